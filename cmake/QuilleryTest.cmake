@@ -1,0 +1,17 @@
+# quillery_add_test(tst_Name LIBS lib...): one QtTest executable from tst_Name.cpp in the current
+# folder, registered with CTest under the folder's name as label, run offscreen, with the folder's
+# data/ directory known to QFINDTESTDATA.
+function(quillery_add_test name)
+    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+    add_executable(${name} ${name}.cpp ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} testCommon Qt6::Test)
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_compile_definitions(${name} PRIVATE
+        QUILLERY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        QT_TESTCASE_SOURCEDIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${folder}"
+        TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLERY_DISABLE_BREAKPAD=1")
+endfunction()

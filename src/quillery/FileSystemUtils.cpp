@@ -1,0 +1,28 @@
+#include "FileSystemUtils.h"
+
+#include <QFile>
+
+QDir FileSystemUtils::createDir(const QString &path)
+{
+    return QDir(path);
+}
+
+bool FileSystemUtils::fileContentsEqual(const QFileInfo &a, const QFileInfo &b)
+{
+    if (!a.isFile() || !b.isFile() || a.size() != b.size())
+        return false;
+    QFile first(a.absoluteFilePath());
+    QFile second(b.absoluteFilePath());
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunkSize = 64 * 1024;
+    while (!first.atEnd()) {
+        const QByteArray left = first.read(chunkSize);
+        const QByteArray right = second.read(chunkSize);
+        if (left != right)
+            return false;
+        if (left.isEmpty())
+            break;
+    }
+    return second.atEnd();
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quillery needs on Debian 12: only what is missing, so a
+# second run does nothing and takes a few seconds. Runs without a terminal (CI as root).
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+    build-essential cmake ninja-build ccache pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-httpserver-dev qt6-5compat-dev
+    qt6-svg-dev qt6-tools-dev qt6-l10n-tools
+    libsqlite3-dev sqlite3 zlib1g-dev
+    libpoppler-private-dev libsvm-dev libqpdf-dev qtkeychain-qt6-dev libunwind-dev
+    citation-style-language-styles citation-style-language-locales
+    xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+# The machine image may ship its own Node.js with npm, which Debian's npm package conflicts with.
+if ! command -v node >/dev/null 2>&1 && ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -q
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# citeproc runs inside the program's JavaScript engine; it lives in a git-ignored folder.
+npm_dir="$here/third_party/npm"
+if [ ! -f "$npm_dir/node_modules/citeproc/citeproc_commonjs.js" ]; then
+    echo "Installing citeproc into $npm_dir"
+    (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+fi

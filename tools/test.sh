@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quillery with its tests and runs them all.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/tools/setup-debian.sh"
+
+build="${QUILLERY_BUILD_DIR:-$here/build}"
+jobs="$(nproc)"
+# Clones in other folders share one compiler cache.
+export CCACHE_BASEDIR="$here"
+export CCACHE_NOHASHDIR=true
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"
