@@ -1,5 +1,7 @@
 #include "Uuid.h"
 
+#include <QRegularExpression>
+
 namespace Quillery {
 
 Uuid Uuid::createUuid()
@@ -7,9 +9,21 @@ Uuid Uuid::createUuid()
     return Uuid(QUuid::createUuid());
 }
 
-Uuid Uuid::fromString(const QString &text)
+Uuid Uuid::fromString(const QString &text, bool *ok)
 {
     const QString trimmed = text.trimmed();
+    const Uuid uuid = parse(trimmed);
+    if (ok) {
+        // The all-zero identifier is a valid text too.
+        static const QRegularExpression zeros(
+            QStringLiteral("^\\{?0{8}-?0{4}-?0{4}-?0{4}-?0{12}\\}?$"));
+        *ok = !uuid.isNull() || zeros.match(trimmed).hasMatch();
+    }
+    return uuid;
+}
+
+Uuid Uuid::parse(const QString &trimmed)
+{
     if (trimmed.size() == 32) {
         // QUuid does not read the bare form; put the hyphens in.
         QString withHyphens = trimmed;

@@ -21,8 +21,9 @@ public:
     explicit Uuid(const QUuid &uuid) : m_uuid(uuid) { }
 
     static Uuid createUuid();
-    // Accepts the three text forms; anything else gives the null identifier.
-    static Uuid fromString(const QString &text);
+    // Accepts the three text forms in any case; anything else gives the null identifier and
+    // sets *ok to false.
+    static Uuid fromString(const QString &text, bool *ok = nullptr);
 
     bool isNull() const { return m_uuid.isNull(); }
     QString toString(StringFormat format = WithBraces) const;
@@ -35,6 +36,8 @@ public:
     static void registerMetaType();
 
 private:
+    static Uuid parse(const QString &trimmed);
+
     QUuid m_uuid;
 };
 

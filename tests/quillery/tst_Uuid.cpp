@@ -42,6 +42,8 @@ void TestUuid::fromString_data()
         << u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"_s << canonical;
     QTest::newRow("no braces") << u"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9"_s << canonical;
     QTest::newRow("bare hex") << u"0a1b2c3d4e5f60718293a4b5c6d7e8f9"_s << canonical;
+    QTest::newRow("null is valid") << u"{00000000-0000-0000-0000-000000000000}"_s
+                                   << u"{00000000-0000-0000-0000-000000000000}"_s;
     QTest::newRow("garbage") << u"not a uuid"_s << QString();
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("truncated") << u"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8}"_s << QString();
@@ -51,7 +53,9 @@ void TestUuid::fromString()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    const Uuid uuid = Uuid::fromString(text);
+    bool ok = false;
+    const Uuid uuid = Uuid::fromString(text, &ok);
+    QCOMPARE(ok, !expected.isEmpty());
     if (expected.isEmpty())
         QVERIFY(uuid.isNull());
     else
