@@ -1,0 +1,115 @@
+#include "DatabaseSettingStore.h"
+
+#include "DebugLog.h"
+#include "SqlQuery.h"
+#include "SqliteDatabase.h"
+
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+DatabaseSettingStore::DatabaseSettingStore(
+    SqliteDatabase *database, const QString &tableName, SettingStore *fallback, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_tableName(tableName)
+    , m_fallback(fallback)
+{
+    m_cache = readAll();
+}
+
+DatabaseSettingStore::~DatabaseSettingStore()
+{
+    QMutexLocker locker(&m_mutex);
+    const bool written = !m_dirty || writeAll(m_cache);
+    locker.unlock();
+    if (!written)
+        LOG_STANDARD << "settings of table" << m_tableName << "could not be written back";
+}
+
+void DatabaseSettingStore::setValue(const QString &key, const QVariant &value)
+{
+    QMutexLocker locker(&m_mutex);
+    m_cache.insert(key, value);
+    m_dirty = true;
+}
+
+QVariant DatabaseSettingStore::value(const QString &key, const QVariant &defaultValue)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto it = m_cache.constFind(key);
+    if (it != m_cache.cend())
+        return *it;
+    return m_fallback ? m_fallback->value(key, defaultValue) : defaultValue;
+}
+
+void DatabaseSettingStore::remove(const QString &key)
+{
+    QMutexLocker locker(&m_mutex);
+    m_cache.remove(key);
+    m_dirty = true;
+}
+
+void DatabaseSettingStore::clear()
+{
+    QMutexLocker locker(&m_mutex);
+    m_cache.clear();
+    m_dirty = true;
+}
+
+void DatabaseSettingStore::sync()
+{
+    if (QThread::currentThread() == thread())
+        doSync();
+    else
+        QMetaObject::invokeMethod(this, &DatabaseSettingStore::doSync, Qt::QueuedConnection);
+}
+
+void DatabaseSettingStore::doSync()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_dirty)
+        return;
+    // A failed write-back keeps the store dirty, so the next sync or the destructor tries again.
+    m_dirty = !writeAll(m_cache);
+    const bool failed = m_dirty;
+    locker.unlock();
+    if (failed)
+        LOG_STANDARD << "settings of table" << m_tableName << "could not be written back";
+}
+
+QHash<QString, QVariant> DatabaseSettingStore::readAll() const
+{
+    QHash<QString, QVariant> values;
+    SqlQuery query(m_database);
+    if (!query.exec(u"SELECT key,value FROM %1"_s.arg(m_tableName)))
+        return values;
+    while (query.next())
+        values.insert(query.value(0).toString(), query.value(1));
+    return values;
+}
+
+bool DatabaseSettingStore::writeAll(const QHash<QString, QVariant> &values) const
+{
+    // Begun and ended by hand rather than with SqlTransaction: a failed COMMIT must count.
+    m_database->startTransaction();
+    const bool written = writeRows(values);
+    if (!written)
+        m_database->rollbackTransaction();
+    return m_database->endTransaction() && written;
+}
+
+bool DatabaseSettingStore::writeRows(const QHash<QString, QVariant> &values) const
+{
+    SqlQuery query(m_database);
+    if (!query.exec(u"DELETE FROM %1"_s.arg(m_tableName))
+        || !query.prepare(u"INSERT INTO %1 (key,value) VALUES (:key,:value)"_s.arg(m_tableName)))
+        return false;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        query.bindValue(":key", it.key());
+        query.bindValue(":value", it.value());
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,179 @@
+#include "FileNameGenerator.h"
+
+#include "DebugLog.h"
+#include "Platform.h"
+
+#include <quillery/FileSystemUtils.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Also every control character: NUL cuts a path short in the system calls, and the others
+// make names that no file dialog shows properly.
+const QRegularExpression &forbiddenCharacters()
+{
+    static const QRegularExpression expression(u"[\\x{0}-\\x{1f}\\x{7f}:/\\\\\\[\\]?+<>;*|^\"]"_s);
+    return expression;
+}
+
+bool isOnlyDotsAndBlanks(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c != u'.' && !c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+// Something stands at the path, also a dangling symbolic link: writing through one would
+// create its target wherever it points.
+bool isTaken(const QFileInfo &info)
+{
+    return info.exists() || info.isSymLink();
+}
+
+bool canPlace(const QFileInfo &candidate, const QFileInfo &source)
+{
+    return !isTaken(candidate) || FileSystemUtils::fileContentsEqual(candidate, source);
+}
+
+// The absolute form of a candidate, or empty when it does not name a file inside its folder:
+// simplifying the blanks of a component can turn it into "." or "..".
+QString absoluteCandidate(const QString &candidate)
+{
+    const QStringList parts = candidate.split(u'/');
+    if (parts.constLast().isEmpty())
+        return QString();
+    for (const QString &part : parts) {
+        if (part == u"."_s || part == u".."_s)
+            return QString();
+    }
+    return QFileInfo(candidate).absoluteFilePath();
+}
+
+} // namespace
+
+int FileNameGenerator::pathComponentLengthLimit()
+{
+    return 140;
+}
+
+int FileNameGenerator::pathLengthLimit()
+{
+    switch (Platform::operatingSystem()) {
+    case Platform::Windows:
+        return 254;
+    case Platform::Linux:
+        return 4095;
+    case Platform::Mac:
+        return 1023;
+    default:
+        return 0;
+    }
+}
+
+void FileNameGenerator::sanitizeFileName(QString *name)
+{
+    LOG_ASSERT(name, return );
+    name->remove(forbiddenCharacters());
+    *name = name->trimmed();
+    while (name->endsWith(u'.'))
+        name->chop(1);
+    if (isOnlyDotsAndBlanks(*name))
+        name->clear();
+}
+
+QString FileNameGenerator::trimFileNameIfNeeded(const QString &name, int maxBytes)
+{
+    const int limit = (maxBytes >= 1 && maxBytes <= pathComponentLengthLimit())
+        ? maxBytes
+        : pathComponentLengthLimit();
+    const qsizetype byteCount = name.toLocal8Bit().size();
+    if (byteCount <= limit)
+        return name;
+
+    const QFileInfo info(name);
+    QString base = info.completeBaseName();
+    const QString suffix = info.suffix();
+
+    static const QRegularExpression counterExpression(
+        QRegularExpression::anchoredPattern(u".*(\\(\\d+\\))"_s));
+    const QRegularExpressionMatch match = counterExpression.match(base);
+    const QString counter = match.hasMatch() ? match.captured(1) : QString();
+
+    base.chop(byteCount - limit + counter.size());
+    // Never leave half of a surrogate pair behind.
+    if (!base.isEmpty() && base.back().isHighSurrogate())
+        base.chop(1);
+
+    QString result = (base + counter).trimmed();
+    if (!suffix.isEmpty())
+        result += u'.' + suffix;
+    return result;
+}
+
+QString FileNameGenerator::trimPathIfNeeded(const QString &path)
+{
+    QString result = path;
+    const int limit = pathLengthLimit();
+    if (limit > 0 && result.size() > limit) {
+        const QFileInfo info(result);
+        QString folder;
+        QString name;
+        if (info.isDir()) {
+            folder = info.absoluteFilePath();
+        } else {
+            folder = info.absolutePath();
+            name = info.fileName();
+        }
+        if (folder.size() > limit - 20)
+            folder.truncate(limit - 20);
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        result = folder + name;
+        if (result.size() > limit)
+            result = folder + trimFileNameIfNeeded(name, limit - int(folder.size()));
+    }
+
+    QStringList parts = result.split(u'/');
+    for (QString &part : parts)
+        part = part.simplified();
+    return parts.join(u'/');
+}
+
+QString FileNameGenerator::generateUniqueFilePath(const QString &path, const QString &sourcePath)
+{
+    const QFileInfo target(path);
+    const QFileInfo source(sourcePath);
+    QString folder = target.absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+
+    if (canPlace(target, source)) {
+        const QString name = trimFileNameIfNeeded(target.fileName(), -1);
+        return absoluteCandidate(trimPathIfNeeded(folder + name));
+    }
+
+    static const QRegularExpression trailingCounter(u"\\(\\d+\\)$"_s);
+    QString base = target.completeBaseName();
+    base.remove(trailingCounter);
+    const QString suffix = target.suffix();
+
+    for (int n = 2; n <= 999; ++n) {
+        QString name = base + u'(' + QString::number(n) + u')';
+        if (!suffix.isEmpty())
+            name += u'.' + suffix;
+        name = trimFileNameIfNeeded(name, -1);
+        const QString candidate = absoluteCandidate(trimPathIfNeeded(folder + name));
+        if (candidate.isEmpty())
+            return QString();
+        if (canPlace(QFileInfo(candidate), source))
+            return candidate;
+    }
+    return QString();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QAbstractItemModel;
+
+// Small helpers for item models.
+class ModelUtils
+{
+public:
+    // Both rows inclusive.
+    struct RowRange
+    {
+        qint32 first = 0;
+        qint32 last = 0;
+
+        bool operator==(const RowRange &other) const = default;
+    };
+
+    static bool isColumnValid(const QAbstractItemModel *model, int column);
+    static bool isRowValid(const QAbstractItemModel *model, int row);
+    // Ranges of consecutive rows, ascending; the rows may come in any order and repeat.
+    static QList<RowRange> contiguousRows(const QList<int> &rows);
+};

@@ -1,0 +1,3 @@
+CREATE TABLE MonitoredFolders (name VARCHAR PRIMARY KEY, state INTEGER NOT NULL)
+
+CREATE TABLE MonitoredFiles (name VARCHAR PRIMARY KEY, directory VARCHAR NOT NULL, dateModified VARCHAR NOT NULL)

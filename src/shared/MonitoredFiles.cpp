@@ -1,0 +1,97 @@
+#include "MonitoredFiles.h"
+
+#include "LocalDatabaseHandler.h"
+#include "Locations.h"
+#include "SqlQuery.h"
+#include "SqliteDatabase.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Times are written as ISO 8601 UTC with milliseconds; older databases hold the local-time
+// text form, which is still read.
+QDateTime parseDateModified(const QString &text)
+{
+    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(text, Qt::TextDate);
+    return time;
+}
+
+} // namespace
+
+// At global scope, as Q_INIT_RESOURCE requires; the static library keeps the schema resource
+// only because this references it.
+static void initMonitorSchemaResource()
+{
+    static const bool initialized = [] {
+        Q_INIT_RESOURCE(MonitorSchema);
+        return true;
+    }();
+    Q_UNUSED(initialized);
+}
+
+MonitoredFiles::MonitoredFiles(const QString &name, QObject *parent)
+    : QObject(parent)
+{
+    initMonitorSchemaResource();
+    m_database.reset(LocalDatabaseHandler::loadDatabase(
+        Locations::dataLocation(), name, u":/MonitorSchema.sql"_s, nullptr));
+}
+
+MonitoredFiles::~MonitoredFiles()
+{
+    LocalDatabaseHandler::unloadDatabase(m_database.get());
+}
+
+QMap<QString, QDateTime> MonitoredFiles::fileList(const QString &directory) const
+{
+    QMap<QString, QDateTime> files;
+    SqlQuery query(m_database.get());
+    if (!query.prepare(u"SELECT name, dateModified FROM MonitoredFiles "
+                       "WHERE directory = :directory"_s))
+        return files;
+    query.bindValue(":directory", directory);
+    if (!query.exec())
+        return files;
+    while (query.next())
+        files.insert(query.value(0).toString(), parseDateModified(query.value(1).toString()));
+    return files;
+}
+
+bool MonitoredFiles::setFileList(const QMap<QString, QDateTime> &files, const QString &directory)
+{
+    SqlTransaction transaction(m_database.get());
+    SqlQuery remove(m_database.get());
+    if (!remove.prepare(u"DELETE FROM MonitoredFiles WHERE directory = :directory"_s)) {
+        transaction.rollback();
+        return false;
+    }
+    remove.bindValue(":directory", directory);
+    if (!remove.exec()) {
+        transaction.rollback();
+        return false;
+    }
+    if (directory.isEmpty())
+        return true;
+
+    SqlQuery insert(m_database.get());
+    if (!insert.prepare(u"INSERT OR REPLACE INTO MonitoredFiles (name, directory, dateModified) "
+                        "VALUES (:file, :directory, :dateModified)"_s)) {
+        transaction.rollback();
+        return false;
+    }
+    insert.bindValue(":directory", directory);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        insert.bindValue(":file", it.key());
+        insert.bindValue(":dateModified", it.value());
+        if (!insert.exec()) {
+            transaction.rollback();
+            return false;
+        }
+    }
+    return true;
+}

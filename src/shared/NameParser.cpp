@@ -1,0 +1,361 @@
+#include "NameParser.h"
+
+#include "ExportUtilities.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isUpperCaseLetter(QChar c)
+{
+    return c.category() == QChar::Letter_Uppercase;
+}
+
+bool isLowerCaseLetter(QChar c)
+{
+    return c.category() == QChar::Letter_Lowercase;
+}
+
+bool startsWithLowerCaseLetter(const QString &word)
+{
+    return !word.isEmpty() && isLowerCaseLetter(word.at(0));
+}
+
+QString joinWords(const QStringList &words, qsizetype begin, qsizetype end)
+{
+    return NameParser::namePartsJoin(words, int(begin), int(end));
+}
+
+// A name-part element of up to three capitals, dots between them allowed; its letters, or
+// nothing when the element is no group of initials.
+std::optional<QStringList> initialsOf(const QString &element)
+{
+    QStringList letters;
+    for (const QChar c : element) {
+        if (c == u'.')
+            continue;
+        if (!isUpperCaseLetter(c) || letters.size() == 3)
+            return std::nullopt;
+        letters.append(QString(c));
+    }
+    return letters;
+}
+
+} // namespace
+
+QStringList NameParser::parseName(
+    const QString &text, InputFormat format, InputProcessingFlags flags)
+{
+    QStringList nameParts;
+    switch (format) {
+    case CommaSeparatedInput:
+        nameParts = parseCommaSeparatedName(text);
+        break;
+    case BibtexInput:
+        nameParts = bibtexNameToStringList(parseBibtexName(text));
+        break;
+    default:
+        return QStringList();
+    }
+    if (flags.testFlag(NormalizeCase))
+        normalizeCase(nameParts);
+    return nameParts;
+}
+
+QList<QStringList> NameParser::parseNameList(
+    const QString &text, InputFormat format, QChar separator)
+{
+    QList<QStringList> names;
+    const QStringList pieces = text.split(separator, Qt::SkipEmptyParts, Qt::CaseSensitive);
+    names.reserve(pieces.size());
+    for (const QString &piece : pieces)
+        names.append(parseName(piece, format));
+    return names;
+}
+
+QStringList NameParser::parseCommaSeparatedName(const QString &text)
+{
+    QStringList nameParts;
+    const qsizetype firstComma = text.indexOf(u',');
+    if (firstComma >= 0) {
+        const qsizetype secondComma = text.indexOf(u',', firstComma + 1);
+        const qsizetype givenLength = secondComma < 0 ? -1 : secondComma - firstComma - 1;
+        nameParts = text.mid(firstComma + 1, givenLength).split(u' ', Qt::SkipEmptyParts);
+        QString lastName = text.left(firstComma).trimmed();
+        // The suffix is trimmed too: "Smith, John, Jr." gives "Smith Jr.", not "Smith  Jr.".
+        if (secondComma >= 0)
+            lastName += u' ' + text.mid(secondComma + 1).trimmed();
+        nameParts.append(lastName.trimmed());
+    } else {
+        nameParts = text.split(u' ');
+        // A trailing blank must not leave an empty last name behind the real one.
+        while (nameParts.size() > 1 && nameParts.last().isEmpty())
+            nameParts.removeLast();
+        qsizetype longPiece = -1;
+        int longPieces = 0;
+        for (qsizetype i = 0; i < nameParts.size(); ++i) {
+            if (nameParts.at(i).size() > 1) {
+                longPiece = i;
+                ++longPieces;
+            }
+        }
+        if (longPieces == 1)
+            nameParts.move(longPiece, nameParts.size() - 1);
+    }
+    return splitInitials(nameParts, 0, int(nameParts.size()) - 2);
+}
+
+NameParser::BibtexName NameParser::parseBibtexName(const QString &text)
+{
+    const auto [words, endings] = extractNameParts(text);
+    BibtexName name;
+    if (words.isEmpty())
+        return name;
+    const qsizetype count = words.size();
+
+    qsizetype firstComma = -1;
+    qsizetype secondComma = -1;
+    for (qsizetype i = 0; i < count && secondComma < 0; ++i) {
+        if (endings.at(i) != u',')
+            continue;
+        if (firstComma < 0)
+            firstComma = i;
+        else
+            secondComma = i;
+    }
+
+    const qsizetype scanEnd = firstComma < 0 ? count : firstComma;
+    qsizetype vonBegin = -1;
+    qsizetype vonEnd = -1;
+    for (qsizetype i = 0; i < scanEnd; ++i) {
+        if (startsWithLowerCaseLetter(words.at(i))) {
+            if (vonBegin < 0)
+                vonBegin = i;
+            vonEnd = i + 1;
+        } else if (vonBegin >= 0) {
+            break;
+        }
+    }
+    const bool hasParticles = vonBegin >= 0;
+
+    if (firstComma < 0) {
+        if (hasParticles) {
+            name.first = joinWords(words, 0, vonBegin);
+            name.von = joinWords(words, vonBegin, vonEnd);
+            name.last = joinWords(words, vonEnd, count);
+        } else {
+            name.first = joinWords(words, 0, count - 1);
+            name.last = words.last();
+        }
+        return name;
+    }
+
+    // Words before the particles stay with them ("De la Fuente, Juan"): dropping them would
+    // lose part of the last name.
+    if (hasParticles)
+        name.von = joinWords(words, 0, vonEnd);
+    name.last = joinWords(words, hasParticles ? vonEnd : 0, firstComma + 1);
+    if (secondComma < 0) {
+        name.first = joinWords(words, firstComma + 1, count);
+    } else {
+        name.jr = joinWords(words, firstComma + 1, secondComma + 1);
+        name.first = joinWords(words, secondComma + 1, count);
+    }
+    return name;
+}
+
+QStringList NameParser::bibtexNameToStringList(const BibtexName &name)
+{
+    QStringList nameParts = name.first.split(u' ', Qt::SkipEmptyParts);
+    QStringList lastName;
+    for (const QString *part : { &name.von, &name.last, &name.jr }) {
+        if (!part->isEmpty())
+            lastName.append(*part);
+    }
+    nameParts.append(lastName.join(u' '));
+    return splitInitials(nameParts, 0, int(nameParts.size()) - 2);
+}
+
+// Braces protect separators: "{van der Berg}" is one word. A separator at the very start ends
+// an empty word, so no word keeps a leading blank.
+std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString &text)
+{
+    QStringList words;
+    QList<QChar> endings;
+    auto record = [&](QString word, QChar ending) {
+        word.remove(u'{');
+        word.remove(u'}');
+        if (word.isEmpty())
+            return;
+        words.append(word);
+        endings.append(ending);
+    };
+
+    int depth = 0;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            --depth;
+        const bool separator = c.isSpace() || c == u',';
+        if (i == size - 1) {
+            record(text.mid(start, separator ? i - start : i - start + 1), c);
+        } else if (separator && depth == 0) {
+            record(text.mid(start, i - start), c);
+            start = i + 1;
+        }
+    }
+    return { words, endings };
+}
+
+QStringList NameParser::splitInitials(const QStringList &nameParts, int first, int last)
+{
+    QStringList result;
+    result.reserve(nameParts.size());
+    for (qsizetype i = 0; i < nameParts.size(); ++i) {
+        const QString &element = nameParts.at(i);
+        if (i >= first && i <= last) {
+            if (const std::optional<QStringList> initials = initialsOf(element)) {
+                result.append(*initials);
+                continue;
+            }
+        }
+        result.append(element);
+    }
+    return result;
+}
+
+void NameParser::normalizeCase(QStringList &nameParts)
+{
+    for (QString &element : nameParts) {
+        for (qsizetype i = 0; i < element.size(); ++i)
+            element[i] = i == 0 ? element.at(i).toUpper() : element.at(i).toLower();
+    }
+}
+
+int NameParser::countUpperCaseWords(const QString &text)
+{
+    int count = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            inWord = false;
+            continue;
+        }
+        if (!inWord && !isLowerCaseLetter(c))
+            ++count;
+        inWord = true;
+    }
+    return count;
+}
+
+QString NameParser::namePartsJoin(const QStringList &nameParts, int begin, int end)
+{
+    const qsizetype from = qBound(qsizetype(0), qsizetype(begin), nameParts.size());
+    const qsizetype to = qBound(from, qsizetype(end), nameParts.size());
+    return nameParts.mid(from, to - from).join(u' ');
+}
+
+void NameParser::formatName(QString *out, const QStringList &nameParts, OutputFormat format)
+{
+    if (!out)
+        return;
+    switch (format) {
+    case LastNameFirstOutput:
+        if (nameParts.isEmpty())
+            return;
+        *out += nameParts.last();
+        if (nameParts.size() > 1)
+            *out += u',';
+        for (qsizetype i = 0; i < nameParts.size() - 1; ++i)
+            *out += u' ' + nameParts.at(i);
+        return;
+    case FirstNameFirstOutput:
+        *out += nameParts.join(u' ');
+        return;
+    case InitialsOutput:
+        if (nameParts.isEmpty())
+            return;
+        for (qsizetype i = 0; i < nameParts.size() - 1; ++i) {
+            const QString &element = nameParts.at(i);
+            if (!element.isEmpty() && isUpperCaseLetter(element.at(0)))
+                *out += element.at(0);
+            else
+                *out += element;
+        }
+        *out += u' ' + nameParts.last();
+        return;
+    case BibtexOutput:
+    default:
+        *out += formatBibtexName(nameParts);
+        return;
+    }
+}
+
+QString NameParser::formatName(const QStringList &nameParts, OutputFormat format)
+{
+    QString text;
+    formatName(&text, nameParts, format);
+    return text;
+}
+
+void NameParser::formatNameList(QString *out, const QList<QStringList> &names, OutputFormat format,
+    const QString &separator, int maxNames)
+{
+    if (!out)
+        return;
+    qsizetype written = 0;
+    for (; written < names.size() && written < maxNames; ++written) {
+        if (written > 0)
+            *out += separator;
+        formatName(out, names.at(written), format);
+    }
+    if (written < names.size())
+        *out += u" et al."_s;
+}
+
+// Every part passes through brace balancing: an unclosed brace in one name would otherwise
+// swallow the rest of the exported file.
+QString NameParser::formatBibtexName(const QStringList &nameParts)
+{
+    if (nameParts.isEmpty())
+        return QString();
+
+    qsizetype length = 0;
+    for (const QString &part : nameParts)
+        length += part.size() + 1;
+    QString text;
+    text.reserve(length + 3);
+
+    QString lastName = ExportUtilities::balanceBibtexBraces(nameParts.last());
+    const int upperCaseWords = countUpperCaseWords(lastName);
+    if (upperCaseWords >= 2)
+        lastName = u'{' + lastName + u'}';
+    else if (upperCaseWords == 0 && startsWithLowerCaseLetter(lastName))
+        lastName[0] = lastName.at(0).toUpper();
+
+    qsizetype givenEnd = nameParts.size() - 1; // given names are [0, givenEnd)
+    while (givenEnd > 0) {
+        const QString &element = nameParts.at(givenEnd - 1);
+        const auto letters
+            = std::count_if(element.cbegin(), element.cend(), [](QChar c) { return c.isLetter(); });
+        if (letters < 2 || !startsWithLowerCaseLetter(element))
+            break;
+        --givenEnd;
+    }
+
+    for (qsizetype i = givenEnd; i < nameParts.size() - 1; ++i)
+        text += ExportUtilities::balanceBibtexBraces(nameParts.at(i)) + u' ';
+    text += lastName;
+    if (givenEnd > 0)
+        text += u',';
+    for (qsizetype i = 0; i < givenEnd; ++i)
+        text += u' ' + ExportUtilities::balanceBibtexBraces(nameParts.at(i));
+    return text;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QChar>
+#include <QFlags>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// Reads personal names from text and writes them back. A person is a name-part list: given
+// names and initials first, one per element, then the last name with its particles and suffix
+// ("van Beethoven", "Ford Jr.") as the final element. Stateless; callable from any thread.
+class NameParser
+{
+public:
+    struct BibtexName
+    {
+        QString first;
+        QString last;
+        QString von;
+        QString jr;
+    };
+
+    enum InputFormat {
+        CommaSeparatedInput = 0,
+        BibtexInput = 1,
+    };
+
+    enum InputProcessingFlag {
+        NormalizeCase = 1,
+    };
+    Q_DECLARE_FLAGS(InputProcessingFlags, InputProcessingFlag)
+
+    enum OutputFormat {
+        BibtexOutput = 0,
+        LastNameFirstOutput = 1,
+        FirstNameFirstOutput = 2,
+        InitialsOutput = 3,
+    };
+
+    static QStringList parseName(
+        const QString &text, InputFormat format, InputProcessingFlags flags = {});
+    static QList<QStringList> parseNameList(
+        const QString &text, InputFormat format, QChar separator);
+    static QStringList parseCommaSeparatedName(const QString &text);
+    static BibtexName parseBibtexName(const QString &text);
+    static QStringList bibtexNameToStringList(const BibtexName &name);
+    // The BibTeX words of the text and, for each, the character that ended it.
+    static std::pair<QStringList, QList<QChar>> extractNameParts(const QString &text);
+    // Splits the elements from index first to last (both included) that are groups of up to
+    // three initials ("J.R.", "JR") into one element per initial.
+    static QStringList splitInitials(const QStringList &nameParts, int first, int last);
+    static void normalizeCase(QStringList &nameParts);
+    // Words whose first character is not a lower-case letter.
+    static int countUpperCaseWords(const QString &text);
+    // The elements from begin up to, not including, end, joined by blanks.
+    static QString namePartsJoin(const QStringList &nameParts, int begin, int end);
+
+    static void formatName(QString *out, const QStringList &nameParts, OutputFormat format);
+    static QString formatName(const QStringList &nameParts, OutputFormat format);
+    // Writes at most maxNames names; " et al." follows when names were left out.
+    static void formatNameList(QString *out, const QList<QStringList> &names, OutputFormat format,
+        const QString &separator, int maxNames);
+    static QString formatBibtexName(const QStringList &nameParts);
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(NameParser::InputProcessingFlags)

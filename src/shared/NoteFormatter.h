@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QTextCharFormat;
+class QTextDocument;
+class QXmlStreamWriter;
+
+// Converts between rich text and the note markup, the stored form of document notes: one
+// "m:note" element (the empty note is the empty string) with "m:center", "m:right", "m:bold",
+// "m:italic", "m:underline" and "m:linebreak" inside. Any thread: each call has its own
+// document, writer or reader.
+class NoteFormatter
+{
+public:
+    static QString format(QTextDocument *document);
+    // Plain text, note markup or rich-text HTML. A text with no tag in it is plain text.
+    static QString format(const QString &text);
+    // A text with no tag in it is returned unchanged.
+    static QString noteXmlToPlainText(const QString &noteXml);
+
+    static void charFormattingChanges(
+        const QTextCharFormat &from, const QTextCharFormat &to, QXmlStreamWriter *writer);
+    static QString removeRootXmlNode(const QString &text);
+};

@@ -1,0 +1,74 @@
+#include "ScanFolderJob.h"
+
+#include "logging.h"
+
+#include <quillery/FileSystemUtils.h>
+
+#include <QDir>
+#include <QMetaType>
+
+using namespace Qt::StringLiterals;
+
+ScanFolderJob::ScanFolderJob(
+    const QString &directory, ScanFolderJob::RecursionMode mode, QObject *parent)
+    : WorkerJob(parent)
+    , m_directory(directory)
+    , m_recursive(mode == Recursive)
+{
+    qRegisterMetaType<ScanFolderJob::FileList>("ScanFolderJob::FileList");
+    setProgress(0, 0);
+}
+
+QString ScanFolderJob::progressMessage() const
+{
+    return tr("Searching For Files to Import - Scanned %1 Folders").arg(m_foldersScanned);
+}
+
+void ScanFolderJob::run()
+{
+    m_progressClock.start();
+    const FileList files = importableContents(m_directory, m_recursive);
+
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const FileInfo &file : files)
+        paths.append(file.fileInfo.absoluteFilePath());
+    m_elapsedMilliseconds += m_progressClock.elapsed();
+
+    if (!isCanceled() || m_emitResultsOnCancel) {
+        Q_EMIT foundFiles(files);
+        Q_EMIT foundFiles(paths);
+    }
+    if (isCanceled()) {
+        qCWarning(lcShared) << "ScanFolderJob in" << m_directory << "canceled after"
+                            << m_elapsedMilliseconds << "ms";
+    }
+    Q_EMIT finished();
+}
+
+ScanFolderJob::FileList ScanFolderJob::importableContents(const QString &path, bool recursive)
+{
+    FileList files;
+    if (isCanceled())
+        return files;
+
+    ++m_foldersScanned;
+    Q_EMIT scanningDirectory(path);
+    if (m_progressClock.elapsed() > 500) {
+        Q_EMIT progressChanged(completedSteps(), totalSteps());
+        m_elapsedMilliseconds += m_progressClock.restart();
+    }
+
+    const QFileInfoList entries = FileSystemUtils::createDir(path).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (isCanceled())
+            return files;
+        FileInfo file { entry, QVariant() };
+        if (acceptFile(entry, &file.data))
+            files.append(file);
+        if (recursive && entry.isDir() && !entry.isSymLink())
+            files.append(importableContents(entry.absoluteFilePath(), true));
+    }
+    return files;
+}

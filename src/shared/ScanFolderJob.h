@@ -1,0 +1,63 @@
+#pragma once
+
+#include "WorkerJob.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <atomic>
+
+// Walks a folder tree depth first and collects the entries a derived job accepts. Runs once on
+// whatever thread executes it; the result arrives as one pair of foundFiles signals at the end.
+class ScanFolderJob : public WorkerJob
+{
+    Q_OBJECT
+public:
+    enum RecursionMode {
+        Recursive = 0,
+        NonRecursive = 1,
+    };
+
+    struct FileInfo
+    {
+        QFileInfo fileInfo;
+        QVariant data; // attached by acceptFile; null when nothing was attached
+    };
+    using FileList = QVector<FileInfo>;
+
+    ScanFolderJob(
+        const QString &directory, ScanFolderJob::RecursionMode mode, QObject *parent = nullptr);
+
+    QString directory() const { return m_directory; }
+    void setEmitResultsOnCancel(bool emitResults) { m_emitResultsOnCancel = emitResults; }
+    bool emitResultsOnCancel() const { return m_emitResultsOnCancel; }
+
+    QString progressMessage() const override;
+
+public Q_SLOTS:
+    void run() override;
+
+Q_SIGNALS:
+    void scanningDirectory(const QString &path);
+    void foundFiles(const ScanFolderJob::FileList &files);
+    void foundFiles(const QStringList &files);
+
+protected:
+    // Whether the entry is kept; may attach a value to it through data. Runs on the job's thread.
+    virtual bool acceptFile(const QFileInfo &info, QVariant *data) const = 0;
+    // The kept entries of one folder and, when recursive, of its subfolders (symbolic links to
+    // folders are never followed). Derived jobs override it to skip folders.
+    virtual ScanFolderJob::FileList importableContents(const QString &path, bool recursive);
+
+private:
+    QString m_directory;
+    bool m_recursive;
+    std::atomic<int> m_foldersScanned { 0 }; // read by progressMessage() on other threads
+    QElapsedTimer m_progressClock;
+    bool m_emitResultsOnCancel = false;
+    qint64 m_elapsedMilliseconds = 0;
+};

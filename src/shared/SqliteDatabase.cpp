@@ -1,0 +1,190 @@
+#include "SqliteDatabase.h"
+
+#include "DebugLog.h"
+#include "SqliteAutoCommitTimer.h"
+#include "SqliteQuery.h"
+#include "logging.h"
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+SqliteDatabase::SqliteDatabase()
+{
+    // Only an older library than the one we were built against lacks what we rely on.
+    if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) {
+        qCWarning(lcShared).noquote()
+            << "Not running expected version of SQLite.\n"
+            << "Actual version:" << QString::fromLatin1(sqlite3_libversion())
+            << "Expected version:" << QString::fromLatin1(SQLITE_VERSION);
+    }
+    if (sqlite3_threadsafe() == 0)
+        qCWarning(lcShared) << "SQLite was compiled without thread-safety enabled.";
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    if (m_database)
+        close();
+    m_autoCommitTimer.reset();
+}
+
+bool SqliteDatabase::open(const QString &path, QFlags<SqliteDatabase::OpenFlag> flags)
+{
+    // Opening again must not leak the connection held so far.
+    if (m_database && !close())
+        return false;
+    const int openFlags = int(flags) & (ReadOnly | ReadWrite | Create);
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_database, openFlags, nullptr);
+    checkResult("open database", result, SQLITE_OK, path);
+    if (result != SQLITE_OK)
+        return false;
+    m_filePath = path;
+    configure();
+    return true;
+}
+
+void SqliteDatabase::configure()
+{
+    // Another connection's lock is waited for a while rather than failing the statement.
+    sqlite3_busy_timeout(m_database, BusyTimeoutMs);
+    execute(u"PRAGMA foreign_keys = ON"_s);
+    if (sqlite3_db_readonly(m_database, "main") == 0) {
+        execute(u"PRAGMA journal_mode = WAL"_s);
+        execute(u"PRAGMA synchronous = normal"_s);
+    }
+}
+
+bool SqliteDatabase::close()
+{
+    commitAutoTransaction();
+    if (m_queryCount > 0) {
+        qCWarning(lcShared) << "Closed database with active queries";
+        for (SqliteQuery *query : std::as_const(m_queries))
+            qCWarning(lcShared).noquote()
+                << "Active query" << u"\"%1\""_s.arg(query->currentQuery());
+    }
+    const int result = sqlite3_close(m_database);
+    checkResult("close database", result, SQLITE_OK, m_filePath);
+    if (result != SQLITE_OK)
+        return false;
+    m_database = nullptr;
+    m_filePath.clear();
+    return true;
+}
+
+QString SqliteDatabase::errorText() const
+{
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_database)));
+}
+
+qint64 SqliteDatabase::lastInsertRowId() const
+{
+    return m_database ? sqlite3_last_insert_rowid(m_database) : 0;
+}
+
+int SqliteDatabase::lastQueryRowsModified() const
+{
+    return m_database ? sqlite3_changes(m_database) : 0;
+}
+
+bool SqliteDatabase::execute(const QString &statement)
+{
+    // A failed step is reported when the temporary query is finalised.
+    SqliteQuery query(this);
+    return query.exec(statement);
+}
+
+void SqliteDatabase::startTransaction()
+{
+    if (m_transactionDepth == 0) {
+        execute(u"BEGIN"_s);
+        m_rollbackMarked = false;
+    }
+    ++m_transactionDepth;
+}
+
+bool SqliteDatabase::endTransaction()
+{
+    LOG_ASSERT(m_transactionDepth > 0, return false);
+    if (--m_transactionDepth > 0)
+        return true;
+    if (!m_database)
+        return false;
+    if (m_rollbackMarked) {
+        // SQLite may already have rolled back after a failure of its own.
+        return sqlite3_get_autocommit(m_database) || execute(u"ROLLBACK"_s);
+    }
+    if (execute(u"COMMIT"_s))
+        return true;
+    if (!sqlite3_get_autocommit(m_database)) {
+        LOG_STANDARD << "commit failed, rolling back:" << errorText();
+        execute(u"ROLLBACK"_s);
+    }
+    return false;
+}
+
+void SqliteDatabase::rollbackTransaction()
+{
+    m_rollbackMarked = true;
+}
+
+bool SqliteDatabase::tryWriteLock()
+{
+    if (!m_database)
+        return false;
+    // The probe answers at once instead of waiting for the other connection.
+    sqlite3_busy_timeout(m_database, 0);
+    const bool locked = execute(u"BEGIN EXCLUSIVE"_s) && execute(u"COMMIT"_s);
+    sqlite3_busy_timeout(m_database, BusyTimeoutMs);
+    return locked;
+}
+
+void SqliteDatabase::setAutoTransactionEnabled(bool enabled)
+{
+    if (!enabled) {
+        m_autoCommitTimer.reset();
+        return;
+    }
+    if (!m_autoCommitTimer)
+        m_autoCommitTimer = std::make_unique<SqliteAutoCommitTimer>(this);
+}
+
+void SqliteDatabase::startAutoTransaction()
+{
+    if (m_autoCommitTimer)
+        m_autoCommitTimer->scheduleUpdate();
+}
+
+void SqliteDatabase::commitAutoTransaction()
+{
+    if (m_autoCommitTimer)
+        m_autoCommitTimer->emitPendingUpdate();
+}
+
+void SqliteDatabase::registerQuery(SqliteQuery *query)
+{
+    m_queries.insert(query);
+    ++m_queryCount;
+}
+
+void SqliteDatabase::releaseQuery(SqliteQuery *query)
+{
+    if (m_queries.remove(query))
+        --m_queryCount;
+}
+
+void SqliteDatabase::logError(const char *action, const QString &error, const QString &query) const
+{
+    QString message = u"Error in %1 \"%2\""_s.arg(QString::fromLatin1(action), error);
+    if (!query.isEmpty())
+        message += u" : \"%1\""_s.arg(query);
+    qCWarning(lcShared).noquote() << message;
+}
+
+void SqliteDatabase::checkResult(
+    const char *action, int result, int expected, const QString &query) const
+{
+    if (result != (expected < 0 ? SQLITE_OK : expected))
+        logError(action, errorText(), query);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QFlags>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+class SqliteAutoCommitTimer;
+class SqliteQuery;
+
+// The one handle on an SQLite database: opens and configures a connection, nests transactions
+// so that only the outermost one reaches SQLite, and keeps a register of the queries made on
+// it. Used by one thread at a time; every thread that works on a database opens its own.
+// Failures are written as warnings and returned as results; nothing is thrown.
+class SqliteDatabase final
+{
+public:
+    // SQLite's own open flags; other bits are dropped.
+    enum OpenFlag {
+        ReadOnly = 1,
+        ReadWrite = 2,
+        Create = 4,
+    };
+    Q_DECLARE_FLAGS(OpenFlags, OpenFlag)
+
+    SqliteDatabase();
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    // After a failed open SQLite still hands over a handle, kept so that close() releases it:
+    // isOpen() is then true although every statement fails; the result tells success.
+    bool open(const QString &path, QFlags<SqliteDatabase::OpenFlag> flags);
+    // Fails, and leaves the connection open, while a query still holds a prepared statement.
+    bool close();
+    bool isOpen() const { return m_database != nullptr; }
+    // The path of the last successful open; empty otherwise.
+    QString filePath() const { return m_filePath; }
+    sqlite3 *sqliteDatabaseHandle() const { return m_database; }
+
+    QString errorText() const;
+    qint64 lastInsertRowId() const;
+    int lastQueryRowsModified() const;
+
+    void startTransaction();
+    // Ends the innermost level. At the outermost level sends COMMIT, or ROLLBACK when the
+    // transaction was marked; false when that statement failed. A failed COMMIT is rolled
+    // back so that the connection is never left inside a transaction nobody will end.
+    bool endTransaction();
+    // Marks the whole outermost transaction: none of its levels will be committed.
+    void rollbackTransaction();
+    bool hasActiveTransaction() const { return m_transactionDepth > 0; }
+
+    // Whether the write lock can be taken right now; does not wait for other connections.
+    bool tryWriteLock();
+
+    void setAutoTransactionEnabled(bool enabled);
+    void startAutoTransaction();
+    void commitAutoTransaction();
+
+    void registerQuery(SqliteQuery *query);
+    void releaseQuery(SqliteQuery *query);
+    QSet<SqliteQuery *> activeQueries() const { return m_queries; }
+
+    void logError(const char *action, const QString &error, const QString &query) const;
+    // An expected result below 0 stands for SQLITE_OK.
+    void checkResult(const char *action, int result, int expected, const QString &query) const;
+
+    // Milliseconds a statement waits for a lock held by another connection.
+    static constexpr int BusyTimeoutMs = 5000;
+
+private:
+    bool execute(const QString &statement);
+    void configure();
+
+    sqlite3 *m_database = nullptr;
+    QString m_filePath;
+    int m_queryCount = 0;
+    QSet<SqliteQuery *> m_queries;
+    int m_transactionDepth = 0;
+    bool m_rollbackMarked = false;
+    std::unique_ptr<SqliteAutoCommitTimer> m_autoCommitTimer;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(SqliteDatabase::OpenFlags)

@@ -1,0 +1,323 @@
+#include "SqliteQuery.h"
+
+#include "SqliteDatabase.h"
+
+#include <QTimeZone>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString NoStatementPrepared = u"no statement prepared"_s;
+
+// SQLite answers null for a missing name or when out of memory.
+QString fromUtf16(const void *text)
+{
+    return text ? QString::fromUtf16(static_cast<const char16_t *>(text)) : QString();
+}
+} // namespace
+
+SqliteQuery::SqliteQuery(SqliteDatabase *database)
+    : m_database(database)
+{
+    m_database->registerQuery(this);
+}
+
+SqliteQuery::~SqliteQuery()
+{
+    finish();
+    m_database->releaseQuery(this);
+}
+
+bool SqliteQuery::hasActiveQuery() const
+{
+    return m_lastResult == SQLITE_ROW;
+}
+
+bool SqliteQuery::prepare(const QString &text)
+{
+    finish();
+    sqlite3 *handle = m_database->sqliteDatabaseHandle();
+    m_isAutoTransactionQuery = isAutoTransactionQuery(text);
+    if (!handle) {
+        m_lastResult = SQLITE_MISUSE;
+        m_database->logError("prepare query", u"database not open"_s, text);
+        return false;
+    }
+    sqlite3_stmt *statement = nullptr;
+    m_lastResult = sqlite3_prepare16_v2(
+        handle, text.utf16(), int(text.size() * sizeof(char16_t)), &statement, nullptr);
+    if (m_lastResult != SQLITE_OK) {
+        m_database->logError("prepare query", m_database->errorText(), text);
+        sqlite3_finalize(statement);
+        return false;
+    }
+    m_statement = statement;
+    m_state = Prepared;
+    m_query = text;
+    m_boundValues = QVector<QVariant>(sqlite3_bind_parameter_count(m_statement));
+    return true;
+}
+
+bool SqliteQuery::exec()
+{
+    if (m_state == NoStatement) {
+        m_database->logError("execute query", u"query not prepared"_s, m_query);
+        return false;
+    }
+    if (m_state == Executed || m_state == OnRow)
+        reset();
+    if (m_isAutoTransactionQuery)
+        m_database->startAutoTransaction();
+    m_state = Executed;
+    // A text of only blanks or comments prepares to no statement: running it does nothing.
+    m_lastResult = m_statement ? sqlite3_step(m_statement) : SQLITE_DONE;
+    if (m_lastResult != SQLITE_ROW && m_lastResult != SQLITE_DONE)
+        return false;
+    m_pendingStepResult = m_lastResult;
+    return true;
+}
+
+bool SqliteQuery::exec(const QString &text)
+{
+    return prepare(text) && exec();
+}
+
+bool SqliteQuery::next()
+{
+    if (m_state != Executed && m_state != OnRow) {
+        m_database->logError("step query", u"query not active"_s, m_query);
+        return false;
+    }
+    if (m_pendingStepResult != -1) {
+        m_lastResult = m_pendingStepResult;
+        m_pendingStepResult = -1;
+    } else {
+        m_lastResult = sqlite3_step(m_statement);
+    }
+    if (m_lastResult == SQLITE_ROW) {
+        m_state = OnRow;
+        return true;
+    }
+    if (m_lastResult == SQLITE_DONE) {
+        reset();
+        return false;
+    }
+    m_database->logError("step query", m_database->errorText(), m_query);
+    return false;
+}
+
+bool SqliteQuery::reset()
+{
+    if (m_state == NoStatement) {
+        m_database->logError("reset query", NoStatementPrepared, QString());
+        return false;
+    }
+    m_lastResult = sqlite3_reset(m_statement);
+    if (m_lastResult != SQLITE_OK)
+        m_database->logError("reset query", m_database->errorText(), m_query);
+    m_state = Prepared;
+    m_pendingStepResult = -1;
+    return m_lastResult == SQLITE_OK;
+}
+
+void SqliteQuery::finish()
+{
+    if (m_statement) {
+        m_lastResult = sqlite3_finalize(m_statement);
+        if (m_lastResult != SQLITE_OK)
+            m_database->logError("finalize query", m_database->errorText(), m_query);
+    }
+    m_statement = nullptr;
+    m_state = NoStatement;
+    m_boundValues.clear();
+    m_pendingStepResult = -1;
+}
+
+QVariant SqliteQuery::value(int column) const
+{
+    if (m_state != OnRow) {
+        m_database->logError("read result value", u"no result available"_s, m_query);
+        return QVariant();
+    }
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_TEXT:
+        return QVariant(fromUtf16(sqlite3_column_text16(m_statement, column)));
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(m_statement, column);
+        return QVariant(
+            QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_statement, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+bool SqliteQuery::prepareBindValue()
+{
+    if (m_state == NoStatement) {
+        m_database->logError("bind value", NoStatementPrepared, QString());
+        return false;
+    }
+    if (m_state == Executed || m_state == OnRow)
+        reset();
+    return true;
+}
+
+bool SqliteQuery::bindValue(int index, const QVariant &value)
+{
+    if (!prepareBindValue())
+        return false;
+    return bindAt(
+        index, value, QString::fromUtf8(sqlite3_bind_parameter_name(m_statement, index + 1)));
+}
+
+bool SqliteQuery::bindValue(const char *name, const QVariant &value)
+{
+    if (!prepareBindValue())
+        return false;
+    const int parameter = sqlite3_bind_parameter_index(m_statement, name);
+    if (parameter == 0) {
+        m_database->logError("bind value", u"no such placeholder"_s,
+            u"placeholder '%1' in query '%2'"_s.arg(QString::fromUtf8(name), m_query));
+        return false;
+    }
+    return bindAt(parameter - 1, value, QString::fromUtf8(name));
+}
+
+bool SqliteQuery::bindValue(const QString &name, const QVariant &value)
+{
+    return bindValue(name.toUtf8().constData(), value);
+}
+
+QString SqliteQuery::dateTimeText(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString(u""_s);
+    return dateTime.toTimeZone(QTimeZone::utc()).toString(u"yyyy-MM-ddTHH:mm:ss.zzzZ"_s);
+}
+
+bool SqliteQuery::bindAt(int index, const QVariant &value, const QString &name)
+{
+    static const char16_t emptyText[] = u"";
+    const int parameter = index + 1;
+    QVariant stored = value;
+    m_lastResult = SQLITE_ERROR;
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        m_lastResult = sqlite3_bind_null(m_statement, parameter);
+        break;
+    case QMetaType::Bool:
+        m_lastResult = value.toBool()
+            ? sqlite3_bind_text(m_statement, parameter, "true", 4, SQLITE_STATIC)
+            : sqlite3_bind_text(m_statement, parameter, "false", 5, SQLITE_STATIC);
+        break;
+    // Ids and Unix seconds need all 64 bits.
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        m_lastResult = sqlite3_bind_int64(m_statement, parameter, value.toLongLong());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        m_lastResult = sqlite3_bind_int64(m_statement, parameter, qint64(value.toULongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        m_lastResult = sqlite3_bind_double(m_statement, parameter, value.toDouble());
+        break;
+    case QMetaType::QString:
+    case QMetaType::QDateTime: {
+        const QString text = value.userType() == QMetaType::QDateTime
+            ? dateTimeText(value.toDateTime())
+            : value.toString();
+        if (value.userType() == QMetaType::QDateTime)
+            stored = text;
+        // A null string is stored as empty text, not NULL.
+        const void *data = text.isNull() ? emptyText : static_cast<const void *>(text.utf16());
+        m_lastResult = sqlite3_bind_text16(
+            m_statement, parameter, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        const char *data = bytes.isNull() ? "" : bytes.constData();
+        m_lastResult
+            = sqlite3_bind_blob(m_statement, parameter, data, int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        break;
+    }
+    if (m_lastResult != SQLITE_OK) {
+        m_database->logError("bind value", m_database->errorText(), name);
+        return false;
+    }
+    if (index >= 0 && index < m_boundValues.size())
+        m_boundValues[index] = stored;
+    return true;
+}
+
+QVariant SqliteQuery::boundValue(int index) const
+{
+    if (m_state == NoStatement) {
+        m_database->logError("get bound value", NoStatementPrepared, QString());
+        return QVariant();
+    }
+    if (index < 0 || index >= m_boundValues.size()) {
+        m_database->logError("get bound value", u"variable index out of range"_s, m_query);
+        return QVariant();
+    }
+    return m_boundValues.at(index);
+}
+
+QString SqliteQuery::boundVariableName(int index) const
+{
+    if (m_state == NoStatement) {
+        m_database->logError("bound variable name", NoStatementPrepared, QString());
+        return QString();
+    }
+    return QString::fromUtf8(sqlite3_bind_parameter_name(m_statement, index + 1));
+}
+
+int SqliteQuery::boundVariableCount() const
+{
+    if (m_state == NoStatement) {
+        m_database->logError("bound variable count", NoStatementPrepared, QString());
+        return 0;
+    }
+    return sqlite3_bind_parameter_count(m_statement);
+}
+
+QString SqliteQuery::columnName(int column) const
+{
+    if (m_state == NoStatement) {
+        m_database->logError("column name", NoStatementPrepared, QString());
+        return QString();
+    }
+    return fromUtf16(sqlite3_column_name16(m_statement, column));
+}
+
+int SqliteQuery::columnCount() const
+{
+    if (m_state == NoStatement) {
+        m_database->logError("column count", NoStatementPrepared, QString());
+        return 0;
+    }
+    return sqlite3_column_count(m_statement);
+}
+
+bool SqliteQuery::isAutoTransactionQuery(const QString &text)
+{
+    return text.startsWith(u"INSERT"_s, Qt::CaseInsensitive)
+        || text.startsWith(u"UPDATE"_s, Qt::CaseInsensitive)
+        || text.startsWith(u"DELETE"_s, Qt::CaseInsensitive);
+}

@@ -1,0 +1,180 @@
+#include "XmlPath.h"
+
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+XmlPath::XmlPath() = default;
+
+XmlPath::XmlPath(const QString &pathList)
+{
+    m_paths = parsePathList(pathList);
+    m_states.resize(m_paths.size());
+}
+
+XmlPath::XmlPath(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        addPath(path);
+}
+
+int XmlPath::addPath(const QString &path)
+{
+    m_paths.append(parsePath(path));
+    m_states.append(PathMatchState());
+    return int(m_paths.size()) - 1;
+}
+
+QStringList XmlPath::paths() const
+{
+    QStringList texts;
+    texts.reserve(m_paths.size());
+    for (const Path &path : m_paths)
+        texts.append(path.text);
+    return texts;
+}
+
+void XmlPath::init()
+{
+    m_reader = nullptr;
+    m_depth = 0;
+    m_lastMatchOffset = 0;
+}
+
+void XmlPath::begin(QXmlStreamReader *reader)
+{
+    init();
+    m_reader = reader;
+    for (PathMatchState &state : m_states)
+        state = PathMatchState();
+}
+
+void XmlPath::end()
+{
+    begin(nullptr);
+}
+
+int XmlPath::matchedPath() const
+{
+    for (int i = 0; i < m_states.size(); ++i) {
+        const QVector<MatchState> &stack = m_states.at(i).stack;
+        if (!stack.isEmpty() && stack.last() == CompleteMatch)
+            return i;
+    }
+    return -1;
+}
+
+bool XmlPath::matchPathElement(int path, int element) const
+{
+    if (!m_reader || path < 0 || path >= m_paths.size())
+        return false;
+    const QVector<PathElement> &elements = m_paths.at(path).elements;
+    if (element < 0 || element >= elements.size())
+        return false;
+    const PathElement &pathElement = elements.at(element);
+    const bool tokenMatches
+        = pathElement.endMarker ? m_reader->isEndElement() : m_reader->isStartElement();
+    return tokenMatches && m_reader->qualifiedName() == pathElement.name;
+}
+
+bool XmlPath::matchPath(int path) const
+{
+    if (path < 0 || path >= m_paths.size())
+        return false;
+    const PathMatchState &state = m_states.at(path);
+    return (state.stack.isEmpty() || state.stack.last() != NoMatch)
+        && state.matchedCount < m_paths.at(path).elements.size()
+        && matchPathElement(path, state.matchedCount);
+}
+
+void XmlPath::withdrawEndMarkerMatch(int path)
+{
+    PathMatchState &state = m_states[path];
+    const QVector<PathElement> &elements = m_paths.at(path).elements;
+    if (!state.stack.isEmpty() && state.stack.last() == CompleteMatch && !elements.isEmpty()
+        && elements.last().endMarker) {
+        state.stack.removeLast();
+        --state.matchedCount;
+    }
+}
+
+bool XmlPath::nextMatch()
+{
+    if (!m_reader)
+        return false;
+    const bool unmoved = m_reader->characterOffset() == m_lastMatchOffset;
+    bool found = false;
+    bool firstPass = true;
+    while (!m_reader->atEnd() && m_depth >= 0 && !found) {
+        const bool examineCurrent = firstPass && !unmoved;
+        if (!examineCurrent)
+            m_reader->readNext();
+        firstPass = false;
+
+        if (m_reader->isStartElement()) {
+            if (!examineCurrent)
+                ++m_depth;
+            for (int i = 0; i < m_paths.size(); ++i) {
+                withdrawEndMarkerMatch(i);
+                PathMatchState &state = m_states[i];
+                if (matchPath(i)) {
+                    ++state.matchedCount;
+                    if (state.matchedCount == m_paths.at(i).elements.size()) {
+                        state.stack.append(CompleteMatch);
+                        found = true;
+                    } else {
+                        state.stack.append(PartialMatch);
+                    }
+                } else if (state.matchedCount > 0) {
+                    state.stack.append(NoMatch);
+                }
+            }
+        } else if (m_reader->isEndElement()) {
+            for (int i = 0; i < m_paths.size(); ++i) {
+                withdrawEndMarkerMatch(i);
+                PathMatchState &state = m_states[i];
+                if (!state.stack.isEmpty()) {
+                    if (state.stack.last() != NoMatch)
+                        --state.matchedCount;
+                    state.stack.removeLast();
+                }
+                if (matchPath(i)) {
+                    state.stack.append(CompleteMatch);
+                    ++state.matchedCount;
+                    found = true;
+                }
+            }
+            --m_depth;
+        }
+    }
+    if (found)
+        m_lastMatchOffset = m_reader->characterOffset();
+    return found;
+}
+
+QList<XmlPath::Path> XmlPath::parsePathList(const QString &pathList) const
+{
+    QList<Path> paths;
+    const QStringList parts = pathList.split(u'|', Qt::SkipEmptyParts);
+    for (const QString &part : parts)
+        paths.append(parsePath(part));
+    return paths;
+}
+
+XmlPath::Path XmlPath::parsePath(const QString &path) const
+{
+    Path result;
+    result.text = path;
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &part : parts)
+        result.elements.append(parsePathElement(part));
+    return result;
+}
+
+XmlPath::PathElement XmlPath::parsePathElement(const QString &element) const
+{
+    PathElement result;
+    result.endMarker = element.endsWith(u'$');
+    result.name = element.left(element.size() - element.count(u'$'));
+    return result;
+}

@@ -1,0 +1,119 @@
+#include "XmlStreamReader.h"
+
+#include <QIODevice>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+XmlStreamReader::XmlStreamReader() = default;
+
+XmlStreamReader::XmlStreamReader(const QString &data)
+    : QXmlStreamReader(data)
+{
+}
+
+XmlStreamReader::XmlStreamReader(const char *data)
+    : QXmlStreamReader(data)
+{
+}
+
+XmlStreamReader::XmlStreamReader(const QByteArray &data)
+    : QXmlStreamReader(data)
+{
+}
+
+XmlStreamReader::XmlStreamReader(QIODevice *device)
+    : QXmlStreamReader(device)
+{
+}
+
+bool XmlStreamReader::readTo(QXmlStreamReader::TokenType type)
+{
+    while (!atEnd()) {
+        if (readNext() == type)
+            break;
+    }
+    return tokenType() == type;
+}
+
+bool XmlStreamReader::readToStartElement()
+{
+    return readTo(StartElement);
+}
+
+bool XmlStreamReader::atEndElement(const QString &qualifiedName) const
+{
+    return !hasError() && isEndElement() && qualifiedName == this->qualifiedName();
+}
+
+QString XmlStreamReader::readNestedElementText(bool appendText)
+{
+    QString text;
+    int depth = 1;
+    while (!atEnd()) {
+        switch (readNext()) {
+        case StartElement:
+            ++depth;
+            break;
+        case EndElement:
+            --depth;
+            break;
+        case Characters:
+        case EntityReference:
+            if (appendText && !isWhitespace() && !this->text().isEmpty())
+                text += this->text();
+            break;
+        default:
+            break;
+        }
+        if (depth == 0)
+            break;
+    }
+    return text;
+}
+
+void XmlStreamReader::skipUnexpectedElement()
+{
+    m_unexpectedElementNames.insert(name().toString());
+    readNestedElementText(false);
+}
+
+void XmlStreamReader::skipUnhandledElement()
+{
+    m_unhandledElementNames.insert(name().toString());
+    readNestedElementText(false);
+}
+
+QString XmlStreamReader::prettyErrorString()
+{
+    QString result = u"XML parse error at line %1, column %2, character %3.\nError details: %4"_s
+                         .arg(lineNumber())
+                         .arg(columnNumber())
+                         .arg(characterOffset())
+                         .arg(errorString());
+    QIODevice *source = device();
+    if (!source || source->isSequential() || !source->seek(0))
+        return result;
+
+    QTextStream stream(source);
+    QString context;
+    qint64 line = 1;
+    qint64 column = 1;
+    while (!stream.atEnd() && line <= lineNumber()) {
+        QChar c;
+        stream >> c;
+        if (c == u'\n') {
+            ++line;
+            column = 1;
+            continue;
+        }
+        if (line == lineNumber()) {
+            context += c;
+            if (column == columnNumber())
+                break;
+        }
+        ++column;
+    }
+    result += u"\nContext: %1\n%2^"_s.arg(context, QString(columnNumber() + 8, u' '));
+    return result;
+}

@@ -1,0 +1,297 @@
+#include "JobTracker.h"
+
+#include "CancelButton.h"
+#include "LabelWithElide.h"
+
+#include <shared/Platform.h>
+#include <shared/logging.h>
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QProgressBar>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int summaryTimeout = 30000;
+constexpr qint64 summaryLifetimeSeconds = 30;
+} // namespace
+
+JobTracker::JobTracker(QWidget *parent)
+    : QWidget(parent)
+    , m_progressBar(new QProgressBar(this))
+    , m_statusLabel(new LabelWithElide(this))
+    , m_cancelButton(new CancelButton(this))
+{
+    setObjectName(u"jobTracker"_s);
+    m_jobText = genericJobText();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_progressBar->setObjectName(u"jobProgressBar"_s);
+    m_progressBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_progressBar->setFixedWidth(300);
+    layout->addWidget(m_progressBar);
+
+    m_cancelButton->setObjectName(u"cancelJobsButton"_s);
+    m_cancelButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_cancelButton->setCursor(Qt::PointingHandCursor);
+    m_cancelButton->setIcon(QIcon(u":/icons/16x16/actions/Cancel.png"_s));
+    m_cancelButton->setToolTip(tr("Cancel running tasks"));
+    connect(m_cancelButton, &CancelButton::clicked, this, &JobTracker::cancelJobs);
+    layout->addWidget(m_cancelButton);
+
+    m_statusLabel->setObjectName(u"jobStatusLabel"_s);
+    m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (Platform::stylingOperatingSystem() == Platform::Mac) {
+        QFont font = m_statusLabel->font();
+        font.setPointSizeF(font.pointSizeF() - 2);
+        m_statusLabel->setFont(font);
+    }
+    layout->addWidget(m_statusLabel);
+}
+
+JobTracker::~JobTracker() = default;
+
+void JobTracker::setAutoHide(bool autoHide)
+{
+    m_autoHide = autoHide;
+    if (autoHide && m_jobs.isEmpty())
+        hide();
+    else if (!autoHide && isHidden())
+        show();
+}
+
+bool JobTracker::autoHide() const
+{
+    return m_autoHide;
+}
+
+int JobTracker::activeJobs() const
+{
+    return static_cast<int>(m_jobs.size());
+}
+
+void JobTracker::setShowStatusLabel(bool show)
+{
+    m_statusLabel->setVisible(show);
+}
+
+void JobTracker::setProgressBarHeight(int pixels)
+{
+    m_progressBar->setFixedHeight(pixels);
+}
+
+void JobTracker::showSummaryMessage()
+{
+    Q_EMIT displaySummary(m_summaryMessage, summaryTimeout);
+}
+
+QString JobTracker::genericJobText()
+{
+    static const QString text = tr("Completed %1 of %2 tasks");
+    return text;
+}
+
+void JobTracker::addJobs(const QList<WorkerJob *> &jobs, const QString &text)
+{
+    if (m_cancelButton->isCanceling())
+        m_cancelButton->setCanceling(false);
+
+    bool added = false;
+    for (WorkerJob *job : jobs) {
+        if (!job)
+            continue;
+        const auto tracked = m_jobs.find(job);
+        if (tracked != m_jobs.end() && tracked->job) {
+            // Counted and connected once; a second add only changes its text.
+            tracked->text = text;
+            continue;
+        }
+        // A job of another thread cannot get a parent here; it keeps deleting itself.
+        if (job->autoDelete() && job->thread() == thread()) {
+            job->setAutoDelete(false);
+            job->setParent(this);
+        }
+        connect(job, &WorkerJob::progressChanged, this, &JobTracker::workerProgressChanged);
+        const quint64 serial = ++m_lastSerial;
+        // Read what the tracker needs while the job still exists, and never block the job's
+        // thread on the GUI thread: its owner may be waiting there to destroy it.
+        connect(
+            job, &WorkerJob::finished, this,
+            [this, job, serial] {
+                const FinishedJob finished { job, serial, job->priority(), job->totalSteps(),
+                    job->summary(), job->summaryCount() };
+                if (QThread::currentThread() == thread())
+                    workerJobFinished(finished);
+                else
+                    QMetaObject::invokeMethod(
+                        this, [this, finished] { workerJobFinished(finished); },
+                        Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
+
+        PriorityData &group = m_priorityGroups[job->priority()];
+        ++group.runningJobs;
+        if (group.text.isEmpty())
+            group.text = text;
+        else if (group.text != text)
+            group.text = genericJobText();
+
+        m_jobs.insert(job, TrackedJob { job, text, serial });
+        added = true;
+    }
+
+    if (!added)
+        return;
+    Q_EMIT jobAdded();
+    chooseJobText();
+    updateProgressRange();
+    if (m_autoHide && isHidden())
+        show();
+}
+
+void JobTracker::addJob(WorkerJob *job)
+{
+    addJobs({ job }, genericJobText());
+}
+
+void JobTracker::cancelJobs()
+{
+    const QMap<WorkerJob *, TrackedJob> jobs = m_jobs;
+    for (const TrackedJob &tracked : jobs) {
+        if (tracked.job)
+            tracked.job->cancel();
+    }
+    updateProgressLabel();
+}
+
+void JobTracker::workerProgressChanged(int, int)
+{
+    updateProgressRange();
+}
+
+void JobTracker::workerJobFinished(const FinishedJob &finished)
+{
+    const auto tracked = m_jobs.find(finished.job);
+    if (tracked == m_jobs.end() || tracked->serial != finished.serial) {
+        qCWarning(lcShared) << "workerJobFinished() with no WorkerJob";
+        return;
+    }
+    const QPointer<WorkerJob> job = tracked->job;
+    m_jobs.erase(tracked);
+
+    const auto group = m_priorityGroups.find(finished.priority);
+    if (group != m_priorityGroups.end()) {
+        ++group->finishedJobs;
+        group->finishedSteps += finished.totalSteps;
+        if (--group->runningJobs <= 0)
+            m_priorityGroups.erase(group);
+    }
+
+    if (finished.summary) {
+        const QString key = QString::fromUtf8(finished.summary);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime last = m_summaryTimes.value(key);
+        if (!last.isValid() || last.secsTo(now) >= summaryLifetimeSeconds)
+            m_summaryCounts[key] = 0;
+        m_summaryCounts[key] += finished.summaryCount;
+        m_summaryTimes.insert(key, now);
+        m_summaryMessage = tr(finished.summary, nullptr, m_summaryCounts.value(key));
+        m_summaryTime = now;
+        if (!isVisible())
+            Q_EMIT displaySummary(m_summaryMessage, summaryTimeout);
+    }
+
+    if (job && job->parent() == this)
+        job->deleteLater();
+
+    jobFinished();
+}
+
+void JobTracker::jobFinished()
+{
+    if (!m_priorityGroups.isEmpty()) {
+        chooseJobText();
+        updateProgressRange();
+        return;
+    }
+    if (m_autoHide)
+        hide();
+    if (m_summaryTime.isValid()
+        && m_summaryTime.secsTo(QDateTime::currentDateTimeUtc()) < summaryLifetimeSeconds)
+        Q_EMIT displaySummary(m_summaryMessage, summaryTimeout);
+    Q_EMIT allJobsFinished();
+}
+
+void JobTracker::chooseJobText()
+{
+    if (m_priorityGroups.isEmpty())
+        return;
+    const int priority = m_priorityGroups.lastKey();
+    const PriorityData &group = m_priorityGroups.last();
+    if (group.runningJobs > 1) {
+        m_jobText = group.text;
+        return;
+    }
+    if (WorkerJob *job = firstJobWithPriority(priority))
+        m_jobText = m_jobs.value(job).text;
+}
+
+void JobTracker::updateProgressRange()
+{
+    if (m_priorityGroups.isEmpty())
+        return;
+    const int priority = m_priorityGroups.lastKey();
+    const PriorityData &group = m_priorityGroups.last();
+    const int jobsInGroup = group.runningJobs + group.finishedJobs;
+    int maximum = group.finishedSteps;
+    int value = group.finishedSteps;
+    for (const TrackedJob &tracked : std::as_const(m_jobs)) {
+        if (!tracked.job || tracked.job->priority() != priority)
+            continue;
+        value += tracked.job->completedSteps();
+        int steps = tracked.job->totalSteps();
+        if (steps <= 0 && jobsInGroup > 1)
+            steps = 1;
+        maximum += steps;
+    }
+    if (m_progressBar->maximum() != maximum)
+        m_progressBar->setRange(0, maximum);
+    m_progressBar->setValue(value);
+    updateProgressLabel();
+}
+
+void JobTracker::updateProgressLabel()
+{
+    QString text;
+    if (!m_priorityGroups.isEmpty()) {
+        const int priority = m_priorityGroups.lastKey();
+        const PriorityData &group = m_priorityGroups.last();
+        WorkerJob *job = firstJobWithPriority(priority);
+        if (job && group.runningJobs == 1)
+            text = job->progressMessage();
+        if (text.isEmpty()) {
+            const int total = group.runningJobs + group.finishedJobs;
+            const int current = std::min(group.finishedJobs + 1, total);
+            text = m_jobText;
+            text.replace(u"%1"_s, QString::number(current));
+            text.replace(u"%2"_s, QString::number(total));
+        }
+        if (m_cancelButton->isCanceling())
+            text = tr("Canceling... (%1)").arg(text);
+    }
+    m_statusLabel->setText(text);
+}
+
+WorkerJob *JobTracker::firstJobWithPriority(int priority) const
+{
+    for (const TrackedJob &tracked : std::as_const(m_jobs)) {
+        if (tracked.job && tracked.job->priority() == priority)
+            return tracked.job;
+    }
+    return nullptr;
+}

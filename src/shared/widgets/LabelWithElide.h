@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+// A label that keeps its full text and shows it cut at the right end with an ellipsis to its
+// current width. Its minimum width is 0, so a layout can squeeze it to nothing.
+class LabelWithElide : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LabelWithElide(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+    void setText(const QString &text);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateElidedText();
+
+    QString m_fullText;
+};

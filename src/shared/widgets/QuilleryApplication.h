@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+// The process's application object: fixes the identity under which the toolkit keeps settings
+// and standard directories, sets the window icon and carries a few process-wide facts.
+class QuilleryApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    QuilleryApplication(int &argc, char **argv);
+
+    static void setupApplicationIcons();
+
+    QString lastRunVersion() const { return m_lastRunVersion; }
+    void setLastRunVersion(const QString &version) { m_lastRunVersion = version; }
+
+    // Seven lower-case hexadecimal characters of the source revision, fixed by the build.
+    static QString buildVersion();
+    static bool isDevelopmentBuild();
+    // QUILLERY_GENERIC when it names a launcher, else the running executable.
+    static QString launcherFilePath();
+    static QString launcherDirPath();
+
+Q_SIGNALS:
+    void handleLink(QString link);
+
+private:
+    QString m_lastRunVersion;
+};

@@ -1,0 +1,156 @@
+#include <common/TemporaryDatabase.h>
+#include <shared/DatabaseSettingStore.h>
+
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class MapStore final : public SettingStore
+{
+public:
+    QHash<QString, QVariant> values;
+    int reads = 0;
+
+    void setValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
+    QVariant value(const QString &key, const QVariant &defaultValue) override
+    {
+        ++reads;
+        return values.value(key, defaultValue);
+    }
+    void remove(const QString &key) override { values.remove(key); }
+    void clear() override { values.clear(); }
+    void sync() override { }
+    bool isThreadSafe() const override { return false; }
+};
+
+using Rows = QHash<QString, QVariant>;
+} // namespace
+
+class TestDatabaseSettingStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void readsCacheThenFallbackThenDefault_data();
+    void readsCacheThenFallbackThenDefault();
+    void clearThenSyncEmptiesTable();
+    void unsyncedChangesReachTableOnDestruction();
+    void syncWritesOnlyWhenDirty();
+    void syncFromWorkerThreadIsQueued();
+    void failedWriteBackIsRetried();
+
+private:
+    std::unique_ptr<TemporaryDatabase> m_db;
+    MapStore m_fallback;
+};
+
+void TestDatabaseSettingStore::init()
+{
+    m_db = std::make_unique<TemporaryDatabase>();
+    QVERIFY(m_db->exec(u"CREATE TABLE Settings (key VARCHAR NOT NULL PRIMARY KEY, value)"_s));
+    QVERIFY(m_db->exec(u"INSERT INTO Settings VALUES ('stored', 'library'), ('null', NULL)"_s));
+    m_fallback.values = { { u"stored"_s, u"global"_s }, { u"global only"_s, u"global"_s },
+        { u"null"_s, u"global"_s } };
+    m_fallback.reads = 0;
+}
+
+void TestDatabaseSettingStore::cleanup()
+{
+    m_db.reset();
+}
+
+void TestDatabaseSettingStore::readsCacheThenFallbackThenDefault_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("removeFirst");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("row in table") << u"stored"_s << false << QVariant(u"library"_s);
+    QTest::newRow("NULL row hides fallback and default") << u"null"_s << false << QVariant();
+    QTest::newRow("fallback") << u"global only"_s << false << QVariant(u"global"_s);
+    QTest::newRow("removed row reads fallback") << u"stored"_s << true << QVariant(u"global"_s);
+    QTest::newRow("nowhere reads default") << u"absent"_s << false << QVariant(u"default"_s);
+}
+
+void TestDatabaseSettingStore::readsCacheThenFallbackThenDefault()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, removeFirst);
+    QFETCH(QVariant, expected);
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, &m_fallback);
+    if (removeFirst)
+        store.remove(key);
+    QCOMPARE(store.value(key, u"default"_s), expected);
+}
+
+void TestDatabaseSettingStore::clearThenSyncEmptiesTable()
+{
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, &m_fallback);
+    store.clear();
+    store.sync();
+    QCOMPARE(store.readAll(), Rows());
+    QCOMPARE(store.value(u"stored"_s, QVariant()), QVariant(u"global"_s));
+    QCOMPARE(m_fallback.values.size(), 3);
+}
+
+void TestDatabaseSettingStore::unsyncedChangesReachTableOnDestruction()
+{
+    {
+        DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+        store.setValue(u"new"_s, 5);
+        store.remove(u"stored"_s);
+    }
+    DatabaseSettingStore reopened(m_db->database(), u"Settings"_s, nullptr);
+    const Rows rows = reopened.readAll();
+    QCOMPARE(rows.value(u"new"_s).toInt(), 5);
+    QVERIFY(!rows.contains(u"stored"_s));
+    QVERIFY(rows.contains(u"null"_s));
+}
+
+void TestDatabaseSettingStore::syncWritesOnlyWhenDirty()
+{
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+    m_db->traceStatements();
+    store.sync();
+    QCOMPARE(m_db->takeStatements(), QStringList());
+
+    store.setValue(u"a"_s, u"1"_s);
+    store.setValue(u"b"_s, u"2"_s);
+    store.sync();
+    const QStringList statements = m_db->takeStatements();
+    QCOMPARE(statements.count(u"DELETE FROM Settings"_s), 1);
+    store.sync();
+    QCOMPARE(m_db->takeStatements(), QStringList());
+    QCOMPARE(store.readAll().size(), 4);
+}
+
+void TestDatabaseSettingStore::syncFromWorkerThreadIsQueued()
+{
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+    store.setValue(u"a"_s, u"1"_s);
+    std::unique_ptr<QThread> worker(QThread::create([&store] { store.sync(); }));
+    worker->start();
+    QVERIFY(worker->wait());
+    QVERIFY(!store.readAll().contains(u"a"_s));
+    QTRY_VERIFY(store.readAll().contains(u"a"_s));
+}
+
+void TestDatabaseSettingStore::failedWriteBackIsRetried()
+{
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+    store.setValue(u"a"_s, u"1"_s);
+    QVERIFY(m_db->exec(u"ALTER TABLE Settings RENAME TO Hidden"_s));
+    store.sync();
+    QVERIFY(m_db->exec(u"ALTER TABLE Hidden RENAME TO Settings"_s));
+    QCOMPARE(store.readAll().value(u"stored"_s), QVariant(u"library"_s));
+
+    store.sync();
+    const Rows rows = store.readAll();
+    QCOMPARE(rows.value(u"a"_s), QVariant(u"1"_s));
+    QCOMPARE(rows.size(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseSettingStore)
+#include "tst_DatabaseSettingStore.moc"

@@ -1,0 +1,216 @@
+#include <shared/FolderMonitor.h>
+
+#include <common/RecordingFolderManager.h>
+#include <common/TestUtils.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class TestFolderMonitor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void reportsAddedModifiedAndRemovedFiles();
+    void fileBeingWrittenWaitsUntilStable();
+    void unconfirmedFileIsReportedAgain();
+    void subfoldersFollowTheManager();
+    void requestsDuringScanCauseOneFurtherScan();
+    void destroyingDuringScanStopsTheThread();
+
+private:
+    QString path(const QString &name) const { return m_dir->path() + u'/' + name; }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFolderMonitor::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestFolderMonitor::reportsAddedModifiedAndRemovedFiles()
+{
+    QVERIFY(TestUtils::writeFile(path(u"old.pdf"_s), "%PDF old"));
+    QVERIFY(TestUtils::writeFile(path(u"notes.txt"_s), "not monitored"));
+    const QDateTime recorded = QFileInfo(path(u"old.pdf"_s)).lastModified();
+    RecordingFolderManager manager;
+    manager.stored[m_dir->path()]
+        = { { path(u"old.pdf"_s), recorded }, { path(u"gone.pdf"_s), recorded } };
+
+    FolderMonitor monitor(m_dir->path(), &manager);
+    monitor.setStabilityDelay(0ms);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    QSignalSpy removed(&monitor, &FolderMonitor::fileRemoved);
+    QSignalSpy modified(&monitor, &FolderMonitor::fileModified);
+    monitor.start();
+
+    QTRY_COMPARE(manager.updates.value(m_dir->path()), 1);
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(modified.count(), 0);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).toString(), path(u"gone.pdf"_s));
+    QCOMPARE(manager.stored.value(m_dir->path()).keys(), QStringList { path(u"old.pdf"_s) });
+
+    // A new file arrives through the watcher's change notification.
+    QVERIFY(TestUtils::writeFile(path(u"new.pdf"_s), "%PDF new"));
+    QTRY_COMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).toString(), path(u"new.pdf"_s));
+
+    // A later time is reported once: the recorded time follows the file.
+    QFile old(path(u"old.pdf"_s));
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(recorded.addSecs(3600), QFileDevice::FileModificationTime));
+    old.close();
+    const int updatesBefore = manager.updates.value(m_dir->path());
+    monitor.updateDirectory();
+    QTRY_VERIFY(manager.updates.value(m_dir->path()) > updatesBefore);
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(modified.at(0).at(0).toString(), path(u"old.pdf"_s));
+    QCOMPARE(monitor.getFileData().value(path(u"old.pdf"_s)), recorded.addSecs(3600));
+    const int updatesAfterModification = manager.updates.value(m_dir->path());
+    monitor.updateDirectory();
+    QTRY_VERIFY(manager.updates.value(m_dir->path()) > updatesAfterModification);
+    QCOMPARE(modified.count(), 1);
+
+    QVERIFY(QFile::remove(path(u"new.pdf"_s)));
+    QTRY_COMPARE(removed.count(), 2);
+    QCOMPARE(removed.at(1).at(0).toString(), path(u"new.pdf"_s));
+    QCOMPARE(added.count(), 1);
+}
+
+void TestFolderMonitor::fileBeingWrittenWaitsUntilStable()
+{
+    RecordingFolderManager manager;
+    FolderMonitor monitor(m_dir->path(), &manager);
+    monitor.setStabilityDelay(1h);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    monitor.start();
+    QTRY_COMPARE(manager.updates.value(m_dir->path()), 1);
+
+    QFile growing(path(u"download.pdf"_s));
+    QVERIFY(growing.open(QIODevice::WriteOnly));
+    for (int chunk = 1; chunk <= 3; ++chunk) {
+        QVERIFY(growing.write(QByteArray(1000, 'x')) == 1000);
+        QVERIFY(growing.flush());
+        monitor.updateDirectory();
+        QTRY_VERIFY(manager.updates.value(m_dir->path()) > chunk);
+        QCOMPARE(added.count(), 0);
+    }
+    growing.close();
+
+    // Once the file has kept its size for the delay it is reported, with its final time.
+    monitor.setStabilityDelay(20ms);
+    QTRY_COMPARE(added.count(), 1);
+    monitor.verifyFile(path(u"download.pdf"_s));
+    QCOMPARE(monitor.getFileData().value(path(u"download.pdf"_s)),
+        QFileInfo(path(u"download.pdf"_s)).lastModified());
+}
+
+void TestFolderMonitor::unconfirmedFileIsReportedAgain()
+{
+    QVERIFY(TestUtils::writeFile(path(u"a.pdf"_s), "a"));
+    QVERIFY(TestUtils::writeFile(path(u"b.pdf"_s), "b"));
+    RecordingFolderManager manager;
+    {
+        FolderMonitor monitor(m_dir->path(), &manager);
+        monitor.setStabilityDelay(0ms);
+        QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+        // Confirmed from inside the comparison, as an importer connected directly does.
+        connect(&monitor, &FolderMonitor::fileAdded, &monitor, [&monitor, this](const QString &p) {
+            if (p == path(u"a.pdf"_s))
+                monitor.verifyFile(p);
+        });
+        monitor.start();
+        QTRY_COMPARE(added.count(), 2);
+        QTRY_COMPARE(manager.stored.value(m_dir->path()).keys(), QStringList { path(u"a.pdf"_s) });
+    }
+
+    FolderMonitor later(m_dir->path(), &manager);
+    later.setStabilityDelay(0ms);
+    QSignalSpy added(&later, &FolderMonitor::fileAdded);
+    later.start();
+    QTRY_COMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).toString(), path(u"b.pdf"_s));
+}
+
+void TestFolderMonitor::subfoldersFollowTheManager()
+{
+    QVERIFY(TestUtils::writeFile(path(u"sub/x.pdf"_s), "x"));
+    QVERIFY(TestUtils::writeFile(path(u"off/y.pdf"_s), "y"));
+    QVERIFY(QFile::link(path(u"sub"_s), path(u"link"_s)));
+    RecordingFolderManager manager;
+    manager.excludeFolder(u"off"_s);
+    manager.excludeFolder(QDir(m_dir->path()).dirName()); // the root is scanned regardless
+
+    FolderMonitor monitor(m_dir->path(), &manager);
+    monitor.setStabilityDelay(0ms);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    QSignalSpy removed(&monitor, &FolderMonitor::fileRemoved);
+    monitor.start();
+    QTRY_COMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).toString(), path(u"sub/x.pdf"_s));
+
+    // The monitored subfolder is watched now; the unmonitored one is not scanned.
+    QVERIFY(TestUtils::writeFile(path(u"off/w.pdf"_s), "w"));
+    QVERIFY(TestUtils::writeFile(path(u"sub/z.pdf"_s), "z"));
+    QTRY_COMPARE(added.count(), 2);
+    QCOMPARE(added.at(1).at(0).toString(), path(u"sub/z.pdf"_s));
+
+    // A folder the manager drops takes its known files with it.
+    manager.excludeFolder(u"sub"_s);
+    monitor.updateDirectory();
+    QTRY_COMPARE(removed.count(), 2);
+    QCOMPARE(removed.at(0).at(0).toString(), path(u"sub/x.pdf"_s));
+    QCOMPARE(removed.at(1).at(0).toString(), path(u"sub/z.pdf"_s));
+    QCOMPARE(added.count(), 2);
+}
+
+void TestFolderMonitor::requestsDuringScanCauseOneFurtherScan()
+{
+    QVERIFY(TestUtils::writeFile(path(u"a.pdf"_s), "a"));
+    RecordingFolderManager manager;
+    manager.closeGate();
+    FolderMonitor monitor(m_dir->path(), &manager);
+    monitor.setStabilityDelay(0ms);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    monitor.start();
+    QTRY_COMPARE(manager.fileQuestions.load(), 1);
+
+    monitor.updateDirectory();
+    monitor.updateDirectory();
+    QVERIFY(TestUtils::writeFile(path(u"b.pdf"_s), "b"));
+    // The first scan listed the folder before b.pdf was written; the second one sees it.
+    manager.openGate();
+    QTRY_COMPARE(added.count(), 2);
+    QTRY_COMPARE(manager.updates.value(m_dir->path()), 2);
+}
+
+void TestFolderMonitor::destroyingDuringScanStopsTheThread()
+{
+    QVERIFY(TestUtils::writeFile(path(u"a.pdf"_s), "a"));
+    RecordingFolderManager manager;
+    manager.closeGate();
+    auto monitor = std::make_unique<FolderMonitor>(m_dir->path(), &manager);
+    monitor->setStabilityDelay(0ms);
+    QSignalSpy added(monitor.get(), &FolderMonitor::fileAdded);
+    monitor->start();
+    QTRY_COMPARE(manager.fileQuestions.load(), 1);
+    monitor->updateDirectory();
+
+    manager.openGate();
+    monitor.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(manager.updates.value(m_dir->path()), 0);
+}
+
+QTEST_GUILESS_MAIN(TestFolderMonitor)
+#include "tst_FolderMonitor.moc"

@@ -1,0 +1,118 @@
+#include <shared/JsonUtils.h>
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestJsonUtils : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void roundTrip_data();
+    void roundTrip();
+    void parseObject_data();
+    void parseObject();
+    void nullFlagIsAccepted();
+    void insertIfNotEmpty();
+};
+
+void TestJsonUtils::parse_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("object") << "{\"a\": 1}"_ba << true << QVariant(QVariantMap { { u"a"_s, 1 } });
+    QTest::newRow("array") << "[1, \"b\"]"_ba << true << QVariant(QVariantList { 1, u"b"_s });
+    QTest::newRow("string") << "\"text\""_ba << true << QVariant(u"text"_s);
+    QTest::newRow("integer") << " 42 "_ba << true << QVariant(qlonglong(42));
+    QTest::newRow("64-bit id") << "9007199254740993"_ba << true
+                               << QVariant(qlonglong(9007199254740993LL));
+    QTest::newRow("double") << "2.5"_ba << true << QVariant(2.5);
+    QTest::newRow("boolean") << "false"_ba << true << QVariant(false);
+    QTest::newRow("null") << "null"_ba << true << QVariant::fromValue(nullptr);
+    QTest::newRow("malformed") << "{\"a\": "_ba << false << QVariant();
+    QTest::newRow("two scalars") << "1, 2"_ba << false << QVariant();
+    QTest::newRow("scalar breaking out of the wrapper") << "1], [2"_ba << false << QVariant();
+    QTest::newRow("empty") << QByteArray() << false << QVariant();
+}
+
+void TestJsonUtils::parse()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, ok);
+    QFETCH(QVariant, value);
+    bool parsed = !ok;
+    const QVariant result = JsonUtils::parse(json, &parsed);
+    QCOMPARE(parsed, ok);
+    QCOMPARE(result.isValid(), value.isValid());
+    QCOMPARE(result.metaType(), value.metaType());
+    QCOMPARE(result, value);
+}
+
+void TestJsonUtils::roundTrip_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("string with quote") << QVariant(u"say \"hi\" ünïcode"_s);
+    QTest::newRow("largest 64-bit id") << QVariant(qlonglong(9223372036854775807LL));
+    QTest::newRow("negative 64-bit") << QVariant(qlonglong(-9007199254740993LL));
+    QTest::newRow("boolean") << QVariant(true);
+    QTest::newRow("nested") << QVariant(QVariantMap { { u"id"_s, qlonglong(1234567890123456789LL) },
+        { u"tags"_s, QVariantList { u"a"_s, QVariantMap { { u"b"_s, false } } } } });
+}
+
+void TestJsonUtils::roundTrip()
+{
+    QFETCH(QVariant, value);
+    bool ok = false;
+    const QVariant parsed = JsonUtils::parse(JsonUtils::prettyPrintJson(value), &ok);
+    QVERIFY(ok);
+    QCOMPARE(parsed, value);
+    // Equal variants may still differ in type (a double equals a nearby integer): the texts
+    // show an id that lost its low bits.
+    QCOMPARE(JsonUtils::prettyPrintJson(parsed), JsonUtils::prettyPrintJson(value));
+}
+
+void TestJsonUtils::parseObject_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QVariantMap>("object");
+    QTest::newRow("object") << u"{\"title\": \"Über Ähnlichkeit\"}"_s << true
+                            << QVariantMap { { u"title"_s, u"Über Ähnlichkeit"_s } };
+    QTest::newRow("array is no object") << u"[1]"_s << true << QVariantMap();
+    QTest::newRow("scalar is no object") << u"\"a\""_s << true << QVariantMap();
+    QTest::newRow("malformed") << u"{"_s << false << QVariantMap();
+}
+
+void TestJsonUtils::parseObject()
+{
+    QFETCH(QString, json);
+    QFETCH(bool, ok);
+    QFETCH(QVariantMap, object);
+    bool parsed = !ok;
+    QCOMPARE(JsonUtils::parseObject(json, &parsed), object);
+    QCOMPARE(parsed, ok);
+    parsed = !ok;
+    QCOMPARE(JsonUtils::parseObject(json.toUtf8(), &parsed), object);
+    QCOMPARE(parsed, ok);
+}
+
+void TestJsonUtils::nullFlagIsAccepted()
+{
+    QVERIFY(!JsonUtils::parse("{"_ba).isValid());
+    QCOMPARE(JsonUtils::parseObject(u"{\"a\":true}"_s), (QVariantMap { { u"a"_s, true } }));
+}
+
+void TestJsonUtils::insertIfNotEmpty()
+{
+    QVariantMap map { { u"a"_s, u"old"_s }, { u"b"_s, u"kept"_s } };
+    JsonUtils::insertIfNotEmpty(&map, u"a"_s, QString());
+    JsonUtils::insertIfNotEmpty(&map, u"c"_s, u"new"_s);
+    QCOMPARE(map, (QVariantMap { { u"b"_s, u"kept"_s }, { u"c"_s, u"new"_s } }));
+    QCOMPARE(JsonUtils::fromKeyValue(u"k"_s, 1), (QVariantMap { { u"k"_s, 1 } }));
+}
+
+QTEST_GUILESS_MAIN(TestJsonUtils)
+#include "tst_JsonUtils.moc"

@@ -1,0 +1,179 @@
+#include <common/TemporaryDatabase.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteUtils.h>
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Records what the query looked like when its failure was handed over.
+class RecordingHandler final : public SqlErrorHandler
+{
+public:
+    void handleError(const SqlQuery &query) override
+    {
+        types.append(query.errorType());
+        texts.append(query.currentQuery());
+    }
+    QList<SqlQuery::ErrorType> types;
+    QStringList texts;
+};
+
+const QRegularExpression anyReport(u"^\"SQL Error:"_s);
+} // namespace
+
+class TestSqlQuery : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void classifiesFailures_data();
+    void classifiesFailures();
+    void classifiesMessages_data();
+    void classifiesMessages();
+    void successIsNoErrorWhateverTheLastMessage();
+    void reportListsBoundValues_data();
+    void reportListsBoundValues();
+    void exceptionQueryThrows();
+};
+
+void TestSqlQuery::classifiesFailures_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<SqlQuery::ErrorType>("type");
+
+    QTest::newRow("foreign key") << u"INSERT INTO child VALUES (99)"_s << SqlQuery::ConstraintError;
+    QTest::newRow("unique") << u"INSERT INTO parent VALUES (1)"_s << SqlQuery::ConstraintError;
+    QTest::newRow("syntax") << u"SELEKT 1"_s << SqlQuery::SyntaxError;
+    QTest::newRow("missing table") << u"SELECT * FROM missing"_s << SqlQuery::MissingObjectError;
+    QTest::newRow("missing column")
+        << u"SELECT missing FROM parent"_s << SqlQuery::MissingObjectError;
+    QTest::newRow("table exists") << u"CREATE TABLE parent (x)"_s << SqlQuery::AlreadyExistsError;
+    QTest::newRow("column exists")
+        << u"ALTER TABLE parent ADD COLUMN id"_s << SqlQuery::UnknownError;
+}
+
+void TestSqlQuery::classifiesFailures()
+{
+    QFETCH(QString, statement);
+    QFETCH(SqlQuery::ErrorType, type);
+
+    TemporaryDatabase temporary;
+    QVERIFY(temporary.exec(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_s));
+    QVERIFY(temporary.exec(u"CREATE TABLE child (parentId INTEGER REFERENCES parent(id))"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO parent VALUES (1)"_s));
+
+    RecordingHandler handler;
+    SqlQuery query(temporary.database(), &handler);
+    QTest::ignoreMessage(QtWarningMsg, anyReport);
+    QVERIFY(!query.exec(statement));
+    QVERIFY(query.hadError());
+    QCOMPARE(handler.types, QList<SqlQuery::ErrorType> { type });
+    QCOMPARE(query.errorType(), type);
+}
+
+void TestSqlQuery::classifiesMessages_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<SqlQuery::ErrorType>("type");
+    QTest::addColumn<QString>("userText");
+
+    QTest::newRow("locked") << u"database is locked"_s << SqlQuery::LockedError
+                            << u"The database is already open in another program."_s;
+    QTest::newRow("cannot open is not a lock")
+        << u"unable to open database file"_s << SqlQuery::OpenError
+        << u"The database file could not be opened."_s;
+    QTest::newRow("read-only") << u"attempt to write a readonly database"_s
+                               << SqlQuery::ReadOnlyError << u"The database file is read-only."_s;
+    QTest::newRow("corrupt") << u"database disk image is malformed"_s << SqlQuery::CorruptError
+                             << u"The database file is corrupt."_s;
+    QTest::newRow("disk I/O") << u"disk I/O error"_s << SqlQuery::DiskIOError
+                              << u"There was a problem writing to the disk."_s;
+    QTest::newRow("full") << u"database or disk is full"_s << SqlQuery::DiskFullError
+                          << u"The disk is full."_s;
+    QTest::newRow("constraint wins over the rest")
+        << u"syntax error: constraint failed"_s << SqlQuery::ConstraintError
+        << u"Database constraint problem."_s;
+    QTest::newRow("case matters") << u"Database Is Locked"_s << SqlQuery::UnknownError
+                                  << u"Unknown error."_s;
+}
+
+void TestSqlQuery::classifiesMessages()
+{
+    QFETCH(QString, message);
+    QFETCH(SqlQuery::ErrorType, type);
+    QFETCH(QString, userText);
+
+    QCOMPARE(SqlQuery::errorTypeFromMessage(message), type);
+    QCOMPARE(SqlQuery::errorString(type), userText);
+}
+
+void TestSqlQuery::successIsNoErrorWhateverTheLastMessage()
+{
+    TemporaryDatabase temporary;
+    SqlQuery query(temporary.database());
+    QTest::ignoreMessage(QtWarningMsg, anyReport);
+    QVERIFY(!query.exec(u"SELECT * FROM missing"_s));
+    QCOMPARE(query.errorType(), SqlQuery::MissingObjectError);
+    QVERIFY(query.exec(u"SELECT 1"_s));
+    QCOMPARE(query.errorType(), SqlQuery::NoError);
+}
+
+void TestSqlQuery::reportListsBoundValues_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bound and unbound values")
+        << u"UPDATE t SET x = :a WHERE y IS :b"_s << QVariantList { 5, QVariant() }
+        << u"SQL Error:\n\tFOREIGN KEY constraint failed\nQuery executed:\n\t"
+           "UPDATE t SET x = :a WHERE y IS :b\nBound Values:\n\t':a':5\n\t':b':\n"_s;
+    QTest::newRow("secret setting masked")
+        << u"INSERT INTO Settings (key, value) VALUES (:key, :value)"_s
+        << QVariantList { u"QuilleryWeb/passwordHash"_s, u"0123abcd"_s }
+        << u"SQL Error:\n\tFOREIGN KEY constraint failed\nQuery executed:\n\t"
+           "INSERT INTO Settings (key, value) VALUES (:key, :value)\nBound Values:\n\t"
+           "':key':QuilleryWeb/passwordHash\n\t':value':<hidden>\n"_s;
+}
+
+void TestSqlQuery::reportListsBoundValues()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, expected);
+
+    TemporaryDatabase temporary;
+    QVERIFY(temporary.exec(u"CREATE TABLE p (id INTEGER PRIMARY KEY)"_s));
+    QVERIFY(temporary.exec(u"CREATE TABLE t (x REFERENCES p(id), y)"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO t VALUES (NULL, NULL)"_s));
+    QVERIFY(temporary.exec(u"CREATE TABLE Settings (key TEXT, value REFERENCES p(id))"_s));
+
+    SqlQuery query(temporary.database());
+    QVERIFY(query.prepare(statement));
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).isValid())
+            QVERIFY(query.bindValue(i, values.at(i)));
+    }
+    QTest::ignoreMessage(QtWarningMsg, (u"\""_s + expected + u"\""_s).toUtf8().constData());
+    QVERIFY(!query.exec());
+    QCOMPARE(query.errorReport(), expected);
+}
+
+void TestSqlQuery::exceptionQueryThrows()
+{
+    TemporaryDatabase temporary;
+    ExceptionSqlQuery query(temporary.database());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in prepare query"_s));
+    try {
+        query.exec(u"SELECT * FROM missing"_s);
+        QFAIL("exec returned");
+    } catch (const ExceptionSqlQuery::Exception &exception) {
+        QCOMPARE(exception.query, u"SELECT * FROM missing"_s);
+        QCOMPARE(exception.errorMessage, u"no such table: missing"_s);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSqlQuery)
+#include "tst_SqlQuery.moc"

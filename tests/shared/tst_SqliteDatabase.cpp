@@ -1,0 +1,219 @@
+#include <common/TemporaryDatabase.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSqliteDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void openConfiguresConnection_data();
+    void openConfiguresConnection();
+    void openFailureKeepsHandleWithoutPath();
+    void transactionStatementsSent_data();
+    void transactionStatementsSent();
+    void rolledBackTransactionLeavesNothingAndConnectionUsable();
+    void failedCommitIsRolledBack();
+    void writeLockProbe();
+    void closeWithActiveQuery();
+    void autoTransactionWrapsWrites();
+};
+
+void TestSqliteDatabase::openConfiguresConnection_data()
+{
+    QTest::addColumn<bool>("inMemory");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("journalMode");
+    QTest::addColumn<int>("synchronous");
+
+    QTest::newRow("file, read-write") << false << false << u"wal"_s << 1;
+    QTest::newRow("file, read-only keeps defaults") << false << true << u"delete"_s << 2;
+    QTest::newRow("in memory") << true << false << u"memory"_s << 1;
+}
+
+void TestSqliteDatabase::openConfiguresConnection()
+{
+    QFETCH(bool, inMemory);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, journalMode);
+    QFETCH(int, synchronous);
+
+    QTemporaryDir directory;
+    const QString path = inMemory ? u":memory:"_s : directory.filePath(u"db.sqlite"_s);
+    if (readOnly) {
+        SqliteDatabase creator;
+        QVERIFY(creator.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&creator, u"PRAGMA journal_mode = DELETE"_s));
+    }
+
+    SqliteDatabase database;
+    const SqliteDatabase::OpenFlags flags = readOnly
+        ? SqliteDatabase::OpenFlags(SqliteDatabase::ReadOnly)
+        : SqliteDatabase::ReadWrite | SqliteDatabase::Create;
+    QVERIFY(database.open(path, flags));
+    QCOMPARE(database.filePath(), path);
+    auto pragma = [&](const char *name) {
+        return SqliteUtils::queryResultOneData(&database, u"PRAGMA "_s + QLatin1String(name));
+    };
+    QCOMPARE(pragma("foreign_keys").toInt(), 1);
+    QCOMPARE(pragma("journal_mode").toString(), journalMode);
+    QCOMPARE(pragma("synchronous").toInt(), synchronous);
+    QCOMPARE(pragma("busy_timeout").toInt(), SqliteDatabase::BusyTimeoutMs);
+}
+
+void TestSqliteDatabase::openFailureKeepsHandleWithoutPath()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"missing/db.sqlite"_s);
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"^Error in open database \".+\" : \""_s
+            + QRegularExpression::escape(path) + u"\"$"_s));
+    SqliteDatabase database;
+    QVERIFY(!database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(database.isOpen());
+    QVERIFY(database.filePath().isEmpty());
+    QVERIFY(!database.tryWriteLock());
+
+    QVERIFY(database.open(directory.filePath(u"db.sqlite"_s),
+                          SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(database.tryWriteLock());
+}
+
+void TestSqliteDatabase::transactionStatementsSent_data()
+{
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("three levels: one begin, one commit") << QStringList { u"start"_s, u"start"_s,
+        u"start"_s, u"end"_s, u"end"_s, u"end"_s } << QStringList { u"BEGIN"_s, u"COMMIT"_s };
+    QTest::newRow("rollback at an inner level rolls the whole back")
+        << QStringList { u"start"_s, u"start"_s, u"rollback"_s, u"end"_s, u"end"_s }
+        << QStringList { u"BEGIN"_s, u"ROLLBACK"_s };
+    QTest::newRow("next outermost begin clears the mark")
+        << QStringList { u"start"_s, u"rollback"_s, u"end"_s, u"start"_s, u"end"_s }
+        << QStringList { u"BEGIN"_s, u"ROLLBACK"_s, u"BEGIN"_s, u"COMMIT"_s };
+}
+
+void TestSqliteDatabase::transactionStatementsSent()
+{
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, sent);
+
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    temporary.traceStatements();
+    for (const QString &call : std::as_const(calls)) {
+        if (call == u"start"_s)
+            database->startTransaction();
+        else if (call == u"end"_s)
+            QVERIFY(database->endTransaction());
+        else
+            database->rollbackTransaction();
+    }
+    QCOMPARE(temporary.takeStatements(), sent);
+    QVERIFY(!database->hasActiveTransaction());
+}
+
+void TestSqliteDatabase::rolledBackTransactionLeavesNothingAndConnectionUsable()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE t (x)"_s));
+    {
+        SqlTransaction outer(database);
+        QVERIFY(temporary.exec(u"INSERT INTO t VALUES (1)"_s));
+        SqlTransaction inner(database);
+        QVERIFY(temporary.exec(u"INSERT INTO t VALUES (2)"_s));
+        inner.rollback();
+    }
+    QCOMPARE(SqliteUtils::countRows(database, u"t"_s), 0);
+
+    // The connection is outside any transaction again: a later write is kept.
+    QVERIFY(temporary.exec(u"INSERT INTO t VALUES (3)"_s));
+    SqliteDatabase reader;
+    QVERIFY(reader.open(temporary.filePath(), SqliteDatabase::ReadOnly));
+    QCOMPARE(SqliteUtils::countRows(&reader, u"t"_s), 1);
+}
+
+void TestSqliteDatabase::failedCommitIsRolledBack()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_s));
+    QVERIFY(temporary.exec(u"CREATE TABLE child (parentId INTEGER REFERENCES parent(id) "
+                           "DEFERRABLE INITIALLY DEFERRED)"_s));
+    database->startTransaction();
+    QVERIFY(temporary.exec(u"INSERT INTO child VALUES (7)"_s));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in finalize query .*COMMIT"_s));
+    QVERIFY(!database->endTransaction());
+
+    QVERIFY(!database->hasActiveTransaction());
+    QCOMPARE(SqliteUtils::countRows(database, u"child"_s), 0);
+    QVERIFY(temporary.exec(u"INSERT INTO parent VALUES (1)"_s));
+    SqliteDatabase reader;
+    QVERIFY(reader.open(temporary.filePath(), SqliteDatabase::ReadOnly));
+    QCOMPARE(SqliteUtils::countRows(&reader, u"parent"_s), 1);
+}
+
+void TestSqliteDatabase::writeLockProbe()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase other;
+    QVERIFY(other.open(temporary.filePath(), SqliteDatabase::ReadWrite));
+    QVERIFY(temporary.database()->tryWriteLock());
+
+    QVERIFY(SqliteUtils::exec(&other, u"BEGIN IMMEDIATE"_s));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(u"^Error in finalize query \"database is locked\""_s));
+    QVERIFY(!temporary.database()->tryWriteLock());
+    QVERIFY(!temporary.database()->hasActiveTransaction());
+
+    QVERIFY(SqliteUtils::exec(&other, u"COMMIT"_s));
+    QVERIFY(temporary.database()->tryWriteLock());
+}
+
+void TestSqliteDatabase::closeWithActiveQuery()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    const QString path = database->filePath();
+    {
+        SqliteQuery query(database);
+        QVERIFY(query.prepare(u"SELECT 1"_s));
+        QTest::ignoreMessage(QtWarningMsg, "Closed database with active queries");
+        QTest::ignoreMessage(QtWarningMsg, "Active query \"SELECT 1\"");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in close database"_s));
+        QVERIFY(!database->close());
+        QVERIFY(database->isOpen());
+        QCOMPARE(database->filePath(), path);
+    }
+    QVERIFY(database->close());
+    QVERIFY(!database->isOpen());
+    QVERIFY(database->filePath().isEmpty());
+}
+
+void TestSqliteDatabase::autoTransactionWrapsWrites()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE t (x)"_s));
+    database->setAutoTransactionEnabled(true);
+    temporary.traceStatements();
+    QVERIFY(temporary.exec(u"INSERT INTO t VALUES (1)"_s));
+    QVERIFY(temporary.exec(u"SELECT x FROM t"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO t VALUES (2)"_s));
+    QVERIFY(database->hasActiveTransaction());
+    database->commitAutoTransaction();
+    QVERIFY(!database->hasActiveTransaction());
+    QCOMPARE(temporary.takeStatements(),
+        (QStringList { u"BEGIN"_s, u"INSERT INTO t VALUES (1)"_s, u"SELECT x FROM t"_s,
+            u"INSERT INTO t VALUES (2)"_s, u"COMMIT"_s }));
+}
+
+QTEST_GUILESS_MAIN(TestSqliteDatabase)
+#include "tst_SqliteDatabase.moc"

@@ -1,0 +1,309 @@
+#include <shared/widgets/JobTracker.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Finishes when told to; the test sets its steps and message.
+class TestJob : public WorkerJob
+{
+    Q_OBJECT
+public:
+    explicit TestJob(int priority = 0, int totalSteps = 1)
+    {
+        setPriority(priority);
+        setProgress(0, totalSteps);
+    }
+    void run() override { Q_EMIT finished(); }
+};
+
+struct JobSetup
+{
+    int batch;
+    int priority;
+    QString message;
+};
+
+struct StatusCase
+{
+    QList<JobSetup> jobs;
+    QStringList batchTexts;
+    QString shown;
+    int jobsToFinish;
+    QString shownAfter;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(StatusCase)
+
+class TestJobTracker : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void showsOneBarAndCancelButton();
+    void statusText_data();
+    void statusText();
+    void progressBar_data();
+    void progressBar();
+    void cancelButtonCancelsAndSaysSo();
+    void summariesAddUp();
+    void hiddenTrackerOffersEachSummary();
+    void takesOverAutoDeleteJobsOnly();
+    void jobAddedTwiceIsCountedOnce();
+    void jobDeletedBeforeItsEndIsHandled();
+    void finishingOnAnotherThreadDoesNotWaitForTracker();
+
+private:
+    // A label elides to the width the layout gives it once shown.
+    static void showWide(JobTracker &tracker)
+    {
+        tracker.resize(1200, 30);
+        tracker.show();
+    }
+    QProgressBar *bar(JobTracker &tracker)
+    {
+        return tracker.findChild<QProgressBar *>(u"jobProgressBar"_s);
+    }
+    QString label(JobTracker &tracker)
+    {
+        return tracker.findChild<QLabel *>(u"jobStatusLabel"_s)->text();
+    }
+};
+
+void TestJobTracker::showsOneBarAndCancelButton()
+{
+    JobTracker tracker;
+    tracker.resize(1200, 30);
+    tracker.setAutoHide(true);
+    QVERIFY(tracker.isHidden());
+    QCOMPARE(tracker.findChildren<QProgressBar *>().size(), 1);
+    auto *cancel = tracker.findChild<QAbstractButton *>(u"cancelJobsButton"_s);
+    QVERIFY(cancel);
+    QCOMPARE(cancel->sizeHint(), QSize(16, 16));
+
+    QSignalSpy added(&tracker, &JobTracker::jobAdded);
+    QSignalSpy allFinished(&tracker, &JobTracker::allJobsFinished);
+    TestJob job;
+    tracker.addJob(&job);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(tracker.activeJobs(), 1);
+    QVERIFY(!tracker.isHidden());
+    QVERIFY(bar(tracker)->isVisibleTo(&tracker));
+    QVERIFY(cancel->isVisibleTo(&tracker));
+    QCOMPARE(label(tracker), u"Completed 1 of 1 tasks"_s);
+
+    job.run();
+    QCOMPARE(tracker.activeJobs(), 0);
+    QCOMPARE(allFinished.count(), 1);
+    QVERIFY(tracker.isHidden());
+}
+
+void TestJobTracker::statusText_data()
+{
+    QTest::addColumn<StatusCase>("statusCase");
+    const QString importing = u"Importing file %1 of %2"_s;
+    QTest::newRow("two jobs of one batch") << StatusCase { { { 0, 0, {} }, { 0, 0, {} } },
+        { importing }, u"Importing file 1 of 2"_s, 1, u"Importing file 2 of 2"_s };
+    QTest::newRow("single job shows its message")
+        << StatusCase { { { 0, 0, u"Reading paper.pdf"_s } }, { importing }, u"Reading paper.pdf"_s,
+               0, {} };
+    QTest::newRow("single job without message")
+        << StatusCase { { { 0, 0, {} } }, { importing }, u"Importing file 1 of 1"_s, 0, {} };
+    QTest::newRow("text without placeholders")
+        << StatusCase { { { 0, 0, {} } }, { u"Scanning Folders"_s }, u"Scanning Folders"_s, 0, {} };
+    QTest::newRow("two batches share the generic text")
+        << StatusCase { { { 0, 0, {} }, { 1, 0, {} } }, { importing, u"Exporting %1 of %2"_s },
+               u"Completed 1 of 2 tasks"_s, 0, {} };
+    QTest::newRow("background job waits for the foreground")
+        << StatusCase { { { 0, 0, {} }, { 1, -1, u"Finding duplicates"_s } },
+               { importing, u"Dup"_s }, u"Importing file 1 of 1"_s, 1, u"Finding duplicates"_s };
+}
+
+void TestJobTracker::statusText()
+{
+    QFETCH(StatusCase, statusCase);
+    JobTracker tracker;
+    showWide(tracker);
+    std::vector<std::unique_ptr<TestJob>> jobs;
+    QList<QList<WorkerJob *>> batches(statusCase.batchTexts.size());
+    for (const JobSetup &setup : std::as_const(statusCase.jobs)) {
+        jobs.push_back(std::make_unique<TestJob>(setup.priority));
+        jobs.back()->setProgressMessage(setup.message);
+        batches[setup.batch].append(jobs.back().get());
+    }
+    for (int i = 0; i < batches.size(); ++i)
+        tracker.addJobs(batches.at(i), statusCase.batchTexts.at(i));
+    QCOMPARE(label(tracker), statusCase.shown);
+
+    for (int i = 0; i < statusCase.jobsToFinish; ++i)
+        jobs.at(i)->run();
+    if (statusCase.jobsToFinish > 0)
+        QCOMPARE(label(tracker), statusCase.shownAfter);
+}
+
+void TestJobTracker::progressBar_data()
+{
+    QTest::addColumn<QList<int>>("totalSteps");
+    QTest::addColumn<QList<int>>("completedSteps");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::newRow("steps of all jobs") << QList<int> { 10, 20 } << QList<int> { 5, 5 } << 30 << 10;
+    QTest::newRow("single job without steps is busy")
+        << QList<int> { 0 } << QList<int> { 0 } << 0 << 0;
+    QTest::newRow("two jobs without steps count one each")
+        << QList<int> { 0, 0 } << QList<int> { 0, 0 } << 2 << 0;
+}
+
+void TestJobTracker::progressBar()
+{
+    QFETCH(QList<int>, totalSteps);
+    QFETCH(QList<int>, completedSteps);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+
+    JobTracker tracker;
+    std::vector<std::unique_ptr<TestJob>> jobs;
+    QList<WorkerJob *> batch;
+    for (int steps : std::as_const(totalSteps)) {
+        jobs.push_back(std::make_unique<TestJob>(0, steps));
+        batch.append(jobs.back().get());
+    }
+    tracker.addJobs(batch, u"Working %1 of %2"_s);
+    for (int i = 0; i < completedSteps.size(); ++i)
+        jobs.at(i)->setProgress(completedSteps.at(i), totalSteps.at(i));
+    QCOMPARE(bar(tracker)->maximum(), maximum);
+    QCOMPARE(bar(tracker)->value(), value);
+}
+
+void TestJobTracker::cancelButtonCancelsAndSaysSo()
+{
+    JobTracker tracker;
+    showWide(tracker);
+    TestJob job;
+    QSignalSpy canceled(&job, &WorkerJob::canceled);
+    tracker.addJobs({ &job }, u"Syncing"_s);
+
+    auto *cancel = tracker.findChild<QAbstractButton *>(u"cancelJobsButton"_s);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(canceled.count(), 1);
+    QVERIFY(job.isCanceled());
+    QCOMPARE(label(tracker), u"Canceling... (Syncing)"_s);
+
+    TestJob next;
+    tracker.addJobs({ &next }, u"Syncing"_s);
+    QCOMPARE(label(tracker), u"Syncing"_s); // canceling ends with the next jobs
+}
+
+void TestJobTracker::summariesAddUp()
+{
+    JobTracker tracker;
+    tracker.show();
+    QSignalSpy summaries(&tracker, &JobTracker::displaySummary);
+    const char *text = "%n document(s) imported from monitored folders";
+    TestJob jobs[3];
+    const int counts[3] = { 2, 3, 1 };
+    for (int i = 0; i < 3; ++i) {
+        jobs[i].setSummary(text, counts[i]);
+        tracker.addJob(&jobs[i]);
+    }
+    for (TestJob &job : jobs)
+        job.run();
+    // Visible: offered once, when the last job ends.
+    QCOMPARE(summaries.count(), 1);
+    QCOMPARE(summaries.at(0).at(0).toString(), u"6 document(s) imported from monitored folders"_s);
+    QCOMPARE(summaries.at(0).at(1).toInt(), 30000);
+}
+
+void TestJobTracker::hiddenTrackerOffersEachSummary()
+{
+    JobTracker tracker; // never shown
+    QSignalSpy summaries(&tracker, &JobTracker::displaySummary);
+    TestJob first;
+    TestJob second;
+    first.setSummary("%n documents are already in your library", 1);
+    second.setSummary("%n documents are already in your library", 4);
+    tracker.addJobs({ &first, &second }, u"Importing"_s);
+    first.run();
+    QCOMPARE(summaries.count(), 1);
+    second.run(); // at once, and again as the last job
+    QCOMPARE(summaries.count(), 3);
+    QCOMPARE(summaries.last().at(0).toString(), u"5 documents are already in your library"_s);
+}
+
+void TestJobTracker::takesOverAutoDeleteJobsOnly()
+{
+    JobTracker tracker;
+    auto *ownedByTracker = new TestJob; // taken over by the tracker
+    ownedByTracker->setAutoDelete(true);
+    TestJob ownedByTest;
+    tracker.addJobs({ ownedByTracker, nullptr, &ownedByTest }, u"Working"_s);
+    QCOMPARE(tracker.activeJobs(), 2);
+    QCOMPARE(ownedByTracker->parent(), &tracker);
+
+    const QPointer<TestJob> watched = ownedByTracker;
+    ownedByTracker->run();
+    ownedByTest.run();
+    QTRY_VERIFY(!watched);
+    QCOMPARE(ownedByTest.parent(), nullptr);
+}
+
+void TestJobTracker::jobAddedTwiceIsCountedOnce()
+{
+    JobTracker tracker;
+    QSignalSpy allFinished(&tracker, &JobTracker::allJobsFinished);
+    TestJob job;
+    tracker.addJob(&job);
+    tracker.addJob(&job);
+    QCOMPARE(tracker.activeJobs(), 1);
+    job.run();
+    QCOMPARE(allFinished.count(), 1);
+}
+
+void TestJobTracker::jobDeletedBeforeItsEndIsHandled()
+{
+    JobTracker tracker;
+    QSignalSpy allFinished(&tracker, &JobTracker::allJobsFinished);
+    auto *job = new TestJob; // deleted below, before the tracker hears of its end
+    job->setSummary("%n document(s) imported from monitored folders", 2);
+    tracker.addJob(job);
+    QThread *worker = QThread::create([job] { job->run(); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    delete job;
+
+    QTRY_COMPARE(allFinished.count(), 1);
+    QCOMPARE(tracker.activeJobs(), 0);
+}
+
+void TestJobTracker::finishingOnAnotherThreadDoesNotWaitForTracker()
+{
+    JobTracker tracker;
+    QSignalSpy allFinished(&tracker, &JobTracker::allJobsFinished);
+    TestJob job;
+    QThread *mainThread = QThread::currentThread();
+    QThread *worker = QThread::create([&job, mainThread] {
+        job.run();
+        job.moveToThread(mainThread);
+    });
+    job.moveToThread(worker);
+    tracker.addJob(&job);
+    worker->start();
+    // The GUI thread handles no events while it waits: a blocking delivery would hang here.
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QCOMPARE(allFinished.count(), 0);
+    QTRY_COMPARE(allFinished.count(), 1);
+}
+
+QTEST_MAIN(TestJobTracker)
+#include "tst_JobTracker.moc"

@@ -1,0 +1,66 @@
+#include <shared/widgets/QuilleryApplication.h>
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestQuilleryApplication : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void identity();
+    void launcher_data();
+    void launcher();
+};
+
+void TestQuilleryApplication::identity()
+{
+    QCOMPARE(QCoreApplication::organizationName(), u"Quillery Ltd."_s);
+    QCOMPARE(QCoreApplication::applicationName(), u"Quillery Desktop"_s);
+    QVERIFY(!QCoreApplication::organizationDomain().isEmpty());
+    QVERIFY(QRegularExpression(u"^\\d+\\.\\d+$"_s)
+                .match(QCoreApplication::applicationVersion())
+                .hasMatch());
+    QVERIFY(QRegularExpression(u"^[0-9a-f]{7}$"_s)
+                .match(QuilleryApplication::buildVersion())
+                .hasMatch());
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontShowIconsInMenus));
+}
+
+void TestQuilleryApplication::launcher_data()
+{
+    QTest::addColumn<QByteArray>("generic"); // null: unset
+    QTest::addColumn<QString>("filePath"); // empty: the executable's own path
+    QTest::addColumn<QString>("dirPath");
+    const QString ownDir = QCoreApplication::applicationDirPath();
+    QTest::newRow("unset") << QByteArray() << QString() << ownDir;
+    QTest::newRow("empty") << QByteArray("") << QString() << ownDir;
+    QTest::newRow("launcher") << QByteArray("/opt/quillery/bin/quillery-launcher")
+                              << u"/opt/quillery/bin/quillery-launcher"_s << u"/opt/quillery/bin"_s;
+}
+
+void TestQuilleryApplication::launcher()
+{
+    QFETCH(QByteArray, generic);
+    QFETCH(QString, filePath);
+    QFETCH(QString, dirPath);
+    if (generic.isNull())
+        qunsetenv("QUILLERY_GENERIC");
+    else
+        qputenv("QUILLERY_GENERIC", generic);
+    QCOMPARE(QuilleryApplication::launcherFilePath(),
+        filePath.isEmpty() ? QCoreApplication::applicationFilePath() : filePath);
+    QCOMPARE(QuilleryApplication::launcherDirPath(), dirPath);
+    qunsetenv("QUILLERY_GENERIC");
+}
+
+int main(int argc, char **argv)
+{
+    QuilleryApplication application(argc, argv);
+    TestQuilleryApplication test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_QuilleryApplication.moc"
