@@ -1,3 +1,4 @@
+#include <common/MapSettingStore.h>
 #include <shared/CrashHandler.h>
 #include <shared/DateUtils.h>
 #include <shared/SettingStore.h>
@@ -8,22 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-class MemorySettingStore final : public SettingStore
-{
-public:
-    QHash<QString, QVariant> values;
-
-    void setValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
-    QVariant value(const QString &key, const QVariant &defaultValue) override
-    {
-        return values.value(key, defaultValue);
-    }
-    void remove(const QString &key) override { values.remove(key); }
-    void clear() override { values.clear(); }
-    void sync() override { }
-    bool isThreadSafe() const override { return false; }
-};
-
 struct Run
 {
     bool endsCleanly;
@@ -82,7 +67,7 @@ void TestCrashHandler::runsAndCrashes_data()
 void TestCrashHandler::runsAndCrashes()
 {
     QFETCH(BookkeepingCase, c);
-    MemorySettingStore store;
+    MapSettingStore store;
     store.values = c.stored;
     for (const Run &run : std::as_const(c.earlierRuns)) {
         CrashHandler handler(&store, QString(), run.version);
@@ -118,7 +103,7 @@ void TestCrashHandler::runsAndCrashes()
 
 void TestCrashHandler::groupSuffixNamesTheGroup()
 {
-    MemorySettingStore store;
+    MapSettingStore store;
     CrashHandler handler(&store, u"test"_s, u"2.0"_s);
     handler.notifyStartup();
     handler.notifyShutdown();

@@ -1,3 +1,4 @@
+#include <common/MapSettingStore.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/DatabaseSettingStore.h>
 
@@ -7,24 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-class MapStore final : public SettingStore
-{
-public:
-    QHash<QString, QVariant> values;
-    int reads = 0;
-
-    void setValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
-    QVariant value(const QString &key, const QVariant &defaultValue) override
-    {
-        ++reads;
-        return values.value(key, defaultValue);
-    }
-    void remove(const QString &key) override { values.remove(key); }
-    void clear() override { values.clear(); }
-    void sync() override { }
-    bool isThreadSafe() const override { return false; }
-};
-
 using Rows = QHash<QString, QVariant>;
 } // namespace
 
@@ -44,7 +27,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TemporaryDatabase> m_db;
-    MapStore m_fallback;
+    MapSettingStore m_fallback;
 };
 
 void TestDatabaseSettingStore::init()

@@ -1,3 +1,4 @@
+#include <common/MapSettingStore.h>
 #include <shared/InMemoryOAuth2Session.h>
 #include <shared/SecretStore.h>
 #include <shared/SettingStore.h>
@@ -7,24 +8,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-class MapStore final : public SettingStore
-{
-public:
-    QHash<QString, QVariant> values;
-
-    void setValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
-    QVariant value(const QString &key, const QVariant &defaultValue) override
-    {
-        return values.value(key, defaultValue);
-    }
-    void remove(const QString &key) override { values.remove(key); }
-    void clear() override { values.clear(); }
-    void sync() override { }
-    bool isThreadSafe() const override { return true; }
-};
-} // namespace
 
 class TestInMemoryOAuth2Session : public QObject
 {
@@ -36,7 +19,7 @@ private Q_SLOTS:
 void TestInMemoryOAuth2Session::tokensAreIndependentAndKeptInMemory()
 {
     QTemporaryDir dir;
-    MapStore store;
+    MapSettingStore store;
     SecretStore secrets(
         u"tst_InMemoryOAuth2Session"_s, dir.filePath(u"secrets"_s), SecretStore::Backend::File);
     Settings settings(&store);

@@ -1,3 +1,4 @@
+#include <common/MapSettingStore.h>
 #include <common/TestUtils.h>
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
@@ -16,25 +17,6 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-// Keeps values in a hash, so a test sees exactly what the registry handed to its store.
-class MapStore final : public SettingStore
-{
-public:
-    QHash<QString, QVariant> values;
-
-    void setValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
-    QVariant value(const QString &key, const QVariant &defaultValue) override
-    {
-        return values.value(key, defaultValue);
-    }
-    void remove(const QString &key) override { values.remove(key); }
-    void clear() override { values.clear(); }
-    void sync() override { }
-    bool isThreadSafe() const override { return false; }
-};
-} // namespace
 
 class TestSettings : public QObject
 {
@@ -64,7 +46,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SecretStore> m_secrets;
-    MapStore m_store;
+    MapSettingStore m_store;
     std::unique_ptr<Settings> m_settings;
 };
 

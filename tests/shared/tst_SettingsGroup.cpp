@@ -1,3 +1,4 @@
+#include <common/MapSettingStore.h>
 #include <shared/ScopedSettingsGroup.h>
 #include <shared/SettingsGroup.h>
 
@@ -5,24 +6,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-class MapStore final : public SettingStore
-{
-public:
-    QHash<QString, QVariant> values;
-
-    void setValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
-    QVariant value(const QString &key, const QVariant &defaultValue) override
-    {
-        return values.value(key, defaultValue);
-    }
-    void remove(const QString &key) override { values.remove(key); }
-    void clear() override { values.clear(); }
-    void sync() override { }
-    bool isThreadSafe() const override { return true; }
-};
-} // namespace
 
 class TestSettingsGroup : public QObject
 {
@@ -34,7 +17,7 @@ private Q_SLOTS:
 
 void TestSettingsGroup::scopesPrefixNames()
 {
-    MapStore store;
+    MapSettingStore store;
     SettingsGroup group(&store);
     group.setValue(u"top"_s, 0);
     {
@@ -56,7 +39,7 @@ void TestSettingsGroup::scopesPrefixNames()
 
 void TestSettingsGroup::clearEmptiesWholeStore()
 {
-    MapStore store;
+    MapSettingStore store;
     store.values.insert(u"elsewhere"_s, 1);
     SettingsGroup group(&store);
     ScopedSettingsGroup scope(u"ExtraFields"_s, &group);

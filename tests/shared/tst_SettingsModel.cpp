@@ -1,3 +1,4 @@
+#include <common/MapSettingStore.h>
 #include <shared/SettingStore.h>
 #include <shared/SettingsModel.h>
 
@@ -10,22 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-class MapStore final : public SettingStore
-{
-public:
-    QHash<QString, QVariant> values;
-
-    void setValue(const QString &key, const QVariant &value) override { values.insert(key, value); }
-    QVariant value(const QString &key, const QVariant &defaultValue) override
-    {
-        return values.value(key, defaultValue);
-    }
-    void remove(const QString &key) override { values.remove(key); }
-    void clear() override { values.clear(); }
-    void sync() override { }
-    bool isThreadSafe() const override { return true; }
-};
-
 int rowOf(const SettingsModel &model, const QString &name)
 {
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -53,7 +38,7 @@ private Q_SLOTS:
     void resetAllTouchesOnlyListedKeys();
 
 private:
-    MapStore m_store;
+    MapSettingStore m_store;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<SettingsModel> m_model;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
