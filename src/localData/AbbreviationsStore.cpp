@@ -1,0 +1,6 @@
+#include "AbbreviationsStore.h"
+
+QString AbbreviationsStore::abbreviationOrPublication(const QString &publication) const
+{
+    return publication;
+}

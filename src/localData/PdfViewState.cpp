@@ -1,0 +1,18 @@
+#include "PdfViewState.h"
+
+PdfViewState::PdfViewState(
+    const QPointF &position, quint16 page, ZoomMode zoomMode, float zoomFactor, float rotation)
+    : position(position)
+    , pageNumber(page)
+    , zoomMode(zoomMode)
+    , zoomFactor(zoomFactor)
+    , rotation(rotation)
+    , valid(true)
+{
+}
+
+PdfViewState::PdfViewState(
+    float x, float y, quint16 page, ZoomMode zoomMode, float zoomFactor, float rotation)
+    : PdfViewState(QPointF(x, y), page, zoomMode, zoomFactor, rotation)
+{
+}
