@@ -1,0 +1,73 @@
+#include "BibtexCitationKeys.h"
+
+#include <shared/DebugLog.h>
+
+#include <QChar>
+#include <QCoreApplication>
+#include <QList>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+const QString BibtexCitationKeys::CharsNotAllowedInKeyNames = u" \n\t\r\"#(){},="_s;
+
+namespace {
+
+bool removedFromKey(QChar c)
+{
+    // After canonical decomposition a remaining decomposition is a compatibility one; codes
+    // above 255 include the combining marks split off the accented letters.
+    return c.decompositionTag() != QChar::NoDecomposition || c.unicode() > 255 || c.isNull()
+        || BibtexCitationKeys::CharsNotAllowedInKeyNames.contains(c);
+}
+
+// a, b, ... z, ba, bb, ...: base 26 with "a" as the zero digit.
+QString suffix(int counter)
+{
+    QString digits = QString::number(counter, 26);
+    for (QChar &digit : digits) {
+        const char16_t code = digit.unicode();
+        digit = QChar(code <= u'9' ? code + 49 : code + 10);
+    }
+    return digits;
+}
+
+} // namespace
+
+QString BibtexCitationKeys::sanitiseKeyName(const QString &name)
+{
+    QString key = name.normalized(QString::NormalizationForm_D);
+    key.removeIf(removedFromKey);
+    if (key.isEmpty())
+        return QCoreApplication::translate("QObject", "Unknown");
+    return key;
+}
+
+QString BibtexCitationKeys::generateCitationKey(QSet<QString> *usedKeys, Document::Pointer document)
+{
+    LOG_ASSERT(usedKeys, return QString());
+    LOG_ASSERT(document, return QString());
+
+    QList<QStringList> people = document->fieldValue<QList<QStringList>>(Document::AuthorsField);
+    if (people.isEmpty())
+        people = document->fieldValue<QList<QStringList>>(Document::EditorsField);
+    if (people.isEmpty() || people.first().isEmpty())
+        return QString();
+
+    QString key = people.first().last();
+    if (key.isEmpty())
+        return u""_s; // empty, not null: there is a person without a last name
+    if (key.at(0).category() == QChar::Letter_Lowercase)
+        key[0] = key.at(0).toUpper();
+
+    const int year = document->fieldValue<int>(Document::YearField);
+    if (year != 0)
+        key += QString::number(year);
+    key = sanitiseKeyName(key);
+
+    QString candidate = key;
+    for (int counter = 0; usedKeys->contains(candidate); ++counter)
+        candidate = key + suffix(counter);
+    usedKeys->insert(candidate);
+    return candidate;
+}

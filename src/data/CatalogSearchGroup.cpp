@@ -1,0 +1,17 @@
+#include "CatalogSearchGroup.h"
+
+using namespace Qt::StringLiterals;
+
+CatalogSearchGroup::CatalogSearchGroup(
+    const QString &label, const QString &iconPath, QObject *parent)
+    : SimpleGroup(u"CatalogSearchGroup:"_s + label, parent)
+{
+    setLabel(label);
+    setIcon(QIcon(iconPath));
+}
+
+void CatalogSearchGroup::setInvisible(bool invisible)
+{
+    m_invisible = invisible;
+    Q_EMIT visibilityChanged();
+}

@@ -1,0 +1,698 @@
+#include "Document.h"
+
+#include "DocumentFile.h"
+#include "DocumentObserver.h"
+#include "DocumentType.h"
+#include "DocumentValueComparison.h"
+#include "EnumUtils.h"
+#include "Folder.h"
+#include "Group.h"
+
+#include <quillery/Uuid.h>
+#include <shared/NameParser.h>
+#include <shared/SecureHash.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QMap>
+#include <QMetaEnum>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Enum> Enum enumFromVariant(const QVariant &value)
+{
+    // An integer variant would convert; only the enumeration's own type counts.
+    return value.metaType() == QMetaType::fromType<Enum>() ? value.value<Enum>() : Enum(0);
+}
+
+// The first key equal to the text without regard to case, in enumeration order.
+Option<int> findKeyIgnoringCase(const char *enumName, const QString &text)
+{
+    const QMetaEnum metaEnum = EnumUtils::findMetaEnum<Document>(enumName);
+    for (int i = 0; i < metaEnum.keyCount(); ++i) {
+        if (QString::fromLatin1(metaEnum.key(i)).compare(text, Qt::CaseInsensitive) == 0)
+            return metaEnum.value(i);
+    }
+    return {};
+}
+
+QString keyOf(const char *enumName, int value)
+{
+    return QString::fromLatin1(EnumUtils::findMetaEnum<Document>(enumName).valueToKey(value));
+}
+
+} // namespace
+
+Document::Pointer Document::create(const QString &uuid)
+{
+    Pointer document(new Document(uuid));
+    document->m_self = document;
+    return document;
+}
+
+Document::Document(const QString &uuid)
+{
+    m_fields.reserve(8);
+    setFieldValue(UuidField,
+        uuid.isEmpty() ? Quillery::Uuid::createUuid().toString(Quillery::Uuid::WithBraces) : uuid);
+    setFieldValue(ConfirmedField, false);
+    setFieldValue(DeletionPendingField, false);
+    setFieldValue(DeduplicatedField, false);
+    setFieldValue(ImporterField, UnknownImporter);
+    setFieldValue(PrivacyField, NormalDocument);
+    setFieldValue(TitleField, QCoreApplication::translate("QObject", "No Title"));
+    setFieldValue(TypeField, Generic);
+    registerMetaTypes();
+    registerDocumentTypes();
+}
+
+Document::~Document() = default;
+
+Document::Pointer Document::thisPtr()
+{
+    return m_self.toStrongRef();
+}
+
+Document::Pointer Document::thisPtr() const
+{
+    return m_self.toStrongRef();
+}
+
+bool Document::isReadOnly() const
+{
+    return m_group ? m_group->isReadOnly() : m_readOnlyIfNoGroup;
+}
+
+bool Document::operator==(const Document &other) const
+{
+    if (m_fields.size() != other.m_fields.size() || m_folders != other.m_folders)
+        return false;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        const auto otherIt = other.m_fields.constFind(it.key());
+        if (otherIt == other.m_fields.cend() || !Quillery::valueEquals(it.value(), otherIt.value()))
+            return false;
+    }
+    return true;
+}
+
+void Document::registerMetaTypes()
+{
+    // A function-local static: safe against two threads making their first document at once.
+    static const bool registered = [] {
+        qRegisterMetaType<Document::Field>();
+        qRegisterMetaType<Document::Type>();
+        qRegisterMetaType<Document::Importer>();
+        qRegisterMetaType<Document::Privacy>();
+        qRegisterMetaType<Document::FieldSource>();
+        qRegisterMetaType<QVariant>();
+        // Queued connections name these by their typedef, not by QSharedPointer<Document>.
+        qRegisterMetaType<Document::Pointer>("Document::Pointer");
+        qRegisterMetaType<QList<Document::Pointer>>("QList<Document::Pointer>");
+        qRegisterMetaType<QMap<QUrl, QString>>();
+        qRegisterMetaType<QList<QUrl>>();
+        qRegisterMetaType<QList<QStringList>>();
+        DocumentFile::registerMetaType();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+bool Document::isEmptyString(const QVariant &value) const
+{
+    if (!value.isValid())
+        return true;
+    switch (value.metaType().id()) {
+    case QMetaType::Nullptr:
+        return true;
+    case QMetaType::Int:
+        return value.toInt() == 0;
+    case QMetaType::LongLong:
+        return value.toLongLong() == 0;
+    case QMetaType::ULongLong:
+        return value.toULongLong() == 0;
+    case QMetaType::QString:
+        return value.toString().isEmpty();
+    case QMetaType::QStringList:
+        return value.toStringList().isEmpty();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isNull();
+    case QMetaType::QDate:
+        return value.toDate().isNull();
+    case QMetaType::QTime:
+        return value.toTime().isNull();
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<QList<QStringList>>())
+        return value.value<QList<QStringList>>().isEmpty();
+    if (value.metaType() == QMetaType::fromType<QList<QUrl>>())
+        return value.value<QList<QUrl>>().isEmpty();
+    if (value.metaType() == QMetaType::fromType<QList<DocumentFile>>())
+        return value.value<QList<DocumentFile>>().isEmpty();
+    return false;
+}
+
+void Document::setFieldValue(Field field, const QVariant &value)
+{
+    const auto existing = m_fields.constFind(field);
+    if (existing == m_fields.cend()) {
+        if (isEmptyString(value))
+            return;
+    } else if (Quillery::valueEquals(existing.value(), value)) {
+        return;
+    }
+    if (field == TitleField && value.toString().trimmed().isEmpty())
+        return;
+
+    const Pointer self = thisPtr();
+    bool metDeadObserver = false;
+    const QList<WeakPointer<DocumentObserver>> before = m_observers;
+    for (const WeakPointer<DocumentObserver> &observer : before) {
+        if (DocumentObserver *live = observer.data())
+            live->documentAboutToBeModified(self, field, m_fields.value(field));
+        else
+            metDeadObserver = true;
+    }
+    if (metDeadObserver)
+        purgeDeadObservers();
+
+    if (isEmptyString(value))
+        m_fields.remove(field);
+    else
+        m_fields.insert(field, value);
+
+    const QList<WeakPointer<DocumentObserver>> after = m_observers;
+    for (const WeakPointer<DocumentObserver> &observer : after) {
+        if (DocumentObserver *live = observer.data())
+            live->documentModified(self, field, value);
+    }
+}
+
+void Document::addObserver(DocumentObserver *observer)
+{
+    m_observers.append(WeakPointer<DocumentObserver>(observer));
+}
+
+void Document::removeObserver(DocumentObserver *observer)
+{
+    const qsizetype removed = m_observers.removeAll(WeakPointer<DocumentObserver>(observer));
+    if (removed > 0 && observer)
+        observer->documentRemoved(thisPtr());
+}
+
+QList<DocumentObserver *> Document::observers() const
+{
+    QList<DocumentObserver *> live;
+    live.reserve(m_observers.size());
+    for (const WeakPointer<DocumentObserver> &observer : m_observers) {
+        if (DocumentObserver *pointer = observer.data())
+            live.append(pointer);
+    }
+    return live;
+}
+
+void Document::notifyRemoved()
+{
+    const Pointer self = thisPtr();
+    const QList<WeakPointer<DocumentObserver>> observers = m_observers;
+    for (const WeakPointer<DocumentObserver> &observer : observers) {
+        if (DocumentObserver *live = observer.data())
+            live->documentRemoved(self);
+    }
+}
+
+void Document::remove()
+{
+    const Pointer self = thisPtr();
+    const QList<WeakPointer<DocumentObserver>> observers = m_observers;
+    for (const WeakPointer<DocumentObserver> &observer : observers) {
+        DocumentObserver *live = observer.data();
+        if (!live)
+            continue;
+        live->documentRemovalRequested(self);
+        // The observer may have been destroyed by its own handling of the request.
+        removeObserver(observer.isValid() ? live : nullptr);
+    }
+}
+
+void Document::purgeDeadObservers()
+{
+    m_observers.removeIf(
+        [](const WeakPointer<DocumentObserver> &observer) { return !observer.isValid(); });
+}
+
+void Document::addToFolder(Folder *folder)
+{
+    if (!folder || m_folders.contains(folder))
+        return;
+    // Recorded first: the folder's addDocument calls back here while the document is no member.
+    m_folders.append(folder);
+    const Pointer self = thisPtr();
+    folder->addDocument(self);
+    const QList<WeakPointer<DocumentObserver>> observers = m_observers;
+    for (const WeakPointer<DocumentObserver> &observer : observers) {
+        if (DocumentObserver *live = observer.data())
+            live->documentAddedToFolder(self, folder);
+    }
+}
+
+void Document::removeFromFolder(Folder *folder)
+{
+    if (!folder)
+        return;
+    if (m_folders.removeOne(folder)) {
+        const Pointer self = thisPtr();
+        folder->removeDocument(self);
+        const QList<WeakPointer<DocumentObserver>> observers = m_observers;
+        for (const WeakPointer<DocumentObserver> &observer : observers) {
+            if (DocumentObserver *live = observer.data())
+                live->documentRemovedFromFolder(self, folder);
+        }
+        return;
+    }
+    const QList<Folder *> children = folder->childFolders();
+    for (Folder *child : children)
+        removeFromFolder(child);
+}
+
+QString Document::uuid() const
+{
+    return fieldValue<QString>(UuidField);
+}
+
+QList<QStringList> Document::authors() const
+{
+    return fieldValue<QList<QStringList>>(AuthorsField);
+}
+
+quint64 Document::pmid() const
+{
+    return fieldValue<quint64>(PmidField);
+}
+
+QString Document::note() const
+{
+    return fieldValue<QString>(NoteField);
+}
+
+int Document::year() const
+{
+    return fieldValue<int>(YearField);
+}
+
+QDateTime Document::added() const
+{
+    return fieldValue<QDateTime>(AddedField);
+}
+
+Document::Privacy Document::privacy() const
+{
+    return enumFromVariant<Privacy>(m_fields.value(PrivacyField));
+}
+
+QStringList Document::keywords() const
+{
+    return fieldValue<QStringList>(KeywordsField);
+}
+
+QStringList Document::tags() const
+{
+    return fieldValue<QStringList>(TagsField);
+}
+
+QList<QUrl> Document::urls() const
+{
+    return fieldValue<QList<QUrl>>(UrlsField);
+}
+
+QList<DocumentFile> Document::files() const
+{
+    return fieldValue<QList<DocumentFile>>(FilesField);
+}
+
+QString Document::sourceType() const
+{
+    return fieldValue<QString>(SourceTypeField);
+}
+
+Document::Type Document::type() const
+{
+    return enumFromVariant<Type>(m_fields.value(TypeField));
+}
+
+bool Document::isTypeSet() const
+{
+    return m_fields.value(TypeField).isValid();
+}
+
+void Document::setNote(const QString &note)
+{
+    setFieldValue(NoteField, note);
+}
+
+void Document::setAuthors(const QList<QStringList> &authors)
+{
+    setFieldValue(AuthorsField, QVariant::fromValue(authors));
+}
+
+void Document::setPmid(const quint64 &pmid)
+{
+    setFieldValue(PmidField, QVariant::fromValue(pmid));
+}
+
+void Document::setYear(const int &year)
+{
+    setFieldValue(YearField, QVariant(year));
+}
+
+void Document::setSortedStringList(Field field, const QStringList &current, const QStringList &list)
+{
+    QStringList sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted != current)
+        setFieldValue(field, QVariant(sorted));
+}
+
+void Document::setKeywords(const QStringList &keywords)
+{
+    setSortedStringList(KeywordsField, this->keywords(), keywords);
+}
+
+void Document::setTags(const QStringList &tags)
+{
+    setSortedStringList(TagsField, this->tags(), tags);
+}
+
+void Document::setUrls(const QList<QUrl> &urls)
+{
+    QList<QUrl> unique;
+    unique.reserve(urls.size());
+    for (const QUrl &url : urls) {
+        if (!unique.contains(url))
+            unique.append(url);
+    }
+    if (unique != this->urls())
+        setFieldValue(UrlsField, QVariant::fromValue(unique));
+}
+
+QList<DocumentFile> Document::updatedFilesStatus(const QList<DocumentFile> &files)
+{
+    QList<DocumentFile> updated;
+    updated.reserve(files.size());
+    for (const DocumentFile &file : files) {
+        DocumentFile copy = file.clone();
+        copy.updateStatus();
+        updated.append(copy);
+    }
+    return updated;
+}
+
+void Document::setFiles(const QList<DocumentFile> &files)
+{
+    const QList<DocumentFile> updated = updatedFilesStatus(files);
+    if (updated != this->files())
+        setFieldValue(FilesField, QVariant::fromValue(updated));
+}
+
+void Document::updateFilesStatus()
+{
+    setFiles(files());
+}
+
+void Document::clearRemoteFileLinks()
+{
+    const QList<DocumentFile> current = files();
+    QList<DocumentFile> local;
+    local.reserve(current.size());
+    for (const DocumentFile &file : current)
+        local.append(DocumentFile(file.hash(), file.localFile(), QUrl()));
+    setFieldValue(FilesField, QVariant::fromValue(local));
+}
+
+void Document::setType(Type type)
+{
+    // An observer of this change that sets the type again is ignored.
+    if (m_settingType)
+        return;
+    m_settingType = true;
+    if (this->type() != type)
+        setFieldValue(TypeField, QVariant::fromValue(type));
+    m_settingType = false;
+}
+
+void Document::setSourceType(const QString &sourceType)
+{
+    if (m_settingSourceType)
+        return;
+    m_settingSourceType = true;
+    if (this->sourceType() != sourceType) {
+        setFieldValue(SourceTypeField, sourceType);
+        const QString lower = sourceType.toLower();
+        if (lower == "book"_L1)
+            setType(Book);
+        else if (lower == "inbook"_L1 || lower == "book section"_L1)
+            setType(BookSection);
+        else if (lower == "article"_L1)
+            setType(JournalArticle);
+        else if (lower == "inproceedings"_L1 || lower == "conference proceedings"_L1)
+            setType(ConferenceProceedings);
+        else if (lower == "working paper"_L1)
+            setType(WorkingPaper);
+    }
+    m_settingSourceType = false;
+}
+
+void Document::updateModifiedTime()
+{
+    setFieldValue(ModifiedField, QVariant(QDateTime::currentDateTimeUtc()));
+}
+
+void Document::setMonth(const QString &monthName)
+{
+    // Every name starts with the empty text; that must not mean January.
+    if (monthName.isEmpty())
+        return;
+    const QString lower = monthName.toLower();
+    const QLocale locale = QLocale::system();
+    for (int month = 1; month <= 12; ++month) {
+        if (locale.monthName(month, QLocale::LongFormat).toLower().startsWith(lower)) {
+            setFieldValue(MonthField, QVariant(month));
+            return;
+        }
+    }
+}
+
+QString Document::yearAsYYYYString() const
+{
+    const QVariant stored = m_fields.value(YearField);
+    if (isEmptyString(stored))
+        return QString();
+    const int year = stored.toInt();
+    const QString digits = QString::number(year);
+    return year < 0 ? digits : digits.rightJustified(4, u'0');
+}
+
+QString Document::monthAsMMString() const
+{
+    const QVariant stored = m_fields.value(MonthField);
+    if (isEmptyString(stored))
+        return QString();
+    const int month = stored.toInt();
+    return month < 10 ? u"0"_s + QString::number(month) : QString::number(month);
+}
+
+int Document::monthFromVariant(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::Int)
+        return value.toInt();
+    const int number = value.toInt();
+    const QString text = value.toString();
+    if (number == 0 && !text.isEmpty()) {
+        const QLocale locale = QLocale::system();
+        QDate date = locale.toDate(text, u"MMM"_s);
+        if (!date.isValid())
+            date = locale.toDate(text, u"MMMM"_s);
+        if (date.isValid())
+            return date.month();
+    }
+    return number;
+}
+
+QString Document::peopleLine() const
+{
+    QList<QStringList> people = fieldValue<QList<QStringList>>(AuthorsField);
+    if (people.isEmpty())
+        people = fieldValue<QList<QStringList>>(EditorsField);
+    qsizetype length = 0;
+    for (const QStringList &person : std::as_const(people)) {
+        for (const QString &part : person)
+            length += part.size();
+    }
+    QString line;
+    line.reserve(length);
+    for (const QStringList &person : std::as_const(people)) {
+        if (!line.isEmpty())
+            line += "; "_L1;
+        NameParser::formatName(&line, person, NameParser::LastNameFirstOutput);
+    }
+    return line;
+}
+
+Document::Pointer Document::clone() const
+{
+    const Pointer copy = create(QString());
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        if (it.key() == UuidField)
+            continue;
+        if (it.key() == AddedField)
+            copy->setFieldValue(AddedField, QVariant(QDateTime::currentDateTime()));
+        else
+            copy->setFieldValue(it.key(), it.value());
+    }
+    copy->clearRemoteFileLinks();
+    return copy;
+}
+
+QString Document::generateHash(QIODevice *device)
+{
+    return SecureHash(QCryptographicHash::Sha1).hash(device);
+}
+
+QString Document::nameFromField(Field field)
+{
+    return keyOf("Field", field);
+}
+
+QString Document::nameFromEnum(const QString &enumName, const QVariant &value)
+{
+    const QString name = enumName.toLower();
+    if (name == "type"_L1)
+        return typeName(enumFromVariant<Type>(value));
+    if (name == "field"_L1)
+        return keyOf("Field", enumFromVariant<Field>(value));
+    if (name == "importer"_L1)
+        return keyOf("Importer", enumFromVariant<Importer>(value));
+    if (name == "privacy"_L1)
+        return keyOf("Privacy", enumFromVariant<Privacy>(value));
+    return QString();
+}
+
+QVariant Document::tryVariantFromName(const QString &enumName, const QString &text)
+{
+    if (enumName == "type"_L1)
+        return QVariant::fromValue(Type(typeId(text)));
+    if (enumName == "importer"_L1) {
+        const Option<int> importer = findKeyIgnoringCase("Importer", text);
+        return QVariant::fromValue(Importer(importer.valueOr(UnknownImporter)));
+    }
+    if (enumName == "privacy"_L1) {
+        const Option<int> privacy = findKeyIgnoringCase("Privacy", text);
+        return privacy.isSet() ? QVariant::fromValue(Privacy(privacy.value())) : QVariant();
+    }
+    if (enumName == "field"_L1) {
+        const Option<int> field = findKeyIgnoringCase("Field", text);
+        return field.isSet() ? QVariant::fromValue(Field(field.value())) : QVariant();
+    }
+    return QVariant();
+}
+
+QVariant Document::variantFromName(const QString &enumName, const QString &text)
+{
+    const QVariant value = tryVariantFromName(enumName, text);
+    if (!value.isValid() && (enumName == "privacy"_L1 || enumName == "field"_L1))
+        throw NoValueException();
+    return value;
+}
+
+void Document::registerDocumentTypes()
+{
+    // A function-local static: the built-in types enter once, also when the first documents
+    // are made on several threads at once.
+    static const bool registered = [] {
+        static const struct
+        {
+            Type id;
+            const char *name;
+            const char *caption;
+        } builtIns[] = {
+            { Generic, "Generic", QT_TRANSLATE_NOOP("QObject", "Generic") },
+            { Bill, "Bill", QT_TRANSLATE_NOOP("QObject", "Bill") },
+            { Book, "Book", QT_TRANSLATE_NOOP("QObject", "Book") },
+            { BookSection, "BookSection", QT_TRANSLATE_NOOP("QObject", "Book Section") },
+            { Case, "Case", QT_TRANSLATE_NOOP("QObject", "Case") },
+            { ComputerProgram, "ComputerProgram",
+                QT_TRANSLATE_NOOP("QObject", "Computer Program") },
+            { ConferenceProceedings, "ConferenceProceedings",
+                QT_TRANSLATE_NOOP("QObject", "Conference Proceedings") },
+            { EncyclopediaArticle, "EncyclopediaArticle",
+                QT_TRANSLATE_NOOP("QObject", "Encyclopedia Article") },
+            { Film, "Film", QT_TRANSLATE_NOOP("QObject", "Film") },
+            { Hearing, "Hearing", QT_TRANSLATE_NOOP("QObject", "Hearing") },
+            { JournalArticle, "JournalArticle", QT_TRANSLATE_NOOP("QObject", "Journal Article") },
+            { MagazineArticle, "MagazineArticle",
+                QT_TRANSLATE_NOOP("QObject", "Magazine Article") },
+            { NewspaperArticle, "NewspaperArticle",
+                QT_TRANSLATE_NOOP("QObject", "Newspaper Article") },
+            { Patent, "Patent", QT_TRANSLATE_NOOP("QObject", "Patent") },
+            { Report, "Report", QT_TRANSLATE_NOOP("QObject", "Report") },
+            { Statute, "Statute", QT_TRANSLATE_NOOP("QObject", "Statute") },
+            { Thesis, "Thesis", QT_TRANSLATE_NOOP("QObject", "Thesis") },
+            { TelevisionBroadcast, "TelevisionBroadcast",
+                QT_TRANSLATE_NOOP("QObject", "Television Broadcast") },
+            { WebPage, "WebPage", QT_TRANSLATE_NOOP("QObject", "Web Page") },
+            { WorkingPaper, "WorkingPaper", QT_TRANSLATE_NOOP("QObject", "Working Paper") },
+        };
+        for (const auto &type : builtIns) {
+            DocumentType::registerType(type.id, QString::fromLatin1(type.name),
+                QCoreApplication::translate("QObject", type.caption));
+        }
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QList<Document::Type> Document::typeIds()
+{
+    registerDocumentTypes();
+    const QList<int> ids = DocumentType::typeIds();
+    QList<Type> types;
+    types.reserve(ids.size());
+    for (int id : ids)
+        types.append(Type(id));
+    return types;
+}
+
+int Document::typeId(const QString &name)
+{
+    registerDocumentTypes();
+    const Option<DocumentType> type = DocumentType::fromName(name);
+    return type.isSet() ? type.value().id() : -1;
+}
+
+QString Document::typeName(int id)
+{
+    registerDocumentTypes();
+    const Option<DocumentType> type = DocumentType::fromId(id);
+    return type.isSet() ? type.value().name() : u"Generic"_s;
+}
+
+QString Document::typeStringFromType(Type type)
+{
+    const Option<DocumentType> registered = DocumentType::fromId(type);
+    return registered.isSet() ? registered.value().caption()
+                              : QCoreApplication::translate("QObject", "Unknown");
+}
+
+int Document::registerTypeId(const QString &name)
+{
+    registerDocumentTypes();
+    return DocumentType::create(name).id();
+}

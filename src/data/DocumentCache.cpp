@@ -1,0 +1,33 @@
+#include "DocumentCache.h"
+
+#include <shared/DebugLog.h>
+
+#include <QReadLocker>
+#include <QWriteLocker>
+
+bool DocumentCache::fetch(const QString &uuid, QSharedPointer<Document> document)
+{
+    LOG_ASSERT(document, return false);
+    QReadLocker locker(&m_lock);
+    const auto entry = m_fields.constFind(uuid);
+    if (entry == m_fields.cend()) {
+        document->setFields({});
+        return false;
+    }
+    document->setFields(entry.value());
+    return true;
+}
+
+void DocumentCache::update(const QString &uuid, QSharedPointer<Document> document)
+{
+    LOG_ASSERT(document, return );
+    const QHash<Document::Field, QVariant> fields = document->fields();
+    QWriteLocker locker(&m_lock);
+    m_fields.insert(uuid, fields);
+}
+
+void DocumentCache::remove(const QString &uuid)
+{
+    QWriteLocker locker(&m_lock);
+    m_fields.remove(uuid);
+}

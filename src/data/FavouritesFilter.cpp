@@ -1,0 +1,10 @@
+#include "FavouritesFilter.h"
+
+using namespace Qt::StringLiterals;
+
+FavouritesFilter::FavouritesFilter(QObject *parent)
+    : FieldValueFilter(Document::FavouriteField, true, false, u"FavouritesFilter"_s, parent)
+{
+    setLabel(tr("Favorites"));
+    setIcon(QIcon(u":/icons/16x16/actions/star.png"_s));
+}

@@ -1,0 +1,324 @@
+#include "Filter.h"
+
+#include "Group.h"
+
+#include <shared/DebugLog.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A missing value or one that does not convert counts as unread.
+bool isRead(const Document::Pointer &document)
+{
+    const QVariant value = document->fieldValue<QVariant>(Document::ReadField);
+    return value.isValid() && value.canConvert<bool>() && value.toBool();
+}
+
+} // namespace
+
+QVector<Filter::DetailView> Filter::View::m_defaultDetailViews;
+
+QVector<Filter::DetailView> Filter::View::defaultDetailViews()
+{
+    m_defaultDetailViews = {
+        DetailView { 1, Filter::tr("Details"), QUrl() },
+        DetailView { 2, Filter::tr("Notes"), QUrl() },
+    };
+    return m_defaultDetailViews;
+}
+
+Filter::Filter(const QString &name, QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(name);
+}
+
+Filter::~Filter()
+{
+    if (m_parentFilter)
+        m_parentFilter->removeChildFilter(this);
+    const QList<Filter *> children = m_childFilters;
+    for (Filter *child : children) {
+        if (!m_childFilters.contains(child))
+            continue;
+        Q_EMIT aboutToRemoveChildFilter(child);
+        m_childFilters.removeAll(child);
+        child->m_parentFilter = nullptr;
+        Q_EMIT childFilterRemoved(child);
+    }
+}
+
+bool Filter::canRename() const
+{
+    return false;
+}
+
+bool Filter::canRemove() const
+{
+    return false;
+}
+
+bool Filter::canAddChildFolder() const
+{
+    return false;
+}
+
+bool Filter::canAddDocuments() const
+{
+    return false;
+}
+
+bool Filter::canSelect() const
+{
+    return true;
+}
+
+int Filter::documentRemovalType() const
+{
+    return 0;
+}
+
+QList<Filter::View> Filter::views() const
+{
+    return m_views;
+}
+
+void Filter::accept(const QList<Document::Pointer> &) { }
+
+void Filter::stopAccepting(const QList<Document::Pointer> &) { }
+
+bool Filter::isOmitted() const
+{
+    return m_hideWhenEmpty && count() == 0;
+}
+
+bool Filter::isInvisible() const
+{
+    return false;
+}
+
+QVariant Filter::data(int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_label;
+    case Qt::DecorationRole:
+        return m_icon;
+    case Qt::ToolTipRole:
+        return m_toolTip;
+    default:
+        return QVariant();
+    }
+}
+
+bool Filter::rename(const QString &)
+{
+    return false;
+}
+
+void Filter::readSettings()
+{
+    const QList<Filter *> children = m_childFilters;
+    for (Filter *child : children)
+        child->readSettings();
+}
+
+int Filter::count() const
+{
+    return int(m_acceptedDocuments.size());
+}
+
+int Filter::unreadCount() const
+{
+    return count() == -1 ? -1 : int(m_unreadDocuments.size());
+}
+
+void Filter::adjustCount(const QList<Document::Pointer> &documents)
+{
+    const QList<Filter *> children = m_childFilters;
+    for (Filter *child : children)
+        child->adjustCount(documents);
+    for (const Document::Pointer &document : documents)
+        adjustCount(document);
+}
+
+void Filter::adjustCount(Document::Pointer document)
+{
+    const bool wasMember = m_acceptedDocuments.contains(document);
+    const bool accepted = accepts(document);
+    const bool wasUnread = wasMember && m_unreadDocuments.contains(document);
+    const bool unread = accepted && !isRead(document);
+
+    bool unreadChanged = false;
+    if (wasUnread && !unread) {
+        m_unreadDocuments.remove(document);
+        unreadChanged = true;
+    } else if (!wasUnread && unread) {
+        m_unreadDocuments.insert(document);
+        unreadChanged = true;
+    }
+
+    if (wasMember && accepted) {
+        if (unreadChanged)
+            Q_EMIT countChanged();
+    } else if (wasMember) {
+        m_acceptedDocuments.remove(document);
+        if (count() == 0 && m_hideWhenEmpty)
+            Q_EMIT visibilityChanged();
+        Q_EMIT countChanged();
+    } else if (accepted) {
+        m_acceptedDocuments.insert(document);
+        if (count() == 1 && m_hideWhenEmpty)
+            Q_EMIT visibilityChanged();
+        Q_EMIT countChanged();
+    }
+}
+
+Quillery::Uuid Filter::globalId() const
+{
+    return Quillery::Uuid();
+}
+
+void Filter::documentAddedToFolder(Document::Pointer document, Folder *folder)
+{
+    const QList<Filter *> children = m_childFilters;
+    for (Filter *child : children)
+        child->documentAddedToFolder(document, folder);
+    adjustCount(document);
+}
+
+void Filter::documentRemovedFromFolder(Document::Pointer document, Folder *folder)
+{
+    const QList<Filter *> children = m_childFilters;
+    for (Filter *child : children)
+        child->documentRemovedFromFolder(document, folder);
+    adjustCount(document);
+}
+
+void Filter::documentModified(
+    Document::Pointer document, Document::Field field, const QVariant &newValue)
+{
+    const QList<Filter *> children = m_childFilters;
+    for (Filter *child : children)
+        child->documentModified(document, field, newValue);
+    adjustCount(document);
+}
+
+void Filter::documentRemovalRequested(Document::Pointer document)
+{
+    const QList<Filter *> children = m_childFilters;
+    for (Filter *child : children)
+        child->documentRemovalRequested(document);
+    if (m_acceptedDocuments.remove(document)) {
+        if (count() == 0 && m_hideWhenEmpty)
+            Q_EMIT visibilityChanged();
+        Q_EMIT countChanged();
+    }
+    m_unreadDocuments.remove(document);
+}
+
+void Filter::setLabel(const QString &label)
+{
+    m_label = label;
+    Q_EMIT dataChanged();
+}
+
+void Filter::setToolTip(const QString &toolTip)
+{
+    m_toolTip = toolTip;
+    Q_EMIT dataChanged();
+}
+
+void Filter::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    Q_EMIT dataChanged();
+}
+
+void Filter::update()
+{
+    Q_EMIT dataChanged();
+}
+
+void Filter::remove()
+{
+    Q_EMIT removalRequested();
+}
+
+void Filter::addChildFilter(Filter *child)
+{
+    if (!child || m_childFilters.contains(child))
+        return;
+    attachChild(child);
+}
+
+void Filter::attachChild(Filter *child)
+{
+    Q_EMIT aboutToAddChildFilter(child);
+    m_childFilters.append(child);
+    child->m_parentFilter = this;
+    Q_EMIT child->parentFilterChanged(this);
+    Q_EMIT childFilterAdded(child);
+}
+
+void Filter::removeChildFilter(Filter *child)
+{
+    if (!child || !m_childFilters.contains(child))
+        return;
+    Q_EMIT aboutToRemoveChildFilter(child);
+    m_childFilters.removeAll(child);
+    child->m_parentFilter = nullptr;
+    Q_EMIT childFilterRemoved(child);
+}
+
+void Filter::setParentFilter(Filter *parent)
+{
+    if (parent == m_parentFilter)
+        return;
+    if (m_parentFilter)
+        m_parentFilter->removeChildFilter(this);
+    if (parent && !parent->m_childFilters.contains(this))
+        parent->attachChild(this);
+}
+
+bool Filter::isParentOf(Filter *other) const
+{
+    if (!other)
+        return false;
+    for (const Filter *ancestor = other->m_parentFilter; ancestor;
+         ancestor = ancestor->m_parentFilter) {
+        if (ancestor == this)
+            return true;
+        if (ancestor == other)
+            return false; // a cycle that does not pass through this entry
+    }
+    return false;
+}
+
+Group *Filter::ascendToGroup() const
+{
+    for (Filter *entry = const_cast<Filter *>(this); entry; entry = entry->m_parentFilter) {
+        if (Group *group = qobject_cast<Group *>(entry))
+            return group;
+    }
+    return nullptr;
+}
+
+QString Filter::path() const
+{
+    const QString parentPath = m_parentFilter ? m_parentFilter->path() : u"/"_s;
+    return parentPath + data(Qt::DisplayRole).toString() + u'/';
+}
+
+void Filter::setViews(const QList<View> &views)
+{
+    if (views == m_views)
+        return;
+    if (views.isEmpty()) {
+        LOG_STANDARD << "Tried to set an empty list of views for a filter";
+        return;
+    }
+    m_views = views;
+    Q_EMIT viewsChanged();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "Document.h"
+
+#include <quillery/Uuid.h>
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QVector>
+
+class Folder;
+class Group;
+
+// An entry of the library's left pane (groups, folders, fixed entries). It keeps the documents
+// it accepts and the unread ones among them for the counts, and passes every document notice
+// down its subtree before re-evaluating the document itself. The entry tree owns nothing: the
+// QObject parent does. GUI thread only.
+class Filter : public QObject, public DocumentObserver
+{
+    Q_OBJECT
+public:
+    // One pane beside a view.
+    struct DetailView
+    {
+        int type = 0; // 0 a web page at url, 1 the document details, 2 the document notes
+        QString title;
+        QUrl url;
+
+        friend bool operator==(const DetailView &a, const DetailView &b)
+        {
+            return a.title == b.title && a.url == b.url && a.type == b.type;
+        }
+        friend bool operator!=(const DetailView &a, const DetailView &b) { return !(a == b); }
+    };
+
+    // One tab of the central area.
+    struct View
+    {
+        enum ContentType {
+            WebPageContent = 0,
+            DocumentsContent = 1,
+            QuickstartContent = 2,
+        };
+
+        QString title;
+        QUrl url;
+        int type = DocumentsContent;
+        QVector<DetailView> detailViews;
+        QObject *scriptObject = nullptr; // not owned; not compared
+
+        // Built anew on every call, also stored in m_defaultDetailViews.
+        static QVector<DetailView> defaultDetailViews();
+        static QVector<DetailView> m_defaultDetailViews;
+
+        friend bool operator==(const View &a, const View &b)
+        {
+            return a.title == b.title && a.url == b.url && a.type == b.type
+                && a.detailViews == b.detailViews;
+        }
+        friend bool operator!=(const View &a, const View &b) { return !(a == b); }
+    };
+
+    // Data roles: 0 display, 1 decoration, 2 edit, 3 tool tip.
+    Filter(const QString &name, QObject *parent);
+    ~Filter() override;
+
+    virtual bool accepts(Document::Pointer document) const = 0;
+    virtual bool canRename() const;
+    virtual bool canRemove() const;
+    virtual bool canAddChildFolder() const;
+    virtual bool canAddDocuments() const;
+    virtual bool canSelect() const;
+    // 0 none, 1 out of this entry only, 2 out of the group (pending deletion), 3 for good.
+    virtual int documentRemovalType() const;
+    virtual QList<View> views() const;
+    virtual void accept(const QList<Document::Pointer> &documents);
+    virtual void stopAccepting(const QList<Document::Pointer> &documents);
+    virtual bool isOmitted() const;
+    virtual bool isInvisible() const;
+    virtual QVariant data(int role) const;
+    virtual bool rename(const QString &name);
+    virtual void readSettings();
+    // -1: the entry shows no count.
+    virtual int count() const;
+    virtual int unreadCount() const;
+    // Runs on every child first, then on each document in order.
+    virtual void adjustCount(const QList<Document::Pointer> &documents);
+    virtual Quillery::Uuid globalId() const;
+    void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
+    void documentRemovedFromFolder(Document::Pointer document, Folder *folder) override;
+    void documentModified(
+        Document::Pointer document, Document::Field field, const QVariant &newValue) override;
+    void documentRemovalRequested(Document::Pointer document) override;
+
+    void setLabel(const QString &label);
+    void setToolTip(const QString &toolTip);
+    void setIcon(const QIcon &icon);
+    void setHideWhenEmpty(bool hide) { m_hideWhenEmpty = hide; }
+    void setHideHeaderView(bool hide) { m_hideHeaderView = hide; }
+    bool hideHeaderView() const { return m_hideHeaderView; }
+
+    void update();
+    // Asks the entry's owner to take it out.
+    void remove();
+
+    Filter *parentFilter() const { return m_parentFilter; }
+    QList<Filter *> childFilters() const { return m_childFilters; }
+    // Does not detach the child from an earlier parent; setParentFilter does.
+    void addChildFilter(Filter *child);
+    void removeChildFilter(Filter *child);
+    void setParentFilter(Filter *parent);
+    // A proper ancestor of other; false for itself and for null.
+    bool isParentOf(Filter *other) const;
+    // This entry or its nearest ancestor that is a group; null when none.
+    Group *ascendToGroup() const;
+    // "/" + each entry's displayed text + "/", from the root down.
+    QString path() const;
+    // An empty list is refused (logged) and the views stay.
+    void setViews(const QList<View> &views);
+
+Q_SIGNALS:
+    void countChanged();
+    void dataChanged();
+    void visibilityChanged();
+    void documentsAdded(QList<Document::Pointer> documents);
+    void documentsRemoved(QList<Document::Pointer> documents);
+    void aboutToAddChildFilter(Filter *child);
+    void childFilterAdded(Filter *child);
+    void aboutToRemoveChildFilter(Filter *child);
+    void childFilterRemoved(Filter *child);
+    void parentFilterChanged(Filter *parent);
+    void removalRequested();
+    void viewsChanged();
+
+protected:
+    void adjustCount(Document::Pointer document);
+
+    QList<View> m_views;
+    QSet<Document::Pointer> m_acceptedDocuments;
+    QSet<Document::Pointer> m_unreadDocuments;
+    bool m_hideWhenEmpty = false;
+    bool m_hideHeaderView = false;
+    QString m_label;
+    QString m_toolTip;
+    QIcon m_icon;
+
+private:
+    void attachChild(Filter *child);
+
+    QList<Filter *> m_childFilters;
+    Filter *m_parentFilter = nullptr;
+};

@@ -1,0 +1,368 @@
+#include "Group.h"
+
+#include "Folder.h"
+
+#include <shared/DebugLog.h>
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A value that does not convert counts as not pending.
+bool isDeletionPending(const Document::Pointer &document)
+{
+    const QVariant value = document->fieldValue<QVariant>(Document::DeletionPendingField);
+    return value.canConvert<bool>() && value.toBool();
+}
+
+} // namespace
+
+Group::Group(const QString &name, QObject *parent, DataStore *store)
+    : SyncedFilter(name, parent, store)
+    , m_uuid(Quillery::Uuid::createUuid().toString(Quillery::Uuid::WithBraces))
+{
+    View documentsView;
+    documentsView.title = tr("Documents");
+    documentsView.type = View::DocumentsContent;
+    documentsView.detailViews = {
+        DetailView { 1, tr("Details"), QUrl() },
+        DetailView { 2, tr("Notes"), QUrl() },
+    };
+    m_views = { documentsView };
+    connect(this, &Filter::childFilterAdded, this, &Group::handleChildFilterAdded);
+}
+
+Group::~Group()
+{
+    disconnect(this, &Filter::childFilterAdded, this, nullptr);
+    for (const QPointer<Folder> &folder : std::as_const(m_folders)) {
+        if (folder)
+            disconnect(folder.data(), nullptr, this, nullptr);
+    }
+    const QSet<Document::Pointer> members = m_documents;
+    for (const Document::Pointer &document : members) {
+        document->removeObserver(this);
+        if (document->group() == this)
+            document->setGroup(nullptr);
+    }
+    m_documents.clear();
+}
+
+bool Group::accepts(Document::Pointer document) const
+{
+    return m_documents.contains(document) && !isDeletionPending(document);
+}
+
+bool Group::canAddDocuments() const
+{
+    return !isReadOnly();
+}
+
+bool Group::canAddChildFolder() const
+{
+    return !isReadOnly();
+}
+
+int Group::documentRemovalType() const
+{
+    return isReadOnly() ? 0 : 2;
+}
+
+void Group::accept(const QList<Document::Pointer> &documents)
+{
+    QList<Document::Pointer> toAdd;
+    for (const Document::Pointer &document : documents) {
+        document->setFieldValue(Document::DeletionPendingField, false);
+        if (!m_documents.contains(document))
+            toAdd.append(document);
+        else if (!accepts(document))
+            Q_EMIT documentsAdded({ document });
+    }
+    if (!toAdd.isEmpty())
+        addDocuments(toAdd);
+}
+
+void Group::stopAccepting(const QList<Document::Pointer> &documents)
+{
+    for (const Document::Pointer &document : documents)
+        document->setFieldValue(Document::DeletionPendingField, true);
+}
+
+int Group::count() const
+{
+    return int(m_documents.size());
+}
+
+void Group::documentAddedToFolder(Document::Pointer document, Folder *folder)
+{
+    addFolder(folder);
+    Filter::documentAddedToFolder(document, folder);
+}
+
+void Group::documentModified(
+    Document::Pointer document, Document::Field field, const QVariant &newValue)
+{
+    Filter::documentModified(document, field, newValue);
+}
+
+void Group::documentRemovalRequested(Document::Pointer document)
+{
+    removeDocuments({ document });
+    Filter::documentRemovalRequested(document);
+}
+
+void Group::documentRemoved(Document::Pointer document)
+{
+    m_documents.remove(document);
+}
+
+QList<Document::Pointer> Group::documents() const
+{
+    return QList<Document::Pointer>(m_documents.cbegin(), m_documents.cend());
+}
+
+void Group::setPermissions(Permissions permissions)
+{
+    if (permissions == m_permissions)
+        return;
+    m_permissions = permissions;
+    Q_EMIT permissionsChanged();
+}
+
+void Group::setPrivacy(Privacy privacy)
+{
+    if (privacy == m_privacy)
+        return;
+    m_privacy = privacy;
+    Q_EMIT privacyChanged();
+}
+
+void Group::setIconName(const QString &iconName)
+{
+    if (iconName == m_iconName)
+        return;
+    m_iconName = iconName;
+    Q_EMIT iconNameChanged();
+    Q_EMIT dataChanged();
+}
+
+void Group::setRecentlyAddedDuration(int days)
+{
+    if (days == -1 || days == m_recentlyAddedDuration)
+        return;
+    m_recentlyAddedDuration = days;
+    Q_EMIT recentlyAddedDurationChanged();
+}
+
+QList<Folder *> Group::allFolders() const
+{
+    QList<Folder *> folders;
+    folders.reserve(m_folders.size());
+    for (const QPointer<Folder> &folder : m_folders) {
+        if (folder)
+            folders.append(folder.data());
+    }
+    return folders;
+}
+
+QList<Folder *> Group::topLevelFolders() const
+{
+    QList<Folder *> folders;
+    for (const QPointer<Folder> &entry : m_folders) {
+        Folder *folder = entry.data();
+        LOG_ASSERT(folder, continue);
+        if (folder->parentFilter() == this)
+            folders.append(folder);
+    }
+    return folders;
+}
+
+NotificationTemplateMap::NotificationTemplate Group::notificationTemplate(
+    const RemoteEnums::RemoteStatus &status) const
+{
+    NotificationTemplateMap::NotificationTemplate result;
+    for (const RemoteStatus &stored : m_statuses) {
+        if (stored.status == status) {
+            result.text = stored.message.text;
+            result.iconName = stored.message.icon;
+            break;
+        }
+    }
+    return result;
+}
+
+void Group::removeFromParentGroup(const QList<Document::Pointer> &documents)
+{
+    QList<Group *> groups;
+    QHash<Group *, QList<Document::Pointer>> byGroup;
+    for (const Document::Pointer &document : documents) {
+        Group *group = document ? document->group() : nullptr;
+        if (!group)
+            continue;
+        if (!byGroup.contains(group))
+            groups.append(group);
+        byGroup[group].append(document);
+    }
+    for (Group *group : std::as_const(groups))
+        group->removeDocuments(byGroup.value(group));
+}
+
+void Group::addDocuments(QList<Document::Pointer> documents)
+{
+    QSet<Document *> seen;
+    QList<Document::Pointer> added;
+    QList<Document::Pointer> loaded;
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        if (!document || m_documents.contains(document) || seen.contains(document.data()))
+            continue;
+        seen.insert(document.data());
+        if (document->group() == this)
+            loaded.append(document);
+        else
+            added.append(document);
+    }
+
+    for (const Document::Pointer &document : std::as_const(added)) {
+        document->setGroup(this);
+        m_documents.insert(document);
+        addFolders(document->folders());
+        document->addObserver(this);
+    }
+    if (!added.isEmpty())
+        Q_EMIT documentsAdded(added);
+
+    for (const Document::Pointer &document : std::as_const(loaded)) {
+        m_documents.insert(document);
+        document->addObserver(this);
+    }
+    if (!loaded.isEmpty())
+        Q_EMIT documentsLoaded(loaded);
+
+    adjustCount(documents);
+}
+
+void Group::addDocument(Document::Pointer document)
+{
+    addDocuments({ document });
+}
+
+void Group::removeDocuments(QList<Document::Pointer> documents)
+{
+    if (documents.isEmpty())
+        return;
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        if (!document)
+            continue;
+        m_documents.remove(document);
+        document->removeObserver(this);
+    }
+    adjustCount(documents);
+    Q_EMIT documentsRemoved(documents);
+}
+
+void Group::removeDocument(Document::Pointer document)
+{
+    removeDocuments({ document });
+}
+
+void Group::setDocuments(const QList<Document::Pointer> documents)
+{
+    removeDocuments(this->documents());
+    addDocuments(documents);
+}
+
+void Group::setFolders(const QList<Folder *> folders)
+{
+    removeFolders(allFolders());
+    addFolders(folders);
+}
+
+void Group::addFolders(const QList<Folder *> folders)
+{
+    QList<Folder *> collected;
+    QSet<Folder *> known;
+    for (const QPointer<Folder> &folder : std::as_const(m_folders))
+        known.insert(folder.data());
+
+    // Each folder before its children, so only the top of a tree is re-parented below.
+    const auto collect = [&](Folder *top, const auto &self) -> void {
+        if (known.contains(top))
+            return;
+        known.insert(top);
+        collected.append(top);
+        const QList<Folder *> children = top->childFolders();
+        for (Folder *child : children)
+            self(child, self);
+    };
+
+    for (Folder *folder : folders) {
+        if (!folder)
+            continue;
+        Folder *top = folder;
+        while (top->parentFolder())
+            top = top->parentFolder();
+        collect(top->ascendToGroup() ? folder : top, collect);
+    }
+    if (collected.isEmpty())
+        return;
+
+    for (Folder *folder : std::as_const(collected)) {
+        connect(folder, &Filter::documentsAdded, this, &Group::addDocuments);
+        connect(folder, &Folder::childAdded, this, &Group::addFolder);
+        connect(folder, &Filter::removalRequested, this, [this, folder] { removeFolder(folder); });
+        m_folders.append(folder);
+        if (folder->ascendToGroup() != this)
+            folder->setParentFilter(this);
+    }
+    Q_EMIT foldersAdded(collected);
+}
+
+void Group::addFolder(Folder *folder)
+{
+    addFolders({ folder });
+}
+
+void Group::removeFolders(const QList<Folder *> folders)
+{
+    if (folders.isEmpty())
+        return;
+    for (Folder *folder : folders) {
+        if (!folder)
+            continue;
+        disconnect(folder, nullptr, this, nullptr);
+        if (folder->parentFilter() == this)
+            removeChildFilter(folder);
+        for (qsizetype i = 0; i < m_folders.size(); ++i) {
+            if (m_folders.at(i) == folder) {
+                m_folders.removeAt(i);
+                break;
+            }
+        }
+        removeFolders(folder->childFolders());
+    }
+    Q_EMIT foldersRemoved(folders);
+}
+
+void Group::removeFolder(Folder *folder)
+{
+    removeFolders({ folder });
+}
+
+Quillery::Uuid Group::globalId() const
+{
+    return Quillery::Uuid::fromString(m_uuid);
+}
+
+void Group::handleChildFilterAdded(Filter *filter)
+{
+    auto *folder = qobject_cast<Folder *>(filter);
+    if (!folder)
+        return;
+    for (const QPointer<Folder> &known : std::as_const(m_folders)) {
+        if (known == folder)
+            return;
+    }
+    addFolder(folder);
+}

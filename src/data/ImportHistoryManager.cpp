@@ -1,0 +1,6 @@
+#include "ImportHistoryManager.h"
+
+void ImportHistoryManager::incrementImportsFromFolder(const QString &folderPath)
+{
+    setImportsFromFolder(folderPath, importsFromFolder(folderPath) + 1);
+}

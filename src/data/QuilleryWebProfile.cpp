@@ -1,0 +1,19 @@
+#include "QuilleryWebProfile.h"
+
+QString QuilleryWebProfile::getFullNames() const
+{
+    return names.join(u' ');
+}
+
+QString QuilleryWebProfile::getShortNames(int maximum) const
+{
+    const QString full = getFullNames();
+    if (full.size() <= maximum)
+        return full;
+    QString shortened = full.left(qMax(0, maximum - 1));
+    if (shortened.endsWith(u' '))
+        shortened.back() = u'.';
+    else
+        shortened.append(u'.');
+    return shortened;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Filter.h"
+
+// "Recently Added": the library's documents added within the parent group's duration.
+class RecentlyAddedFilter : public Filter
+{
+    Q_OBJECT
+public:
+    explicit RecentlyAddedFilter(QObject *parent);
+
+    // A document added exactly the duration's number of days ago is still recent.
+    bool accepts(Document::Pointer document) const override;
+    bool canAddDocuments() const override;
+    int documentRemovalType() const override;
+    void accept(const QList<Document::Pointer> &documents) override;
+    // The group marks them pending deletion.
+    void stopAccepting(const QList<Document::Pointer> &documents) override;
+    QVariant data(int role) const override;
+
+    // The parent group's duration in days; -1 without a parent group.
+    int days() const;
+    int maximumAge() const { return days(); }
+    void setMaximumAge(int days);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// A message from the web service meant for the user.
+struct RemoteMessage
+{
+    explicit RemoteMessage(const QString &text = QString())
+        : text(text)
+    {
+    }
+
+    QString text;
+    QUrl url;
+    QString icon; // name of an icon resource sent by the service
+    bool isLimitMessage = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+
+// A one-to-one map kept in both directions: inserting a pair first drops any pair that holds
+// the same key or the same value.
+template <typename Key, typename Value> class TwoWayHash
+{
+public:
+    void insert(const Key &key, const Value &value)
+    {
+        removeKey(key);
+        removeValue(value);
+        m_forward.insert(key, value);
+        m_backward.insert(value, key);
+    }
+    void removeKey(const Key &key)
+    {
+        const auto it = m_forward.constFind(key);
+        if (it == m_forward.constEnd())
+            return;
+        m_backward.remove(it.value());
+        m_forward.erase(it);
+    }
+    void removeValue(const Value &value)
+    {
+        const auto it = m_backward.constFind(value);
+        if (it == m_backward.constEnd())
+            return;
+        m_forward.remove(it.value());
+        m_backward.erase(it);
+    }
+    bool containsKey(const Key &key) const { return m_forward.contains(key); }
+    bool containsValue(const Value &value) const { return m_backward.contains(value); }
+    Value value(const Key &key, const Value &defaultValue = Value()) const
+    {
+        return m_forward.value(key, defaultValue);
+    }
+    Key key(const Value &value, const Key &defaultKey = Key()) const
+    {
+        return m_backward.value(value, defaultKey);
+    }
+    bool isEmpty() const { return m_forward.isEmpty(); }
+    qsizetype size() const { return m_forward.size(); }
+    void clear()
+    {
+        m_forward.clear();
+        m_backward.clear();
+    }
+
+private:
+    QHash<Key, Value> m_forward;
+    QHash<Value, Key> m_backward;
+};

@@ -1,0 +1,282 @@
+#include <common/TemporaryDatabase.h>
+#include <data/Folder.h>
+#include <data/GroupFolderMapper.h>
+#include <shared/SqlQuery.h>
+
+#include <QObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingErrorHandler final : public SqlErrorHandler
+{
+public:
+    void handleError(const SqlQuery &query) override { failed.append(query.currentQuery()); }
+    QStringList failed;
+};
+
+} // namespace
+
+class TestGroupFolderMapper : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void folderRoundTrip();
+    void parentLinks();
+    void uploadFlagFollowsPolicy_data();
+    void uploadFlagFollowsPolicy();
+    void failedInsertReturnsNoId();
+    void unknownStoredKeysAreDefaulted_data();
+    void unknownStoredKeysAreDefaulted();
+    void updatesAndRemoval();
+    void syncRows();
+
+private:
+    QVariant cell(const QString &sql) const;
+    Folder *newFolder(const QString &name);
+
+    std::unique_ptr<TemporaryDatabase> m_database;
+    RecordingErrorHandler m_errors;
+    std::unique_ptr<GroupFolderMapper> m_mapper;
+    std::unique_ptr<QObject> m_owner;
+};
+
+void TestGroupFolderMapper::init()
+{
+    m_database = std::make_unique<TemporaryDatabase>();
+    QVERIFY(m_database->exec(
+        u"CREATE TABLE Folders (id INTEGER PRIMARY KEY AUTOINCREMENT, uuid VARCHAR UNIQUE NULL, "
+        "name VARCHAR NOT NULL, parentId INTEGER NULL, access VARCHAR NOT NULL, "
+        "syncPolicy VARCHAR NOT NULL, downloadFilesPolicy INTEGER NOT NULL, "
+        "uploadFilesPolicy INTEGER NOT NULL, publicUrl VARCHAR, description VARCHAR, "
+        "creatorName VARCHAR, creatorProfileUrl VARCHAR)"_s));
+    QVERIFY(m_database->exec(
+        u"CREATE TABLE Groups (id INTEGER PRIMARY KEY AUTOINCREMENT, remoteId INTEGER, "
+        "name VARCHAR, groupType VARCHAR NOT NULL, status VARCHAR NOT NULL, "
+        "access VARCHAR NOT NULL, syncPolicy VARCHAR NOT NULL, "
+        "downloadFilesPolicy INTEGER NOT NULL, uploadFilesPolicy INTEGER NOT NULL, "
+        "publicUrl VARCHAR, isOwner BOOL NOT NULL, isReadOnly BOOLEAN NOT NULL, "
+        "isPrivate BOOLEAN NOT NULL, iconName VARCHAR NULL)"_s));
+    QVERIFY(m_database->exec(
+        u"CREATE TABLE RemoteFolders (folderId INTEGER PRIMARY KEY, remoteId INTEGER, "
+        "parentRemoteId INTEGER, groupId INTEGER, status VARCHAR NOT NULL, "
+        "version INTEGER NOT NULL)"_s));
+    m_errors.failed.clear();
+    m_mapper = std::make_unique<GroupFolderMapper>(m_database->database(), &m_errors);
+    m_owner = std::make_unique<QObject>();
+}
+
+void TestGroupFolderMapper::cleanup()
+{
+    m_owner.reset();
+    m_mapper.reset();
+    m_database.reset();
+}
+
+QVariant TestGroupFolderMapper::cell(const QString &sql) const
+{
+    SqlQuery query(m_database->database());
+    if (!query.exec(sql) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+Folder *TestGroupFolderMapper::newFolder(const QString &name)
+{
+    return new Folder(name, nullptr, m_owner.get(), nullptr);
+}
+
+void TestGroupFolderMapper::folderRoundTrip()
+{
+    Folder *folder = newFolder(u"Reading list"_s);
+    folder->setAccessType(SyncedFilter::PublicAccess);
+    folder->setSyncPolicy(SyncedFilter::SyncFilesInSelectedCollections);
+    folder->setSyncDownloadFiles(true);
+    folder->setPublicUrl(QUrl(u"https://example.org/f/1"_s));
+    folder->setDescription(u"Papers, to read"_s);
+    folder->setCreatorName(u"A. Author"_s);
+    folder->setCreatorProfileUrl(QUrl(u"https://example.org/p/2"_s));
+    QVERIFY(folder->uuid().isNull());
+
+    const int id = m_mapper->saveNewFolder(folder, -1);
+    QVERIFY(id > 0);
+    QVERIFY(!folder->uuid().isNull());
+    QCOMPARE(cell(u"SELECT uuid FROM Folders"_s).toString(), folder->uuid().toString());
+    QCOMPARE(cell(u"SELECT length(uuid) FROM Folders"_s).toInt(), 38);
+    QCOMPARE(cell(u"SELECT access || '/' || syncPolicy FROM Folders"_s).toString(),
+        u"PublicAccess/SyncFilesInSelectedCollections"_s);
+
+    TwoWayHash<Folder *, int> ids;
+    const QList<Folder *> read = m_mapper->fetchAllFolders(&ids, m_owner.get());
+    QCOMPARE(read.size(), 1);
+    const Folder *copy = read.first();
+    QCOMPARE(ids.value(read.first()), id);
+    QCOMPARE(copy->name(), folder->name());
+    QCOMPARE(copy->uuid(), folder->uuid());
+    QCOMPARE(copy->accessType(), SyncedFilter::PublicAccess);
+    QCOMPARE(copy->syncPolicy(), SyncedFilter::SyncFilesInSelectedCollections);
+    QCOMPARE(copy->syncDownloadFiles(), folder->syncDownloadFiles());
+    QCOMPARE(copy->publicUrl(), folder->publicUrl());
+    QCOMPARE(copy->description(), folder->description());
+    QCOMPARE(copy->creatorName(), folder->creatorName());
+    QCOMPARE(copy->creatorProfileUrl(), folder->creatorProfileUrl());
+    QVERIFY(m_errors.failed.isEmpty());
+}
+
+void TestGroupFolderMapper::parentLinks()
+{
+    // The child row comes before its parent's row; -1, 0 and a missing id mean top level.
+    const int child = m_mapper->saveNewFolder(newFolder(u"child"_s), -1);
+    const int parent = m_mapper->saveNewFolder(newFolder(u"parent"_s), -1);
+    m_mapper->updateFolderParent(child, parent);
+    m_mapper->saveNewFolder(newFolder(u"minus one"_s), -1);
+    m_mapper->saveNewFolder(newFolder(u"zero"_s), 0);
+    m_mapper->saveNewFolder(newFolder(u"orphan"_s), 999);
+
+    TwoWayHash<Folder *, int> ids;
+    const QList<Folder *> read = m_mapper->fetchAllFolders(&ids, m_owner.get());
+    QCOMPARE(read.size(), 5);
+    for (const Folder *folder : read) {
+        const Folder *expected = folder->name() == u"child"_s ? ids.key(parent) : nullptr;
+        QCOMPARE(folder->parentFolder(), expected);
+    }
+}
+
+void TestGroupFolderMapper::uploadFlagFollowsPolicy_data()
+{
+    QTest::addColumn<SyncedFilter::SyncPolicy>("policy");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("upload");
+    QTest::newRow("all files") << SyncedFilter::SyncAllFiles << false << u"true"_s;
+    QTest::newRow("selected collections")
+        << SyncedFilter::SyncFilesInSelectedCollections << true << u"false"_s;
+    QTest::newRow("not set") << SyncedFilter::SyncPolicyNotSet << true << u"false"_s;
+}
+
+void TestGroupFolderMapper::uploadFlagFollowsPolicy()
+{
+    QFETCH(SyncedFilter::SyncPolicy, policy);
+    QFETCH(bool, download);
+    QFETCH(QString, upload);
+    Folder *folder = newFolder(u"f"_s);
+    folder->setSyncPolicy(policy);
+    folder->setSyncDownloadFiles(download);
+    const int id = m_mapper->saveNewFolder(folder, -1);
+    QCOMPARE(cell(u"SELECT uploadFilesPolicy FROM Folders"_s).toString(), upload);
+
+    // A later change of the sync settings writes the same form.
+    m_database->exec(u"UPDATE Folders SET uploadFilesPolicy = 'x'"_s);
+    m_mapper->updateSyncData(id, folder);
+    QCOMPARE(cell(u"SELECT uploadFilesPolicy FROM Folders"_s).toString(), upload);
+}
+
+void TestGroupFolderMapper::failedInsertReturnsNoId()
+{
+    Folder *first = newFolder(u"first"_s);
+    QVERIFY(m_mapper->saveNewFolder(first, -1) > 0);
+    Folder *clash = newFolder(u"clash"_s);
+    clash->setUuid(first->uuid());
+
+    QCOMPARE(m_mapper->saveNewFolder(clash, -1), -1);
+    QCOMPARE(m_errors.failed.size(), 1);
+    QCOMPARE(cell(u"SELECT COUNT(*) FROM Folders"_s).toInt(), 1);
+}
+
+void TestGroupFolderMapper::unknownStoredKeysAreDefaulted_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<RemoteEnums::RemoteStatusType>("expected");
+    QTest::newRow("exact key") << u"ObjectModified"_s << RemoteEnums::ObjectModified;
+    QTest::newRow("lower case") << u"objectcreated"_s << RemoteEnums::ObjectCreated;
+    QTest::newRow("digit") << u"1"_s << RemoteEnums::ObjectUnchanged;
+    QTest::newRow("unknown text") << u"Gone"_s << RemoteEnums::ObjectUnchanged;
+}
+
+void TestGroupFolderMapper::unknownStoredKeysAreDefaulted()
+{
+    QFETCH(QString, status);
+    QFETCH(RemoteEnums::RemoteStatusType, expected);
+    QVERIFY(m_database->exec(
+        u"INSERT INTO RemoteFolders VALUES (4, 40, NULL, 2, '%1', 3)"_s.arg(status)));
+    const QVector<RemoteFolder> rows = m_mapper->fetchFolderSyncData();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().status, expected);
+    QCOMPARE(rows.first().remoteId, 40ULL);
+    QCOMPARE(rows.first().localGroupId, 2);
+    QCOMPARE(rows.first().version, 3);
+
+    QVERIFY(m_database->exec(u"INSERT INTO Folders (name, access, syncPolicy, "
+                             "downloadFilesPolicy, uploadFilesPolicy) "
+                             "VALUES ('f', '%1', 'syncallfiles', 'true', 'true')"_s.arg(status)));
+    TwoWayHash<Folder *, int> ids;
+    const QList<Folder *> folders = m_mapper->fetchAllFolders(&ids, m_owner.get());
+    QCOMPARE(folders.size(), 1);
+    QCOMPARE(folders.first()->accessType(), Folder(m_owner.get(), nullptr).accessType());
+    QCOMPARE(folders.first()->syncPolicy(), SyncedFilter::SyncAllFiles);
+}
+
+void TestGroupFolderMapper::updatesAndRemoval()
+{
+    Folder *folder = newFolder(u"old"_s);
+    const int id = m_mapper->saveNewFolder(folder, -1);
+    const int other = m_mapper->saveNewFolder(newFolder(u"other"_s), -1);
+    folder->setName(u"new"_s);
+    m_mapper->updateFolderName(id, folder);
+    folder->setUuid(Quillery::Uuid::createUuid());
+    m_mapper->updateFolderUuid(id, folder);
+    folder->setDescription(u"about"_s);
+    m_mapper->updateSyncData(id, folder);
+    QCOMPARE(
+        cell(u"SELECT name || ' ' || uuid || ' ' || description FROM Folders WHERE id = %1"_s.arg(
+                 id))
+            .toString(),
+        u"new %1 about"_s.arg(folder->uuid().toString()));
+
+    m_mapper->removeFolder(id);
+    QCOMPARE(cell(u"SELECT group_concat(id) FROM Folders"_s).toInt(), other);
+
+    QVERIFY(m_database->exec(u"INSERT INTO Groups VALUES (5, 50, 'g', 'SharedGroupType', "
+                             "'ObjectUnchanged', 'PrivateAccess', 'SyncAllFiles', 'true', "
+                             "'true', '', 'true', 'false', 'false', NULL)"_s));
+    m_mapper->removeGroup(5);
+    QCOMPARE(cell(u"SELECT COUNT(*) FROM Groups"_s).toInt(), 0);
+    QVERIFY(m_errors.failed.isEmpty());
+}
+
+void TestGroupFolderMapper::syncRows()
+{
+    m_mapper->saveFolderSyncData(1, { 0, RemoteEnums::ObjectCreated, 7, 0 });
+    m_mapper->saveFolderSyncData(2, { 20, RemoteEnums::ObjectUnchanged, 7, 4 });
+    m_mapper->saveFolderSyncData(3, { 30, RemoteEnums::ObjectUnchanged, 8, 1 });
+    QCOMPARE(cell(u"SELECT status FROM RemoteFolders WHERE folderId = 1"_s).toString(),
+        u"ObjectCreated"_s);
+
+    // A second insert for a folder fails and keeps the row.
+    m_mapper->saveFolderSyncData(2, { 99, RemoteEnums::ObjectRemoved, 9, 9 });
+    QCOMPARE(m_errors.failed.size(), 1);
+    QCOMPARE(cell(u"SELECT remoteId FROM RemoteFolders WHERE folderId = 2"_s).toInt(), 20);
+
+    // An update leaves the group.
+    m_mapper->updateFolderSyncData(1, { 10, RemoteEnums::ObjectModified, 99, 2 });
+    QCOMPARE(cell(u"SELECT remoteId || status || groupId || version FROM RemoteFolders "
+                  "WHERE folderId = 1"_s)
+                 .toString(),
+        u"10ObjectModified72"_s);
+    m_mapper->updateFolderSyncStatus(1, RemoteEnums::ObjectRemoved);
+    QCOMPARE(cell(u"SELECT status FROM RemoteFolders WHERE folderId = 1"_s).toString(),
+        u"ObjectRemoved"_s);
+
+    m_mapper->removeFolderSyncData(30);
+    QCOMPARE(cell(u"SELECT group_concat(folderId) FROM RemoteFolders"_s).toString(), u"1,2"_s);
+    m_mapper->removeFolderSyncDataForGroup(7);
+    QCOMPARE(cell(u"SELECT COUNT(*) FROM RemoteFolders"_s).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestGroupFolderMapper)
+#include "tst_GroupFolderMapper.moc"
