@@ -1,0 +1,114 @@
+#include "Notification.h"
+
+#include "ExternalLinkHandler.h"
+#include "logging.h"
+
+
+Q_GLOBAL_STATIC_WITH_ARGS(ExternalLinkHandler, defaultLinkHandler, (nullptr))
+
+Notification::Notification(
+    const QIcon &icon, const QString &text, bool busy, GenericLinkHandler *linkHandler)
+    : m_linkHandler(linkHandler ? linkHandler : defaultLinkHandler())
+{
+    setIcon(icon);
+    setText(text);
+    m_closeActionText = tr("Close");
+    setBusy(busy);
+}
+
+Notification::~Notification()
+{
+    deleteWidgets();
+}
+
+QSharedPointer<Notification> Notification::create(const QString &text, bool busy)
+{
+    return QSharedPointer<Notification>(new Notification(QIcon(), text, busy, nullptr));
+}
+
+void Notification::setText(const QString &text)
+{
+    m_text = text;
+    Q_EMIT textChanged(text);
+}
+
+void Notification::setBusy(bool busy)
+{
+    m_busy = busy;
+    Q_EMIT isBusyChanged(busy);
+}
+
+void Notification::addAction(int id, const QString &text)
+{
+    m_actions.append(qMakePair(id, text));
+}
+
+QList<QObject *> Notification::widgets() const
+{
+    QList<QObject *> widgets;
+    widgets.reserve(m_widgets.size());
+    for (const QPointer<QObject> &widget : m_widgets) {
+        if (widget)
+            widgets.append(widget.data());
+    }
+    return widgets;
+}
+
+void Notification::addWidget(QObject *widget)
+{
+    m_widgets.append(QPointer<QObject>(widget));
+}
+
+void Notification::deleteWidgets()
+{
+    const QList<QPointer<QObject>> widgets = std::exchange(m_widgets, {});
+    for (const QPointer<QObject> &widget : widgets)
+        delete widget.data();
+}
+
+void Notification::setDoNotShowAgainEnabled(bool enabled)
+{
+    if (objectName().isEmpty()) {
+        qCWarning(lcShared) << "Notification object must have a name to support setDoNotShowAgainEnabled()";
+        enabled = false;
+    }
+    m_doNotShowAgainEnabled = enabled;
+}
+
+void Notification::setLinkHandler(GenericLinkHandler *handler, bool takeOwnership)
+{
+    m_linkHandler = handler ? handler : defaultLinkHandler();
+    if (handler && takeOwnership)
+        handler->setParent(this);
+}
+
+GenericLinkHandler *Notification::linkHandler() const
+{
+    return m_linkHandler == defaultLinkHandler() ? nullptr : m_linkHandler;
+}
+
+void Notification::setDismissWhenSync(bool dismiss)
+{
+    m_dismissWhenSync = dismiss;
+}
+
+bool Notification::dismissWhenSync() const
+{
+    return m_dismissWhenSync;
+}
+
+void Notification::trigger(int id)
+{
+    Q_EMIT triggered(id);
+}
+
+void Notification::linkActivated(const QString &location)
+{
+    GenericLinkHandler *handler = m_linkHandler ? m_linkHandler.data() : defaultLinkHandler();
+    handler->handle(location);
+}
+
+void Notification::close(Notification::CloseReason reason)
+{
+    Q_EMIT closed(reason);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+
+class GenericLinkHandler;
+
+// A message for the user with rich text, actions and a busy state; views show it and report
+// the chosen action and why it was closed. Always held through a QSharedPointer.
+class Notification : public QObject
+{
+    Q_OBJECT
+public:
+    enum CloseReason {
+        Dismissed = 0,
+        ClosedByUser = 1,
+    };
+
+    // A null linkHandler means the process-wide handler that opens links in the browser.
+    Notification(
+        const QIcon &icon, const QString &text, bool busy, GenericLinkHandler *linkHandler);
+    ~Notification() override;
+
+    static QSharedPointer<Notification> create(const QString &text, bool busy);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QIcon icon() const { return m_icon; }
+    void setIcon(const QIcon &icon) { m_icon = icon; }
+    QString closeActionText() const { return m_closeActionText; }
+    void setCloseActionText(const QString &text) { m_closeActionText = text; }
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+
+    QList<QPair<int, QString>> actions() const { return m_actions; }
+    void addAction(int id, const QString &text);
+
+    // Widgets a view shows with the message. Kept as plain objects, so the record itself needs
+    // no widget library; the notification owns them from now on.
+    QList<QObject *> widgets() const;
+    void addWidget(QObject *widget);
+    void deleteWidgets();
+
+    bool doNotShowAgainEnabled() const { return m_doNotShowAgainEnabled; }
+    // Refused (stored as false) for a notification without an object name.
+    void setDoNotShowAgainEnabled(bool enabled);
+
+    void setLinkHandler(GenericLinkHandler *handler, bool takeOwnership);
+    // Null while the process-wide default handler is in use.
+    GenericLinkHandler *linkHandler() const;
+
+public Q_SLOTS:
+    virtual void setDismissWhenSync(bool dismiss);
+    virtual bool dismissWhenSync() const;
+    virtual void trigger(int id);
+    virtual void linkActivated(const QString &location);
+    virtual void close(Notification::CloseReason reason);
+
+Q_SIGNALS:
+    void triggered(int id);
+    void closed(Notification::CloseReason reason);
+    void textChanged(QString newText);
+    void isBusyChanged(bool isBusy);
+
+private:
+    QString m_text;
+    QString m_closeActionText;
+    QIcon m_icon;
+    QList<QPair<int, QString>> m_actions;
+    // Guarded: a view may delete a widget it was given before the notification dies.
+    QList<QPointer<QObject>> m_widgets;
+    bool m_doNotShowAgainEnabled = false;
+    // Guarded: a handler owned elsewhere may go first; links then fall back to the default.
+    QPointer<GenericLinkHandler> m_linkHandler;
+    bool m_busy = false;
+    bool m_dismissWhenSync = false;
+};
+
+Q_DECLARE_METATYPE(Notification::CloseReason)
