@@ -16,6 +16,8 @@ class Notification : public QObject
 {
     Q_OBJECT
 public:
+    using Pointer = QSharedPointer<Notification>;
+
     enum CloseReason {
         Dismissed = 0,
         ClosedByUser = 1,
