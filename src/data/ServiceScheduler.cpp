@@ -66,30 +66,16 @@ ServiceScheduler::~ServiceScheduler()
 void ServiceScheduler::setDataStore(DataStore *store)
 {
     DataStore *old = m_dataStore.data();
-    if (old)
-        disconnect(
-            old, &DataStore::documentsChanged, this, &ServiceScheduler::storeDocumentsChanged);
-    if (store)
-        connect(
-            store, &DataStore::documentsChanged, this, &ServiceScheduler::storeDocumentsChanged);
-    if (old)
-        disconnect(
-            old, &DataStore::documentsRemoved, this, &ServiceScheduler::storeDocumentsRemoved);
-    if (store)
-        connect(
-            store, &DataStore::documentsRemoved, this, &ServiceScheduler::storeDocumentsRemoved);
-    if (old)
-        disconnect(
-            old, &DataStore::documentsAddedToFolder, this, &ServiceScheduler::storeFolderChanged);
-    if (store)
-        connect(
-            store, &DataStore::documentsAddedToFolder, this, &ServiceScheduler::storeFolderChanged);
-    if (old)
-        disconnect(old, &DataStore::documentsRemovedFromFolder, this,
-            &ServiceScheduler::storeFolderChanged);
-    if (store)
-        connect(store, &DataStore::documentsRemovedFromFolder, this,
-            &ServiceScheduler::storeFolderChanged);
+    const auto rewire = [this, old, store](auto signal, auto slot) {
+        if (old)
+            disconnect(old, signal, this, slot);
+        if (store)
+            connect(store, signal, this, slot);
+    };
+    rewire(&DataStore::documentsChanged, &ServiceScheduler::storeDocumentsChanged);
+    rewire(&DataStore::documentsRemoved, &ServiceScheduler::storeDocumentsRemoved);
+    rewire(&DataStore::documentsAddedToFolder, &ServiceScheduler::storeFolderChanged);
+    rewire(&DataStore::documentsRemovedFromFolder, &ServiceScheduler::storeFolderChanged);
     m_dataStore = store;
 }
 

@@ -1,6 +1,7 @@
 #include <data/RemoteEventsProxy.h>
 #include <data/SyncedEventLog.h>
 
+#include <common/CountingSqlErrorHandler.h>
 #include <common/TemporaryDatabase.h>
 #include <localData/EventMapper.h>
 #include <shared/SqlQuery.h>
@@ -18,13 +19,6 @@ namespace {
 // markAsSent writes 1, a save writes the bound boolean "true".
 const QString Sent = u"(sent = 'true' OR sent = 1)"_s;
 const QString Unsent = u"(sent = 'false' OR sent = 0)"_s;
-
-class CountingHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &) override { ++failures; }
-    int failures = 0;
-};
 
 // The two event tables as the library database declares them, with a mapper and a log on them.
 class Library
@@ -57,7 +51,7 @@ public:
     }
 
     TemporaryDatabase database;
-    CountingHandler handler;
+    CountingSqlErrorHandler handler;
     EventMapper mapper { database.database(), &handler };
     std::unique_ptr<SyncedEventLog> log;
 };

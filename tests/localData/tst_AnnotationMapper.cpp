@@ -2,6 +2,7 @@
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 
+#include <common/CountingSqlErrorHandler.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
@@ -20,13 +21,6 @@ const QString HighlightUuid = u"{8d3c6a52-0d8e-4bd8-9d3b-3f0a9a6a1c02}"_s;
 
 // Status values of the sync rows, as the callers pass them.
 enum Status { Unchanged = 0, Created = 1, Modified = 2, Removed = 3 };
-
-class CountingHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &) override { ++failures; }
-    int failures = 0;
-};
 
 class AnnotationTables
 {
@@ -65,7 +59,7 @@ public:
     }
 
     TemporaryDatabase library;
-    CountingHandler handler;
+    CountingSqlErrorHandler handler;
     AnnotationMapper mapper { library.database(), &handler };
 };
 

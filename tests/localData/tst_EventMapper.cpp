@@ -1,6 +1,7 @@
 #include <localData/EventMapper.h>
 #include <localData/InMemoryEventLog.h>
 
+#include <common/CountingSqlErrorHandler.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
@@ -13,13 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class CountingHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &) override { ++failures; }
-    int failures = 0;
-};
 
 class EventTables
 {
@@ -40,7 +34,7 @@ public:
     }
 
     TemporaryDatabase library;
-    CountingHandler handler;
+    CountingSqlErrorHandler handler;
     EventMapper mapper { library.database(), &handler };
 };
 

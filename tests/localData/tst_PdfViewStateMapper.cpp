@@ -1,5 +1,6 @@
 #include <localData/PdfViewStateMapper.h>
 
+#include <common/CountingSqlErrorHandler.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
@@ -11,13 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Hash = u"0123456789abcdef0123456789abcdef01234567"_s;
-
-class CountingHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &) override { ++failures; }
-    int failures = 0;
-};
 
 class ViewStateTable
 {
@@ -32,7 +26,7 @@ public:
     int rows() const { return SqliteUtils::countRows(library.database(), u"FileViewStates"_s); }
 
     TemporaryDatabase library;
-    CountingHandler handler;
+    CountingSqlErrorHandler handler;
     PdfViewStateMapper mapper { library.database(), &handler };
 };
 
