@@ -224,40 +224,34 @@ void ServiceScheduler::cancelAll()
 void ServiceScheduler::storeDocumentsChanged(QList<Document::Pointer> documents)
 {
     const QStringList ids = documentIdList(documents);
-    for (DataStoreService *service : std::as_const(m_services)) {
-        if (!service->isEnabled())
-            continue;
-        ++m_pendingCounts[service];
-        QMetaObject::invokeMethod(
-            service, [this, service, ids] { service->storeDocumentsChanged(this, ids); },
-            Qt::QueuedConnection);
-    }
+    notifyEnabledServices(
+        [this, ids](DataStoreService *service) { service->storeDocumentsChanged(this, ids); });
 }
 
 void ServiceScheduler::storeDocumentsRemoved(QList<Document::Pointer> documents)
 {
     const QStringList ids = documentIdList(documents);
-    for (DataStoreService *service : std::as_const(m_services)) {
-        if (!service->isEnabled())
-            continue;
-        ++m_pendingCounts[service];
-        QMetaObject::invokeMethod(
-            service, [this, service, ids] { service->storeDocumentsRemoved(this, ids); },
-            Qt::QueuedConnection);
-    }
+    notifyEnabledServices(
+        [this, ids](DataStoreService *service) { service->storeDocumentsRemoved(this, ids); });
 }
 
 void ServiceScheduler::storeFolderChanged(Folder *folder)
 {
     LOG_ASSERT(folder, return );
     const Quillery::Uuid id = folder->uuid();
+    notifyEnabledServices(
+        [this, id](DataStoreService *service) { service->storeFolderChanged(this, id); });
+}
+
+void ServiceScheduler::notifyEnabledServices(
+    const std::function<void(DataStoreService *)> &notification)
+{
     for (DataStoreService *service : std::as_const(m_services)) {
         if (!service->isEnabled())
             continue;
         ++m_pendingCounts[service];
         QMetaObject::invokeMethod(
-            service, [this, service, id] { service->storeFolderChanged(this, id); },
-            Qt::QueuedConnection);
+            service, [service, notification] { notification(service); }, Qt::QueuedConnection);
     }
 }
 

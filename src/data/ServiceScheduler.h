@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class AbbreviationsStore;
 class DataStore;
 class Filter;
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void commitPendingUpdates();
 
 private:
+    // Runs the notification on each enabled service's thread and counts it as pending.
+    void notifyEnabledServices(const std::function<void(DataStoreService *)> &notification);
     friend class DataStoreService;
 
     static QString filterName(Filter *filter);
