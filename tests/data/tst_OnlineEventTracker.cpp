@@ -2,6 +2,7 @@
 #include <data/RemoteEventsProxy.h>
 #include <data/SyncedEventLog.h>
 
+#include <common/EventTables.h>
 #include <common/TemporaryDatabase.h>
 #include <localData/EventMapper.h>
 #include <network/OnlineStatus.h>
@@ -60,13 +61,7 @@ class Library
 public:
     Library()
     {
-        QVERIFY(database.exec(u"CREATE TABLE EventLog (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                              "type VARCHAR NOT NULL, timestamp INTEGER NOT NULL, "
-                              "sent BOOLEAN NOT NULL)"_s));
-        QVERIFY(database.exec(u"CREATE TABLE EventAttributes (eventId INTEGER, "
-                              "attribute VARCHAR NOT NULL, value VARCHAR NOT NULL, "
-                              "PRIMARY KEY (eventId, attribute), "
-                              "FOREIGN KEY(eventId) REFERENCES EventLog(id))"_s));
+        QVERIFY(createEventTables(database));
         log.recordEvent(Event(Event::StartApplication));
     }
     TemporaryDatabase database;

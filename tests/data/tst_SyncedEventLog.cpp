@@ -2,6 +2,7 @@
 #include <data/SyncedEventLog.h>
 
 #include <common/CountingSqlErrorHandler.h>
+#include <common/EventTables.h>
 #include <common/TemporaryDatabase.h>
 #include <localData/EventMapper.h>
 #include <shared/SqlQuery.h>
@@ -26,13 +27,7 @@ class Library
 public:
     Library()
     {
-        QVERIFY(database.exec(u"CREATE TABLE EventLog (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                              "type VARCHAR NOT NULL, timestamp INTEGER NOT NULL, "
-                              "sent BOOLEAN NOT NULL)"_s));
-        QVERIFY(database.exec(u"CREATE TABLE EventAttributes (eventId INTEGER, "
-                              "attribute VARCHAR NOT NULL, value VARCHAR NOT NULL, "
-                              "PRIMARY KEY (eventId, attribute), "
-                              "FOREIGN KEY(eventId) REFERENCES EventLog(id))"_s));
+        QVERIFY(createEventTables(database));
         openLog();
     }
     void openLog() { log = std::make_unique<SyncedEventLog>(&mapper, u"session"_s); }

@@ -2,6 +2,7 @@
 #include <localData/InMemoryEventLog.h>
 
 #include <common/CountingSqlErrorHandler.h>
+#include <common/EventTables.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
@@ -20,13 +21,7 @@ class EventTables
 public:
     EventTables()
     {
-        QVERIFY(library.exec(u"CREATE TABLE EventLog (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                             "type VARCHAR NOT NULL, timestamp INTEGER NOT NULL, "
-                             "sent BOOLEAN NOT NULL)"_s));
-        QVERIFY(library.exec(u"CREATE TABLE EventAttributes (eventId INTEGER, "
-                             "attribute VARCHAR NOT NULL, value VARCHAR NOT NULL, "
-                             "PRIMARY KEY (eventId, attribute), "
-                             "FOREIGN KEY(eventId) REFERENCES EventLog(id))"_s));
+        QVERIFY(createEventTables(library));
     }
     QVariant one(const QString &sql) const
     {
