@@ -52,6 +52,8 @@ public:
         int type = DocumentsContent;
         QVector<DetailView> detailViews;
         QObject *scriptObject = nullptr; // not owned; not compared
+        // Shown when the page cannot be loaded; not owned; not compared.
+        const View *fallbackView = nullptr;
 
         // Built anew on every call, also stored in m_defaultDetailViews.
         static QVector<DetailView> defaultDetailViews();

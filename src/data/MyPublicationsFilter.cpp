@@ -18,11 +18,12 @@ bool isPublished(const Document::Pointer &document)
 
 MyPublicationsFilter::MyPublicationsFilter(QObject *parent, DataStore *store)
     : SyncedFilter(u"MyPublicationsFilter"_s, parent, store)
+    , m_documentsView(std::make_unique<View>())
 {
-    m_documentsView.title = tr("Documents");
-    m_documentsView.type = View::DocumentsContent;
-    m_documentsView.detailViews = View::defaultDetailViews();
-    m_views.append(m_documentsView);
+    m_documentsView->title = tr("Documents");
+    m_documentsView->type = View::DocumentsContent;
+    m_documentsView->detailViews = View::defaultDetailViews();
+    m_views.append(*m_documentsView);
     setSyncPolicy(SyncAllFiles);
     readSyncSettings();
     // Connected after reading, so that building the entry writes no setting.
@@ -32,6 +33,8 @@ MyPublicationsFilter::MyPublicationsFilter(QObject *parent, DataStore *store)
     setIcon(QIcon(u":/icons/16x16/actions/folder-my-publications.png"_s));
     setToolTip(tr("Publications which you have authored or co-authored"));
 }
+
+MyPublicationsFilter::~MyPublicationsFilter() = default;
 
 bool MyPublicationsFilter::accepts(Document::Pointer document) const
 {
@@ -60,6 +63,7 @@ QList<Filter::View> MyPublicationsFilter::views() const
     emptyPage.title = tr("My Publications");
     emptyPage.url = QUrl(u"/clientcontent/emptyMyPublications/"_s);
     emptyPage.type = View::WebPageContent;
+    emptyPage.fallbackView = m_documentsView.get();
     return { emptyPage };
 }
 

@@ -2,6 +2,8 @@
 
 #include "SyncedFilter.h"
 
+#include <memory>
+
 class DataStore;
 
 // "My Publications": the library's documents marked as the user's own publications. While it
@@ -12,10 +14,13 @@ class MyPublicationsFilter : public SyncedFilter
 public:
     // The store is not owned and may be null.
     MyPublicationsFilter(QObject *parent, DataStore *store);
+    ~MyPublicationsFilter() override;
 
     bool accepts(Document::Pointer document) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
+    // While empty, the page "/clientcontent/emptyMyPublications/" with the document list as
+    // its fallback.
     QList<View> views() const override;
     void accept(const QList<Document::Pointer> &documents) override;
     // The documents stay in the library, no longer published.
@@ -30,5 +35,6 @@ private Q_SLOTS:
     void refreshViewsIfNeeded();
 
 private:
-    View m_documentsView;
+    // Also the fallback of the page shown while the entry is empty.
+    std::unique_ptr<View> m_documentsView;
 };

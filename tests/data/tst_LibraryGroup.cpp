@@ -57,6 +57,9 @@ private Q_SLOTS:
     void fixedEntriesAcceptTheirDocuments_data();
     void fixedEntriesAcceptTheirDocuments();
     void dropsOnFixedEntriesWriteTheirFields();
+    void collectionEntries_data();
+    void collectionEntries();
+    void takingOutWithoutAGroupChangesNothing();
     void recentlyAddedDurationFollowsTheSetting();
     void sharedGroupIconTellsPrivacyBeforePermissions();
     void sharedGroupToolTip_data();
@@ -168,6 +171,59 @@ void TestLibraryGroup::dropsOnFixedEntriesWriteTheirFields()
     QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), true);
     QCOMPARE(library.allDocumentsFilter()->count(), 0);
     QCOMPARE(library.documents().size(), 1);
+}
+
+void TestLibraryGroup::collectionEntries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("removalType");
+    QTest::addColumn<bool>("hiddenWhenEmpty");
+    QTest::newRow("Unsorted") << u"UngroupedFilter"_s << u"Unsorted"_s << 2 << true;
+    QTest::newRow("Recently Added")
+        << u"RecentlyAddedFilter"_s << u"Recently Added"_s << 2 << false;
+    QTest::newRow("My Publications")
+        << u"MyPublicationsFilter"_s << u"My Publications"_s << 1 << false;
+    QTest::newRow("All Documents")
+        << u"NoOpFilter:All Documents"_s << u"All Documents"_s << 2 << false;
+}
+
+void TestLibraryGroup::collectionEntries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(int, removalType);
+    QFETCH(bool, hiddenWhenEmpty);
+    LibraryGroup library(nullptr, nullptr);
+    Filter *entry = library.findChild<Filter *>(name);
+    QVERIFY(entry);
+    QCOMPARE(entry->parentFilter(), &library);
+    QCOMPARE(entry->data(Qt::DisplayRole).toString(), label);
+    QVERIFY(entry->canAddDocuments());
+    QCOMPARE(entry->documentRemovalType(), removalType);
+    QCOMPARE(entry->isOmitted(), hiddenWhenEmpty);
+    QCOMPARE(entry->count(), 0);
+
+    // Removing documents through the entry hands them to the group when its removal type says
+    // so; they stay members, pending deletion.
+    const Document::Pointer document = Document::create();
+    entry->accept({ document });
+    QCOMPARE(document->group(), &library);
+    QCOMPARE(entry->count(), name == u"RecentlyAddedFilter"_s ? 0 : 1); // no added date
+    entry->stopAccepting({ document });
+    QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), removalType == 2);
+    QVERIFY(library.documents().contains(document));
+}
+
+void TestLibraryGroup::takingOutWithoutAGroupChangesNothing()
+{
+    UngroupedFilter unsorted(nullptr);
+    RecentlyAddedFilter recent(nullptr);
+    QCOMPARE(recent.days(), -1);
+    const Document::Pointer document = Document::create();
+    unsorted.stopAccepting({ document });
+    recent.stopAccepting({ document });
+    QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), false);
 }
 
 void TestLibraryGroup::recentlyAddedDurationFollowsTheSetting()

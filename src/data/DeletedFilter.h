@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FieldValueFilter.h"
+
+#include <QList>
+#include <QPointer>
+
+class Group;
+
+// "Trash": the documents of the tracked groups that are pending deletion, read-only ones left
+// out. It watches every document of those groups itself, since it has no parent entry that
+// passes the notices down. Taking documents out of it deletes them for good.
+class DeletedFilter : public FieldValueFilter
+{
+    Q_OBJECT
+public:
+    explicit DeletedFilter(QObject *parent);
+    ~DeletedFilter() override;
+
+    bool accepts(Document::Pointer document) const override;
+    int documentRemovalType() const override;
+    // Read-only documents are left alone: they would vanish from their group without
+    // showing here.
+    void accept(const QList<Document::Pointer> &documents) override;
+    void stopAccepting(const QList<Document::Pointer> &documents) override;
+    // The entry shows no count.
+    int count() const override;
+
+    // A group already tracked is ignored.
+    void addGroup(Group *group);
+    // Also drops the group's documents from the counts.
+    void removeGroup(Group *group);
+
+public Q_SLOTS:
+    void addDocuments(QList<Document::Pointer> documents);
+    void removeDocuments(QList<Document::Pointer> documents);
+
+private:
+    QList<QPointer<Group>> m_trackedGroups;
+};

@@ -1,0 +1,34 @@
+#include "WebViewFilter.h"
+
+WebViewFilter::WebViewFilter(
+    const QString &label, const QIcon &icon, const QString &name, QObject *parent)
+    : Filter(name, parent)
+{
+    setLabel(label);
+    setIcon(icon);
+}
+
+bool WebViewFilter::accepts(Document::Pointer) const
+{
+    return false;
+}
+
+bool WebViewFilter::isOmitted() const
+{
+    return m_omitted;
+}
+
+void WebViewFilter::setUrl(const QUrl &url)
+{
+    View view;
+    view.title = tr("Quickstart Guide");
+    view.url = url;
+    view.type = View::QuickstartContent;
+    m_views = { view };
+}
+
+void WebViewFilter::setOmitted(bool omitted)
+{
+    m_omitted = omitted;
+    Q_EMIT visibilityChanged();
+}
