@@ -3,12 +3,15 @@
 #include <shared/DebugLog.h>
 
 #include <QCoreApplication>
-#include <QSet>
 
 namespace {
 
-// Any number shared by no other command class.
-constexpr int DocumentChangeCommandId = 0x51440001;
+int documentChangeCommandId()
+{
+    // Fixed on first use; no other command class asks for this number.
+    static const int id = 0x51440001;
+    return id;
+}
 
 } // namespace
 
@@ -16,15 +19,15 @@ DocumentChangeCommand::DocumentChangeCommand(Document::Pointer document,
     const QHash<Document::Field, QVariant> &oldValues,
     const QHash<Document::Field, QVariant> &newValues, QUndoCommand *parent)
     : QUndoCommand(parent)
-    , m_document(document)
     , m_oldValues(oldValues)
     , m_newValues(newValues)
+    , m_document(document)
+    , m_parent(parent)
 {
-    const QString text = QCoreApplication::translate("DocumentChangeCommand", "Document Edit");
-    setText(text);
-    if (parent)
-        parent->setText(text);
+    adjustText();
 }
+
+DocumentChangeCommand::~DocumentChangeCommand() = default;
 
 void DocumentChangeCommand::undo()
 {
@@ -38,19 +41,31 @@ void DocumentChangeCommand::redo()
 
 int DocumentChangeCommand::id() const
 {
-    return DocumentChangeCommandId;
+    return documentChangeCommandId();
 }
 
 bool DocumentChangeCommand::mergeWith(const QUndoCommand *other)
 {
-    const auto *later = dynamic_cast<const DocumentChangeCommand *>(other);
-    if (!later || later->m_document != m_document || childCount() > 0 || later->childCount() > 0)
+    if (!other || other->id() != id())
         return false;
-    if (QSet<Document::Field>(m_newValues.keyBegin(), m_newValues.keyEnd())
-        != QSet<Document::Field>(later->m_newValues.keyBegin(), later->m_newValues.keyEnd()))
+    const auto *later = static_cast<const DocumentChangeCommand *>(other);
+    if (later->m_document.data() != m_document.data())
         return false;
-    m_newValues = later->m_newValues;
+    for (auto it = later->m_oldValues.cbegin(); it != later->m_oldValues.cend(); ++it) {
+        if (!m_oldValues.contains(it.key()))
+            return false;
+    }
+    for (auto it = later->m_newValues.cbegin(); it != later->m_newValues.cend(); ++it)
+        m_newValues.insert(it.key(), it.value());
     return true;
+}
+
+void DocumentChangeCommand::adjustText()
+{
+    const QString text = QCoreApplication::translate("DocumentChangeCommand", "Document Edit");
+    setText(text);
+    if (m_parent)
+        m_parent->setText(text);
 }
 
 void DocumentChangeCommand::apply(const QHash<Document::Field, QVariant> &values)

@@ -7,7 +7,8 @@
 #include <QVariant>
 
 // Undoes and redoes the field changes of one document by setting the old or the new values
-// again. The first redo() after an edit changes nothing.
+// again. The first redo() after an edit changes nothing. Holds the document strongly while it
+// lives on the undo stack.
 class DocumentChangeCommand final : public QUndoCommand
 {
 public:
@@ -15,20 +16,27 @@ public:
     DocumentChangeCommand(Document::Pointer document,
         const QHash<Document::Field, QVariant> &oldValues,
         const QHash<Document::Field, QVariant> &newValues, QUndoCommand *parent = nullptr);
+    ~DocumentChangeCommand() override;
 
     void undo() override;
     void redo() override;
+    // The same for every document change command and no other command kind; never -1.
     int id() const override;
-    // Merges a later edit of the same fields of the same document: the earliest old values
-    // and the latest new values remain.
+    // Folds a later edit of the same document object whose fields were all touched by this
+    // one: the earliest old values and the latest new values remain. A later edit of a field
+    // this one did not touch starts a new undo step.
     bool mergeWith(const QUndoCommand *other) override;
 
     Document::Pointer document() const { return m_document; }
+    QHash<Document::Field, QVariant> oldValues() const { return m_oldValues; }
+    QHash<Document::Field, QVariant> newValues() const { return m_newValues; }
 
 private:
+    void adjustText();
     void apply(const QHash<Document::Field, QVariant> &values);
 
-    Document::Pointer m_document;
     QHash<Document::Field, QVariant> m_oldValues;
     QHash<Document::Field, QVariant> m_newValues;
+    Document::Pointer m_document;
+    QUndoCommand *m_parent = nullptr;
 };

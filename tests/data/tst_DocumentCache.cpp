@@ -15,6 +15,7 @@ class TestDocumentCache : public QObject
 private Q_SLOTS:
     void initTestCase();
     void keepsACopyByUuid();
+    void laterUpdateReplacesTheWholeTable();
     void servesSeveralThreads();
 };
 
@@ -40,6 +41,23 @@ void TestDocumentCache::keepsACopyByUuid()
     cache.remove(original->uuid());
     QVERIFY(!cache.fetch(original->uuid(), fetched));
     QVERIFY(fetched->fields().isEmpty());
+}
+
+void TestDocumentCache::laterUpdateReplacesTheWholeTable()
+{
+    DocumentCache cache;
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    document->setFieldValue(Document::NoteField, u"Note"_s);
+    cache.update(document->uuid(), document);
+    document->setFieldValue(Document::NoteField, QString());
+    cache.update(document->uuid(), document);
+
+    const Document::Pointer fetched = Document::create();
+    QVERIFY(cache.fetch(document->uuid(), fetched));
+    QVERIFY(!fetched->fields().contains(Document::NoteField));
+    cache.remove(u"not cached"_s);
+    QVERIFY(cache.fetch(document->uuid(), fetched));
 }
 
 void TestDocumentCache::servesSeveralThreads()

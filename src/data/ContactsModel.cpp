@@ -1,0 +1,6 @@
+#include "ContactsModel.h"
+
+ContactsModel::ContactsModel(QObject *parent)
+    : QObject(parent)
+{
+}

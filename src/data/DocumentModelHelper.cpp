@@ -1,0 +1,64 @@
+#include "DocumentModelHelper.h"
+
+#include "DocumentIconProvider.h"
+
+#include <shared/NameParser.h>
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+DocumentIconProvider *DocumentModelHelper::m_documentIconProvider = nullptr;
+
+void DocumentModelHelper::initDocumentIconProvider()
+{
+    if (!m_documentIconProvider)
+        m_documentIconProvider = new DocumentIconProvider(); // kept to the end of the process
+}
+
+QString DocumentModelHelper::peopleLine(const QList<QStringList> &people)
+{
+    qsizetype length = 0;
+    for (const QStringList &person : people) {
+        for (const QString &part : person)
+            length += part.size();
+    }
+    QString line;
+    line.reserve(length);
+    for (const QStringList &person : people) {
+        if (!line.isEmpty())
+            line += "; "_L1;
+        NameParser::formatName(&line, person, NameParser::LastNameFirstOutput);
+    }
+    return line;
+}
+
+QString DocumentModelHelper::peopleLine(const Document::Pointer &document)
+{
+    if (!document)
+        return QString();
+    const QString authors
+        = peopleLine(document->fieldValue<QList<QStringList>>(Document::AuthorsField));
+    if (!authors.isEmpty())
+        return authors;
+    return peopleLine(document->fieldValue<QList<QStringList>>(Document::EditorsField));
+}
+
+QString DocumentModelHelper::peopleSingleLine(const Document::Pointer &document)
+{
+    return singleLineStartTag + peopleLine(document) + singleLineEndTag;
+}
+
+QVariant DocumentModelHelper::dataSortRoleAttachment(const Document::Pointer &document)
+{
+    initDocumentIconProvider();
+    const QString type = m_documentIconProvider->documentMimeType(document);
+    if (type == DocumentIconProvider::standardIconMimeType(DocumentIconProvider::NoFiles))
+        return QString(QChar(0xFFFE));
+    // The file-type description of a path that is neither a file nor a folder.
+    if (type == QCoreApplication::translate("QAbstractFileIconProvider", "Unknown"))
+        return QString(QChar(0xFFFF));
+    if (type == DocumentIconProvider::standardIconMimeType(DocumentIconProvider::PdfFile))
+        return QString(QChar(0));
+    return type;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AbstractSortFilterProxyModel.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class Filter;
+class UpdateTimer;
+
+// Narrows the document table model to the documents of the selected sidebar entry and its
+// descendants (as they were when it was selected), and takes drops on the document views:
+// documents go to the selected entry, files and links are announced for import.
+// GUI thread only; the selected entry is watched, not owned.
+class FolderDocumentsFilter : public AbstractSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit FolderDocumentsFilter(QObject *parent = nullptr);
+    ~FolderDocumentsFilter() override;
+
+    Filter *filterObject() const { return m_filter; }
+    // Runs a pending re-filter now.
+    void ensureUpToDate();
+
+    QStringList mimeTypes() const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+public Q_SLOTS:
+    // Null selects nothing: no rows.
+    void setFilterObject(Filter *filter);
+
+Q_SIGNALS:
+    void urlsDropped(QList<QUrl> urls, QString origin);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private Q_SLOTS:
+    void invalidateFilterSlot();
+
+private:
+    void addFilters(Filter *filter);
+    void refilter();
+
+    QPointer<Filter> m_filter;
+    QList<QPointer<Filter>> m_filters;
+    UpdateTimer *m_updateTimer;
+};

@@ -1,0 +1,6 @@
+#include "SearchResult.h"
+
+SearchResult::SearchResult(const QList<Document::Pointer> &documents)
+    : m_documents(documents)
+{
+}
