@@ -1,6 +1,7 @@
 #include "FileSystemUtils.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 QDir FileSystemUtils::createDir(const QString &path)
 {
@@ -25,4 +26,19 @@ bool FileSystemUtils::fileContentsEqual(const QFileInfo &a, const QFileInfo &b)
             break;
     }
     return second.atEnd();
+}
+
+QString FileSystemUtils::readTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool FileSystemUtils::isAbsolutePath(const QString &path)
+{
+    // A drive-letter path parses as a URL with a one-letter scheme.
+    static const QRegularExpression drivePath(QStringLiteral("\\A[A-Za-z]:[\\\\/]"));
+    return QDir::isAbsolutePath(path) || drivePath.match(path).hasMatch();
 }

@@ -1,7 +1,6 @@
 #include "GenericLinkHandler.h"
 
-#include <QDir>
-#include <QRegularExpression>
+#include <quillery/FileSystemUtils.h>
 
 GenericLinkHandler::GenericLinkHandler(QObject *parent)
     : QObject(parent)
@@ -18,17 +17,10 @@ int GenericLinkHandler::handle(const QString &link)
     return handle(QUrl(link));
 }
 
-static bool isAbsolutePath(const QString &text)
-{
-    // A drive-letter path parses as a URL with a one-letter scheme.
-    static const QRegularExpression drivePath(QStringLiteral("\\A[A-Za-z]:[\\\\/]"));
-    return QDir::isAbsolutePath(text) || drivePath.match(text).hasMatch();
-}
-
 QUrl GenericLinkHandler::linkFromUrlOrFile(const QString &text)
 {
     const QUrl url(text);
-    if (url.scheme().isEmpty() || isAbsolutePath(text))
+    if (url.scheme().isEmpty() || FileSystemUtils::isAbsolutePath(text))
         return QUrl::fromLocalFile(text);
     return url;
 }

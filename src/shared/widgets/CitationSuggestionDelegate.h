@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CitationTextDelegate.h"
+
+// The citation editor's suggestion list: items always look active, are never elided and get
+// 6 pixels more height.
+class CitationSuggestionDelegate : public CitationTextDelegate
+{
+public:
+    using CitationTextDelegate::CitationTextDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "RichTextDelegate.h"
+
+// Paints formatted citations; "citation-number" in an item's HTML becomes its row number,
+// counted from 1.
+class CitationTextDelegate : public RichTextDelegate
+{
+    Q_OBJECT
+public:
+    using RichTextDelegate::RichTextDelegate;
+
+    QString richTextForIndex(const QModelIndex &index) const override;
+};

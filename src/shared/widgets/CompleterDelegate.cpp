@@ -1,0 +1,24 @@
+#include "CompleterDelegate.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+
+CompleterDelegate::CompleterDelegate(QCompleter *completer, QObject *parent)
+    : RichTextDelegate(parent)
+    , m_completer(completer)
+{
+    FormattedTextHighlighter bold = highlighter();
+    bold.setHighlightFormat(FormattedTextHighlighter::BoldHighlight);
+    setHighlighter(bold);
+    if (completer)
+        completer->popup()->setItemDelegate(this);
+}
+
+void CompleterDelegate::highlight(FormattedText *text) const
+{
+    if (!text || !m_completer)
+        return;
+    FormattedTextHighlighter prefix = highlighter();
+    prefix.setHighlightedPhrases({ m_completer->completionPrefix() });
+    prefix.highlight(*text);
+}

@@ -1,0 +1,87 @@
+#include "NotificationDialog.h"
+
+#include "Throbber.h"
+#include "ThrobberWidget.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+NotificationDialog::NotificationDialog(QSharedPointer<Notification> notification, QWidget *parent)
+    : QDialog(parent)
+    , m_throbberWidget(new ThrobberWidget(this))
+    , m_textLabel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("notificationDialog"));
+    m_textLabel->setObjectName(QStringLiteral("notificationText"));
+    setWindowTitle(QCoreApplication::applicationName());
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_textLabel);
+    layout->addWidget(m_throbberWidget);
+    m_throbberWidget->setFixedSize(20, 20);
+    addNotification(notification);
+}
+
+NotificationDialog::~NotificationDialog() = default;
+
+void NotificationDialog::addNotification(QSharedPointer<Notification> notification)
+{
+    if (m_notification)
+        disconnect(m_notification.data(), nullptr, this, nullptr);
+    m_notification = notification;
+    if (!m_notification)
+        return;
+    m_textLabel->setText(m_notification->text());
+    adjustSize();
+    notificationBusyChanged(m_notification->isBusy());
+    connect(m_notification.data(), &Notification::textChanged, this,
+        &NotificationDialog::notificationTextChanged);
+    connect(m_notification.data(), &Notification::isBusyChanged, this,
+        &NotificationDialog::notificationBusyChanged);
+}
+
+void NotificationDialog::dismissNotification()
+{
+    if (m_notification)
+        disconnect(m_notification.data(), nullptr, this, nullptr);
+    m_notification.reset();
+    m_textLabel->clear();
+    adjustSize();
+    notificationBusyChanged(false);
+}
+
+void NotificationDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_notification && m_notification->isBusy())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void NotificationDialog::notificationTextChanged(QString text)
+{
+    m_textLabel->setText(text);
+    adjustSize();
+}
+
+void NotificationDialog::notificationBusyChanged(bool busy)
+{
+    if (busy)
+        m_throbberWidget->throbber()->start();
+    else
+        m_throbberWidget->throbber()->stop();
+    if (m_showOnBusy)
+        setVisible(busy);
+    m_throbberWidget->setVisible(busy);
+}
+
+bool NotificationDialog::showWaitingDialog(QWidget *parent, const QString &text,
+    const std::function<QMetaObject::Connection(QDialog *)> &connectSignal, int timeoutMs)
+{
+    NotificationDialog dialog(Notification::create(text, true), parent);
+    connectSignal(&dialog);
+    QTimer::singleShot(timeoutMs, &dialog, &QDialog::reject);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <shared/Notification.h>
+#include <shared/NotificationView.h>
+
+#include <QDialog>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class ThrobberWidget;
+
+// A small dialog that shows one notification: its text and, while it is busy, a throbber.
+// It cannot be closed while the notification is busy.
+class NotificationDialog final : public QDialog, public NotificationView
+{
+    Q_OBJECT
+public:
+    NotificationDialog(QSharedPointer<Notification> notification, QWidget *parent);
+    ~NotificationDialog() override;
+
+    QSharedPointer<Notification> currentNotification() const override { return m_notification; }
+    void addNotification(QSharedPointer<Notification> notification) override;
+    void dismissNotification() override;
+
+    // When set, the dialog shows itself while the notification is busy and hides otherwise.
+    bool showOnBusy() const { return m_showOnBusy; }
+    void setShowOnBusy(bool showOnBusy) { m_showOnBusy = showOnBusy; }
+
+    // Shows text in a modal dialog with a running throbber until sender emits signal (true)
+    // or timeoutMs milliseconds pass (false).
+    template <typename Func>
+    static bool showWaitingDialog(QWidget *parent, const QString &text,
+        const typename QtPrivate::FunctionPointer<Func>::Object *sender, Func signal, int timeoutMs)
+    {
+        return showWaitingDialog(
+            parent, text,
+            [sender, signal](QDialog *dialog) {
+                return QObject::connect(sender, signal, dialog, &QDialog::accept);
+            },
+            timeoutMs);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private Q_SLOTS:
+    void notificationTextChanged(QString text);
+    void notificationBusyChanged(bool busy);
+
+private:
+    static bool showWaitingDialog(QWidget *parent, const QString &text,
+        const std::function<QMetaObject::Connection(QDialog *)> &connectSignal, int timeoutMs);
+
+    QSharedPointer<Notification> m_notification;
+    ThrobberWidget *m_throbberWidget;
+    QLabel *m_textLabel;
+    bool m_showOnBusy = false;
+};

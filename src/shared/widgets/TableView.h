@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+
+namespace Quillery {
+
+// A table view that remembers the item under the mouse, so that delegates can mark the whole
+// hovered row.
+class TableView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TableView(QWidget *parent = nullptr);
+
+    // Invalid while the mouse is outside every item.
+    QModelIndex hoveredIndex() const { return m_hoveredIndex; }
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    QPersistentModelIndex m_hoveredIndex;
+};
+
+} // namespace Quillery

@@ -1,0 +1,268 @@
+#include <shared/ColumnFilter.h>
+
+#include <QAbstractItemModelTester>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Six columns; cell text "r<row>c<column>", header "H<column>". Records the last drop.
+class TableModel final : public QStandardItemModel
+{
+public:
+    explicit TableModel(int rows = 4)
+        : QStandardItemModel(rows, 6)
+    {
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 6; ++column)
+                setItem(row, column, new QStandardItem(u"r%1c%2"_s.arg(row).arg(column)));
+        }
+        for (int column = 0; column < 6; ++column)
+            setHorizontalHeaderItem(column, new QStandardItem(u"H%1"_s.arg(column)));
+    }
+
+    bool dropMimeData(
+        const QMimeData *, Qt::DropAction, int row, int column, const QModelIndex &parent) override
+    {
+        droppedRow = row;
+        droppedColumn = column;
+        droppedOnChild = parent.isValid();
+        return true;
+    }
+
+    int droppedRow = -2;
+    int droppedColumn = -2;
+    bool droppedOnChild = true;
+};
+
+QString cell(const QAbstractItemModel &model, int row, int column)
+{
+    return model.index(row, column).data().toString();
+}
+
+} // namespace
+
+class TestColumnFilter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mapsRepeatedAndHiddenColumns();
+    void followsSourceRowsAndColumns();
+    void followsSourceRowMovesAndResets();
+    void settingColumnsResortsByAShownColumn();
+    void persistentIndexesFollowSourceSort();
+    void forwardsChangesOfShownColumnsOnly_data();
+    void forwardsChangesOfShownColumnsOnly();
+    void dropOnChildGoesToTopLevelWithColumnMapped();
+};
+
+void TestColumnFilter::mapsRepeatedAndHiddenColumns()
+{
+    TableModel source;
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    QCOMPARE(filter.columnCount(), 0);
+    filter.setColumns({ 5, 0, 5 });
+
+    QCOMPARE(filter.columnCount(), 3);
+    QCOMPARE(filter.rowCount(), 4);
+    QCOMPARE(cell(filter, 1, 0), u"r1c5"_s);
+    QCOMPARE(cell(filter, 1, 1), u"r1c0"_s);
+    QCOMPARE(cell(filter, 1, 2), u"r1c5"_s);
+    QCOMPARE(filter.mapFromSource(source.index(2, 5)), filter.index(2, 0));
+    QVERIFY(!filter.mapFromSource(source.index(2, 3)).isValid());
+    QCOMPARE(filter.mapToSource(filter.index(2, 2)), source.index(2, 5));
+    QVERIFY(!filter.index(4, 0).isValid());
+    QVERIFY(!filter.index(0, 3).isValid());
+
+    QCOMPARE(filter.headerData(2, Qt::Horizontal).toString(), u"H5"_s);
+    QVERIFY(!filter.headerData(3, Qt::Horizontal).isValid());
+    QVERIFY(!filter.setHeaderData(3, Qt::Horizontal, u"x"_s));
+    QVERIFY(filter.setHeaderData(1, Qt::Horizontal, u"Title"_s));
+    QCOMPARE(source.headerData(0, Qt::Horizontal).toString(), u"Title"_s);
+}
+
+void TestColumnFilter::followsSourceRowsAndColumns()
+{
+    TableModel source;
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 4, 2, 0 });
+    QAbstractItemModelTester tester(
+        &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QList<QStandardItem *> newRow;
+    for (int column = 0; column < 6; ++column)
+        newRow.append(new QStandardItem(u"new%1"_s.arg(column)));
+    source.insertRow(1, newRow);
+    QCOMPARE(filter.rowCount(), 5);
+    QCOMPARE(cell(filter, 1, 0), u"new4"_s);
+
+    source.removeRows(0, 2);
+    QCOMPARE(filter.rowCount(), 3);
+    QCOMPARE(cell(filter, 0, 0), u"r1c4"_s);
+
+    QSignalSpy columnsInserted(&filter, &QAbstractItemModel::columnsInserted);
+    source.insertColumns(1, 2);
+    QCOMPARE(filter.columns(), (QList<int> { 6, 4, 0 }));
+    QCOMPARE(cell(filter, 0, 0), u"r1c4"_s);
+    QCOMPARE(columnsInserted.count(), 0);
+
+    // Source column 4 (formerly 2) goes away: its proxy column goes with it.
+    source.removeColumns(4, 1);
+    QCOMPARE(filter.columns(), (QList<int> { 5, 0 }));
+    QCOMPARE(cell(filter, 0, 0), u"r1c4"_s);
+    QCOMPARE(cell(filter, 0, 1), u"r1c0"_s);
+
+    source.setRowCount(0);
+    QCOMPARE(filter.rowCount(), 0);
+    source.clear();
+    QCOMPARE(filter.rowCount(), 0);
+}
+
+void TestColumnFilter::followsSourceRowMovesAndResets()
+{
+    QStringListModel source({ u"a"_s, u"b"_s, u"c"_s });
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 0, 0 });
+    QAbstractItemModelTester tester(
+        &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QVERIFY(source.moveRow(QModelIndex(), 0, QModelIndex(), 3));
+    QCOMPARE(cell(filter, 2, 1), u"a"_s);
+    source.setStringList({ u"x"_s });
+    QCOMPARE(filter.rowCount(), 1);
+    QCOMPARE(cell(filter, 0, 1), u"x"_s);
+}
+
+void TestColumnFilter::settingColumnsResortsByAShownColumn()
+{
+    TableModel source(3);
+    source.setItem(0, 3, new QStandardItem(u"b"_s));
+    source.setItem(1, 3, new QStandardItem(u"c"_s));
+    source.setItem(2, 3, new QStandardItem(u"a"_s));
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 0, 1 });
+    filter.sort(1, Qt::DescendingOrder);
+    QCOMPARE(filter.currentSortColumn(), 1);
+
+    QSignalSpy reset(&filter, &QAbstractItemModel::modelReset);
+    filter.setColumns({ 3, 0 });
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(filter.currentSortColumn(), 0);
+    QCOMPARE(filter.sortOrder(), Qt::DescendingOrder);
+    QCOMPARE(cell(filter, 0, 0), u"c"_s);
+    QCOMPARE(cell(filter, 2, 0), u"a"_s);
+
+    filter.sort(7, Qt::AscendingOrder);
+    QCOMPARE(filter.sortOrder(), Qt::DescendingOrder);
+}
+
+void TestColumnFilter::persistentIndexesFollowSourceSort()
+{
+    TableModel source(3);
+    source.setItem(0, 5, new QStandardItem(u"b"_s));
+    source.setItem(1, 5, new QStandardItem(u"c"_s));
+    source.setItem(2, 5, new QStandardItem(u"a"_s));
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 5, 0, 5 });
+    QAbstractItemModelTester tester(
+        &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(cell(filter, 0, 0), u"a"_s); // setting the columns sorted the source by column 5
+    QPersistentModelIndex current(filter.index(2, 2));
+    QPersistentModelIndex title(filter.index(0, 1));
+
+    filter.sort(0, Qt::DescendingOrder);
+    QCOMPARE(cell(filter, 0, 0), u"c"_s);
+    QCOMPARE(current.row(), 0);
+    QCOMPARE(current.column(), 2);
+    QCOMPARE(current.data().toString(), u"c"_s);
+    QCOMPARE(title.row(), 2);
+    QCOMPARE(title.data().toString(), u"r2c0"_s);
+}
+
+void TestColumnFilter::forwardsChangesOfShownColumnsOnly_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QList<int>>("expected"); // first and last proxy column, or nothing
+
+    QTest::newRow("header: one of three sections shown")
+        << Qt::Horizontal << 1 << 3 << QList<int> { 2, 2 };
+    QTest::newRow("header: repeated column") << Qt::Horizontal << 5 << 5 << QList<int> { 0, 0 };
+    QTest::newRow("header: nothing shown") << Qt::Horizontal << 3 << 4 << QList<int> {};
+    QTest::newRow("header: vertical passes unchanged")
+        << Qt::Vertical << 1 << 2 << QList<int> { 1, 2 };
+    QTest::newRow("data: one shown column") << Qt::Orientation(0) << 2 << 2 << QList<int> { 2, 2 };
+    QTest::newRow("data: repeated column") << Qt::Orientation(0) << 5 << 5 << QList<int> { 0, 3 };
+    QTest::newRow("data: hidden column") << Qt::Orientation(0) << 3 << 4 << QList<int> {};
+}
+
+// Columns (5, 0, 2, 5); orientation 0 stands for a data change over the source columns.
+void TestColumnFilter::forwardsChangesOfShownColumnsOnly()
+{
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QList<int>, expected);
+
+    TableModel source;
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 5, 0, 2, 5 });
+    QAbstractItemModelTester tester(
+        &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy headers(&filter, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy data(&filter, &QAbstractItemModel::dataChanged);
+
+    QList<int> emitted;
+    if (orientation == Qt::Orientation(0)) {
+        Q_EMIT source.dataChanged(source.index(1, first), source.index(2, last));
+        QCOMPARE(headers.count(), 0);
+        if (!data.isEmpty()) {
+            const auto from = data.first().at(0).value<QModelIndex>();
+            const auto to = data.first().at(1).value<QModelIndex>();
+            QCOMPARE(from.row(), 1);
+            QCOMPARE(to.row(), 2);
+            emitted = { from.column(), to.column() };
+        }
+    } else {
+        Q_EMIT source.headerDataChanged(orientation, first, last);
+        QCOMPARE(data.count(), 0);
+        if (!headers.isEmpty()) {
+            QCOMPARE(headers.first().at(0).value<Qt::Orientation>(), orientation);
+            emitted = { headers.first().at(1).toInt(), headers.first().at(2).toInt() };
+        }
+    }
+    QCOMPARE(emitted, expected);
+}
+
+void TestColumnFilter::dropOnChildGoesToTopLevelWithColumnMapped()
+{
+    TableModel source;
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 5, 0, 2 });
+    QMimeData data;
+
+    QVERIFY(filter.dropMimeData(&data, Qt::CopyAction, 1, 2, filter.index(3, 0)));
+    QCOMPARE(source.droppedRow, 1);
+    QCOMPARE(source.droppedColumn, 2);
+    QVERIFY(!source.droppedOnChild);
+
+    QVERIFY(filter.dropMimeData(&data, Qt::CopyAction, -1, -1, filter.index(0, 1)));
+    QCOMPARE(source.droppedColumn, -1);
+    QVERIFY(!filter.dropMimeData(&data, Qt::CopyAction, -1, 3, QModelIndex()));
+}
+
+QTEST_GUILESS_MAIN(TestColumnFilter)
+#include "tst_ColumnFilter.moc"

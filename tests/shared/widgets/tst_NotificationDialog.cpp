@@ -1,0 +1,93 @@
+#include <shared/Notification.h>
+#include <shared/widgets/NotificationDialog.h>
+#include <shared/widgets/Throbber.h>
+#include <shared/widgets/ThrobberWidget.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestNotificationDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void followsItsNotification();
+    void busyNotificationKeepsTheDialogOpen();
+    void showOnBusyShowsWhileBusy();
+    void waitingDialog_data();
+    void waitingDialog();
+};
+
+void TestNotificationDialog::followsItsNotification()
+{
+    const auto notification = Notification::create(u"Copying"_s, true);
+    NotificationDialog dialog(notification, nullptr);
+    auto *label = dialog.findChild<QLabel *>(u"notificationText"_s);
+    auto *throbber = dialog.findChild<ThrobberWidget *>(u"throbberWidget"_s);
+    QVERIFY(label && throbber);
+    QCOMPARE(label->text(), u"Copying"_s);
+    QVERIFY(throbber->throbber()->isActive());
+
+    notification->setText(u"Copied"_s);
+    notification->setBusy(false);
+    QCOMPARE(label->text(), u"Copied"_s);
+    QVERIFY(!throbber->throbber()->isActive());
+    QVERIFY(throbber->isHidden());
+
+    dialog.dismissNotification();
+    QVERIFY(!dialog.currentNotification());
+    QVERIFY(label->text().isEmpty());
+    notification->setText(u"Later"_s);
+    QVERIFY(label->text().isEmpty());
+}
+
+void TestNotificationDialog::busyNotificationKeepsTheDialogOpen()
+{
+    const auto notification = Notification::create(u"Working"_s, true);
+    NotificationDialog dialog(notification, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.close());
+    QVERIFY(dialog.isVisible());
+    notification->setBusy(false);
+    QVERIFY(dialog.close());
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestNotificationDialog::showOnBusyShowsWhileBusy()
+{
+    const auto notification = Notification::create(u"Idle"_s, false);
+    NotificationDialog dialog(notification, nullptr);
+    dialog.setShowOnBusy(true);
+    QVERIFY(!dialog.isVisible());
+    notification->setBusy(true);
+    QVERIFY(dialog.isVisible());
+    notification->setBusy(false);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestNotificationDialog::waitingDialog_data()
+{
+    QTest::addColumn<bool>("signalArrives");
+    QTest::newRow("signal before the time-out") << true;
+    QTest::newRow("time-out without signal") << false;
+}
+
+void TestNotificationDialog::waitingDialog()
+{
+    QFETCH(bool, signalArrives);
+    QTimer sender;
+    sender.setSingleShot(true);
+    if (signalArrives)
+        sender.start(0);
+    // A long time-out when the signal is due, so only the signal can end the wait.
+    const int timeoutMs = signalArrives ? 60000 : 10;
+    QCOMPARE(NotificationDialog::showWaitingDialog(
+                 nullptr, u"Waiting for the server"_s, &sender, &QTimer::timeout, timeoutMs),
+        signalArrives);
+}
+
+QTEST_MAIN(TestNotificationDialog)
+#include "tst_NotificationDialog.moc"
