@@ -18,28 +18,25 @@ LibraryGroup::LibraryGroup(QObject *parent, DataStore *store)
 {
     setLabel(tr("My Library"));
 
+    // "All Documents" and "Create Folder..." make themselves children when they are built, so
+    // every entry is made just before it is added, keeping the sidebar's order.
     m_myPublicationsFilter = new MyPublicationsFilter(this, store);
+    addChildFilter(m_myPublicationsFilter);
     m_recentlyAddedFilter = new RecentlyAddedFilter(this);
+    addChildFilter(m_recentlyAddedFilter);
     m_favouritesFilter = new FavouritesFilter(this);
-    m_unconfirmedFilter = new UnconfirmedFilter(this);
+    addChildFilter(m_favouritesFilter);
     m_citeULikeFilter = new ImporterFilter(tr("CiteULike"),
         tr("Documents imported from your CiteULike account"),
         QIcon(u":/icons/16x16/actions/folder-citeulike.png"_s), Document::CiteULikeImporter, this);
+    addChildFilter(m_citeULikeFilter);
     m_allDocumentsFilter = new NoOpFilter(tr("All Documents"), this);
+    m_unconfirmedFilter = new UnconfirmedFilter(this);
+    addChildFilter(m_unconfirmedFilter);
     m_ungroupedFilter = new UngroupedFilter(this);
+    addChildFilter(m_ungroupedFilter);
     m_createFolderFilter = new TemplateFilter(tr("Create Folder..."), this);
     m_createFolderFilter->setDefaultName(tr("Untitled Folder"));
-
-    // "All Documents" and "Create Folder..." made themselves children already and keep their
-    // places at the top.
-    addChildFilter(m_myPublicationsFilter);
-    addChildFilter(m_recentlyAddedFilter);
-    addChildFilter(m_favouritesFilter);
-    addChildFilter(m_citeULikeFilter);
-    addChildFilter(m_allDocumentsFilter);
-    addChildFilter(m_unconfirmedFilter);
-    addChildFilter(m_ungroupedFilter);
-    addChildFilter(m_createFolderFilter);
 
     LibraryGroup::readSettings();
 }
