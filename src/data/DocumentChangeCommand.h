@@ -9,7 +9,7 @@
 // Undoes and redoes the field changes of one document by setting the old or the new values
 // again. The first redo() after an edit changes nothing. Holds the document strongly while it
 // lives on the undo stack.
-class DocumentChangeCommand final : public QUndoCommand
+class DocumentChangeCommand : public QUndoCommand
 {
 public:
     // Becomes a child of parent when one is given and names it "Document Edit" too.
@@ -31,8 +31,10 @@ public:
     QHash<Document::Field, QVariant> oldValues() const { return m_oldValues; }
     QHash<Document::Field, QVariant> newValues() const { return m_newValues; }
 
-private:
+    // "Document Edit" for this command and its parent.
     void adjustText();
+
+private:
     void apply(const QHash<Document::Field, QVariant> &values);
 
     QHash<Document::Field, QVariant> m_oldValues;

@@ -126,7 +126,10 @@ QString DocumentIconProvider::mimeTypeForFile(const QString &path) const
     // By content type, not by the description, which is translated and differs by desktop.
     if (info.isFile() && QMimeDatabase().mimeTypeForFile(info).inherits(u"application/pdf"_s))
         return standardIconMimeType(PdfFile);
-    return m_fileIconProvider.type(info);
+    const QString description = m_fileIconProvider.type(info);
+    if (description.compare("pdf File"_L1, Qt::CaseInsensitive) == 0)
+        return standardIconMimeType(PdfFile);
+    return description;
 }
 
 QIcon DocumentIconProvider::iconForMimeType(const QString &type, const QString &examplePath) const

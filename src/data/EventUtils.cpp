@@ -104,8 +104,11 @@ void registerStartApplicationSettingsView(
 
 void recordSettingChanged(EventLog *log, Settings::Key key, const QVariant &value)
 {
+    // The enumerator's name (General_RecentlyAddedDays), not the stored path.
+    const QString keyName
+        = QString::fromLatin1(QMetaEnum::fromType<Settings::Key>().valueToKey(key));
     record(log, Event::SettingChanged,
-        { { Event::SettingKey, Settings::keyName(key) }, { Event::SettingValue, value } });
+        { { Event::SettingKey, keyName }, { Event::SettingValue, value } });
 }
 
 void recordSettingChanged(EventLog *log, Settings::Key key)

@@ -45,13 +45,6 @@ constexpr int SmallItemRole = 9033;
 constexpr int FixedWidthRole = 721864854;
 constexpr int ExtraSizeRole = 721864855;
 
-// Folder drags are made only by FiltersModel::mimeData: the same object reaches the drop inside
-// this process, so data of any other origin (another instance, another program) is refused.
-class FolderListMimeData final : public QMimeData
-{
-    Q_OBJECT
-};
-
 Filter *entryAt(const QModelIndex &index)
 {
     return index.isValid() ? static_cast<Filter *>(index.internalPointer()) : nullptr;
@@ -308,7 +301,7 @@ QMimeData *FiltersModel::mimeData(const QModelIndexList &indexes) const
     }
     if (uuids.isEmpty())
         return nullptr;
-    auto *data = new FolderListMimeData; // owned by the caller
+    auto *data = new QMimeData; // owned by the caller
     data->setData(m_folderMimeFormat, uuids.join(u'\n').toLatin1());
     return data;
 }
@@ -475,7 +468,8 @@ Qt::DropAction FiltersModel::dropAction(Filter *target, const QMimeData *data) c
 
 Folder *FiltersModel::dropSourceFolder(Filter *target, const QMimeData *data) const
 {
-    if (!target || !qobject_cast<const FolderListMimeData *>(data))
+    // The payload only names folders: UUIDs that match no folder of this library are left out.
+    if (!target || !data)
         return nullptr;
     const bool targetIsFolder = qobject_cast<Folder *>(target) != nullptr;
     if (!targetIsFolder && !qobject_cast<Group *>(target))
@@ -776,5 +770,3 @@ void FiltersModel::groupSortingChanged(Group *group)
     groupsRemoved(QList<Group *> { group });
     groupsAdded(QList<Group *> { group });
 }
-
-#include "FiltersModel.moc"

@@ -1,51 +1,50 @@
 #include "FolderSortModel.h"
 
+#include "CatalogSearchGroup.h"
 #include "Filter.h"
 #include "FiltersModel.h"
+#include "LibraryGroup.h"
 #include "NoOpFilter.h"
 #include "SharedGroup.h"
 #include "SpacerEntry.h"
 
-#include <QMetaObject>
-
-#include <cstring>
-#include <iterator>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Kinds in display order. An entry's kind is its most derived class found here, so the order
-// holds whatever language the labels are in.
-constexpr const char *rankedKinds[] = {
-    "ServicesFilter",
-    "QuickstartFilter",
-    "WhatsNew",
-    "CatalogSearchGroup",
-    "RecommendationsFilter",
-    "AllDocuments",
-    "RecentlyAddedFilter",
-    "FavouritesFilter",
-    "ImporterFilter",
-    "LibraryGroup",
-    "FilterCollection",
-    "DeletedFilter",
-    "UnconfirmedFilter",
-    "MyPublicationsFilter",
-    "UngroupedFilter",
-    "DeduplicationFilter",
-    "Folder",
-    "SharedGroup",
-    "TemplateFilter",
-};
-
-int rankOfKind(const char *kind)
+// Sort names in display order; an entry carries the first part of its object name and, when
+// there is one, the part after the first ':'.
+const QStringList &rankedNames()
 {
-    for (std::size_t i = 0; i < std::size(rankedKinds); ++i) {
-        if (std::strcmp(rankedKinds[i], kind) == 0)
-            return int(i) + 1;
-    }
-    return 0;
+    static const QStringList names {
+        u"ServicesFilter"_s,
+        u"QuickstartFilter"_s,
+        u"WhatsNew"_s,
+        u"Literature Search"_s,
+        u"RecommendationsFilter"_s,
+        u"All Documents"_s,
+        u"RecentlyAddedFilter"_s,
+        u"FavouritesFilter"_s,
+        u"ImporterFilter"_s,
+        u"LibraryGroup"_s,
+        u"FilterCollection"_s,
+        u"DeletedFilter"_s,
+        u"UnconfirmedFilter"_s,
+        u"MyPublicationsFilter"_s,
+        u"UngroupedFilter"_s,
+        u"DeduplicationFilter"_s,
+        u"Folder"_s,
+        u"SharedGroup"_s,
+        u"TemplateFilter"_s,
+    };
+    return names;
+}
+
+int rankOfName(const QString &name)
+{
+    return int(rankedNames().indexOf(name)) + 1;
 }
 
 } // namespace
@@ -77,18 +76,21 @@ int FolderSortModel::kindRank(const Filter *filter)
 {
     if (!filter)
         return 0;
-    // A web page and the pass-through row are told apart by their place, not their class.
-    if (filter->objectName() == u"WhatsNew"_s)
-        return rankOfKind("WhatsNew");
-    if (qobject_cast<const NoOpFilter *>(filter)) {
-        const Filter *parent = filter->parentFilter();
-        return parent && parent->inherits("Group") ? rankOfKind("AllDocuments") : 0;
-    }
-    for (const QMetaObject *meta = filter->metaObject(); meta; meta = meta->superClass()) {
-        if (const int rank = rankOfKind(meta->className()))
-            return rank;
-    }
-    return 0;
+    // These two carry a translated label in their names; they keep their place in every
+    // language.
+    if (const auto *library = qobject_cast<const LibraryGroup *>(filter->parentFilter());
+        library && library->allDocumentsFilter() == filter)
+        return rankOfName(u"All Documents"_s);
+    if (qobject_cast<const CatalogSearchGroup *>(filter))
+        return rankOfName(u"Literature Search"_s);
+
+    // The part after ':' is a label. It ranks only entries whose kind has no rank of its own,
+    // so that a folder or group the user names "All Documents" stays among its kind.
+    const QStringList parts = filter->objectName().split(u':');
+    const int rank = rankOfName(parts.at(0));
+    if (rank == 0 && parts.size() >= 2)
+        return rankOfName(parts.at(1));
+    return rank;
 }
 
 bool FolderSortModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

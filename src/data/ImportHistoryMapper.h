@@ -24,11 +24,12 @@ public:
     void setIgnoreFile(const QString &filePath, bool ignore) override;
     void clearHistory() override;
 
-private:
+    // The operations above work on paths alone: folders and files share the key space.
     int importsFromPath(const QString &path);
     void setImportsFromPath(const QString &path, int count);
     void incrementImportsFromPath(const QString &path);
     void setIgnorePath(const QString &path, bool ignore);
     bool isPathIgnored(const QString &path);
+    // Adds the path's row with 0 imports, not ignored, unless it exists; false on a failure.
     bool ensurePathIsKnown(const QString &path);
 };

@@ -33,7 +33,6 @@ public:
     QList<Document::Pointer> documents() const { return m_documents; }
     QStringList documentUuids(QList<Document::Pointer> documents) const;
 
-protected:
     QVariant retrieveData(const QString &format, QMetaType type) const override;
 
 private:

@@ -30,7 +30,7 @@ public:
     // store.
     void readSyncSettings();
 
-private Q_SLOTS:
+public Q_SLOTS:
     void saveSyncData();
     void refreshViewsIfNeeded();
 

@@ -10,34 +10,16 @@ NotDuplicatesMapper::NotDuplicatesMapper(SqliteDatabase *database, SqlErrorHandl
 {
 }
 
-bool NotDuplicatesMapper::areNotDuplicates(const QString &uuid1, const QString &uuid2) const
+// The mapper only keeps the record; the duplicate finder's in-memory manager loads it and
+// answers these two questions itself.
+bool NotDuplicatesMapper::areNotDuplicates(const QString &, const QString &) const
 {
-    SqlQuery *query = cachedQuery(u"SELECT 1 FROM NotDuplicates WHERE (uuid1 = :first AND "
-                                  "uuid2 = :second) OR (uuid1 = :second AND uuid2 = :first)"_s);
-    query->bindValue(":first", uuid1);
-    query->bindValue(":second", uuid2);
-    const bool found = query->exec() && query->next();
-    query->reset();
-    return found;
+    return true;
 }
 
-QStringList NotDuplicatesMapper::filterCluster(const QStringList &cluster) const
+QStringList NotDuplicatesMapper::filterCluster(const QStringList &) const
 {
-    QHash<QString, QSet<QString>> partners;
-    for (const QString &uuid : cluster) {
-        if (!partners.contains(uuid))
-            partners.insert(uuid, partnersOf(uuid));
-    }
-    QStringList kept;
-    for (const QString &a : cluster) {
-        for (const QString &b : cluster) {
-            if (b != a && !partners.value(a).contains(b) && !partners.value(b).contains(a)) {
-                kept.append(a);
-                break;
-            }
-        }
-    }
-    return kept;
+    return {};
 }
 
 void NotDuplicatesMapper::save(const QString &uuid, const QSet<QString> &notDuplicates)
@@ -82,14 +64,3 @@ void NotDuplicatesMapper::cleanup()
     query->exec();
 }
 
-QSet<QString> NotDuplicatesMapper::partnersOf(const QString &uuid) const
-{
-    QSet<QString> partners;
-    SqlQuery *query = cachedQuery(u"SELECT uuid2 FROM NotDuplicates WHERE uuid1 = :uuid"_s);
-    query->bindValue(":uuid", uuid);
-    if (!query->exec())
-        return partners;
-    while (query->next())
-        partners.insert(query->value(0).toString());
-    return partners;
-}

@@ -26,5 +26,4 @@ public:
     void cleanup();
 
 private:
-    QSet<QString> partnersOf(const QString &uuid) const;
 };

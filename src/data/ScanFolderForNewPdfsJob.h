@@ -13,7 +13,6 @@ public:
     ScanFolderForNewPdfsJob(
         const QString &path, ScanFolderJob::RecursionMode mode, QObject *parent = nullptr);
 
-protected:
     // The attached hash is empty when the file cannot be opened for hashing.
     bool acceptFile(const QFileInfo &info, QVariant *data) const override;
 

@@ -4,6 +4,8 @@
 #include "MapperBase.h"
 #include "PdfRect.h"
 
+#include <shared/DebugLog.h>
+
 #include <QHash>
 #include <QMultiHash>
 #include <QMultiMap>
@@ -11,6 +13,8 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+
+#include <type_traits>
 
 class PdfHighlight;
 class PdfNote;
@@ -62,6 +66,18 @@ public:
     // An unknown stored status is logged and read as ObjectUnchanged. revisions may be null.
     void fetchSyncInfo(Annotation::Type type, QHash<QString, int> *statuses,
         QHash<QString, unsigned int> *revisions);
+    // The same for a hash keyed to the status enumeration itself.
+    template <typename Status>
+    void fetchSyncInfo(Annotation::Type type, QHash<QString, Status> *statuses,
+        QHash<QString, unsigned int> *revisions)
+    {
+        static_assert(std::is_enum_v<Status>);
+        LOG_ASSERT(statuses, return );
+        QHash<QString, int> read;
+        fetchSyncInfo(type, &read, revisions);
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            statuses->insert(it.key(), static_cast<Status>(it.value()));
+    }
 
     // The stored text of a status; empty for a value outside the four known ones.
     static QString statusKey(int status);

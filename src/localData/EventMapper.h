@@ -20,19 +20,19 @@ public:
     int lastEventId() const;
 
     // Stored under the event's sequence number, replacing an event saved under the same number;
-    // the attributes of a failed event are not written.
-    [[nodiscard]] bool save(const Event &event);
+    // the attributes of a failed event are not written. False on a failure.
+    bool save(const Event &event);
     // All events in one transaction: when one fails, none is kept.
-    [[nodiscard]] bool save(const QList<Event> &events);
-    [[nodiscard]] bool markAsSent(unsigned long long lastId);
+    bool save(const QList<Event> &events);
+    bool markAsSent(unsigned long long lastId);
     // In no defined order; events of an unknown type and attributes of an unknown name are
     // left out.
     QList<Event> getUnsentEvents() const;
     // Attributes and events go together or not at all.
-    [[nodiscard]] bool deleteElementsIdLessThan(int id);
+    bool deleteElementsIdLessThan(int id);
     // Keeps the newest 200 sent events, then the newest 2000 events of all, as far as the ids
     // run without gaps.
-    [[nodiscard]] bool deleteOldEvents();
+    bool deleteOldEvents();
 
 private:
     bool saveOne(const Event &event);

@@ -27,8 +27,10 @@ PdfViewState PdfViewStateMapper::fetch(const QString &hash)
     SqlQuery *query = cachedQuery(u"SELECT hash, positionx, positiony, pagenumber, zoommode, "
                                   "zoomfactor, rotation FROM FileViewStates WHERE hash = :hash"_s);
     query->bindValue(":hash", hash);
-    if (!query->exec() || !query->next())
+    if (!query->exec() || !query->next()) {
+        query->reset();
         return PdfViewState();
+    }
     const PdfViewState state(query->value(1).toFloat(), query->value(2).toFloat(),
         quint16(query->value(3).toInt()), PdfViewState::ZoomMode(query->value(4).toInt()),
         query->value(5).toFloat(), query->value(6).toFloat());

@@ -73,10 +73,11 @@ void TestEventUtils::recordsOneEvent_data()
     }) << int(Event::SelectLibrary) << Attributes { { Event::Name, u"My Library"_s } };
     QTest::newRow("setting changed")
         << Recorder([](EventLog *log) {
-               EventUtils::recordSettingChanged(log, Settings::Key(0), u"on"_s);
+               EventUtils::recordSettingChanged(
+                   log, Settings::General_RecentlyAddedDays, u"on"_s);
            })
         << int(Event::SettingChanged)
-        << Attributes { { Event::SettingKey, Settings::keyName(Settings::Key(0)) },
+        << Attributes { { Event::SettingKey, u"General_RecentlyAddedDays"_s },
                { Event::SettingValue, u"on"_s } };
     QTest::newRow("field change") << Recorder([](EventLog *log) {
         EventUtils::registerDocumentFieldChange(

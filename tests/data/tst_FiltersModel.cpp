@@ -109,7 +109,7 @@ private Q_SLOTS:
     void dragCarriesFoldersOnly();
     void folderDrop_data();
     void folderDrop();
-    void folderDropRefusesForeignData();
+    void folderDropOfWrittenPayload();
     void documentDrop_data();
     void documentDrop();
     void documentDropRefusedByReceiverChangesNothing();
@@ -473,23 +473,30 @@ void TestFiltersModel::folderDrop()
     QVERIFY(!model.dropMimeData(data.get(), Qt::IgnoreAction, -1, -1, model.index(onto)));
 }
 
-void TestFiltersModel::folderDropRefusesForeignData()
+void TestFiltersModel::folderDropOfWrittenPayload()
 {
     Sidebar sidebar;
     FiltersModel &model = *sidebar.model;
+    const QString format = u"application/x-quillery-folder-list"_s;
 
-    // Same payload, but not made by this model: another instance or program wrote it.
-    QMimeData foreign;
-    foreign.setData(
-        u"application/x-quillery-folder-list"_s, sidebar.alpha.uuid().toString().toLatin1());
-    QCOMPARE(model.dropAction(&sidebar.beta, &foreign), Qt::IgnoreAction);
-    QVERIFY(!model.dropMimeData(&foreign, Qt::MoveAction, -1, -1, model.index(&sidebar.beta)));
+    // A payload naming no folder of this library moves nothing.
+    QMimeData unknown;
+    unknown.setData(format, Quillery::Uuid::createUuid().toString().toLatin1());
+    QCOMPARE(model.dropAction(&sidebar.beta, &unknown), Qt::IgnoreAction);
+    QVERIFY(!model.dropMimeData(&unknown, Qt::MoveAction, -1, -1, model.index(&sidebar.beta)));
     QCOMPARE(sidebar.alpha.parentFilter(), &sidebar.library);
 
     std::unique_ptr<QMimeData> two(
         model.mimeData({ model.index(&sidebar.alpha), model.index(&sidebar.betaChild) }));
     QVERIFY(!model.dropMimeData(two.get(), Qt::MoveAction, -1, -1, model.index(&sidebar.library)));
     QCOMPARE(sidebar.betaChild.parentFilter(), &sidebar.beta);
+
+    // The payload is read the same whoever wrote it.
+    QMimeData written;
+    written.setData(format, sidebar.alpha.uuid().toString().toLatin1());
+    QCOMPARE(model.dropAction(&sidebar.beta, &written), Qt::MoveAction);
+    QVERIFY(model.dropMimeData(&written, Qt::MoveAction, -1, -1, model.index(&sidebar.beta)));
+    QCOMPARE(sidebar.alpha.parentFilter(), &sidebar.beta);
 }
 
 void TestFiltersModel::documentDrop_data()

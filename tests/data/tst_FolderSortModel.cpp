@@ -129,14 +129,24 @@ void TestFolderSortModel::order_data()
                u"Needs Review"_s, u"My Publications"_s, u"Unsorted"_s, u"Alpha"_s, u"beta"_s,
                u"Create Folder..."_s };
 
-    // The pass-through row of a group ranks by what it is, whatever its label says.
+    // The group's own pass-through row keeps its place; another one ranks by its label only.
     QTest::newRow("pass-through row under another label")
         << Prepare([](SortedSidebar &s) -> Filter * {
                new NoOpFilter(u"Alle Dokumente"_s, &s.library); // owned by the library
                return &s.library;
            })
-        << QStringList { u"All Documents"_s, u"Alle Dokumente"_s, u"Recently Added"_s,
-               u"Favorites"_s, u"My Publications"_s, u"Alpha"_s, u"beta"_s, u"Create Folder..."_s };
+        << QStringList { u"All Documents"_s, u"Recently Added"_s, u"Favorites"_s,
+               u"My Publications"_s, u"Alpha"_s, u"beta"_s, u"Create Folder..."_s,
+               u"Alle Dokumente"_s };
+
+    QTest::newRow("folder named like a fixed entry stays among the folders")
+        << Prepare([](SortedSidebar &s) -> Filter * {
+               new Folder(u"Literature Search"_s, &s.library, nullptr, nullptr); // library owns it
+               return &s.library;
+           })
+        << QStringList { u"All Documents"_s, u"Recently Added"_s, u"Favorites"_s,
+               u"My Publications"_s, u"Alpha"_s, u"beta"_s, u"Literature Search"_s,
+               u"Create Folder..."_s };
 
     QTest::newRow("unranked kind after the placeholder")
         << Prepare([](SortedSidebar &s) -> Filter * {

@@ -18,10 +18,8 @@ private Q_SLOTS:
     void cleanup();
     void saveReplacesOnlyTheGivenDocumentsPartners_data();
     void saveReplacesOnlyTheGivenDocumentsPartners();
-    void pairHoldsInBothDirections();
+    void questionsAreLeftToTheFinder();
     void failedSaveKeepsTheStoredPartners();
-    void clustersLoseOnlyMembersWithoutPartner_data();
-    void clustersLoseOnlyMembersWithoutPartner();
     void cleanupDropsPairsOfRemovedDocuments();
 
 private:
@@ -66,20 +64,20 @@ void TestNotDuplicatesMapper::saveReplacesOnlyTheGivenDocumentsPartners()
     QCOMPARE(m_mapper->fetchAll(), expected);
 }
 
-void TestNotDuplicatesMapper::pairHoldsInBothDirections()
+void TestNotDuplicatesMapper::questionsAreLeftToTheFinder()
 {
-    QVERIFY(!m_mapper->areNotDuplicates(u"u"_s, u"a"_s));
+    // The questions are answered by the finder's in-memory manager, not by the mapper.
+    QVERIFY(m_mapper->areNotDuplicates(u"u"_s, u"never stored"_s));
+    QVERIFY(m_mapper->filterCluster({ u"a"_s, u"b"_s }).isEmpty());
     m_mapper->saveHash({ { u"u"_s, { u"a"_s } } });
-    QVERIFY(m_mapper->areNotDuplicates(u"u"_s, u"a"_s));
-    QVERIFY(m_mapper->areNotDuplicates(u"a"_s, u"u"_s));
-    QVERIFY(!m_mapper->areNotDuplicates(u"u"_s, u"b"_s));
     QCOMPARE(m_mapper->fetchAll(), (Record { { u"u"_s, { u"a"_s } } }));
 
     // A hostile UUID text is a value, never part of the statement.
     const QString hostile = u"x') OR 1=1 --"_s;
     m_mapper->save(hostile, QStringList { u"'; DROP TABLE NotDuplicates; --"_s });
-    QVERIFY(!m_mapper->areNotDuplicates(hostile, u"a"_s));
     QCOMPARE(m_mapper->fetchAll().size(), 2);
+    QCOMPARE(m_mapper->fetchAll().value(hostile),
+        QSet<QString> { u"'; DROP TABLE NotDuplicates; --"_s });
 }
 
 void TestNotDuplicatesMapper::failedSaveKeepsTheStoredPartners()
@@ -90,30 +88,6 @@ void TestNotDuplicatesMapper::failedSaveKeepsTheStoredPartners()
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
     m_mapper->save(u"u"_s, QStringList { u"a"_s, u"b"_s });
     QCOMPARE(m_mapper->fetchAll(), (Record { { u"u"_s, { u"a"_s } } }));
-}
-
-void TestNotDuplicatesMapper::clustersLoseOnlyMembersWithoutPartner_data()
-{
-    QTest::addColumn<Record>("pairs");
-    QTest::addColumn<QStringList>("cluster");
-    QTest::addColumn<QStringList>("kept");
-    const QStringList abc { u"a"_s, u"b"_s, u"c"_s };
-    QTest::newRow("nothing declared") << Record {} << abc << abc;
-    QTest::newRow("one member declared distinct from all")
-        << Record { { u"c"_s, { u"a"_s, u"b"_s } } } << abc << QStringList { u"a"_s, u"b"_s };
-    QTest::newRow("declared in the other direction") << Record { { u"a"_s, { u"c"_s } },
-        { u"b"_s, { u"c"_s } } } << abc << QStringList { u"a"_s, u"b"_s };
-    QTest::newRow("pair declared distinct")
-        << Record { { u"a"_s, { u"b"_s } } } << QStringList { u"a"_s, u"b"_s } << QStringList {};
-}
-
-void TestNotDuplicatesMapper::clustersLoseOnlyMembersWithoutPartner()
-{
-    QFETCH(Record, pairs);
-    QFETCH(QStringList, cluster);
-    QFETCH(QStringList, kept);
-    m_mapper->saveHash(pairs);
-    QCOMPARE(m_mapper->filterCluster(cluster), kept);
 }
 
 void TestNotDuplicatesMapper::cleanupDropsPairsOfRemovedDocuments()

@@ -312,6 +312,13 @@ void TestAnnotationMapper::storedStatusTexts()
     tables.mapper.fetchSyncInfo(Annotation::Highlight, &statuses, nullptr);
     QCOMPARE(statuses.value(u"a"_s, -1), status);
     QCOMPARE(statuses.value(u"b"_s, -1), int(Created));
+
+    QHash<QString, Status> typed;
+    QHash<QString, unsigned int> revisions;
+    tables.mapper.fetchSyncInfo(Annotation::Highlight, &typed, &revisions);
+    QCOMPARE(int(typed.value(u"a"_s)), status);
+    QCOMPARE(typed.value(u"b"_s), Created);
+    QCOMPARE(revisions.value(u"b"_s), 5u);
 }
 
 void TestAnnotationMapper::idsOfFilesAndDocuments()
