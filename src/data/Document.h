@@ -257,6 +257,9 @@ public:
     void addToFolder(Folder *folder);
     // When the document is not in the folder, looks for it in the sub-folders.
     void removeFromFolder(Folder *folder);
+    // Drops the folder from the list without telling anyone: for a folder about to be
+    // destroyed, which must not be left behind as a dangling entry.
+    void forgetFolder(Folder *folder) { m_folders.removeAll(folder); }
 
     // Typed accessors; the two enumerations read 0 unless stored as their own variant type.
     QString uuid() const;

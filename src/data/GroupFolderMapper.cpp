@@ -1,6 +1,9 @@
 #include "GroupFolderMapper.h"
 
+#include "DataStore.h"
 #include "Folder.h"
+#include "LibraryGroup.h"
+#include "SharedGroup.h"
 #include "SyncedFilter.h"
 
 #include <shared/DebugLog.h>
@@ -32,6 +35,20 @@ void bindPolicies(SqlQuery *query, const SyncedFilter *filter)
     query->bindValue(":downloadFilesPolicy", filter->syncDownloadFiles());
     query->bindValue(":uploadFilesPolicy", filter->syncPolicy() == SyncedFilter::SyncAllFiles);
     query->bindValue(":publicUrl", filter->publicUrl().toString());
+}
+
+void bindGroupOwnership(SqlQuery *query, const Group *group)
+{
+    if (const auto *shared = qobject_cast<const SharedGroup *>(group)) {
+        query->bindValue(":name", shared->name());
+        query->bindValue(":isOwner", shared->isOwner());
+    } else {
+        query->bindValue(":name", u""_s);
+        query->bindValue(":isOwner", true);
+    }
+    query->bindValue(":isReadOnly", group->isReadOnly());
+    query->bindValue(":isPrivate", group->isPrivate());
+    query->bindValue(":iconName", group->iconName());
 }
 
 } // namespace
@@ -164,6 +181,90 @@ QList<Folder *> GroupFolderMapper::fetchAllFolders(
         Folder *parentFolder = folders->key(it.value(), nullptr);
         if (child && parentFolder)
             child->setParentFolder(parentFolder);
+    }
+    return result;
+}
+
+int GroupFolderMapper::saveNewGroup(const Group *group, unsigned long long remoteId,
+    RemoteEnums::RemoteStatusType status, RemoteEnums::RemoteGroupType type)
+{
+    LOG_ASSERT(group, return -1);
+    const std::unique_ptr<SqlQuery> query(newQuery(
+        u"INSERT INTO Groups (id, remoteId, name, groupType, status, access, syncPolicy, "
+        "publicUrl, downloadFilesPolicy, uploadFilesPolicy, isOwner,isReadOnly, isPrivate, "
+        "iconName) VALUES (:id, :remoteId, :name, :groupType, :status, :access, :syncPolicy, "
+        ":publicUrl, :downloadFilesPolicy, :uploadFilesPolicy, :isOwner,:isReadOnly, "
+        ":isPrivate, :iconName)"_s));
+    // A shared group takes the next id; the personal group is always row 0.
+    const bool shared = qobject_cast<const SharedGroup *>(group) != nullptr;
+    query->bindValue(":id", shared ? QVariant() : QVariant(0));
+    query->bindValue(":remoteId", QVariant::fromValue<qulonglong>(remoteId));
+    query->bindValue(":groupType", enumToKey(type));
+    query->bindValue(":status", enumToKey(status));
+    bindPolicies(query.get(), group);
+    bindGroupOwnership(query.get(), group);
+    // The connection's last row id would name an earlier insert.
+    if (!query->exec()) {
+        LOG_STANDARD << "group" << remoteId << "not saved";
+        return -1;
+    }
+    return int(database()->lastInsertRowId());
+}
+
+void GroupFolderMapper::saveUpdatedGroup(
+    const Group *group, unsigned long long remoteId, RemoteEnums::RemoteStatusType status, int id)
+{
+    LOG_ASSERT(group, return );
+    const std::unique_ptr<SqlQuery> query(
+        newQuery(u"UPDATE Groups SET remoteId = :remoteId,name = :name,status = :status,"
+                 "isOwner = :isOwner,isReadOnly = :isReadOnly,isPrivate = :isPrivate,"
+                 "iconName = :iconName WHERE id = :id"_s));
+    query->bindValue(":id", id);
+    query->bindValue(":remoteId", QVariant::fromValue<qulonglong>(remoteId));
+    query->bindValue(":status", enumToKey(status));
+    bindGroupOwnership(query.get(), group);
+    query->exec();
+}
+
+QList<RemoteGroup> GroupFolderMapper::fetchAllGroups(DataStore *store)
+{
+    QList<RemoteGroup> result;
+    const std::unique_ptr<SqlQuery> query(
+        newQuery(u"SELECT id, remoteId, groupType,        name, status, access,        "
+                 "syncPolicy, publicUrl, downloadFilesPolicy,        uploadFilesPolicy, "
+                 "isOwner, isReadOnly,        isPrivate, iconName FROM Groups"_s));
+    if (!query->exec())
+        return result;
+    LibraryGroup *libraryGroup = nullptr;
+    while (query->next()) {
+        RemoteGroup record;
+        record.localId = query->value(0).toInt();
+        record.remoteId = query->value(1).toULongLong();
+        // The personal group is always row 0, so the id settles a type that cannot be read.
+        const RemoteEnums::RemoteGroupType typeFallback
+            = record.localId == 0 ? RemoteEnums::PersonalGroupType : RemoteEnums::SharedGroupType;
+        record.type = readKey(query->value(2), typeFallback, "groupType");
+        const QString name = query->value(3).toString();
+        record.status = readKey(query->value(4), RemoteEnums::ObjectUnchanged, "status");
+
+        Group *group = nullptr;
+        if (record.type == RemoteEnums::SharedGroupType) {
+            auto *shared = new SharedGroup(name, libraryGroup, store, store);
+            shared->setIsOwner(query->value(10).toBool());
+            group = shared;
+        } else {
+            libraryGroup = new LibraryGroup(store, store);
+            group = libraryGroup;
+        }
+        record.group = group;
+        group->setAccessType(readKey(query->value(5), group->accessType(), "access"));
+        group->setSyncPolicy(readKey(query->value(6), group->syncPolicy(), "syncPolicy"));
+        group->setSyncDownloadFiles(query->value(8).toBool());
+        group->setPublicUrl(QUrl(query->value(7).toString()));
+        group->setPermissions(query->value(11).toBool() ? Group::ReadOnly : Group::ReadWrite);
+        group->setPrivacy(query->value(12).toBool() ? Group::Private : Group::Public);
+        group->setIconName(query->value(13).toString());
+        result.append(record);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "FolderSyncData.h"
 #include "RemoteEnums.h"
 #include "RemoteFolder.h"
+#include "RemoteGroup.h"
 #include "TwoWayHash.h"
 
 #include <localData/MapperBase.h>
@@ -10,7 +11,9 @@
 #include <QList>
 #include <QVector>
 
+class DataStore;
 class Folder;
+class Group;
 class QObject;
 class SqlErrorHandler;
 class SqliteDatabase;
@@ -36,7 +39,16 @@ public:
     // Folders are owned by parent; a stored key that names no value keeps the folder's default.
     QList<Folder *> fetchAllFolders(TwoWayHash<Folder *, int> *folders, QObject *parent);
 
+    // The personal group is stored with id 0, a shared group under the next free id. The new
+    // row id, or -1 when the insert failed.
+    int saveNewGroup(const Group *group, unsigned long long remoteId,
+        RemoteEnums::RemoteStatusType status, RemoteEnums::RemoteGroupType type);
+    void saveUpdatedGroup(const Group *group, unsigned long long remoteId,
+        RemoteEnums::RemoteStatusType status, int id);
     void removeGroup(int id);
+    // Groups are owned by the store; a shared group belongs to the last personal group read
+    // before it. A stored key that names no value is logged and read as its default.
+    QList<RemoteGroup> fetchAllGroups(DataStore *store);
 
     void saveFolderSyncData(int folderId, const FolderSyncData &data);
     // Writes status, remote id and version; the group id of the row stays.

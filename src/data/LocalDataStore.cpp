@@ -1,11 +1,21 @@
 #include "LocalDataStore.h"
 
+#include "AnnotationService.h"
 #include "DataStoreSchema.h"
 #include "DocumentMapper.h"
 #include "Folder.h"
 #include "GroupFolderMapper.h"
+#include "HtmlLocalStorageMapper.h"
+#include "ImportHistoryMapper.h"
 #include "LibraryGroup.h"
+#include "NotDuplicatesMapper.h"
+#include "OnlineEventTracker.h"
+#include "SyncedEventLog.h"
 
+#include <localData/AnnotationMapper.h>
+#include <localData/EventMapper.h>
+#include <localData/PdfViewStateMapper.h>
+#include <network/NetworkAccess.h>
 #include <quillery/Uuid.h>
 #include <shared/DatabaseSettingStore.h>
 #include <shared/DebugLog.h>
@@ -61,19 +71,31 @@ LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObjec
     m_settings = new Settings(m_settingStore, this);
 
     m_documentMapper = new DocumentMapper(m_database, this);
+    m_annotationMapper = std::make_unique<AnnotationMapper>(m_database, this);
+    m_eventMapper = std::make_unique<EventMapper>(m_database, this);
     m_groupFolderMapper = new GroupFolderMapper(m_database, this);
+    m_pdfViewStateMapper = std::make_unique<PdfViewStateMapper>(m_database, this);
 
-    getOrCreateSessionId();
+    m_eventLog = std::make_unique<SyncedEventLog>(m_eventMapper.get(), getOrCreateSessionId());
+    m_onlineEventTracker = std::make_unique<OnlineEventTracker>(
+        NetworkAccess::sharedNetworkAccess()->onlineStatus(), m_eventLog.get());
+    m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
+
+    m_notDuplicatesMapper = std::make_unique<NotDuplicatesMapper>(m_database, this);
+    m_htmlLocalStorageMapper = std::make_unique<HtmlLocalStorageMapper>(m_database, this);
+    m_importHistoryManager = std::make_unique<ImportHistoryMapper>(m_database, this);
 
     StatusMessage status(tr("Loading your library data..."));
     auto *libraryGroup = new LibraryGroup(this, this);
     const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
+    m_folders = folders;
     readDocuments();
+    for (Folder *folder : folders)
+        connectFolder(folder);
     libraryGroup->setDocuments(loadedDocuments());
     libraryGroup->addFolders(folders);
     m_groups.insert(0, libraryGroup);
-    connect(libraryGroup, &Group::documentsAdded, this, &LocalDataStore::addDocuments);
-    connect(libraryGroup, &Group::documentsRemoved, this, &LocalDataStore::removeDocuments);
+    connectGroup(libraryGroup);
 }
 
 LocalDataStore::~LocalDataStore()
@@ -81,13 +103,23 @@ LocalDataStore::~LocalDataStore()
     // An open batch holds edits the user has made; they are written, not dropped.
     if (m_inModificationBatch)
         endModificationBatch();
+    removeUnusedFiles();
 
+    // The tracker writes into the log, and the log and the mappers need the open database.
+    m_onlineEventTracker.reset();
+    m_eventLog.reset();
+    m_annotationMapper.reset();
+    m_eventMapper.reset();
+    m_pdfViewStateMapper.reset();
+    m_notDuplicatesMapper.reset();
+    m_htmlLocalStorageMapper.reset();
     delete m_documentMapper;
     m_documentMapper = nullptr;
     delete m_settings;
     m_settings = nullptr;
     delete m_settingStore;
     m_settingStore = nullptr;
+    m_importHistoryManager.reset();
     delete m_groupFolderMapper;
     m_groupFolderMapper = nullptr;
 
@@ -96,14 +128,23 @@ LocalDataStore::~LocalDataStore()
     delete m_database;
     m_database = nullptr;
 
-    for (const Document::Pointer &document : loadedDocuments())
+    // The folders read by the store are its children and die with it; documents that outlive
+    // the store must not keep pointers to them.
+    for (const Document::Pointer &document : loadedDocuments()) {
         document->removeObserver(this);
+        const QList<Folder *> folders = document->folders();
+        for (Folder *folder : folders) {
+            if (folder && folder->parent() == this)
+                document->forgetFolder(folder);
+        }
+    }
 }
 
 bool LocalDataStore::open(const QString &dataDirectory, const QString &key,
     const QStringList &schemaFiles, Notification *notification)
 {
     const bool existed = QFileInfo::exists(databaseFilePath(dataDirectory, key));
+    m_filePath.clear();
 
     LocalDatabaseHandler::unloadDatabase(m_database);
     delete m_database;
@@ -122,6 +163,8 @@ bool LocalDataStore::open(const QString &dataDirectory, const QString &key,
             updateRunsSinceLastCleanup();
             DocumentMapper::populateDocumentsTable(m_database);
         }
+        if (key != QLatin1String(":memory:"))
+            m_filePath = m_database->filePath();
         if (!DataCleaner::requiresUpgradeOrRepair(m_database, DataCleaner::NormalRepair)
             && !repairRequested())
             return m_openError == 0;
@@ -150,6 +193,7 @@ bool LocalDataStore::open(const QString &dataDirectory, const QString &key,
     LocalDatabaseHandler::unloadDatabase(m_database);
     delete m_database;
     m_database = new SqliteDatabase;
+    m_filePath.clear();
     m_openError = error;
     return false;
 }
@@ -191,9 +235,19 @@ void LocalDataStore::writeSetting(Settings::Key key, const QVariant &value)
     m_settings->setValue(key, value, Settings::Persistent);
 }
 
-QStringList LocalDataStore::listAllPublications() const
+SyncedEventLog *LocalDataStore::syncedEventLog()
 {
-    return QStringList();
+    return m_eventLog.get();
+}
+
+EventLog *LocalDataStore::eventLog()
+{
+    return qobject_cast<EventLog *>(m_eventLog.get());
+}
+
+ImportHistoryManager *LocalDataStore::importHistoryManager() const
+{
+    return m_importHistoryManager.get();
 }
 
 QString LocalDataStore::getOrCreateSessionId()
@@ -335,7 +389,15 @@ void LocalDataStore::saveDocumentModifications(
         }
     }
     if (field == Document::FilesField) {
-        LOG_STANDARD << "Attached files are not written by this store yet";
+        for (const auto &change : std::as_const(valid)) {
+            const Document::Pointer document = documentFromId(change.first);
+            if (!document) {
+                LOG_STANDARD << "ASSERT: (document)";
+                continue;
+            }
+            saveDocumentFiles(document, change.first);
+            Q_EMIT changedDocumentFiles(document, document->files());
+        }
         return;
     }
     if (!valid.isEmpty())
@@ -364,6 +426,7 @@ void LocalDataStore::readDocuments()
         connectDocument(document);
         m_documentCache.update(document->uuid(), document);
     }
+    readDocumentFolderLinks();
 }
 
 void LocalDataStore::connectDocument(Document::Pointer document)
@@ -467,6 +530,10 @@ void LocalDataStore::addDocuments(const QList<Document::Pointer> &documents)
         }
         if (m_documentIdMap.containsKey(document))
             continue;
+        for (Folder *folder : document->folders()) {
+            if (folder)
+                addFolders({ folder });
+        }
         const int id = m_documentMapper->saveNewDocument(document);
         if (id < 1) {
             LOG_STANDARD << "Unable to store new document" << document->uuid();
@@ -485,6 +552,10 @@ void LocalDataStore::addDocuments(const QList<Document::Pointer> &documents)
             const int folderId = m_folderIdMap.value(folder, 0);
             if (folderId > 0)
                 m_documentMapper->linkDocumentAndFolder(id, folderId);
+        }
+        if (!document->files().isEmpty()) {
+            saveDocumentFiles(document, id);
+            Q_EMIT changedDocumentFiles(document, document->files());
         }
         document->addObserver(this);
     }
@@ -529,8 +600,13 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
             removed.append(document);
     }
 
-    for (const Document::Pointer &document : std::as_const(removed))
-        m_documentMapper->removeDocument(m_documentIdMap.value(document));
+    QList<int> removedIds;
+    removedIds.reserve(removed.size());
+    for (const Document::Pointer &document : std::as_const(removed)) {
+        removedIds.append(m_documentIdMap.value(document));
+        m_documentMapper->removeDocument(removedIds.last());
+    }
+    removeAnnotationLinksTo(removedIds);
 
     for (const Document::Pointer &document : std::as_const(removed)) {
         document->removeObserver(this);
@@ -544,4 +620,5 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     Q_EMIT documentsRemoved(removed);
     for (const Document::Pointer &document : std::as_const(removed))
         document->notifyRemoved();
+    QTimer::singleShot(2000, this, &LocalDataStore::removeUnusedFiles);
 }

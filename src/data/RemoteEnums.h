@@ -22,4 +22,10 @@ public:
         UnknownStatus = 3,
     };
     Q_ENUM(RemoteStatus)
+
+    enum RemoteGroupType {
+        PersonalGroupType = 0,
+        SharedGroupType = 1,
+    };
+    Q_ENUM(RemoteGroupType)
 };

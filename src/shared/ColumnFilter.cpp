@@ -67,11 +67,15 @@ void ColumnFilter::setColumns(const QList<int> &columns)
 {
     LOG_ASSERT(sourceModel(), return );
     LOG_ASSERT(!columns.isEmpty(), return );
+    // The source is sorted by the new sort column while the proxy still shows the old columns,
+    // so the layout change passes through a consistent proxy; the reset comes last.
+    if (m_sortColumn < 0 || !columns.contains(m_sortColumn))
+        m_sortColumn = columns.first();
+    sourceModel()->sort(m_sortColumn, m_sortOrder);
     beginResetModel();
     m_columns = QVector<int>(columns.cbegin(), columns.cend());
     rebuildSourceToProxyMap(sourceModel()->columnCount());
     endResetModel();
-    sort(currentSortColumn(), m_sortOrder);
 }
 
 QList<int> ColumnFilter::columns() const

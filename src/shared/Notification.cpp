@@ -43,7 +43,7 @@ void Notification::addAction(int id, const QString &text)
     m_actions.append(qMakePair(id, text));
 }
 
-QList<QObject *> Notification::widgets() const
+QList<QObject *> Notification::widgetObjects() const
 {
     QList<QObject *> widgets;
     widgets.reserve(m_widgets.size());

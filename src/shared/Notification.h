@@ -9,6 +9,7 @@
 #include <QString>
 
 class GenericLinkHandler;
+class QWidget;
 
 // A message for the user with rich text, actions and a busy state; views show it and report
 // the chosen action and why it was closed. Always held through a QSharedPointer.
@@ -42,9 +43,18 @@ public:
     QList<QPair<int, QString>> actions() const { return m_actions; }
     void addAction(int id, const QString &text);
 
-    // Widgets a view shows with the message. Kept as plain objects, so the record itself needs
-    // no widget library; the notification owns them from now on.
-    QList<QObject *> widgets() const;
+    // Widgets a view shows with the message; the notification owns them from now on. Kept as
+    // plain objects, so the record itself needs no widget library: the list is typed where the
+    // caller knows the widget class.
+    template <typename Widget = QWidget>
+    QList<Widget *> widgets() const
+    {
+        QList<Widget *> widgets;
+        const QList<QObject *> objects = widgetObjects();
+        for (QObject *object : objects)
+            widgets.append(static_cast<Widget *>(object));
+        return widgets;
+    }
     void addWidget(QObject *widget);
     void deleteWidgets();
 
@@ -70,6 +80,8 @@ Q_SIGNALS:
     void isBusyChanged(bool isBusy);
 
 private:
+    QList<QObject *> widgetObjects() const;
+
     QString m_text;
     QString m_closeActionText;
     QIcon m_icon;

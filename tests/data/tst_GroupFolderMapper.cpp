@@ -1,6 +1,10 @@
+#include "FakeDataStore.h"
+
 #include <common/TemporaryDatabase.h>
 #include <data/Folder.h>
 #include <data/GroupFolderMapper.h>
+#include <data/LibraryGroup.h>
+#include <data/SharedGroup.h>
 #include <shared/SqlQuery.h>
 
 #include <QObject>
@@ -36,6 +40,11 @@ private Q_SLOTS:
     void unknownStoredKeysAreDefaulted();
     void updatesAndRemoval();
     void syncRows();
+    void groupRoundTrip();
+    void sharedGroupBeforeLibraryHasNoLibrary();
+    void failedGroupInsertReturnsNoId();
+    void unknownGroupKeysAreDefaulted_data();
+    void unknownGroupKeysAreDefaulted();
 
 private:
     QVariant cell(const QString &sql) const;
@@ -276,6 +285,137 @@ void TestGroupFolderMapper::syncRows()
     QCOMPARE(cell(u"SELECT group_concat(folderId) FROM RemoteFolders"_s).toString(), u"1,2"_s);
     m_mapper->removeFolderSyncDataForGroup(7);
     QCOMPARE(cell(u"SELECT COUNT(*) FROM RemoteFolders"_s).toInt(), 0);
+}
+
+void TestGroupFolderMapper::groupRoundTrip()
+{
+    FakeDataStore store;
+    LibraryGroup library(nullptr, &store);
+    library.setPermissions(Group::ReadOnly);
+    library.setIconName(u"home"_s);
+    SharedGroup shared(u"Lab"_s, &library, nullptr, &store);
+    shared.setIsOwner(false);
+    shared.setPrivacy(Group::Public);
+    shared.setAccessType(SyncedFilter::PublicAccess);
+    shared.setSyncPolicy(SyncedFilter::SyncFilesInSelectedCollections);
+    shared.setPublicUrl(QUrl(u"https://example.org/g/9"_s));
+
+    QCOMPARE(m_mapper->saveNewGroup(
+                 &library, 0, RemoteEnums::ObjectCreated, RemoteEnums::PersonalGroupType),
+        0);
+    const int sharedId = m_mapper->saveNewGroup(&shared, 18446744073709551615ULL,
+        RemoteEnums::ObjectUnchanged, RemoteEnums::SharedGroupType);
+    QVERIFY(sharedId > 0);
+    QCOMPARE(cell(u"SELECT name || '/' || isOwner || '/' || groupType FROM Groups WHERE id = 0"_s)
+                 .toString(),
+        u"/true/PersonalGroupType"_s);
+
+    shared.setIsOwner(true);
+    shared.setName(u"Lab renamed"_s);
+    m_mapper->saveUpdatedGroup(&shared, 77, RemoteEnums::ObjectModified, sharedId);
+
+    const QList<RemoteGroup> groups = m_mapper->fetchAllGroups(&store);
+    QCOMPARE(groups.size(), 2);
+    QCOMPARE(groups.at(0).localId, 0);
+    QCOMPARE(groups.at(0).type, RemoteEnums::PersonalGroupType);
+    QCOMPARE(groups.at(0).status, RemoteEnums::ObjectCreated);
+    auto *readLibrary = qobject_cast<LibraryGroup *>(groups.at(0).group.data());
+    QVERIFY(readLibrary);
+    QCOMPARE(readLibrary->permissions(), Group::ReadOnly);
+    QCOMPARE(readLibrary->iconName(), u"home"_s);
+
+    const RemoteGroup &second = groups.at(1);
+    QCOMPARE(second.localId, sharedId);
+    QCOMPARE(second.remoteId, 77ULL);
+    QCOMPARE(second.status, RemoteEnums::ObjectModified);
+    QCOMPARE(second.type, RemoteEnums::SharedGroupType);
+    auto *readShared = qobject_cast<SharedGroup *>(second.group.data());
+    QVERIFY(readShared);
+    QCOMPARE(readShared->name(), u"Lab renamed"_s);
+    QCOMPARE(readShared->isOwner(), true);
+    QCOMPARE(readShared->libraryGroup(), readLibrary);
+    QCOMPARE(readShared->privacy(), Group::Public);
+    QCOMPARE(readShared->accessType(), SyncedFilter::PublicAccess);
+    QCOMPARE(readShared->syncPolicy(), SyncedFilter::SyncFilesInSelectedCollections);
+    QCOMPARE(readShared->publicUrl(), shared.publicUrl());
+    QVERIFY(m_errors.failed.isEmpty());
+}
+
+void TestGroupFolderMapper::sharedGroupBeforeLibraryHasNoLibrary()
+{
+    QVERIFY(m_database->exec(u"INSERT INTO Groups VALUES (-3, 5, 'early', 'SharedGroupType', "
+                             "'ObjectUnchanged', 'PrivateAccess', 'SyncAllFiles', 'false', "
+                             "'true', '', 'true', 'false', 'true', NULL)"_s));
+    FakeDataStore store;
+    const QList<RemoteGroup> groups = m_mapper->fetchAllGroups(&store);
+    QCOMPARE(groups.size(), 1);
+    auto *shared = qobject_cast<SharedGroup *>(groups.first().group.data());
+    QVERIFY(shared);
+    QCOMPARE(shared->libraryGroup(), nullptr);
+}
+
+void TestGroupFolderMapper::failedGroupInsertReturnsNoId()
+{
+    FakeDataStore store;
+    LibraryGroup library(nullptr, &store);
+    SharedGroup shared(u"Lab"_s, &library, nullptr, &store);
+    QVERIFY(
+        m_mapper->saveNewGroup(&shared, 1, RemoteEnums::ObjectCreated, RemoteEnums::SharedGroupType)
+        > 0);
+    QCOMPARE(m_mapper->saveNewGroup(
+                 &library, 0, RemoteEnums::ObjectCreated, RemoteEnums::PersonalGroupType),
+        0);
+
+    // The personal group has one row only; a second insert fails.
+    QCOMPARE(m_mapper->saveNewGroup(
+                 &library, 0, RemoteEnums::ObjectCreated, RemoteEnums::PersonalGroupType),
+        -1);
+    QCOMPARE(m_errors.failed.size(), 1);
+}
+
+void TestGroupFolderMapper::unknownGroupKeysAreDefaulted_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("groupType");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<RemoteEnums::RemoteGroupType>("expectedType");
+    QTest::addColumn<RemoteEnums::RemoteStatusType>("expectedStatus");
+    QTest::newRow("known keys, any case")
+        << 4 << u"sharedgrouptype"_s << u"OBJECTREMOVED"_s << RemoteEnums::SharedGroupType
+        << RemoteEnums::ObjectRemoved;
+    QTest::newRow("unknown type of row 0 is the personal group")
+        << 0 << u"Team"_s << u"ObjectCreated"_s << RemoteEnums::PersonalGroupType
+        << RemoteEnums::ObjectCreated;
+    QTest::newRow("unknown type of another row is shared")
+        << 4 << u"1"_s << u"Gone"_s << RemoteEnums::SharedGroupType << RemoteEnums::ObjectUnchanged;
+}
+
+void TestGroupFolderMapper::unknownGroupKeysAreDefaulted()
+{
+    QFETCH(int, id);
+    QFETCH(QString, groupType);
+    QFETCH(QString, status);
+    QFETCH(RemoteEnums::RemoteGroupType, expectedType);
+    QFETCH(RemoteEnums::RemoteStatusType, expectedStatus);
+    QVERIFY(m_database->exec(
+        u"INSERT INTO Groups VALUES (%1, 5, 'g', '%2', '%3', 'Everyone', "
+        "'Sometimes', 'false', 'true', '', 'true', 'false', 'true', NULL)"_s.arg(id)
+            .arg(groupType, status)));
+    FakeDataStore store;
+    const QList<RemoteGroup> groups = m_mapper->fetchAllGroups(&store);
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first().type, expectedType);
+    QCOMPARE(groups.first().status, expectedStatus);
+    Group *group = groups.first().group.data();
+    QVERIFY(group);
+    // Unreadable settings keep the defaults of a new group of the same kind.
+    std::unique_ptr<Group> fresh;
+    if (expectedType == RemoteEnums::SharedGroupType)
+        fresh = std::make_unique<SharedGroup>(u"fresh"_s, nullptr, nullptr, nullptr);
+    else
+        fresh = std::make_unique<LibraryGroup>(nullptr, nullptr);
+    QCOMPARE(group->accessType(), fresh->accessType());
+    QCOMPARE(group->syncPolicy(), fresh->syncPolicy());
 }
 
 QTEST_GUILESS_MAIN(TestGroupFolderMapper)

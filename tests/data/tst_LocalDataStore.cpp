@@ -1,7 +1,10 @@
 #include <data/DataStoreSchema.h>
 #include <data/Document.h>
 #include <data/DocumentValueComparison.h>
+#include <data/ImportHistoryManager.h>
 #include <data/LocalDataStore.h>
+#include <data/SyncedEventLog.h>
+#include <localData/Event.h>
 #include <quillery/Uuid.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void openBatchIsWrittenAtDestruction();
     void removeSkipsUnknownDocuments();
     void lockedLibraryRefusesEdits();
+    void ownedRecordsLiveInTheLibrary();
 
 private:
     std::unique_ptr<LocalDataStore> openStore();
@@ -231,6 +235,26 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     QCOMPARE(store->idFromDocument(document), 0);
     QCOMPARE(errors.count(), 1);
     QVERIFY(!errors.at(0).at(0).value<QSharedPointer<Notification>>()->text().isEmpty());
+}
+
+void TestLocalDataStore::ownedRecordsLiveInTheLibrary()
+{
+    {
+        auto store = openStore();
+        QVERIFY(store->annotationService());
+        QVERIFY(store->pdfViewStateMapper());
+        QVERIFY(store->notDuplicatesMapper());
+        QVERIFY(store->htmlLocalStorageMapper());
+        QCOMPARE(store->eventLog(), store->syncedEventLog());
+        store->importHistoryManager()->setImportsFromFolder(u"/papers"_s, 3);
+        store->eventLog()->recordEvent(Event(Event::StartApplication));
+    }
+    auto store = openStore();
+    QCOMPARE(store->importHistoryManager()->importsFromFolder(u"/papers"_s), 3);
+    SqliteQuery query(store->database());
+    QVERIFY(query.exec(u"SELECT type FROM EventLog"_s));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), u"StartApplication"_s);
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStore)

@@ -153,9 +153,14 @@ void TestColumnFilter::settingColumnsResortsByAShownColumn()
     filter.sort(1, Qt::DescendingOrder);
     QCOMPARE(filter.currentSortColumn(), 1);
 
-    QSignalSpy reset(&filter, &QAbstractItemModel::modelReset);
+    QStringList events;
+    connect(&filter, &QAbstractItemModel::layoutChanged, this,
+        [&events] { events.append(u"layoutChanged"_s); });
+    connect(&filter, &QAbstractItemModel::modelReset, this,
+        [&events] { events.append(u"modelReset"_s); });
     filter.setColumns({ 3, 0 });
-    QCOMPARE(reset.count(), 1);
+    // The source's re-sort passes through before the proxy resets.
+    QCOMPARE(events, (QStringList { u"layoutChanged"_s, u"modelReset"_s }));
     QCOMPARE(filter.currentSortColumn(), 0);
     QCOMPARE(filter.sortOrder(), Qt::DescendingOrder);
     QCOMPARE(cell(filter, 0, 0), u"c"_s);

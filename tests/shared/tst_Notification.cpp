@@ -117,10 +117,10 @@ void TestNotification::deletesItsWidgets()
         const auto notification = Notification::create(u"Import finished"_s, false);
         notification->addWidget(kept);
         notification->addWidget(shown);
-        QCOMPARE(notification->widgets().size(), 2);
+        QCOMPARE(notification->widgets<QObject>().size(), 2);
         // A view that took the widget deleted it first.
         delete shown.data();
-        QCOMPARE(notification->widgets(), QList<QObject *> { kept.data() });
+        QCOMPARE(notification->widgets<QObject>(), QList<QObject *> { kept.data() });
     }
     QVERIFY(kept.isNull());
 }

@@ -8,6 +8,12 @@ LabelWithElide::LabelWithElide(QWidget *parent, Qt::WindowFlags flags)
 {
 }
 
+LabelWithElide::LabelWithElide(const QString &text, QWidget *parent, Qt::WindowFlags flags)
+    : QLabel(text, parent, flags)
+    , m_fullText(text)
+{
+}
+
 void LabelWithElide::setText(const QString &text)
 {
     m_fullText = text;
@@ -27,5 +33,10 @@ void LabelWithElide::resizeEvent(QResizeEvent *event)
 
 void LabelWithElide::updateElidedText()
 {
-    QLabel::setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, width()));
+    QLabel::setText(elidedText(m_fullText));
+}
+
+QString LabelWithElide::elidedText(const QString &text) const
+{
+    return fontMetrics().elidedText(text, Qt::ElideRight, width());
 }

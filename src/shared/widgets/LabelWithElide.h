@@ -10,8 +10,13 @@ class LabelWithElide : public QLabel
     Q_OBJECT
 public:
     explicit LabelWithElide(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    // Shows the whole text until the first resize.
+    explicit LabelWithElide(
+        const QString &text, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
     void setText(const QString &text);
+    // The text cut at the right to the label's width with the label's font.
+    QString elidedText(const QString &text) const;
     QSize minimumSizeHint() const override;
 
 protected:

@@ -85,3 +85,14 @@ bool NotificationDialog::showWaitingDialog(QWidget *parent, const QString &text,
     QTimer::singleShot(timeoutMs, &dialog, &QDialog::reject);
     return dialog.exec() == QDialog::Accepted;
 }
+
+bool NotificationDialog::showWaitingDialog(
+    QWidget *parent, const QString &text, QObject *sender, const char *signal, int timeoutMs)
+{
+    return showWaitingDialog(
+        parent, text,
+        [sender, signal](QDialog *dialog) {
+            return QObject::connect(sender, signal, dialog, SLOT(accept()));
+        },
+        timeoutMs);
+}

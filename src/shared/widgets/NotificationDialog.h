@@ -42,6 +42,9 @@ public:
             },
             timeoutMs);
     }
+    // The same with a signal signature as SIGNAL() makes it.
+    static bool showWaitingDialog(QWidget *parent, const QString &text, QObject *sender,
+        const char *signal, int timeoutMs);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

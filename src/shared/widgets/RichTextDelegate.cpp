@@ -52,9 +52,9 @@ void RichTextDelegate::setIndentation(double firstLine, double otherLines)
     m_textCache.clear();
 }
 
-RichTextDelegate::DisplayHints RichTextDelegate::itemDisplayHints(const QModelIndex &index)
+int RichTextDelegate::itemDisplayHints(const QModelIndex &index)
 {
-    return DisplayHints(index.data(DisplayHintsRole).toInt());
+    return index.data(DisplayHintsRole).toInt();
 }
 
 QString RichTextDelegate::richTextForIndex(const QModelIndex &index) const
@@ -92,7 +92,8 @@ FormattedText *RichTextDelegate::cachedText(const QString &html, DisplayHints hi
 FormattedText *RichTextDelegate::getTextItem(const QStyleOptionViewItem &option,
     const QModelIndex &index, const QRect &textRect, QRect &box) const
 {
-    FormattedText *text = cachedText(richTextForIndex(index), itemDisplayHints(index));
+    FormattedText *text
+        = cachedText(richTextForIndex(index), DisplayHints::fromInt(itemDisplayHints(index)));
     box = QRect(0, 0, textRect.width(), textRect.height());
     const int lineHeight = std::min(int(text->maxFontHeight(option.font)), box.height());
     box.adjust(2, 0, -2, 0);
@@ -260,8 +261,9 @@ QSize RichTextDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
         if (const QSize *cached = m_layoutCache.object(key)) {
             height = cached->height();
         } else {
-            height = int(
-                cachedText(text, itemDisplayHints(index))->heightForWidth(width, itemOption.font));
+            const FormattedText *laidOut
+                = cachedText(text, DisplayHints::fromInt(itemDisplayHints(index)));
+            height = int(laidOut->heightForWidth(width, itemOption.font));
             m_layoutCache.insert(key, new QSize(width, height), 1);
         }
     } else {

@@ -61,7 +61,8 @@ public:
     // Owned by the text cache, keyed by the HTML alone: the hints change the cached text, and
     // a text once limited to one line keeps the limit.
     FormattedText *cachedText(const QString &html, DisplayHints hints) const;
-    static DisplayHints itemDisplayHints(const QModelIndex &index);
+    // The item's DisplayHints as a number.
+    static int itemDisplayHints(const QModelIndex &index);
 
     virtual void layoutItem(const QStyleOptionViewItem &option, const QModelIndex &index,
         QRect &decorationRect, QRect &textRect) const;

@@ -3,6 +3,12 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 
+// Item data roles shared with the models.
+enum SharedItemDataRole {
+    SectionHeaderRole = 9032, // top-level sidebar entry, macOS look
+    SmallItemRole = 9033, // 11-point item, picture at the left edge
+};
+
 class QProxyStyle;
 class QStyle;
 
@@ -12,9 +18,8 @@ class StyledItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    // Item data roles shared with the models.
-    static constexpr int SectionHeaderRole = 9032; // top-level sidebar entry, macOS look
-    static constexpr int SmallItemRole = 9033; // 11-point item, picture at the left edge
+    static constexpr int SectionHeaderRole = ::SectionHeaderRole;
+    static constexpr int SmallItemRole = ::SmallItemRole;
 
     explicit StyledItemDelegate(QObject *parent = nullptr);
 

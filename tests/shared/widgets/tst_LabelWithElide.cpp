@@ -11,6 +11,7 @@ class TestLabelWithElide : public QObject
 private Q_SLOTS:
     void elidesToItsWidth();
     void layoutCanSqueezeItToNothing();
+    void textGivenAtConstructionStaysWholeUntilResized();
 };
 
 void TestLabelWithElide::elidesToItsWidth()
@@ -37,6 +38,18 @@ void TestLabelWithElide::layoutCanSqueezeItToNothing()
     label.setText(u"A rather long status text"_s);
     QCOMPARE(label.minimumSizeHint().width(), 0);
     QVERIFY(label.minimumSizeHint().height() > 0);
+}
+
+void TestLabelWithElide::textGivenAtConstructionStaysWholeUntilResized()
+{
+    const QString text = u"Importing 120 documents from the watched folder"_s;
+    LabelWithElide label(text);
+    QCOMPARE(label.text(), text);
+    label.show();
+    const int narrow = label.fontMetrics().horizontalAdvance(text) / 2;
+    label.resize(narrow, 20);
+    QCOMPARE(label.text(), label.elidedText(text));
+    QVERIFY(label.text() != text);
 }
 
 QTEST_MAIN(TestLabelWithElide)

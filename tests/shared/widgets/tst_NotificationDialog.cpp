@@ -4,6 +4,7 @@
 #include <shared/widgets/ThrobberWidget.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void showOnBusyShowsWhileBusy();
     void waitingDialog_data();
     void waitingDialog();
+    void notificationOwnsItsWidgets();
 };
 
 void TestNotificationDialog::followsItsNotification()
@@ -71,22 +73,40 @@ void TestNotificationDialog::showOnBusyShowsWhileBusy()
 void TestNotificationDialog::waitingDialog_data()
 {
     QTest::addColumn<bool>("signalArrives");
-    QTest::newRow("signal before the time-out") << true;
-    QTest::newRow("time-out without signal") << false;
+    QTest::addColumn<bool>("bySignature");
+    QTest::newRow("signal before the time-out") << true << false;
+    QTest::newRow("time-out without signal") << false << false;
+    QTest::newRow("signature: signal before the time-out") << true << true;
+    QTest::newRow("signature: time-out without signal") << false << true;
 }
 
 void TestNotificationDialog::waitingDialog()
 {
     QFETCH(bool, signalArrives);
+    QFETCH(bool, bySignature);
     QTimer sender;
     sender.setSingleShot(true);
     if (signalArrives)
         sender.start(0);
     // A long time-out when the signal is due, so only the signal can end the wait.
     const int timeoutMs = signalArrives ? 60000 : 10;
-    QCOMPARE(NotificationDialog::showWaitingDialog(
-                 nullptr, u"Waiting for the server"_s, &sender, &QTimer::timeout, timeoutMs),
-        signalArrives);
+    const QString text = u"Waiting for the server"_s;
+    const bool accepted = bySignature
+        ? NotificationDialog::showWaitingDialog(nullptr, text, &sender, SIGNAL(timeout()), timeoutMs)
+        : NotificationDialog::showWaitingDialog(
+              nullptr, text, &sender, &QTimer::timeout, timeoutMs);
+    QCOMPARE(accepted, signalArrives);
+}
+
+void TestNotificationDialog::notificationOwnsItsWidgets()
+{
+    auto notification = Notification::create(u"Synced"_s, false);
+    QPointer<QWidget> button = new QLabel(u"Undo"_s);
+    notification->addWidget(button);
+    const QList<QWidget *> widgets = notification->widgets();
+    QCOMPARE(widgets, QList<QWidget *> { button.data() });
+    notification.reset();
+    QVERIFY(button.isNull());
 }
 
 QTEST_MAIN(TestNotificationDialog)

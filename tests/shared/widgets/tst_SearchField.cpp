@@ -1,4 +1,5 @@
 #include <shared/UpdateTimer.h>
+#include <shared/widgets/SearchField_mac.h>
 #include <shared/widgets/SearchField_qt.h>
 #include <shared/widgets/SearchLineEdit.h>
 
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void enablingReportsTheText();
     void setTextReportsAtOnceAndAfterTheDelay();
     void dropDownShowsTheMenu();
+    void boxedFieldForwardsToTheInnerField();
 };
 
 void TestSearchField::addSearchField_data()
@@ -106,6 +108,35 @@ void TestSearchField::dropDownShowsTheMenu()
     QTest::mouseClick(field.lineEdit(), Qt::LeftButton, {}, QPoint(8, 10));
     QTRY_VERIFY(menu.isVisible());
     menu.close();
+}
+
+void TestSearchField::boxedFieldForwardsToTheInnerField()
+{
+    SearchField_mac field(nullptr);
+    QCOMPARE(field.sizeHint(), field.innerField()->sizeHint() + QSize(6, 2));
+    QCOMPARE(field.maximumSize(), field.sizeHint());
+
+    QSignalSpy reports(&field, &SearchField::searchUpdated);
+    QSignalSpy returns(&field, &SearchField::returnPressed);
+    field.setText(u"coral"_s);
+    QCOMPARE(field.text(), u"coral"_s);
+    QCOMPARE(reports.size(), 1);
+    QTest::keyClick(field.innerField()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(returns.size(), 1);
+
+    field.setText(QString());
+    field.addSearchField(u"author:"_s);
+    field.addSearchField(u"title:"_s);
+    QCOMPARE(field.text(), u"title:"_s);
+
+    QMenu menu;
+    field.setDropDownMenu(&menu);
+    QCOMPARE(field.dropDownMenu(), nullptr);
+    QCOMPARE(field.innerField()->dropDownMenu(), &menu);
+
+    field.setEnabled(false);
+    QVERIFY(!field.isEnabled());
+    QCOMPARE(field.text(), QString());
 }
 
 QTEST_MAIN(TestSearchField)

@@ -1,0 +1,133 @@
+// Times the document list's models over a library database: building the table model,
+// sorting through the folder filter proxy, and switching that proxy between All Documents
+// and the largest folder.
+
+#include "BenchUtils.h"
+
+#include <data/DataStore.h>
+#include <data/Document.h>
+#include <data/DocumentsModel.h>
+#include <data/Folder.h>
+#include <data/FolderDocumentsFilter.h>
+#include <data/LibraryGroup.h>
+#include <data/LocalDataStore.h>
+#include <data/NoOpFilter.h>
+#include <quillery/Uuid.h>
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void printTime(const QString &what, const QElapsedTimer &timer, int rows)
+{
+    BenchUtils::printLine(u"%1: %2 ms (%3 rows)"_s.arg(what).arg(timer.elapsed()).arg(rows));
+}
+
+Folder *largestFolder(const LocalDataStore &store)
+{
+    Folder *largest = nullptr;
+    for (Folder *folder : store.allFolders()) {
+        if (!largest || folder->count() > largest->count())
+            largest = folder;
+    }
+    return largest;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // Settings read by the store come from the test locations, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times the document list models over a library."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    QString dataDirectory;
+    QString key;
+    if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())
+        || !BenchUtils::splitLibraryPath(arguments.first(), &dataDirectory, &key)) {
+        BenchUtils::printLine(u"usage: benchDocumentsModel FILE.sqlite (an existing library)"_s);
+        return 2;
+    }
+
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    Folder::registerMetaTypes();
+    DataStore::registerMetaTypes();
+    Quillery::Uuid::registerMetaType();
+
+    QElapsedTimer timer;
+    timer.start();
+    LocalDataStore store(dataDirectory, key);
+    if (!store.isOpen()) {
+        BenchUtils::printLine(u"could not open the library, error %1"_s.arg(store.openError()));
+        return 1;
+    }
+    printTime(u"opening the library (not a goal here)"_s, timer,
+        int(store.libraryGroup()->documents().size()));
+    Filter *allDocuments = store.libraryGroup()->allDocumentsFilter();
+    Folder *folder = largestFolder(store);
+
+    timer.restart();
+    auto model = std::make_unique<DocumentsModel>(&store, nullptr);
+    printTime(u"building the document table model"_s, timer, model->rowCount());
+
+    // As the document list sets it up: the folder filter over the table model, sorting by
+    // the model's sort keys.
+    FolderDocumentsFilter proxy;
+    proxy.setSortRole(DocumentsModel::SortRole);
+    timer.restart();
+    proxy.setSourceModel(model.get());
+    proxy.setFilterObject(allDocuments);
+    proxy.ensureUpToDate();
+    printTime(u"filtering All Documents"_s, timer, proxy.rowCount());
+
+    const struct
+    {
+        QString name;
+        Document::Field field;
+        Qt::SortOrder order;
+    } sorts[] = {
+        { u"sorting by title"_s, Document::TitleField, Qt::AscendingOrder },
+        { u"sorting by title, descending"_s, Document::TitleField, Qt::DescendingOrder },
+        { u"sorting by author"_s, Document::AuthorsField, Qt::AscendingOrder },
+        { u"sorting by author again, descending"_s, Document::AuthorsField, Qt::DescendingOrder },
+    };
+    for (const auto &sort : sorts) {
+        timer.restart();
+        proxy.sort(model->columnForField(sort.field), sort.order);
+        printTime(sort.name, timer, proxy.rowCount());
+    }
+
+    if (!folder) {
+        BenchUtils::printLine(u"the library has no folders: no folder switching timed"_s);
+        return 0;
+    }
+    for (int round = 0; round < 2; ++round) {
+        timer.restart();
+        proxy.setFilterObject(folder);
+        proxy.ensureUpToDate();
+        printTime(u"switching to folder \"%1\""_s.arg(folder->name()), timer, proxy.rowCount());
+        timer.restart();
+        proxy.setFilterObject(allDocuments);
+        proxy.ensureUpToDate();
+        printTime(u"switching back to All Documents"_s, timer, proxy.rowCount());
+    }
+    BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
+    return 0;
+}

@@ -1,0 +1,103 @@
+// Opens a library database through the store, which loads every document, and prints the
+// wall time from the start of opening to the loaded library, and the peak memory.
+
+#include "BenchUtils.h"
+
+#include <data/DataStore.h>
+#include <data/Document.h>
+#include <data/DocumentMapper.h>
+#include <data/Folder.h>
+#include <data/LibraryGroup.h>
+#include <data/LocalDataStore.h>
+#include <quillery/Uuid.h>
+#include <shared/SqliteDatabase.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Times the document mapper's readers one by one on a connection of their own, to show where
+// the loading time goes.
+void printReaderStages(const QString &filePath)
+{
+    SqliteDatabase database;
+    if (!database.open(filePath, SqliteDatabase::ReadOnly)) {
+        BenchUtils::printLine(u"could not open %1 for the reader stages"_s.arg(filePath));
+        return;
+    }
+    DocumentMapper mapper(&database, nullptr);
+    QElapsedTimer timer;
+    const auto stage = [&timer](const QString &name, qsizetype rows) {
+        BenchUtils::printLine(
+            u"  %1: %2 ms (%3 entries)"_s.arg(name).arg(timer.restart()).arg(rows));
+    };
+    BenchUtils::printLine(u"reader stages:"_s);
+    timer.start();
+    stage(u"documents"_s, mapper.readDocuments().size());
+    stage(u"keywords"_s, mapper.readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s).size());
+    stage(u"tags"_s, mapper.readDocumentKeywords(u"DocumentTags"_s, u"tag"_s).size());
+    stage(u"people"_s, mapper.readDocumentContributors().size());
+    stage(u"urls"_s, mapper.readDocumentUrls().size());
+    stage(u"files"_s, mapper.readDocumentFiles().size());
+    stage(u"all documents with their lists"_s, mapper.fetchAllDocuments().size());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // Settings read by the store come from the test locations, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times opening a library database."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption stagesOption(
+        u"stages"_s, u"Also time the document readers one by one, after the store is closed."_s);
+    parser.addOption(stagesOption);
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    QString dataDirectory;
+    QString key;
+    if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())
+        || !BenchUtils::splitLibraryPath(arguments.first(), &dataDirectory, &key)) {
+        BenchUtils::printLine(u"usage: benchOpenLibrary FILE.sqlite (an existing library)"_s);
+        return 2;
+    }
+
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    Folder::registerMetaTypes();
+    DataStore::registerMetaTypes();
+    Quillery::Uuid::registerMetaType();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto store = std::make_unique<LocalDataStore>(dataDirectory, key);
+    const qint64 elapsed = timer.elapsed();
+    if (!store->isOpen()) {
+        BenchUtils::printLine(u"could not open the library, error %1"_s.arg(store->openError()));
+        return 1;
+    }
+    BenchUtils::printLine(u"documents: %1"_s.arg(store->libraryGroup()->documents().size()));
+    BenchUtils::printLine(u"folders: %1"_s.arg(store->libraryGroup()->allFolders().size()));
+    BenchUtils::printLine(u"open to loaded: %1 ms"_s.arg(elapsed));
+    BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
+    timer.restart();
+    store.reset();
+    BenchUtils::printLine(u"closing: %1 ms"_s.arg(timer.elapsed()));
+
+    if (parser.isSet(stagesOption))
+        printReaderStages(arguments.first());
+    return 0;
+}

@@ -1,0 +1,202 @@
+#include "LocalDataStore.h"
+
+#include "AnnotationService.h"
+
+#include <localData/AnnotationMapper.h>
+#include <shared/DebugLog.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/logging.h>
+
+#include <QHash>
+#include <QPair>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString encodedUrl(const QUrl &url)
+{
+    return QString::fromLatin1(url.toEncoded());
+}
+
+QList<int> readIds(SqliteDatabase *database, const QString &sql)
+{
+    QList<int> ids;
+    SqlQuery query(database);
+    if (!query.exec(sql))
+        return ids;
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
+}
+
+} // namespace
+
+void LocalDataStore::saveDocumentFiles(Document::Pointer document, int documentId)
+{
+    LOG_ASSERT(document, return );
+    handleUnlinkedFiles(document);
+
+    // The old list goes only together with the new one: a document never loses its files to a
+    // failed write.
+    SqlTransaction transaction(m_database);
+    const QList<DocumentFile> files = document->files();
+    unlinkAnnotationsForRemovedFiles(documentId, files);
+
+    SqlQuery remove(m_database, this);
+    remove.prepare(u"DELETE FROM DocumentFiles WHERE documentId = :documentId"_s);
+    remove.bindValue(":documentId", documentId);
+    if (!remove.exec()) {
+        transaction.rollback();
+        return;
+    }
+
+    SqlQuery file(m_database, this);
+    file.prepare(u"INSERT OR REPLACE INTO Files (hash, localUrl) VALUES (:hash, :localUrl)"_s);
+    SqlQuery link(m_database, this);
+    link.prepare(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked, "
+                 "downloadRestricted) VALUES (:documentId, :hash, :remoteUrl, :unlinked, "
+                 ":downloadRestricted)"_s);
+    link.bindValue(":documentId", documentId);
+    for (const DocumentFile &documentFile : files) {
+        file.bindValue(":hash", documentFile.hash());
+        file.bindValue(":localUrl", encodedUrl(documentFile.localFile()));
+        link.bindValue(":hash", documentFile.hash());
+        link.bindValue(":remoteUrl", encodedUrl(documentFile.remoteFile()));
+        link.bindValue(":unlinked", documentFile.isUnlinked());
+        link.bindValue(":downloadRestricted", documentFile.isDownloadRestricted());
+        if (!file.exec() || !link.exec()) {
+            LOG_STANDARD << "files of document" << documentId << "not saved";
+            transaction.rollback();
+            return;
+        }
+    }
+}
+
+void LocalDataStore::handleUnlinkedFiles(Document::Pointer document)
+{
+    LOG_ASSERT(document, return );
+    const QList<DocumentFile> files = document->files();
+    QList<DocumentFile> linked;
+    linked.reserve(files.size());
+    for (const DocumentFile &file : files) {
+        if (!file.isUnlinked())
+            linked.append(file);
+    }
+    if (linked.size() != files.size())
+        document->setFiles(linked);
+}
+
+void LocalDataStore::unlinkAnnotationsForRemovedFiles(
+    int documentId, const QList<DocumentFile> &files)
+{
+    const Document::Pointer document = documentFromId(documentId);
+    LOG_ASSERT(document, return );
+    LOG_ASSERT(m_annotationService, return );
+
+    const QSet<QString> stored = m_annotationMapper->annotationIdsForDocument(documentId);
+    QHash<QString, Annotation::Pointer> annotations;
+    for (const QString &uuid : stored)
+        annotations.insert(uuid, m_annotationService->fetch(uuid));
+
+    QSet<QString> kept;
+    for (const DocumentFile &file : files) {
+        if (file.isUnlinked())
+            continue;
+        const QSet<Annotation::Pointer> onFile
+            = m_annotationService->annotationsForDocumentAndFile(document, file);
+        for (const Annotation::Pointer &annotation : onFile) {
+            kept.insert(annotation->uuid());
+            annotations.insert(annotation->uuid(), annotation);
+        }
+    }
+
+    for (const QString &uuid : stored) {
+        if (kept.contains(uuid))
+            continue;
+        const Annotation::Pointer annotation = annotations.value(uuid);
+        if (annotation && !annotation->isUnlinked())
+            annotation->unlink();
+    }
+}
+
+void LocalDataStore::removeAnnotationLinksTo(const QList<int> &documentIds)
+{
+    LOG_ASSERT(m_annotationService, return );
+    SqlTransaction transaction(m_database);
+    for (int documentId : documentIds) {
+        m_annotationService->documentRemoved(documentId);
+        // Rows the service did not hold in memory would outlive their document.
+        const QSet<QString> leftOver = m_annotationMapper->annotationIdsForDocument(documentId);
+        for (const QString &uuid : leftOver)
+            m_annotationMapper->removeLocalData(uuid);
+    }
+}
+
+void LocalDataStore::removeUnusedFiles()
+{
+    SqlTransaction transaction(m_database);
+    QList<QPair<QString, QUrl>> unused;
+    {
+        SqlQuery select(m_database);
+        if (!select.exec(u"SELECT hash,localUrl FROM Files WHERE hash NOT IN  (SELECT DISTINCT "
+                         "(DocumentFiles.hash) FROM DocumentFiles)"_s))
+            return;
+        while (select.next()) {
+            unused.append(qMakePair(
+                select.value(0).toString(), QUrl::fromEncoded(select.value(1).toByteArray())));
+        }
+    }
+    SqlQuery remove(m_database, this);
+    remove.prepare(u"DELETE FROM Files WHERE hash = :hash"_s);
+    for (const auto &file : std::as_const(unused)) {
+        remove.bindValue(":hash", file.first);
+        if (remove.exec())
+            Q_EMIT fileRemoved(file.first, file.second);
+    }
+}
+
+QSet<QString> LocalDataStore::listKnownFiles()
+{
+    QSet<QString> paths;
+    SqlQuery query(m_database);
+    if (!query.exec(
+            u"SELECT localUrl FROM Files WHERE hash IN (SELECT DISTINCT(DocumentFiles.hash) "
+            "FROM DocumentFiles)"_s))
+        return paths;
+    while (query.next()) {
+        const QByteArray encoded = query.value(0).toByteArray();
+        if (!encoded.isEmpty())
+            paths.insert(QUrl::fromEncoded(encoded).toLocalFile());
+    }
+    return paths;
+}
+
+QUrl LocalDataStore::getUrlFromHash(const QString &hash)
+{
+    SqlQuery query(m_database);
+    query.prepare(u"SELECT localUrl FROM Files WHERE hash = :hash"_s);
+    query.bindValue(":hash", hash);
+    if (!query.exec() || !query.next())
+        return QUrl();
+    return QUrl::fromEncoded(query.value(0).toByteArray());
+}
+
+QList<int> LocalDataStore::documentsWithFiles()
+{
+    return readIds(m_database, u"SELECT DISTINCT(documentid) FROM DocumentFiles"_s);
+}
+
+QList<int> LocalDataStore::documentsWithSyncedFiles()
+{
+    return readIds(
+        m_database, u"SELECT DISTINCT(documentId) FROM DocumentFiles WHERE remoteUrl != ''"_s);
+}
+
+void LocalDataStore::fileContentChanged(const QUrl &localUrl)
+{
+    qCWarning(lcShared).noquote()
+        << "Not implemented yet: File attachment content change detected in"
+        << u"\"%1\""_s.arg(localUrl.toString());
+}
