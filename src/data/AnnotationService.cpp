@@ -1,6 +1,15 @@
 #include "AnnotationService.h"
 
+#include "LocalDataStore.h"
+
+#include <localData/AnnotationMapper.h>
+#include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
 #include <shared/DebugLog.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteUtils.h>
+
+#include <QList>
 
 AnnotationService::AnnotationService(
     AnnotationMapper *mapper, LocalDataStore *store, QObject *parent)
@@ -8,6 +17,8 @@ AnnotationService::AnnotationService(
     , m_mapper(mapper)
     , m_store(store)
 {
+    if (m_mapper && m_store)
+        loadAll();
 }
 
 Annotation::Pointer AnnotationService::fetch(const QString &uuid) const
@@ -42,26 +53,107 @@ Document::Pointer AnnotationService::document(const Annotation::Pointer &annotat
 
 void AnnotationService::documentRemoved(int documentId)
 {
-    QList<Annotation::Pointer> removed;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        if (it->document && it->document->id() == documentId)
-            removed.append(it->annotation);
+    const QSet<QString> loaded = loadedIdsOf(documentId);
+
+    if (m_mapper) {
+        // Rows written past the service belong to the document too and must not outlive it.
+        QSet<QString> stored = m_mapper->annotationIdsForDocument(documentId);
+        stored.unite(loaded);
+
+        SqliteDatabase *database = m_mapper->database();
+        // Sync tables exist only in libraries that synchronise their annotations.
+        QList<Annotation::Type> syncedTypes;
+        for (Annotation::Type type : { Annotation::Note, Annotation::Highlight }) {
+            if (SqliteUtils::containsTable(database, m_mapper->syncInfoTableName(type)))
+                syncedTypes.append(type);
+        }
+
+        SqlTransaction transaction(database);
+        bool removed = true;
+        for (const QString &uuid : std::as_const(stored)) {
+            for (Annotation::Type type : std::as_const(syncedTypes))
+                removed = removed && m_mapper->removeSyncInfo(uuid, type);
+            removed = removed && m_mapper->removeLocalData(uuid);
+            if (!removed)
+                break;
+        }
+        if (!removed) {
+            LOG_STANDARD << "annotations of document" << documentId << "not removed";
+            transaction.rollback();
+        }
     }
-    for (const Annotation::Pointer &annotation : std::as_const(removed)) {
-        annotation->unlink();
-        forget(annotation->uuid());
+
+    // The document leaves memory whatever the database did, and its annotations with it.
+    for (const QString &uuid : loaded) {
+        const Annotation::Pointer annotation = fetch(uuid);
+        // Observers may still ask the service about the annotation while they are told.
+        if (annotation)
+            annotation->unlink();
+        forget(uuid);
     }
-    LOG_VERBOSE << "document" << documentId << "removed with" << removed.size() << "annotations";
+    LOG_VERBOSE << "document" << documentId << "removed with" << loaded.size() << "annotations";
 }
 
 void AnnotationService::cacheAnnotation(
     const Annotation::Pointer &annotation, const Document::Pointer &document)
 {
     LOG_ASSERT(annotation && document, return );
+    insert(annotation, document);
+    Q_EMIT annotationAdded(annotation, document);
+}
+
+void AnnotationService::loadAll()
+{
+    QHash<QString, int> documentIds;
+    QHash<QString, QSharedPointer<PdfNote>> notes;
+    QHash<QString, QSharedPointer<PdfHighlight>> highlights;
+    m_mapper->fetchAllNotes(&documentIds, &notes);
+    m_mapper->fetchAllHighlights(&documentIds, &highlights);
+
+    QList<Annotation::Pointer> annotations;
+    annotations.reserve(notes.size() + highlights.size());
+    for (const QSharedPointer<PdfNote> &note : std::as_const(notes))
+        annotations.append(note);
+    for (const QSharedPointer<PdfHighlight> &highlight : std::as_const(highlights))
+        annotations.append(highlight);
+
+    int skipped = 0;
+    for (const Annotation::Pointer &annotation : std::as_const(annotations)) {
+        const Document::Pointer document
+            = m_store->documentFromId(documentIds.value(annotation->uuid()));
+        if (!document) {
+            ++skipped;
+            continue;
+        }
+        insert(annotation, document);
+    }
+    if (skipped > 0)
+        LOG_STANDARD << "skipped" << skipped << "annotations of documents not in the library";
+    LOG_VERBOSE << "loaded" << m_entries.size() << "annotations";
+}
+
+void AnnotationService::insert(
+    const Annotation::Pointer &annotation, const Document::Pointer &document)
+{
     forget(annotation->uuid());
     m_entries.insert(annotation->uuid(), { annotation, document });
     m_byFileHash[annotation->fileHash()].insert(annotation);
-    Q_EMIT annotationAdded(annotation, document);
+    m_byDocument[document].insert(annotation->uuid());
+}
+
+QSet<QString> AnnotationService::loadedIdsOf(int documentId) const
+{
+    const Document::Pointer document
+        = m_store ? m_store->documentFromId(documentId) : Document::Pointer();
+    if (document)
+        return m_byDocument.value(document);
+    // Without the store's index, the documents' own ids tell.
+    QSet<QString> uuids;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it->document->id() == documentId)
+            uuids.insert(it.key());
+    }
+    return uuids;
 }
 
 void AnnotationService::forget(const QString &uuid)
@@ -70,11 +162,18 @@ void AnnotationService::forget(const QString &uuid)
     if (it == m_entries.cend())
         return;
     const Annotation::Pointer annotation = it->annotation;
+    const Document::Pointer document = it->document;
     m_entries.erase(it);
     auto byHash = m_byFileHash.find(annotation->fileHash());
     if (byHash != m_byFileHash.end()) {
         byHash->remove(annotation);
         if (byHash->isEmpty())
             m_byFileHash.erase(byHash);
+    }
+    auto byDocument = m_byDocument.find(document);
+    if (byDocument != m_byDocument.end()) {
+        byDocument->remove(uuid);
+        if (byDocument->isEmpty())
+            m_byDocument.erase(byDocument);
     }
 }

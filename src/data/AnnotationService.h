@@ -13,9 +13,9 @@
 class AnnotationMapper;
 class LocalDataStore;
 
-// The loaded annotations of a library and the documents that own them, kept in memory. GUI
-// thread. Loading through the annotation mapper and writing back through the store are not
-// wired yet: until they are, annotations come in only through cacheAnnotation().
+// The annotations of a library and the documents that own them, kept in memory. Loads every
+// stored annotation of the store's loaded documents when built, so the store must have read its
+// documents first. GUI thread.
 class AnnotationService : public QObject
 {
     Q_OBJECT
@@ -32,7 +32,10 @@ public:
     // know.
     Document::Pointer document(const Annotation::Pointer &annotation) const;
 
-    // Unlinks every loaded annotation of the document (their observers are told) and forgets it.
+    // Deletes the stored rows of every annotation of the document, with their sync rows where
+    // the library keeps them, in one transaction; then unlinks the loaded ones (their observers
+    // are told) and forgets them. A failed delete rolls the transaction back and reaches the
+    // store's error handler.
     void documentRemoved(int documentId);
 
 Q_SIGNALS:
@@ -49,11 +52,14 @@ private:
         Document::Pointer document;
     };
 
+    void loadAll();
+    QSet<QString> loadedIdsOf(int documentId) const;
+    void insert(const Annotation::Pointer &annotation, const Document::Pointer &document);
     void forget(const QString &uuid);
 
-    // Kept for loading and writing back, which the local store adds.
-    [[maybe_unused]] AnnotationMapper *m_mapper;
-    [[maybe_unused]] LocalDataStore *m_store;
+    AnnotationMapper *m_mapper;
+    LocalDataStore *m_store;
     QHash<QString, Entry> m_entries;
     QHash<QString, QSet<Annotation::Pointer>> m_byFileHash;
+    QHash<Document::Pointer, QSet<QString>> m_byDocument;
 };

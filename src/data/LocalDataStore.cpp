@@ -79,7 +79,6 @@ LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObjec
     m_eventLog = std::make_unique<SyncedEventLog>(m_eventMapper.get(), getOrCreateSessionId());
     m_onlineEventTracker = std::make_unique<OnlineEventTracker>(
         NetworkAccess::sharedNetworkAccess()->onlineStatus(), m_eventLog.get());
-    m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
 
     m_notDuplicatesMapper = std::make_unique<NotDuplicatesMapper>(m_database, this);
     m_htmlLocalStorageMapper = std::make_unique<HtmlLocalStorageMapper>(m_database, this);
@@ -90,6 +89,8 @@ LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObjec
     const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
     m_folders = folders;
     readDocuments();
+    // Annotations are attached to their loaded documents, so they are read after them.
+    m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
     for (Folder *folder : folders)
         connectFolder(folder);
     libraryGroup->setDocuments(loadedDocuments());

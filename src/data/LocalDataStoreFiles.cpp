@@ -125,13 +125,8 @@ void LocalDataStore::removeAnnotationLinksTo(const QList<int> &documentIds)
 {
     LOG_ASSERT(m_annotationService, return );
     SqlTransaction transaction(m_database);
-    for (int documentId : documentIds) {
+    for (int documentId : documentIds)
         m_annotationService->documentRemoved(documentId);
-        // Rows the service did not hold in memory would outlive their document.
-        const QSet<QString> leftOver = m_annotationMapper->annotationIdsForDocument(documentId);
-        for (const QString &uuid : leftOver)
-            m_annotationMapper->removeLocalData(uuid);
-    }
 }
 
 void LocalDataStore::removeUnusedFiles()

@@ -25,7 +25,8 @@ namespace {
 const QString HashA = u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s;
 const QString HashB = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"_s;
 
-// Reaches the service's way of taking annotations in by hand: the store's service loads none.
+// Reaches the service's way of taking annotations in by hand: it loads only what was stored
+// when the store opened.
 class AnnotationServiceAccess : public AnnotationService
 {
 public:
