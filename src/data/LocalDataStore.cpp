@@ -372,7 +372,10 @@ void LocalDataStore::saveDocumentModifications(
     valid.reserve(changes.size());
     for (const auto &change : changes) {
         if (change.first < 1) {
-            LOG_STANDARD << "ASSERT: (index > 0)";
+            if (field == Document::FilesField)
+                LOG_STANDARD << "ASSERT: (document)";
+            else
+                LOG_STANDARD << "ASSERT: (index > 0)";
             continue;
         }
         valid.append(change);
