@@ -10,7 +10,9 @@
 
 // The common base of the proxies that stand on the document table model. Sorting a large
 // flat list asks for each row's sort key many times; the keys of the sort column are kept per
-// source row until the source reports that row changed or the rows moved.
+// source row until the source reports that row changed or the rows moved. Once a sort has
+// compared enough rows, every source row gets its place in the key order, so that later sorts
+// of the same column (the other direction, another filter) compare two numbers.
 class AbstractSortFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -25,11 +27,22 @@ protected:
 
 private:
     const QVariant &sortKey(const QModelIndex &sourceIndex) const;
-    void forgetSortKeys();
+    const QVariant &sortKey(int sourceRow) const;
+    void rankAllRows() const;
+    void forgetSortKeys() const;
     void forgetSortKeys(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void sourceRowsInserted(const QModelIndex &parent, int first, int last);
+    void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
 
     mutable std::vector<std::optional<QVariant>> m_sortKeys;
     mutable int m_sortKeysColumn = -1;
     mutable int m_sortKeysRole = -1;
+    // Equal keys share a rank; -1 for a row whose key changed since the ranks were made.
+    mutable std::vector<int> m_ranks;
+    mutable Qt::CaseSensitivity m_ranksCaseSensitivity = Qt::CaseSensitive;
+    mutable bool m_ranksLocaleAware = false;
+    // The keys of a column mix kinds that do not order among themselves: no ranks.
+    mutable bool m_ranksRefused = false;
+    mutable qsizetype m_unrankedComparisons = 0;
     QList<QMetaObject::Connection> m_sourceConnections;
 };

@@ -2,8 +2,6 @@
 
 #include "DocumentIconProvider.h"
 
-#include <shared/NameParser.h>
-
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
@@ -18,17 +16,28 @@ void DocumentModelHelper::initDocumentIconProvider()
 
 QString DocumentModelHelper::peopleLine(const QList<QStringList> &people)
 {
+    // Sort keys of whole libraries are made from this line: "Last, Given Middle" is written
+    // straight into the one buffer rather than through a temporary per name part.
     qsizetype length = 0;
     for (const QStringList &person : people) {
+        length += 3;
         for (const QString &part : person)
-            length += part.size();
+            length += part.size() + 1;
     }
     QString line;
     line.reserve(length);
     for (const QStringList &person : people) {
         if (!line.isEmpty())
             line += "; "_L1;
-        NameParser::formatName(&line, person, NameParser::LastNameFirstOutput);
+        if (person.isEmpty())
+            continue;
+        line += person.constLast();
+        if (person.size() > 1)
+            line += u',';
+        for (qsizetype i = 0; i < person.size() - 1; ++i) {
+            line += u' ';
+            line += person.at(i);
+        }
     }
     return line;
 }

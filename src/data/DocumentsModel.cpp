@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 
@@ -38,6 +39,30 @@ bool isRightAligned(Document::Field field)
     return field == Document::YearField || field == Document::ChapterField
         || field == Document::VolumeField;
 }
+
+// Sort keys of these fields are made from the document's own values alone (no icons, files or
+// shared caches), so the keys of a whole column can be made on several threads.
+bool hasPlainSortData(Document::Field field)
+{
+    switch (field) {
+    case Document::AddedField:
+    case Document::AuthorsField:
+    case Document::CitationField:
+    case Document::TitleField:
+    case Document::PublicationField:
+    case Document::KeywordsField:
+    case Document::TagsField:
+    case Document::YearField:
+    case Document::FavouriteField:
+    case Document::ReadField:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Below this the keys are made one by one, as the sort asks for them.
+constexpr qsizetype ParallelSortKeyRows = 4096;
 
 bool isEditable(Document::Field field)
 {
@@ -360,6 +385,9 @@ QVariant DocumentsModel::data(const QModelIndex &index, int role) const
         return field == Document::AuthorsField ? SingleLineHint : 0;
     case SortRole: {
         std::vector<std::optional<QVariant>> &keys = m_sortKeys[index.column()];
+        // A column asked for the first time is about to be sorted: all its keys are needed.
+        if (keys.empty() && m_documents.size() >= ParallelSortKeyRows && hasPlainSortData(field))
+            makeAllSortKeys(&keys, field);
         if (keys.size() != size_t(m_documents.size()))
             keys.resize(m_documents.size());
         std::optional<QVariant> &key = keys[index.row()];
@@ -482,6 +510,13 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
     case Document::FavouriteField:
     case Document::ReadField:
         return document->fieldValue<bool>(field) ? 1 : 0;
+    case Document::TitleField:
+    case Document::PublicationField:
+        return document->fieldValue<QString>(field).toLower();
+    case Document::YearField:
+        // A number for every row, none (0) first: an empty text among numbers would leave
+        // the order undefined.
+        return document->year();
     default: {
         const QVariant display = displayData(document, field, Qt::DisplayRole);
         if (display.typeId() == QMetaType::QString)
@@ -489,6 +524,22 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
         return display;
     }
     }
+}
+
+void DocumentsModel::makeAllSortKeys(
+    std::vector<std::optional<QVariant>> *keys, Document::Field field) const
+{
+    constexpr qsizetype ChunkRows = 2048;
+    keys->resize(m_documents.size());
+    QList<std::pair<qsizetype, qsizetype>> chunks;
+    for (qsizetype first = 0; first < m_documents.size(); first += ChunkRows)
+        chunks.append({ first, std::min(first + ChunkRows, m_documents.size()) });
+    // The documents are only read, and nothing changes them while this thread waits here.
+    QtConcurrent::blockingMap(
+        chunks, [this, keys, field](const std::pair<qsizetype, qsizetype> &chunk) {
+            for (qsizetype row = chunk.first; row < chunk.second; ++row)
+                (*keys)[size_t(row)] = sortData(m_documents.at(row), field);
+        });
 }
 
 bool DocumentsModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -116,6 +116,7 @@ private:
     QVariant displayData(const Document::Pointer &document, Document::Field field, int role) const;
     QVariant toolTipData(const Document::Pointer &document, Document::Field field) const;
     void forgetSortKeys(int row);
+    void makeAllSortKeys(std::vector<std::optional<QVariant>> *keys, Document::Field field) const;
 
     DataStore *m_store;
     SearchEngine *m_searchEngine = nullptr;

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void latexCitationGeneratesMissingKeys();
     void citationKeyInUseIsReplaced();
     void sortingFollowsChangedValues();
+    void sortKeysOfALargeLibrary();
 };
 
 void TestDocumentsModel::initTestCase()
@@ -479,6 +480,55 @@ void TestDocumentsModel::sortingFollowsChangedValues()
     const QModelIndex result = proxy.index(0, Document::SearchResultField);
     QCOMPARE(proxy.data(result, 721864852).toInt(), 2);
     QCOMPARE(proxy.data(result, 721864853).toInt(), 1);
+}
+
+void TestDocumentsModel::sortKeysOfALargeLibrary()
+{
+    // Enough rows for a column's keys to be made all at once, in several pieces.
+    constexpr int Count = 9000;
+    Library library(0);
+    DocumentList documents;
+    for (int i = 0; i < Count; ++i) {
+        Document::Pointer document
+            = makeDocument(u"Title %1"_s.arg(i), i % 3 == 0 ? 0 : 1900 + i % 97);
+        if (i % 4 != 0)
+            document->setAuthors({ { u"Given"_s, u"Last%1"_s.arg(i) } });
+        documents.append(document);
+    }
+    library.group.addDocuments(documents);
+    DocumentsModel model(&library.store, nullptr);
+    QCOMPARE(model.rowCount(), Count);
+    const int title = model.columnForField(Document::TitleField);
+    const int authors = model.columnForField(Document::AuthorsField);
+    const int year = model.columnForField(Document::YearField);
+    // The last row first: the whole column is made on the first request.
+    for (int row = Count - 1; row >= 0; --row) {
+        const Document::Pointer document = DocumentsModel::document(model.index(row, 0));
+        const int i = int(documents.indexOf(document));
+        QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(),
+            u"title %1"_s.arg(i));
+        QCOMPARE(model.index(row, authors).data(DocumentsModel::SortRole).toString(),
+            i % 4 != 0 ? u"last%1, given"_s.arg(i) : QString());
+        QCOMPARE(model.index(row, year).data(DocumentsModel::SortRole),
+            QVariant(i % 3 == 0 ? 0 : 1900 + i % 97));
+    }
+    // Documents without a year come first, the others by year.
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    proxy.sort(year);
+    int previous = -1;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        const int shown = DocumentsModel::document(proxy.index(row, 0))->year();
+        QVERIFY2(shown >= previous, qPrintable(u"row %1"_s.arg(row)));
+        previous = shown;
+    }
+    // A changed document's key is made again.
+    documents.at(5)->setFieldValue(Document::TitleField, u"Changed"_s);
+    QCOMPARE(model.index(int(library.rows(model).indexOf(documents.at(5))), title)
+                 .data(DocumentsModel::SortRole)
+                 .toString(),
+        u"changed"_s);
 }
 
 QTEST_MAIN(TestDocumentsModel)

@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void drops_data();
     void drops();
     void everyRowAndTheEmptyAreaTakeDrops();
+    void sortsLikeThePlainProxyThroughChanges_data();
+    void sortsLikeThePlainProxyThroughChanges();
 };
 
 void TestFolderDocumentsFilter::initTestCase()
@@ -259,6 +262,93 @@ void TestFolderDocumentsFilter::everyRowAndTheEmptyAreaTakeDrops()
     QCOMPARE(library.filter.mimeTypes(),
         (QStringList { u"text/x-quillery-temporary-document-list"_s, u"text/uri-list"_s,
             u"text/plain"_s, u"text/html"_s }));
+}
+
+namespace {
+
+// The source rows in the order a proxy shows them.
+QList<int> shownSourceRows(const QSortFilterProxyModel &proxy)
+{
+    QList<int> rows;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        rows.append(proxy.mapToSource(proxy.index(row, 0)).row());
+    return rows;
+}
+
+} // namespace
+
+void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges_data()
+{
+    QTest::addColumn<bool>("mixedKinds");
+    QTest::addColumn<Qt::CaseSensitivity>("caseSensitivity");
+    QTest::newRow("texts") << false << Qt::CaseSensitive;
+    QTest::newRow("texts, any case") << false << Qt::CaseInsensitive;
+    // Numbers and texts do not order among themselves: compared pair by pair as before.
+    QTest::newRow("numbers and texts") << true << Qt::CaseSensitive;
+}
+
+void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
+{
+    QFETCH(bool, mixedKinds);
+    QFETCH(Qt::CaseSensitivity, caseSensitivity);
+    constexpr int SortRole = Qt::UserRole + 1;
+    // Few distinct keys: many ties, whose order must follow the source in both directions.
+    const auto key = [mixedKinds](int i) {
+        if (mixedKinds && i % 5 == 0)
+            return QVariant(i % 7);
+        if (i % 11 == 0)
+            return QVariant();
+        const QString text = u"k%1"_s.arg((i * 37) % 23);
+        return QVariant(i % 3 == 0 ? text.toUpper() : text);
+    };
+    QStandardItemModel source;
+    for (int i = 0; i < 400; ++i) {
+        auto *item = new QStandardItem(u"row %1"_s.arg(i));
+        item->setData(key(i), SortRole);
+        source.appendRow(item);
+    }
+    AbstractSortFilterProxyModel proxy;
+    QSortFilterProxyModel plain;
+    for (QSortFilterProxyModel *model : { static_cast<QSortFilterProxyModel *>(&proxy), &plain }) {
+        model->setSortRole(SortRole);
+        model->setSortCaseSensitivity(caseSensitivity);
+        model->setSourceModel(&source);
+    }
+    const auto sameOrder = [&] { return shownSourceRows(proxy) == shownSourceRows(plain); };
+
+    for (int round = 0; round < 2; ++round) {
+        proxy.sort(0, Qt::AscendingOrder);
+        plain.sort(0, Qt::AscendingOrder);
+        QVERIFY2(sameOrder(), "ascending");
+        proxy.sort(0, Qt::DescendingOrder);
+        plain.sort(0, Qt::DescendingOrder);
+        QVERIFY2(sameOrder(), "descending");
+    }
+    // Keys change, rows come and go while sorted; each proxy keeps its rows in place.
+    for (int i = 0; i < 60; i += 7)
+        source.item(i)->setData(key(i + 1000), SortRole);
+    QVERIFY2(sameOrder(), "changed keys");
+    for (int i = 0; i < 20; ++i) {
+        auto *item = new QStandardItem(u"new %1"_s.arg(i));
+        item->setData(key(i * 13), SortRole);
+        source.insertRow((i * 31) % source.rowCount(), item);
+    }
+    QVERIFY2(sameOrder(), "inserted rows");
+    source.removeRows(10, 25);
+    source.removeRows(source.rowCount() - 5, 5);
+    QVERIFY2(sameOrder(), "removed rows");
+    // Another filter, then back to all rows: the order of the kept keys is used again.
+    const QRegularExpression some(u"[13579]$"_s);
+    proxy.setFilterRegularExpression(some);
+    plain.setFilterRegularExpression(some);
+    QVERIFY2(sameOrder(), "filtered");
+    proxy.setFilterRegularExpression(QRegularExpression());
+    plain.setFilterRegularExpression(QRegularExpression());
+    QVERIFY2(sameOrder(), "unfiltered");
+    proxy.sort(0, Qt::AscendingOrder);
+    plain.sort(0, Qt::AscendingOrder);
+    QVERIFY2(sameOrder(), "ascending again");
+    QCOMPARE(proxy.rowCount(), source.rowCount());
 }
 
 QTEST_MAIN(TestFolderDocumentsFilter)
