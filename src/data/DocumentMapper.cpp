@@ -253,13 +253,21 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments()
         const int id = query.value(idColumn).toInt();
         const QSharedPointer<Document> document = Document::create(u"dummy-uuid"_s);
         document->setId(id);
+        // Nobody observes the new record yet: its values are set in one go, by the rules of
+        // setFieldValue (an empty value clears the field, a blank title is not taken).
+        QHash<Document::Field, QVariant> values = document->fields();
         for (int i = 0; i < idColumn; ++i) {
             const QVariant stored = query.value(i);
-            if (stored.isValid()) {
-                document->setFieldValue(
-                    fields.at(i), fieldValueFromStored(fields.at(i), dataTypes.at(i), stored, id));
-            }
+            if (!stored.isValid())
+                continue;
+            const Document::Field field = fields.at(i);
+            QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id);
+            if (document->isEmptyString(value))
+                values.remove(field);
+            else if (field != Document::TitleField || !value.toString().trimmed().isEmpty())
+                values.insert(field, std::move(value));
         }
+        document->setFields(values);
         documents.insert(id, document);
     }
     return documents;

@@ -4,6 +4,10 @@
 
 #include <shared/DebugLog.h>
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -67,14 +71,81 @@ bool Folder::accepts(Document::Pointer document) const
 {
     if (!document)
         return false;
-    if (Group *group = ascendToGroup(); group && !group->accepts(document))
-        return false;
+    // The document's own folder list first: it is empty for most documents, and the
+    // group's look-up is the costly part when a whole library is counted.
     const QList<Folder *> folders = document->folders();
-    for (Folder *folder : folders) {
-        if (folder == this || isParentOf(folder))
-            return true;
+    const bool filedHere = std::any_of(folders.cbegin(), folders.cend(),
+        [this](Folder *folder) { return folder == this || isParentOf(folder); });
+    if (!filedHere)
+        return false;
+    Group *group = ascendToGroup();
+    return !group || group->accepts(document);
+}
+
+Folder::FiledDocuments::FiledDocuments(const QList<Document::Pointer> &documents)
+    : m_documents(documents)
+{
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        const Document::Pointer &document = m_documents.at(i);
+        if (!document)
+            continue;
+        const QList<Folder *> folders = document->folders();
+        for (Folder *folder : folders) {
+            // The folder and every entry above it, as far as accepts() looks; a damaged tree
+            // that loops is walked once round.
+            QVarLengthArray<const Filter *, 16> seen;
+            for (const Filter *entry = folder; entry && !seen.contains(entry);
+                 entry = entry->parentFilter()) {
+                seen.append(entry);
+                QList<qsizetype> &positions = m_filed[entry];
+                if (positions.isEmpty() || positions.last() != i)
+                    positions.append(i);
+            }
+        }
     }
-    return false;
+}
+
+qsizetype Folder::FiledDocuments::position(const Document::Pointer &document) const
+{
+    if (!m_positionsBuilt) {
+        m_positions.reserve(m_documents.size());
+        for (qsizetype i = m_documents.size() - 1; i >= 0; --i)
+            m_positions.insert(m_documents.at(i).data(), i);
+        m_positionsBuilt = true;
+    }
+    return m_positions.value(document.data(), -1);
+}
+
+void Folder::adjustCount(const QList<Document::Pointer> &documents)
+{
+    adjustFiledCount(FiledDocuments(documents));
+}
+
+void Folder::adjustFiledCount(const FiledDocuments &filed)
+{
+    const QList<Filter *> children = childFilters();
+    for (Filter *child : children) {
+        if (auto *folder = qobject_cast<Folder *>(child))
+            folder->adjustFiledCount(filed);
+        else
+            child->adjustCount(filed.documents());
+    }
+
+    // A document neither filed here nor a member is not accepted before or after, so only
+    // these can change the counts; they are taken in the order of the list.
+    QList<qsizetype> positions = filed.filedIn(this);
+    if (!m_acceptedDocuments.isEmpty()) {
+        for (const Document::Pointer &member : std::as_const(m_acceptedDocuments)) {
+            const qsizetype position = filed.position(member);
+            if (position >= 0)
+                positions.append(position);
+        }
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    }
+    const QList<Document::Pointer> &documents = filed.documents();
+    for (qsizetype position : std::as_const(positions))
+        Filter::adjustCount(documents.at(position));
 }
 
 bool Folder::canRename() const

@@ -4,6 +4,7 @@
 
 #include <quillery/Uuid.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,7 +22,30 @@ public:
     Folder(QObject *parent, DataStore *store);
     ~Folder() override;
 
+    // The documents of one count adjustment, grouped in one pass by the entries they are filed
+    // in, directly or below: a folder then looks only at its own documents and members instead
+    // of testing every document.
+    class FiledDocuments
+    {
+    public:
+        explicit FiledDocuments(const QList<Document::Pointer> &documents);
+        const QList<Document::Pointer> &documents() const { return m_documents; }
+        // Ascending positions in documents() of those filed in the entry or below it.
+        QList<qsizetype> filedIn(const Filter *entry) const { return m_filed.value(entry); }
+        // The first position of the document in documents(); -1 when absent.
+        qsizetype position(const Document::Pointer &document) const;
+
+    private:
+        QList<Document::Pointer> m_documents;
+        QHash<const Filter *, QList<qsizetype>> m_filed;
+        mutable QHash<const Document *, qsizetype> m_positions;
+        mutable bool m_positionsBuilt = false;
+    };
+
     bool accepts(Document::Pointer document) const override;
+    void adjustCount(const QList<Document::Pointer> &documents) override;
+    // The same result as adjustCount(filed.documents()).
+    void adjustFiledCount(const FiledDocuments &filed);
     bool canRename() const override;
     bool canRemove() const override;
     bool canAddChildFolder() const override;

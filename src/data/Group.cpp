@@ -6,6 +6,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,6 +96,24 @@ void Group::stopAccepting(const QList<Document::Pointer> &documents)
 int Group::count() const
 {
     return int(m_documents.size());
+}
+
+void Group::adjustCount(const QList<Document::Pointer> &documents)
+{
+    std::optional<Folder::FiledDocuments> filed;
+    const QList<Filter *> children = childFilters();
+    for (Filter *child : children) {
+        auto *folder = qobject_cast<Folder *>(child);
+        if (!folder) {
+            child->adjustCount(documents);
+            continue;
+        }
+        if (!filed)
+            filed.emplace(documents);
+        folder->adjustFiledCount(*filed);
+    }
+    for (const Document::Pointer &document : documents)
+        Filter::adjustCount(document);
 }
 
 void Group::documentAddedToFolder(Document::Pointer document, Folder *folder)
@@ -281,6 +302,18 @@ void Group::setFolders(const QList<Folder *> folders)
 
 void Group::addFolders(const QList<Folder *> folders)
 {
+    // Most calls come once per added document, with folders that joined long ago.
+    const bool allKnown = std::all_of(folders.cbegin(), folders.cend(), [this](Folder *folder) {
+        if (!folder)
+            return true;
+        Folder *top = folder;
+        while (top->parentFolder())
+            top = top->parentFolder();
+        return top->ascendToGroup() && m_folders.contains(folder);
+    });
+    if (allKnown)
+        return;
+
     QList<Folder *> collected;
     QSet<Folder *> known;
     for (const QPointer<Folder> &folder : std::as_const(m_folders))

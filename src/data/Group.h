@@ -46,6 +46,8 @@ public:
     void stopAccepting(const QList<Document::Pointer> &documents) override;
     // All members, those pending deletion included.
     int count() const override;
+    // Sorts the documents by folder once for the whole folder tree.
+    void adjustCount(const QList<Document::Pointer> &documents) override;
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
     void documentModified(
         Document::Pointer document, Document::Field field, const QVariant &newValue) override;

@@ -22,7 +22,16 @@ bool RecentlyAddedFilter::accepts(Document::Pointer document) const
     if (Filter *parent = parentFilter(); parent && !parent->accepts(document))
         return false;
     const QDateTime added = document->fieldValue<QDateTime>(Document::AddedField);
-    return added.isValid() && added.daysTo(QDateTime::currentDateTime()) <= days();
+    return added.isValid() && added.daysTo(now()) <= days();
+}
+
+QDateTime RecentlyAddedFilter::now() const
+{
+    if (!m_nowAge.isValid() || m_nowAge.elapsed() > 1000) {
+        m_now = QDateTime::currentDateTime();
+        m_nowAge.start();
+    }
+    return m_now;
 }
 
 bool RecentlyAddedFilter::canAddDocuments() const

@@ -2,6 +2,9 @@
 
 #include "Filter.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+
 // "Recently Added": the library's documents added within the parent group's duration.
 class RecentlyAddedFilter : public Filter
 {
@@ -22,4 +25,12 @@ public:
     int days() const;
     int maximumAge() const { return days(); }
     void setMaximumAge(int days);
+
+private:
+    // Asking the clock for the local time costs a time-zone look-up; counting a large library
+    // asks once per document, so the answer is reused for up to a second.
+    QDateTime now() const;
+
+    mutable QDateTime m_now;
+    mutable QElapsedTimer m_nowAge;
 };

@@ -146,8 +146,13 @@ QVariant SqliteQuery::value(int column) const
         return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_statement, column));
-    case SQLITE_TEXT:
-        return QVariant(fromUtf16(sqlite3_column_text16(m_statement, column)));
+    case SQLITE_TEXT: {
+        // SQLite keeps the library's texts as UTF-8: reading them so spares SQLite a converted
+        // copy of each value. A text ends at its first NUL, as it always has.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        const int bytes = sqlite3_column_bytes(m_statement, column);
+        return QVariant(text ? QString::fromUtf8(text, qstrnlen(text, bytes)) : QString());
+    }
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(m_statement, column);
         return QVariant(

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void removalRequestTakesTheDocumentOut();
     void foldersJoinWithTheirWholeTree();
     void removingAFolderRemovesItsSubfolders();
+    void settingDocumentsCountsEachFolder();
     void readOnlyGroupReportsThatItCannotTakeDocuments();
     void recentlyAddedDurationIgnoresUnset();
     void notificationTemplateTakesTheFirstMatchingStatus();
@@ -139,6 +140,52 @@ void TestGroup::foldersJoinWithTheirWholeTree()
     Folder late(u"late"_s, &leaf, nullptr, nullptr);
     QCOMPARE(foldersAdded.count(), 2);
     QVERIFY(group.allFolders().contains(&late));
+}
+
+void TestGroup::settingDocumentsCountsEachFolder()
+{
+    Folder top(u"top"_s, nullptr, nullptr, nullptr);
+    Folder middle(u"middle"_s, &top, nullptr, nullptr);
+    Folder leaf(u"leaf"_s, &middle, nullptr, nullptr);
+    Folder other(u"other"_s, nullptr, nullptr, nullptr);
+    Folder empty(u"empty"_s, nullptr, nullptr, nullptr);
+    const Document::Pointer inLeaf = Document::create();
+    inLeaf->addToFolder(&leaf);
+    const Document::Pointer inMiddleAndOther = Document::create();
+    inMiddleAndOther->addToFolder(&middle);
+    inMiddleAndOther->addToFolder(&other);
+    inMiddleAndOther->setFieldValue(Document::ReadField, true);
+    const Document::Pointer pending = Document::create();
+    pending->addToFolder(&leaf);
+    pending->setFieldValue(Document::DeletionPendingField, true);
+    const Document::Pointer loose = Document::create();
+
+    Group group(u"Group"_s, nullptr, nullptr);
+    group.addFolders({ &top, &other, &empty });
+    QSignalSpy leafCountChanged(&leaf, &Filter::countChanged);
+    QSignalSpy topCountChanged(&top, &Filter::countChanged);
+    group.setDocuments({ loose, inLeaf, pending, inMiddleAndOther, inLeaf });
+    QCOMPARE(group.count(), 4);
+    QCOMPARE(top.count(), 2);
+    QCOMPARE(top.unreadCount(), 1);
+    QCOMPARE(middle.count(), 2);
+    QCOMPARE(leaf.count(), 1);
+    QCOMPARE(leaf.unreadCount(), 1);
+    QCOMPARE(other.count(), 1);
+    QCOMPARE(other.unreadCount(), 0);
+    QCOMPARE(empty.count(), 0);
+    QCOMPARE(leafCountChanged.count(), 1);
+    QCOMPARE(topCountChanged.count(), 2);
+
+    // Members that leave are counted out, those that stay are not announced again.
+    group.setDocuments({ inMiddleAndOther });
+    QCOMPARE(top.count(), 1);
+    QCOMPARE(middle.count(), 1);
+    QCOMPARE(leaf.count(), 0);
+    QCOMPARE(leaf.unreadCount(), 0);
+    QCOMPARE(other.count(), 1);
+    QCOMPARE(leafCountChanged.count(), 2);
+    QCOMPARE(topCountChanged.count(), 5);
 }
 
 void TestGroup::removingAFolderRemovesItsSubfolders()
