@@ -1,5 +1,12 @@
 #include "BenchUtils.h"
 
+#include <data/DataStore.h>
+#include <data/Document.h>
+#include <data/Folder.h>
+#include <data/LocalDataStore.h>
+#include <quillery/Uuid.h>
+
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,6 +43,37 @@ bool splitLibraryPath(const QString &filePath, QString *dataDirectory, QString *
     *dataDirectory = info.absolutePath();
     *key = info.fileName().chopped(suffix.size());
     return true;
+}
+
+bool libraryFileArgument(
+    const QCommandLineParser &parser, const QString &program, QString *dataDirectory, QString *key)
+{
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())
+        || !splitLibraryPath(arguments.first(), dataDirectory, key)) {
+        printLine(u"usage: %1 FILE.sqlite (an existing library)"_s.arg(program));
+        return false;
+    }
+    return true;
+}
+
+void registerLibraryTypes()
+{
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    Folder::registerMetaTypes();
+    DataStore::registerMetaTypes();
+    Quillery::Uuid::registerMetaType();
+}
+
+std::unique_ptr<LocalDataStore> openLibrary(const QString &dataDirectory, const QString &key)
+{
+    auto store = std::make_unique<LocalDataStore>(dataDirectory, key);
+    if (!store->isOpen()) {
+        printLine(u"could not open the library, error %1"_s.arg(store->openError()));
+        return nullptr;
+    }
+    return store;
 }
 
 } // namespace BenchUtils

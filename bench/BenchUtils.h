@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
+class LocalDataStore;
+class QCommandLineParser;
+
 // Small helpers shared by the benchmark programs.
 namespace BenchUtils {
 
@@ -15,5 +20,16 @@ void printLine(const QString &line);
 // Splits a library file path ("…/name.sqlite") into the data directory and the key under which
 // the store names its file; false when the name does not end in ".sqlite".
 bool splitLibraryPath(const QString &filePath, QString *dataDirectory, QString *key);
+
+// Takes the one positional argument, an existing library file, apart as splitLibraryPath()
+// does; prints the program's usage line and returns false when there is no such argument.
+bool libraryFileArgument(
+    const QCommandLineParser &parser, const QString &program, QString *dataDirectory, QString *key);
+
+// Registers the record types a library store needs; call once before opening one.
+void registerLibraryTypes();
+
+// Opens the library; prints the error and returns null when it does not open.
+std::unique_ptr<LocalDataStore> openLibrary(const QString &dataDirectory, const QString &key);
 
 } // namespace BenchUtils

@@ -4,7 +4,6 @@
 
 #include "BenchUtils.h"
 
-#include <data/DataStore.h>
 #include <data/Document.h>
 #include <data/DocumentsModel.h>
 #include <data/Folder.h>
@@ -12,11 +11,9 @@
 #include <data/LibraryGroup.h>
 #include <data/LocalDataStore.h>
 #include <data/NoOpFilter.h>
-#include <quillery/Uuid.h>
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -56,28 +53,19 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
     parser.process(app);
-    const QStringList arguments = parser.positionalArguments();
     QString dataDirectory;
     QString key;
-    if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())
-        || !BenchUtils::splitLibraryPath(arguments.first(), &dataDirectory, &key)) {
-        BenchUtils::printLine(u"usage: benchDocumentsModel FILE.sqlite (an existing library)"_s);
+    if (!BenchUtils::libraryFileArgument(parser, u"benchDocumentsModel"_s, &dataDirectory, &key))
         return 2;
-    }
 
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    BenchUtils::registerLibraryTypes();
 
     QElapsedTimer timer;
     timer.start();
-    LocalDataStore store(dataDirectory, key);
-    if (!store.isOpen()) {
-        BenchUtils::printLine(u"could not open the library, error %1"_s.arg(store.openError()));
+    const std::unique_ptr<LocalDataStore> opened = BenchUtils::openLibrary(dataDirectory, key);
+    if (!opened)
         return 1;
-    }
+    LocalDataStore &store = *opened;
     printTime(u"opening the library (not a goal here)"_s, timer,
         int(store.libraryGroup()->documents().size()));
     Filter *allDocuments = store.libraryGroup()->allDocumentsFilter();

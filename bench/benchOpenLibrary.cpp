@@ -3,19 +3,16 @@
 
 #include "BenchUtils.h"
 
-#include <data/DataStore.h>
 #include <data/Document.h>
 #include <data/DocumentMapper.h>
 #include <data/Folder.h>
 #include <data/LibraryGroup.h>
 #include <data/LocalDataStore.h>
-#include <quillery/Uuid.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <memory>
@@ -69,26 +66,17 @@ int main(int argc, char *argv[])
     const QStringList arguments = parser.positionalArguments();
     QString dataDirectory;
     QString key;
-    if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())
-        || !BenchUtils::splitLibraryPath(arguments.first(), &dataDirectory, &key)) {
-        BenchUtils::printLine(u"usage: benchOpenLibrary FILE.sqlite (an existing library)"_s);
+    if (!BenchUtils::libraryFileArgument(parser, u"benchOpenLibrary"_s, &dataDirectory, &key))
         return 2;
-    }
 
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    BenchUtils::registerLibraryTypes();
 
     QElapsedTimer timer;
     timer.start();
-    auto store = std::make_unique<LocalDataStore>(dataDirectory, key);
+    auto store = BenchUtils::openLibrary(dataDirectory, key);
     const qint64 elapsed = timer.elapsed();
-    if (!store->isOpen()) {
-        BenchUtils::printLine(u"could not open the library, error %1"_s.arg(store->openError()));
+    if (!store)
         return 1;
-    }
     BenchUtils::printLine(u"documents: %1"_s.arg(store->libraryGroup()->documents().size()));
     BenchUtils::printLine(u"folders: %1"_s.arg(store->libraryGroup()->allFolders().size()));
     BenchUtils::printLine(u"open to loaded: %1 ms"_s.arg(elapsed));

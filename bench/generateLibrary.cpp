@@ -323,19 +323,14 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    BenchUtils::registerLibraryTypes();
 
     QElapsedTimer timer;
     timer.start();
-    LocalDataStore store(dataDirectory, key);
-    if (!store.isOpen()) {
-        BenchUtils::printLine(u"could not open the library, error %1"_s.arg(store.openError()));
+    const std::unique_ptr<LocalDataStore> opened = BenchUtils::openLibrary(dataDirectory, key);
+    if (!opened)
         return 1;
-    }
+    LocalDataStore &store = *opened;
     store.disableFsync();
 
     LibraryGenerator generator(20'261'213);

@@ -1,5 +1,6 @@
+#include "LibraryTestSupport.h"
+
 #include <data/AnnotationService.h>
-#include <data/DataStoreSchema.h>
 #include <data/Document.h>
 #include <data/DocumentFile.h>
 #include <data/Folder.h>
@@ -13,7 +14,6 @@
 #include <shared/SqliteQuery.h>
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,7 +89,6 @@ private Q_SLOTS:
     void failedRemovalKeepsTheRowsAndIsReported();
 
 private:
-    std::unique_ptr<LocalDataStore> openStore() const;
     // Writes the library and closes it, so the next store loads it.
     void writeLibrary(const Library &library, bool synced) const;
     int count(LocalDataStore *store, const QString &sql) const;
@@ -99,13 +98,7 @@ private:
 
 void TestAnnotationService::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
-    DataStoreSchema::registerResources();
+    registerLibraryTypes();
 }
 
 void TestAnnotationService::init()
@@ -114,14 +107,9 @@ void TestAnnotationService::init()
     QVERIFY(m_dir->isValid());
 }
 
-std::unique_ptr<LocalDataStore> TestAnnotationService::openStore() const
-{
-    return std::make_unique<LocalDataStore>(m_dir->path(), u"lib"_s);
-}
-
 void TestAnnotationService::writeLibrary(const Library &library, bool synced) const
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     if (synced) {
         SqliteQuery table(store->database());
         QVERIFY(table.exec(u"CREATE TABLE RemoteFileNotes (uuid CHAR[38] PRIMARY KEY, "
@@ -153,10 +141,8 @@ void TestAnnotationService::writeLibrary(const Library &library, bool synced) co
 
 int TestAnnotationService::count(LocalDataStore *store, const QString &sql) const
 {
-    SqliteQuery query(store->database());
-    if (!query.exec(sql) || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    const QVariant value = queryCell(store, sql);
+    return value.isValid() ? value.toInt() : -1;
 }
 
 void TestAnnotationService::reopenedLibraryIsKnownByUuidFileAndDocument()
@@ -166,7 +152,7 @@ void TestAnnotationService::reopenedLibraryIsKnownByUuidFileAndDocument()
     if (QTest::currentTestFailed())
         return;
 
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     AnnotationService *service = store->annotationService();
     const Document::Pointer first = store->documentFromUuid(library.first);
     const Document::Pointer second = store->documentFromUuid(library.second);
@@ -216,7 +202,7 @@ void TestAnnotationService::removingADocumentDropsItsAnnotations()
     if (QTest::currentTestFailed())
         return;
 
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     AnnotationService *service = store->annotationService();
     const Document::Pointer first = store->documentFromUuid(library.first);
     QVERIFY(first);
@@ -268,7 +254,7 @@ void TestAnnotationService::failedRemovalKeepsTheRowsAndIsReported()
     if (QTest::currentTestFailed())
         return;
 
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const Document::Pointer first = store->documentFromUuid(library.first);
     QVERIFY(first);
     const int firstId = first->id();

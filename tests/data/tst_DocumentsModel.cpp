@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "RecordTestSupport.h"
 
 #include <data/DataStore.h>
 #include <data/Document.h>
@@ -14,7 +15,6 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -112,12 +112,7 @@ private Q_SLOTS:
 
 void TestDocumentsModel::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestDocumentsModel::columnsAndHeaders()

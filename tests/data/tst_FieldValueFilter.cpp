@@ -1,3 +1,5 @@
+#include "RecordTestSupport.h"
+
 #include <data/DataStore.h>
 #include <data/DeletedFilter.h>
 #include <data/Document.h>
@@ -11,7 +13,6 @@
 #include <quillery/Uuid.h>
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QUndoStack>
 
@@ -79,12 +80,7 @@ private Q_SLOTS:
 
 void TestFieldValueFilter::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestFieldValueFilter::familyMembers_data()

@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "RecordTestSupport.h"
 
 #include <data/DataStore.h>
 #include <data/DeletedFilter.h>
@@ -25,7 +26,6 @@
 #include <QIcon>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -41,16 +41,6 @@ namespace {
 Document::Pointer newDocument()
 {
     return Document::create(Quillery::Uuid::createUuid().toString());
-}
-
-// The labels of the rows under parent, as the entries themselves give them.
-QStringList childLabels(const QAbstractItemModel &model, const QModelIndex &parent = {})
-{
-    QStringList labels;
-    for (int row = 0; row < model.rowCount(parent); ++row)
-        labels.append(
-            FiltersModel::filter(model.index(row, 0, parent))->data(Qt::DisplayRole).toString());
-    return labels;
 }
 
 // A library with two folders (one with a subfolder), a writable and a read-only shared group
@@ -118,12 +108,7 @@ private Q_SLOTS:
 
 void TestFiltersModel::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestFiltersModel::topLevelRowsAndItemData()

@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "RecordTestSupport.h"
 
 #include <data/DataStore.h>
 #include <data/Document.h>
@@ -14,7 +15,6 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -31,11 +31,7 @@ struct Library
 {
     Library()
     {
-        for (int i = 0; i < 5; ++i) {
-            Document::Pointer document = Document::create();
-            document->setFieldValue(Document::TitleField, u"d%1"_s.arg(i));
-            documents.append(document);
-        }
+        documents = titledDocuments(5);
         group.addDocuments(documents);
         parent.accept({ documents.at(0) });
         child.accept({ documents.at(1) });
@@ -94,12 +90,7 @@ private Q_SLOTS:
 
 void TestFolderDocumentsFilter::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestFolderDocumentsFilter::showsTheSelectedEntryWithItsSubfolders()

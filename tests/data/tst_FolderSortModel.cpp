@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "RecordTestSupport.h"
 
 #include <data/DataStore.h>
 #include <data/Document.h>
@@ -18,7 +19,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -55,13 +55,7 @@ struct SortedSidebar
 
     QStringList labelsUnder(const Filter *parent) const
     {
-        const QModelIndex parentIndex = parent ? proxyIndex(parent) : QModelIndex();
-        QStringList labels;
-        for (int row = 0; row < proxy.rowCount(parentIndex); ++row)
-            labels.append(FiltersModel::filter(proxy.index(row, 0, parentIndex))
-                              ->data(Qt::DisplayRole)
-                              .toString());
-        return labels;
+        return childLabels(proxy, parent ? proxyIndex(parent) : QModelIndex());
     }
 
     FakeDataStore store;
@@ -97,12 +91,7 @@ private Q_SLOTS:
 
 void TestFolderSortModel::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestFolderSortModel::order_data()

@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "RecordTestSupport.h"
 
 #include <data/DataStore.h>
 #include <data/Document.h>
@@ -10,7 +11,6 @@
 #include <quillery/Uuid.h>
 
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -40,11 +40,7 @@ struct Library
 {
     Library()
     {
-        for (int i = 0; i < 3; ++i) {
-            Document::Pointer document = Document::create();
-            document->setFieldValue(Document::TitleField, u"d%1"_s.arg(i));
-            documents.append(document);
-        }
+        documents = titledDocuments(3);
         group.addDocuments(documents);
         store.setGroups({ &group });
     }
@@ -73,12 +69,7 @@ private Q_SLOTS:
 
 void TestLazyDocumentMimeData::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
     DocumentsModel::setForeignDataNotifier(
         [](const QString &title, const QString &text) { refusals.append(title + u": "_s + text); });
 }

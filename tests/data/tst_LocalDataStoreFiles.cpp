@@ -1,5 +1,6 @@
+#include "LibraryTestSupport.h"
+
 #include <data/AnnotationService.h>
-#include <data/DataStoreSchema.h>
 #include <data/Document.h>
 #include <data/DocumentFile.h>
 #include <data/Folder.h>
@@ -12,7 +13,6 @@
 #include <shared/SqliteQuery.h>
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,8 +66,6 @@ private Q_SLOTS:
     void annotationsOfRemovedDocumentsAreDropped();
 
 private:
-    std::unique_ptr<LocalDataStore> openStore() const;
-    QVariant cell(LocalDataStore *store, const QString &sql) const;
     Annotation::Pointer addNote(
         LocalDataStore *store, const Document::Pointer &document, const QString &hash) const;
 
@@ -76,32 +74,13 @@ private:
 
 void TestLocalDataStoreFiles::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
-    DataStoreSchema::registerResources();
+    registerLibraryTypes();
 }
 
 void TestLocalDataStoreFiles::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-}
-
-std::unique_ptr<LocalDataStore> TestLocalDataStoreFiles::openStore() const
-{
-    return std::make_unique<LocalDataStore>(m_dir->path(), u"lib"_s);
-}
-
-QVariant TestLocalDataStoreFiles::cell(LocalDataStore *store, const QString &sql) const
-{
-    SqliteQuery query(store->database());
-    if (!query.exec(sql) || !query.next())
-        return {};
-    return query.value(0);
 }
 
 Annotation::Pointer TestLocalDataStoreFiles::addNote(
@@ -126,7 +105,7 @@ void TestLocalDataStoreFiles::sharedFileRoundTrip()
     const QList<DocumentFile> secondFiles { localFile(HashA, path),
         DocumentFile(HashB, QUrl(), QUrl(u"https://example.org/files/b"_s)) };
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         QSignalSpy changedFiles(store.get(), &DataStore::changedDocumentFiles);
         const Document::Pointer one = Document::create(first);
         one->setFiles({ localFile(HashA, path) });
@@ -135,8 +114,8 @@ void TestLocalDataStoreFiles::sharedFileRoundTrip()
         store->libraryGroup()->addDocuments({ one, two });
         QCOMPARE(changedFiles.count(), 2);
 
-        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 2);
-        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM DocumentFiles"_s).toInt(), 3);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 2);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFiles"_s).toInt(), 3);
         QCOMPARE(store->listKnownFiles(), QSet<QString> { path });
         QCOMPARE(store->getUrlFromHash(HashA), QUrl::fromLocalFile(path));
         QCOMPARE(store->getUrlFromHash(HashB), QUrl());
@@ -145,13 +124,13 @@ void TestLocalDataStoreFiles::sharedFileRoundTrip()
         QCOMPARE(
             QSet<QString>(sharing.cbegin(), sharing.cend()), (QSet<QString> { first, second }));
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     QCOMPARE(stored(store->documentFromUuid(second)->files()), stored(secondFiles));
 }
 
 void TestLocalDataStoreFiles::unusedFilesAreForgotten()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const QString path = m_dir->path() + u"/a.pdf"_s;
     const Document::Pointer one = Document::create();
     one->setFiles({ localFile(HashA, path) });
@@ -167,7 +146,7 @@ void TestLocalDataStoreFiles::unusedFilesAreForgotten()
     store->removeDocument(two);
     QVERIFY(QMetaObject::invokeMethod(store.get(), "removeUnusedFiles"));
     QCOMPARE(removed.count(), 2);
-    QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);
     for (const QList<QVariant> &arguments : std::as_const(removed)) {
         if (arguments.at(0).toString() == HashA)
             QCOMPARE(arguments.at(1).toUrl(), QUrl::fromLocalFile(path));
@@ -178,7 +157,7 @@ void TestLocalDataStoreFiles::filesFieldChangeIsWritten()
 {
     const QString uuid = Quillery::Uuid::createUuid().toString();
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         const Document::Pointer document = Document::create(uuid);
         document->setFiles({ localFile(HashA, u"/tmp/a.pdf"_s) });
         store->addDocument(document);
@@ -190,16 +169,16 @@ void TestLocalDataStoreFiles::filesFieldChangeIsWritten()
 
         QVERIFY(changedFiles.count() >= 1);
         QCOMPARE(document->files().size(), 1);
-        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM DocumentFiles"_s).toInt(), 1);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFiles"_s).toInt(), 1);
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     QCOMPARE(stored(store->documentFromUuid(uuid)->files()),
         stored({ localFile(HashA, u"/tmp/moved.pdf"_s) }));
 }
 
 void TestLocalDataStoreFiles::failedFileWriteKeepsTheOldList()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const Document::Pointer document = Document::create();
     document->setFiles({ localFile(HashA, u"/tmp/a.pdf"_s) });
     store->addDocument(document);
@@ -211,13 +190,13 @@ void TestLocalDataStoreFiles::failedFileWriteKeepsTheOldList()
     document->setFiles({ localFile(HashB, u"/tmp/b.pdf"_s) });
 
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(
-        cell(store.get(), u"SELECT group_concat(hash) FROM DocumentFiles"_s).toString(), HashA);
+    QCOMPARE(queryCell(store.get(), u"SELECT group_concat(hash) FROM DocumentFiles"_s).toString(),
+        HashA);
 }
 
 void TestLocalDataStoreFiles::annotationsOfDroppedFilesAreUnlinked()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const Document::Pointer document = Document::create();
     document->setFiles(
         { DocumentFile(HashA, QUrl(), QUrl()), DocumentFile(HashB, QUrl(), QUrl()) });
@@ -234,7 +213,7 @@ void TestLocalDataStoreFiles::annotationsOfDroppedFilesAreUnlinked()
 
 void TestLocalDataStoreFiles::annotationsOfRemovedDocumentsAreDropped()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const Document::Pointer removed = Document::create();
     removed->setFiles({ DocumentFile(HashA, QUrl(), QUrl()) });
     const Document::Pointer other = Document::create();

@@ -1,4 +1,5 @@
-#include <data/DataStoreSchema.h>
+#include "LibraryTestSupport.h"
+
 #include <data/Document.h>
 #include <data/Folder.h>
 #include <data/LibraryGroup.h>
@@ -8,7 +9,6 @@
 #include <shared/SqliteQuery.h>
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,8 +33,6 @@ private Q_SLOTS:
     void linkToAMissingFolderIsSkipped();
 
 private:
-    std::unique_ptr<LocalDataStore> openStore() const;
-    QVariant cell(LocalDataStore *store, const QString &sql) const;
     static Folder *folderNamed(LocalDataStore *store, const QString &name);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -42,32 +40,13 @@ private:
 
 void TestLocalDataStoreFolders::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
-    DataStoreSchema::registerResources();
+    registerLibraryTypes();
 }
 
 void TestLocalDataStoreFolders::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-}
-
-std::unique_ptr<LocalDataStore> TestLocalDataStoreFolders::openStore() const
-{
-    return std::make_unique<LocalDataStore>(m_dir->path(), u"lib"_s);
-}
-
-QVariant TestLocalDataStoreFolders::cell(LocalDataStore *store, const QString &sql) const
-{
-    SqliteQuery query(store->database());
-    if (!query.exec(sql) || !query.next())
-        return {};
-    return query.value(0);
 }
 
 Folder *TestLocalDataStoreFolders::folderNamed(LocalDataStore *store, const QString &name)
@@ -84,7 +63,7 @@ void TestLocalDataStoreFolders::treeAndLinksSurviveReopening()
 {
     const QString uuid = Quillery::Uuid::createUuid().toString();
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         LibraryGroup *library = store->libraryGroup();
         auto *parent = new Folder(u"Parent"_s, nullptr, store.get(), store.get());
         library->addFolder(parent);
@@ -95,10 +74,11 @@ void TestLocalDataStoreFolders::treeAndLinksSurviveReopening()
         QCOMPARE(store->folderFromUuid(child->uuid()), child);
 
         const QString parentOf = u"SELECT parentId FROM Folders WHERE name = '%1'"_s;
-        QCOMPARE(cell(store.get(), parentOf.arg(u"Parent"_s)).toInt(), -1);
-        QCOMPARE(cell(store.get(), parentOf.arg(u"Child"_s)).toInt(), store->idFromFolder(parent));
+        QCOMPARE(queryCell(store.get(), parentOf.arg(u"Parent"_s)).toInt(), -1);
+        QCOMPARE(
+            queryCell(store.get(), parentOf.arg(u"Child"_s)).toInt(), store->idFromFolder(parent));
         loose->setParentFolder(nullptr);
-        QCOMPARE(cell(store.get(), parentOf.arg(u"Moved"_s)).toInt(), 0);
+        QCOMPARE(queryCell(store.get(), parentOf.arg(u"Moved"_s)).toInt(), 0);
 
         const Document::Pointer document = Document::create(uuid);
         library->addDocument(document);
@@ -107,7 +87,7 @@ void TestLocalDataStoreFolders::treeAndLinksSurviveReopening()
         QCOMPARE(added.count(), 1);
         child->rename(u"Renamed child"_s);
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     Folder *parent = folderNamed(store.get(), u"Parent"_s);
     Folder *child = folderNamed(store.get(), u"Renamed child"_s);
     Folder *moved = folderNamed(store.get(), u"Moved"_s);
@@ -125,7 +105,7 @@ void TestLocalDataStoreFolders::removingAFolderUnfilesItsDocuments()
     const QString inParent = Quillery::Uuid::createUuid().toString();
     const QString inChild = Quillery::Uuid::createUuid().toString();
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         LibraryGroup *library = store->libraryGroup();
         auto *parent = new Folder(u"Parent"_s, nullptr, store.get(), store.get());
         library->addFolder(parent);
@@ -139,7 +119,7 @@ void TestLocalDataStoreFolders::removingAFolderUnfilesItsDocuments()
         library->addFolder(kept);
         store->documentFromUuid(inParent)->addToFolder(kept);
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     Folder *parent = folderNamed(store.get(), u"Parent"_s);
     Folder *child = folderNamed(store.get(), u"Child"_s);
     Folder *kept = folderNamed(store.get(), u"Kept"_s);
@@ -156,41 +136,44 @@ void TestLocalDataStoreFolders::removingAFolderUnfilesItsDocuments()
     QCOMPARE(store->idFromFolder(parent), 0);
     QCOMPARE(store->idFromFolder(child), 0);
     QCOMPARE(store->allFolders(), QList<Folder *> { kept });
-    QCOMPARE(cell(store.get(), u"SELECT group_concat(name) FROM Folders"_s).toString(), u"Kept"_s);
-    QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 1);
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT group_concat(name) FROM Folders"_s).toString(), u"Kept"_s);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 1);
 
     // The removed folder is no longer followed.
     parent->rename(u"Gone"_s);
-    QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Folders WHERE name = 'Gone'"_s).toInt(), 0);
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT COUNT(*) FROM Folders WHERE name = 'Gone'"_s).toInt(), 0);
 }
 
 void TestLocalDataStoreFolders::childListedBeforeItsParentKeepsIt()
 {
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         QObject owner;
         auto *parent = new Folder(u"Parent"_s, nullptr, &owner, nullptr);
         auto *child = new Folder(u"Child"_s, parent, &owner, nullptr);
         QVERIFY(QMetaObject::invokeMethod(store.get(), "addFolders",
             Q_ARG(QList<Folder *>, (QList<Folder *> { child, parent }))));
         QVERIFY(store->idFromFolder(child) > 0);
-        QCOMPARE(cell(store.get(), u"SELECT parentId FROM Folders WHERE name = 'Child'"_s).toInt(),
+        QCOMPARE(
+            queryCell(store.get(), u"SELECT parentId FROM Folders WHERE name = 'Child'"_s).toInt(),
             store->idFromFolder(parent));
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     QCOMPARE(folderNamed(store.get(), u"Child"_s)->parentFolder(),
         folderNamed(store.get(), u"Parent"_s));
 }
 
 void TestLocalDataStoreFolders::documentFiledBeforeItIsStored()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     auto *folder = new Folder(u"Inbox"_s, nullptr, store.get(), store.get());
     store->libraryGroup()->addFolder(folder);
     const Document::Pointer document = Document::create();
     document->addToFolder(folder);
     QVERIFY(document->id() > 0);
-    QCOMPARE(cell(store.get(), u"SELECT documentId || '/' || folderId FROM DocumentFolders"_s)
+    QCOMPARE(queryCell(store.get(), u"SELECT documentId || '/' || folderId FROM DocumentFolders"_s)
                  .toString(),
         u"%1/%2"_s.arg(document->id()).arg(store->idFromFolder(folder)));
 }
@@ -199,14 +182,14 @@ void TestLocalDataStoreFolders::documentsOutlivingTheStoreDropItsFolders()
 {
     const QString uuid = Quillery::Uuid::createUuid().toString();
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         auto *folder = new Folder(u"Inbox"_s, nullptr, store.get(), store.get());
         store->libraryGroup()->addFolder(folder);
         const Document::Pointer document = Document::create(uuid);
         store->addDocument(document);
         document->addToFolder(folder);
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const Document::Pointer document = store->documentFromUuid(uuid);
     QCOMPARE(document->folders().size(), 1);
     store.reset();
@@ -215,7 +198,7 @@ void TestLocalDataStoreFolders::documentsOutlivingTheStoreDropItsFolders()
 
 void TestLocalDataStoreFolders::failedFolderInsertKeepsNoId()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     auto *first = new Folder(u"First"_s, nullptr, store.get(), store.get());
     store->libraryGroup()->addFolder(first);
     QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
@@ -233,12 +216,12 @@ void TestLocalDataStoreFolders::failedFolderInsertKeepsNoId()
 void TestLocalDataStoreFolders::unknownStoredKeysStillOpen()
 {
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         store->libraryGroup()->addFolder(new Folder(u"Odd"_s, nullptr, store.get(), store.get()));
         SqliteQuery query(store->database());
         QVERIFY(query.exec(u"UPDATE Folders SET access = 'Everyone', syncPolicy = '7'"_s));
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     QVERIFY(store->isOpen());
     Folder *folder = folderNamed(store.get(), u"Odd"_s);
     QVERIFY(folder);
@@ -251,7 +234,7 @@ void TestLocalDataStoreFolders::linkToAMissingFolderIsSkipped()
 {
     const QString uuid = Quillery::Uuid::createUuid().toString();
     {
-        auto store = openStore();
+        auto store = openLibraryStore(*m_dir);
         auto *folder = new Folder(u"Real"_s, nullptr, store.get(), store.get());
         store->libraryGroup()->addFolder(folder);
         const Document::Pointer document = Document::create(uuid);
@@ -260,7 +243,7 @@ void TestLocalDataStoreFolders::linkToAMissingFolderIsSkipped()
         SqliteQuery query(store->database());
         QVERIFY(query.exec(u"INSERT INTO DocumentFolders VALUES (%1, 999)"_s.arg(document->id())));
     }
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     QVERIFY(store->isOpen());
     QCOMPARE(store->documentFromUuid(uuid)->folders(),
         QList<Folder *> { folderNamed(store.get(), u"Real"_s) });

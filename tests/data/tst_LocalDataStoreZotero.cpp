@@ -1,4 +1,5 @@
-#include <data/DataStoreSchema.h>
+#include "LibraryTestSupport.h"
+
 #include <data/Document.h>
 #include <data/Folder.h>
 #include <data/LocalDataStore.h>
@@ -7,7 +8,6 @@
 #include <shared/SqliteQuery.h>
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent>
@@ -37,8 +37,6 @@ private Q_SLOTS:
     void publications();
 
 private:
-    std::unique_ptr<LocalDataStore> openStore() const;
-    QVariant cell(LocalDataStore *store, const QString &sql) const;
     static Document::Pointer addDocument(LocalDataStore *store, bool fromZotero,
         const QDateTime &modified, const QString &publication = QString());
 
@@ -47,32 +45,13 @@ private:
 
 void TestLocalDataStoreZotero::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
-    DataStoreSchema::registerResources();
+    registerLibraryTypes();
 }
 
 void TestLocalDataStoreZotero::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-}
-
-std::unique_ptr<LocalDataStore> TestLocalDataStoreZotero::openStore() const
-{
-    return std::make_unique<LocalDataStore>(m_dir->path(), u"lib"_s);
-}
-
-QVariant TestLocalDataStoreZotero::cell(LocalDataStore *store, const QString &sql) const
-{
-    SqliteQuery query(store->database());
-    if (!query.exec(sql) || !query.next())
-        return {};
-    return query.value(0);
 }
 
 Document::Pointer TestLocalDataStoreZotero::addDocument(
@@ -104,17 +83,17 @@ void TestLocalDataStoreZotero::lastSync()
 {
     QFETCH(QList<QDateTime>, written);
     QFETCH(QDateTime, expected);
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     for (const QDateTime &time : std::as_const(written))
         store->setZoteroLastSync(time);
     QCOMPARE(store->getZoteroLastSync(), expected);
-    QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM ZoteroLastSync"_s).toInt(),
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM ZoteroLastSync"_s).toInt(),
         written.isEmpty() ? 0 : 1);
 }
 
 void TestLocalDataStoreZotero::failedLastSyncWriteKeepsThePreviousTime()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     store->setZoteroLastSync(Synced);
     SqliteQuery trigger(store->database());
     QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON ZoteroLastSync "
@@ -129,14 +108,14 @@ void TestLocalDataStoreZotero::failedLastSyncWriteKeepsThePreviousTime()
 
 void TestLocalDataStoreZotero::documentBookkeeping()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const Document::Pointer unchanged = addDocument(store.get(), true, Synced);
     const Document::Pointer edited = addDocument(store.get(), true, Synced.addSecs(60));
     const Document::Pointer unrecorded = addDocument(store.get(), true, Synced);
     const Document::Pointer own = addDocument(store.get(), false, Synced);
-    QCOMPARE(
-        cell(store.get(), u"SELECT importer FROM Documents WHERE id = %1"_s.arg(unchanged->id()))
-            .toString(),
+    QCOMPARE(queryCell(store.get(),
+                 u"SELECT importer FROM Documents WHERE id = %1"_s.arg(unchanged->id()))
+                 .toString(),
         u"ZoteroImporter"_s);
 
     store->insertZoteroDocumentInformation(unchanged->uuid(), 11, Synced.addDays(-1));
@@ -144,7 +123,7 @@ void TestLocalDataStoreZotero::documentBookkeeping()
     store->insertZoteroDocumentInformation(edited->uuid(), 12, Synced.addDays(-1));
     store->setLastZoteroSync(edited->uuid(), Synced);
     store->insertZoteroDocumentInformation(Quillery::Uuid::createUuid().toString(), 13, Synced);
-    QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM DocumentZotero"_s).toInt(), 2);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentZotero"_s).toInt(), 2);
 
     QCOMPARE(store->getZoteroSyncedTime(edited->id()), Synced);
     QCOMPARE(store->getZoteroSyncedTime(own->id()), QDateTime());
@@ -170,7 +149,7 @@ void TestLocalDataStoreZotero::documentBookkeeping()
 
 void TestLocalDataStoreZotero::readersRunOnPoolThreads()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     const Document::Pointer document = addDocument(store.get(), true, Synced);
     store->insertZoteroDocumentInformation(document->uuid(), 21, Synced);
     store->setZoteroLastSync(Synced);
@@ -187,7 +166,7 @@ void TestLocalDataStoreZotero::readersRunOnPoolThreads()
 
 void TestLocalDataStoreZotero::publications()
 {
-    auto store = openStore();
+    auto store = openLibraryStore(*m_dir);
     addDocument(store.get(), false, Synced, u"Nature"_s);
     addDocument(store.get(), false, Synced, u"Nature"_s);
     addDocument(store.get(), false, Synced, u"Cell"_s);

@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "RecordTestSupport.h"
 
 #include <data/Document.h>
 #include <data/Folder.h>
@@ -8,7 +9,6 @@
 #include <quillery/Uuid.h>
 
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -45,12 +45,7 @@ private Q_SLOTS:
 
 void TestMyPublicationsFilter::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestMyPublicationsFilter::syncSettingsAreReadAtConstruction_data()

@@ -1,3 +1,5 @@
+#include "RecordTestSupport.h"
+
 #include <data/DataStore.h>
 #include <data/Document.h>
 #include <data/FilterCollection.h>
@@ -14,7 +16,6 @@
 
 #include <QColor>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -91,12 +92,7 @@ private Q_SLOTS:
 
 void TestWebViewFilter::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestWebViewFilter::entriesWithoutDocuments_data()
