@@ -658,7 +658,14 @@ void DocumentsModel::documentModified(
         m_documentsByUuid.insert(document->uuid(), document);
     }
 
-    const int column = columnForField(field);
+    cellChanged(row, columnForField(field));
+    // The author line shows the editors of a document without authors.
+    if (field == Document::EditorsField)
+        cellChanged(row, columnForField(Document::AuthorsField));
+}
+
+void DocumentsModel::cellChanged(int row, int column)
+{
     if (column < 0)
         return;
     if (m_bulkChangeDepth <= 0) {

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void documentsRemoved(QList<Document::Pointer> removedDocuments);
 
 private:
+    // Reports one cell, or widens the pending rectangle during a bulk change.
+    void cellChanged(int row, int column);
     void groupAdded(Group *group);
     void connectGroup(Group *group);
     void connectDocument(Document::Pointer document);

@@ -15,6 +15,8 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
+
+#include <algorithm>
 #include <QTest>
 
 #include <functional>
@@ -235,6 +237,17 @@ void TestDocumentsModel::rowsFollowTheGroupsAndTheStore()
     added->setFieldValue(Document::TitleField, u"renamed"_s);
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(2, Document::TitleField));
+
+    // Without authors the author line shows the editors, so their change reaches that column.
+    changed.clear();
+    added->setFieldValue(Document::EditorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Ada"_s, u"Lovelace"_s } }));
+    QVERIFY(std::any_of(changed.cbegin(), changed.cend(), [&](const QList<QVariant> &signal) {
+        return signal.at(0).value<QModelIndex>() == model.index(2, Document::AuthorsField);
+    }));
+    QVERIFY(model.data(model.index(2, Document::AuthorsField), DocumentsModel::SortRole)
+                .toString()
+                .contains(u"lovelace"_s, Qt::CaseInsensitive));
 
     library.group.removeDocument(library.documents.at(0));
     QCOMPARE(model.rowCount(), 2);
