@@ -13,6 +13,7 @@
 
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
+#include <shared/ItemDataRoles.h>
 #include <shared/ModelUtils.h>
 
 #include <QCoreApplication>
@@ -25,12 +26,9 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using namespace ItemDataRoles;
 
 namespace {
-
-// The rich-text delegate's role and hint; the numbers are shared with the widget layer.
-constexpr int DisplayHintsRole = 721864852;
-constexpr int SingleLineHint = 1;
 
 constexpr int FieldColumnCount = Document::YearField + 1;
 

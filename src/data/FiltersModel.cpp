@@ -20,6 +20,7 @@
 #include "UngroupedFilter.h"
 
 #include <shared/DebugLog.h>
+#include <shared/ItemDataRoles.h>
 #include <shared/Platform.h>
 #include <shared/UpdateTimer.h>
 
@@ -36,14 +37,9 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using namespace ItemDataRoles;
 
 namespace {
-
-// Item roles that the sidebar's delegates read.
-constexpr int SectionHeaderRole = 9032;
-constexpr int SmallItemRole = 9033;
-constexpr int FixedWidthRole = 721864854;
-constexpr int ExtraSizeRole = 721864855;
 
 Filter *entryAt(const QModelIndex &index)
 {

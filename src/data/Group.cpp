@@ -367,12 +367,7 @@ void Group::removeFolders(const QList<Folder *> folders)
         disconnect(folder, nullptr, this, nullptr);
         if (folder->parentFilter() == this)
             removeChildFilter(folder);
-        for (qsizetype i = 0; i < m_folders.size(); ++i) {
-            if (m_folders.at(i) == folder) {
-                m_folders.removeAt(i);
-                break;
-            }
-        }
+        m_folders.removeOne(folder);
         removeFolders(folder->childFolders());
     }
     Q_EMIT foldersRemoved(folders);
@@ -393,9 +388,6 @@ void Group::handleChildFilterAdded(Filter *filter)
     auto *folder = qobject_cast<Folder *>(filter);
     if (!folder)
         return;
-    for (const QPointer<Folder> &known : std::as_const(m_folders)) {
-        if (known == folder)
-            return;
-    }
-    addFolder(folder);
+    if (!m_folders.contains(folder))
+        addFolder(folder);
 }

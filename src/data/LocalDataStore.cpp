@@ -87,7 +87,6 @@ LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObjec
     StatusMessage status(tr("Loading your library data..."));
     auto *libraryGroup = new LibraryGroup(this, this);
     const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
-    m_folders = folders;
     readDocuments();
     // Annotations are attached to their loaded documents, so they are read after them.
     m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);

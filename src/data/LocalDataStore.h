@@ -249,8 +249,6 @@ private:
     std::unique_ptr<HtmlLocalStorageMapper> m_htmlLocalStorageMapper;
     std::unique_ptr<ImportHistoryMapper> m_importHistoryManager;
     std::unique_ptr<OnlineEventTracker> m_onlineEventTracker;
-    // TwoWayHash cannot be walked; this lists the keys of m_folderIdMap.
-    QList<Folder *> m_folders;
     // The library file, for the Zotero readers' own connections; empty in memory.
     QString m_filePath;
     bool m_readOnlyReported = false;

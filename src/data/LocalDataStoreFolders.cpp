@@ -7,6 +7,8 @@
 #include "SharedGroup.h"
 #include "SyncedFilter.h"
 
+#include <algorithm>
+
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
@@ -17,19 +19,21 @@ using namespace Qt::StringLiterals;
 void LocalDataStore::insertFolder(Folder *folder, int id)
 {
     m_folderIdMap.insert(folder, id);
-    if (!m_folders.contains(folder))
-        m_folders.append(folder);
 }
 
 void LocalDataStore::dropFolder(Folder *folder)
 {
     m_folderIdMap.removeKey(folder);
-    m_folders.removeOne(folder);
 }
 
 QList<Folder *> LocalDataStore::allFolders() const
 {
-    return m_folders;
+    // Ordered by id, which is the order the folders were stored in.
+    QList<Folder *> folders = m_folderIdMap.keys();
+    std::sort(folders.begin(), folders.end(), [this](Folder *a, Folder *b) {
+        return m_folderIdMap.value(a) < m_folderIdMap.value(b);
+    });
+    return folders;
 }
 
 Folder *LocalDataStore::folderFromId(int id) const
@@ -49,7 +53,8 @@ Folder *LocalDataStore::folderFromUuid(Quillery::Uuid uuid) const
                             << "UUID is null";
         return nullptr;
     }
-    for (Folder *folder : m_folders) {
+    const QList<Folder *> folders = m_folderIdMap.keys();
+    for (Folder *folder : folders) {
         if (folder->uuid() == uuid)
             return folder;
     }
@@ -58,12 +63,7 @@ Folder *LocalDataStore::folderFromUuid(Quillery::Uuid uuid) const
 
 QList<Folder *> LocalDataStore::readFolders()
 {
-    const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
-    for (Folder *folder : folders) {
-        if (!m_folders.contains(folder))
-            m_folders.append(folder);
-    }
-    return folders;
+    return m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
 }
 
 void LocalDataStore::readDocumentFolderLinks()

@@ -28,7 +28,6 @@ int LocalFileLinkHandler::handle(const QUrl &url, Origin origin)
     const QString path = url.toLocalFile();
     if (path.isEmpty())
         return Invalid;
-    const QString extension = path.split(u'.', Qt::KeepEmptyParts).constLast().toLower();
 
     if (m_fileTypeDetector.detectFileType(path) == FileTypeDetector::PdfFile) {
         if (m_importNewPdfs)
@@ -42,10 +41,11 @@ int LocalFileLinkHandler::handle(const QUrl &url, Origin origin)
         Q_EMIT openViewerTab(file, document);
         return Handled;
     }
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return import(url, origin);
     static const QStringList importable { u"xml"_s, u"ris"_s, u"bib"_s, u"txt"_s, u"sqlite"_s };
-    if (importable.contains(extension))
+    if (importable.contains(info.suffix().toLower()))
         return import(url, origin);
     return Invalid;
 }

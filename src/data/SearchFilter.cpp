@@ -2,13 +2,12 @@
 
 #include "DocumentsModel.h"
 
+#include <shared/ItemDataRoles.h>
+
 using namespace Qt::StringLiterals;
+using namespace ItemDataRoles;
 
 namespace {
-// The rich-text delegate's roles and hints; the numbers are shared with the widget layer.
-constexpr int DisplayHintsRole = 721864852;
-constexpr int LineCountRole = 721864853;
-constexpr int NoWrapHint = 2;
 constexpr int FormattedSearchResultColumn = Document::SearchResultField;
 } // namespace
 

@@ -40,6 +40,7 @@ public:
     {
         return m_backward.value(value, defaultKey);
     }
+    QList<Key> keys() const { return m_forward.keys(); }
     bool isEmpty() const { return m_forward.isEmpty(); }
     qsizetype size() const { return m_forward.size(); }
     void clear()

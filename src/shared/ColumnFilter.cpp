@@ -47,7 +47,7 @@ void ColumnFilter::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::modelReset, this, &ColumnFilter::sourceModelReset),
     };
     m_columns.clear();
-    m_sourceToProxy = QVector<int>(model->columnCount(), -1);
+    rebuildSourceToProxyMap(model->columnCount());
     QAbstractProxyModel::setSourceModel(model);
     endResetModel();
 }

@@ -75,7 +75,6 @@ private:
     QVector<int> m_sourceToProxy;
     QList<QMetaObject::Connection> m_connections;
     QList<QPair<QModelIndex, QPersistentModelIndex>> m_savedPersistentIndexes;
-    QVector<QPair<int, int>> m_pendingRemovals;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_movingRows = false;

@@ -43,8 +43,15 @@ void FormattedTextHighlighter::setHighlightedPhrases(const QStringList &phrases)
     m_phrases = phrases;
     QStringList alternatives;
     alternatives.reserve(phrases.size());
-    for (const QString &phrase : phrases)
-        alternatives.append(QRegularExpression::escape(phrase));
+    for (const QString &phrase : phrases) {
+        if (!phrase.isEmpty())
+            alternatives.append(QRegularExpression::escape(phrase));
+    }
+    // An empty alternative would match at every word start.
+    if (alternatives.isEmpty()) {
+        m_expression = QRegularExpression();
+        return;
+    }
     // Unicode properties: letters outside ASCII are word characters too.
     m_expression = QRegularExpression(u"(\\W|^)(%1)"_s.arg(alternatives.join(u'|')),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);

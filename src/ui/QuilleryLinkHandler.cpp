@@ -21,27 +21,30 @@ int QuilleryLinkHandler::handle(const QUrl &url)
     if (url.scheme() != u"quillery"_s)
         return Ignored;
     const QString host = url.host();
-    if (host == u"import"_s)
-        Q_EMIT importRequested(url);
-    else if (host == u"signin"_s)
-        Q_EMIT signInRequested(url);
-    else if (host == u"settings"_s)
-        Q_EMIT settingsRequested(url);
-    else if (host == u"library"_s)
-        Q_EMIT libraryRequested(url);
-    else if (host == u"install"_s)
-        Q_EMIT installRequested(url);
-    else if (host == u"group"_s)
-        Q_EMIT groupRequested(url);
-    else if (host == u"csl"_s)
-        Q_EMIT cslRequested(url);
-    else if (host == u"open-url"_s)
+    if (host == u"open-url"_s)
         return handleOpenUrl(url);
-    else {
-        LOG_STANDARD << "Unsupported Quillery link type" << host << "in URL" << url.toString();
-        return Invalid;
+
+    using Signal = void (QuilleryLinkHandler::*)(QUrl);
+    static constexpr struct {
+        QStringView host;
+        Signal signal;
+    } hostSignals[] = {
+        {u"import", &QuilleryLinkHandler::importRequested},
+        {u"signin", &QuilleryLinkHandler::signInRequested},
+        {u"settings", &QuilleryLinkHandler::settingsRequested},
+        {u"library", &QuilleryLinkHandler::libraryRequested},
+        {u"install", &QuilleryLinkHandler::installRequested},
+        {u"group", &QuilleryLinkHandler::groupRequested},
+        {u"csl", &QuilleryLinkHandler::cslRequested},
+    };
+    for (const auto &entry : hostSignals) {
+        if (host == entry.host) {
+            Q_EMIT(this->*entry.signal)(url);
+            return Handled;
+        }
     }
-    return Handled;
+    LOG_STANDARD << "Unsupported Quillery link type" << host << "in URL" << url.toString();
+    return Invalid;
 }
 
 int QuilleryLinkHandler::handleOpenUrl(const QUrl &url) const

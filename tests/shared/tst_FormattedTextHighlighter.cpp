@@ -38,6 +38,8 @@ void TestFormattedTextHighlighter::highlightsPhrasesAtWordStarts_data()
     QTest::newRow("letters beyond ASCII are word characters")
         << u"Gödel del"_s << QStringList { u"del"_s } << Ranges { { 6, 3 } };
     // Each further search treats its offset as a start, so overlapping matches are found.
+    QTest::newRow("no phrases") << u"a b"_s << QStringList {} << Ranges {};
+    QTest::newRow("empty phrase") << u"a b"_s << QStringList { QString() } << Ranges {};
     QTest::newRow("overlapping after a match")
         << u"aaa"_s << QStringList { u"aa"_s } << Ranges { { 0, 2 }, { 1, 2 } };
 }

@@ -17,16 +17,16 @@ class RichTextDelegate : public StyledItemDelegate
 {
 public:
     enum DisplayHint {
-        SingleLine = 1,
-        NoWrap = 2,
+        SingleLine = ItemDataRoles::SingleLineHint,
+        NoWrap = ItemDataRoles::NoWrapHint,
     };
     Q_DECLARE_FLAGS(DisplayHints, DisplayHint)
 
     enum Role {
-        DisplayHintsRole = 721864852, // DisplayHints of the item
-        LineCountRole = 721864853, // text lines of the item; 0 or unset: no count
-        FixedWidthRole = 721864854, // width of an unwrapped item; below 1: measure the text
-        ExtraSizeRole = 721864855, // QSize added to an unwrapped item's size
+        DisplayHintsRole = ItemDataRoles::DisplayHintsRole,
+        LineCountRole = ItemDataRoles::LineCountRole,
+        FixedWidthRole = ItemDataRoles::FixedWidthRole,
+        ExtraSizeRole = ItemDataRoles::ExtraSizeRole,
     };
 
     struct LayoutCacheKey

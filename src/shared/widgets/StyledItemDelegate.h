@@ -1,13 +1,9 @@
 #pragma once
 
+#include <shared/ItemDataRoles.h>
+
 #include <QFont>
 #include <QStyledItemDelegate>
-
-// Item data roles shared with the models.
-enum SharedItemDataRole {
-    SectionHeaderRole = 9032, // top-level sidebar entry, macOS look
-    SmallItemRole = 9033, // 11-point item, picture at the left edge
-};
 
 class QProxyStyle;
 class QStyle;
