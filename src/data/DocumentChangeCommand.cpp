@@ -6,12 +6,8 @@
 
 namespace {
 
-int documentChangeCommandId()
-{
-    // Fixed on first use; no other command class asks for this number.
-    static const int id = 0x51440001;
-    return id;
-}
+// No other command class uses this number.
+constexpr int DocumentChangeCommandId = 0x51440001;
 
 } // namespace
 
@@ -41,7 +37,7 @@ void DocumentChangeCommand::redo()
 
 int DocumentChangeCommand::id() const
 {
-    return documentChangeCommandId();
+    return DocumentChangeCommandId;
 }
 
 bool DocumentChangeCommand::mergeWith(const QUndoCommand *other)

@@ -10,7 +10,6 @@ FilterCollection::FilterCollection(bool withCreateCollectionFilter, QObject *par
     if (withCreateCollectionFilter) {
         m_createCollectionFilter = new TemplateFilter(tr("Create Group..."), this);
         m_createCollectionFilter->setDefaultName(tr("Untitled Group"));
-        addChildFilter(m_createCollectionFilter);
     }
 }
 

@@ -26,17 +26,16 @@ LibraryGroup::LibraryGroup(QObject *parent, DataStore *store)
     addChildFilter(m_recentlyAddedFilter);
     m_favouritesFilter = new FavouritesFilter(this);
     addChildFilter(m_favouritesFilter);
-    m_citeULikeFilter = new ImporterFilter(tr("CiteULike"),
+    addChildFilter(new ImporterFilter(tr("CiteULike"),
         tr("Documents imported from your CiteULike account"),
-        QIcon(u":/icons/16x16/actions/folder-citeulike.png"_s), Document::CiteULikeImporter, this);
-    addChildFilter(m_citeULikeFilter);
+        QIcon(u":/icons/16x16/actions/folder-citeulike.png"_s), Document::CiteULikeImporter, this));
     m_allDocumentsFilter = new NoOpFilter(tr("All Documents"), this);
     m_unconfirmedFilter = new UnconfirmedFilter(this);
     addChildFilter(m_unconfirmedFilter);
     m_ungroupedFilter = new UngroupedFilter(this);
     addChildFilter(m_ungroupedFilter);
-    m_createFolderFilter = new TemplateFilter(tr("Create Folder..."), this);
-    m_createFolderFilter->setDefaultName(tr("Untitled Folder"));
+    auto *createFolderFilter = new TemplateFilter(tr("Create Folder..."), this);
+    createFolderFilter->setDefaultName(tr("Untitled Folder"));
 
     LibraryGroup::readSettings();
 }

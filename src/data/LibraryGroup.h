@@ -5,11 +5,9 @@
 
 class DataStore;
 class FavouritesFilter;
-class ImporterFilter;
 class MyPublicationsFilter;
 class NoOpFilter;
 class RecentlyAddedFilter;
-class TemplateFilter;
 class UnconfirmedFilter;
 class UngroupedFilter;
 
@@ -39,11 +37,9 @@ public:
 private:
     RecentlyAddedFilter *m_recentlyAddedFilter = nullptr;
     UnconfirmedFilter *m_unconfirmedFilter = nullptr;
-    ImporterFilter *m_citeULikeFilter = nullptr;
     FavouritesFilter *m_favouritesFilter = nullptr;
     NoOpFilter *m_allDocumentsFilter = nullptr;
     UngroupedFilter *m_ungroupedFilter = nullptr;
-    TemplateFilter *m_createFolderFilter = nullptr;
     MyPublicationsFilter *m_myPublicationsFilter = nullptr;
     QuilleryWebProfile m_ownerWebProfile;
 };

@@ -82,8 +82,7 @@ bool AnnotationMapper::save(const QSharedPointer<Annotation> &annotation, int do
     const bool isHighlight = annotation->type() == Annotation::Highlight;
     // Checked before anything is removed: an invalid highlight must not cost the stored one.
     if (isHighlight) {
-        const Annotation *highlight = annotation.data();
-        LOG_ASSERT(highlight->isValid(), return false);
+        LOG_ASSERT(annotation->isValid(), return false);
     }
 
     SqlTransaction transaction(database());

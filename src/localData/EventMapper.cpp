@@ -61,9 +61,9 @@ bool EventMapper::save(const QList<Event> &events)
 
 bool EventMapper::saveOne(const Event &event)
 {
-    const std::unique_ptr<SqlQuery> insertEvent(
-        newQuery(u"INSERT OR REPLACE INTO EventLog (id, type, timestamp, sent) "
-                 "VALUES (:id, :type, :timestamp, :sent)"_s));
+    SqlQuery *insertEvent
+        = cachedQuery(u"INSERT OR REPLACE INTO EventLog (id, type, timestamp, sent) "
+                      "VALUES (:id, :type, :timestamp, :sent)"_s);
     insertEvent->bindValue(":id", event.sequenceNumber());
     insertEvent->bindValue(":type", enumToKey(event.type()));
     insertEvent->bindValue(":timestamp", event.timestamp());
@@ -76,9 +76,9 @@ bool EventMapper::saveOne(const Event &event)
     const QVector<Event::AttributeValue> attributes = event.attributes();
     if (attributes.isEmpty())
         return true;
-    const std::unique_ptr<SqlQuery> insertAttribute(
-        newQuery(u"INSERT OR REPLACE INTO EventAttributes (eventId, attribute, value) "
-                 "VALUES (:eventId, :attribute, :value)"_s));
+    SqlQuery *insertAttribute
+        = cachedQuery(u"INSERT OR REPLACE INTO EventAttributes (eventId, attribute, value) "
+                      "VALUES (:eventId, :attribute, :value)"_s);
     for (const Event::AttributeValue &attribute : attributes) {
         insertAttribute->bindValue(":eventId", eventId);
         insertAttribute->bindValue(":attribute", enumToKey(attribute.attribute));
