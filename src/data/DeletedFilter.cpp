@@ -22,7 +22,7 @@ DeletedFilter::~DeletedFilter()
     }
 }
 
-bool DeletedFilter::accepts(Document::Pointer document) const
+bool DeletedFilter::accepts(const Document::Pointer &document) const
 {
     return FieldValueFilter::accepts(document) && !document->isReadOnly();
 }

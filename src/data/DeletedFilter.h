@@ -17,7 +17,7 @@ public:
     explicit DeletedFilter(QObject *parent);
     ~DeletedFilter() override;
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     int documentRemovalType() const override;
     // Read-only documents are left alone: they would vanish from their group without
     // showing here.

@@ -7,12 +7,17 @@
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
 
+#include <QFuture>
 #include <QMetaType>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimeZone>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,14 @@ ThreadSafeLazyInitializer<QHash<Document::Field, QString>> DocumentMapper::m_sca
     &DocumentMapper::initScalarFields);
 
 namespace {
+
+constexpr int MaxReaderThreads = 8;
+
+void bindRange(SqlQuery *query, const DocumentMapper::IdRange &range)
+{
+    query->bindValue(QStringLiteral(":first"), range.first);
+    query->bindValue(QStringLiteral(":last"), range.last);
+}
 
 // The scalar fields in field order: every statement names its columns, so any fixed order will
 // do, and a fixed one keeps the statement texts (and the statement cache) stable.
@@ -213,25 +226,94 @@ void DocumentMapper::populateDocumentsTable(SqliteDatabase *database)
     }
 }
 
-QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments()
+QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype documentsPerSlice)
 {
-    QHash<int, QSharedPointer<Document>> documents = readDocuments();
-    setFieldValues(&documents, readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s),
-        &Document::setKeywords);
+    SqliteDatabase *connection = database();
+    const QString path = connection->filePath();
+    // An in-memory database has no second connection, and rows not yet committed are only seen
+    // by this one.
+    connection->commitAutoTransaction();
+    if (path.isEmpty() || path == ":memory:"_L1 || connection->hasActiveTransaction())
+        return fetchDocuments({});
+
+    QList<int> ids;
+    {
+        SqlQuery query(connection);
+        if (!query.exec(u"SELECT id FROM Documents ORDER BY id"_s))
+            return fetchDocuments({});
+        while (query.next())
+            ids.append(query.value(0).toInt());
+    }
+    const int threads = std::min(QThread::idealThreadCount(), MaxReaderThreads);
+    const qsizetype sliceCount
+        = std::min<qsizetype>(threads, ids.size() / std::max<qsizetype>(documentsPerSlice, 1));
+    if (sliceCount < 2)
+        return fetchDocuments({});
+
+    QList<IdRange> ranges;
+    QList<qsizetype> expected;
+    for (qsizetype slice = 0; slice < sliceCount; ++slice) {
+        const qsizetype first = ids.size() * slice / sliceCount;
+        const qsizetype last = ids.size() * (slice + 1) / sliceCount - 1;
+        ranges.append(IdRange{ranges.isEmpty() ? std::numeric_limits<int>::min() : ids.at(first),
+            slice + 1 == sliceCount ? std::numeric_limits<int>::max() : ids.at(last)});
+        expected.append(last - first + 1);
+    }
+    const qsizetype total = ids.size();
+    ids = QList<int>();
+
+    // A pool of its own: the shared pool may be busy with work that waits for this thread.
+    QThreadPool pool;
+    pool.setMaxThreadCount(int(sliceCount));
+    QList<QFuture<std::optional<QList<QSharedPointer<Document>>>>> slices;
+    for (const IdRange &range : std::as_const(ranges)) {
+        slices.append(QtConcurrent::run(
+            &pool, [path, range]() -> std::optional<QList<QSharedPointer<Document>>> {
+                SqliteDatabase slice;
+                if (!slice.open(path, SqliteDatabase::ReadOnly))
+                    return std::nullopt;
+                DocumentMapper reader(&slice, nullptr);
+                return reader.fetchDocuments(range);
+            }));
+    }
+    QList<QSharedPointer<Document>> documents;
+    documents.reserve(total);
+    bool complete = true;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        std::optional<QList<QSharedPointer<Document>>> result = slices[i].result();
+        // Every row of a slice makes a document, so a short slice is one whose reading failed.
+        if (result && result->size() == expected.at(i))
+            documents.append(std::move(*result));
+        else
+            complete = false;
+    }
+    if (complete)
+        return documents;
+    LOG_STANDARD << "Reading the library again on one connection;" << path
+                 << "could not be read in slices";
+    documents.clear();
+    return fetchDocuments({});
+}
+
+QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range)
+{
+    QHash<int, QSharedPointer<Document>> documents = readDocuments(range);
+    setFieldValues(&documents,
+        readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range), &Document::setKeywords);
     setFieldValues(
-        &documents, readDocumentKeywords(u"DocumentTags"_s, u"tag"_s), &Document::setTags);
-    const auto contributors = readDocumentContributors();
+        &documents, readDocumentKeywords(u"DocumentTags"_s, u"tag"_s, range), &Document::setTags);
+    const auto contributors = readDocumentContributors(range);
     for (auto it = contributors.cbegin(); it != contributors.cend(); ++it) {
         const QSharedPointer<Document> document = documents.value(it.key().first);
         if (document)
             document->setFieldValue(it.key().second, QVariant::fromValue(it.value()));
     }
-    setFieldValues(&documents, readDocumentUrls(), &Document::setUrls);
-    setFieldValues(&documents, readDocumentFiles(), &Document::setFiles);
+    setFieldValues(&documents, readDocumentUrls(range), &Document::setUrls);
+    setFieldValues(&documents, readDocumentFiles(range), &Document::setFiles);
     return documents.values();
 }
 
-QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments()
+QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange &range)
 {
     const QHash<Document::Field, QString> map = scalarFields();
     const QList<Document::Field> fields = sortedScalarFields(map);
@@ -246,7 +328,11 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments()
 
     QHash<int, QSharedPointer<Document>> documents;
     SqlQuery query(database());
-    if (!query.exec("SELECT "_L1 + columns.join(", "_L1) + ", id FROM Documents "_L1))
+    if (!query.prepare("SELECT "_L1 + columns.join(", "_L1)
+            + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1))
+        return documents;
+    bindRange(&query, range);
+    if (!query.exec())
         return documents;
     const int idColumn = int(fields.size());
     while (query.next()) {
@@ -274,24 +360,34 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments()
 }
 
 QHash<int, QStringList> DocumentMapper::readDocumentKeywords(
-    const QString &table, const QString &column)
+    const QString &table, const QString &column, const IdRange &range)
 {
     QHash<int, QStringList> values;
     SqlQuery query(database());
-    if (!query.exec(u"SELECT documentId, %1 FROM %2"_s.arg(column, table)))
+    if (!query.prepare(
+            u"SELECT documentId, %1 FROM %2 WHERE documentId BETWEEN :first AND :last"_s.arg(
+                column, table)))
+        return values;
+    bindRange(&query, range);
+    if (!query.exec())
         return values;
     while (query.next())
         values[query.value(0).toInt()].append(query.value(1).toString());
     return values;
 }
 
-QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocumentContributors()
+QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocumentContributors(
+    const IdRange &range)
 {
     const QVector<ContributorField> roles = contributorFields();
     QHash<QPair<int, Document::Field>, QList<QStringList>> people;
     SqlQuery query(database());
-    if (!query.exec(u"SELECT documentId , contribution, firstNames, lastName FROM "
-                    "DocumentContributors ORDER BY DocumentContributors.id ASC"_s))
+    if (!query.prepare(u"SELECT documentId , contribution, firstNames, lastName FROM "
+                       "DocumentContributors WHERE documentId BETWEEN :first AND :last "
+                       "ORDER BY DocumentContributors.id ASC"_s))
+        return people;
+    bindRange(&query, range);
+    if (!query.exec())
         return people;
     while (query.next()) {
         const QString contribution = query.value(1).toString();
@@ -309,12 +405,15 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
     return people;
 }
 
-QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls()
+QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
 {
     QHash<int, QList<QUrl>> urls;
     SqlQuery query(database());
-    if (!query.exec(u"SELECT documentId, url, position FROM %1 ORDER BY position ASC"_s.arg(
-            u"DocumentUrls"_s)))
+    if (!query.prepare(u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
+                       "BETWEEN :first AND :last ORDER BY position ASC"_s))
+        return urls;
+    bindRange(&query, range);
+    if (!query.exec())
         return urls;
     // A row holds the URL either encoded or as plain text; both decode.
     while (query.next())
@@ -322,13 +421,16 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls()
     return urls;
 }
 
-QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles()
+QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles(const IdRange &range)
 {
     QHash<int, QList<DocumentFile>> files;
     SqlQuery query(database());
-    if (!query.exec(u"SELECT documentId, Files.hash, remoteUrl, localUrl, unlinked, "
-                    "downloadRestricted FROM DocumentFiles JOIN Files ON DocumentFiles.hash = "
-                    "Files.hash"_s))
+    if (!query.prepare(u"SELECT documentId, Files.hash, remoteUrl, localUrl, unlinked, "
+                       "downloadRestricted FROM DocumentFiles JOIN Files ON DocumentFiles.hash = "
+                       "Files.hash WHERE documentId BETWEEN :first AND :last"_s))
+        return files;
+    bindRange(&query, range);
+    if (!query.exec())
         return files;
     while (query.next()) {
         const int documentId = query.value(0).toInt();

@@ -19,14 +19,24 @@
 #include <QVariant>
 #include <QVector>
 
+#include <limits>
+
 class SqlErrorHandler;
 class SqlQuery;
 class SqliteDatabase;
 
+// Document ids from first to last, both included; by default every id.
+struct DocumentIdRange
+{
+    int first = std::numeric_limits<int>::min();
+    int last = std::numeric_limits<int>::max();
+};
+
 // Reads and writes documents in the library database: the Documents table with one column per
 // scalar field, the list tables (keywords, tags, URLs, people, files), the sync rows and the
-// folder links. Owned by the store and used on the connection's thread only. Failed writes reach
-// the error handler given at construction.
+// folder links. Owned by the store and used on the connection's thread only (a full read also
+// uses worker threads with connections of their own). Failed writes reach the error handler
+// given at construction.
 class DocumentMapper final : public MapperBase
 {
 public:
@@ -57,14 +67,24 @@ public:
     // A new map owned by the caller; only the lazy initialiser calls it.
     static QHash<Document::Field, QString> *initScalarFields();
 
+    using IdRange = DocumentIdRange;
+
     // Every document with its lists and files, in no defined order. Rows that cannot be read
     // are logged and skipped; unknown stored enumerator texts fall back to their defaults.
-    QList<QSharedPointer<Document>> fetchAllDocuments();
-    QHash<int, QSharedPointer<Document>> readDocuments();
-    QHash<int, QStringList> readDocumentKeywords(const QString &table, const QString &column);
-    QHash<QPair<int, Document::Field>, QList<QStringList>> readDocumentContributors();
-    QHash<int, QList<QUrl>> readDocumentUrls();
-    QHash<int, QList<DocumentFile>> readDocumentFiles();
+    // A library file of at least two slices is read in slices of ids on worker threads, each
+    // with a read-only connection of its own; the documents are handed over unobserved.
+    static constexpr qsizetype DefaultDocumentsPerSlice = 5000;
+    QList<QSharedPointer<Document>> fetchAllDocuments(
+        qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
+    // The documents of the range with their lists and files, read on this mapper's connection.
+    QList<QSharedPointer<Document>> fetchDocuments(const IdRange &range);
+    QHash<int, QSharedPointer<Document>> readDocuments(const IdRange &range = {});
+    QHash<int, QStringList> readDocumentKeywords(
+        const QString &table, const QString &column, const IdRange &range = {});
+    QHash<QPair<int, Document::Field>, QList<QStringList>> readDocumentContributors(
+        const IdRange &range = {});
+    QHash<int, QList<QUrl>> readDocumentUrls(const IdRange &range = {});
+    QHash<int, QList<DocumentFile>> readDocumentFiles(const IdRange &range = {});
     QSet<int> allIds() const;
     // Ids of documents modified strictly after time; every id for an invalid time.
     QList<int> documentsModifiedSince(const QDateTime &time);

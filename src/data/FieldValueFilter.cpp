@@ -11,7 +11,7 @@ FieldValueFilter::FieldValueFilter(Document::Field field, const QVariant &value,
 {
 }
 
-bool FieldValueFilter::accepts(Document::Pointer document) const
+bool FieldValueFilter::accepts(const Document::Pointer &document) const
 {
     if (!document)
         return false;

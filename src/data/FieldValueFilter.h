@@ -14,7 +14,7 @@ public:
         const QString &name, QObject *parent);
 
     // False when the parent entry does not accept the document.
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     // The parent entry takes the documents first.

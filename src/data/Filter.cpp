@@ -139,40 +139,59 @@ void Filter::adjustCount(const QList<Document::Pointer> &documents)
     const QList<Filter *> children = m_childFilters;
     for (Filter *child : children)
         child->adjustCount(documents);
-    for (const Document::Pointer &document : documents)
-        adjustCount(document);
+    adjustOwnCount(documents);
 }
 
-void Filter::adjustCount(Document::Pointer document)
+void Filter::adjustOwnCount(const QList<Document::Pointer> &documents)
+{
+    // A long list (a library being loaded) changes the count once, not once per document.
+    const bool wasEmpty = count() == 0;
+    if (documents.size() > 1)
+        m_acceptedDocuments.reserve(m_acceptedDocuments.size() + documents.size());
+    bool changed = false;
+    for (const Document::Pointer &document : documents)
+        changed |= updateMembership(document);
+    reportCountChange(wasEmpty, changed);
+}
+
+void Filter::reportCountChange(bool wasEmpty, bool changed)
+{
+    if (m_hideWhenEmpty && wasEmpty != (count() == 0))
+        Q_EMIT visibilityChanged();
+    if (changed)
+        Q_EMIT countChanged();
+}
+
+bool Filter::updateMembership(const Document::Pointer &document)
 {
     const bool wasMember = m_acceptedDocuments.contains(document);
     const bool accepted = accepts(document);
     const bool wasUnread = wasMember && m_unreadDocuments.contains(document);
     const bool unread = accepted && !isRead(document);
 
-    bool unreadChanged = false;
+    bool changed = false;
     if (wasUnread && !unread) {
         m_unreadDocuments.remove(document);
-        unreadChanged = true;
+        changed = true;
     } else if (!wasUnread && unread) {
         m_unreadDocuments.insert(document);
-        unreadChanged = true;
+        changed = true;
     }
-
-    if (wasMember && accepted) {
-        if (unreadChanged)
-            Q_EMIT countChanged();
-    } else if (wasMember) {
+    if (wasMember && !accepted) {
         m_acceptedDocuments.remove(document);
-        if (count() == 0 && m_hideWhenEmpty)
-            Q_EMIT visibilityChanged();
-        Q_EMIT countChanged();
-    } else if (accepted) {
+        changed = true;
+    } else if (!wasMember && accepted) {
         m_acceptedDocuments.insert(document);
-        if (count() == 1 && m_hideWhenEmpty)
-            Q_EMIT visibilityChanged();
-        Q_EMIT countChanged();
+        changed = true;
     }
+    return changed;
+}
+
+void Filter::adjustCount(const Document::Pointer &document)
+{
+    const bool wasEmpty = count() == 0;
+    if (updateMembership(document))
+        reportCountChange(wasEmpty, true);
 }
 
 Quillery::Uuid Filter::globalId() const

@@ -71,7 +71,7 @@ public:
     Filter(const QString &name, QObject *parent);
     ~Filter() override;
 
-    virtual bool accepts(Document::Pointer document) const = 0;
+    virtual bool accepts(const Document::Pointer &document) const = 0;
     virtual bool canRename() const;
     virtual bool canRemove() const;
     virtual bool canAddChildFolder() const;
@@ -92,6 +92,11 @@ public:
     virtual int unreadCount() const;
     // Runs on every child first, then on each document in order.
     virtual void adjustCount(const QList<Document::Pointer> &documents);
+    // Counting in steps, for an owner that counts many entries in one pass over the documents:
+    // the membership and unread sets brought up to date quietly (whether either changed), then
+    // the signals for the whole pass, given whether the entry was empty before it.
+    bool updateMembership(const Document::Pointer &document);
+    void reportCountChange(bool wasEmpty, bool changed);
     virtual Quillery::Uuid globalId() const;
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
     void documentRemovedFromFolder(Document::Pointer document, Folder *folder) override;
@@ -140,7 +145,9 @@ Q_SIGNALS:
     void viewsChanged();
 
 protected:
-    void adjustCount(Document::Pointer document);
+    void adjustCount(const Document::Pointer &document);
+    // Counts each document in turn, on this entry only, telling of a change once at the end.
+    void adjustOwnCount(const QList<Document::Pointer> &documents);
 
     QList<View> m_views;
     QSet<Document::Pointer> m_acceptedDocuments;

@@ -13,7 +13,7 @@ FilterCollection::FilterCollection(bool withCreateCollectionFilter, QObject *par
     }
 }
 
-bool FilterCollection::accepts(Document::Pointer) const
+bool FilterCollection::accepts(const Document::Pointer &) const
 {
     return false;
 }

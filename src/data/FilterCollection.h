@@ -12,7 +12,7 @@ class FilterCollection : public Filter
 public:
     FilterCollection(bool withCreateCollectionFilter, QObject *parent);
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     int count() const override;
     bool canRename() const override;
     bool canRemove() const override;

@@ -67,7 +67,7 @@ void Folder::connectTreeSignals()
     connect(this, &Filter::childFilterRemoved, this, &Folder::handleChildFilterRemoved);
 }
 
-bool Folder::accepts(Document::Pointer document) const
+bool Folder::accepts(const Document::Pointer &document) const
 {
     if (!document)
         return false;
@@ -144,8 +144,11 @@ void Folder::adjustFiledCount(const FiledDocuments &filed)
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     }
     const QList<Document::Pointer> &documents = filed.documents();
+    QList<Document::Pointer> changing;
+    changing.reserve(positions.size());
     for (qsizetype position : std::as_const(positions))
-        Filter::adjustCount(documents.at(position));
+        changing.append(documents.at(position));
+    adjustOwnCount(changing);
 }
 
 bool Folder::canRename() const

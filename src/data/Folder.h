@@ -42,7 +42,7 @@ public:
         mutable bool m_positionsBuilt = false;
     };
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     void adjustCount(const QList<Document::Pointer> &documents) override;
     // The same result as adjustCount(filed.documents()).
     void adjustFiledCount(const FiledDocuments &filed);

@@ -5,6 +5,7 @@
 #include <shared/DebugLog.h>
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -53,8 +54,10 @@ Group::~Group()
     m_documents.clear();
 }
 
-bool Group::accepts(Document::Pointer document) const
+bool Group::accepts(const Document::Pointer &document) const
 {
+    if (m_acceptedNowValid && m_acceptedNow.document == document.data())
+        return m_acceptedNow.accepted;
     return m_documents.contains(document) && !isDeletionPending(document);
 }
 
@@ -100,20 +103,58 @@ int Group::count() const
 
 void Group::adjustCount(const QList<Document::Pointer> &documents)
 {
+    // Folders count from where each document is filed. The other entries and the group itself
+    // are counted in one pass over the documents, so that the group's own answer, which every
+    // entry asks first, is looked up once per document and not once per entry.
     std::optional<Folder::FiledDocuments> filed;
+    QList<Filter *> entries;
     const QList<Filter *> children = childFilters();
     for (Filter *child : children) {
-        auto *folder = qobject_cast<Folder *>(child);
-        if (!folder) {
+        if (auto *folder = qobject_cast<Folder *>(child)) {
+            if (!filed)
+                filed.emplace(documents);
+            folder->adjustFiledCount(*filed);
+        } else if (!collectPlainEntries(child, &entries)) {
             child->adjustCount(documents);
-            continue;
         }
-        if (!filed)
-            filed.emplace(documents);
-        folder->adjustFiledCount(*filed);
     }
-    for (const Document::Pointer &document : documents)
-        Filter::adjustCount(document);
+    entries.append(this);
+
+    struct Tally
+    {
+        Filter *entry;
+        bool wasEmpty;
+        bool changed;
+    };
+    QVarLengthArray<Tally, 16> tallies;
+    for (Filter *entry : std::as_const(entries))
+        tallies.append(Tally{entry, entry->count() == 0, false});
+    for (const Document::Pointer &document : documents) {
+        m_acceptedNow = {document.data(), false};
+        m_acceptedNow.accepted = accepts(document);
+        m_acceptedNowValid = true;
+        for (Tally &tally : tallies)
+            tally.changed |= tally.entry->updateMembership(document);
+        m_acceptedNowValid = false;
+    }
+    for (const Tally &tally : std::as_const(tallies))
+        tally.entry->reportCountChange(tally.wasEmpty, tally.changed);
+}
+
+bool Group::collectPlainEntries(Filter *entry, QList<Filter *> *entries)
+{
+    // Folders and groups count in their own way; a tree holding one is counted on its own.
+    if (qobject_cast<Folder *>(entry) || qobject_cast<Group *>(entry))
+        return false;
+    QList<Filter *> collected;
+    const QList<Filter *> children = entry->childFilters();
+    for (Filter *child : children) {
+        if (!collectPlainEntries(child, &collected))
+            return false;
+    }
+    collected.append(entry);
+    entries->append(collected);
+    return true;
 }
 
 void Group::documentAddedToFolder(Document::Pointer document, Folder *folder)

@@ -37,7 +37,7 @@ public:
     ~Group() override;
 
     // Members that are not pending deletion.
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     bool canAddDocuments() const override;
     bool canAddChildFolder() const override;
     int documentRemovalType() const override;
@@ -114,7 +114,19 @@ private Q_SLOTS:
     void handleChildFilterAdded(Filter *filter);
 
 private:
+    // Adds the entry and everything under it, children first; false (adding nothing) when a
+    // folder or a group is among them.
+    static bool collectPlainEntries(Filter *entry, QList<Filter *> *entries);
+
     QSet<Document::Pointer> m_documents;
+    // While counting a list of documents: the group's answer for the document being counted.
+    struct AcceptedNow
+    {
+        const Document *document = nullptr;
+        bool accepted = false;
+    };
+    AcceptedNow m_acceptedNow;
+    bool m_acceptedNowValid = false;
     QList<QPointer<Folder>> m_folders;
     QString m_uuid;
     bool m_frozen = false;

@@ -36,7 +36,7 @@ MyPublicationsFilter::MyPublicationsFilter(QObject *parent, DataStore *store)
 
 MyPublicationsFilter::~MyPublicationsFilter() = default;
 
-bool MyPublicationsFilter::accepts(Document::Pointer document) const
+bool MyPublicationsFilter::accepts(const Document::Pointer &document) const
 {
     if (!document)
         return false;

@@ -16,7 +16,7 @@ public:
     MyPublicationsFilter(QObject *parent, DataStore *store);
     ~MyPublicationsFilter() override;
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     // While empty, the page "/clientcontent/emptyMyPublications/" with the document list as

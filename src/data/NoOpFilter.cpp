@@ -11,7 +11,7 @@ NoOpFilter::NoOpFilter(const QString &label, Filter *parent)
     setIcon(QIcon(u":/icons/16x16/actions/folder-all.png"_s));
 }
 
-bool NoOpFilter::accepts(Document::Pointer document) const
+bool NoOpFilter::accepts(const Document::Pointer &document) const
 {
     const Filter *parent = parentFilter();
     return parent && parent->accepts(document);

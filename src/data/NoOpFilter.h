@@ -10,7 +10,7 @@ class NoOpFilter : public Filter
 public:
     NoOpFilter(const QString &label, Filter *parent);
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     void accept(const QList<Document::Pointer> &documents) override;

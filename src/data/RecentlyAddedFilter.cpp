@@ -15,7 +15,7 @@ RecentlyAddedFilter::RecentlyAddedFilter(QObject *parent)
     setIcon(QIcon(u":/icons/16x16/actions/folder-recently-added.png"_s));
 }
 
-bool RecentlyAddedFilter::accepts(Document::Pointer document) const
+bool RecentlyAddedFilter::accepts(const Document::Pointer &document) const
 {
     if (!document)
         return false;

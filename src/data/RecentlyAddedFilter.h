@@ -13,7 +13,7 @@ public:
     explicit RecentlyAddedFilter(QObject *parent);
 
     // A document added exactly the duration's number of days ago is still recent.
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     void accept(const QList<Document::Pointer> &documents) override;

@@ -30,7 +30,7 @@ ServicesFilter::ServicesFilter(QObject *parent)
     connect(settings, &Settings::settingChanged, this, &ServicesFilter::settingChanged);
 }
 
-bool ServicesFilter::accepts(Document::Pointer) const
+bool ServicesFilter::accepts(const Document::Pointer &) const
 {
     return false;
 }

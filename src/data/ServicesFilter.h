@@ -18,7 +18,7 @@ class ServicesFilter : public Filter
 public:
     explicit ServicesFilter(QObject *parent);
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     int count() const override;
     int documentRemovalType() const override;
     void stopAccepting(const QList<Document::Pointer> &documents) override;

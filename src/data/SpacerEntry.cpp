@@ -7,7 +7,7 @@ SpacerEntry::SpacerEntry(QObject *parent)
 {
 }
 
-bool SpacerEntry::accepts(Document::Pointer) const
+bool SpacerEntry::accepts(const Document::Pointer &) const
 {
     return false;
 }

@@ -11,7 +11,7 @@ class SpacerEntry : public Filter
 public:
     explicit SpacerEntry(QObject *parent);
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     int count() const override;
     bool canSelect() const override;
     QVariant data(int role) const override;

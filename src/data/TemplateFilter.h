@@ -10,7 +10,7 @@ class TemplateFilter : public Filter
 public:
     TemplateFilter(const QString &defaultText, Filter *parent);
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     int count() const override;
     bool canRename() const override { return m_canRename; }
     void accept(const QList<Document::Pointer> &documents) override;

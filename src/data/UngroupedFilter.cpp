@@ -26,7 +26,7 @@ UngroupedFilter::UngroupedFilter(QObject *parent)
     setHideWhenEmpty(true);
 }
 
-bool UngroupedFilter::accepts(Document::Pointer document) const
+bool UngroupedFilter::accepts(const Document::Pointer &document) const
 {
     if (!document)
         return false;

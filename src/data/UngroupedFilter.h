@@ -10,7 +10,7 @@ class UngroupedFilter : public Filter
 public:
     explicit UngroupedFilter(QObject *parent);
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     // Takes the documents out of every folder and out of the published ones.

@@ -8,7 +8,7 @@ WebViewFilter::WebViewFilter(
     setIcon(icon);
 }
 
-bool WebViewFilter::accepts(Document::Pointer) const
+bool WebViewFilter::accepts(const Document::Pointer &) const
 {
     return false;
 }

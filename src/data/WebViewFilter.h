@@ -14,7 +14,7 @@ class WebViewFilter : public Filter
 public:
     WebViewFilter(const QString &label, const QIcon &icon, const QString &name, QObject *parent);
 
-    bool accepts(Document::Pointer document) const override;
+    bool accepts(const Document::Pointer &document) const override;
     bool isOmitted() const override;
 
     // Replaces the views with the one page at url (a path below the web service); no signal,

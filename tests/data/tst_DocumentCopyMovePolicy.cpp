@@ -22,7 +22,7 @@ public:
         setLabel(u"Target"_s);
         setParentFilter(parentFilter);
     }
-    bool accepts(Document::Pointer) const override { return false; }
+    bool accepts(const Document::Pointer &) const override { return false; }
     bool canAddDocuments() const override { return m_canAddDocuments; }
     void accept(const QList<Document::Pointer> &documents) override
     {

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void unknownEnumTextLoadsWithDefault();
     void contributorRowsRead();
     void filesRead();
+    void wholeLibraryReadInSlices();
     void failedInsertHandsBackNoId();
     void failedFieldSaveReachesErrorHandler();
     void listReplacementRunsInOneTransaction();
@@ -173,10 +174,12 @@ void TestDocumentMapper::compareFields(
 {
     QVERIFY(actual);
     QSet<Document::Field> fields;
-    for (auto it = expected->fields().cbegin(); it != expected->fields().cend(); ++it)
-        fields.insert(it.key());
-    for (auto it = actual->fields().cbegin(); it != actual->fields().cend(); ++it)
-        fields.insert(it.key());
+    const QList<Document::Field> expectedFields = expected->fields().keys();
+    const QList<Document::Field> actualFields = actual->fields().keys();
+    for (Document::Field field : expectedFields)
+        fields.insert(field);
+    for (Document::Field field : actualFields)
+        fields.insert(field);
     for (Document::Field field : std::as_const(fields)) {
         const QVariant a = expected->fieldValue<QVariant>(field);
         const QVariant b = actual->fieldValue<QVariant>(field);
@@ -437,6 +440,64 @@ void TestDocumentMapper::filesRead()
     QCOMPARE(files.first().remoteFile(), QUrl(u"https://files.example/x"_s));
     QVERIFY(files.first().isUnlinked());
     QVERIFY(!files.first().isDownloadRestricted());
+}
+
+void TestDocumentMapper::wholeLibraryReadInSlices()
+{
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("One processor: the library is read on one connection");
+    createSchema();
+    QList<int> ids;
+    for (int i = 0; i < 9; ++i) {
+        const Document::Pointer document = fullDocument();
+        document->setFieldValue(Document::TitleField, u"Title %1"_s.arg(i));
+        document->setKeywords({ u"keyword %1"_s.arg(i) });
+        document->setAuthors({ { u"Author"_s, QString::number(i) } });
+        ids.append(m_mapper->saveNewDocument(document));
+        QVERIFY(ids.last() > 0);
+    }
+    const QString hash(40, u'c');
+    QVERIFY(m_library->exec(
+        u"INSERT INTO Files (hash, localUrl) VALUES ('%1', 'file:///tmp/c.pdf')"_s.arg(hash)));
+    QVERIFY(m_library->exec(
+        u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) VALUES (%1, '%2', '', "
+        "'false')"_s.arg(ids.last())
+            .arg(hash)));
+
+    // Slices of two documents: every slice on its own connection, the last one open-ended.
+    const auto byId = [](const QList<Document::Pointer> &documents) {
+        QMap<int, Document::Pointer> map;
+        for (const Document::Pointer &document : documents)
+            map.insert(document->id(), document);
+        return map;
+    };
+    const QMap<int, Document::Pointer> expected = byId(m_mapper->fetchDocuments({}));
+    const QMap<int, Document::Pointer> sliced = byId(m_mapper->fetchAllDocuments(2));
+    QCOMPARE(sliced.keys(), expected.keys());
+    QCOMPARE(sliced.size(), ids.size());
+    for (int id : ids) {
+        compareFields(expected.value(id), sliced.value(id));
+        QCOMPARE(sliced.value(id)->fieldValue<QString>(Document::TitleField),
+            u"Title %1"_s.arg(ids.indexOf(id)));
+    }
+    QCOMPARE(sliced.value(ids.last())->files().size(), 1);
+
+    // A range reads its own documents and nothing of the others' lists.
+    const QMap<int, Document::Pointer> middle
+        = byId(m_mapper->fetchDocuments({ ids.at(3), ids.at(5) }));
+    QCOMPARE(middle.keys(), QList<int>({ ids.at(3), ids.at(4), ids.at(5) }));
+    for (int i = 3; i <= 5; ++i) {
+        QCOMPARE(middle.value(ids.at(i))->keywords(), QStringList{ u"keyword %1"_s.arg(i) });
+        QCOMPARE(middle.value(ids.at(i))->authors().size(), 1);
+    }
+
+    // Rows not yet committed are seen only by this connection, which then reads everything.
+    m_library->database()->startTransaction();
+    const int uncommitted = m_mapper->saveNewDocument(fullDocument());
+    QVERIFY(uncommitted > 0);
+    QVERIFY(byId(m_mapper->fetchAllDocuments(2)).contains(uncommitted));
+    m_library->database()->rollbackTransaction();
+    m_library->database()->endTransaction();
 }
 
 void TestDocumentMapper::failedInsertHandsBackNoId()

@@ -20,7 +20,7 @@ public:
     {
         setLabel(label);
     }
-    bool accepts(Document::Pointer document) const override { return members.contains(document); }
+    bool accepts(const Document::Pointer &document) const override { return members.contains(document); }
     QSet<Document::Pointer> members;
 };
 

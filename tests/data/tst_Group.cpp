@@ -1,4 +1,5 @@
 #include <data/Document.h>
+#include <data/FieldValueFilter.h>
 #include <data/Folder.h>
 #include <data/Group.h>
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void foldersJoinWithTheirWholeTree();
     void removingAFolderRemovesItsSubfolders();
     void settingDocumentsCountsEachFolder();
+    void settingDocumentsCountsEveryEntry();
     void readOnlyGroupReportsThatItCannotTakeDocuments();
     void recentlyAddedDurationIgnoresUnset();
     void notificationTemplateTakesTheFirstMatchingStatus();
@@ -174,8 +176,9 @@ void TestGroup::settingDocumentsCountsEachFolder()
     QCOMPARE(other.count(), 1);
     QCOMPARE(other.unreadCount(), 0);
     QCOMPARE(empty.count(), 0);
+    // A list is announced once per entry, however many of its documents joined.
     QCOMPARE(leafCountChanged.count(), 1);
-    QCOMPARE(topCountChanged.count(), 2);
+    QCOMPARE(topCountChanged.count(), 1);
 
     // Members that leave are counted out, those that stay are not announced again.
     group.setDocuments({ inMiddleAndOther });
@@ -184,8 +187,50 @@ void TestGroup::settingDocumentsCountsEachFolder()
     QCOMPARE(leaf.count(), 0);
     QCOMPARE(leaf.unreadCount(), 0);
     QCOMPARE(other.count(), 1);
+    // Once for taking every member out, once for the one that came back.
     QCOMPARE(leafCountChanged.count(), 2);
-    QCOMPARE(topCountChanged.count(), 5);
+    QCOMPARE(topCountChanged.count(), 3);
+}
+
+void TestGroup::settingDocumentsCountsEveryEntry()
+{
+    Group group(u"Group"_s, nullptr, nullptr);
+    FieldValueFilter favourites(
+        Document::FavouriteField, true, false, u"Favourites"_s, nullptr);
+    FieldValueFilter readFavourites(
+        Document::ReadField, true, false, u"Read favourites"_s, nullptr);
+    favourites.setParentFilter(&group);
+    readFavourites.setParentFilter(&favourites);
+    QCOMPARE(group.childFilters(), QList<Filter *>{ &favourites });
+
+    const auto favourite = [](bool read) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::FavouriteField, true);
+        document->setFieldValue(Document::ReadField, read);
+        return document;
+    };
+    const Document::Pointer read = favourite(true);
+    const Document::Pointer unread = favourite(false);
+    const Document::Pointer pending = favourite(true);
+    pending->setFieldValue(Document::DeletionPendingField, true);
+    const Document::Pointer plain = Document::create();
+
+    QSignalSpy favouritesChanged(&favourites, &Filter::countChanged);
+    QSignalSpy readChanged(&readFavourites, &Filter::countChanged);
+    group.setDocuments({ read, plain, pending, unread });
+    // Each entry asks the group first: a document pending deletion is in none of them.
+    QCOMPARE(favourites.count(), 2);
+    QCOMPARE(favourites.unreadCount(), 1);
+    QCOMPARE(readFavourites.count(), 1);
+    QCOMPARE(favouritesChanged.count(), 1);
+    QCOMPARE(readChanged.count(), 1);
+
+    // The group's answers during the pass are not kept after it.
+    QVERIFY(!group.accepts(pending));
+    pending->setFieldValue(Document::DeletionPendingField, false);
+    QVERIFY(group.accepts(pending));
+    QCOMPARE(favourites.count(), 3);
+    QCOMPARE(readFavourites.count(), 2);
 }
 
 void TestGroup::removingAFolderRemovesItsSubfolders()

@@ -40,7 +40,7 @@ public:
         if (parent)
             parent->addChildFilter(this);
     }
-    bool accepts(Document::Pointer document) const override { return members.contains(document); }
+    bool accepts(const Document::Pointer &document) const override { return members.contains(document); }
     bool canAddDocuments() const override { return true; }
     int documentRemovalType() const override { return 2; }
     void accept(const QList<Document::Pointer> &documents) override
