@@ -50,9 +50,23 @@ QString keyOf(const char *enumName, int value)
 
 Document::Pointer Document::create(const QString &uuid)
 {
-    Pointer document(new Document(uuid));
+    Pointer document = Pointer::create(uuid);
     document->m_self = document;
     return document;
+}
+
+Document::Pointer Document::createWithFields(FieldList fields)
+{
+    Pointer document = Pointer::create(std::move(fields));
+    document->m_self = document;
+    return document;
+}
+
+Document::Document(FieldList fields)
+{
+    setFieldList(std::move(fields));
+    registerMetaTypes();
+    registerDocumentTypes();
 }
 
 Document::Document(const QString &uuid)
@@ -92,12 +106,70 @@ bool Document::operator==(const Document &other) const
 {
     if (m_fields.size() != other.m_fields.size() || m_folders != other.m_folders)
         return false;
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        const auto otherIt = other.m_fields.constFind(it.key());
-        if (otherIt == other.m_fields.cend() || !Quillery::valueEquals(it.value(), otherIt.value()))
+    // Both lists are in field order with one entry per field.
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).first != other.m_fields.at(i).first
+            || !Quillery::valueEquals(m_fields.at(i).second, other.m_fields.at(i).second))
             return false;
     }
     return true;
+}
+
+namespace {
+
+bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Field field)
+{
+    return entry.first < field;
+}
+
+} // namespace
+
+const QVariant *Document::findField(Field field) const
+{
+    const auto found = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
+    return found != m_fields.cend() && found->first == field ? &found->second : nullptr;
+}
+
+QHash<Document::Field, QVariant> Document::fields() const
+{
+    QHash<Field, QVariant> result;
+    result.reserve(m_fields.size());
+    for (const auto &entry : m_fields)
+        result.insert(entry.first, entry.second);
+    return result;
+}
+
+void Document::setFields(const QHash<Field, QVariant> &fields)
+{
+    FieldList list;
+    list.reserve(fields.size());
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        list.append({it.key(), it.value()});
+    setFieldList(std::move(list));
+}
+
+void Document::setFieldList(FieldList fields)
+{
+    const auto fieldOrder = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (std::adjacent_find(fields.cbegin(), fields.cend(), [](const auto &a, const auto &b) {
+            return a.first >= b.first;
+        }) == fields.cend()) {
+        // Already in order with one entry per field, the common case.
+        m_fields = std::move(fields);
+        return;
+    }
+    std::stable_sort(fields.begin(), fields.end(), fieldOrder);
+    // Of a repeated field the last entry stays.
+    FieldList unique;
+    unique.reserve(fields.size());
+    for (auto &entry : fields) {
+        if (!unique.isEmpty() && unique.last().first == entry.first)
+            unique.last().second = std::move(entry.second);
+        else
+            unique.append(std::move(entry));
+    }
+    unique.squeeze();
+    m_fields = std::move(unique);
 }
 
 void Document::registerMetaTypes()
@@ -161,32 +233,40 @@ bool Document::isEmptyString(const QVariant &value) const
 
 void Document::setFieldValue(Field field, const QVariant &value)
 {
-    const auto existing = m_fields.constFind(field);
-    if (existing == m_fields.cend()) {
+    const QVariant *existing = findField(field);
+    if (!existing) {
         if (isEmptyString(value))
             return;
-    } else if (Quillery::valueEquals(existing.value(), value)) {
+    } else if (Quillery::valueEquals(*existing, value)) {
         return;
     }
     if (field == TitleField && value.toString().trimmed().isEmpty())
         return;
 
-    const Pointer self = thisPtr();
+    // A record nobody observes yet (one being read) is not asked for its shared pointer.
+    const Pointer self = m_observers.isEmpty() ? Pointer() : thisPtr();
     bool metDeadObserver = false;
     const QList<WeakPointer<DocumentObserver>> before = m_observers;
     for (const WeakPointer<DocumentObserver> &observer : before) {
         if (DocumentObserver *live = observer.data())
-            live->documentAboutToBeModified(self, field, m_fields.value(field));
+            live->documentAboutToBeModified(self, field, fieldValue<QVariant>(field));
         else
             metDeadObserver = true;
     }
     if (metDeadObserver)
         purgeDeadObservers();
 
-    if (isEmptyString(value))
-        m_fields.remove(field);
-    else
-        m_fields.insert(field, value);
+    // The observers may have changed the fields: the place is looked up again.
+    const auto place = std::lower_bound(m_fields.begin(), m_fields.end(), field, fieldLess);
+    const bool present = place != m_fields.end() && place->first == field;
+    if (isEmptyString(value)) {
+        if (present)
+            m_fields.erase(place);
+    } else if (present) {
+        place->second = value;
+    } else {
+        m_fields.insert(place, {field, value});
+    }
 
     const QList<WeakPointer<DocumentObserver>> after = m_observers;
     for (const WeakPointer<DocumentObserver> &observer : after) {
@@ -314,7 +394,7 @@ QDateTime Document::added() const
 
 Document::Privacy Document::privacy() const
 {
-    return enumFromVariant<Privacy>(m_fields.value(PrivacyField));
+    return enumFromVariant<Privacy>(fieldValue<QVariant>(PrivacyField));
 }
 
 QStringList Document::keywords() const
@@ -344,12 +424,12 @@ QString Document::sourceType() const
 
 Document::Type Document::type() const
 {
-    return enumFromVariant<Type>(m_fields.value(TypeField));
+    return enumFromVariant<Type>(fieldValue<QVariant>(TypeField));
 }
 
 bool Document::isTypeSet() const
 {
-    return m_fields.value(TypeField).isValid();
+    return findField(TypeField) != nullptr;
 }
 
 void Document::setNote(const QString &note)
@@ -492,7 +572,7 @@ void Document::setMonth(const QString &monthName)
 
 QString Document::yearAsYYYYString() const
 {
-    const QVariant stored = m_fields.value(YearField);
+    const QVariant stored = fieldValue<QVariant>(YearField);
     if (isEmptyString(stored))
         return QString();
     const int year = stored.toInt();
@@ -502,7 +582,7 @@ QString Document::yearAsYYYYString() const
 
 QString Document::monthAsMMString() const
 {
-    const QVariant stored = m_fields.value(MonthField);
+    const QVariant stored = fieldValue<QVariant>(MonthField);
     if (isEmptyString(stored))
         return QString();
     const int month = stored.toInt();
@@ -549,13 +629,13 @@ QString Document::peopleLine() const
 Document::Pointer Document::clone() const
 {
     const Pointer copy = create(QString());
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        if (it.key() == UuidField)
+    for (const auto &[field, value] : m_fields) {
+        if (field == UuidField)
             continue;
-        if (it.key() == AddedField)
+        if (field == AddedField)
             copy->setFieldValue(AddedField, QVariant(QDateTime::currentDateTime()));
         else
-            copy->setFieldValue(it.key(), it.value());
+            copy->setFieldValue(field, value);
     }
     copy->clearRemoteFileLinks();
     return copy;

@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <utility>
+
 class DocumentFile;
 class DocumentObserver;
 class Folder;
@@ -151,6 +153,8 @@ public:
     };
     Q_ENUM(Field)
 
+    using FieldList = QList<std::pair<Field, QVariant>>;
+
     enum Importer {
         UnknownImporter = -1,
         ManualImporter = 0,
@@ -185,8 +189,13 @@ public:
 
     // An empty uuid gives the document a new identifier.
     static Pointer create(const QString &uuid = QString());
+    // A record with exactly these fields and none of the defaults, for a reader that has
+    // merged the defaults in itself; see setFieldList.
+    static Pointer createWithFields(FieldList fields);
     // Use create(); a document built directly has no self reference (thisPtr() is null).
     explicit Document(const QString &uuid);
+    // Use createWithFields().
+    explicit Document(FieldList fields);
     virtual ~Document();
 
     Pointer thisPtr();
@@ -217,7 +226,8 @@ public:
     // field has no entry or the value does not convert.
     template <typename T> T fieldValue(Field field) const
     {
-        return m_fields.value(field).template value<T>();
+        const QVariant *stored = findField(field);
+        return stored ? stored->template value<T>() : T();
     }
 
     // The one setter of the record: nothing happens for an empty value on an absent field, a
@@ -238,9 +248,14 @@ public:
     // Whether a value counts as empty (judges every kind of value; false and valid dates are
     // values).
     bool isEmptyString(const QVariant &value) const;
-    QHash<Field, QVariant> fields() const { return m_fields; }
+    QHash<Field, QVariant> fields() const;
     // Replaces every field at once; nobody is told and nothing is checked.
-    void setFields(const QHash<Field, QVariant> &fields) { m_fields = fields; }
+    void setFields(const QHash<Field, QVariant> &fields);
+    // The same fields as a list ordered by field, one entry each: the record's own form, shared
+    // with the copy until either changes.
+    FieldList fieldList() const { return m_fields; }
+    // Like setFields; the list is put in field order and a repeated field keeps its last value.
+    void setFieldList(FieldList fields);
 
     // No check for duplicates or null: a null observer gives a dead entry, purged later.
     void addObserver(DocumentObserver *observer);
@@ -340,6 +355,7 @@ public:
     static int registerTypeId(const QString &name);
 
 private:
+    const QVariant *findField(Field field) const;
     void purgeDeadObservers();
     void setSortedStringList(Field field, const QStringList &current, const QStringList &list);
 
@@ -349,7 +365,8 @@ private:
     bool m_settingSourceType = false;
     Group *m_group = nullptr;
     bool m_readOnlyIfNoGroup = false;
-    QHash<Field, QVariant> m_fields;
+    // A few dozen fields at most: a sorted list is smaller than a hash and as quick to search.
+    FieldList m_fields;
     QWeakPointer<Document> m_self;
     ObjectId m_id = 0;
 };

@@ -11,17 +11,17 @@ bool DocumentCache::fetch(const QString &uuid, QSharedPointer<Document> document
     QReadLocker locker(&m_lock);
     const auto entry = m_fields.constFind(uuid);
     if (entry == m_fields.cend()) {
-        document->setFields({});
+        document->setFieldList({});
         return false;
     }
-    document->setFields(entry.value());
+    document->setFieldList(entry.value());
     return true;
 }
 
 void DocumentCache::update(const QString &uuid, QSharedPointer<Document> document)
 {
     LOG_ASSERT(document, return );
-    const QHash<Document::Field, QVariant> fields = document->fields();
+    const Document::FieldList fields = document->fieldList();
     QWriteLocker locker(&m_lock);
     m_fields.insert(uuid, fields);
 }
@@ -30,4 +30,10 @@ void DocumentCache::remove(const QString &uuid)
 {
     QWriteLocker locker(&m_lock);
     m_fields.remove(uuid);
+}
+
+void DocumentCache::reserve(qsizetype size)
+{
+    QWriteLocker locker(&m_lock);
+    m_fields.reserve(size);
 }

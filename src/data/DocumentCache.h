@@ -18,8 +18,10 @@ public:
     // Stores a copy of the document's current field table, replacing an earlier one.
     void update(const QString &uuid, QSharedPointer<Document> document);
     void remove(const QString &uuid);
+    // Makes room for this many documents in all.
+    void reserve(qsizetype size);
 
 private:
     mutable QReadWriteLock m_lock;
-    QHash<QString, QHash<Document::Field, QVariant>> m_fields;
+    QHash<QString, Document::FieldList> m_fields;
 };

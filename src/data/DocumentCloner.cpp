@@ -33,10 +33,8 @@ void DocumentCloner::clone(
     LOG_ASSERT(source, return );
     LOG_ASSERT(target, return );
 
-    const QHash<Document::Field, QVariant> fields = source->fields();
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        const Document::Field field = it.key();
-        const QVariant &value = it.value();
+    const Document::FieldList fields = source->fieldList();
+    for (const auto &[field, value] : fields) {
         if (field == Document::EditableSeparatorField || field == Document::UserField)
             continue;
         if (!condition) {

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <QVarLengthArray>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ ThreadSafeLazyInitializer<QHash<Document::Field, QString>> DocumentMapper::m_sca
 namespace {
 
 constexpr int MaxReaderThreads = 8;
+constexpr qsizetype ListFieldsPerDocument = 5;
 
 void bindRange(SqlQuery *query, const DocumentMapper::IdRange &range)
 {
@@ -335,25 +337,48 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
     if (!query.exec())
         return documents;
     const int idColumn = int(fields.size());
+    // Every record starts from a new record's values; the placeholder uuid is read over.
+    const QSharedPointer<Document> blank = Document::create(u"dummy-uuid"_s);
+    const Document::FieldList defaults = blank->fieldList();
+    // What a row says of each field in field order: a value, or that the field is cleared.
+    QVarLengthArray<std::pair<Document::Field, QVariant>, 96> read;
+    QVarLengthArray<std::pair<Document::Field, QVariant>, 96> merged;
     while (query.next()) {
         const int id = query.value(idColumn).toInt();
-        const QSharedPointer<Document> document = Document::create(u"dummy-uuid"_s);
-        document->setId(id);
         // Nobody observes the new record yet: its values are set in one go, by the rules of
         // setFieldValue (an empty value clears the field, a blank title is not taken).
-        QHash<Document::Field, QVariant> values = document->fields();
+        read.clear();
         for (int i = 0; i < idColumn; ++i) {
             const QVariant stored = query.value(i);
             if (!stored.isValid())
                 continue;
             const Document::Field field = fields.at(i);
             QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id);
-            if (document->isEmptyString(value))
-                values.remove(field);
+            if (blank->isEmptyString(value))
+                read.append({field, QVariant()});
             else if (field != Document::TitleField || !value.toString().trimmed().isEmpty())
-                values.insert(field, std::move(value));
+                read.append({field, std::move(value)});
         }
-        document->setFields(values);
+        // Both lists are in field order: the row's word wins over the record's defaults.
+        merged.clear();
+        auto next = defaults.cbegin();
+        for (auto &entry : read) {
+            for (; next != defaults.cend() && next->first < entry.first; ++next)
+                merged.append(*next);
+            if (next != defaults.cend() && next->first == entry.first)
+                ++next;
+            if (entry.second.isValid())
+                merged.append(std::move(entry));
+        }
+        for (; next != defaults.cend(); ++next)
+            merged.append(*next);
+        // Room for the lists (people, keywords, tags, web links, files) set right after.
+        Document::FieldList values;
+        values.reserve(merged.size() + ListFieldsPerDocument);
+        for (auto &entry : merged)
+            values.append(std::move(entry));
+        const QSharedPointer<Document> document = Document::createWithFields(std::move(values));
+        document->setId(id);
         documents.insert(id, document);
     }
     return documents;

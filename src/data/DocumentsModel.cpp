@@ -452,7 +452,7 @@ QVariant DocumentsModel::displayData(
         return year == 0 ? QVariant(QString(u""_s)) : QVariant(year);
     }
     default:
-        return document->fields().value(field);
+        return document->fieldValue<QVariant>(field);
     }
 }
 

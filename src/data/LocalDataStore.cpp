@@ -423,11 +423,15 @@ QList<Document::Pointer> LocalDataStore::loadedDocuments() const
 void LocalDataStore::readDocuments()
 {
     const QList<QSharedPointer<Document>> documents = m_documentMapper->fetchAllDocuments();
+    m_documentIdMap.reserve(documents.size());
+    m_uuidToIdMap.reserve(documents.size());
+    m_documentCache.reserve(documents.size());
     for (const Document::Pointer &document : documents) {
+        const QString uuid = document->uuid();
         m_documentIdMap.insert(document, document->id());
-        m_uuidToIdMap.insert(document->uuid(), document->id());
-        connectDocument(document);
-        m_documentCache.update(document->uuid(), document);
+        m_uuidToIdMap.insert(uuid, document->id());
+        document->addObserver(this);
+        m_documentCache.update(uuid, document);
     }
     readDocumentFolderLinks();
 }

@@ -335,7 +335,7 @@ void ServiceScheduler::fetchDocumentsById(QStringList ids, QList<Document::Point
         if (!found)
             continue;
         Document::Pointer copy = Document::create();
-        copy->setFields(found->fields());
+        copy->setFieldList(found->fieldList());
         documents->append(copy);
     }
 }

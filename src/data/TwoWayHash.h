@@ -7,6 +7,11 @@
 template <typename Key, typename Value> class TwoWayHash
 {
 public:
+    void reserve(qsizetype size)
+    {
+        m_forward.reserve(size);
+        m_backward.reserve(size);
+    }
     void insert(const Key &key, const Value &value)
     {
         removeKey(key);

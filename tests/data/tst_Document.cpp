@@ -93,6 +93,7 @@ private Q_SLOTS:
     void removeAsksEveryObserverAndLeavesNone();
     void removeSurvivesAnObserverDestroyedByTheRequest();
     void equalityComparesValuesAndFolders();
+    void fieldsStayInFieldOrder();
     void folderMembership();
     void keywordsAndUrlsAreStoredWithoutRepeats();
     void sourceTypeImpliesType_data();
@@ -293,6 +294,46 @@ void TestDocument::equalityComparesValuesAndFolders()
     QVERIFY(*a == *b);
     b->setFieldValue(Document::DayField, 3);
     QVERIFY(*a != *b);
+}
+
+void TestDocument::fieldsStayInFieldOrder()
+{
+    using Entry = std::pair<Document::Field, QVariant>;
+    const auto order = [](const Document::FieldList &list) {
+        QList<Document::Field> fields;
+        for (const Entry &entry : list)
+            fields.append(entry.first);
+        return fields;
+    };
+
+    // A list in any order, with a field given twice: put in order, the last value kept.
+    const Document::Pointer loaded = Document::createWithFields({ Entry{ Document::TitleField,
+        u"First"_s }, Entry{ Document::AbstractField, u"Text"_s }, Entry{ Document::TitleField,
+        u"Second"_s }, Entry{ Document::UuidField, u"{u}"_s } });
+    QCOMPARE(order(loaded->fieldList()),
+        QList<Document::Field>({ Document::UuidField, Document::AbstractField,
+            Document::TitleField }));
+    QCOMPARE(loaded->fieldValue<QString>(Document::TitleField), u"Second"_s);
+    QCOMPARE(loaded->thisPtr(), loaded);
+    QVERIFY(!loaded->fieldValue<QVariant>(Document::ConfirmedField).isValid());
+
+    // Changes keep the order; an empty value takes the entry out.
+    loaded->setFieldValue(Document::ConfirmedField, true);
+    loaded->setFieldValue(Document::YearField, 1999);
+    loaded->setFieldValue(Document::AbstractField, QString());
+    QCOMPARE(order(loaded->fieldList()),
+        QList<Document::Field>({ Document::ConfirmedField, Document::UuidField,
+            Document::TitleField, Document::YearField }));
+    QCOMPARE(loaded->fields().value(Document::YearField).toInt(), 1999);
+
+    // The hash form round-trips and compares equal; a copy of the list does not follow changes.
+    const Document::Pointer copy = Document::create(loaded->uuid());
+    copy->setFields(loaded->fields());
+    QVERIFY(*copy == *loaded);
+    const Document::FieldList before = loaded->fieldList();
+    loaded->setFieldValue(Document::TitleField, u"Third"_s);
+    QVERIFY(*copy != *loaded);
+    QCOMPARE(before, copy->fieldList());
 }
 
 void TestDocument::folderMembership()
