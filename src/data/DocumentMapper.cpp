@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimeZone>
 #include <QVarLengthArray>
 #include <QtConcurrent>
 
@@ -121,7 +120,7 @@ QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType d
     }
     switch (dataType) {
     case FieldDescriptor::DateTimeData:
-        return QDateTime::fromSecsSinceEpoch(stored.toLongLong(), QTimeZone::utc());
+        return QDateTime::fromSecsSinceEpoch(stored.toLongLong(), Qt::UTC);
     case FieldDescriptor::BoolData:
         return stored.toBool();
     default:
@@ -272,7 +271,7 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
         slices.append(QtConcurrent::run(
             &pool, [path, range]() -> std::optional<QList<QSharedPointer<Document>>> {
                 SqliteDatabase slice;
-                if (!slice.open(path, SqliteDatabase::ReadOnly))
+                if (!slice.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
                     return std::nullopt;
                 DocumentMapper reader(&slice, nullptr);
                 return reader.fetchDocuments(range);

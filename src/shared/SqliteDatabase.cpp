@@ -29,12 +29,16 @@ SqliteDatabase::~SqliteDatabase()
     m_autoCommitTimer.reset();
 }
 
+static_assert(SqliteDatabase::ReadOnly == SQLITE_OPEN_READONLY
+    && SqliteDatabase::ReadWrite == SQLITE_OPEN_READWRITE
+    && SqliteDatabase::Create == SQLITE_OPEN_CREATE && SqliteDatabase::NoMutex == SQLITE_OPEN_NOMUTEX);
+
 bool SqliteDatabase::open(const QString &path, QFlags<SqliteDatabase::OpenFlag> flags)
 {
     // Opening again must not leak the connection held so far.
     if (m_database && !close())
         return false;
-    const int openFlags = int(flags) & (ReadOnly | ReadWrite | Create);
+    const int openFlags = int(flags) & (ReadOnly | ReadWrite | Create | NoMutex);
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_database, openFlags, nullptr);
     checkResult("open database", result, SQLITE_OK, path);
     if (result != SQLITE_OK)

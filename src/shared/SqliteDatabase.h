@@ -22,6 +22,9 @@ public:
         ReadOnly = 1,
         ReadWrite = 2,
         Create = 4,
+        // For a connection that one thread alone ever uses: SQLite then leaves out the lock it
+        // otherwise takes around every call.
+        NoMutex = 0x8000,
     };
     Q_DECLARE_FLAGS(OpenFlags, OpenFlag)
 
