@@ -429,7 +429,8 @@ Document::Type Document::type() const
 
 bool Document::isTypeSet() const
 {
-    return findField(TypeField) != nullptr;
+    const QVariant *type = findField(TypeField);
+    return type && type->isValid();
 }
 
 void Document::setNote(const QString &note)

@@ -274,7 +274,11 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
                 if (!slice.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
                     return std::nullopt;
                 DocumentMapper reader(&slice, nullptr);
-                return reader.fetchDocuments(range);
+                bool complete = false;
+                QList<QSharedPointer<Document>> documents = reader.fetchDocuments(range, &complete);
+                if (!complete)
+                    return std::nullopt;
+                return documents;
             }));
     }
     QList<QSharedPointer<Document>> documents;
@@ -282,7 +286,7 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
     bool complete = true;
     for (qsizetype i = 0; i < slices.size(); ++i) {
         std::optional<QList<QSharedPointer<Document>>> result = slices[i].result();
-        // Every row of a slice makes a document, so a short slice is one whose reading failed.
+        // Every row of a slice makes a document: a short slice also means a failed reading.
         if (result && result->size() == expected.at(i))
             documents.append(std::move(*result));
         else
@@ -296,8 +300,9 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
     return fetchDocuments({});
 }
 
-QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range)
+QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range, bool *complete)
 {
+    m_readFailed = false;
     QHash<int, QSharedPointer<Document>> documents = readDocuments(range);
     setFieldValues(&documents,
         readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range), &Document::setKeywords);
@@ -311,6 +316,8 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
     }
     setFieldValues(&documents, readDocumentUrls(range), &Document::setUrls);
     setFieldValues(&documents, readDocumentFiles(range), &Document::setFiles);
+    if (complete)
+        *complete = !m_readFailed;
     return documents.values();
 }
 
@@ -330,11 +337,15 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
     QHash<int, QSharedPointer<Document>> documents;
     SqlQuery query(database());
     if (!query.prepare("SELECT "_L1 + columns.join(", "_L1)
-            + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1))
+            + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1)) {
+        m_readFailed = true;
         return documents;
+    }
     bindRange(&query, range);
-    if (!query.exec())
+    if (!query.exec()) {
+        m_readFailed = true;
         return documents;
+    }
     const int idColumn = int(fields.size());
     // Every record starts from a new record's values; the placeholder uuid is read over.
     const QSharedPointer<Document> blank = Document::create(u"dummy-uuid"_s);
@@ -353,9 +364,11 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
                 continue;
             const Document::Field field = fields.at(i);
             QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id);
+            if (field == Document::TitleField && value.toString().trimmed().isEmpty())
+                continue;
             if (blank->isEmptyString(value))
                 read.append({field, QVariant()});
-            else if (field != Document::TitleField || !value.toString().trimmed().isEmpty())
+            else
                 read.append({field, std::move(value)});
         }
         // Both lists are in field order: the row's word wins over the record's defaults.
@@ -380,6 +393,8 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
         document->setId(id);
         documents.insert(id, document);
     }
+    // A failed step ends the rows early: they must not be taken for the whole table.
+    m_readFailed = m_readFailed || query.stepFailed();
     return documents;
 }
 
@@ -390,13 +405,18 @@ QHash<int, QStringList> DocumentMapper::readDocumentKeywords(
     SqlQuery query(database());
     if (!query.prepare(
             u"SELECT documentId, %1 FROM %2 WHERE documentId BETWEEN :first AND :last"_s.arg(
-                column, table)))
+                column, table))) {
+        m_readFailed = true;
         return values;
+    }
     bindRange(&query, range);
-    if (!query.exec())
+    if (!query.exec()) {
+        m_readFailed = true;
         return values;
+    }
     while (query.next())
         values[query.value(0).toInt()].append(query.value(1).toString());
+    m_readFailed = m_readFailed || query.stepFailed();
     return values;
 }
 
@@ -408,11 +428,15 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
     SqlQuery query(database());
     if (!query.prepare(u"SELECT documentId , contribution, firstNames, lastName FROM "
                        "DocumentContributors WHERE documentId BETWEEN :first AND :last "
-                       "ORDER BY DocumentContributors.id ASC"_s))
+                       "ORDER BY DocumentContributors.id ASC"_s)) {
+        m_readFailed = true;
         return people;
+    }
     bindRange(&query, range);
-    if (!query.exec())
+    if (!query.exec()) {
+        m_readFailed = true;
         return people;
+    }
     while (query.next()) {
         const QString contribution = query.value(1).toString();
         const auto role = std::find_if(
@@ -426,6 +450,7 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
         person.removeAll(QString());
         people[qMakePair(query.value(0).toInt(), role->field)].append(person);
     }
+    m_readFailed = m_readFailed || query.stepFailed();
     return people;
 }
 
@@ -434,14 +459,19 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
     QHash<int, QList<QUrl>> urls;
     SqlQuery query(database());
     if (!query.prepare(u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
-                       "BETWEEN :first AND :last ORDER BY position ASC"_s))
+                       "BETWEEN :first AND :last ORDER BY position ASC"_s)) {
+        m_readFailed = true;
         return urls;
+    }
     bindRange(&query, range);
-    if (!query.exec())
+    if (!query.exec()) {
+        m_readFailed = true;
         return urls;
+    }
     // A row holds the URL either encoded or as plain text; both decode.
     while (query.next())
         urls[query.value(0).toInt()].append(QUrl::fromEncoded(query.value(1).toByteArray()));
+    m_readFailed = m_readFailed || query.stepFailed();
     return urls;
 }
 
@@ -451,11 +481,15 @@ QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles(const IdRange 
     SqlQuery query(database());
     if (!query.prepare(u"SELECT documentId, Files.hash, remoteUrl, localUrl, unlinked, "
                        "downloadRestricted FROM DocumentFiles JOIN Files ON DocumentFiles.hash = "
-                       "Files.hash WHERE documentId BETWEEN :first AND :last"_s))
+                       "Files.hash WHERE documentId BETWEEN :first AND :last"_s)) {
+        m_readFailed = true;
         return files;
+    }
     bindRange(&query, range);
-    if (!query.exec())
+    if (!query.exec()) {
+        m_readFailed = true;
         return files;
+    }
     while (query.next()) {
         const int documentId = query.value(0).toInt();
         LOG_ASSERT(documentId != 0, continue);
@@ -467,6 +501,7 @@ QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles(const IdRange 
         file.setDownloadRestricted(query.value(5).toBool());
         files[documentId].append(file);
     }
+    m_readFailed = m_readFailed || query.stepFailed();
     return files;
 }
 

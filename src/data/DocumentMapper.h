@@ -76,8 +76,10 @@ public:
     static constexpr qsizetype DefaultDocumentsPerSlice = 5000;
     QList<QSharedPointer<Document>> fetchAllDocuments(
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
-    // The documents of the range with their lists and files, read on this mapper's connection.
-    QList<QSharedPointer<Document>> fetchDocuments(const IdRange &range);
+    // The documents of the range with their lists and files, read on this mapper's connection;
+    // complete is set false when a statement failed and some rows may be missing.
+    QList<QSharedPointer<Document>> fetchDocuments(
+        const IdRange &range, bool *complete = nullptr);
     QHash<int, QSharedPointer<Document>> readDocuments(const IdRange &range = {});
     QHash<int, QStringList> readDocumentKeywords(
         const QString &table, const QString &column, const IdRange &range = {});
@@ -119,6 +121,8 @@ public:
 
 private:
     static ThreadSafeLazyInitializer<QHash<Document::Field, QString>> m_scalarFields;
+    // Set by the readers when a statement fails; fetchDocuments clears it first.
+    bool m_readFailed = false;
 };
 
 // Hands each value to the document of its id; ids without a document are passed over.

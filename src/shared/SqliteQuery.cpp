@@ -108,6 +108,11 @@ bool SqliteQuery::next()
     return false;
 }
 
+bool SqliteQuery::stepFailed() const
+{
+    return m_lastResult != SQLITE_OK && m_lastResult != SQLITE_ROW && m_lastResult != SQLITE_DONE;
+}
+
 bool SqliteQuery::reset()
 {
     if (m_state == NoStatement) {

@@ -35,6 +35,8 @@ public:
     bool exec();
     bool exec(const QString &text);
     bool next();
+    // Whether the last step failed, rather than delivering a row or reaching the end.
+    bool stepFailed() const;
     bool reset();
     void finish();
 

@@ -491,6 +491,22 @@ void TestDocumentMapper::wholeLibraryReadInSlices()
         QCOMPARE(middle.value(ids.at(i))->authors().size(), 1);
     }
 
+    // A stored blank title is not taken, as setFieldValue would not take it.
+    QVERIFY(m_library->exec(u"UPDATE Documents SET title = '  ' WHERE id = %1"_s.arg(ids.first())));
+    QCOMPARE(byId(m_mapper->fetchAllDocuments(2)).value(ids.first())->fieldValue<QString>(
+                 Document::TitleField),
+        Document::create()->fieldValue<QString>(Document::TitleField));
+
+    // A list that cannot be read leaves the range incomplete rather than loaded without it.
+    bool complete = true;
+    QVERIFY(m_library->exec(u"ALTER TABLE DocumentTags RENAME TO DocumentTagsAway"_s));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*no such table: DocumentTags.*"_s));
+    m_mapper->fetchDocuments({}, &complete);
+    QVERIFY(!complete);
+    QVERIFY(m_library->exec(u"ALTER TABLE DocumentTagsAway RENAME TO DocumentTags"_s));
+    m_mapper->fetchDocuments({}, &complete);
+    QVERIFY(complete);
+
     // Rows not yet committed are seen only by this connection, which then reads everything.
     m_library->database()->startTransaction();
     const int uncommitted = m_mapper->saveNewDocument(fullDocument());
