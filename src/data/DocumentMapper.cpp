@@ -27,6 +27,7 @@ ThreadSafeLazyInitializer<QHash<Document::Field, QString>> DocumentMapper::m_sca
 namespace {
 
 constexpr int MaxReaderThreads = 8;
+constexpr int SlicesPerThread = 3;
 constexpr qsizetype ListFieldsPerDocument = 5;
 
 void bindRange(SqlQuery *query, const DocumentMapper::IdRange &range)
@@ -246,8 +247,9 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
             ids.append(query.value(0).toInt());
     }
     const int threads = std::min(QThread::idealThreadCount(), MaxReaderThreads);
-    const qsizetype sliceCount
-        = std::min<qsizetype>(threads, ids.size() / std::max<qsizetype>(documentsPerSlice, 1));
+    // A few slices per thread, so that a thread done early takes another.
+    const qsizetype sliceCount = std::min<qsizetype>(
+        threads * SlicesPerThread, ids.size() / std::max<qsizetype>(documentsPerSlice, 1));
     if (sliceCount < 2)
         return fetchDocuments({});
 
@@ -265,7 +267,7 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
 
     // A pool of its own: the shared pool may be busy with work that waits for this thread.
     QThreadPool pool;
-    pool.setMaxThreadCount(int(sliceCount));
+    pool.setMaxThreadCount(int(std::min<qsizetype>(threads, sliceCount)));
     QList<QFuture<std::optional<QList<QSharedPointer<Document>>>>> slices;
     for (const IdRange &range : std::as_const(ranges)) {
         slices.append(QtConcurrent::run(

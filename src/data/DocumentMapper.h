@@ -73,7 +73,7 @@ public:
     // are logged and skipped; unknown stored enumerator texts fall back to their defaults.
     // A library file of at least two slices is read in slices of ids on worker threads, each
     // with a read-only connection of its own; the documents are handed over unobserved.
-    static constexpr qsizetype DefaultDocumentsPerSlice = 5000;
+    static constexpr qsizetype DefaultDocumentsPerSlice = 2500;
     QList<QSharedPointer<Document>> fetchAllDocuments(
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
     // The documents of the range with their lists and files, read on this mapper's connection;
