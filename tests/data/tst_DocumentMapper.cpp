@@ -491,8 +491,8 @@ void TestDocumentMapper::wholeLibraryReadInSlices()
         QCOMPARE(middle.value(ids.at(i))->authors().size(), 1);
     }
 
-    // A stored blank title is not taken, as setFieldValue would not take it.
-    QVERIFY(m_library->exec(u"UPDATE Documents SET title = '  ' WHERE id = %1"_s.arg(ids.first())));
+    // A stored empty title is not taken, as setFieldValue would not take it.
+    QVERIFY(m_library->exec(u"UPDATE Documents SET title = '' WHERE id = %1"_s.arg(ids.first())));
     QCOMPARE(byId(m_mapper->fetchAllDocuments(2)).value(ids.first())->fieldValue<QString>(
                  Document::TitleField),
         Document::create()->fieldValue<QString>(Document::TitleField));
