@@ -44,7 +44,7 @@ void printReaderStages(const QString &filePath)
     stage(u"people"_s, mapper.readDocumentContributors().size());
     stage(u"urls"_s, mapper.readDocumentUrls().size());
     stage(u"files"_s, mapper.readDocumentFiles().size());
-    stage(u"all documents with their lists"_s, mapper.fetchAllDocuments().size());
+    stage(u"all documents with their lists, in slices"_s, mapper.fetchAllDocuments().size());
 }
 
 } // namespace

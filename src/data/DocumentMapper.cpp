@@ -30,12 +30,6 @@ constexpr int MaxReaderThreads = 8;
 constexpr int SlicesPerThread = 3;
 constexpr qsizetype ListFieldsPerDocument = 5;
 
-void bindRange(SqlQuery *query, const DocumentMapper::IdRange &range)
-{
-    query->bindValue(QStringLiteral(":first"), range.first);
-    query->bindValue(QStringLiteral(":last"), range.last);
-}
-
 // The scalar fields in field order: every statement names its columns, so any fixed order will
 // do, and a fixed one keeps the statement texts (and the statement cache) stable.
 QList<Document::Field> sortedScalarFields(const QHash<Document::Field, QString> &map)
@@ -302,6 +296,15 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
     return fetchDocuments({});
 }
 
+bool DocumentMapper::execRange(SqlQuery *query, const QString &text, const IdRange &range)
+{
+    const bool executed = query->prepare(text)
+        && query->bindValue(QStringLiteral(":first"), range.first)
+        && query->bindValue(QStringLiteral(":last"), range.last) && query->exec();
+    m_readFailed = m_readFailed || !executed;
+    return executed;
+}
+
 QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range, bool *complete)
 {
     m_readFailed = false;
@@ -338,16 +341,11 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
 
     QHash<int, QSharedPointer<Document>> documents;
     SqlQuery query(database());
-    if (!query.prepare("SELECT "_L1 + columns.join(", "_L1)
-            + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1)) {
-        m_readFailed = true;
+    if (!execRange(&query,
+            "SELECT "_L1 + columns.join(", "_L1)
+                + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1,
+            range))
         return documents;
-    }
-    bindRange(&query, range);
-    if (!query.exec()) {
-        m_readFailed = true;
-        return documents;
-    }
     const int idColumn = int(fields.size());
     // Every record starts from a new record's values; the placeholder uuid is read over.
     const QSharedPointer<Document> blank = Document::create(u"dummy-uuid"_s);
@@ -405,17 +403,11 @@ QHash<int, QStringList> DocumentMapper::readDocumentKeywords(
 {
     QHash<int, QStringList> values;
     SqlQuery query(database());
-    if (!query.prepare(
+    if (!execRange(&query,
             u"SELECT documentId, %1 FROM %2 WHERE documentId BETWEEN :first AND :last"_s.arg(
-                column, table))) {
-        m_readFailed = true;
+                column, table),
+            range))
         return values;
-    }
-    bindRange(&query, range);
-    if (!query.exec()) {
-        m_readFailed = true;
-        return values;
-    }
     while (query.next())
         values[query.value(0).toInt()].append(query.value(1).toString());
     m_readFailed = m_readFailed || query.stepFailed();
@@ -428,17 +420,12 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
     const QVector<ContributorField> roles = contributorFields();
     QHash<QPair<int, Document::Field>, QList<QStringList>> people;
     SqlQuery query(database());
-    if (!query.prepare(u"SELECT documentId , contribution, firstNames, lastName FROM "
-                       "DocumentContributors WHERE documentId BETWEEN :first AND :last "
-                       "ORDER BY DocumentContributors.id ASC"_s)) {
-        m_readFailed = true;
+    if (!execRange(&query,
+            u"SELECT documentId , contribution, firstNames, lastName FROM "
+            "DocumentContributors WHERE documentId BETWEEN :first AND :last "
+            "ORDER BY DocumentContributors.id ASC"_s,
+            range))
         return people;
-    }
-    bindRange(&query, range);
-    if (!query.exec()) {
-        m_readFailed = true;
-        return people;
-    }
     while (query.next()) {
         const QString contribution = query.value(1).toString();
         const auto role = std::find_if(
@@ -460,16 +447,11 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
 {
     QHash<int, QList<QUrl>> urls;
     SqlQuery query(database());
-    if (!query.prepare(u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
-                       "BETWEEN :first AND :last ORDER BY position ASC"_s)) {
-        m_readFailed = true;
+    if (!execRange(&query,
+            u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
+            "BETWEEN :first AND :last ORDER BY position ASC"_s,
+            range))
         return urls;
-    }
-    bindRange(&query, range);
-    if (!query.exec()) {
-        m_readFailed = true;
-        return urls;
-    }
     // A row holds the URL either encoded or as plain text; both decode.
     while (query.next())
         urls[query.value(0).toInt()].append(QUrl::fromEncoded(query.value(1).toByteArray()));
@@ -481,17 +463,12 @@ QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles(const IdRange 
 {
     QHash<int, QList<DocumentFile>> files;
     SqlQuery query(database());
-    if (!query.prepare(u"SELECT documentId, Files.hash, remoteUrl, localUrl, unlinked, "
-                       "downloadRestricted FROM DocumentFiles JOIN Files ON DocumentFiles.hash = "
-                       "Files.hash WHERE documentId BETWEEN :first AND :last"_s)) {
-        m_readFailed = true;
+    if (!execRange(&query,
+            u"SELECT documentId, Files.hash, remoteUrl, localUrl, unlinked, downloadRestricted "
+            "FROM DocumentFiles JOIN Files ON DocumentFiles.hash = Files.hash WHERE documentId "
+            "BETWEEN :first AND :last"_s,
+            range))
         return files;
-    }
-    bindRange(&query, range);
-    if (!query.exec()) {
-        m_readFailed = true;
-        return files;
-    }
     while (query.next()) {
         const int documentId = query.value(0).toInt();
         LOG_ASSERT(documentId != 0, continue);

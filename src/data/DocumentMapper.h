@@ -121,6 +121,10 @@ public:
 
 private:
     static ThreadSafeLazyInitializer<QHash<Document::Field, QString>> m_scalarFields;
+    // Prepares text, binds the range to ":first" and ":last" and runs it; a failure is noted in
+    // m_readFailed.
+    bool execRange(SqlQuery *query, const QString &text, const IdRange &range);
+
     // Set by the readers when a statement fails; fetchDocuments clears it first.
     bool m_readFailed = false;
 };

@@ -56,7 +56,7 @@ Group::~Group()
 
 bool Group::accepts(const Document::Pointer &document) const
 {
-    if (m_acceptedNowValid && m_acceptedNow.document == document.data())
+    if (m_acceptedNow.document && m_acceptedNow.document == document.data())
         return m_acceptedNow.accepted;
     return m_documents.contains(document) && !isDeletionPending(document);
 }
@@ -130,13 +130,12 @@ void Group::adjustCount(const QList<Document::Pointer> &documents)
     for (Filter *entry : std::as_const(entries))
         tallies.append(Tally{entry, entry->count() == 0, false});
     for (const Document::Pointer &document : documents) {
-        m_acceptedNow = {document.data(), false};
-        m_acceptedNow.accepted = accepts(document);
-        m_acceptedNowValid = true;
+        const bool accepted = accepts(document);
+        m_acceptedNow = {document.data(), accepted};
         for (Tally &tally : tallies)
             tally.changed |= tally.entry->updateMembership(document);
-        m_acceptedNowValid = false;
     }
+    m_acceptedNow = {};
     for (const Tally &tally : std::as_const(tallies))
         tally.entry->reportCountChange(tally.wasEmpty, tally.changed);
 }

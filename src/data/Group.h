@@ -119,14 +119,14 @@ private:
     static bool collectPlainEntries(Filter *entry, QList<Filter *> *entries);
 
     QSet<Document::Pointer> m_documents;
-    // While counting a list of documents: the group's answer for the document being counted.
+    // While counting a list of documents: the group's answer for the document being counted;
+    // no document otherwise.
     struct AcceptedNow
     {
         const Document *document = nullptr;
         bool accepted = false;
     };
     AcceptedNow m_acceptedNow;
-    bool m_acceptedNowValid = false;
     QList<QPointer<Folder>> m_folders;
     QString m_uuid;
     bool m_frozen = false;

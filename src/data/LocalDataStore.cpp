@@ -430,7 +430,7 @@ void LocalDataStore::readDocuments()
         const QString uuid = document->uuid();
         m_documentIdMap.insert(document, document->id());
         m_uuidToIdMap.insert(uuid, document->id());
-        document->addObserver(this);
+        connectDocument(document);
         m_documentCache.update(uuid, document);
     }
     readDocumentFolderLinks();
