@@ -61,7 +61,13 @@ QString DocumentModelHelper::peopleSingleLine(const Document::Pointer &document)
 QVariant DocumentModelHelper::dataSortRoleAttachment(const Document::Pointer &document)
 {
     initDocumentIconProvider();
-    const QString type = m_documentIconProvider->documentMimeType(document);
+    return dataSortRoleAttachment(*m_documentIconProvider, document);
+}
+
+QVariant DocumentModelHelper::dataSortRoleAttachment(
+    const DocumentIconProvider &provider, const Document::Pointer &document)
+{
+    const QString type = provider.documentMimeType(document);
     if (type == DocumentIconProvider::standardIconMimeType(DocumentIconProvider::NoFiles))
         return QString(QChar(0xFFFE));
     // The file-type description of a path that is neither a file nor a folder.

@@ -25,6 +25,9 @@ public:
     // Ordered as plain strings: a present PDF first, then other file types by their type
     // string, then no files, then files of unknown type.
     static QVariant dataSortRoleAttachment(const Document::Pointer &document);
+    // The same key from a provider of the caller's, which then keeps the document's type.
+    static QVariant dataSortRoleAttachment(
+        const DocumentIconProvider &provider, const Document::Pointer &document);
 
     static inline const QString singleLineStartTag = QStringLiteral("<single-line>");
     static inline const QString singleLineEndTag = QStringLiteral("</single-line>");

@@ -24,6 +24,7 @@
 #include <QtConcurrentMap>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace ItemDataRoles;
@@ -217,17 +218,16 @@ QString DocumentsModel::generateCitationKey(Document::Pointer document)
         // An empty key is not added to the tried keys: asking again would never end.
         if (!m_searchEngine || key.isEmpty())
             return key;
-        SearchJob *job = m_searchEngine->asyncSearch(
-            DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
-            SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch));
+        // Finished when wait() returns: deleted at once, not piled up until the event loop.
+        const std::unique_ptr<SearchJob> job(
+            m_searchEngine->asyncSearch(DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
+                SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch)));
         // A cancelled engine (shutting down) cannot tell; the key is taken as it is.
         if (!job)
             return key;
         job->start();
         job->wait();
-        const int found = job->result().count();
-        job->deleteLater();
-        if (found == 0)
+        if (job->result().count() == 0)
             return key;
     }
 }
@@ -468,17 +468,9 @@ QVariant DocumentsModel::toolTipData(const Document::Pointer &document, Document
     case Document::ReadField:
         return document->fieldValue<bool>(field) ? tr("Mark as unread") : tr("Mark as read");
     case Document::AuthorsField: {
-        QStringList authors;
-        const QList<QStringList> people = document->authors();
-        for (const QStringList &parts : people) {
-            if (parts.isEmpty())
-                continue;
-            QString author = parts.constLast();
-            if (parts.size() > 1)
-                author += u", "_s + parts.mid(0, parts.size() - 1).join(u' ');
-            authors.append(author);
-        }
-        return lineWrap(joined(authors));
+        QList<QStringList> people = document->authors();
+        people.removeAll(QStringList());
+        return lineWrap(DocumentModelHelper::peopleLine(people));
     }
     case Document::TitleField:
     case Document::PublicationField:
@@ -504,7 +496,8 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
     case Document::SearchResultField:
         return document->fieldValue<int>(Document::ExternalSortOrderField);
     case Document::AttachmentIconField:
-        return DocumentModelHelper::dataSortRoleAttachment(document);
+        // The provider that draws the column: each document's files are looked at once.
+        return DocumentModelHelper::dataSortRoleAttachment(m_iconProvider, document);
     case Document::FavouriteField:
     case Document::ReadField:
         return document->fieldValue<bool>(field) ? 1 : 0;
@@ -766,7 +759,7 @@ void DocumentsModel::documentsRemoved(QList<Document::Pointer> removedDocuments)
         const int first = run.first - removedSoFar;
         const int count = run.last - run.first + 1;
         beginRemoveRows(QModelIndex(), first, first + count - 1);
-        removeAndDisconnect(first, count, true);
+        removeAndDisconnect(first, count);
         endRemoveRows();
         removedSoFar += count;
     }
@@ -793,12 +786,11 @@ void DocumentsModel::connectDocument(Document::Pointer document)
     m_documentsByUuid.insert(document->uuid(), document);
 }
 
-void DocumentsModel::removeAndDisconnect(int first, int count, bool stopObserving)
+void DocumentsModel::removeAndDisconnect(int first, int count)
 {
     for (int row = first; row < first + count; ++row) {
         const Document::Pointer document = m_documents.at(row);
-        if (stopObserving)
-            document->removeObserver(this);
+        document->removeObserver(this);
         const auto entry = m_documentsByUuid.constFind(document->uuid());
         if (entry != m_documentsByUuid.cend() && entry.value() == document)
             m_documentsByUuid.erase(entry);

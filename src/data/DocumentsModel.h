@@ -110,7 +110,7 @@ private:
     void groupAdded(Group *group);
     void connectGroup(Group *group);
     void connectDocument(Document::Pointer document);
-    void removeAndDisconnect(int first, int count, bool stopObserving);
+    void removeAndDisconnect(int first, int count);
     QString lineWrap(const QString &text) const;
 
     int rowOf(const Document *document) const;

@@ -427,16 +427,3 @@ void FieldsModel::takeSourceDocuments()
             m_documents.insert(document);
     }
 }
-
-namespace Quillery {
-
-bool containsValue(const QList<QVariant> &list, const QVariant &value)
-{
-    for (const QVariant &element : list) {
-        if (valueEquals(element, value))
-            return true;
-    }
-    return false;
-}
-
-} // namespace Quillery

@@ -113,10 +113,3 @@ private:
     QList<Document::Field> m_fields;
     QUndoStack *m_undoStack = nullptr;
 };
-
-namespace Quillery {
-
-// Whether some element of the list equals the value by valueEquals.
-bool containsValue(const QList<QVariant> &list, const QVariant &value);
-
-} // namespace Quillery

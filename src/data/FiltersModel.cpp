@@ -173,13 +173,14 @@ QVariant FiltersModel::data(const QModelIndex &index, int role) const
     case HighlightRole:
         return showHighlight(entry);
     default:
-        return styledData(index, entry, role);
+        return styledData(entry, role);
     }
 }
 
-QVariant FiltersModel::styledData(const QModelIndex &index, Filter *entry, int role) const
+QVariant FiltersModel::styledData(Filter *entry, int role) const
 {
-    const bool topLevel = !index.parent().isValid();
+    // Asked for every role of every painted row: no walk up the tree through parent().
+    const bool topLevel = !entry->parentFilter();
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant label = entry->data(Qt::DisplayRole);

@@ -133,7 +133,7 @@ private:
     Folder *dropSourceFolder(Filter *target, const QMimeData *data) const;
     bool dropDocuments(const QMimeData *data, Filter *target);
     bool dropFolder(const QMimeData *data, Filter *target);
-    QVariant styledData(const QModelIndex &index, Filter *filter, int role) const;
+    QVariant styledData(Filter *filter, int role) const;
 
     QList<Filter *> m_topLevelFilters;
     QList<Group *> m_groups;

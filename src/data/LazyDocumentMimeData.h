@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMimeData>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,7 +37,8 @@ public:
     QVariant retrieveData(const QString &format, QMetaType type) const override;
 
 private:
-    const DocumentsModel *m_model;
+    // The clipboard may keep the data after the model is gone.
+    QPointer<const DocumentsModel> m_model;
     QList<Document::Pointer> m_documents;
     QStringList m_formats;
     mutable QHash<QString, QVariant> m_cache;

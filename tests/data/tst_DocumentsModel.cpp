@@ -43,9 +43,8 @@ Document::Pointer makeDocument(const QString &title, int year = 0)
 struct Library
 {
     explicit Library(int documentCount)
+        : documents(titledDocuments(documentCount))
     {
-        for (int i = 0; i < documentCount; ++i)
-            documents.append(makeDocument(u"d%1"_s.arg(i)));
         group.addDocuments(documents);
         store.setGroups({ &group });
     }
@@ -291,9 +290,7 @@ void TestDocumentsModel::removalIsReportedPerRunOfRows()
 {
     Library library(0);
     DocumentsModel model(&library.store, nullptr);
-    DocumentList documents;
-    for (int i = 0; i < 9; ++i)
-        documents.append(makeDocument(u"d%1"_s.arg(i)));
+    const DocumentList documents = titledDocuments(9);
     // One signal keeps the row order equal to the list order.
     Q_EMIT library.group.documentsAdded(documents);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -363,9 +360,7 @@ void TestDocumentsModel::bulkChangeReportsOneRectangle()
 {
     Library library(0);
     DocumentsModel model(&library.store, nullptr);
-    DocumentList documents;
-    for (int i = 0; i < 10; ++i)
-        documents.append(makeDocument(u"d%1"_s.arg(i)));
+    const DocumentList documents = titledDocuments(10);
     Q_EMIT library.group.documentsAdded(documents);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void makesEachFormatOnceUntilADocumentGoes();
     void draggedCellsGiveEachDocumentOnce();
     void roundTripInsideTheProcess();
+    void dataOutlivesItsModel();
     void foreignOrUnknownEntriesAreRefused_data();
     void foreignOrUnknownEntriesAreRefused();
 };
@@ -138,6 +139,17 @@ void TestLazyDocumentMimeData::roundTripInsideTheProcess()
     QCOMPARE(DocumentsModel::documentListFromMimeData(data.get()), dragged);
     QCOMPARE(DocumentsModel::documentListFromMimeData(&copy), dragged);
     QVERIFY(refusals.isEmpty());
+}
+
+void TestLazyDocumentMimeData::dataOutlivesItsModel()
+{
+    // The clipboard keeps the data after the library's model is gone.
+    Library library;
+    auto model = std::make_unique<DocumentsModel>(&library.store, nullptr);
+    std::unique_ptr<QMimeData> data(model->mimeData(library.documents));
+    model.reset();
+    QVERIFY(data->hasFormat(DocumentsModel::mimeFormatTemporaryDocumentList()));
+    QVERIFY(data->data(DocumentsModel::mimeFormatTemporaryDocumentList()).isEmpty());
 }
 
 void TestLazyDocumentMimeData::foreignOrUnknownEntriesAreRefused_data()
