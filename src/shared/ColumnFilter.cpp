@@ -229,6 +229,8 @@ void ColumnFilter::sourceColumnsInserted(const QModelIndex &parent, int start, i
         if (column >= start)
             column += count;
     }
+    if (m_sortColumn >= start)
+        m_sortColumn += count;
     rebuildSourceToProxyMap(sourceModel()->columnCount());
 }
 
@@ -258,6 +260,11 @@ void ColumnFilter::sourceColumnsRemoved(const QModelIndex &parent, int start, in
         if (column > end)
             column -= count;
     }
+    // A removed sort column leaves the choice to currentSortColumn().
+    if (m_sortColumn > end)
+        m_sortColumn -= count;
+    else if (m_sortColumn >= start)
+        m_sortColumn = -1;
     rebuildSourceToProxyMap(sourceModel()->columnCount());
 }
 

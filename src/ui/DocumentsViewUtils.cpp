@@ -73,10 +73,8 @@ bool DocumentsViewUtils::highlightAndScrollTo(QAbstractItemView *view, QAbstract
 
     view->selectionModel()->select(
         selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (!topmost.isValid()) {
-        view->selectionModel()->clearSelection();
+    if (!topmost.isValid())
         return false;
-    }
     view->scrollTo(scrollTarget(view, topmost), QAbstractItemView::PositionAtTop);
     return true;
 }

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void followsSourceRowsAndColumns();
     void followsSourceRowMovesAndResets();
     void settingColumnsResortsByAShownColumn();
+    void sortColumnFollowsSourceColumns();
     void persistentIndexesFollowSourceSort();
     void forwardsChangesOfShownColumnsOnly_data();
     void forwardsChangesOfShownColumnsOnly();
@@ -168,6 +169,25 @@ void TestColumnFilter::settingColumnsResortsByAShownColumn()
 
     filter.sort(7, Qt::AscendingOrder);
     QCOMPARE(filter.sortOrder(), Qt::DescendingOrder);
+}
+
+void TestColumnFilter::sortColumnFollowsSourceColumns()
+{
+    TableModel source;
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 4, 2 });
+    filter.sort(1);
+
+    source.insertColumns(0, 1);
+    QCOMPARE(filter.columns(), (QList<int> { 5, 3 }));
+    QCOMPARE(filter.currentSortColumn(), 1);
+    source.removeColumns(0, 2);
+    QCOMPARE(filter.columns(), (QList<int> { 3, 1 }));
+    QCOMPARE(filter.currentSortColumn(), 1);
+    source.removeColumns(1, 1);
+    QCOMPARE(filter.columns(), (QList<int> { 2 }));
+    QCOMPARE(filter.currentSortColumn(), 0);
 }
 
 void TestColumnFilter::persistentIndexesFollowSourceSort()

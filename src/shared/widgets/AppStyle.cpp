@@ -41,7 +41,6 @@ void AppStyle::paintNotificationBackground(QPainter *painter, const QSize &size,
     SavedPainterState saved(painter);
     const QBrush gradient = Quillery::StyleUtils::verticalGradient(
         { 0.0, QColor(255, 243, 181) }, { 1.0, QColor(252, 234, 154) });
-    painter->setBrush(gradient);
     painter->fillRect(QRect(QPoint(0, 0), size), gradient);
     painter->setPen(color(BorderColor));
     if (borders.testFlag(TopBorder))

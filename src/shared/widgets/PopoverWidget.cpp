@@ -203,6 +203,7 @@ void PopoverWidget::setBackground(const QPen &stroke, const QBrush &fill)
 {
     m_backgroundStroke = stroke;
     m_backgroundFill = fill;
+    m_outlineImage = QImage();
     update();
 }
 
@@ -279,7 +280,7 @@ void PopoverWidget::popup(QWidget *target, QRect rect, Qt::ArrowType preferredAr
     if (m_target)
         dismiss();
     m_target = target;
-    m_target->installEventFilter(this);
+    // Sees the target's events as well.
     qApp->installEventFilter(this);
     connect(m_target, &QObject::destroyed, this, &PopoverWidget::targetDestroyed);
     m_targetRect = rect;
@@ -298,7 +299,6 @@ void PopoverWidget::dismiss()
 {
     if (!m_target)
         return;
-    m_target->removeEventFilter(this);
     disconnect(m_target, nullptr, this, nullptr);
     releaseTarget();
 }
@@ -429,14 +429,13 @@ bool PopoverWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_target || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
-    const bool targetOrAncestor = isChildOf(m_target, watched);
     switch (event->type()) {
     case QEvent::Move:
-        if (targetOrAncestor)
+        if (isChildOf(m_target, watched))
             adjustPosition();
         break;
     case QEvent::Hide:
-        if (targetOrAncestor)
+        if (isChildOf(m_target, watched))
             dismiss();
         break;
     case QEvent::KeyPress:
@@ -480,24 +479,29 @@ void PopoverWidget::keyPressEvent(QKeyEvent *event)
 void PopoverWidget::paintEvent(QPaintEvent *)
 {
     const bool window = isWindowContainer();
-    QImage outline(size(), QImage::Format_ARGB32_Premultiplied);
-    outline.fill(Qt::transparent);
-    {
-        QPainter painter(&outline);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (!window)
-            painter.setOpacity(m_opacity);
-        painter.setPen(m_backgroundStroke);
-        painter.setBrush(m_backgroundFill);
-        painter.drawPath(outlinePath());
+    const double opacity = window ? 1.0 : m_opacity;
+    const QPainterPath path = outlinePath();
+    // The content repaints through here too, and blurring the shadow is costly.
+    if (m_outlineImage.size() != size() || path != m_imagePath || opacity != m_imageOpacity) {
+        m_imagePath = path;
+        m_imageOpacity = opacity;
+        m_outlineImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_outlineImage.fill(Qt::transparent);
+        {
+            QPainter painter(&m_outlineImage);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setOpacity(opacity);
+            painter.setPen(m_backgroundStroke);
+            painter.setBrush(m_backgroundFill);
+            painter.drawPath(path);
+        }
+        m_shadowImage = Quillery::StyleUtils::shadowImage(
+            m_outlineImage, shadowBlurRadius, QColor(0, 0, 0, 150));
     }
-    const QImage shadow
-        = Quillery::StyleUtils::shadowImage(outline, shadowBlurRadius, QColor(0, 0, 0, 150));
     QPainter painter(this);
-    if (!window)
-        painter.setOpacity(m_opacity);
-    painter.drawImage(shadowOffset, shadow);
-    painter.drawImage(QPoint(0, 0), outline);
+    painter.setOpacity(opacity);
+    painter.drawImage(shadowOffset, m_shadowImage);
+    painter.drawImage(QPoint(0, 0), m_outlineImage);
 }
 
 void PopoverWidget::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QImage>
 #include <QMargins>
 #include <QPainterPath>
 #include <QPen>
@@ -114,6 +115,11 @@ private:
     double m_opacity = 0;
     QMargins m_contentMargins { 10, 6, 10, 6 };
     bool m_focusOnPopup = false;
+    // The painted background and what it was painted for.
+    QImage m_outlineImage;
+    QImage m_shadowImage;
+    QPainterPath m_imagePath;
+    double m_imageOpacity = -1;
 };
 
 Qt::WindowFlags popoverWindowFlags();

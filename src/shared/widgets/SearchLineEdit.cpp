@@ -92,7 +92,7 @@ void SearchLineEdit::notifyUpdate()
     Q_EMIT searchTextChanged(text());
 }
 
-QRectF SearchLineEdit::currentClearButtonRect() const
+QRectF SearchLineEdit::clearButtonRect() const
 {
     if (text().isEmpty())
         return {};
@@ -107,14 +107,14 @@ void SearchLineEdit::mousePressEvent(QMouseEvent *event)
         return;
     }
     LineEditWithHint::mousePressEvent(event);
-    if (currentClearButtonRect().contains(event->position()))
+    if (clearButtonRect().contains(event->position()))
         m_pressedOnClearButton = true;
 }
 
 void SearchLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     LineEditWithHint::mouseReleaseEvent(event);
-    if (m_pressedOnClearButton && currentClearButtonRect().contains(event->position())) {
+    if (m_pressedOnClearButton && clearButtonRect().contains(event->position())) {
         clear();
         setCursor(Qt::IBeamCursor);
     }
@@ -125,11 +125,11 @@ void SearchLineEdit::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF position = event->position();
     const bool overButton
-        = currentClearButtonRect().contains(position) || position.x() < m_iconAreaWidth;
+        = clearButtonRect().contains(position) || position.x() < m_iconAreaWidth;
     const Qt::CursorShape shape = overButton ? Qt::ArrowCursor : Qt::IBeamCursor;
     if (cursor().shape() != shape) {
         setCursor(shape);
-        update(currentClearButtonRect().toAlignedRect());
+        update(clearButtonRect().toAlignedRect());
     }
     LineEditWithHint::mouseMoveEvent(event);
 }
@@ -154,11 +154,11 @@ void SearchLineEdit::paintEvent(QPaintEvent *event)
     const QIcon &icon = m_dropDownEnabled ? m_dropDownIcon : m_searchIcon;
     icon.paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
 
-    m_clearButtonRect = currentClearButtonRect();
-    if (m_clearButtonRect.isEmpty())
+    const QRectF clearButton = clearButtonRect();
+    if (clearButton.isEmpty())
         return;
     painter.setBackground(QBrush(palette().color(QPalette::Light), Qt::SolidPattern));
     const bool pressed
-        = m_pressedOnClearButton && m_clearButtonRect.contains(mapFromGlobal(QCursor::pos()));
-    ClearButton::paint(&painter, m_clearButtonRect, pressed);
+        = m_pressedOnClearButton && clearButton.contains(mapFromGlobal(QCursor::pos()));
+    ClearButton::paint(&painter, clearButton, pressed);
 }

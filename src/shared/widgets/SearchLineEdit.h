@@ -25,7 +25,7 @@ public:
     void setDropDownEnabled(bool enabled);
     bool isDropDownEnabled() const { return m_dropDownEnabled; }
     // Empty while there is no text.
-    QRectF clearButtonRect() const { return m_clearButtonRect; }
+    QRectF clearButtonRect() const;
     int iconAreaWidth() const { return m_iconAreaWidth; }
 
 Q_SIGNALS:
@@ -43,15 +43,12 @@ private Q_SLOTS:
     void notifyUpdate();
 
 private:
-    QRectF currentClearButtonRect() const;
-
     bool m_pressedOnClearButton = false;
     bool m_dropDownEnabled = false;
     QIcon m_searchIcon;
     QIcon m_dropDownIcon;
     int m_boxHeight = 23;
     int m_iconAreaWidth = 0;
-    QRectF m_clearButtonRect;
     UpdateTimer *m_updateTimer;
     QMetaObject::Connection m_textChangedConnection;
     QMetaObject::Connection m_updateConnection;

@@ -18,23 +18,27 @@ bool TableView::viewportEvent(QEvent *event)
         const QModelIndex index = indexAt(static_cast<QHoverEvent *>(event)->position().toPoint());
         if (index != m_hoveredIndex) {
             // Repaint both rows: delegates paint the whole hovered row.
-            if (m_hoveredIndex.isValid())
-                viewport()->update();
+            updateRow(m_hoveredIndex);
             m_hoveredIndex = index;
-            viewport()->update();
+            updateRow(m_hoveredIndex);
         }
         break;
     }
     case QEvent::HoverLeave:
-        if (m_hoveredIndex.isValid()) {
-            m_hoveredIndex = QPersistentModelIndex();
-            viewport()->update();
-        }
+        updateRow(m_hoveredIndex);
+        m_hoveredIndex = QPersistentModelIndex();
         break;
     default:
         break;
     }
     return QTableView::viewportEvent(event);
+}
+
+void TableView::updateRow(const QModelIndex &index)
+{
+    if (index.isValid())
+        viewport()->update(
+            0, rowViewportPosition(index.row()), viewport()->width(), rowHeight(index.row()));
 }
 
 } // namespace Quillery

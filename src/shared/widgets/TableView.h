@@ -20,6 +20,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    void updateRow(const QModelIndex &index);
+
     QPersistentModelIndex m_hoveredIndex;
 };
 
