@@ -1,9 +1,9 @@
 #include "BenchUtils.h"
 
-#include <data/DataStore.h>
-#include <data/Document.h>
-#include <data/Folder.h>
-#include <data/LocalDataStore.h>
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/store/DataStore.h>
+#include <data/store/LocalDataStore.h>
 #include <quillery/Uuid.h>
 
 #include <QCommandLineParser>

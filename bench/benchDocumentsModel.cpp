@@ -4,13 +4,13 @@
 
 #include "BenchUtils.h"
 
-#include <data/Document.h>
-#include <data/DocumentsModel.h>
-#include <data/Folder.h>
-#include <data/FolderDocumentsFilter.h>
-#include <data/LibraryGroup.h>
-#include <data/LocalDataStore.h>
-#include <data/NoOpFilter.h>
+#include <data/models/DocumentsModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/LocalDataStore.h>
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

@@ -3,11 +3,11 @@
 
 #include "BenchUtils.h"
 
-#include <data/Document.h>
-#include <data/DocumentMapper.h>
-#include <data/Folder.h>
-#include <data/LibraryGroup.h>
-#include <data/LocalDataStore.h>
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DocumentMapper.h>
+#include <data/store/LocalDataStore.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QCommandLineParser>

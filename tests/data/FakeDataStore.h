@@ -1,7 +1,7 @@
 #pragma once
 
-#include <data/DataStore.h>
-#include <data/Group.h>
+#include <data/records/Group.h>
+#include <data/store/DataStore.h>
 
 #include <QHash>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "RecordTestSupport.h"
 
-#include <data/DataStoreSchema.h>
-#include <data/LocalDataStore.h>
+#include <data/store/DataStoreSchema.h>
+#include <data/store/LocalDataStore.h>
 #include <shared/SqliteQuery.h>
 
 #include <QTemporaryDir>

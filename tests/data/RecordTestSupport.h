@@ -1,9 +1,9 @@
 #pragma once
 
-#include <data/DataStore.h>
-#include <data/Document.h>
-#include <data/FiltersModel.h>
-#include <data/Folder.h>
+#include <data/models/FiltersModel.h>
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/store/DataStore.h>
 #include <quillery/Uuid.h>
 
 #include <QAbstractItemModel>

@@ -1,0 +1,832 @@
+#include "DocumentsModel.h"
+
+#include "DocumentModelHelper.h"
+#include "LazyDocumentMimeData.h"
+
+#include <data/records/BibtexCitationKeys.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
+#include <data/records/Group.h>
+#include <data/search/DocumentSearchParser.h>
+#include <data/search/SearchEngine.h>
+#include <data/search/SearchJob.h>
+#include <data/store/DataStore.h>
+#include <shared/DateUtils.h>
+#include <shared/DebugLog.h>
+#include <shared/ItemDataRoles.h>
+#include <shared/ModelUtils.h>
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QtConcurrentMap>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace ItemDataRoles;
+
+namespace {
+
+constexpr int FieldColumnCount = Document::YearField + 1;
+
+bool isRightAligned(Document::Field field)
+{
+    return field == Document::YearField || field == Document::ChapterField
+        || field == Document::VolumeField;
+}
+
+// Sort keys of these fields are made from the document's own values alone (no icons, files or
+// shared caches), so the keys of a whole column can be made on several threads.
+bool hasPlainSortData(Document::Field field)
+{
+    switch (field) {
+    case Document::AddedField:
+    case Document::AuthorsField:
+    case Document::CitationField:
+    case Document::TitleField:
+    case Document::PublicationField:
+    case Document::KeywordsField:
+    case Document::TagsField:
+    case Document::YearField:
+    case Document::FavouriteField:
+    case Document::ReadField:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Below this the keys are made one by one, as the sort asks for them.
+constexpr qsizetype ParallelSortKeyRows = 4096;
+
+bool isEditable(Document::Field field)
+{
+    return field == Document::AuthorsField || field == Document::TitleField
+        || field == Document::PublicationField || field == Document::YearField;
+}
+
+// Identifies the lists this process writes: the process id alone could be reused by another
+// instance, so a random part is added, made once per process.
+const QString &processToken()
+{
+    static const QString token = [] {
+        const quint64 high = QRandomGenerator::system()->generate64();
+        const quint64 low = QRandomGenerator::system()->generate64();
+        return QString::number(QCoreApplication::applicationPid()) + u'-'
+            + QString::number(high, 16) + QString::number(low, 16);
+    }();
+    return token;
+}
+
+// GUI thread only, like the models themselves.
+QList<const DocumentsModel *> &liveModels()
+{
+    static QList<const DocumentsModel *> models;
+    return models;
+}
+
+DocumentsModel::ForeignDataNotifier &foreignDataNotifier()
+{
+    static DocumentsModel::ForeignDataNotifier notifier;
+    return notifier;
+}
+
+QString joined(const QStringList &parts)
+{
+    return parts.join(u"; "_s);
+}
+
+} // namespace
+
+DocumentsModel::DocumentsModel(DataStore *store, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_store(store)
+    , m_citationHeader(tr("Library"))
+    , m_starHeaderIcon(u":/icons/misc/headers/table-header-star.png"_s)
+    , m_unreadHeaderIcon(u":/icons/misc/headers/table-header-unread.png"_s)
+    , m_documentHeaderIcon(u":/icons/16x16/actions/table-view-header-document.png"_s)
+    , m_addedHeaderIcon(u":/icons/16x16/actions/table-view-header-added.png"_s)
+    , m_starIcon(u":/icons/16x16/actions/star.png"_s)
+    , m_starEmptyIcon(u":/icons/16x16/actions/star-empty.png"_s)
+    , m_readIcon(u":/icons/16x16/actions/read.png"_s)
+    , m_unreadIcon(u":/icons/16x16/actions/unread.png"_s)
+    , m_inLibraryIcon(u":/icons/16x16/actions/in-library.png"_s)
+    , m_notInLibraryIcon(u":/icons/16x16/actions/not-in-library.png"_s)
+{
+    m_columns.reserve(FieldColumnCount);
+    for (int field = 0; field < FieldColumnCount; ++field)
+        m_columns.append(static_cast<Document::Field>(field));
+
+    liveModels().append(this);
+    if (!m_store)
+        return;
+
+    const QList<Group *> groups = m_store->groups();
+    for (Group *group : groups) {
+        const QList<Document::Pointer> documents = group->documents();
+        for (const Document::Pointer &document : documents) {
+            if (document && !m_rows.contains(document.data())) {
+                m_rows.insert(document.data(), int(m_documents.size()));
+                m_documents.append(document);
+            }
+        }
+        connectGroup(group);
+    }
+    m_documentsByUuid.reserve(m_documents.size());
+    for (const Document::Pointer &document : std::as_const(m_documents))
+        connectDocument(document);
+
+    connect(m_store, &DataStore::groupsAdded, this, &DocumentsModel::groupsAdded);
+    connect(m_store, &DataStore::groupsRemoved, this, &DocumentsModel::groupsRemoved);
+}
+
+DocumentsModel::~DocumentsModel()
+{
+    liveModels().removeAll(this);
+    for (const Document::Pointer &document : std::as_const(m_documents))
+        document->removeObserver(this);
+}
+
+void DocumentsModel::setSearchEngine(SearchEngine *searchEngine)
+{
+    m_searchEngine = searchEngine;
+}
+
+void DocumentsModel::setEventLog(QWeakPointer<EventLog> eventLog)
+{
+    m_eventLog = eventLog;
+}
+
+QString DocumentsModel::citationHeader() const
+{
+    return m_citationHeader;
+}
+
+void DocumentsModel::setCitationHeader(const QString &header)
+{
+    m_citationHeader = header;
+    Q_EMIT headerDataChanged(Qt::Horizontal, Document::CitationField, Document::CitationField);
+}
+
+int DocumentsModel::columnForField(Document::Field field) const
+{
+    return int(m_columns.indexOf(field));
+}
+
+void DocumentsModel::startBulkChange()
+{
+    ++m_bulkChangeDepth;
+}
+
+void DocumentsModel::endBulkChange()
+{
+    --m_bulkChangeDepth;
+    if (m_bulkChangeDepth != 0 || !m_bulkChangeTopLeft.isValid())
+        return;
+    // Rows may have gone during the bulk change; report what is left of the range.
+    const int lastRow = rowCount() - 1;
+    const int top = m_bulkChangeTopLeft.row();
+    const int left = m_bulkChangeTopLeft.column();
+    const int bottom = std::min(
+        m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.row() : top, lastRow);
+    const int right = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.column() : left;
+    m_bulkChangeTopLeft = QModelIndex();
+    m_bulkChangeBottomRight = QModelIndex();
+    if (top <= bottom)
+        Q_EMIT dataChanged(index(top, left), index(bottom, right));
+}
+
+Document::Pointer DocumentsModel::documentFromUuid(const QString &uuid) const
+{
+    return m_documentsByUuid.value(uuid);
+}
+
+QStringList DocumentsModel::documentsFromContentHash(const QString &hash) const
+{
+    return m_store ? m_store->documentsFromContentHash(hash) : QStringList();
+}
+
+QString DocumentsModel::generateCitationKey(Document::Pointer document)
+{
+    QSet<QString> tried;
+    for (;;) {
+        const QString key = BibtexCitationKeys::generateCitationKey(&tried, document);
+        // An empty key is not added to the tried keys: asking again would never end.
+        if (!m_searchEngine || key.isEmpty())
+            return key;
+        // Finished when wait() returns: deleted at once, not piled up until the event loop.
+        const std::unique_ptr<SearchJob> job(
+            m_searchEngine->asyncSearch(DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
+                SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch)));
+        // A cancelled engine (shutting down) cannot tell; the key is taken as it is.
+        if (!job)
+            return key;
+        job->start();
+        job->wait();
+        if (job->result().count() == 0)
+            return key;
+    }
+}
+
+QString DocumentsModel::createLatexCitation(const QList<Document::Pointer> &documents)
+{
+    if (documents.isEmpty())
+        return QString();
+    QStringList keys;
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        QString key = document->fieldValue<QString>(Document::CitationKeyField);
+        if (key.isEmpty()) {
+            key = generateCitationKey(document);
+            document->setFieldValue(Document::CitationKeyField, key);
+        }
+        if (!key.isEmpty())
+            keys.append(key);
+    }
+    return u"\\cite{"_s + keys.join(u',') + u'}';
+}
+
+QVariant DocumentsModel::headerDescription(Document::Field field, const QString &citationHeader)
+{
+    switch (field) {
+    case Document::AddedFieldShort:
+    case Document::AttachmentIconField:
+    case Document::PresentInLibraryField:
+    case Document::NullField:
+    case Document::FavouriteField:
+    case Document::ReadField:
+        return QString(u""_s);
+    case Document::CitationField:
+        return citationHeader;
+    case Document::SearchResultField:
+        return tr("Search Results");
+    case Document::AddedField:
+        return tr("Added");
+    case Document::AuthorsField:
+        return tr("Authors");
+    case Document::TitleField:
+        return tr("Title");
+    case Document::PublicationField:
+        return tr("Published In");
+    case Document::YearField:
+        return tr("Year");
+    default:
+        return FieldDescriptor::fieldCaption(field, Document::Generic);
+    }
+}
+
+Document::Pointer DocumentsModel::document(const QModelIndex &index)
+{
+    if (const auto *model = qobject_cast<const DocumentsModel *>(index.model())) {
+        if (index.row() < 0 || index.row() >= model->m_documents.size())
+            return {};
+        return model->m_documents.at(index.row());
+    }
+    return index.data(DocumentRole).value<Document::Pointer>();
+}
+
+QString DocumentsModel::mimeFormatTemporaryDocumentList()
+{
+    return u"text/x-quillery-temporary-document-list"_s;
+}
+
+QList<Document::Pointer> DocumentsModel::documentListFromMimeData(const QMimeData *data)
+{
+    const QString format = mimeFormatTemporaryDocumentList();
+    if (!data || !data->hasFormat(format))
+        return {};
+    QStringList entries = QString::fromUtf8(data->data(format)).split(u',');
+    const QString writer = entries.takeFirst();
+    if (writer != processToken()) {
+        LOG_STANDARD << "refused a document list written by another instance";
+        if (const ForeignDataNotifier &notify = foreignDataNotifier())
+            notify(tr("Error"),
+                tr("Copying documents between instances of Quillery is not supported."));
+        return {};
+    }
+
+    // Entries are UUIDs: only documents that this process still knows are handed out.
+    QHash<QString, Document::Pointer> carried;
+    if (const auto *lazy = qobject_cast<const LazyDocumentMimeData *>(data)) {
+        const QList<Document::Pointer> documents = lazy->documents();
+        for (const Document::Pointer &document : documents)
+            carried.insert(document->uuid(), document);
+    }
+    QList<Document::Pointer> documents;
+    documents.reserve(entries.size());
+    for (const QString &uuid : std::as_const(entries)) {
+        Document::Pointer document = carried.value(uuid);
+        for (auto it = liveModels().cbegin(); !document && it != liveModels().cend(); ++it)
+            document = (*it)->documentFromUuid(uuid);
+        for (auto it = liveModels().cbegin(); !document && it != liveModels().cend(); ++it) {
+            if ((*it)->m_store)
+                document = (*it)->m_store->documentFromUuid(uuid);
+        }
+        if (document)
+            documents.append(document);
+        else
+            LOG_VERBOSE << "dropped document list entry" << uuid;
+    }
+    return documents;
+}
+
+void DocumentsModel::setForeignDataNotifier(ForeignDataNotifier notifier)
+{
+    foreignDataNotifier() = std::move(notifier);
+}
+
+QModelIndex DocumentsModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
+        return QModelIndex();
+    return createIndex(row, column, m_documents.at(row).data());
+}
+
+int DocumentsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_documents.size());
+}
+
+int DocumentsModel::columnCount(const QModelIndex &) const
+{
+    return int(m_columns.size());
+}
+
+QVariant DocumentsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= m_documents.size()
+        || index.column() >= m_columns.size())
+        return QVariant();
+    const Document::Pointer &document = m_documents.at(index.row());
+    const Document::Field field = m_columns.at(index.column());
+
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return displayData(document, field, role);
+    case Qt::ToolTipRole:
+        return toolTipData(document, field);
+    case Qt::FontRole:
+        return QGuiApplication::font();
+    case Qt::TextAlignmentRole:
+        return isRightAligned(field) ? QVariant(int(Qt::AlignRight)) : QVariant();
+    case DocumentRole:
+        return QVariant::fromValue(document);
+    case FieldRole:
+        return QVariant::fromValue(field);
+    case DisplayHintsRole:
+        return field == Document::AuthorsField ? SingleLineHint : 0;
+    case SortRole: {
+        std::vector<std::optional<QVariant>> &keys = m_sortKeys[index.column()];
+        // A column asked for the first time is about to be sorted: all its keys are needed.
+        if (keys.empty() && m_documents.size() >= ParallelSortKeyRows && hasPlainSortData(field))
+            makeAllSortKeys(&keys, field);
+        if (keys.size() != size_t(m_documents.size()))
+            keys.resize(m_documents.size());
+        std::optional<QVariant> &key = keys[index.row()];
+        if (!key)
+            key = sortData(document, field);
+        return *key;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DocumentsModel::displayData(
+    const Document::Pointer &document, Document::Field field, int role) const
+{
+    switch (field) {
+    case Document::AddedFieldShort:
+        return DateUtils::relativeDateString(document->added(), true);
+    case Document::CitationField:
+        return QVariant();
+    case Document::AttachmentIconField:
+        return m_iconProvider.documentIcon(document);
+    case Document::PresentInLibraryField:
+        return document->fieldValue<bool>(field) ? m_inLibraryIcon : m_notInLibraryIcon;
+    case Document::NullField:
+        return QString(u""_s);
+    case Document::FavouriteField:
+        return document->fieldValue<bool>(field) ? m_starIcon : m_starEmptyIcon;
+    case Document::ReadField:
+        return document->fieldValue<bool>(field) ? m_readIcon : m_unreadIcon;
+    case Document::TypeField:
+        return Document::typeStringFromType(document->type());
+    case Document::AddedField:
+        return DateUtils::relativeDateString(document->added(), false);
+    case Document::AuthorsField:
+        if (role == Qt::EditRole)
+            return QVariant::fromValue(document->authors());
+        return DocumentModelHelper::peopleSingleLine(document);
+    case Document::FilesField: {
+        QStringList names;
+        const QList<DocumentFile> files = document->files();
+        for (const DocumentFile &file : files)
+            names.append(file.localFilePath().split(u'/').constLast());
+        return joined(names);
+    }
+    case Document::KeywordsField:
+        return joined(document->keywords());
+    case Document::TagsField:
+        return joined(document->tags());
+    case Document::TitleField:
+    case Document::PublicationField:
+        return document->fieldValue<QString>(field);
+    case Document::UrlsField: {
+        QStringList urls;
+        const QList<QUrl> links = document->urls();
+        for (const QUrl &url : links)
+            urls.append(url.toString());
+        return joined(urls);
+    }
+    case Document::YearField: {
+        const int year = document->year();
+        if (role == Qt::EditRole)
+            return year;
+        return year == 0 ? QVariant(QString(u""_s)) : QVariant(year);
+    }
+    default:
+        return document->fieldValue<QVariant>(field);
+    }
+}
+
+QVariant DocumentsModel::toolTipData(const Document::Pointer &document, Document::Field field) const
+{
+    switch (field) {
+    case Document::AddedFieldShort:
+    case Document::AddedField:
+        return DateUtils::relativeDateString(document->added(), false);
+    case Document::FavouriteField:
+        return document->fieldValue<bool>(field) ? tr("Remove from favorites")
+                                                 : tr("Add to favorites");
+    case Document::ReadField:
+        return document->fieldValue<bool>(field) ? tr("Mark as unread") : tr("Mark as read");
+    case Document::AuthorsField: {
+        QList<QStringList> people = document->authors();
+        people.removeAll(QStringList());
+        return lineWrap(DocumentModelHelper::peopleLine(people));
+    }
+    case Document::TitleField:
+    case Document::PublicationField:
+        return lineWrap(document->fieldValue<QString>(field));
+    case Document::YearField: {
+        const int year = document->year();
+        return year == 0 ? QVariant(QString(u""_s)) : QVariant(year);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::Field field) const
+{
+    switch (field) {
+    case Document::AddedFieldShort:
+    case Document::AddedField:
+        return document->added();
+    case Document::CitationField:
+    case Document::AuthorsField:
+        return DocumentModelHelper::peopleLine(document).toLower();
+    case Document::SearchResultField:
+        return document->fieldValue<int>(Document::ExternalSortOrderField);
+    case Document::AttachmentIconField:
+        // The provider that draws the column: each document's files are looked at once.
+        return DocumentModelHelper::dataSortRoleAttachment(m_iconProvider, document);
+    case Document::FavouriteField:
+    case Document::ReadField:
+        return document->fieldValue<bool>(field) ? 1 : 0;
+    case Document::TitleField:
+    case Document::PublicationField:
+        return document->fieldValue<QString>(field).toLower();
+    case Document::YearField:
+        // A number for every row, none (0) first: an empty text among numbers would leave
+        // the order undefined.
+        return document->year();
+    default: {
+        const QVariant display = displayData(document, field, Qt::DisplayRole);
+        if (display.typeId() == QMetaType::QString)
+            return display.toString().toLower();
+        return display;
+    }
+    }
+}
+
+void DocumentsModel::makeAllSortKeys(
+    std::vector<std::optional<QVariant>> *keys, Document::Field field) const
+{
+    constexpr qsizetype ChunkRows = 2048;
+    keys->resize(m_documents.size());
+    QList<std::pair<qsizetype, qsizetype>> chunks;
+    for (qsizetype first = 0; first < m_documents.size(); first += ChunkRows)
+        chunks.append({ first, std::min(first + ChunkRows, m_documents.size()) });
+    // The documents are only read, and nothing changes them while this thread waits here.
+    QtConcurrent::blockingMap(
+        chunks, [this, keys, field](const std::pair<qsizetype, qsizetype> &chunk) {
+            for (qsizetype row = chunk.first; row < chunk.second; ++row)
+                (*keys)[size_t(row)] = sortData(m_documents.at(row), field);
+        });
+}
+
+bool DocumentsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.model() != this
+        || index.row() >= m_documents.size())
+        return false;
+    const Document::Pointer document = m_documents.at(index.row());
+    const Document::Field field = m_columns.value(index.column(), Document::LastField);
+    switch (field) {
+    case Document::AuthorsField:
+        document->setFieldValue(field, QVariant::fromValue(value.value<QList<QStringList>>()));
+        break;
+    case Document::TitleField:
+        // A document always keeps a title; a blank one is refused, not reported as stored.
+        if (value.toString().trimmed().isEmpty())
+            return false;
+        document->setFieldValue(field, value.toString());
+        break;
+    case Document::PublicationField:
+        document->setFieldValue(field, value.toString());
+        break;
+    case Document::YearField:
+        document->setFieldValue(field, value.toInt());
+        break;
+    default:
+        return false;
+    }
+    document->updateModifiedTime();
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+QVariant DocumentsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || !ModelUtils::isColumnValid(this, section))
+        return QVariant();
+    const Document::Field field = m_columns.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return headerDescription(field, m_citationHeader);
+    case Qt::DecorationRole:
+        switch (field) {
+        case Document::AddedFieldShort:
+            return m_addedHeaderIcon;
+        case Document::AttachmentIconField:
+            return m_documentHeaderIcon;
+        case Document::FavouriteField:
+            return m_starHeaderIcon;
+        case Document::ReadField:
+            return m_unreadHeaderIcon;
+        default:
+            return QVariant();
+        }
+    case Qt::ToolTipRole:
+        switch (field) {
+        case Document::AttachmentIconField:
+            return tr("File Attached");
+        case Document::FavouriteField:
+            return tr("Favorite");
+        case Document::ReadField:
+            return tr("Read/Unread");
+        case Document::PresentInLibraryField:
+            return tr("Added to Library");
+        default:
+            return QVariant();
+        }
+    case Qt::TextAlignmentRole:
+        return isRightAligned(field) ? QVariant(int(Qt::AlignRight)) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QMimeData *DocumentsModel::mimeData(const QModelIndexList &indexes) const
+{
+    QList<Document::Pointer> documents;
+    QSet<int> rows;
+    for (const QModelIndex &index : indexes) {
+        if (rows.contains(index.row()))
+            continue;
+        rows.insert(index.row());
+        const Document::Pointer document = index.data(DocumentRole).value<Document::Pointer>();
+        if (document)
+            documents.append(document);
+    }
+    return mimeData(documents);
+}
+
+Qt::ItemFlags DocumentsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled;
+    if (isEditable(m_columns.value(index.column(), Document::LastField)))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+void DocumentsModel::documentModified(
+    Document::Pointer document, Document::Field field, const QVariant &newValue)
+{
+    Q_UNUSED(newValue);
+    const int row = rowOf(document.data());
+    if (row < 0)
+        return;
+    forgetSortKeys(row);
+
+    if (field == Document::UuidField) {
+        for (auto it = m_documentsByUuid.begin(); it != m_documentsByUuid.end(); ++it) {
+            if (it.value() == document) {
+                m_documentsByUuid.erase(it);
+                break;
+            }
+        }
+        m_documentsByUuid.insert(document->uuid(), document);
+    }
+
+    cellChanged(row, columnForField(field));
+    // The author line shows the editors of a document without authors.
+    if (field == Document::EditorsField)
+        cellChanged(row, columnForField(Document::AuthorsField));
+}
+
+void DocumentsModel::cellChanged(int row, int column)
+{
+    if (column < 0)
+        return;
+    if (m_bulkChangeDepth <= 0) {
+        const QModelIndex cell = index(row, column);
+        Q_EMIT dataChanged(cell, cell);
+        return;
+    }
+    if (m_bulkChangeTopLeft.isValid()) {
+        const int bottom = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.row() : row;
+        const int right
+            = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.column() : column;
+        m_bulkChangeTopLeft = index(std::min(m_bulkChangeTopLeft.row(), row),
+            std::min(m_bulkChangeTopLeft.column(), column));
+        m_bulkChangeBottomRight = index(std::max(bottom, row), std::max(right, column));
+    } else {
+        m_bulkChangeTopLeft = index(row, column);
+        m_bulkChangeBottomRight = m_bulkChangeTopLeft;
+    }
+}
+
+QMimeData *DocumentsModel::mimeData(const QList<Document::Pointer> &documents) const
+{
+    return new LazyDocumentMimeData(this, documents, // the caller owns it
+        { u"text/plain"_s, u"text/html"_s, u"text/uri-list"_s, mimeFormatTemporaryDocumentList() },
+        m_eventLog);
+}
+
+QVariant DocumentsModel::createMimeData(
+    const QString &format, const QList<Document::Pointer> &documents) const
+{
+    if (format != mimeFormatTemporaryDocumentList())
+        return QVariant();
+    QStringList entries;
+    entries.reserve(documents.size() + 1);
+    entries.append(processToken());
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            entries.append(document->uuid());
+    }
+    return entries.join(u',').toUtf8();
+}
+
+void DocumentsModel::groupsAdded(QList<Group *> groups)
+{
+    for (Group *group : std::as_const(groups))
+        groupAdded(group);
+}
+
+void DocumentsModel::groupsRemoved(QList<Group *> groups)
+{
+    for (Group *group : std::as_const(groups)) {
+        documentsRemoved(group->documents());
+        disconnect(group, nullptr, this, nullptr);
+    }
+}
+
+void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
+{
+    // A group announces a document again when it takes it back from the Trash: one row each.
+    QList<Document::Pointer> added;
+    added.reserve(newDocuments.size());
+    QSet<const Document *> seen;
+    for (const Document::Pointer &document : std::as_const(newDocuments)) {
+        if (document && rowOf(document.data()) < 0 && !seen.contains(document.data())) {
+            seen.insert(document.data());
+            added.append(document);
+        }
+    }
+    if (added.isEmpty())
+        return;
+    const int first = int(m_documents.size());
+    beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+    for (const Document::Pointer &document : std::as_const(added)) {
+        m_rows.insert(document.data(), int(m_documents.size()));
+        m_documents.append(document);
+        connectDocument(document);
+    }
+    for (auto &keys : m_sortKeys)
+        keys.resize(m_documents.size());
+    endInsertRows();
+}
+
+void DocumentsModel::documentsRemoved(QList<Document::Pointer> removedDocuments)
+{
+    QSet<const Document *> removed;
+    removed.reserve(removedDocuments.size());
+    for (const Document::Pointer &document : std::as_const(removedDocuments))
+        removed.insert(document.data());
+    QList<int> rows;
+    for (int row = 0; row < m_documents.size(); ++row) {
+        if (removed.contains(m_documents.at(row).data()))
+            rows.append(row);
+    }
+    if (rows.isEmpty())
+        return;
+
+    int removedSoFar = 0;
+    const QList<ModelUtils::RowRange> runs = ModelUtils::contiguousRows(rows);
+    for (const ModelUtils::RowRange &run : runs) {
+        const int first = run.first - removedSoFar;
+        const int count = run.last - run.first + 1;
+        beginRemoveRows(QModelIndex(), first, first + count - 1);
+        removeAndDisconnect(first, count);
+        endRemoveRows();
+        removedSoFar += count;
+    }
+}
+
+void DocumentsModel::groupAdded(Group *group)
+{
+    const QList<Document::Pointer> documents = group->documents();
+    if (!documents.isEmpty())
+        documentsAdded(documents);
+    connectGroup(group);
+}
+
+void DocumentsModel::connectGroup(Group *group)
+{
+    connect(group, &Group::documentsLoaded, this, &DocumentsModel::documentsAdded);
+    connect(group, &Filter::documentsAdded, this, &DocumentsModel::documentsAdded);
+    connect(group, &Filter::documentsRemoved, this, &DocumentsModel::documentsRemoved);
+}
+
+void DocumentsModel::connectDocument(Document::Pointer document)
+{
+    document->addObserver(this);
+    m_documentsByUuid.insert(document->uuid(), document);
+}
+
+void DocumentsModel::removeAndDisconnect(int first, int count)
+{
+    for (int row = first; row < first + count; ++row) {
+        const Document::Pointer document = m_documents.at(row);
+        document->removeObserver(this);
+        const auto entry = m_documentsByUuid.constFind(document->uuid());
+        if (entry != m_documentsByUuid.cend() && entry.value() == document)
+            m_documentsByUuid.erase(entry);
+        m_rows.remove(document.data());
+    }
+    m_documents.remove(first, count);
+    for (auto &keys : m_sortKeys) {
+        if (keys.size() >= size_t(first + count))
+            keys.erase(keys.begin() + first, keys.begin() + first + count);
+        else
+            keys.clear();
+    }
+    m_rowsValid = false;
+}
+
+QString DocumentsModel::lineWrap(const QString &text) const
+{
+    return u"<font>"_s + text + u"</font>"_s;
+}
+
+int DocumentsModel::rowOf(const Document *document) const
+{
+    if (!m_rowsValid) {
+        m_rows.clear();
+        m_rows.reserve(m_documents.size());
+        for (int row = 0; row < m_documents.size(); ++row)
+            m_rows.insert(m_documents.at(row).data(), row);
+        m_rowsValid = true;
+    }
+    return m_rows.value(document, -1);
+}
+
+void DocumentsModel::forgetSortKeys(int row)
+{
+    for (auto &keys : m_sortKeys) {
+        if (size_t(row) < keys.size())
+            keys[row].reset();
+    }
+}

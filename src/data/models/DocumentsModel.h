@@ -1,0 +1,155 @@
+#pragma once
+
+#include "DocumentIconProvider.h"
+
+#include <data/records/Document.h>
+#include <data/records/DocumentObserver.h>
+// Complete for the meta-object: slots take lists of groups.
+#include <data/records/Group.h>
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWeakPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DataStore;
+class EventLog;
+class QMimeData;
+class SearchEngine;
+
+// One row per document of every group of a store, one column per Document::Field from
+// AddedFieldShort to YearField (column n shows field n). Follows the groups' document signals
+// and observes each row's document. GUI thread only.
+class DocumentsModel : public QAbstractTableModel, public DocumentObserver
+{
+    Q_OBJECT
+public:
+    enum Roles {
+        DocumentRole = Qt::UserRole,
+        SortRole = Qt::UserRole + 1,
+        FieldRole = Qt::UserRole + 2,
+    };
+
+    // Called when dropped document data comes from another running instance; set by the
+    // window layer, which shows the title and text to the user.
+    using ForeignDataNotifier = std::function<void(const QString &title, const QString &text)>;
+
+    DocumentsModel(DataStore *store, QObject *parent);
+    ~DocumentsModel() override;
+
+    void setSearchEngine(SearchEngine *searchEngine);
+    void setEventLog(QWeakPointer<EventLog> eventLog);
+
+    QString citationHeader() const;
+    void setCitationHeader(const QString &header);
+
+    // -1 when no column shows the field.
+    int columnForField(Document::Field field) const;
+
+    // Field changes between the outermost start and end are reported as one dataChanged over
+    // the smallest rectangle holding them all.
+    void startBulkChange();
+    void endBulkChange();
+
+    // Null when no row has this UUID.
+    Document::Pointer documentFromUuid(const QString &uuid) const;
+    QStringList documentsFromContentHash(const QString &hash) const;
+
+    // Blocks while the uniqueness search of each candidate key runs.
+    QString generateCitationKey(Document::Pointer document);
+    // Generated keys are stored in the documents; documents without a key are left out.
+    QString createLatexCitation(const QList<Document::Pointer> &documents);
+
+    static QVariant headerDescription(Document::Field field, const QString &citationHeader);
+    // Works on this model's indexes and on those of any proxy that passes DocumentRole on.
+    static Document::Pointer document(const QModelIndex &index);
+
+    static QString mimeFormatTemporaryDocumentList();
+    // The documents of a temporary document list written by this process; a list written by
+    // another process is refused (the notifier is told) and entries that name no document
+    // known here are dropped.
+    static QList<Document::Pointer> documentListFromMimeData(const QMimeData *data);
+    static void setForeignDataNotifier(ForeignDataNotifier notifier);
+
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void documentModified(
+        Document::Pointer document, Document::Field field, const QVariant &newValue) override;
+
+    // Ownership of the result passes to the caller (a drag or the clipboard).
+    virtual QMimeData *mimeData(const QList<Document::Pointer> &documents) const;
+    // The data of one format for the documents; invalid for a format this model does not make.
+    virtual QVariant createMimeData(
+        const QString &format, const QList<Document::Pointer> &documents) const;
+
+private Q_SLOTS:
+    void groupsAdded(QList<Group *> groups);
+    void groupsRemoved(QList<Group *> groups);
+    void documentsAdded(QList<Document::Pointer> newDocuments);
+    void documentsRemoved(QList<Document::Pointer> removedDocuments);
+
+private:
+    // Reports one cell, or widens the pending rectangle during a bulk change.
+    void cellChanged(int row, int column);
+    void groupAdded(Group *group);
+    void connectGroup(Group *group);
+    void connectDocument(Document::Pointer document);
+    void removeAndDisconnect(int first, int count);
+    QString lineWrap(const QString &text) const;
+
+    int rowOf(const Document *document) const;
+    QVariant sortData(const Document::Pointer &document, Document::Field field) const;
+    QVariant displayData(const Document::Pointer &document, Document::Field field, int role) const;
+    QVariant toolTipData(const Document::Pointer &document, Document::Field field) const;
+    void forgetSortKeys(int row);
+    void makeAllSortKeys(std::vector<std::optional<QVariant>> *keys, Document::Field field) const;
+
+    DataStore *m_store;
+    SearchEngine *m_searchEngine = nullptr;
+    QList<Document::Pointer> m_documents;
+    QList<Document::Field> m_columns;
+    QHash<QString, Document::Pointer> m_documentsByUuid;
+    QString m_citationHeader;
+    QModelIndex m_bulkChangeTopLeft;
+    QModelIndex m_bulkChangeBottomRight;
+    int m_bulkChangeDepth = 0;
+
+    QIcon m_starHeaderIcon;
+    QIcon m_unreadHeaderIcon;
+    QIcon m_documentHeaderIcon;
+    QIcon m_addedHeaderIcon;
+    QIcon m_starIcon;
+    QIcon m_starEmptyIcon;
+    QIcon m_readIcon;
+    QIcon m_unreadIcon;
+    QIcon m_inLibraryIcon;
+    QIcon m_notInLibraryIcon;
+    DocumentIconProvider m_iconProvider;
+
+    QWeakPointer<EventLog> m_eventLog;
+
+    // Row of each document; rebuilt after removals, extended on appends.
+    mutable QHash<const Document *, int> m_rows;
+    mutable bool m_rowsValid = true;
+    // Sort keys by column, aligned with the rows: sorting 100,000 rows asks for each key many
+    // times. A row's keys are dropped whenever one of its fields changes.
+    mutable QHash<int, std::vector<std::optional<QVariant>>> m_sortKeys;
+};

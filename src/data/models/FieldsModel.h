@@ -1,0 +1,115 @@
+#pragma once
+
+#include <data/records/CaseInsensitiveString.h>
+#include <data/records/Document.h>
+
+#include <QAbstractListModel>
+#include <QBasicTimer>
+#include <QList>
+#include <QMap>
+#include <QMimeData>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+
+class QUndoStack;
+
+// Drag data of FieldsModel: the field and the dragged values, understood only inside this
+// process (no bytes are produced for its format).
+class FieldsModelMimeData final : public QMimeData
+{
+    Q_OBJECT
+public:
+    FieldsModelMimeData(Document::Field field, const QList<QVariant> &values);
+
+    Document::Field field() const { return m_field; }
+    QList<QVariant> values() const { return m_values; }
+
+    static QString mimeType();
+    bool hasFormat(const QString &format) const override;
+    QStringList formats() const override;
+
+private:
+    Document::Field m_field;
+    QList<QVariant> m_values;
+};
+
+// The distinct values that some fields take in the documents of a source model (a flat list of
+// documents, as DocumentsModel and its proxies give), one row per value without regard to case,
+// sorted. Dropping values on a value merges them into it in every document of the source, as
+// one undo step. GUI thread only.
+class FieldsModel final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    using MimeData = FieldsModelMimeData;
+
+    enum CatchAllMode {
+        ShowCatchAll = 0,
+        HideCatchAll = 1,
+    };
+    Q_ENUM(CatchAllMode)
+
+    // The undo stack is not owned and may be null (merges are then not undoable).
+    FieldsModel(Document::Field field, QUndoStack *undoStack, FieldsModel::CatchAllMode mode,
+        QObject *parent = nullptr);
+    FieldsModel(const QList<Document::Field> &fields, QUndoStack *undoStack,
+        FieldsModel::CatchAllMode mode, QObject *parent = nullptr);
+    ~FieldsModel() override;
+
+    // Not owned. The documents already in the model are taken over.
+    void setSourceModel(QAbstractItemModel *model);
+    QAbstractItemModel *sourceModel() const { return m_sourceModel; }
+    // On: the rows follow the source 200 ms after its last change.
+    void setDynamicUpdate(bool on);
+    bool needsUpdate() const { return m_needsUpdate; }
+
+    QStringList displayedStrings() const { return m_displayedStrings; }
+    QList<Document::Field> fields() const { return m_fields; }
+
+    // Replaces, in every document of the source, each value that matches one of values
+    // (without regard to case, as the rows are keyed) by target. True when an undo command was
+    // pushed; without an undo stack the documents change and the answer is false. An empty
+    // target, or a field that is neither text, text list nor people list, changes nothing.
+    bool doMerge(Document::Field field, const QList<QVariant> &values, const QVariant &target);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+public Q_SLOTS:
+    // Recomputes the rows when a change was marked since the last time.
+    void update();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private Q_SLOTS:
+    void documentsModelReset();
+    void documentRowsInserted(const QModelIndex &parent, int start, int end);
+    void documentRowsAboutToBeRemoved(const QModelIndex &parent, int start, int end);
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void scheduleUpdate();
+
+private:
+    void init(FieldsModel::CatchAllMode mode);
+    Document::Pointer sourceDocument(int row) const;
+    void takeSourceDocuments();
+
+    QPointer<QAbstractItemModel> m_sourceModel;
+    QSet<Document::Pointer> m_documents;
+    bool m_needsUpdate = false;
+    bool m_dynamicUpdate = false;
+    QBasicTimer m_updateTimer;
+    QMap<Quillery::CaseInsensitiveString, QVariant> m_values;
+    QMap<Quillery::CaseInsensitiveString, QVariant> m_catchAllValues;
+    QStringList m_displayedStrings;
+    QList<Document::Field> m_fields;
+    QUndoStack *m_undoStack = nullptr;
+};

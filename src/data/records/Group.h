@@ -1,0 +1,140 @@
+#pragma once
+
+#include "NotificationTemplateMap.h"
+#include "RemoteEnums.h"
+#include "RemoteStatus.h"
+
+#include <data/sidebar/SyncedFilter.h>
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class DataStore;
+class Folder;
+
+// A top-level entry that owns a set of documents and a tree of folders. It observes its member
+// documents and passes every notice down to its folders and fixed entries. Folders and documents
+// are not owned; the destructor takes the documents out of the group. GUI thread only.
+class Group : public SyncedFilter
+{
+    Q_OBJECT
+public:
+    enum Permissions {
+        ReadOnly = 0,
+        ReadWrite = 1,
+    };
+    Q_ENUM(Permissions)
+
+    enum Privacy {
+        Private = 0,
+        Public = 1,
+    };
+    Q_ENUM(Privacy)
+
+    // The store is not owned.
+    Group(const QString &name, QObject *parent, DataStore *store);
+    ~Group() override;
+
+    // Members that are not pending deletion.
+    bool accepts(const Document::Pointer &document) const override;
+    bool canAddDocuments() const override;
+    bool canAddChildFolder() const override;
+    int documentRemovalType() const override;
+    void accept(const QList<Document::Pointer> &documents) override;
+    // Marks the documents pending deletion; they stay members.
+    void stopAccepting(const QList<Document::Pointer> &documents) override;
+    // All members, those pending deletion included.
+    int count() const override;
+    // Sorts the documents by folder once for the whole folder tree.
+    void adjustCount(const QList<Document::Pointer> &documents) override;
+    void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
+    void documentModified(
+        Document::Pointer document, Document::Field field, const QVariant &newValue) override;
+    void documentRemovalRequested(Document::Pointer document) override;
+    void documentRemoved(Document::Pointer document) override;
+
+    QList<Document::Pointer> documents() const;
+    QString uuid() const { return m_uuid; }
+    void setUuid(const QString &uuid) { m_uuid = uuid; }
+    Permissions permissions() const { return m_permissions; }
+    void setPermissions(Permissions permissions);
+    bool isReadOnly() const { return m_permissions == ReadOnly; }
+    Privacy privacy() const { return m_privacy; }
+    void setPrivacy(Privacy privacy);
+    bool isPrivate() const { return m_privacy == Private; }
+    QString iconName() const { return m_iconName; }
+    void setIconName(const QString &iconName);
+    // Days that "Recently Added" covers; -1 means not set and is ignored by the setter.
+    int recentlyAddedDuration() const { return m_recentlyAddedDuration; }
+    void setRecentlyAddedDuration(int days);
+    bool isFrozen() const { return m_frozen; }
+    void setFrozen(bool frozen) { m_frozen = frozen; }
+    bool hasSpaceWarning() const { return m_spaceWarning; }
+    void setSpaceWarning(bool spaceWarning) { m_spaceWarning = spaceWarning; }
+    QList<RemoteStatus> statuses() const { return m_statuses; }
+    void setStatuses(const QList<RemoteStatus> &statuses) { m_statuses = statuses; }
+    // Every folder at any depth, in the order it joined.
+    QList<Folder *> allFolders() const;
+    QList<Folder *> topLevelFolders() const;
+    NotificationTemplateMap::NotificationTemplate notificationTemplate(
+        const RemoteEnums::RemoteStatus &status) const;
+
+    // Calls removeDocuments once on each group with its documents; skips those without a group.
+    static void removeFromParentGroup(const QList<Document::Pointer> &documents);
+
+public Q_SLOTS:
+    // Documents that already name this group as theirs (read from the store) are announced
+    // through documentsLoaded, the others through documentsAdded.
+    virtual void addDocuments(QList<Document::Pointer> documents);
+    void addDocument(Document::Pointer document);
+    // The documents keep their group().
+    void removeDocuments(QList<Document::Pointer> documents);
+    void removeDocument(Document::Pointer document);
+    void setDocuments(const QList<Document::Pointer> documents);
+    void setFolders(const QList<Folder *> folders);
+    // A folder whose tree is in no group yet brings its whole tree, from the top-level folder.
+    void addFolders(const QList<Folder *> folders);
+    void addFolder(Folder *folder);
+    // Also takes out the subfolders; the folders keep their parents and documents.
+    void removeFolders(const QList<Folder *> folders);
+    void removeFolder(Folder *folder);
+    Quillery::Uuid globalId() const override;
+
+Q_SIGNALS:
+    void documentsLoaded(QList<Document::Pointer> documents);
+    void foldersAdded(QList<Folder *> folders);
+    void foldersRemoved(QList<Folder *> folders);
+    void recentlyAddedDurationChanged();
+    void permissionsChanged();
+    void privacyChanged();
+    void iconNameChanged();
+
+private Q_SLOTS:
+    void handleChildFilterAdded(Filter *filter);
+
+private:
+    // Adds the entry and everything under it, children first; false (adding nothing) when a
+    // folder or a group is among them.
+    static bool collectPlainEntries(Filter *entry, QList<Filter *> *entries);
+
+    QSet<Document::Pointer> m_documents;
+    // While counting a list of documents: the group's answer for the document being counted;
+    // no document otherwise.
+    struct AcceptedNow
+    {
+        const Document *document = nullptr;
+        bool accepted = false;
+    };
+    AcceptedNow m_acceptedNow;
+    QList<QPointer<Folder>> m_folders;
+    QString m_uuid;
+    bool m_frozen = false;
+    bool m_spaceWarning = false;
+    QList<RemoteStatus> m_statuses;
+    int m_recentlyAddedDuration = -1;
+    Permissions m_permissions = ReadWrite;
+    QString m_iconName;
+    Privacy m_privacy = Private;
+};

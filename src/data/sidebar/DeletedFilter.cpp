@@ -1,0 +1,96 @@
+#include "DeletedFilter.h"
+
+#include "NoOpFilter.h"
+
+#include <data/records/Group.h>
+
+using namespace Qt::StringLiterals;
+
+DeletedFilter::DeletedFilter(QObject *parent)
+    : FieldValueFilter(Document::DeletionPendingField, true, false, u"DeletedFilter"_s, parent)
+{
+    setLabel(tr("Trash"));
+    auto *allDeleted = new NoOpFilter(tr("All Deleted Documents"), this);
+    allDeleted->setIcon(QIcon(u":/icons/16x16/actions/trash.png"_s));
+}
+
+DeletedFilter::~DeletedFilter()
+{
+    const QList<QPointer<Group>> groups = m_trackedGroups;
+    for (const QPointer<Group> &group : groups) {
+        if (group)
+            removeDocuments(group->documents());
+    }
+}
+
+bool DeletedFilter::accepts(const Document::Pointer &document) const
+{
+    return FieldValueFilter::accepts(document) && !document->isReadOnly();
+}
+
+int DeletedFilter::documentRemovalType() const
+{
+    return 3;
+}
+
+void DeletedFilter::accept(const QList<Document::Pointer> &documents)
+{
+    QList<Document::Pointer> writable;
+    writable.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        if (document && !document->isReadOnly())
+            writable.append(document);
+    }
+    FieldValueFilter::accept(writable);
+}
+
+void DeletedFilter::stopAccepting(const QList<Document::Pointer> &documents)
+{
+    Group::removeFromParentGroup(documents);
+}
+
+int DeletedFilter::count() const
+{
+    return -1;
+}
+
+void DeletedFilter::addGroup(Group *group)
+{
+    if (!group || m_trackedGroups.contains(group))
+        return;
+    m_trackedGroups.append(group);
+    addDocuments(group->documents());
+    connect(group, &Filter::documentsAdded, this, &DeletedFilter::addDocuments);
+    // Documents read from the store after the group joined must be watched as well.
+    connect(group, &Group::documentsLoaded, this, &DeletedFilter::addDocuments);
+    connect(group, &Filter::documentsRemoved, this, &DeletedFilter::removeDocuments);
+}
+
+void DeletedFilter::removeGroup(Group *group)
+{
+    if (!group || !m_trackedGroups.contains(group))
+        return;
+    // Documents of a group that left the library no longer count as deleted here.
+    removeDocuments(group->documents());
+    disconnect(group, nullptr, this, nullptr);
+    m_trackedGroups.removeAll(group);
+}
+
+void DeletedFilter::addDocuments(QList<Document::Pointer> documents)
+{
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        if (document && !document->observers().contains(this))
+            document->addObserver(this);
+    }
+    adjustCount(documents);
+}
+
+void DeletedFilter::removeDocuments(QList<Document::Pointer> documents)
+{
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        if (!document)
+            continue;
+        documentRemovalRequested(document);
+        document->removeObserver(this);
+    }
+}

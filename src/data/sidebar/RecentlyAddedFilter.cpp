@@ -1,0 +1,77 @@
+#include "RecentlyAddedFilter.h"
+
+#include <data/records/Group.h>
+
+#include <shared/DebugLog.h>
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+RecentlyAddedFilter::RecentlyAddedFilter(QObject *parent)
+    : Filter(u"RecentlyAddedFilter"_s, parent)
+{
+    setLabel(tr("Recently Added"));
+    setIcon(QIcon(u":/icons/16x16/actions/folder-recently-added.png"_s));
+}
+
+bool RecentlyAddedFilter::accepts(const Document::Pointer &document) const
+{
+    if (!document)
+        return false;
+    if (Filter *parent = parentFilter(); parent && !parent->accepts(document))
+        return false;
+    const QDateTime added = document->fieldValue<QDateTime>(Document::AddedField);
+    return added.isValid() && added.daysTo(now()) <= days();
+}
+
+QDateTime RecentlyAddedFilter::now() const
+{
+    if (!m_nowAge.isValid() || m_nowAge.elapsed() > 1000) {
+        m_now = QDateTime::currentDateTime();
+        m_nowAge.start();
+    }
+    return m_now;
+}
+
+bool RecentlyAddedFilter::canAddDocuments() const
+{
+    return true;
+}
+
+int RecentlyAddedFilter::documentRemovalType() const
+{
+    return 2;
+}
+
+void RecentlyAddedFilter::accept(const QList<Document::Pointer> &documents)
+{
+    if (Filter *parent = parentFilter())
+        parent->accept(documents);
+}
+
+void RecentlyAddedFilter::stopAccepting(const QList<Document::Pointer> &documents)
+{
+    Group *group = ascendToGroup();
+    LOG_ASSERT(group, return );
+    group->stopAccepting(documents);
+}
+
+QVariant RecentlyAddedFilter::data(int role) const
+{
+    if (role == Qt::ToolTipRole)
+        return tr("Shows all documents which have been added in the last %1 days").arg(days());
+    return Filter::data(role);
+}
+
+int RecentlyAddedFilter::days() const
+{
+    const auto *group = qobject_cast<const Group *>(parentFilter());
+    return group ? group->recentlyAddedDuration() : -1;
+}
+
+void RecentlyAddedFilter::setMaximumAge(int days)
+{
+    if (auto *group = qobject_cast<Group *>(parentFilter()))
+        group->setRecentlyAddedDuration(days);
+}

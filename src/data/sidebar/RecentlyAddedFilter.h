@@ -1,0 +1,36 @@
+#pragma once
+
+#include <data/records/Filter.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+// "Recently Added": the library's documents added within the parent group's duration.
+class RecentlyAddedFilter : public Filter
+{
+    Q_OBJECT
+public:
+    explicit RecentlyAddedFilter(QObject *parent);
+
+    // A document added exactly the duration's number of days ago is still recent.
+    bool accepts(const Document::Pointer &document) const override;
+    bool canAddDocuments() const override;
+    int documentRemovalType() const override;
+    void accept(const QList<Document::Pointer> &documents) override;
+    // The group marks them pending deletion.
+    void stopAccepting(const QList<Document::Pointer> &documents) override;
+    QVariant data(int role) const override;
+
+    // The parent group's duration in days; -1 without a parent group.
+    int days() const;
+    int maximumAge() const { return days(); }
+    void setMaximumAge(int days);
+
+private:
+    // Asking the clock for the local time costs a time-zone look-up; counting a large library
+    // asks once per document, so the answer is reused for up to a second.
+    QDateTime now() const;
+
+    mutable QDateTime m_now;
+    mutable QElapsedTimer m_nowAge;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Folder.h>
+#include <data/records/Group.h>
+
+#include <shared/Settings.h>
+
+#include <QDateTime>
+#include <QFlags>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+class LibraryGroup;
+
+// The library's store as every consumer sees it: groups with their documents, documents by
+// UUID and by file hash, transactions, modification batches and change signals. A store lives
+// on the thread that created it and emits there; each store says what it allows from others.
+class DataStore : public QObject
+{
+    Q_OBJECT
+public:
+    // No store reads these; the type exists so callers can pass a set.
+    enum QueryFlag {
+        NoQueryFlags = 0x0,
+    };
+    Q_DECLARE_FLAGS(QueryFlags, QueryFlag)
+    Q_FLAG(QueryFlags)
+
+    // Opens a transaction at construction and ends it at destruction; a null store is left
+    // alone. Nesting is the store's business: only its outermost end commits.
+    class Transaction
+    {
+    public:
+        explicit Transaction(DataStore *store);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+    private:
+        DataStore *m_store;
+    };
+
+    explicit DataStore(QObject *parent = nullptr);
+    ~DataStore() override;
+
+    virtual QList<Group *> groups() const = 0;
+    virtual QStringList documentsFromContentHash(const QString &hash) const = 0;
+    // Null when the store has no document with this UUID.
+    virtual Document::Pointer documentFromUuid(const QString &uuid) = 0;
+    virtual QStringList documentsModifiedSince(
+        const QDateTime &since, QFlags<DataStore::QueryFlag> flags)
+        = 0;
+    // Fills the document's field table with the store's copy and answers true; false when the
+    // UUID is unknown (the table is then left empty).
+    virtual bool fetchDocument(const QString &uuid, Document::Pointer document) = 0;
+    virtual void startTransaction();
+    virtual void endTransaction();
+    // False when the store does not take the group.
+    virtual bool addGroup(Group *group);
+    virtual void startModificationBatch();
+    virtual void endModificationBatch();
+    virtual QString key() const = 0;
+    // The defaults warn and keep nothing: an invalid value for every key.
+    virtual QVariant readSetting(Settings::Key key);
+    virtual void writeSetting(Settings::Key key, const QVariant &value);
+    virtual QSet<QString> listKnownFiles();
+
+    // The first group of groups() that is a LibraryGroup; null when none is.
+    LibraryGroup *libraryGroup() const;
+    void readGroupsSettings();
+
+    static void registerMetaTypes();
+
+Q_SIGNALS:
+    void groupsAdded(QList<Group *> groups);
+    void groupsRemoved(QList<Group *> groups);
+    void documentsChanged(QList<Document::Pointer> documents);
+    void documentsRemoved(QList<Document::Pointer> documents);
+    void changedDocumentFiles(Document::Pointer document, QList<DocumentFile> documentFiles);
+    void fileRemoved(QString hash, QUrl localUrl);
+    void documentsAddedToFolder(Folder *folder, QList<Document::Pointer>);
+    void documentsRemovedFromFolder(Folder *folder, QList<Document::Pointer>);
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataStore::QueryFlags)

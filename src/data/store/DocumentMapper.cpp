@@ -1,0 +1,817 @@
+#include "DocumentMapper.h"
+
+#include <data/records/FieldDescriptor.h>
+
+#include <shared/DateUtils.h>
+#include <shared/DebugLog.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+
+#include <QFuture>
+#include <QMetaType>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <QVarLengthArray>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+ThreadSafeLazyInitializer<QHash<Document::Field, QString>> DocumentMapper::m_scalarFields(
+    &DocumentMapper::initScalarFields);
+
+namespace {
+
+constexpr int MaxReaderThreads = 8;
+constexpr int SlicesPerThread = 3;
+constexpr qsizetype ListFieldsPerDocument = 5;
+
+// The scalar fields in field order: every statement names its columns, so any fixed order will
+// do, and a fixed one keeps the statement texts (and the statement cache) stable.
+QList<Document::Field> sortedScalarFields(const QHash<Document::Field, QString> &map)
+{
+    QList<Document::Field> fields = map.keys();
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+QString columnDefinition(const QString &column, FieldDescriptor::DataType type)
+{
+    switch (type) {
+    case FieldDescriptor::TypeData:
+    case FieldDescriptor::ImporterData:
+    case FieldDescriptor::PrivacyData:
+    case FieldDescriptor::StringData:
+        return column + " VARCHAR"_L1;
+    case FieldDescriptor::BoolData:
+    case FieldDescriptor::DateTimeData:
+    case FieldDescriptor::IntData:
+        return column + " INT"_L1;
+    case FieldDescriptor::UInt64Data:
+        return column + " BIGINT"_L1;
+    default:
+        return QString();
+    }
+}
+
+// Keywords and tags are keyed per document: a repeated text would only fail the second insert.
+QStringList withoutRepeats(const QStringList &list)
+{
+    QStringList result;
+    QSet<QString> seen;
+    result.reserve(list.size());
+    for (const QString &entry : list) {
+        if (!seen.contains(entry)) {
+            seen.insert(entry);
+            result.append(entry);
+        }
+    }
+    return result;
+}
+
+QVariant storedDateTime(const QVariant &value)
+{
+    const QDateTime time
+        = value.metaType() == QMetaType::fromType<QDateTime>() ? value.toDateTime() : QDateTime();
+    return QVariant::fromValue(DateUtils::dateTimeToUnixTimestamp(time));
+}
+
+// A stored value of a scalar field as the document holds it. Unknown enumerator texts are
+// logged and read as their default, so that one damaged row never keeps a library closed.
+QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType dataType,
+    const QVariant &stored, int documentId)
+{
+    switch (field) {
+    case Document::TypeField: {
+        const QString name = stored.toString();
+        const int type = Document::typeId(name);
+        if (type == Document::Generic && name != Document::typeName(Document::Generic))
+            LOG_STANDARD << "unknown document type" << name << "of document" << documentId
+                         << "read as Generic";
+        return QVariant::fromValue(Document::Type(type));
+    }
+    case Document::ImporterField: {
+        const QString name = stored.toString();
+        if (!MapperBase::enumFromKey<Document::Importer>(name).isSet())
+            LOG_STANDARD << "unknown importer" << name << "of document" << documentId
+                         << "read as UnknownImporter";
+        return Document::tryVariantFromName(u"importer"_s, name);
+    }
+    case Document::PrivacyField: {
+        const QString name = stored.toString();
+        const QVariant privacy = Document::tryVariantFromName(u"privacy"_s, name);
+        if (privacy.isValid())
+            return privacy;
+        LOG_STANDARD << "unknown privacy" << name << "of document" << documentId
+                     << "read as NormalDocument";
+        return QVariant::fromValue(Document::NormalDocument);
+    }
+    default:
+        break;
+    }
+    switch (dataType) {
+    case FieldDescriptor::DateTimeData:
+        return QDateTime::fromSecsSinceEpoch(stored.toLongLong(), Qt::UTC);
+    case FieldDescriptor::BoolData:
+        return stored.toBool();
+    default:
+        return stored;
+    }
+}
+
+// The value bound for a scalar field of a new document.
+QVariant storedNewValue(Document::Field field, const QVariant &value)
+{
+    switch (FieldDescriptor::fieldDataType(field)) {
+    case FieldDescriptor::DateTimeData:
+        return storedDateTime(value);
+    case FieldDescriptor::TypeData:
+        return Document::nameFromEnum(u"type"_s, value);
+    case FieldDescriptor::ImporterData:
+        return Document::nameFromEnum(u"importer"_s, value);
+    case FieldDescriptor::PrivacyData:
+        return Document::nameFromEnum(u"privacy"_s, value);
+    default:
+        return value;
+    }
+}
+
+// The value bound for a scalar field written by saveField.
+QVariant storedChangedValue(const QString &column, const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QUrl>())
+        return value.toUrl().toString();
+    if (value.metaType() == QMetaType::fromType<QDateTime>())
+        return storedDateTime(value);
+    if (value.metaType().id() >= QMetaType::User)
+        return Document::nameFromEnum(column, value);
+    return value;
+}
+
+} // namespace
+
+DocumentMapper::DocumentMapper(SqliteDatabase *database, SqlErrorHandler *errorHandler)
+    : MapperBase(database, errorHandler)
+{
+}
+
+QHash<Document::Field, QString> DocumentMapper::scalarFields()
+{
+    return *m_scalarFields.get();
+}
+
+QString DocumentMapper::fieldColumnName(Document::Field field)
+{
+    return m_scalarFields.get()->value(field);
+}
+
+QVector<DocumentMapper::ContributorField> DocumentMapper::contributorFields()
+{
+    return {
+        { Document::AuthorsField, "DocumentAuthor" },
+        { Document::TranslatorsField, "DocumentTranslator" },
+        { Document::EditorsField, "DocumentEditor" },
+        { Document::CastField, "DocumentCast" },
+        { Document::ProducersField, "DocumentProducer" },
+    };
+}
+
+QHash<Document::Field, QString> *DocumentMapper::initScalarFields()
+{
+    auto *fields = new QHash<Document::Field, QString>;
+    for (int value = Document::ConfirmedField; value <= Document::YearField; ++value) {
+        const auto field = Document::Field(value);
+        if (field == Document::UserField || field == Document::EditableSeparatorField)
+            continue;
+        if (!FieldDescriptor::isScalarType(FieldDescriptor::fieldDataType(field)))
+            continue;
+        QString column = Document::nameFromField(field);
+        column.chop(5);
+        if (column.isEmpty())
+            continue;
+        column[0] = column.at(0).toLower();
+        fields->insert(field, column);
+    }
+    return fields;
+}
+
+void DocumentMapper::populateDocumentsTable(SqliteDatabase *database)
+{
+    QSet<QString> existing;
+    {
+        SqlQuery columns(database);
+        if (!columns.prepare(u"SELECT * FROM Documents"_s))
+            return;
+        for (int i = 0; i < columns.columnCount(); ++i)
+            existing.insert(columns.columnName(i));
+    }
+    const QHash<Document::Field, QString> fields = scalarFields();
+    for (Document::Field field : sortedScalarFields(fields)) {
+        const QString column = fields.value(field);
+        if (existing.contains(column))
+            continue;
+        const QString definition = columnDefinition(column, FieldDescriptor::fieldDataType(field));
+        if (definition.isEmpty())
+            continue;
+        SqlQuery alter(database);
+        alter.exec("ALTER TABLE Documents ADD "_L1 + definition);
+    }
+}
+
+QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype documentsPerSlice)
+{
+    SqliteDatabase *connection = database();
+    const QString path = connection->filePath();
+    // An in-memory database has no second connection, and rows not yet committed are only seen
+    // by this one.
+    connection->commitAutoTransaction();
+    if (path.isEmpty() || path == ":memory:"_L1 || connection->hasActiveTransaction())
+        return fetchDocuments({});
+
+    QList<int> ids;
+    {
+        SqlQuery query(connection);
+        if (!query.exec(u"SELECT id FROM Documents ORDER BY id"_s))
+            return fetchDocuments({});
+        while (query.next())
+            ids.append(query.value(0).toInt());
+    }
+    const int threads = std::min(QThread::idealThreadCount(), MaxReaderThreads);
+    // A few slices per thread, so that a thread done early takes another.
+    const qsizetype sliceCount = std::min<qsizetype>(
+        threads * SlicesPerThread, ids.size() / std::max<qsizetype>(documentsPerSlice, 1));
+    if (sliceCount < 2)
+        return fetchDocuments({});
+
+    QList<IdRange> ranges;
+    QList<qsizetype> expected;
+    for (qsizetype slice = 0; slice < sliceCount; ++slice) {
+        const qsizetype first = ids.size() * slice / sliceCount;
+        const qsizetype last = ids.size() * (slice + 1) / sliceCount - 1;
+        ranges.append(IdRange{ranges.isEmpty() ? std::numeric_limits<int>::min() : ids.at(first),
+            slice + 1 == sliceCount ? std::numeric_limits<int>::max() : ids.at(last)});
+        expected.append(last - first + 1);
+    }
+    const qsizetype total = ids.size();
+    ids = QList<int>();
+
+    // A pool of its own: the shared pool may be busy with work that waits for this thread.
+    QThreadPool pool;
+    pool.setMaxThreadCount(int(std::min<qsizetype>(threads, sliceCount)));
+    QList<QFuture<std::optional<QList<QSharedPointer<Document>>>>> slices;
+    for (const IdRange &range : std::as_const(ranges)) {
+        slices.append(QtConcurrent::run(
+            &pool, [path, range]() -> std::optional<QList<QSharedPointer<Document>>> {
+                SqliteDatabase slice;
+                if (!slice.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
+                    return std::nullopt;
+                DocumentMapper reader(&slice, nullptr);
+                bool complete = false;
+                QList<QSharedPointer<Document>> documents = reader.fetchDocuments(range, &complete);
+                if (!complete)
+                    return std::nullopt;
+                return documents;
+            }));
+    }
+    QList<QSharedPointer<Document>> documents;
+    documents.reserve(total);
+    bool complete = true;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        std::optional<QList<QSharedPointer<Document>>> result = slices[i].result();
+        // Every row of a slice makes a document: a short slice also means a failed reading.
+        if (result && result->size() == expected.at(i))
+            documents.append(std::move(*result));
+        else
+            complete = false;
+    }
+    if (complete)
+        return documents;
+    LOG_STANDARD << "Reading the library again on one connection;" << path
+                 << "could not be read in slices";
+    documents.clear();
+    return fetchDocuments({});
+}
+
+bool DocumentMapper::execRange(SqlQuery *query, const QString &text, const IdRange &range)
+{
+    const bool executed = query->prepare(text)
+        && query->bindValue(QStringLiteral(":first"), range.first)
+        && query->bindValue(QStringLiteral(":last"), range.last) && query->exec();
+    m_readFailed = m_readFailed || !executed;
+    return executed;
+}
+
+QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range, bool *complete)
+{
+    m_readFailed = false;
+    QHash<int, QSharedPointer<Document>> documents = readDocuments(range);
+    setFieldValues(&documents,
+        readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range), &Document::setKeywords);
+    setFieldValues(
+        &documents, readDocumentKeywords(u"DocumentTags"_s, u"tag"_s, range), &Document::setTags);
+    const auto contributors = readDocumentContributors(range);
+    for (auto it = contributors.cbegin(); it != contributors.cend(); ++it) {
+        const QSharedPointer<Document> document = documents.value(it.key().first);
+        if (document)
+            document->setFieldValue(it.key().second, QVariant::fromValue(it.value()));
+    }
+    setFieldValues(&documents, readDocumentUrls(range), &Document::setUrls);
+    setFieldValues(&documents, readDocumentFiles(range), &Document::setFiles);
+    if (complete)
+        *complete = !m_readFailed;
+    return documents.values();
+}
+
+QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange &range)
+{
+    const QHash<Document::Field, QString> map = scalarFields();
+    const QList<Document::Field> fields = sortedScalarFields(map);
+    QStringList columns;
+    QList<FieldDescriptor::DataType> dataTypes;
+    columns.reserve(fields.size());
+    dataTypes.reserve(fields.size());
+    for (Document::Field field : fields) {
+        columns.append(map.value(field));
+        dataTypes.append(FieldDescriptor::fieldDataType(field));
+    }
+
+    QHash<int, QSharedPointer<Document>> documents;
+    SqlQuery query(database());
+    if (!execRange(&query,
+            "SELECT "_L1 + columns.join(", "_L1)
+                + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1,
+            range))
+        return documents;
+    const int idColumn = int(fields.size());
+    // Every record starts from a new record's values; the placeholder uuid is read over.
+    const QSharedPointer<Document> blank = Document::create(u"dummy-uuid"_s);
+    const Document::FieldList defaults = blank->fieldList();
+    // What a row says of each field in field order: a value, or that the field is cleared.
+    QVarLengthArray<std::pair<Document::Field, QVariant>, 96> read;
+    QVarLengthArray<std::pair<Document::Field, QVariant>, 96> merged;
+    while (query.next()) {
+        const int id = query.value(idColumn).toInt();
+        // Nobody observes the new record yet: its values are set in one go, by the rules of
+        // setFieldValue (an empty value clears the field, a blank title is not taken).
+        read.clear();
+        for (int i = 0; i < idColumn; ++i) {
+            const QVariant stored = query.value(i);
+            if (!stored.isValid())
+                continue;
+            const Document::Field field = fields.at(i);
+            QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id);
+            if (field == Document::TitleField && value.toString().trimmed().isEmpty())
+                continue;
+            if (blank->isEmptyString(value))
+                read.append({field, QVariant()});
+            else
+                read.append({field, std::move(value)});
+        }
+        // Both lists are in field order: the row's word wins over the record's defaults.
+        merged.clear();
+        auto next = defaults.cbegin();
+        for (auto &entry : read) {
+            for (; next != defaults.cend() && next->first < entry.first; ++next)
+                merged.append(*next);
+            if (next != defaults.cend() && next->first == entry.first)
+                ++next;
+            if (entry.second.isValid())
+                merged.append(std::move(entry));
+        }
+        for (; next != defaults.cend(); ++next)
+            merged.append(*next);
+        // Room for the lists (people, keywords, tags, web links, files) set right after.
+        Document::FieldList values;
+        values.reserve(merged.size() + ListFieldsPerDocument);
+        for (auto &entry : merged)
+            values.append(std::move(entry));
+        const QSharedPointer<Document> document = Document::createWithFields(std::move(values));
+        document->setId(id);
+        documents.insert(id, document);
+    }
+    // A failed step ends the rows early: they must not be taken for the whole table.
+    m_readFailed = m_readFailed || query.stepFailed();
+    return documents;
+}
+
+QHash<int, QStringList> DocumentMapper::readDocumentKeywords(
+    const QString &table, const QString &column, const IdRange &range)
+{
+    QHash<int, QStringList> values;
+    SqlQuery query(database());
+    if (!execRange(&query,
+            u"SELECT documentId, %1 FROM %2 WHERE documentId BETWEEN :first AND :last"_s.arg(
+                column, table),
+            range))
+        return values;
+    while (query.next())
+        values[query.value(0).toInt()].append(query.value(1).toString());
+    m_readFailed = m_readFailed || query.stepFailed();
+    return values;
+}
+
+QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocumentContributors(
+    const IdRange &range)
+{
+    const QVector<ContributorField> roles = contributorFields();
+    QHash<QPair<int, Document::Field>, QList<QStringList>> people;
+    SqlQuery query(database());
+    if (!execRange(&query,
+            u"SELECT documentId , contribution, firstNames, lastName FROM "
+            "DocumentContributors WHERE documentId BETWEEN :first AND :last "
+            "ORDER BY DocumentContributors.id ASC"_s,
+            range))
+        return people;
+    while (query.next()) {
+        const QString contribution = query.value(1).toString();
+        const auto role = std::find_if(
+            roles.cbegin(), roles.cend(), [&contribution](const ContributorField &entry) {
+                return contribution == QLatin1StringView(entry.contribution);
+            });
+        if (role == roles.cend())
+            continue;
+        QStringList person = query.value(2).toString().split(u' ');
+        person.append(query.value(3).toString());
+        person.removeAll(QString());
+        people[qMakePair(query.value(0).toInt(), role->field)].append(person);
+    }
+    m_readFailed = m_readFailed || query.stepFailed();
+    return people;
+}
+
+QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
+{
+    QHash<int, QList<QUrl>> urls;
+    SqlQuery query(database());
+    if (!execRange(&query,
+            u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
+            "BETWEEN :first AND :last ORDER BY position ASC"_s,
+            range))
+        return urls;
+    // A row holds the URL either encoded or as plain text; both decode.
+    while (query.next())
+        urls[query.value(0).toInt()].append(QUrl::fromEncoded(query.value(1).toByteArray()));
+    m_readFailed = m_readFailed || query.stepFailed();
+    return urls;
+}
+
+QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles(const IdRange &range)
+{
+    QHash<int, QList<DocumentFile>> files;
+    SqlQuery query(database());
+    if (!execRange(&query,
+            u"SELECT documentId, Files.hash, remoteUrl, localUrl, unlinked, downloadRestricted "
+            "FROM DocumentFiles JOIN Files ON DocumentFiles.hash = Files.hash WHERE documentId "
+            "BETWEEN :first AND :last"_s,
+            range))
+        return files;
+    while (query.next()) {
+        const int documentId = query.value(0).toInt();
+        LOG_ASSERT(documentId != 0, continue);
+        DocumentFile file;
+        file.setHash(query.value(1).toString());
+        file.setLocalFile(QUrl::fromEncoded(query.value(3).toByteArray()));
+        file.setRemoteFile(QUrl::fromEncoded(query.value(2).toByteArray()));
+        file.setUnlinked(query.value(4).toBool());
+        file.setDownloadRestricted(query.value(5).toBool());
+        files[documentId].append(file);
+    }
+    m_readFailed = m_readFailed || query.stepFailed();
+    return files;
+}
+
+QSet<int> DocumentMapper::allIds() const
+{
+    QSet<int> ids;
+    SqlQuery query(database());
+    if (!query.exec(u"SELECT id FROM Documents"_s))
+        return ids;
+    while (query.next())
+        ids.insert(query.value(0).toInt());
+    return ids;
+}
+
+QList<int> DocumentMapper::documentsModifiedSince(const QDateTime &time)
+{
+    const qint64 since = DateUtils::dateTimeToUnixTimestamp(time);
+    SqlQuery query(database());
+    if (since != 0) {
+        if (!query.prepare(u"SELECT id FROM Documents WHERE modified > :modified"_s))
+            return {};
+        query.bindValue(":modified", since);
+    } else if (!query.prepare(u"SELECT id FROM Documents"_s)) {
+        return {};
+    }
+    QList<int> ids;
+    if (!query.exec())
+        return ids;
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
+}
+
+QString DocumentMapper::selectedDocumentsJoin(const QString &join, const QString &other) const
+{
+    Q_UNUSED(other);
+    return join;
+}
+
+int DocumentMapper::saveNewDocument(const QSharedPointer<Document> &document)
+{
+    LOG_ASSERT(document, return 0);
+    SqlTransaction transaction(database());
+
+    const QHash<Document::Field, QString> map = scalarFields();
+    const QList<Document::Field> fields = sortedScalarFields(map);
+    QStringList columns;
+    columns.reserve(fields.size());
+    for (Document::Field field : fields)
+        columns.append(map.value(field));
+    SqlQuery *insert = cachedQuery("INSERT INTO Documents ("_L1 + columns.join(", "_L1)
+        + ") VALUES (:"_L1 + columns.join(", :"_L1) + ");"_L1);
+    for (int i = 0; i < fields.size(); ++i)
+        insert->bindValue(
+            i, storedNewValue(fields.at(i), document->fieldValue<QVariant>(fields.at(i))));
+    // After a failed insert the connection's last row id is another document's: the lists
+    // must not be written under it.
+    if (!insert->exec()) {
+        LOG_STANDARD << "could not store new document" << document->uuid();
+        return 0;
+    }
+    const int id = int(database()->lastInsertRowId());
+
+    SqlQuery *keywords = cachedQuery(
+        u"INSERT INTO DocumentKeywords (documentId, keyword) VALUES (:documentId, :keyword);"_s);
+    keywords->bindValue(":documentId", id);
+    for (const QString &keyword : withoutRepeats(document->keywords())) {
+        keywords->bindValue(":keyword", keyword);
+        keywords->exec();
+    }
+
+    SqlQuery *tags
+        = cachedQuery(u"INSERT INTO DocumentTags(documentId, tag) VALUES (:documentId, :tag);"_s);
+    tags->bindValue(":documentId", id);
+    for (const QString &tag : withoutRepeats(document->tags())) {
+        tags->bindValue(":tag", tag);
+        tags->exec();
+    }
+
+    // Encoded, as saveField writes them, so that every URL reads back unchanged.
+    SqlQuery *urls = cachedQuery(u"INSERT INTO DocumentUrls (documentId, position, url) VALUES "
+                                 "(:documentId, :position, :url);"_s);
+    urls->bindValue(":documentId", id);
+    const QList<QUrl> urlList = document->urls();
+    for (int position = 0; position < urlList.size(); ++position) {
+        urls->bindValue(":url", urlList.at(position).toEncoded());
+        urls->bindValue(":position", position);
+        urls->exec();
+    }
+
+    SqlQuery *people = cachedQuery(u"INSERT INTO DocumentContributors (documentId, contribution, "
+                                   "firstNames, lastName) VALUES (:documentId, :contribution, "
+                                   ":first, :last)"_s);
+    people->bindValue(":documentId", id);
+    for (const ContributorField &role : contributorFields()) {
+        const QVariant value = document->fieldValue<QVariant>(role.field);
+        if (value.metaType() != QMetaType::fromType<QList<QStringList>>())
+            continue;
+        const QList<QStringList> list = value.value<QList<QStringList>>();
+        if (list.isEmpty())
+            continue;
+        people->bindValue(":contribution", QString::fromLatin1(role.contribution));
+        savePeopleList(list, people);
+    }
+    return id;
+}
+
+void DocumentMapper::saveField(Document::Field field, const QVector<QPair<int, QVariant>> &changes)
+{
+    const QString suffix = Document::nameFromField(field).remove(u"Field"_s);
+    const QString column = fieldColumnName(field);
+    const FieldDescriptor::DataType dataType = FieldDescriptor::fieldDataType(field);
+    const bool scalar = !column.isEmpty();
+
+    QString contribution;
+    for (const ContributorField &role : contributorFields()) {
+        if (role.field == field)
+            contribution = QString::fromLatin1(role.contribution);
+    }
+    const QString listColumn = field == Document::TagsField ? u"tag"_s : u"keyword"_s;
+
+    QString applyText;
+    QString clearText;
+    if (scalar) {
+        applyText = u"UPDATE Documents SET %1 = :value WHERE id = :documentId"_s.arg(column);
+    } else if (dataType == FieldDescriptor::UrlListData) {
+        applyText = u"INSERT INTO Document%1 (documentId, position, url) VALUES (:documentId, "
+                    ":position, :url)"_s.arg(suffix);
+        clearText = u"DELETE FROM Document%1 WHERE documentId = :documentId"_s.arg(suffix);
+    } else if (dataType == FieldDescriptor::StringListData) {
+        applyText = u"INSERT INTO Document%1 (documentId,%2) VALUES (:documentId,:%2)"_s.arg(
+            suffix, listColumn);
+        clearText = u"DELETE FROM Document%1 WHERE documentId = :documentId"_s.arg(suffix);
+    } else if (dataType == FieldDescriptor::PeopleData && !contribution.isEmpty()) {
+        applyText
+            = u"INSERT INTO DocumentContributors (documentId,contribution,firstNames,lastName)"
+              " VALUES (:documentId, '%1', :first, :last)"_s.arg(contribution);
+        clearText = u"DELETE FROM DocumentContributors WHERE documentId = :documentId AND "
+                    "contribution = '%1'"_s.arg(contribution);
+    } else {
+        return;
+    }
+
+    // Clearing a list and writing its new entries must land together or not at all.
+    SqlTransaction transaction(database());
+    const std::unique_ptr<SqlQuery> apply(newQuery(applyText));
+    const std::unique_ptr<SqlQuery> clear(clearText.isEmpty() ? nullptr : newQuery(clearText));
+
+    for (const auto &[index, value] : changes) {
+        LOG_ASSERT(index > 0, return );
+        if (scalar) {
+            apply->bindValue(":documentId", index);
+            apply->bindValue(":value", storedChangedValue(column, value));
+            apply->exec();
+            continue;
+        }
+        clear->bindValue(":documentId", index);
+        // The old entries are still there: adding the new ones would mix both lists.
+        if (!clear->exec())
+            continue;
+        apply->bindValue(":documentId", index);
+        if (dataType == FieldDescriptor::PeopleData) {
+            const QList<QStringList> people
+                = value.metaType() == QMetaType::fromType<QList<QStringList>>()
+                ? value.value<QList<QStringList>>()
+                : QList<QStringList>();
+            savePeopleList(people, apply.get());
+        } else if (dataType == FieldDescriptor::UrlListData) {
+            const QList<QUrl> urls = value.metaType() == QMetaType::fromType<QList<QUrl>>()
+                ? value.value<QList<QUrl>>()
+                : QList<QUrl>();
+            for (int position = 0; position < urls.size(); ++position) {
+                apply->bindValue(":url", urls.at(position).toEncoded());
+                apply->bindValue(":position", position);
+                apply->exec();
+            }
+        } else {
+            const QString placeholder = ":"_L1 + listColumn;
+            for (const QString &entry : withoutRepeats(value.toStringList())) {
+                apply->bindValue(placeholder, entry);
+                apply->exec();
+            }
+        }
+    }
+}
+
+bool DocumentMapper::savePeopleList(const QList<QStringList> &people, SqlQuery *query)
+{
+    LOG_ASSERT(query, return false);
+    bool saved = true;
+    for (const QStringList &person : people) {
+        if (person.isEmpty())
+            continue;
+        const QString lastName = person.last();
+        if (lastName.isEmpty()) {
+            LOG_STANDARD << "trying to save a contributor with an empty last name.";
+            continue;
+        }
+        query->bindValue(":first", person.mid(0, person.size() - 1).join(u' '));
+        query->bindValue(":last", lastName);
+        if (!query->exec())
+            saved = false;
+    }
+    return saved;
+}
+
+void DocumentMapper::removeDocument(int id)
+{
+    SqlTransaction transaction(database());
+    removeFromList("Documents", "id", id);
+    static const char *const tables[] = { "DocumentContributors", "DocumentFiles",
+        "DocumentFolders", "DocumentKeywords", "DocumentTags", "DocumentUrls", "DocumentZotero" };
+    for (const char *table : tables)
+        removeFromList(table, "documentId", id);
+}
+
+void DocumentMapper::removeFromList(const char *table, const char *column, int id)
+{
+    SqlQuery *query = cachedQuery(u"DELETE FROM %1 WHERE %2 = :id"_s.arg(
+        QLatin1StringView(table), QLatin1StringView(column)));
+    query->bindValue(":id", id);
+    query->exec();
+}
+
+void DocumentMapper::saveSyncInfo(const DocumentMapper::SyncData &data)
+{
+    SqlQuery *query = cachedQuery(u"INSERT OR REPLACE INTO RemoteDocuments (documentId, remoteId, "
+                                  "groupId, status) VALUES (:documentId,:remoteId,:groupId,"
+                                  ":status)"_s);
+    query->bindValue(":documentId", data.documentId);
+    query->bindValue(":remoteId", data.remoteId);
+    query->bindValue(":groupId", data.groupId);
+    query->bindValue(":status", enumToKey(data.status));
+    query->exec();
+}
+
+void DocumentMapper::updateSyncStatus(
+    int documentId, quint64 remoteId, RemoteEnums::RemoteStatusType status)
+{
+    SqlQuery *query = cachedQuery(u"UPDATE RemoteDocuments SET status = :status, remoteId = "
+                                  ":remoteId WHERE documentId = :documentId"_s);
+    query->bindValue(":status", enumToKey(status));
+    query->bindValue(":remoteId", remoteId);
+    query->bindValue(":documentId", documentId);
+    query->exec();
+}
+
+void DocumentMapper::updateSyncStatus(int documentId, RemoteEnums::RemoteStatusType status)
+{
+    SqlQuery *query
+        = cachedQuery(u"UPDATE RemoteDocuments SET status = :status WHERE documentId = :id"_s);
+    query->bindValue(":status", enumToKey(status));
+    query->bindValue(":id", documentId);
+    query->exec();
+}
+
+void DocumentMapper::markAsRemoved(int documentId)
+{
+    SqlQuery *query = cachedQuery(
+        u"UPDATE RemoteDocuments SET status = :status, documentId = 0 WHERE documentId = :id"_s);
+    query->bindValue(":status", enumToKey(RemoteEnums::ObjectRemoved));
+    query->bindValue(":id", documentId);
+    query->exec();
+}
+
+void DocumentMapper::removeSyncInfo(int documentId)
+{
+    SqlQuery *query = cachedQuery(u"DELETE FROM RemoteDocuments WHERE documentId = :id"_s);
+    query->bindValue(":id", documentId);
+    query->exec();
+}
+
+void DocumentMapper::removeSyncInfoByGroupId(int groupId)
+{
+    SqlQuery *query = cachedQuery(u"DELETE FROM RemoteDocuments WHERE groupId = :id"_s);
+    query->bindValue(":id", groupId);
+    query->exec();
+}
+
+void DocumentMapper::removeSyncInfoByRemoteId(quint64 remoteId)
+{
+    SqlQuery *query = cachedQuery(u"DELETE FROM RemoteDocuments WHERE remoteId = :remoteId"_s);
+    query->bindValue(":remoteId", remoteId);
+    query->exec();
+}
+
+QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo()
+{
+    QVector<SyncData> rows;
+    const std::unique_ptr<SqlQuery> query(
+        newQuery(u"SELECT documentId, remoteId, status, groupId FROM RemoteDocuments"_s));
+    if (!query->exec())
+        return rows;
+    while (query->next()) {
+        SyncData data;
+        data.documentId = query->value(0).toInt();
+        data.remoteId = query->value(1).toULongLong();
+        data.groupId = query->value(3).toInt();
+        const QString statusText = query->value(2).toString();
+        const Option<RemoteEnums::RemoteStatusType> status
+            = enumFromKey<RemoteEnums::RemoteStatusType>(statusText);
+        if (!status.isSet())
+            LOG_STANDARD << "unknown sync status" << statusText << "of document" << data.documentId
+                         << "remote id" << data.remoteId << "read as ObjectUnchanged";
+        data.status = status.valueOr(RemoteEnums::ObjectUnchanged);
+        rows.append(data);
+    }
+    return rows;
+}
+
+void DocumentMapper::linkDocumentAndFolder(int documentId, int folderId)
+{
+    SqlQuery *query = cachedQuery(u"INSERT OR IGNORE INTO DocumentFolders (documentId, folderId) "
+                                  "VALUES (:documentId, :folderId)"_s);
+    query->bindValue(":documentId", documentId);
+    query->bindValue(":folderId", folderId);
+    query->exec();
+}
+
+void DocumentMapper::unlinkDocumentAndFolder(int documentId, int folderId)
+{
+    SqlQuery *query = cachedQuery(
+        u"DELETE FROM DocumentFolders WHERE documentId = :documentId AND folderId = :folderId"_s);
+    query->bindValue(":documentId", documentId);
+    query->bindValue(":folderId", folderId);
+    query->exec();
+}
+
+void DocumentMapper::unlinkFolder(int folderId)
+{
+    SqlQuery *query = cachedQuery(u"DELETE FROM DocumentFolders WHERE folderId = :id"_s);
+    query->bindValue(":id", folderId);
+    query->exec();
+}

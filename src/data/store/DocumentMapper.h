@@ -1,0 +1,142 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/RemoteEnums.h>
+
+#include <localData/MapperBase.h>
+#include <shared/ThreadSafeLazyInitializer.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVector>
+
+#include <limits>
+
+class SqlErrorHandler;
+class SqlQuery;
+class SqliteDatabase;
+
+// Document ids from first to last, both included; by default every id.
+struct DocumentIdRange
+{
+    int first = std::numeric_limits<int>::min();
+    int last = std::numeric_limits<int>::max();
+};
+
+// Reads and writes documents in the library database: the Documents table with one column per
+// scalar field, the list tables (keywords, tags, URLs, people, files), the sync rows and the
+// folder links. Owned by the store and used on the connection's thread only (a full read also
+// uses worker threads with connections of their own). Failed writes reach the error handler
+// given at construction.
+class DocumentMapper final : public MapperBase
+{
+public:
+    struct ContributorField
+    {
+        Document::Field field = Document::NullField;
+        const char *contribution = nullptr;
+    };
+
+    struct SyncData
+    {
+        int documentId = 0;
+        quint64 remoteId = 0;
+        int groupId = 0;
+        RemoteEnums::RemoteStatusType status = RemoteEnums::ObjectUnchanged;
+    };
+
+    DocumentMapper(SqliteDatabase *database, SqlErrorHandler *errorHandler);
+
+    // Column map of the scalar fields; built once per process, from any thread.
+    static QHash<Document::Field, QString> scalarFields();
+    // Empty for a field without a column of its own.
+    static QString fieldColumnName(Document::Field field);
+    // The five people fields and their stored contribution names, in a fixed order.
+    static QVector<DocumentMapper::ContributorField> contributorFields();
+    // Adds the missing field columns to Documents; existing columns are never changed.
+    static void populateDocumentsTable(SqliteDatabase *database);
+    // A new map owned by the caller; only the lazy initialiser calls it.
+    static QHash<Document::Field, QString> *initScalarFields();
+
+    using IdRange = DocumentIdRange;
+
+    // Every document with its lists and files, in no defined order. Rows that cannot be read
+    // are logged and skipped; unknown stored enumerator texts fall back to their defaults.
+    // A library file of at least two slices is read in slices of ids on worker threads, each
+    // with a read-only connection of its own; the documents are handed over unobserved.
+    static constexpr qsizetype DefaultDocumentsPerSlice = 2500;
+    QList<QSharedPointer<Document>> fetchAllDocuments(
+        qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
+    // The documents of the range with their lists and files, read on this mapper's connection;
+    // complete is set false when a statement failed and some rows may be missing.
+    QList<QSharedPointer<Document>> fetchDocuments(
+        const IdRange &range, bool *complete = nullptr);
+    QHash<int, QSharedPointer<Document>> readDocuments(const IdRange &range = {});
+    QHash<int, QStringList> readDocumentKeywords(
+        const QString &table, const QString &column, const IdRange &range = {});
+    QHash<QPair<int, Document::Field>, QList<QStringList>> readDocumentContributors(
+        const IdRange &range = {});
+    QHash<int, QList<QUrl>> readDocumentUrls(const IdRange &range = {});
+    QHash<int, QList<DocumentFile>> readDocumentFiles(const IdRange &range = {});
+    QSet<int> allIds() const;
+    // Ids of documents modified strictly after time; every id for an invalid time.
+    QList<int> documentsModifiedSince(const QDateTime &time);
+    QString selectedDocumentsJoin(const QString &join, const QString &other) const;
+
+    // The new row id, or 0 when the document could not be stored (nothing of it is kept then).
+    // The id is not set on the document.
+    [[nodiscard]] int saveNewDocument(const QSharedPointer<Document> &document);
+    // Writes the field's new value for each (document id, value) pair. A list field replaces the
+    // document's whole list in one transaction. An id below 1 stops the batch.
+    void saveField(Document::Field field, const QVector<QPair<int, QVariant>> &changes);
+    // Runs query once per person, binding ":first" and ":last"; the caller binds the rest.
+    // False when a run failed.
+    static bool savePeopleList(const QList<QStringList> &people, SqlQuery *query);
+    void removeDocument(int id);
+    void removeFromList(const char *table, const char *column, int id);
+
+    void saveSyncInfo(const DocumentMapper::SyncData &data);
+    void updateSyncStatus(int documentId, quint64 remoteId, RemoteEnums::RemoteStatusType status);
+    void updateSyncStatus(int documentId, RemoteEnums::RemoteStatusType status);
+    // The rows stay, with document id 0, so that the removal can still be sent by remote id.
+    void markAsRemoved(int documentId);
+    void removeSyncInfo(int documentId);
+    void removeSyncInfoByGroupId(int groupId);
+    void removeSyncInfoByRemoteId(quint64 remoteId);
+    // An unknown stored status is logged and read as ObjectUnchanged.
+    QVector<DocumentMapper::SyncData> fetchSyncInfo();
+
+    void linkDocumentAndFolder(int documentId, int folderId);
+    void unlinkDocumentAndFolder(int documentId, int folderId);
+    void unlinkFolder(int folderId);
+
+private:
+    static ThreadSafeLazyInitializer<QHash<Document::Field, QString>> m_scalarFields;
+    // Prepares text, binds the range to ":first" and ":last" and runs it; a failure is noted in
+    // m_readFailed.
+    bool execRange(SqlQuery *query, const QString &text, const IdRange &range);
+
+    // Set by the readers when a statement fails; fetchDocuments clears it first.
+    bool m_readFailed = false;
+};
+
+// Hands each value to the document of its id; ids without a document are passed over.
+template <typename T>
+void setFieldValues(QHash<int, QSharedPointer<Document>> *documents, QHash<int, T> values,
+    void (Document::*setter)(const T &))
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QSharedPointer<Document> document = documents->value(it.key());
+        if (document)
+            (document.data()->*setter)(it.value());
+    }
+}

@@ -1,0 +1,631 @@
+#include "LocalDataStore.h"
+
+#include "AnnotationService.h"
+#include "DataStoreSchema.h"
+#include "DocumentMapper.h"
+#include "GroupFolderMapper.h"
+#include "HtmlLocalStorageMapper.h"
+#include "ImportHistoryMapper.h"
+#include "NotDuplicatesMapper.h"
+#include "OnlineEventTracker.h"
+#include "SyncedEventLog.h"
+
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <localData/AnnotationMapper.h>
+#include <localData/EventMapper.h>
+#include <localData/PdfViewStateMapper.h>
+#include <network/NetworkAccess.h>
+#include <quillery/Uuid.h>
+#include <shared/DatabaseSettingStore.h>
+#include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+#include <shared/LocalDatabaseHandler.h>
+#include <shared/Settings.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+#include <shared/StatusMessage.h>
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSet>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace {
+
+QString databaseFilePath(const QString &dataDirectory, const QString &key)
+{
+    return QStringLiteral("%1/%2.sqlite").arg(dataDirectory, key);
+}
+
+bool repairRequested()
+{
+    return Settings::global()->value(Settings::General_RepairDatabase).toBool();
+}
+
+} // namespace
+
+LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObject *parent,
+    const QStringList &schemaFiles, Notification *notification)
+    : DataStore(parent)
+    , m_database(new SqliteDatabase)
+    , m_key(key)
+{
+    DataStoreSchema::registerResources();
+    const QStringList schema = QStringList{QStringLiteral(":/DataStoreSchema.sql")} + schemaFiles;
+
+    if (!open(dataDirectory, key, schema, notification)) {
+        // Keep the first failure's code: the in-memory database only shows the error state.
+        const int error = m_openError;
+        open(dataDirectory, QStringLiteral(":memory:"), schema, notification);
+        m_openError = error;
+    }
+
+    m_settingStore = new DatabaseSettingStore(m_database,
+        LocalDatabaseHandler::settingsTableName(), Settings::global()->store(), this);
+    m_settings = new Settings(m_settingStore, this);
+
+    m_documentMapper = new DocumentMapper(m_database, this);
+    m_annotationMapper = std::make_unique<AnnotationMapper>(m_database, this);
+    m_eventMapper = std::make_unique<EventMapper>(m_database, this);
+    m_groupFolderMapper = new GroupFolderMapper(m_database, this);
+    m_pdfViewStateMapper = std::make_unique<PdfViewStateMapper>(m_database, this);
+
+    m_eventLog = std::make_unique<SyncedEventLog>(m_eventMapper.get(), getOrCreateSessionId());
+    m_onlineEventTracker = std::make_unique<OnlineEventTracker>(
+        NetworkAccess::sharedNetworkAccess()->onlineStatus(), m_eventLog.get());
+
+    m_notDuplicatesMapper = std::make_unique<NotDuplicatesMapper>(m_database, this);
+    m_htmlLocalStorageMapper = std::make_unique<HtmlLocalStorageMapper>(m_database, this);
+    m_importHistoryManager = std::make_unique<ImportHistoryMapper>(m_database, this);
+
+    StatusMessage status(tr("Loading your library data..."));
+    auto *libraryGroup = new LibraryGroup(this, this);
+    const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
+    readDocuments();
+    // Annotations are attached to their loaded documents, so they are read after them.
+    m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
+    for (Folder *folder : folders)
+        connectFolder(folder);
+    libraryGroup->setDocuments(loadedDocuments());
+    libraryGroup->addFolders(folders);
+    m_groups.insert(0, libraryGroup);
+    connectGroup(libraryGroup);
+}
+
+LocalDataStore::~LocalDataStore()
+{
+    // An open batch holds edits the user has made; they are written, not dropped.
+    if (m_inModificationBatch)
+        endModificationBatch();
+    removeUnusedFiles();
+
+    // The tracker writes into the log, and the log and the mappers need the open database.
+    m_onlineEventTracker.reset();
+    m_eventLog.reset();
+    m_annotationMapper.reset();
+    m_eventMapper.reset();
+    m_pdfViewStateMapper.reset();
+    m_notDuplicatesMapper.reset();
+    m_htmlLocalStorageMapper.reset();
+    delete m_documentMapper;
+    m_documentMapper = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
+    delete m_settingStore;
+    m_settingStore = nullptr;
+    m_importHistoryManager.reset();
+    delete m_groupFolderMapper;
+    m_groupFolderMapper = nullptr;
+
+    m_database->commitAutoTransaction();
+    LocalDatabaseHandler::unloadDatabase(m_database);
+    delete m_database;
+    m_database = nullptr;
+
+    // The folders read by the store are its children and die with it; documents that outlive
+    // the store must not keep pointers to them.
+    for (const Document::Pointer &document : loadedDocuments()) {
+        document->removeObserver(this);
+        const QList<Folder *> folders = document->folders();
+        for (Folder *folder : folders) {
+            if (folder && folder->parent() == this)
+                document->forgetFolder(folder);
+        }
+    }
+}
+
+bool LocalDataStore::open(const QString &dataDirectory, const QString &key,
+    const QStringList &schemaFiles, Notification *notification)
+{
+    const bool existed = QFileInfo::exists(databaseFilePath(dataDirectory, key));
+    m_filePath.clear();
+
+    LocalDatabaseHandler::unloadDatabase(m_database);
+    delete m_database;
+    LocalDatabaseHandler::OpenError loadError = LocalDatabaseHandler::NoError;
+    m_database = LocalDatabaseHandler::loadDatabase(dataDirectory, key, schemaFiles, &loadError);
+
+    int error = 0;
+    if (loadError != LocalDatabaseHandler::NoError) {
+        LOG_STANDARD << "Unable to open" << key << "database is locked";
+        error = 3;
+    } else {
+        {
+            SqlTransaction transaction(m_database);
+            if (!existed)
+                DataCleaner::markAsUpToDate(m_database);
+            updateRunsSinceLastCleanup();
+            DocumentMapper::populateDocumentsTable(m_database);
+        }
+        if (key != QLatin1String(":memory:"))
+            m_filePath = m_database->filePath();
+        if (!DataCleaner::requiresUpgradeOrRepair(m_database, DataCleaner::NormalRepair)
+            && !repairRequested())
+            return m_openError == 0;
+
+        QFutureWatcher<DataCleaner::UpgradeError> watcher;
+        QEventLoop loop;
+        connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(QtConcurrent::run([this, dataDirectory, key, schemaFiles, notification] {
+            return clean(dataDirectory, key, schemaFiles, notification);
+        }));
+        if (!watcher.isFinished())
+            loop.exec();
+        const DataCleaner::UpgradeError result = watcher.result();
+        if (result == DataCleaner::NewerSchemaError) {
+            LOG_STANDARD << "Unable to open" << key
+                         << "schema version is newer than current version";
+            error = 1;
+        } else if (result == DataCleaner::UpgradeFailedError) {
+            LOG_STANDARD << "Unable to upgrade database";
+            error = 2;
+        } else {
+            return m_openError == 0;
+        }
+    }
+
+    LocalDatabaseHandler::unloadDatabase(m_database);
+    delete m_database;
+    m_database = new SqliteDatabase;
+    m_filePath.clear();
+    m_openError = error;
+    return false;
+}
+
+DataCleaner::UpgradeError LocalDataStore::clean(const QString &dataDirectory, const QString &key,
+    const QStringList &schemaFiles, Notification *notification)
+{
+    const DataCleaner::RepairMode mode
+        = repairRequested() ? DataCleaner::ForcedRepair : DataCleaner::NormalRepair;
+    SqliteDatabase *database
+        = LocalDatabaseHandler::loadDatabase(dataDirectory, key, schemaFiles, nullptr);
+    const DataCleaner::UpgradeError result
+        = DataCleaner::upgradeAndRepair(database, mode, notification);
+    LocalDatabaseHandler::unloadDatabase(database);
+    delete database;
+    return result;
+}
+
+QList<Group *> LocalDataStore::groups() const
+{
+    QList<Group *> result;
+    if (m_groups.containsKey(0))
+        result.append(m_groups.value(0));
+    return result;
+}
+
+QString LocalDataStore::key() const
+{
+    return m_key;
+}
+
+QVariant LocalDataStore::readSetting(Settings::Key key)
+{
+    return m_settings->value(key);
+}
+
+void LocalDataStore::writeSetting(Settings::Key key, const QVariant &value)
+{
+    m_settings->setValue(key, value, Settings::Persistent);
+}
+
+SyncedEventLog *LocalDataStore::syncedEventLog()
+{
+    return m_eventLog.get();
+}
+
+EventLog *LocalDataStore::eventLog()
+{
+    return qobject_cast<EventLog *>(m_eventLog.get());
+}
+
+ImportHistoryManager *LocalDataStore::importHistoryManager() const
+{
+    return m_importHistoryManager.get();
+}
+
+QString LocalDataStore::getOrCreateSessionId()
+{
+    const QString stored = readSetting(Settings::DatabaseSessionId).toString();
+    if (!stored.isEmpty())
+        return stored;
+    const QString id = Quillery::Uuid::createUuid().toString();
+    writeSetting(Settings::DatabaseSessionId, id);
+    return id;
+}
+
+void LocalDataStore::updateRunsSinceLastCleanup()
+{
+    SqlQuery query(m_database);
+    if (query.prepare(QStringLiteral("INSERT INTO RunsSinceLastCleanup VALUES (:time)"))) {
+        query.bindValue(QStringLiteral(":time"), QDateTime::currentDateTime());
+        query.exec();
+    }
+}
+
+void LocalDataStore::disableFsync()
+{
+    SqliteUtils::disableFSync(m_database);
+}
+
+void LocalDataStore::commitAutoTransaction()
+{
+    m_database->commitAutoTransaction();
+}
+
+void LocalDataStore::handleError(const SqlQuery &query)
+{
+    const QString text = tr("There was a problem saving changes to your local database. %1")
+                             .arg(SqlQuery::errorString(query.errorType()));
+    Q_EMIT databaseError(QSharedPointer<Notification>::create(QIcon(), text, false, nullptr));
+}
+
+bool LocalDataStore::refuseEdit()
+{
+    if (isOpen())
+        return false;
+    LOG_STANDARD << "Refusing a change to" << m_key << "library is not open";
+    if (!m_readOnlyReported) {
+        m_readOnlyReported = true;
+        const QString text = tr("Your library could not be opened. Changes you make now "
+                                "cannot be saved.");
+        Q_EMIT databaseError(QSharedPointer<Notification>::create(QIcon(), text, false, nullptr));
+    }
+    return true;
+}
+
+// Transactions and modification batches
+
+void LocalDataStore::startTransaction()
+{
+    m_database->startTransaction();
+}
+
+void LocalDataStore::endTransaction()
+{
+    m_database->endTransaction();
+}
+
+void LocalDataStore::startModificationBatch()
+{
+    m_inModificationBatch = true;
+}
+
+void LocalDataStore::endModificationBatch()
+{
+    m_inModificationBatch = false;
+    savePendingModifications();
+    m_pendingChanges.clear();
+}
+
+void LocalDataStore::documentModified(
+    QSharedPointer<Document> document, Document::Field field, const QVariant &value)
+{
+    const int id = m_documentIdMap.value(document, 0);
+    if (!refuseEdit()) {
+        if (m_inModificationBatch)
+            m_pendingChanges.append(PendingChange{id, value, field});
+        else
+            saveDocumentModifications(field, {qMakePair(id, value)});
+    }
+    if (field != Document::ModifiedField)
+        Q_EMIT documentsChanged({document});
+    m_documentCache.update(document->uuid(), document);
+}
+
+bool LocalDataStore::changesByFieldLessThan(const PendingChange &a, const PendingChange &b)
+{
+    return a.field < b.field;
+}
+
+void LocalDataStore::savePendingModifications()
+{
+    if (m_pendingChanges.isEmpty())
+        return;
+    SqlTransaction transaction(m_database);
+    std::stable_sort(m_pendingChanges.begin(), m_pendingChanges.end(), changesByFieldLessThan);
+    QVector<QPair<int, QVariant>> group;
+    for (int i = 0; i < m_pendingChanges.size(); ++i) {
+        const PendingChange &change = m_pendingChanges.at(i);
+        group.append(qMakePair(change.documentId, change.value));
+        const bool last = i + 1 == m_pendingChanges.size()
+            || m_pendingChanges.at(i + 1).field != change.field;
+        if (last) {
+            saveDocumentModifications(change.field, group);
+            group.clear();
+        }
+    }
+}
+
+void LocalDataStore::saveDocumentModifications(
+    Document::Field field, const QVector<QPair<int, QVariant>> &changes)
+{
+    // A pair without a row would stop the mapper's whole run; it is dropped here alone.
+    QVector<QPair<int, QVariant>> valid;
+    valid.reserve(changes.size());
+    for (const auto &change : changes) {
+        if (change.first < 1) {
+            if (field == Document::FilesField)
+                LOG_STANDARD << "ASSERT: (document)";
+            else
+                LOG_STANDARD << "ASSERT: (index > 0)";
+            continue;
+        }
+        valid.append(change);
+    }
+
+    for (const auto &change : std::as_const(valid)) {
+        if (field == Document::UuidField) {
+            for (auto it = m_uuidToIdMap.begin(); it != m_uuidToIdMap.end(); ++it) {
+                if (it.value() == change.first) {
+                    m_uuidToIdMap.erase(it);
+                    break;
+                }
+            }
+            m_uuidToIdMap.insert(change.second.toString(), change.first);
+        }
+    }
+    if (field == Document::FilesField) {
+        for (const auto &change : std::as_const(valid)) {
+            const Document::Pointer document = documentFromId(change.first);
+            if (!document) {
+                LOG_STANDARD << "ASSERT: (document)";
+                continue;
+            }
+            saveDocumentFiles(document, change.first);
+            Q_EMIT changedDocumentFiles(document, document->files());
+        }
+        return;
+    }
+    if (!valid.isEmpty())
+        m_documentMapper->saveField(field, valid);
+}
+
+// Documents
+
+QList<Document::Pointer> LocalDataStore::loadedDocuments() const
+{
+    QList<Document::Pointer> result;
+    for (int id : m_uuidToIdMap) {
+        const Document::Pointer document = m_documentIdMap.key(id);
+        if (document)
+            result.append(document);
+    }
+    return result;
+}
+
+void LocalDataStore::readDocuments()
+{
+    const QList<QSharedPointer<Document>> documents = m_documentMapper->fetchAllDocuments();
+    m_documentIdMap.reserve(documents.size());
+    m_uuidToIdMap.reserve(documents.size());
+    m_documentCache.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        const QString uuid = document->uuid();
+        m_documentIdMap.insert(document, document->id());
+        m_uuidToIdMap.insert(uuid, document->id());
+        connectDocument(document);
+        m_documentCache.update(uuid, document);
+    }
+    readDocumentFolderLinks();
+}
+
+void LocalDataStore::connectDocument(Document::Pointer document)
+{
+    document->addObserver(this);
+    m_uuidToIdMap.insert(document->uuid(), m_documentIdMap.value(document, 0));
+}
+
+void LocalDataStore::disconnectDocument(Document::Pointer document)
+{
+    document->removeObserver(this);
+    m_uuidToIdMap.remove(document->uuid());
+}
+
+Document::Pointer LocalDataStore::documentFromId(int id) const
+{
+    return m_documentIdMap.key(id);
+}
+
+Document::Pointer LocalDataStore::documentFromUuid(const QString &uuid)
+{
+    const int id = m_uuidToIdMap.value(uuid, 0);
+    if (id == 0)
+        return Document::Pointer();
+    return documentFromId(id);
+}
+
+QList<Document::Pointer> LocalDataStore::documentsFromIdList(const QList<int> &ids) const
+{
+    QList<Document::Pointer> result;
+    for (int id : ids) {
+        const Document::Pointer document = documentFromId(id);
+        if (document)
+            result.append(document);
+    }
+    return result;
+}
+
+int LocalDataStore::idFromDocument(Document::Pointer document) const
+{
+    return m_documentIdMap.value(document, 0);
+}
+
+bool LocalDataStore::isDocumentLoaded(int id) const
+{
+    return m_documentIdMap.containsValue(id);
+}
+
+bool LocalDataStore::fetchDocument(const QString &uuid, Document::Pointer document)
+{
+    return m_documentCache.fetch(uuid, document);
+}
+
+QStringList LocalDataStore::documentsFromContentHash(const QString &hash) const
+{
+    QList<int> ids;
+    SqlQuery query(m_database);
+    if (query.prepare(
+            QStringLiteral("SELECT documentId FROM DocumentFiles WHERE hash = :contentHash"))) {
+        query.bindValue(QStringLiteral(":contentHash"), hash);
+        if (query.exec()) {
+            while (query.next())
+                ids.append(query.value(0).toInt());
+        }
+    }
+    QStringList result;
+    for (const Document::Pointer &document : documentsFromIdList(ids))
+        result.append(document->uuid());
+    return result;
+}
+
+QStringList LocalDataStore::documentsModifiedSince(
+    const QDateTime &time, QFlags<DataStore::QueryFlag> flags)
+{
+    Q_UNUSED(flags);
+    QStringList result;
+    for (const Document::Pointer &document :
+        documentsFromIdList(m_documentMapper->documentsModifiedSince(time)))
+        result.append(document->uuid());
+    return result;
+}
+
+void LocalDataStore::addDocument(Document::Pointer document)
+{
+    if (idFromDocument(document) != 0)
+        return;
+    addDocuments({document});
+}
+
+void LocalDataStore::addDocuments(const QList<Document::Pointer> &documents)
+{
+    if (refuseEdit())
+        return;
+    SqlTransaction transaction(m_database);
+    QSet<Document::Pointer> failed;
+    const QSet<Document::Pointer> distinct(documents.cbegin(), documents.cend());
+    for (const Document::Pointer &document : distinct) {
+        if (!document) {
+            LOG_STANDARD << "ASSERT: (document)";
+            continue;
+        }
+        if (m_documentIdMap.containsKey(document))
+            continue;
+        for (Folder *folder : document->folders()) {
+            if (folder)
+                addFolders({ folder });
+        }
+        const int id = m_documentMapper->saveNewDocument(document);
+        if (id < 1) {
+            LOG_STANDARD << "Unable to store new document" << document->uuid();
+            failed.insert(document);
+            continue;
+        }
+        document->setId(id);
+        m_documentIdMap.insert(document, id);
+        m_uuidToIdMap.insert(document->uuid(), id);
+        m_documentCache.update(document->uuid(), document);
+        for (Folder *folder : document->folders()) {
+            if (!folder) {
+                LOG_STANDARD << "ASSERT: (folder)";
+                continue;
+            }
+            const int folderId = m_folderIdMap.value(folder, 0);
+            if (folderId > 0)
+                m_documentMapper->linkDocumentAndFolder(id, folderId);
+        }
+        if (!document->files().isEmpty()) {
+            saveDocumentFiles(document, id);
+            Q_EMIT changedDocumentFiles(document, document->files());
+        }
+        document->addObserver(this);
+    }
+    QList<Document::Pointer> changed;
+    for (const Document::Pointer &document : documents) {
+        if (!failed.contains(document))
+            changed.append(document);
+    }
+    Q_EMIT documentsChanged(changed);
+}
+
+void LocalDataStore::removeDocument(Document::Pointer document)
+{
+    removeDocuments({document});
+}
+
+void LocalDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &documents)
+{
+    Q_UNUSED(documents);
+}
+
+void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
+{
+    if (refuseEdit())
+        return;
+    SqlTransaction transaction(m_database);
+    documentsAboutToBeRemoved(documents);
+
+    // Unknown documents are skipped before anything is deleted, so that the database and the
+    // indexes keep agreeing.
+    QList<Document::Pointer> removed;
+    for (const Document::Pointer &document : documents) {
+        if (!document) {
+            LOG_STANDARD << "ASSERT: (document)";
+            continue;
+        }
+        if (m_documentIdMap.value(document, 0) < 1) {
+            LOG_STANDARD << "ASSERT: (databaseIndex > 0)";
+            continue;
+        }
+        if (!removed.contains(document))
+            removed.append(document);
+    }
+
+    QList<int> removedIds;
+    removedIds.reserve(removed.size());
+    for (const Document::Pointer &document : std::as_const(removed)) {
+        removedIds.append(m_documentIdMap.value(document));
+        m_documentMapper->removeDocument(removedIds.last());
+    }
+    removeAnnotationLinksTo(removedIds);
+
+    for (const Document::Pointer &document : std::as_const(removed)) {
+        document->removeObserver(this);
+        m_uuidToIdMap.remove(document->uuid());
+        document->setId(0);
+        m_documentIdMap.removeKey(document);
+        m_documentCache.remove(document->uuid());
+    }
+    if (removed.isEmpty())
+        return;
+    Q_EMIT documentsRemoved(removed);
+    for (const Document::Pointer &document : std::as_const(removed))
+        document->notifyRemoved();
+    QTimer::singleShot(2000, this, &LocalDataStore::removeUnusedFiles);
+}

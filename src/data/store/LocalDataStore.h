@@ -1,0 +1,255 @@
+#pragma once
+
+#include "DataCleaner.h"
+#include "DataStore.h"
+#include "DocumentCache.h"
+
+#include <data/records/Document.h>
+#include <data/records/DocumentObserver.h>
+#include <data/records/TwoWayHash.h>
+#include <localData/AnnotationObserver.h>
+#include <quillery/Uuid.h>
+#include <shared/Notification.h>
+#include <shared/SqlQuery.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+class AnnotationMapper;
+class AnnotationService;
+class DatabaseSettingStore;
+class DocumentMapper;
+class EventLog;
+class EventMapper;
+class Folder;
+class Group;
+class GroupFolderMapper;
+class HtmlLocalStorageMapper;
+class ImportHistoryManager;
+class ImportHistoryMapper;
+class NotDuplicatesMapper;
+class OnlineEventTracker;
+class PdfViewStateMapper;
+class Settings;
+class SqliteDatabase;
+class SyncedEventLog;
+class SyncedFilter;
+
+// The distinct non-empty publication names of a library.
+class PublicationList
+{
+public:
+    virtual QSet<QString> listAllPublications() const = 0;
+    virtual ~PublicationList() = default;
+};
+
+// The library of one account in one SQLite file. Holds the live documents and writes every
+// change as it happens. When the file cannot be opened the store keeps an empty in-memory
+// database to show that state, and refuses edits: they would be lost at exit.
+class LocalDataStore : public DataStore,
+                       public DocumentObserver,
+                       public AnnotationObserver,
+                       public SqlErrorHandler,
+                       public PublicationList
+{
+    Q_OBJECT
+public:
+    struct PendingChange
+    {
+        int documentId = 0;
+        QVariant value;
+        Document::Field field = Document::NullField;
+    };
+
+    // One document taken over from Zotero. Without a bookkeeping row the id is 0 and the time
+    // the Unix epoch.
+    struct ZoteroQuillery
+    {
+        int zoteroId = 0;
+        QString uuid;
+        QDateTime lastSyncTime;
+    };
+
+    LocalDataStore(const QString &dataDirectory, QString key, QObject *parent = nullptr,
+        const QStringList &schemaFiles = QStringList(), Notification *notification = nullptr);
+    ~LocalDataStore() override;
+
+    bool open(const QString &dataDirectory, const QString &key, const QStringList &schemaFiles,
+        Notification *notification);
+    DataCleaner::UpgradeError clean(const QString &dataDirectory, const QString &key,
+        const QStringList &schemaFiles, Notification *notification);
+    bool isOpen() const { return m_openError == 0; }
+    int openError() const { return m_openError; }
+    SqliteDatabase *database() const { return m_database; }
+
+    // DataStore
+    QList<Group *> groups() const override;
+    QStringList documentsFromContentHash(const QString &hash) const override;
+    Document::Pointer documentFromUuid(const QString &uuid) override;
+    QStringList documentsModifiedSince(
+        const QDateTime &time, QFlags<DataStore::QueryFlag> flags) override;
+    bool fetchDocument(const QString &uuid, Document::Pointer document) override;
+    void startTransaction() override;
+    void endTransaction() override;
+    void startModificationBatch() override;
+    void endModificationBatch() override;
+    QString key() const override;
+    QVariant readSetting(Settings::Key key) override;
+    void writeSetting(Settings::Key key, const QVariant &value) override;
+
+    QSet<QString> listKnownFiles() override;
+
+    QSet<QString> listAllPublications() const override;
+    void documentModified(QSharedPointer<Document> document, Document::Field field,
+        const QVariant &value) override;
+    void handleError(const SqlQuery &query) override;
+
+    Settings *settings() const { return m_settings; }
+    SyncedEventLog *syncedEventLog();
+    // Null when the log is not an EventLog.
+    EventLog *eventLog();
+    AnnotationService *annotationService() const { return m_annotationService; }
+    PdfViewStateMapper *pdfViewStateMapper() const { return m_pdfViewStateMapper.get(); }
+    NotDuplicatesMapper *notDuplicatesMapper() const { return m_notDuplicatesMapper.get(); }
+    HtmlLocalStorageMapper *htmlLocalStorageMapper() const
+    {
+        return m_htmlLocalStorageMapper.get();
+    }
+    ImportHistoryManager *importHistoryManager() const;
+    QString getOrCreateSessionId();
+    void updateRunsSinceLastCleanup();
+    void disableFsync();
+    void commitAutoTransaction();
+
+    void savePendingModifications();
+    void saveDocumentModifications(
+        Document::Field field, const QVector<QPair<int, QVariant>> &changes);
+    static bool changesByFieldLessThan(const PendingChange &a, const PendingChange &b);
+
+    void readDocuments();
+    void connectDocument(Document::Pointer document);
+    void disconnectDocument(Document::Pointer document);
+    Document::Pointer documentFromId(int id) const;
+    QList<Document::Pointer> documentsFromIdList(const QList<int> &ids) const;
+    int idFromDocument(Document::Pointer document) const;
+    bool isDocumentLoaded(int id) const;
+    virtual void documentsAboutToBeRemoved(const QList<Document::Pointer> &documents);
+    virtual void addDocument(Document::Pointer document);
+    void removeDocument(Document::Pointer document);
+
+    // Folders and groups
+    QList<Folder *> allFolders() const;
+    Folder *folderFromId(int id) const;
+    // 0 for a folder the store does not hold.
+    int idFromFolder(Folder *folder) const;
+    // Null for a null or unknown UUID.
+    Folder *folderFromUuid(Quillery::Uuid uuid) const;
+    QList<Folder *> readFolders();
+    void readDocumentFolderLinks();
+    virtual void connectGroup(Group *group);
+    void connectFolder(Folder *folder);
+    void addFolder(Folder *folder);
+    // Takes the folder out of its documents first, so no document stays filed in a folder
+    // that is gone.
+    virtual void removeFolder(Folder *folder);
+    void saveSyncData(const QString &name, int id, SyncedFilter *filter);
+    virtual void groupRenamed(Group *group);
+
+    // Attached files and annotation links
+    void saveDocumentFiles(Document::Pointer document, int documentId);
+    virtual void handleUnlinkedFiles(Document::Pointer document);
+    void unlinkAnnotationsForRemovedFiles(int documentId, const QList<DocumentFile> &files);
+    void removeAnnotationLinksTo(const QList<int> &documentIds);
+    // Empty when the file has no local copy or is unknown.
+    QUrl getUrlFromHash(const QString &hash);
+    QList<int> documentsWithFiles();
+    QList<int> documentsWithSyncedFiles();
+
+    // Zotero bookkeeping. getZoteroLastSync, getZoteroNotModified and getAllQuilleryZoteroIds
+    // may run on any thread: off the store's thread they read through a read-only connection
+    // of their own, and see only what is committed.
+    QDateTime getZoteroLastSync();
+    void setZoteroLastSync(QDateTime time);
+    void updateZoteroLastSync();
+    void insertZoteroDocumentInformation(QString uuid, int zoteroId, QDateTime syncTime);
+    void setLastZoteroSync(QString uuid, QDateTime syncTime);
+    // Null when the document has no bookkeeping row.
+    QDateTime getZoteroSyncedTime(int documentId);
+    bool hasChangedSinceZoteroSync(const QString &uuid);
+    QHash<int, QString> getAllQuilleryZoteroIds();
+    QList<LocalDataStore::ZoteroQuillery> getZoteroAll();
+    QList<LocalDataStore::ZoteroQuillery> getZoteroNotModified();
+
+public Q_SLOTS:
+    virtual void addDocuments(const QList<Document::Pointer> &documents);
+    void removeDocuments(const QList<Document::Pointer> &documents);
+
+Q_SIGNALS:
+    void databaseError(QSharedPointer<Notification> notification);
+
+protected Q_SLOTS:
+    virtual void addFolders(const QList<Folder *> &folders);
+    void removeFolders(const QList<Folder *> &folders);
+    virtual void folderChildAdded(Folder *child);
+    virtual void folderRenamed();
+    virtual void folderParentChanged(Folder *newParent);
+    virtual void folderSyncDataChanged();
+    virtual void handleDocumentsAddedToFolder(const QList<Document::Pointer> &documents);
+    virtual void handleDocumentsRemovedFromFolder(const QList<Document::Pointer> &documents);
+    void fileContentChanged(const QUrl &localUrl);
+
+private Q_SLOTS:
+    void senderGroupRenamed();
+    void removeUnusedFiles();
+
+private:
+    // The store's connection on its own thread; elsewhere a read-only connection of the
+    // caller's, held in own. Null when none can be had.
+    SqliteDatabase *readerConnection(std::unique_ptr<SqliteDatabase> *own) const;
+    QList<LocalDataStore::ZoteroQuillery> readZoteroDocuments(
+        SqliteDatabase *database, bool notModifiedOnly) const;
+    void insertFolder(Folder *folder, int id);
+    void dropFolder(Folder *folder);
+
+    // True, after telling the user once, when the library is not open for writing.
+    bool refuseEdit();
+    QList<Document::Pointer> loadedDocuments() const;
+
+    SqliteDatabase *m_database = nullptr;
+    TwoWayHash<int, Group *> m_groups;
+    TwoWayHash<QSharedPointer<Document>, int> m_documentIdMap;
+    TwoWayHash<Folder *, int> m_folderIdMap;
+    QHash<QString, int> m_uuidToIdMap;
+    QString m_key;
+    bool m_inModificationBatch = false;
+    QVector<LocalDataStore::PendingChange> m_pendingChanges;
+    int m_openError = 0;
+    DocumentCache m_documentCache;
+    DocumentMapper *m_documentMapper = nullptr;
+    std::unique_ptr<AnnotationMapper> m_annotationMapper;
+    std::unique_ptr<EventMapper> m_eventMapper;
+    GroupFolderMapper *m_groupFolderMapper = nullptr;
+    std::unique_ptr<PdfViewStateMapper> m_pdfViewStateMapper;
+    std::unique_ptr<SyncedEventLog> m_eventLog;
+    AnnotationService *m_annotationService = nullptr;
+    DatabaseSettingStore *m_settingStore = nullptr;
+    Settings *m_settings = nullptr;
+    std::unique_ptr<NotDuplicatesMapper> m_notDuplicatesMapper;
+    std::unique_ptr<HtmlLocalStorageMapper> m_htmlLocalStorageMapper;
+    std::unique_ptr<ImportHistoryMapper> m_importHistoryManager;
+    std::unique_ptr<OnlineEventTracker> m_onlineEventTracker;
+    // The library file, for the Zotero readers' own connections; empty in memory.
+    QString m_filePath;
+    bool m_readOnlyReported = false;
+};

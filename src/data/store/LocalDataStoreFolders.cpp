@@ -1,0 +1,270 @@
+#include "LocalDataStore.h"
+
+#include "DocumentMapper.h"
+#include "GroupFolderMapper.h"
+
+#include <data/records/Folder.h>
+#include <data/records/Group.h>
+#include <data/sidebar/SharedGroup.h>
+#include <data/sidebar/SyncedFilter.h>
+
+#include <algorithm>
+
+#include <shared/DebugLog.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/logging.h>
+
+using namespace Qt::StringLiterals;
+
+void LocalDataStore::insertFolder(Folder *folder, int id)
+{
+    m_folderIdMap.insert(folder, id);
+}
+
+void LocalDataStore::dropFolder(Folder *folder)
+{
+    m_folderIdMap.removeKey(folder);
+}
+
+QList<Folder *> LocalDataStore::allFolders() const
+{
+    // Ordered by id, which is the order the folders were stored in.
+    QList<Folder *> folders = m_folderIdMap.keys();
+    std::sort(folders.begin(), folders.end(), [this](Folder *a, Folder *b) {
+        return m_folderIdMap.value(a) < m_folderIdMap.value(b);
+    });
+    return folders;
+}
+
+Folder *LocalDataStore::folderFromId(int id) const
+{
+    return m_folderIdMap.key(id, nullptr);
+}
+
+int LocalDataStore::idFromFolder(Folder *folder) const
+{
+    return m_folderIdMap.value(folder, 0);
+}
+
+Folder *LocalDataStore::folderFromUuid(Quillery::Uuid uuid) const
+{
+    if (uuid.isNull()) {
+        qCWarning(lcShared) << "Folder *LocalDataStore::folderFromUuid(Quillery::Uuid) const"
+                            << "UUID is null";
+        return nullptr;
+    }
+    const QList<Folder *> folders = m_folderIdMap.keys();
+    for (Folder *folder : folders) {
+        if (folder->uuid() == uuid)
+            return folder;
+    }
+    return nullptr;
+}
+
+QList<Folder *> LocalDataStore::readFolders()
+{
+    return m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
+}
+
+void LocalDataStore::readDocumentFolderLinks()
+{
+    SqlQuery query(m_database);
+    if (!query.exec(u"SELECT documentId, folderId FROM DocumentFolders ORDER BY folderId ASC"_s))
+        return;
+    while (query.next()) {
+        const Document::Pointer document = documentFromId(query.value(0).toInt());
+        LOG_ASSERT(document, continue);
+        Folder *folder = folderFromId(query.value(1).toInt());
+        LOG_ASSERT(folder, continue);
+        document->addToFolder(folder);
+    }
+}
+
+void LocalDataStore::connectGroup(Group *group)
+{
+    LOG_ASSERT(group, return );
+    connect(group, &Group::documentsAdded, this, &LocalDataStore::addDocuments);
+    connect(group, &Group::documentsRemoved, this, &LocalDataStore::removeDocuments);
+    connect(group, &Group::foldersAdded, this, &LocalDataStore::addFolders);
+    connect(group, &Group::foldersRemoved, this, &LocalDataStore::removeFolders);
+    if (auto *shared = qobject_cast<SharedGroup *>(group))
+        connect(shared, &SharedGroup::renamed, this, &LocalDataStore::senderGroupRenamed);
+}
+
+void LocalDataStore::connectFolder(Folder *folder)
+{
+    LOG_ASSERT(folder, return );
+    connect(folder, &Folder::renamed, this, &LocalDataStore::folderRenamed);
+    connect(folder, &Folder::childAdded, this, &LocalDataStore::folderChildAdded);
+    connect(folder, &Folder::parentChanged, this, &LocalDataStore::folderParentChanged);
+    connect(folder, &Folder::documentsAdded, this, &LocalDataStore::handleDocumentsAddedToFolder);
+    connect(
+        folder, &Folder::documentsRemoved, this, &LocalDataStore::handleDocumentsRemovedFromFolder);
+    connect(folder, &SyncedFilter::syncDataChanged, this, &LocalDataStore::folderSyncDataChanged);
+    // A folder deleted by its owner must not stay behind as a dangling key.
+    connect(folder, &QObject::destroyed, this, [this, folder] { dropFolder(folder); });
+}
+
+void LocalDataStore::addFolder(Folder *folder)
+{
+    addFolders({ folder });
+}
+
+void LocalDataStore::addFolders(const QList<Folder *> &folders)
+{
+    QList<Folder *> added;
+    for (Folder *folder : folders) {
+        LOG_ASSERT(folder, continue);
+        if (!m_folderIdMap.containsKey(folder) && !added.contains(folder))
+            added.append(folder);
+    }
+    if (added.isEmpty() || refuseEdit())
+        return;
+
+    SqlTransaction transaction(m_database);
+    QList<Folder *> saved;
+    QList<Folder *> awaitingParent;
+    for (Folder *folder : std::as_const(added)) {
+        Folder *parent = folder->parentFolder();
+        const int parentId = parent ? m_folderIdMap.value(parent, 0) : -1;
+        const int id = m_groupFolderMapper->saveNewFolder(folder, parentId);
+        // The failure has reached the error handler; an id of another row must not be kept.
+        if (id < 1)
+            continue;
+        insertFolder(folder, id);
+        connectFolder(folder);
+        saved.append(folder);
+        if (parentId == 0)
+            awaitingParent.append(folder);
+    }
+    // A child listed before its parent would otherwise be read back as a top-level folder.
+    for (Folder *folder : std::as_const(awaitingParent)) {
+        const int parentId = m_folderIdMap.value(folder->parentFolder(), 0);
+        if (parentId > 0)
+            m_groupFolderMapper->updateFolderParent(m_folderIdMap.value(folder), parentId);
+    }
+    for (Folder *folder : std::as_const(saved))
+        folder->setDataStore(this);
+}
+
+void LocalDataStore::removeFolders(const QList<Folder *> &folders)
+{
+    for (Folder *folder : folders)
+        removeFolder(folder);
+}
+
+void LocalDataStore::removeFolder(Folder *folder)
+{
+    LOG_ASSERT(folder, return );
+    const int id = m_folderIdMap.value(folder, 0);
+    if (id == -1)
+        return;
+
+    // Still connected: each removal unlinks its row and is announced to the listeners.
+    const QList<Document::Pointer> documents = loadedDocuments();
+    for (const Document::Pointer &document : documents) {
+        LOG_ASSERT(document, continue);
+        if (document->folders().contains(folder))
+            document->removeFromFolder(folder);
+    }
+
+    SqlTransaction transaction(m_database);
+    m_groupFolderMapper->removeFolder(id);
+    m_documentMapper->unlinkFolder(id);
+    disconnect(folder, nullptr, this, nullptr);
+    dropFolder(folder);
+
+    const QList<Folder *> children = folder->childFolders();
+    for (Folder *child : children) {
+        child->remove();
+        // A child that no group held any more would keep its row, its links and its documents.
+        if (m_folderIdMap.containsKey(child))
+            removeFolder(child);
+    }
+}
+
+void LocalDataStore::folderChildAdded(Folder *child)
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    LOG_ASSERT(folder, return );
+    addFolders({ child });
+}
+
+void LocalDataStore::folderRenamed()
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    LOG_ASSERT(folder, return );
+    m_groupFolderMapper->updateFolderName(idFromFolder(folder), folder);
+}
+
+void LocalDataStore::folderParentChanged(Folder *newParent)
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    const int parentId = newParent ? idFromFolder(newParent) : 0;
+    m_groupFolderMapper->updateFolderParent(idFromFolder(folder), parentId);
+}
+
+void LocalDataStore::folderSyncDataChanged()
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    LOG_ASSERT(folder, return );
+    m_groupFolderMapper->updateSyncData(idFromFolder(folder), folder);
+}
+
+void LocalDataStore::saveSyncData(const QString &name, int id, SyncedFilter *filter)
+{
+    Q_UNUSED(name);
+    LOG_ASSERT(filter, return );
+    m_groupFolderMapper->updateSyncData(id, filter);
+}
+
+void LocalDataStore::groupRenamed(Group *group)
+{
+    Q_UNUSED(group);
+}
+
+void LocalDataStore::senderGroupRenamed()
+{
+    auto *group = qobject_cast<Group *>(sender());
+    LOG_ASSERT(group, return );
+    groupRenamed(group);
+}
+
+void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer> &documents)
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    LOG_ASSERT(folder, return );
+    SqlTransaction transaction(m_database);
+    for (const Document::Pointer &document : documents) {
+        LOG_ASSERT(document, return );
+        if (!m_folderIdMap.containsKey(folder)) {
+            LOG_STANDARD << "ASSERT: (m_folderIdMap.contains(folder))";
+            return;
+        }
+        addDocument(document);
+        const int documentId = idFromDocument(document);
+        // A document the store could not take has no row to link.
+        if (documentId < 1)
+            continue;
+        m_documentMapper->linkDocumentAndFolder(documentId, m_folderIdMap.value(folder));
+    }
+    Q_EMIT documentsAddedToFolder(folder, documents);
+}
+
+void LocalDataStore::handleDocumentsRemovedFromFolder(const QList<Document::Pointer> &documents)
+{
+    SqlTransaction transaction(m_database);
+    auto *folder = qobject_cast<Folder *>(sender());
+    if (!folder || !m_folderIdMap.containsKey(folder)) {
+        LOG_STANDARD << "ASSERT: (m_folderIdMap.contains(folder))";
+        return;
+    }
+    for (const Document::Pointer &document : documents) {
+        LOG_ASSERT(document, continue);
+        addDocument(document);
+        m_documentMapper->unlinkDocumentAndFolder(
+            idFromDocument(document), m_folderIdMap.value(folder));
+    }
+    Q_EMIT documentsRemovedFromFolder(folder, documents);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "DataStoreService.h"
+
+#include <data/records/Document.h>
+#include <quillery/Uuid.h>
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class AbbreviationsStore;
+class DataStore;
+class Filter;
+class Folder;
+class QThread;
+class UpdateTimer;
+
+// Runs the DataStoreServices on a worker thread of their own: posts the store's changes to the
+// enabled services, answers their requests on the store's thread and writes the edits they send
+// back in coalesced batches. Owns its services. The scheduler and the store belong to the GUI
+// thread.
+class ServiceScheduler : public QObject
+{
+    Q_OBJECT
+public:
+    struct PendingUpdate
+    {
+        QString uuid;
+        Document::Field field;
+        QVariant newValue;
+    };
+
+    explicit ServiceScheduler(QObject *parent = nullptr);
+    // Takes the given timer as its coalescing timer (made a child, delays set as usual).
+    ServiceScheduler(UpdateTimer *updateTimer, QObject *parent);
+    ~ServiceScheduler() override;
+
+    void setDataStore(DataStore *store);
+    DataStore *dataStore() const;
+    void setAbbreviationsStore(AbbreviationsStore *store);
+
+    // Moves the service to the worker thread and takes ownership; the caller reads its settings
+    // afterwards.
+    void addService(DataStoreService *service);
+    // The service is neither deleted nor moved back.
+    void removeService(DataStoreService *service);
+    QList<DataStoreService *> services() const;
+
+    void start();
+    void notifySettingsChanged(DataStoreService *service);
+
+    int pendingChangeCount() const;
+    int activeServiceCount() const;
+
+    // Serves events, the services' requests among them, until every notification is
+    // acknowledged and every service is idle; collected edits are written meanwhile.
+    void waitForIdle();
+    // Cancels the services' work, waits for them (bounded) and stops the worker thread.
+    void cancelAll();
+
+    // How long cancelAll waits for the services, and then again for the thread; 10 s unless
+    // set.
+    void setShutdownTimeout(int milliseconds);
+
+private Q_SLOTS:
+    void storeDocumentsChanged(QList<Document::Pointer> documents);
+    void storeDocumentsRemoved(QList<Document::Pointer> documents);
+    void storeFolderChanged(Folder *folder);
+    void serviceProcessedDocumentsChanged(DataStoreService *service);
+    void serviceProcessedDocumentsRemoved(DataStoreService *service);
+    void serviceProcessedFolderChanged(DataStoreService *service);
+    void serviceSettingsUpdated(DataStoreService *service);
+    void updateDocument(QString uuid, Document::Field field, QVariant newValue);
+    void fetchFilterList(QList<Quillery::Uuid> *filters, QStringList *filterNames);
+    void fetchFilterDocuments(Quillery::Uuid filterId, QStringList *ids);
+    void fetchDocumentsById(QStringList ids, QList<Document::Pointer> *documents);
+    void fetchDocumentIds(QStringList *ids);
+    void fetchDocumentFieldValues(
+        QStringList ids, Document::Field field, QList<DataStoreService::FieldValue> *values);
+    void fetchPublicationAbbreviations(
+        QList<Document::Pointer> documents, QHash<QString, QString> *publicationAbbreviations);
+    void commitPendingUpdates();
+
+private:
+    // Runs the notification on each enabled service's thread and counts it as pending.
+    void notifyEnabledServices(const std::function<void(DataStoreService *)> &notification);
+    friend class DataStoreService;
+
+    static QString filterName(Filter *filter);
+    Filter *filterFromId(Filter *filter, Quillery::Uuid id) const;
+    Filter *filterFromId(Quillery::Uuid id) const;
+    static QStringList documentIdList(const QList<Document::Pointer> &documents);
+
+    void acknowledge(DataStoreService *service);
+    void appendFilters(Filter *filter, QList<Quillery::Uuid> *filters, QStringList *names) const;
+    // False when the deadline passed first.
+    bool waitForIdle(QDeadlineTimer deadline);
+    bool isIdle() const;
+
+    QList<DataStoreService *> m_services;
+    QPointer<DataStore> m_dataStore;
+    QThread *m_thread;
+    QHash<DataStoreService *, int> m_pendingCounts;
+    QVector<PendingUpdate> m_pendingUpdates;
+    UpdateTimer *m_updateTimer;
+    AbbreviationsStore *m_abbreviationsStore = nullptr;
+    int m_shutdownTimeout = 10000;
+};

@@ -1,0 +1,95 @@
+#include "DocumentsViewUtils.h"
+
+#include <data/models/DocumentsModel.h>
+
+#include <shared/DebugLog.h>
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSet>
+#include <QTableView>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+// A view does not scroll to a cell of a hidden column; the document list hides most columns,
+// the first one included, so the row is scrolled to through its first visible column.
+QModelIndex scrollTarget(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QHeaderView *header = nullptr;
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        header = table->horizontalHeader();
+    else if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        header = tree->header();
+    if (!header || !header->isSectionHidden(index.column()))
+        return index;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            return index.siblingAtColumn(column);
+    }
+    return index;
+}
+
+} // namespace
+
+bool DocumentsViewUtils::highlightAndScrollTo(QAbstractItemView *view, QAbstractItemModel *model,
+                                              const QList<Document::Pointer> &documents)
+{
+    LOG_ASSERT(view && model && view->selectionModel(), return false);
+    // Indexes of another model would not select anything in this view.
+    LOG_ASSERT(view->model() == model, return false);
+
+    const QSet<Document::Pointer> wanted(documents.cbegin(), documents.cend());
+    QItemSelection selection;
+    QModelIndex topmost;
+    QModelIndex runStart;
+    QModelIndex runEnd;
+    const int rowCount = model->rowCount();
+    for (int row = 0; row < rowCount; ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (!wanted.contains(DocumentsModel::document(index)))
+            continue;
+        if (!topmost.isValid())
+            topmost = index;
+        // One range per run of consecutive rows keeps the selection small for long lists.
+        if (runEnd.isValid() && runEnd.row() == row - 1) {
+            runEnd = index;
+            continue;
+        }
+        if (runStart.isValid())
+            selection.select(runStart, runEnd);
+        runStart = index;
+        runEnd = index;
+    }
+    if (runStart.isValid())
+        selection.select(runStart, runEnd);
+
+    view->selectionModel()->select(
+        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!topmost.isValid())
+        return false;
+    view->scrollTo(scrollTarget(view, topmost), QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+void DocumentsViewUtils::installForeignDataNotifier(MessageBoxRunner run)
+{
+    if (!run)
+        run = [](QMessageBox *box) { box->exec(); };
+    DocumentsModel::setForeignDataNotifier(
+        [run = std::move(run)](const QString &title, const QString &text) {
+            // The refusal comes in the middle of a drop; let the drag finish before the box.
+            QCoreApplication::processEvents();
+            auto box = std::make_unique<QMessageBox>(
+                QMessageBox::Information, title, text, QMessageBox::Ok, nullptr);
+            box->setObjectName(QStringLiteral("foreignDocumentDataMessage"));
+            run(box.get());
+        });
+}

@@ -1,0 +1,110 @@
+#include <data/models/DocumentChangeCommand.h>
+#include <data/records/Document.h>
+
+#include <QTest>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Values = QHash<Document::Field, QVariant>;
+using FieldList = QList<Document::Field>;
+
+// Sets the fields to the text and pushes the edit as its own command, as the undo observer
+// would record it.
+void edit(QUndoStack &stack, const Document::Pointer &document, const FieldList &fields,
+    const QString &text)
+{
+    Values oldValues;
+    Values newValues;
+    for (Document::Field field : fields) {
+        oldValues.insert(field, document->fieldValue<QVariant>(field));
+        document->setFieldValue(field, QVariant(text));
+        newValues.insert(field, QVariant(text));
+    }
+    stack.push(new DocumentChangeCommand(document, oldValues, newValues));
+}
+
+} // namespace
+
+class TestDocumentChangeCommand : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void namesItsParent();
+    void mergesEditsWithinTheFieldsOfTheFirst_data();
+    void mergesEditsWithinTheFieldsOfTheFirst();
+    void editsOfTwoDocumentsNeverMerge();
+};
+
+void TestDocumentChangeCommand::initTestCase()
+{
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+}
+
+void TestDocumentChangeCommand::namesItsParent()
+{
+    QUndoCommand parent;
+    new DocumentChangeCommand(Document::create(), {}, {}, &parent); // owned by parent
+    new DocumentChangeCommand(Document::create(), {}, {}, &parent); // owned by parent
+    QCOMPARE(parent.childCount(), 2);
+    QCOMPARE(parent.text(), u"Document Edit"_s);
+    QCOMPARE(parent.child(0)->text(), u"Document Edit"_s);
+}
+
+void TestDocumentChangeCommand::mergesEditsWithinTheFieldsOfTheFirst_data()
+{
+    QTest::addColumn<FieldList>("first");
+    QTest::addColumn<FieldList>("second");
+    QTest::addColumn<int>("steps");
+    const FieldList title { Document::TitleField };
+    const FieldList titleAndNote { Document::TitleField, Document::NoteField };
+    const FieldList note { Document::NoteField };
+    QTest::newRow("title twice") << title << title << 1;
+    QTest::newRow("title, then title and note") << title << titleAndNote << 2;
+    QTest::newRow("title and note, then note") << titleAndNote << note << 1;
+    QTest::newRow("title, then note") << title << note << 2;
+}
+
+void TestDocumentChangeCommand::mergesEditsWithinTheFieldsOfTheFirst()
+{
+    QFETCH(FieldList, first);
+    QFETCH(FieldList, second);
+    QFETCH(int, steps);
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Start"_s);
+    document->setFieldValue(Document::NoteField, u"Start"_s);
+
+    QUndoStack stack;
+    edit(stack, document, first, u"First"_s);
+    edit(stack, document, second, u"Second"_s);
+    QCOMPARE(stack.count(), steps);
+
+    const Values afterBoth = document->fields();
+    while (stack.canUndo())
+        stack.undo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Start"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::NoteField), u"Start"_s);
+    while (stack.canRedo())
+        stack.redo();
+    QCOMPARE(document->fields(), afterBoth);
+}
+
+void TestDocumentChangeCommand::editsOfTwoDocumentsNeverMerge()
+{
+    const Document::Pointer first = Document::create();
+    const Document::Pointer second = Document::create();
+    QUndoStack stack;
+    edit(stack, first, { Document::NoteField }, u"Same"_s);
+    edit(stack, second, { Document::NoteField }, u"Same"_s);
+    QCOMPARE(stack.count(), 2);
+    stack.undo();
+    QCOMPARE(first->note(), u"Same"_s);
+    QVERIFY(second->note().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDocumentChangeCommand)
+#include "tst_DocumentChangeCommand.moc"

@@ -1,0 +1,538 @@
+#include "FakeDataStore.h"
+#include "RecordTestSupport.h"
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/SearchFilter.h>
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Folder.h>
+#include <data/records/Group.h>
+#include <data/search/SearchEngine.h>
+#include <data/store/DataStore.h>
+
+#include <quillery/Uuid.h>
+
+#include <QAbstractItemModelTester>
+#include <QIcon>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using DocumentList = QList<Document::Pointer>;
+using Prepare = std::function<void(Document::Pointer)>;
+Q_DECLARE_METATYPE(Prepare)
+
+namespace {
+
+Document::Pointer makeDocument(const QString &title, int year = 0)
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, title);
+    if (year != 0)
+        document->setYear(year);
+    return document;
+}
+
+// A store with one group of documents titled "d0", "d1", ...
+struct Library
+{
+    explicit Library(int documentCount)
+        : documents(titledDocuments(documentCount))
+    {
+        group.addDocuments(documents);
+        store.setGroups({ &group });
+    }
+    // Documents in row order.
+    DocumentList rows(const DocumentsModel &model) const
+    {
+        DocumentList result;
+        for (int row = 0; row < model.rowCount(); ++row)
+            result.append(DocumentsModel::document(model.index(row, 0)));
+        return result;
+    }
+
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    DocumentList documents;
+};
+
+// Says a citation key is taken when one of the given documents has it.
+class KeyLookupEngine : public SearchEngine
+{
+public:
+    explicit KeyLookupEngine(DocumentList documents)
+        : m_documents(std::move(documents))
+    {
+    }
+    SearchResult search(const QList<SearchParameters> &parameters, SearchFlags) override
+    {
+        DocumentList found;
+        for (const SearchParameters &alternative : parameters) {
+            const QStringList keys = alternative.mustContain().value(Document::CitationKeyField);
+            for (const Document::Pointer &document : std::as_const(m_documents)) {
+                if (keys.contains(document->fieldValue<QString>(Document::CitationKeyField)))
+                    found.append(document);
+            }
+        }
+        return SearchResult(found);
+    }
+
+private:
+    DocumentList m_documents;
+};
+
+} // namespace
+
+class TestDocumentsModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void columnsAndHeaders();
+    void cellData_data();
+    void cellData();
+    void rowsFollowTheGroupsAndTheStore();
+    void announcingAKnownDocumentAgainKeepsOneRow();
+    void removalIsReportedPerRunOfRows();
+    void editing_data();
+    void editing();
+    void bulkChangeReportsOneRectangle();
+    void bulkChangeSurvivesRemovedRows();
+    void uuidChangeMovesTheLookup();
+    void latexCitationGeneratesMissingKeys();
+    void citationKeyInUseIsReplaced();
+    void sortingFollowsChangedValues();
+    void sortKeysOfALargeLibrary();
+};
+
+void TestDocumentsModel::initTestCase()
+{
+    registerRecordTypes();
+}
+
+void TestDocumentsModel::columnsAndHeaders()
+{
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    QCOMPARE(model.columnCount(), 87);
+    QCOMPARE(model.columnForField(Document::TitleField), 25);
+    QCOMPARE(model.columnForField(Document::YearField), 86);
+    QCOMPARE(model.columnForField(Document::LastField), -1);
+    QCOMPARE(model.headerData(69, Qt::Horizontal).toString(), u"Published In"_s);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), u"Library"_s);
+    QCOMPARE(
+        model.headerData(86, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    QVERIFY(!model.headerData(25, Qt::Vertical).isValid());
+    QVERIFY(!model.headerData(87, Qt::Horizontal).isValid());
+    QCOMPARE(model.headerData(Document::ReadField, Qt::Horizontal, Qt::ToolTipRole).toString(),
+        u"Read/Unread"_s);
+
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+    model.setCitationHeader(u"APA"_s);
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.at(0).at(1).toInt(), 1);
+    QCOMPARE(headers.at(0).at(2).toInt(), 1);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), u"APA"_s);
+}
+
+void TestDocumentsModel::cellData_data()
+{
+    QTest::addColumn<Prepare>("prepare");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("expected");
+
+    const auto nothing = [](Document::Pointer) {};
+    const auto favourite
+        = [](Document::Pointer d) { d->setFieldValue(Document::FavouriteField, true); };
+    QTest::newRow("year 0 shows nothing") << Prepare(nothing) << int(Document::YearField)
+                                          << int(Qt::DisplayRole) << QVariant(QString());
+    QTest::newRow("year 0 edits as 0")
+        << Prepare(nothing) << int(Document::YearField) << int(Qt::EditRole) << QVariant(0);
+    QTest::newRow("year 2001") << Prepare([](Document::Pointer d) { d->setYear(2001); })
+                               << int(Document::YearField) << int(Qt::DisplayRole)
+                               << QVariant(2001);
+    QTest::newRow("year right-aligned")
+        << Prepare(nothing) << int(Document::YearField) << int(Qt::TextAlignmentRole)
+        << QVariant(int(Qt::AlignRight));
+    QTest::newRow("title left alone") << Prepare(nothing) << int(Document::TitleField)
+                                      << int(Qt::TextAlignmentRole) << QVariant();
+    QTest::newRow("favourite tool tip")
+        << Prepare(favourite) << int(Document::FavouriteField) << int(Qt::ToolTipRole)
+        << QVariant(u"Remove from favorites"_s);
+    QTest::newRow("favourite sorts as 1") << Prepare(favourite) << int(Document::FavouriteField)
+                                          << int(DocumentsModel::SortRole) << QVariant(1);
+    QTest::newRow("unread tool tip") << Prepare(nothing) << int(Document::ReadField)
+                                     << int(Qt::ToolTipRole) << QVariant(u"Mark as read"_s);
+    QTest::newRow("unread sorts as 0") << Prepare(nothing) << int(Document::ReadField)
+                                       << int(DocumentsModel::SortRole) << QVariant(0);
+    QTest::newRow("title sorts in lower case")
+        << Prepare(nothing) << int(Document::TitleField) << int(DocumentsModel::SortRole)
+        << QVariant(u"on growth and form"_s);
+    QTest::newRow("title tool tip wraps")
+        << Prepare(nothing) << int(Document::TitleField) << int(Qt::ToolTipRole)
+        << QVariant(u"<font>On Growth and Form</font>"_s);
+    QTest::newRow("keywords joined") << Prepare([](Document::Pointer d) {
+        d->setKeywords({ u"b"_s, u"a"_s });
+    }) << int(Document::KeywordsField)
+                                     << int(Qt::DisplayRole) << QVariant(u"a; b"_s);
+    QTest::newRow("file names, an empty one for a remote file") << Prepare([](Document::Pointer d) {
+        d->setFiles({ DocumentFile(u"h1"_s, QUrl::fromLocalFile(u"/tmp/x/paper.pdf"_s), QUrl()),
+            DocumentFile(u"h2"_s, QUrl(), QUrl(u"https://example.org/f"_s)) });
+    }) << int(Document::FilesField) << int(Qt::DisplayRole) << QVariant(u"paper.pdf; "_s);
+    QTest::newRow("authors tool tip: last name first, nameless skipped")
+        << Prepare([](Document::Pointer d) {
+               d->setAuthors({ { u"Marie"_s, u"Salomea"_s, u"Curie"_s }, {}, { u"Plato"_s } });
+           })
+        << int(Document::AuthorsField) << int(Qt::ToolTipRole)
+        << QVariant(u"<font>Curie, Marie Salomea; Plato</font>"_s);
+    QTest::newRow("authors display hint single line")
+        << Prepare(nothing) << int(Document::AuthorsField) << 721864852 << QVariant(1);
+    QTest::newRow("citation column empty")
+        << Prepare(nothing) << int(Document::CitationField) << int(Qt::DisplayRole) << QVariant();
+    QTest::newRow("field role") << Prepare(nothing) << int(Document::VolumeField)
+                                << int(DocumentsModel::FieldRole)
+                                << QVariant::fromValue(Document::VolumeField);
+}
+
+void TestDocumentsModel::cellData()
+{
+    QFETCH(Prepare, prepare);
+    QFETCH(int, field);
+    QFETCH(int, role);
+    QFETCH(QVariant, expected);
+
+    Library library(0);
+    const Document::Pointer document = makeDocument(u"On Growth and Form"_s);
+    prepare(document);
+    library.group.addDocument(document);
+    DocumentsModel model(&library.store, nullptr);
+    QCOMPARE(model.rowCount(), 1);
+
+    const QVariant value = model.data(model.index(0, field), role);
+    QCOMPARE(value, expected);
+}
+
+void TestDocumentsModel::rowsFollowTheGroupsAndTheStore()
+{
+    Library library(2);
+    DocumentsModel model(&library.store, nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 2);
+
+    const Document::Pointer added = makeDocument(u"added"_s);
+    library.group.addDocument(added);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(DocumentsModel::document(model.index(2, 0)), added);
+    QCOMPARE(model.documentFromUuid(added->uuid()), added);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    added->setFieldValue(Document::TitleField, u"renamed"_s);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(2, Document::TitleField));
+
+    // Without authors the author line shows the editors, so their change reaches that column.
+    changed.clear();
+    added->setFieldValue(Document::EditorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Ada"_s, u"Lovelace"_s } }));
+    QVERIFY(std::any_of(changed.cbegin(), changed.cend(), [&](const QList<QVariant> &signal) {
+        return signal.at(0).value<QModelIndex>() == model.index(2, Document::AuthorsField);
+    }));
+    QVERIFY(model.data(model.index(2, Document::AuthorsField), DocumentsModel::SortRole)
+                .toString()
+                .contains(u"lovelace"_s, Qt::CaseInsensitive));
+
+    library.group.removeDocument(library.documents.at(0));
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(!model.documentFromUuid(library.documents.at(0)->uuid()));
+    QCOMPARE(library.rows(model), (DocumentList { library.documents.at(1), added }));
+
+    // Another group joins the store with its documents, and leaves with them.
+    Group shared(u"Shared"_s, nullptr, nullptr);
+    const Document::Pointer sharedDocument = makeDocument(u"shared"_s);
+    shared.addDocument(sharedDocument);
+    library.store.setGroups({ &library.group, &shared });
+    Q_EMIT library.store.groupsAdded({ &shared });
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.documentFromUuid(sharedDocument->uuid()), sharedDocument);
+    shared.addDocument(makeDocument(u"later"_s));
+    QCOMPARE(model.rowCount(), 4);
+
+    Q_EMIT library.store.groupsRemoved({ &shared });
+    QCOMPARE(model.rowCount(), 2);
+    shared.addDocument(makeDocument(u"after leaving"_s));
+    QCOMPARE(model.rowCount(), 2);
+}
+
+void TestDocumentsModel::announcingAKnownDocumentAgainKeepsOneRow()
+{
+    Library library(2);
+    DocumentsModel model(&library.store, nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const Document::Pointer known = library.documents.at(1);
+    const Document::Pointer fresh = makeDocument(u"fresh"_s);
+
+    library.group.stopAccepting({ known });
+    library.group.accept({ known });
+    Q_EMIT library.group.documentsLoaded({ known, fresh, fresh });
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(library.rows(model).count(known), 1);
+    QCOMPARE(library.rows(model).count(fresh), 1);
+}
+
+void TestDocumentsModel::removalIsReportedPerRunOfRows()
+{
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const DocumentList documents = titledDocuments(9);
+    // One signal keeps the row order equal to the list order.
+    Q_EMIT library.group.documentsAdded(documents);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    Q_EMIT library.group.documentsRemoved({ documents.at(7), documents.at(2), documents.at(1),
+        documents.at(3), makeDocument(u"never a row"_s) });
+    QCOMPARE(removed.size(), 2);
+    QCOMPARE(removed.at(0).at(1).toInt(), 1);
+    QCOMPARE(removed.at(0).at(2).toInt(), 3);
+    QCOMPARE(removed.at(1).at(1).toInt(), 4);
+    QCOMPARE(removed.at(1).at(2).toInt(), 4);
+    QCOMPARE(library.rows(model),
+        (DocumentList {
+            documents.at(0), documents.at(4), documents.at(5), documents.at(6), documents.at(8) }));
+    QVERIFY(!model.documentFromUuid(documents.at(7)->uuid()));
+    QCOMPARE(model.documentFromUuid(documents.at(8)->uuid()), documents.at(8));
+}
+
+void TestDocumentsModel::editing_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("title") << int(Document::TitleField) << int(Qt::EditRole) << QVariant(u"New"_s)
+                           << true << QVariant(u"New"_s);
+    QTest::newRow("year") << int(Document::YearField) << int(Qt::EditRole) << QVariant(u"1999"_s)
+                          << true << QVariant(1999);
+    QTest::newRow("display role refused") << int(Document::TitleField) << int(Qt::DisplayRole)
+                                          << QVariant(u"New"_s) << false << QVariant(u"Old"_s);
+    QTest::newRow("note not editable") << int(Document::NoteField) << int(Qt::EditRole)
+                                       << QVariant(u"text"_s) << false << QVariant();
+    QTest::newRow("blank title refused") << int(Document::TitleField) << int(Qt::EditRole)
+                                         << QVariant(u"  "_s) << false << QVariant(u"Old"_s);
+}
+
+void TestDocumentsModel::editing()
+{
+    QFETCH(int, field);
+    QFETCH(int, role);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    QFETCH(QVariant, stored);
+
+    Library library(0);
+    const Document::Pointer document = makeDocument(u"Old"_s);
+    library.group.addDocument(document);
+    DocumentsModel model(&library.store, nullptr);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const auto column = Document::Field(field);
+
+    QCOMPARE(model.setData(model.index(0, column), value, role), accepted);
+    QCOMPARE(document->fields().value(column), stored);
+    QCOMPARE(document->fields().contains(Document::ModifiedField), accepted);
+    const QModelIndex cell = model.index(0, column);
+    const bool cellReported = std::any_of(changed.cbegin(), changed.cend(),
+        [&](const QList<QVariant> &signal) { return signal.at(0).value<QModelIndex>() == cell; });
+    QCOMPARE(cellReported, accepted);
+    QCOMPARE(bool(model.flags(cell) & Qt::ItemIsEditable),
+        column == Document::TitleField || column == Document::YearField);
+}
+
+void TestDocumentsModel::bulkChangeReportsOneRectangle()
+{
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const DocumentList documents = titledDocuments(10);
+    Q_EMIT library.group.documentsAdded(documents);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.startBulkChange();
+    model.endBulkChange();
+    QCOMPARE(changed.size(), 0);
+
+    model.startBulkChange();
+    model.startBulkChange();
+    documents.at(5)->setFieldValue(Document::TitleField, u"t"_s);
+    documents.at(2)->setAuthors({ { u"A"_s, u"B"_s } });
+    model.endBulkChange();
+    documents.at(9)->setYear(2001);
+    QCOMPARE(changed.size(), 0);
+    model.endBulkChange();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(2, Document::AuthorsField));
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(9, Document::YearField));
+}
+
+void TestDocumentsModel::bulkChangeSurvivesRemovedRows()
+{
+    Library library(4);
+    DocumentsModel model(&library.store, nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const DocumentList rows = library.rows(model);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.startBulkChange();
+    rows.at(3)->setFieldValue(Document::TitleField, u"t"_s);
+    library.group.removeDocuments({ rows.at(2), rows.at(3) });
+    model.endBulkChange();
+    for (const QList<QVariant> &signal : std::as_const(changed)) {
+        QVERIFY(signal.at(0).value<QModelIndex>().isValid());
+        QVERIFY(signal.at(1).value<QModelIndex>().row() < model.rowCount());
+    }
+}
+
+void TestDocumentsModel::uuidChangeMovesTheLookup()
+{
+    Library library(1);
+    DocumentsModel model(&library.store, nullptr);
+    const Document::Pointer document = library.documents.at(0);
+    const QString oldUuid = document->uuid();
+    const QString newUuid = Quillery::Uuid::createUuid().toString();
+
+    document->setFieldValue(Document::UuidField, newUuid);
+    QCOMPARE(model.documentFromUuid(newUuid), document);
+    QVERIFY(!model.documentFromUuid(oldUuid));
+}
+
+void TestDocumentsModel::latexCitationGeneratesMissingKeys()
+{
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    QCOMPARE(model.createLatexCitation({}), QString());
+
+    const Document::Pointer withKey = makeDocument(u"a"_s);
+    withKey->setFieldValue(Document::CitationKeyField, u"smith2001"_s);
+    const Document::Pointer withoutKey = makeDocument(u"b"_s, 1999);
+    withoutKey->setAuthors({ { u"John"_s, u"Doe"_s } });
+    const Document::Pointer nobody = makeDocument(u"c"_s);
+
+    QCOMPARE(
+        model.createLatexCitation({ withKey, withoutKey, nobody }), u"\\cite{smith2001,Doe1999}"_s);
+    QCOMPARE(withoutKey->fieldValue<QString>(Document::CitationKeyField), u"Doe1999"_s);
+}
+
+void TestDocumentsModel::citationKeyInUseIsReplaced()
+{
+    Library library(0);
+    const Document::Pointer holder = makeDocument(u"holder"_s);
+    holder->setFieldValue(Document::CitationKeyField, u"Doe1999"_s);
+    library.group.addDocument(holder);
+    DocumentsModel model(&library.store, nullptr);
+    KeyLookupEngine engine({ holder });
+    model.setSearchEngine(&engine);
+
+    const Document::Pointer document = makeDocument(u"b"_s, 1999);
+    document->setAuthors({ { u"John"_s, u"Doe"_s } });
+    QCOMPARE(model.generateCitationKey(document), u"Doe1999a"_s);
+
+    engine.cancel();
+    QCOMPARE(model.generateCitationKey(document), u"Doe1999"_s);
+}
+
+void TestDocumentsModel::sortingFollowsChangedValues()
+{
+    Library library(0);
+    const DocumentList documents { makeDocument(u"beta"_s), makeDocument(u"Alpha"_s),
+        makeDocument(u"gamma"_s) };
+    library.group.addDocuments(documents);
+    DocumentsModel model(&library.store, nullptr);
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    proxy.setDynamicSortFilter(true);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.sort(Document::TitleField);
+
+    const auto titles = [&] {
+        QStringList result;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            result.append(DocumentsModel::document(proxy.index(row, 0))
+                              ->fieldValue<QString>(Document::TitleField));
+        return result;
+    };
+    QCOMPARE(titles(), (QStringList { u"Alpha"_s, u"beta"_s, u"gamma"_s }));
+    documents.at(2)->setFieldValue(Document::TitleField, u"Aardvark"_s);
+    QCOMPARE(titles(), (QStringList { u"Aardvark"_s, u"Alpha"_s, u"beta"_s }));
+    library.group.addDocument(makeDocument(u"delta"_s));
+    QCOMPARE(titles(), (QStringList { u"Aardvark"_s, u"Alpha"_s, u"beta"_s, u"delta"_s }));
+    library.group.removeDocument(documents.at(1));
+    documents.at(0)->setFieldValue(Document::TitleField, u"zeta"_s);
+    QCOMPARE(titles(), (QStringList { u"Aardvark"_s, u"delta"_s, u"zeta"_s }));
+    proxy.sort(Document::TitleField, Qt::DescendingOrder);
+    QCOMPARE(titles(), (QStringList { u"zeta"_s, u"delta"_s, u"Aardvark"_s }));
+
+    // The formatted search results tell the delegate their line count.
+    const QModelIndex result = proxy.index(0, Document::SearchResultField);
+    QCOMPARE(proxy.data(result, 721864852).toInt(), 2);
+    QCOMPARE(proxy.data(result, 721864853).toInt(), 1);
+}
+
+void TestDocumentsModel::sortKeysOfALargeLibrary()
+{
+    // Enough rows for a column's keys to be made all at once, in several pieces.
+    constexpr int Count = 9000;
+    Library library(0);
+    DocumentList documents;
+    for (int i = 0; i < Count; ++i) {
+        Document::Pointer document
+            = makeDocument(u"Title %1"_s.arg(i), i % 3 == 0 ? 0 : 1900 + i % 97);
+        if (i % 4 != 0)
+            document->setAuthors({ { u"Given"_s, u"Last%1"_s.arg(i) } });
+        documents.append(document);
+    }
+    library.group.addDocuments(documents);
+    DocumentsModel model(&library.store, nullptr);
+    QCOMPARE(model.rowCount(), Count);
+    const int title = model.columnForField(Document::TitleField);
+    const int authors = model.columnForField(Document::AuthorsField);
+    const int year = model.columnForField(Document::YearField);
+    // The last row first: the whole column is made on the first request.
+    for (int row = Count - 1; row >= 0; --row) {
+        const Document::Pointer document = DocumentsModel::document(model.index(row, 0));
+        const int i = int(documents.indexOf(document));
+        QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(),
+            u"title %1"_s.arg(i));
+        QCOMPARE(model.index(row, authors).data(DocumentsModel::SortRole).toString(),
+            i % 4 != 0 ? u"last%1, given"_s.arg(i) : QString());
+        QCOMPARE(model.index(row, year).data(DocumentsModel::SortRole),
+            QVariant(i % 3 == 0 ? 0 : 1900 + i % 97));
+    }
+    // Documents without a year come first, the others by year.
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    proxy.sort(year);
+    int previous = -1;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        const int shown = DocumentsModel::document(proxy.index(row, 0))->year();
+        QVERIFY2(shown >= previous, qPrintable(u"row %1"_s.arg(row)));
+        previous = shown;
+    }
+    // A changed document's key is made again.
+    documents.at(5)->setFieldValue(Document::TitleField, u"Changed"_s);
+    QCOMPARE(model.index(int(library.rows(model).indexOf(documents.at(5))), title)
+                 .data(DocumentsModel::SortRole)
+                 .toString(),
+        u"changed"_s);
+}
+
+QTEST_MAIN(TestDocumentsModel)
+#include "tst_DocumentsModel.moc"

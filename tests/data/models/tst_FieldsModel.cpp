@@ -1,0 +1,323 @@
+#include <data/models/DocumentsModel.h>
+#include <data/models/FieldsModel.h>
+#include <data/records/Document.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Values = QHash<Document::Field, QVariant>;
+using FieldList = QList<Document::Field>;
+using People = QList<QStringList>;
+
+const QString All = u"All"_s;
+
+// A flat document list as the document models show it: every cell holds its row's document in
+// the document role and its column's field in the field role.
+class DocumentSource : public QStandardItemModel
+{
+public:
+    static constexpr int TitleColumn = 0;
+    static constexpr int TagsColumn = 1;
+
+    void append(const Document::Pointer &document)
+    {
+        QList<QStandardItem *> row;
+        for (Document::Field field : { Document::TitleField, Document::TagsField }) {
+            auto *item = new QStandardItem(); // owned by the row
+            item->setData(QVariant::fromValue(document), DocumentsModel::DocumentRole);
+            item->setData(QVariant::fromValue(field), DocumentsModel::FieldRole);
+            row.append(item);
+        }
+        appendRow(row); // owned by the model
+    }
+    // Announces a change of one cell, as the document model does after a field change.
+    void touch(int row, int column)
+    {
+        QStandardItem *cell = item(row, column);
+        cell->setData(cell->data(Qt::DisplayRole).toInt() + 1, Qt::DisplayRole);
+    }
+};
+
+Document::Pointer documentWith(const Values &values)
+{
+    const Document::Pointer document = Document::create();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        document->setFieldValue(it.key(), it.value());
+    return document;
+}
+
+Document::Pointer tagged(const QStringList &tags)
+{
+    return documentWith({ { Document::TagsField, tags } });
+}
+
+struct MergeCase
+{
+    Document::Field field;
+    QList<QVariant> before; // the field's value in each document
+    QList<QVariant> dragged;
+    QVariant target;
+    QList<QVariant> after;
+    bool withUndoStack = true;
+    bool pushed = true;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(MergeCase)
+
+class TestFieldsModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void listsDistinctValues_data();
+    void listsDistinctValues();
+    void followsTheSource();
+    void refreshesOnlyWhenAskedWithoutDynamicUpdate();
+    void selectionFollowsItsValue();
+    void mergesInEveryDocumentAsOneStep_data();
+    void mergesInEveryDocumentAsOneStep();
+    void dropsOfForeignDataAreRefused_data();
+    void dropsOfForeignDataAreRefused();
+};
+
+void TestFieldsModel::initTestCase()
+{
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+}
+
+void TestFieldsModel::listsDistinctValues_data()
+{
+    QTest::addColumn<FieldList>("fields");
+    QTest::addColumn<QList<Values>>("documents");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("case variants are one row; the first document names it")
+        << FieldList { Document::TagsField }
+        << QList<Values> { { { Document::TagsField, QStringList { u"Physics"_s, u"chem"_s } } },
+               { { Document::TagsField, QStringList { u"physics"_s, QString() } } } }
+        << QStringList { All, u"chem"_s, u"Physics"_s };
+    QTest::newRow("authors formatted, editors left out")
+        << FieldList { Document::AuthorsField }
+        << QList<Values> { { { Document::AuthorsField,
+                                 QVariant::fromValue(
+                                     People { { u"John Paul"_s, u"Smith"_s }, { u"Plato"_s } }) },
+               { Document::EditorsField,
+                   QVariant::fromValue(People { { u"Ed"_s, u"Itor"_s } }) } } }
+        << QStringList { All, u"Plato"_s, u"Smith, John Paul"_s };
+    QTest::newRow("single text") << FieldList { Document::PublicationField }
+                                 << QList<Values> { { { Document::PublicationField, u"Nature"_s } },
+                                        { { Document::PublicationField, u"nature"_s } }, {} }
+                                 << QStringList { All, u"Nature"_s };
+    QTest::newRow("two fields share the rows")
+        << FieldList { Document::KeywordsField, Document::TagsField }
+        << QList<Values> { { { Document::KeywordsField, QStringList { u"b"_s } },
+               { Document::TagsField, QStringList { u"a"_s, u"B"_s } } } }
+        << QStringList { All, u"a"_s, u"b"_s };
+    QTest::newRow("title lists nothing")
+        << FieldList { Document::TitleField }
+        << QList<Values> { { { Document::TitleField, u"Title"_s } } } << QStringList { All };
+}
+
+void TestFieldsModel::listsDistinctValues()
+{
+    QFETCH(FieldList, fields);
+    QFETCH(QList<Values>, documents);
+    QFETCH(QStringList, rows);
+    DocumentSource source;
+    for (const Values &values : std::as_const(documents))
+        source.append(documentWith(values));
+    FieldsModel model(fields, nullptr, FieldsModel::ShowCatchAll);
+    model.setSourceModel(&source);
+    QCOMPARE(model.rowCount(), 0);
+
+    model.update();
+    QCOMPARE(model.displayedStrings(), rows);
+    QCOMPARE(model.index(0).data().toString(), All);
+    QVERIFY(!model.index(0).data(Qt::EditRole).isValid());
+    QVERIFY(!model.flags(model.index(0)).testFlag(Qt::ItemIsDragEnabled));
+}
+
+void TestFieldsModel::followsTheSource()
+{
+    DocumentSource source;
+    source.append(tagged({ u"m"_s }));
+    FieldsModel model(Document::TagsField, nullptr, FieldsModel::HideCatchAll);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSourceModel(&source);
+    model.setDynamicUpdate(true);
+    QTRY_COMPARE(model.displayedStrings(), QStringList { u"m"_s });
+
+    const Document::Pointer added = tagged({ u"a"_s });
+    source.append(added);
+    QTRY_COMPARE(model.displayedStrings(), (QStringList { u"a"_s, u"m"_s }));
+
+    added->setFieldValue(Document::TagsField, QStringList { u"z"_s });
+    source.touch(1, DocumentSource::TitleColumn);
+    QVERIFY(!model.needsUpdate());
+    source.touch(1, DocumentSource::TagsColumn);
+    QVERIFY(model.needsUpdate());
+    QTRY_COMPARE(model.displayedStrings(), (QStringList { u"m"_s, u"z"_s }));
+
+    source.removeRow(0);
+    QTRY_COMPARE(model.displayedStrings(), QStringList { u"z"_s });
+    source.clear();
+    QTRY_VERIFY(model.displayedStrings().isEmpty());
+}
+
+void TestFieldsModel::refreshesOnlyWhenAskedWithoutDynamicUpdate()
+{
+    DocumentSource source;
+    FieldsModel model(Document::TagsField, nullptr, FieldsModel::ShowCatchAll);
+    model.setSourceModel(&source);
+    model.update();
+    source.append(tagged({ u"a"_s }));
+    QVERIFY(model.needsUpdate());
+    QCOMPARE(model.displayedStrings(), QStringList { All });
+
+    QSignalSpy layoutChanged(&model, &QAbstractItemModel::layoutChanged);
+    model.update();
+    model.update();
+    QCOMPARE(model.displayedStrings(), (QStringList { All, u"a"_s }));
+    QCOMPARE(layoutChanged.count(), 1);
+}
+
+void TestFieldsModel::selectionFollowsItsValue()
+{
+    DocumentSource source;
+    source.append(tagged({ u"m"_s }));
+    FieldsModel model(Document::TagsField, nullptr, FieldsModel::ShowCatchAll);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSourceModel(&source);
+    model.update();
+    const QPersistentModelIndex selected = model.index(1);
+    QCOMPARE(selected.data().toString(), u"m"_s);
+
+    source.append(tagged({ u"a"_s }));
+    model.update();
+    QCOMPARE(selected.row(), 2);
+    QCOMPARE(selected.data().toString(), u"m"_s);
+
+    source.removeRow(0);
+    model.update();
+    QVERIFY(!selected.isValid());
+}
+
+void TestFieldsModel::mergesInEveryDocumentAsOneStep_data()
+{
+    QTest::addColumn<MergeCase>("merge");
+    const auto tags = [](const QStringList &list) { return QVariant(list); };
+    const auto people = [](const People &list) { return QVariant::fromValue(list); };
+    QTest::newRow("tags onto another tag") << MergeCase { Document::TagsField,
+        { tags({ u"a"_s, u"B"_s, u"c"_s }), tags({ u"x"_s, u"a"_s }), tags({ u"B"_s }) },
+        { u"a"_s, u"c"_s }, u"x"_s,
+        { tags({ u"x"_s, u"B"_s }), tags({ u"x"_s }), tags({ u"B"_s }) } };
+    QTest::newRow("a tag takes its case variants along") << MergeCase { Document::TagsField,
+        { tags({ u"Physics"_s }), tags({ u"physics"_s }), tags({ u"Chem"_s }) }, { u"physics"_s },
+        u"Science"_s, { tags({ u"Science"_s }), tags({ u"Science"_s }), tags({ u"Chem"_s }) } };
+    QTest::newRow("renaming a publication in case only")
+        << MergeCase { Document::PublicationField, { u"Nature"_s, u"nature"_s, u"Science"_s },
+               { u"Nature"_s }, u"NATURE"_s, { u"NATURE"_s, u"NATURE"_s, u"Science"_s } };
+    QTest::newRow("authors") << MergeCase { Document::AuthorsField,
+        { people({ { u"John"_s, u"Smith"_s }, { u"Ann"_s, u"Brown"_s } }),
+            people({ { u"john"_s, u"smith"_s } }) },
+        { QStringList { u"John"_s, u"Smith"_s } }, QStringList { u"J."_s, u"Smith"_s },
+        { people({ { u"J."_s, u"Smith"_s }, { u"Ann"_s, u"Brown"_s } }),
+            people({ { u"J."_s, u"Smith"_s } }) } };
+    QTest::newRow("nothing to change") << MergeCase { Document::TagsField, { tags({ u"a"_s }) },
+        { u"z"_s }, u"x"_s, { tags({ u"a"_s }) }, true, false };
+    QTest::newRow("empty target") << MergeCase { Document::TagsField, { tags({ u"a"_s }) },
+        { u"a"_s }, QString(), { tags({ u"a"_s }) }, true, false };
+    QTest::newRow("no undo stack") << MergeCase { Document::CityField, { u"Rome"_s }, { u"Rome"_s },
+        u"Roma"_s, { u"Roma"_s }, false, false };
+}
+
+// The documents are in the source before the model is attached: a merge must reach them too.
+void TestFieldsModel::mergesInEveryDocumentAsOneStep()
+{
+    QFETCH(MergeCase, merge);
+    DocumentSource source;
+    QList<Document::Pointer> documents;
+    for (const QVariant &value : std::as_const(merge.before)) {
+        documents.append(documentWith({ { merge.field, value } }));
+        source.append(documents.last());
+    }
+    QUndoStack stack;
+    FieldsModel model(
+        merge.field, merge.withUndoStack ? &stack : nullptr, FieldsModel::HideCatchAll);
+    model.setSourceModel(&source);
+
+    QCOMPARE(model.doMerge(merge.field, merge.dragged, merge.target), merge.pushed);
+    QCOMPARE(stack.count(), merge.pushed ? 1 : 0);
+    for (int i = 0; i < documents.size(); ++i)
+        QCOMPARE(documents.at(i)->fieldValue<QVariant>(merge.field), merge.after.at(i));
+    if (!merge.pushed)
+        return;
+    stack.undo();
+    for (int i = 0; i < documents.size(); ++i)
+        QCOMPARE(documents.at(i)->fieldValue<QVariant>(merge.field), merge.before.at(i));
+    stack.redo();
+    for (int i = 0; i < documents.size(); ++i)
+        QCOMPARE(documents.at(i)->fieldValue<QVariant>(merge.field), merge.after.at(i));
+}
+
+void TestFieldsModel::dropsOfForeignDataAreRefused_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("targetRow");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("tagsAfter");
+    const QStringList unchanged { u"a"_s, u"b"_s };
+    QTest::newRow("own values onto a value")
+        << u"own"_s << 2 << 0 << true << QStringList { u"b"_s };
+    QTest::newRow("bytes of the format from elsewhere")
+        << u"bytes"_s << 2 << 0 << false << unchanged;
+    QTest::newRow("values of another field") << u"keywords"_s << 2 << 0 << false << unchanged;
+    QTest::newRow("onto the catch-all row") << u"own"_s << 0 << 0 << false << unchanged;
+    QTest::newRow("into a second column") << u"own"_s << 2 << 1 << false << unchanged;
+}
+
+void TestFieldsModel::dropsOfForeignDataAreRefused()
+{
+    QFETCH(QString, data);
+    QFETCH(int, targetRow);
+    QFETCH(int, column);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, tagsAfter);
+    DocumentSource source;
+    const Document::Pointer document = tagged({ u"a"_s, u"b"_s });
+    source.append(document);
+    QUndoStack stack;
+    FieldsModel model(Document::TagsField, &stack, FieldsModel::ShowCatchAll);
+    model.setSourceModel(&source);
+    model.update();
+    QCOMPARE(model.displayedStrings(), (QStringList { All, u"a"_s, u"b"_s }));
+
+    std::unique_ptr<QMimeData> mime;
+    if (data == "own"_L1) {
+        mime.reset(model.mimeData({ model.index(1) }));
+    } else if (data == "bytes"_L1) {
+        mime = std::make_unique<QMimeData>();
+        mime->setData(FieldsModel::MimeData::mimeType(), "a");
+    } else {
+        mime = std::make_unique<FieldsModel::MimeData>(
+            Document::KeywordsField, QList<QVariant> { u"a"_s });
+    }
+    QVERIFY(mime->hasFormat(u"application/x-quillery-field-value"_s));
+    const QModelIndex target = model.index(targetRow);
+    QVERIFY(model.dropMimeData(mime.get(), Qt::IgnoreAction, -1, 0, target) == (targetRow > 0));
+    QCOMPARE(model.dropMimeData(mime.get(), Qt::MoveAction, -1, column, target), accepted);
+    QCOMPARE(document->tags(), tagsAfter);
+}
+
+QTEST_GUILESS_MAIN(TestFieldsModel)
+#include "tst_FieldsModel.moc"

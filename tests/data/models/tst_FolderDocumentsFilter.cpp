@@ -1,0 +1,346 @@
+#include "FakeDataStore.h"
+#include "RecordTestSupport.h"
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/models/SearchFilter.h>
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/records/Group.h>
+#include <data/store/DataStore.h>
+
+#include <quillery/Uuid.h>
+
+#include <QAbstractItemModelTester>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using DocumentList = QList<Document::Pointer>;
+
+namespace {
+
+// A group with a folder "parent" holding "child", a folder "sibling", and five documents:
+// 0 in parent, 1 in child, 2 in sibling, 3 and 4 in no folder.
+struct Library
+{
+    Library()
+    {
+        documents = titledDocuments(5);
+        group.addDocuments(documents);
+        parent.accept({ documents.at(0) });
+        child.accept({ documents.at(1) });
+        sibling.accept({ documents.at(2) });
+        store.setGroups({ &group });
+        model = std::make_unique<DocumentsModel>(&store, nullptr);
+        filter.setSourceModel(model.get());
+    }
+    DocumentList shown() const
+    {
+        DocumentList result;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            result.append(DocumentsModel::document(filter.index(row, 0)));
+        std::sort(result.begin(), result.end(), [](const auto &a, const auto &b) {
+            return a->template fieldValue<QString>(Document::TitleField)
+                < b->template fieldValue<QString>(Document::TitleField);
+        });
+        return result;
+    }
+    Filter *entry(const QString &name)
+    {
+        if (name == u"parent")
+            return &parent;
+        if (name == u"group")
+            return &group;
+        return nullptr;
+    }
+
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    Folder parent { u"parent"_s, &group, nullptr, nullptr };
+    Folder child { u"child"_s, &parent, nullptr, nullptr };
+    Folder sibling { u"sibling"_s, &group, nullptr, nullptr };
+    DocumentList documents;
+    std::unique_ptr<DocumentsModel> model;
+    FolderDocumentsFilter filter;
+};
+
+} // namespace
+
+class TestFolderDocumentsFilter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void showsTheSelectedEntryWithItsSubfolders();
+    void followsDocumentsWhileSelected();
+    void ensureUpToDateRefiltersAtOnce();
+    void manyFiledDocumentsArriveSorted();
+    void drops_data();
+    void drops();
+    void everyRowAndTheEmptyAreaTakeDrops();
+    void sortsLikeThePlainProxyThroughChanges_data();
+    void sortsLikeThePlainProxyThroughChanges();
+};
+
+void TestFolderDocumentsFilter::initTestCase()
+{
+    registerRecordTypes();
+}
+
+void TestFolderDocumentsFilter::showsTheSelectedEntryWithItsSubfolders()
+{
+    Library library;
+    QAbstractItemModelTester tester(
+        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(library.filter.rowCount(), 0);
+
+    library.filter.setFilterObject(&library.parent);
+    QCOMPARE(library.shown(), (DocumentList { library.documents.at(0), library.documents.at(1) }));
+    library.filter.setFilterObject(&library.group);
+    QCOMPARE(library.shown(), library.documents);
+    library.filter.setFilterObject(nullptr);
+    QCOMPARE(library.filter.rowCount(), 0);
+}
+
+void TestFolderDocumentsFilter::followsDocumentsWhileSelected()
+{
+    Library library;
+    QAbstractItemModelTester sourceTester(
+        library.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(
+        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    library.filter.setFilterObject(&library.parent);
+    const DocumentList &documents = library.documents;
+
+    // Filing is no field change: the folder's count report brings the document in.
+    library.child.accept({ documents.at(3) });
+    QTRY_COMPARE(
+        library.shown(), (DocumentList { documents.at(0), documents.at(1), documents.at(3) }));
+
+    // A document moved to the Trash leaves the folder's list; a new one in the folder joins it.
+    library.group.stopAccepting({ documents.at(0) });
+    QTRY_VERIFY(!library.shown().contains(documents.at(0)));
+    Document::Pointer added = Document::create();
+    added->setFieldValue(Document::TitleField, u"d5"_s);
+    added->addToFolder(&library.parent);
+    library.group.addDocument(added);
+    QTRY_VERIFY(library.shown().contains(added));
+
+    library.group.removeDocument(documents.at(3));
+    QCOMPARE(library.shown(), (DocumentList { documents.at(1), added }));
+}
+
+void TestFolderDocumentsFilter::ensureUpToDateRefiltersAtOnce()
+{
+    Library library;
+    library.filter.setFilterObject(&library.parent);
+    library.filter.ensureUpToDate(); // nothing pending: nothing happens
+    QCOMPARE(library.filter.rowCount(), 2);
+
+    library.parent.accept({ library.documents.at(4) });
+    library.filter.ensureUpToDate();
+    QCOMPARE(library.filter.rowCount(), 3);
+}
+
+void TestFolderDocumentsFilter::manyFiledDocumentsArriveSorted()
+{
+    Library library;
+    DocumentList many;
+    for (int i = 0; i < 700; ++i) {
+        Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"m%1"_s.arg(699 - i, 3, 10, QChar(u'0')));
+        many.append(document);
+    }
+    library.group.addDocuments(many);
+    library.filter.setFilterObject(&library.parent);
+    SearchFilter sorted;
+    sorted.setSourceModel(&library.filter);
+    sorted.setSortRole(DocumentsModel::SortRole);
+    sorted.sort(Document::TitleField);
+    QAbstractItemModelTester tester(
+        &sorted, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    std::unique_ptr<QMimeData> data(library.model->mimeData(many.mid(0, 650)));
+    QVERIFY(library.filter.dropMimeData(data.get(), Qt::CopyAction, -1, -1, QModelIndex()));
+    QCOMPARE(sorted.rowCount(), 652);
+    QString previous;
+    for (int row = 0; row < sorted.rowCount(); ++row) {
+        const QString title = DocumentsModel::document(sorted.index(row, 0))
+                                  ->fieldValue<QString>(Document::TitleField);
+        QVERIFY2(previous < title, qPrintable(title));
+        previous = title;
+    }
+    QCOMPARE(DocumentsModel::document(sorted.index(2, 0)), many.at(649)); // "m050"
+}
+
+void TestFolderDocumentsFilter::drops_data()
+{
+    QTest::addColumn<QString>("target"); // "parent", "group" (made read-only) or "" for none
+    QTest::addColumn<QString>("payload"); // "documents", "link text", "plain text"
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("filed");
+    QTest::addColumn<QList<QUrl>>("announced");
+
+    const QList<QUrl> none;
+    const QList<QUrl> link { QUrl(u"https://example.org/paper"_s) };
+    QTest::newRow("documents on a folder")
+        << u"parent"_s << u"documents"_s << int(Qt::MoveAction) << true << true << none;
+    QTest::newRow("ignore action")
+        << u"parent"_s << u"documents"_s << int(Qt::IgnoreAction) << false << false << none;
+    QTest::newRow("link in plain text")
+        << u"parent"_s << u"link text"_s << int(Qt::CopyAction) << true << false << link;
+    QTest::newRow("text without a link")
+        << u"parent"_s << u"plain text"_s << int(Qt::CopyAction) << false << false << none;
+    QTest::newRow("documents on a read-only group")
+        << u"group"_s << u"documents"_s << int(Qt::CopyAction) << false << false << none;
+    QTest::newRow("links on a read-only group")
+        << u"group"_s << u"link text"_s << int(Qt::CopyAction) << false << false << none;
+    QTest::newRow("documents with nothing selected")
+        << QString() << u"documents"_s << int(Qt::CopyAction) << false << false << none;
+    QTest::newRow("links with nothing selected")
+        << QString() << u"link text"_s << int(Qt::CopyAction) << true << false << link;
+}
+
+void TestFolderDocumentsFilter::drops()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, payload);
+    QFETCH(int, action);
+    QFETCH(bool, accepted);
+    QFETCH(bool, filed);
+    QFETCH(QList<QUrl>, announced);
+
+    Library library;
+    library.group.setPermissions(target == u"group" ? Group::ReadOnly : Group::ReadWrite);
+    library.filter.setFilterObject(library.entry(target));
+    QSignalSpy urls(&library.filter, &FolderDocumentsFilter::urlsDropped);
+    const Document::Pointer dragged = library.documents.at(4);
+
+    std::unique_ptr<QMimeData> data;
+    if (payload == u"documents") {
+        data.reset(library.model->mimeData(DocumentList { dragged }));
+    } else {
+        data = std::make_unique<QMimeData>();
+        data->setText(payload == u"link text" ? u"https://example.org/paper"_s : u"just words"_s);
+    }
+
+    QCOMPARE(library.filter.dropMimeData(data.get(), Qt::DropAction(action), 3, 7, QModelIndex()),
+        accepted);
+    QCOMPARE(dragged->folders().contains(&library.parent), filed);
+    QCOMPARE(library.filter.rowCount() == 3, filed);
+    QCOMPARE(urls.size(), announced.isEmpty() ? 0 : 1);
+    if (!announced.isEmpty()) {
+        QCOMPARE(urls.at(0).at(0).value<QList<QUrl>>(), announced);
+        QCOMPARE(urls.at(0).at(1).toString(), u"FolderDocumentsFilter"_s);
+    }
+}
+
+void TestFolderDocumentsFilter::everyRowAndTheEmptyAreaTakeDrops()
+{
+    Library library;
+    library.filter.setFilterObject(&library.group);
+    QCOMPARE(library.filter.flags(QModelIndex()), Qt::ItemFlags(Qt::ItemIsDropEnabled));
+    const QModelIndex title = library.filter.index(0, Document::TitleField);
+    QCOMPARE(library.filter.flags(title),
+        library.model->flags(library.filter.mapToSource(title)) | Qt::ItemIsDropEnabled);
+    QCOMPARE(library.filter.mimeTypes(),
+        (QStringList { u"text/x-quillery-temporary-document-list"_s, u"text/uri-list"_s,
+            u"text/plain"_s, u"text/html"_s }));
+}
+
+namespace {
+
+// The source rows in the order a proxy shows them.
+QList<int> shownSourceRows(const QSortFilterProxyModel &proxy)
+{
+    QList<int> rows;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        rows.append(proxy.mapToSource(proxy.index(row, 0)).row());
+    return rows;
+}
+
+} // namespace
+
+void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges_data()
+{
+    QTest::addColumn<bool>("mixedKinds");
+    QTest::addColumn<Qt::CaseSensitivity>("caseSensitivity");
+    QTest::newRow("texts") << false << Qt::CaseSensitive;
+    QTest::newRow("texts, any case") << false << Qt::CaseInsensitive;
+    // Numbers and texts do not order among themselves: compared pair by pair as before.
+    QTest::newRow("numbers and texts") << true << Qt::CaseSensitive;
+}
+
+void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
+{
+    QFETCH(bool, mixedKinds);
+    QFETCH(Qt::CaseSensitivity, caseSensitivity);
+    constexpr int SortRole = Qt::UserRole + 1;
+    // Few distinct keys: many ties, whose order must follow the source in both directions.
+    const auto key = [mixedKinds](int i) {
+        if (mixedKinds && i % 5 == 0)
+            return QVariant(i % 7);
+        if (i % 11 == 0)
+            return QVariant();
+        const QString text = u"k%1"_s.arg((i * 37) % 23);
+        return QVariant(i % 3 == 0 ? text.toUpper() : text);
+    };
+    QStandardItemModel source;
+    for (int i = 0; i < 400; ++i) {
+        auto *item = new QStandardItem(u"row %1"_s.arg(i));
+        item->setData(key(i), SortRole);
+        source.appendRow(item);
+    }
+    AbstractSortFilterProxyModel proxy;
+    QSortFilterProxyModel plain;
+    for (QSortFilterProxyModel *model : { static_cast<QSortFilterProxyModel *>(&proxy), &plain }) {
+        model->setSortRole(SortRole);
+        model->setSortCaseSensitivity(caseSensitivity);
+        model->setSourceModel(&source);
+    }
+    const auto sameOrder = [&] { return shownSourceRows(proxy) == shownSourceRows(plain); };
+
+    for (int round = 0; round < 2; ++round) {
+        proxy.sort(0, Qt::AscendingOrder);
+        plain.sort(0, Qt::AscendingOrder);
+        QVERIFY2(sameOrder(), "ascending");
+        proxy.sort(0, Qt::DescendingOrder);
+        plain.sort(0, Qt::DescendingOrder);
+        QVERIFY2(sameOrder(), "descending");
+    }
+    // Keys change, rows come and go while sorted; each proxy keeps its rows in place.
+    for (int i = 0; i < 60; i += 7)
+        source.item(i)->setData(key(i + 1000), SortRole);
+    QVERIFY2(sameOrder(), "changed keys");
+    for (int i = 0; i < 20; ++i) {
+        auto *item = new QStandardItem(u"new %1"_s.arg(i));
+        item->setData(key(i * 13), SortRole);
+        source.insertRow((i * 31) % source.rowCount(), item);
+    }
+    QVERIFY2(sameOrder(), "inserted rows");
+    source.removeRows(10, 25);
+    source.removeRows(source.rowCount() - 5, 5);
+    QVERIFY2(sameOrder(), "removed rows");
+    // Another filter, then back to all rows: the order of the kept keys is used again.
+    const QRegularExpression some(u"[13579]$"_s);
+    proxy.setFilterRegularExpression(some);
+    plain.setFilterRegularExpression(some);
+    QVERIFY2(sameOrder(), "filtered");
+    proxy.setFilterRegularExpression(QRegularExpression());
+    plain.setFilterRegularExpression(QRegularExpression());
+    QVERIFY2(sameOrder(), "unfiltered");
+    proxy.sort(0, Qt::AscendingOrder);
+    plain.sort(0, Qt::AscendingOrder);
+    QVERIFY2(sameOrder(), "ascending again");
+    QCOMPARE(proxy.rowCount(), source.rowCount());
+}
+
+QTEST_MAIN(TestFolderDocumentsFilter)
+#include "tst_FolderDocumentsFilter.moc"

@@ -1,0 +1,133 @@
+#include <data/records/BibtexCitationKeys.h>
+#include <data/records/Document.h>
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using People = QList<QStringList>;
+
+struct KeyCase
+{
+    People authors;
+    People editors;
+    int year = 0;
+    QStringList usedKeys;
+    QString key; // a null string: no key
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(KeyCase)
+
+class TestBibtexCitationKeys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sanitiseKeyName_data();
+    void sanitiseKeyName();
+    void generateCitationKey_data();
+    void generateCitationKey();
+    void duplicatesGetLetterSuffixes();
+};
+
+void TestBibtexCitationKeys::sanitiseKeyName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("accents lose their marks") << u"Müller Ångström"_s << u"MullerAngstrom"_s;
+    QTest::newRow("latin-1 letters without decomposition stay")
+        << u"Øster-Straße Æble"_s << u"Øster-StraßeÆble"_s;
+    QTest::newRow("syntax characters go")
+        << u"a b\nc\td\re\"f#g(h)i{j}k,l=m"_s << u"abcdefghijklm"_s;
+    QTest::newRow("compatibility forms go") << u"x²\u00a0½ª"_s << u"x"_s;
+    QTest::newRow("non-latin-1 goes") << u"Σmith Ива"_s << u"mith"_s;
+    QTest::newRow("hyphen apostrophe and case stay") << u"O'Neill-Smith"_s << u"O'Neill-Smith"_s;
+    QTest::newRow("nothing left") << u"{ , }"_s << u"Unknown"_s;
+    QTest::newRow("empty") << QString() << u"Unknown"_s;
+}
+
+void TestBibtexCitationKeys::sanitiseKeyName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    QCOMPARE(BibtexCitationKeys::sanitiseKeyName(name), key);
+}
+
+void TestBibtexCitationKeys::generateCitationKey_data()
+{
+    QTest::addColumn<KeyCase>("row");
+    const People smith { { u"John"_s, u"Smith"_s } };
+    QTest::newRow("last name and year") << KeyCase { smith, {}, 2000, {}, u"Smith2000"_s };
+    QTest::newRow("particle capitalised, blanks removed")
+        << KeyCase { { { u"Anna"_s, u"van der Berg"_s } }, {}, 2010, {}, u"VanderBerg2010"_s };
+    QTest::newRow("umlaut folded")
+        << KeyCase { { { u"Jörg"_s, u"Müller"_s } }, {}, 1999, {}, u"Muller1999"_s };
+    QTest::newRow("first author only")
+        << KeyCase { { { u"A"_s, u"First"_s }, { u"B"_s, u"Second"_s } }, {}, 2001, {},
+               u"First2001"_s };
+    QTest::newRow("editor when no authors")
+        << KeyCase { {}, { { u"Eve"_s, u"Editor"_s } }, 2005, {}, u"Editor2005"_s };
+    QTest::newRow("no year") << KeyCase { smith, {}, 0, {}, u"Smith"_s };
+    QTest::newRow("negative year") << KeyCase { smith, {}, -50, {}, u"Smith-50"_s };
+    QTest::newRow("forbidden characters of the name removed")
+        << KeyCase { { { u"{O'Brien},"_s } }, {}, 0, {}, u"O'Brien"_s };
+    QTest::newRow("non-latin name keeps the year")
+        << KeyCase { { { u"Лев"_s, u"Толстой"_s } }, {}, 1869, {}, u"1869"_s };
+    QTest::newRow("non-latin name without year")
+        << KeyCase { { { u"山田"_s } }, {}, 0, {}, u"Unknown"_s };
+    QTest::newRow("second unknown")
+        << KeyCase { { { u"山田"_s } }, {}, 0, { u"Unknown"_s }, u"Unknowna"_s };
+    QTest::newRow("taken key gets a suffix")
+        << KeyCase { smith, {}, 2000, { u"Smith2000"_s, u"Smith2000a"_s }, u"Smith2000b"_s };
+    QTest::newRow("other letter case is not taken")
+        << KeyCase { smith, {}, 2000, { u"smith2000"_s, u"SMITH2000"_s }, u"Smith2000"_s };
+    QTest::newRow("no people") << KeyCase { {}, {}, 2000, {}, QString() };
+    QTest::newRow("empty first person") << KeyCase { { {} }, {}, 2000, {}, QString() };
+    QTest::newRow("empty last name")
+        << KeyCase { { { u"John"_s, QString() } }, {}, 2000, {}, u""_s };
+}
+
+void TestBibtexCitationKeys::generateCitationKey()
+{
+    QFETCH(KeyCase, row);
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::AuthorsField, row.authors);
+    document->setFieldValue(Document::EditorsField, row.editors);
+    document->setFieldValue(Document::YearField, row.year);
+    QSet<QString> usedKeys(row.usedKeys.cbegin(), row.usedKeys.cend());
+    const QSet<QString> before = usedKeys;
+
+    const QString key = BibtexCitationKeys::generateCitationKey(&usedKeys, document);
+
+    QCOMPARE(key, row.key);
+    QCOMPARE(key.isNull(), row.key.isNull());
+    if (key.isEmpty()) {
+        QCOMPARE(usedKeys, before);
+    } else {
+        QVERIFY(!before.contains(key));
+        QCOMPARE(usedKeys, before + QSet<QString> { key });
+    }
+}
+
+void TestBibtexCitationKeys::duplicatesGetLetterSuffixes()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::AuthorsField, QList<QStringList> { { u"Müller"_s } });
+    document->setFieldValue(Document::YearField, 1999);
+    QSet<QString> usedKeys;
+    QStringList keys;
+    for (int i = 0; i < 28; ++i)
+        keys.append(BibtexCitationKeys::generateCitationKey(&usedKeys, document));
+
+    QStringList expected { u"Muller1999"_s };
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter)
+        expected.append(u"Muller1999"_s + QChar(letter));
+    expected.append(u"Muller1999ba"_s);
+    QCOMPARE(keys, expected);
+}
+
+QTEST_GUILESS_MAIN(TestBibtexCitationKeys)
+#include "tst_BibtexCitationKeys.moc"

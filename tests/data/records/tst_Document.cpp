@@ -1,0 +1,661 @@
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/DocumentType.h>
+#include <data/records/DocumentValueComparison.h>
+#include <data/records/Folder.h>
+
+#include <QBuffer>
+#include <QMetaType>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Writes every notice as one line, with the value shown as text.
+class RecordingObserver : public DocumentObserver
+{
+public:
+    explicit RecordingObserver(QStringList *log, const QString &name = u"o"_s)
+        : m_log(log)
+        , m_name(name)
+    {
+    }
+
+    void documentAboutToBeModified(
+        Document::Pointer, Document::Field field, const QVariant &oldValue) override
+    {
+        record(u"before"_s, field, oldValue);
+        if (onAboutToBeModified)
+            onAboutToBeModified();
+    }
+    void documentModified(
+        Document::Pointer, Document::Field field, const QVariant &newValue) override
+    {
+        record(u"after"_s, field, newValue);
+    }
+    void documentRemovalRequested(Document::Pointer document) override
+    {
+        m_log->append(m_name + u" removalRequested"_s);
+        if (onRemovalRequested)
+            onRemovalRequested(document);
+    }
+    void documentRemoved(Document::Pointer) override { m_log->append(m_name + u" removed"_s); }
+    void documentAddedToFolder(Document::Pointer, Folder *folder) override
+    {
+        m_log->append(m_name + u" added to "_s + folder->name());
+    }
+    void documentRemovedFromFolder(Document::Pointer, Folder *folder) override
+    {
+        m_log->append(m_name + u" removed from "_s + folder->name());
+    }
+
+    std::function<void()> onAboutToBeModified;
+    std::function<void(Document::Pointer)> onRemovalRequested;
+
+private:
+    void record(const QString &pass, Document::Field field, const QVariant &value)
+    {
+        m_log->append(u"%1 %2 %3 '%4'"_s.arg(m_name, pass, Document::nameFromField(field),
+            Quillery::documentVariantToString(value)));
+    }
+
+    QStringList *m_log;
+    QString m_name;
+};
+
+struct FieldChange
+{
+    QList<std::pair<Document::Field, QVariant>> setUp;
+    Document::Field field;
+    QVariant value;
+    QStringList notices;
+    bool stored; // whether the field has an entry afterwards
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FieldChange)
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newDocumentHoldsTheDefaults();
+    void setFieldValueTellsObserversBeforeAndAfter_data();
+    void setFieldValueTellsObserversBeforeAndAfter();
+    void deadObserverIsSkippedAndPurged();
+    void observersMayRegisterDuringAPass();
+    void observerRegisteredTwiceIsToldTwiceAndRemovedOnce();
+    void removeAsksEveryObserverAndLeavesNone();
+    void removeSurvivesAnObserverDestroyedByTheRequest();
+    void equalityComparesValuesAndFolders();
+    void fieldsStayInFieldOrder();
+    void folderMembership();
+    void keywordsAndUrlsAreStoredWithoutRepeats();
+    void sourceTypeImpliesType_data();
+    void sourceTypeImpliesType();
+    void typeSetFromItsObserverIsIgnored();
+    void yearAndMonthTexts_data();
+    void yearAndMonthTexts();
+    void setMonthFromAName();
+    void monthFromVariant_data();
+    void monthFromVariant();
+    void peopleLineListsAuthorsElseEditors();
+    void cloneGetsNewIdentityAndDropsRemoteLinks();
+    void enumerationsRoundTripThroughTheirNames_data();
+    void enumerationsRoundTripThroughTheirNames();
+    void namesThatAreNoKey_data();
+    void namesThatAreNoKey();
+    void plainIntegersReadAsZero();
+    void builtInTypes();
+    void typesMetAtRunTimeGetIdsAbove1000();
+    void metaTypesAreKnownByTheirNames();
+    void generateHashIsSha1OfTheRest();
+};
+
+void TestDocument::newDocumentHoldsTheDefaults()
+{
+    const Document::Pointer fresh = Document::create();
+    QCOMPARE(fresh->fields().size(), 8);
+    QCOMPARE(fresh->thisPtr(), fresh);
+    QVERIFY(!fresh->isSaved());
+    QVERIFY(fresh->folders().isEmpty());
+    QCOMPARE(fresh->uuid().size(), 38);
+    QVERIFY(fresh->uuid().startsWith(u'{'));
+    QCOMPARE(fresh->fieldValue<QString>(Document::TitleField), u"No Title"_s);
+    QCOMPARE(fresh->type(), Document::Generic);
+    QCOMPARE(fresh->fieldValue<QVariant>(Document::ImporterField).value<Document::Importer>(),
+        Document::UnknownImporter);
+    QCOMPARE(fresh->privacy(), Document::NormalDocument);
+    QCOMPARE(fresh->fieldValue<QVariant>(Document::ConfirmedField), QVariant(false));
+
+    QCOMPARE(Document::create(u"{Given-Text}"_s)->uuid(), u"{Given-Text}"_s);
+    QVERIFY(Document::create()->uuid() != fresh->uuid());
+}
+
+void TestDocument::setFieldValueTellsObserversBeforeAndAfter_data()
+{
+    QTest::addColumn<FieldChange>("change");
+    const auto note = std::make_pair(Document::NoteField, QVariant(u"old"_s));
+    const QStringList tags { u"a"_s, u"b"_s };
+    QTest::newRow("empty text on an absent field")
+        << FieldChange { {}, Document::NoteField, QVariant(QString()), {}, false };
+    QTest::newRow("empty text removes a value") << FieldChange { { note }, Document::NoteField,
+        QVariant(QString()), { u"o before NoteField 'old'"_s, u"o after NoteField ''"_s }, false };
+    QTest::newRow("invalid variant removes a value") << FieldChange { { note }, Document::NoteField,
+        QVariant(), { u"o before NoteField 'old'"_s, u"o after NoteField ''"_s }, false };
+    QTest::newRow("year 0 removes the year")
+        << FieldChange { { { Document::YearField, 1999 } }, Document::YearField, QVariant(0),
+               { u"o before YearField '1999'"_s, u"o after YearField '0'"_s }, false };
+    QTest::newRow("false is a value")
+        << FieldChange { {}, Document::FavouriteField, QVariant(false),
+               { u"o before FavouriteField ''"_s, u"o after FavouriteField 'false'"_s }, true };
+    QTest::newRow("blank title is refused")
+        << FieldChange { {}, Document::TitleField, QVariant(u"  \t"_s), {}, true };
+    QTest::newRow("new title") << FieldChange { {}, Document::TitleField, QVariant(u"Growth"_s),
+        { u"o before TitleField 'No Title'"_s, u"o after TitleField 'Growth'"_s }, true };
+    QTest::newRow("equal list") << FieldChange { { { Document::TagsField, tags } },
+        Document::TagsField, QVariant(tags), {}, true };
+    QTest::newRow("integer equal to its text") << FieldChange { { { Document::DayField, 5 } },
+        Document::DayField, QVariant(u"5"_s), {}, true };
+    QTest::newRow("empty people list on an absent field") << FieldChange { {},
+        Document::AuthorsField, QVariant::fromValue(QList<QStringList>()), {}, false };
+}
+
+void TestDocument::setFieldValueTellsObserversBeforeAndAfter()
+{
+    QFETCH(FieldChange, change);
+    const Document::Pointer document = Document::create();
+    for (const auto &[field, value] : std::as_const(change.setUp))
+        document->setFieldValue(field, value);
+    QStringList log;
+    RecordingObserver observer(&log);
+    document->addObserver(&observer);
+
+    document->setFieldValue(change.field, change.value);
+
+    QCOMPARE(log, change.notices);
+    QCOMPARE(document->fields().contains(change.field), change.stored);
+}
+
+void TestDocument::deadObserverIsSkippedAndPurged()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    RecordingObserver survivor(&log, u"survivor"_s);
+    auto doomed = std::make_unique<RecordingObserver>(&log, u"doomed"_s);
+    document->addObserver(doomed.get());
+    document->addObserver(&survivor);
+    document->addObserver(nullptr);
+    doomed.reset();
+    QCOMPARE(document->observers(), QList<DocumentObserver *> { &survivor });
+
+    document->setFieldValue(Document::NoteField, u"n"_s);
+
+    QCOMPARE(log,
+        (QStringList { u"survivor before NoteField ''"_s, u"survivor after NoteField 'n'"_s }));
+    log.clear();
+    // Only the survivor is left to remove; it is told once.
+    document->removeObserver(&survivor);
+    QCOMPARE(log, QStringList { u"survivor removed"_s });
+}
+
+void TestDocument::observersMayRegisterDuringAPass()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    RecordingObserver leaving(&log, u"leaving"_s);
+    RecordingObserver late(&log, u"late"_s);
+    leaving.onAboutToBeModified = [&] {
+        document->removeObserver(&leaving);
+        document->addObserver(&late);
+    };
+    document->addObserver(&leaving);
+
+    document->setFieldValue(Document::NoteField, u"n"_s);
+
+    QCOMPARE(log,
+        (QStringList { u"leaving before NoteField ''"_s, u"leaving removed"_s,
+            u"late after NoteField 'n'"_s }));
+    log.clear();
+    leaving.onAboutToBeModified = nullptr;
+    document->addObserver(&leaving);
+    document->setFieldValue(Document::NoteField, u"m"_s);
+    QCOMPARE(log,
+        (QStringList { u"late before NoteField 'n'"_s, u"leaving before NoteField 'n'"_s,
+            u"late after NoteField 'm'"_s, u"leaving after NoteField 'm'"_s }));
+}
+
+void TestDocument::observerRegisteredTwiceIsToldTwiceAndRemovedOnce()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    RecordingObserver observer(&log);
+    RecordingObserver stranger(&log, u"stranger"_s);
+    document->addObserver(&observer);
+    document->addObserver(&observer);
+
+    document->setFieldValue(Document::YearField, 2001);
+    QCOMPARE(log.size(), 4);
+
+    log.clear();
+    document->removeObserver(&observer);
+    document->removeObserver(&stranger);
+    QCOMPARE(log, QStringList { u"o removed"_s });
+    QVERIFY(document->observers().isEmpty());
+}
+
+void TestDocument::removeAsksEveryObserverAndLeavesNone()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    RecordingObserver first(&log, u"first"_s);
+    RecordingObserver second(&log, u"second"_s);
+    document->addObserver(&first);
+    document->addObserver(&second);
+
+    document->remove();
+
+    QCOMPARE(log,
+        (QStringList { u"first removalRequested"_s, u"first removed"_s,
+            u"second removalRequested"_s, u"second removed"_s }));
+    QVERIFY(document->observers().isEmpty());
+}
+
+void TestDocument::removeSurvivesAnObserverDestroyedByTheRequest()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    auto selfDestroying = std::make_unique<RecordingObserver>(&log, u"gone"_s);
+    RecordingObserver other(&log, u"other"_s);
+    selfDestroying->onRemovalRequested = [&](Document::Pointer) { selfDestroying.reset(); };
+    document->addObserver(selfDestroying.get());
+    document->addObserver(&other);
+
+    document->remove();
+
+    QCOMPARE(log,
+        (QStringList {
+            u"gone removalRequested"_s, u"other removalRequested"_s, u"other removed"_s }));
+    QVERIFY(document->observers().isEmpty());
+}
+
+void TestDocument::equalityComparesValuesAndFolders()
+{
+    const Document::Pointer a = Document::create(u"{a}"_s);
+    const Document::Pointer b = Document::create(u"{a}"_s);
+    a->setFieldValue(Document::TagsField, QStringList { u"x"_s });
+    b->setFieldValue(Document::TagsField, QStringList { u"x"_s });
+    a->setId(1);
+    QVERIFY(*a == *b);
+    b->setFieldValue(Document::DayField, 3);
+    QVERIFY(*a != *b);
+}
+
+void TestDocument::fieldsStayInFieldOrder()
+{
+    using Entry = std::pair<Document::Field, QVariant>;
+    const auto order = [](const Document::FieldList &list) {
+        QList<Document::Field> fields;
+        for (const Entry &entry : list)
+            fields.append(entry.first);
+        return fields;
+    };
+
+    // A list in any order, with a field given twice: put in order, the last value kept.
+    const Document::Pointer loaded = Document::createWithFields({ Entry{ Document::TitleField,
+        u"First"_s }, Entry{ Document::AbstractField, u"Text"_s }, Entry{ Document::TitleField,
+        u"Second"_s }, Entry{ Document::UuidField, u"{u}"_s } });
+    QCOMPARE(order(loaded->fieldList()),
+        QList<Document::Field>({ Document::UuidField, Document::AbstractField,
+            Document::TitleField }));
+    QCOMPARE(loaded->fieldValue<QString>(Document::TitleField), u"Second"_s);
+    QCOMPARE(loaded->thisPtr(), loaded);
+    QVERIFY(!loaded->fieldValue<QVariant>(Document::ConfirmedField).isValid());
+
+    // Changes keep the order; an empty value takes the entry out.
+    loaded->setFieldValue(Document::ConfirmedField, true);
+    loaded->setFieldValue(Document::YearField, 1999);
+    loaded->setFieldValue(Document::AbstractField, QString());
+    QCOMPARE(order(loaded->fieldList()),
+        QList<Document::Field>({ Document::ConfirmedField, Document::UuidField,
+            Document::TitleField, Document::YearField }));
+    QCOMPARE(loaded->fields().value(Document::YearField).toInt(), 1999);
+
+    // The hash form round-trips and compares equal; a copy of the list does not follow changes.
+    const Document::Pointer copy = Document::create(loaded->uuid());
+    copy->setFields(loaded->fields());
+    QVERIFY(*copy == *loaded);
+    const Document::FieldList before = loaded->fieldList();
+    loaded->setFieldValue(Document::TitleField, u"Third"_s);
+    QVERIFY(*copy != *loaded);
+    QCOMPARE(before, copy->fieldList());
+}
+
+void TestDocument::folderMembership()
+{
+    const auto parent = std::make_unique<Folder>(u"parent"_s, nullptr, nullptr, nullptr);
+    const auto child = std::make_unique<Folder>(u"child"_s, parent.get(), nullptr, nullptr);
+    QCOMPARE(parent->childFolders(), QList<Folder *> { child.get() });
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    RecordingObserver observer(&log);
+    document->addObserver(&observer);
+
+    document->addToFolder(child.get());
+    document->addToFolder(child.get());
+    document->addToFolder(nullptr);
+    QCOMPARE(document->folders(), QList<Folder *> { child.get() });
+    QCOMPARE(log, QStringList { u"o added to child"_s });
+
+    const Document::Pointer twin = Document::create(document->uuid());
+    twin->setFields(document->fields());
+    twin->addToFolder(parent.get());
+    twin->addToFolder(child.get());
+    document->addToFolder(parent.get());
+    QVERIFY(*document != *twin);
+
+    log.clear();
+    document->removeFromFolder(parent.get());
+    document->removeFromFolder(parent.get());
+    QCOMPARE(document->folders(), QList<Folder *> {});
+    QCOMPARE(log, (QStringList { u"o removed from parent"_s, u"o removed from child"_s }));
+}
+
+void TestDocument::keywordsAndUrlsAreStoredWithoutRepeats()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    RecordingObserver observer(&log);
+    document->addObserver(&observer);
+
+    const QStringList keywords { u"b"_s, u"a"_s, u"b"_s, u"A"_s };
+    document->setKeywords(keywords);
+    QCOMPARE(document->keywords(), (QStringList { u"A"_s, u"a"_s, u"b"_s }));
+    log.clear();
+    document->setKeywords(keywords);
+    QVERIFY(log.isEmpty());
+
+    const QUrl x(u"https://example.org/x"_s);
+    const QUrl y(u"https://example.org/y"_s);
+    document->setUrls({ x, y, x });
+    QCOMPARE(document->urls(), (QList<QUrl> { x, y }));
+}
+
+void TestDocument::sourceTypeImpliesType_data()
+{
+    QTest::addColumn<QString>("sourceType");
+    QTest::addColumn<Document::Type>("type");
+    QTest::newRow("book section, any case") << u"Book Section"_s << Document::BookSection;
+    QTest::newRow("inbook") << u"inbook"_s << Document::BookSection;
+    QTest::newRow("article") << u"ARTICLE"_s << Document::JournalArticle;
+    QTest::newRow("inproceedings") << u"inproceedings"_s << Document::ConferenceProceedings;
+    QTest::newRow("working paper") << u"Working Paper"_s << Document::WorkingPaper;
+    QTest::newRow("other text keeps the type") << u"Thesis"_s << Document::Generic;
+    QTest::newRow("no exact match") << u"book "_s << Document::Generic;
+}
+
+void TestDocument::sourceTypeImpliesType()
+{
+    QFETCH(QString, sourceType);
+    QFETCH(Document::Type, type);
+    const Document::Pointer document = Document::create();
+    document->setSourceType(sourceType);
+    QCOMPARE(document->sourceType(), sourceType);
+    QCOMPARE(document->type(), type);
+
+    // The same text again changes nothing, even after the type changed.
+    document->setType(Document::Patent);
+    document->setSourceType(sourceType);
+    QCOMPARE(document->type(), Document::Patent);
+}
+
+void TestDocument::typeSetFromItsObserverIsIgnored()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    RecordingObserver observer(&log);
+    observer.onAboutToBeModified = [&] { document->setType(Document::Film); };
+    document->addObserver(&observer);
+
+    document->setType(Document::Book);
+
+    QCOMPARE(document->type(), Document::Book);
+    QCOMPARE(
+        log, (QStringList { u"o before TypeField 'Generic'"_s, u"o after TypeField 'Book'"_s }));
+}
+
+void TestDocument::yearAndMonthTexts_data()
+{
+    QTest::addColumn<QVariant>("year");
+    QTest::addColumn<QString>("yearText");
+    QTest::addColumn<QVariant>("month");
+    QTest::addColumn<QString>("monthText");
+    QTest::newRow("absent") << QVariant() << QString() << QVariant() << QString();
+    QTest::newRow("short year, one-digit month")
+        << QVariant(987) << u"0987"_s << QVariant(3) << u"03"_s;
+    QTest::newRow("tiny year") << QVariant(7) << u"0007"_s << QVariant(12) << u"12"_s;
+    QTest::newRow("negative year") << QVariant(-50) << u"-50"_s << QVariant(10) << u"10"_s;
+    QTest::newRow("five digits") << QVariant(12345) << u"12345"_s << QVariant() << QString();
+}
+
+void TestDocument::yearAndMonthTexts()
+{
+    QFETCH(QVariant, year);
+    QFETCH(QString, yearText);
+    QFETCH(QVariant, month);
+    QFETCH(QString, monthText);
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::YearField, year);
+    document->setFieldValue(Document::MonthField, month);
+    QCOMPARE(document->yearAsYYYYString(), yearText);
+    QCOMPARE(document->yearAsYYYYString().isNull(), yearText.isNull());
+    QCOMPARE(document->monthAsMMString(), monthText);
+    QCOMPARE(document->monthAsMMString().isNull(), monthText.isNull());
+}
+
+void TestDocument::setMonthFromAName()
+{
+    const QLocale locale = QLocale::system();
+    const Document::Pointer document = Document::create();
+    document->setMonth(locale.monthName(11, QLocale::LongFormat).toUpper());
+    QCOMPARE(document->fieldValue<int>(Document::MonthField), 11);
+    document->setMonth(QString());
+    document->setMonth(u"xyz"_s);
+    QCOMPARE(document->fieldValue<int>(Document::MonthField), 11);
+}
+
+void TestDocument::monthFromVariant_data()
+{
+    const QLocale locale = QLocale::system();
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("month");
+    QTest::newRow("integer") << QVariant(4) << 4;
+    QTest::newRow("digit text") << QVariant(u"3"_s) << 3;
+    QTest::newRow("zero text") << QVariant(u"0"_s) << 0;
+    QTest::newRow("short name") << QVariant(locale.monthName(2, QLocale::ShortFormat)) << 2;
+    QTest::newRow("full name") << QVariant(locale.monthName(9, QLocale::LongFormat)) << 9;
+    QTest::newRow("no month") << QVariant(u"soon"_s) << 0;
+}
+
+void TestDocument::monthFromVariant()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, month);
+    QCOMPARE(Document::monthFromVariant(value), month);
+}
+
+void TestDocument::peopleLineListsAuthorsElseEditors()
+{
+    const Document::Pointer document = Document::create();
+    QCOMPARE(document->peopleLine(), QString());
+    document->setFieldValue(Document::EditorsField, QList<QStringList> { { u"Ed"_s, u"Itor"_s } });
+    QCOMPARE(document->peopleLine(), u"Itor, Ed"_s);
+    document->setAuthors({ { u"A"_s, u"B"_s, u"C"_s }, { u"D"_s, u"E"_s } });
+    QCOMPARE(document->peopleLine(), u"C, A B; E, D"_s);
+}
+
+void TestDocument::cloneGetsNewIdentityAndDropsRemoteLinks()
+{
+    const Document::Pointer source = Document::create();
+    source->setFieldValue(Document::TitleField, u"Original"_s);
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    source->setFieldValue(Document::AddedField, longAgo);
+    const QUrl local = QUrl::fromLocalFile(u"/nowhere/paper.pdf"_s);
+    source->setFieldValue(Document::FilesField,
+        QList<DocumentFile> { DocumentFile(u"a1"_s, local, QUrl(u"https://example.org/f/a1"_s)) });
+    source->setId(7);
+
+    const Document::Pointer copy = source->clone();
+
+    QVERIFY(copy->uuid() != source->uuid());
+    QCOMPARE(copy->fieldValue<QString>(Document::TitleField), u"Original"_s);
+    QVERIFY(copy->added() > longAgo);
+    QCOMPARE(copy->files().size(), 1);
+    QCOMPARE(copy->files().first().hash(), u"a1"_s);
+    QCOMPARE(copy->files().first().localFile(), local);
+    QVERIFY(copy->files().first().remoteFile().isEmpty());
+    QCOMPARE(copy->id(), 0);
+}
+
+void TestDocument::enumerationsRoundTripThroughTheirNames_data()
+{
+    QTest::addColumn<QString>("enumName");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("field") << u"field"_s << QVariant::fromValue(Document::TitleField)
+                           << u"TitleField"_s;
+    QTest::newRow("last bibliographic field")
+        << u"field"_s << QVariant::fromValue(Document::YearField) << u"YearField"_s;
+    QTest::newRow("type") << u"type"_s << QVariant::fromValue(Document::JournalArticle)
+                          << u"JournalArticle"_s;
+    QTest::newRow("generic type") << u"type"_s << QVariant::fromValue(Document::Generic)
+                                  << u"Generic"_s;
+    QTest::newRow("importer") << u"importer"_s << QVariant::fromValue(Document::PdfImporter)
+                              << u"PdfImporter"_s;
+    QTest::newRow("unknown importer")
+        << u"importer"_s << QVariant::fromValue(Document::UnknownImporter) << u"UnknownImporter"_s;
+    QTest::newRow("privacy") << u"privacy"_s << QVariant::fromValue(Document::PublishedDocument)
+                             << u"PublishedDocument"_s;
+}
+
+void TestDocument::enumerationsRoundTripThroughTheirNames()
+{
+    QFETCH(QString, enumName);
+    QFETCH(QVariant, value);
+    QFETCH(QString, name);
+    QCOMPARE(Document::nameFromEnum(enumName, value), name);
+    QCOMPARE(Document::nameFromEnum(enumName.toUpper(), value), name);
+    const QVariant back = Document::variantFromName(enumName, name);
+    QCOMPARE(back.metaType(), value.metaType());
+    QCOMPARE(back.toInt(), value.toInt());
+    if (enumName != "type"_L1)
+        QCOMPARE(Document::variantFromName(enumName, name.toLower()).toInt(), value.toInt());
+}
+
+void TestDocument::namesThatAreNoKey_data()
+{
+    QTest::addColumn<QString>("enumName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("expected"); // invalid: variantFromName throws
+    QTest::newRow("unknown type") << u"type"_s << u"Pamphlet"_s
+                                  << QVariant::fromValue(Document::Generic);
+    QTest::newRow("type caption") << u"type"_s << u"Journal Article"_s
+                                  << QVariant::fromValue(Document::Generic);
+    QTest::newRow("unknown importer")
+        << u"importer"_s << u"Fax"_s << QVariant::fromValue(Document::UnknownImporter);
+    QTest::newRow("unknown privacy") << u"privacy"_s << u"Secret"_s << QVariant();
+    QTest::newRow("unknown field") << u"field"_s << u"ColourField"_s << QVariant();
+    QTest::newRow("enumeration name in capitals") << u"Field"_s << u"TitleField"_s << QVariant();
+}
+
+void TestDocument::namesThatAreNoKey()
+{
+    QFETCH(QString, enumName);
+    QFETCH(QString, text);
+    QFETCH(QVariant, expected);
+    const QVariant tried = Document::tryVariantFromName(enumName, text);
+    QCOMPARE(tried.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QVERIFY(Quillery::valueEquals(tried, expected));
+        QVERIFY(Quillery::valueEquals(Document::variantFromName(enumName, text), expected));
+    } else if (enumName == "privacy"_L1 || enumName == "field"_L1) {
+        QVERIFY_THROWS_EXCEPTION(NoValueException, Document::variantFromName(enumName, text));
+    } else {
+        QVERIFY(!Document::variantFromName(enumName, text).isValid());
+    }
+}
+
+void TestDocument::plainIntegersReadAsZero()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TypeField, QVariant(9));
+    document->setFieldValue(Document::PrivacyField, QVariant(1));
+    QCOMPARE(document->type(), Document::Bill);
+    QCOMPARE(document->privacy(), Document::NormalDocument);
+    QCOMPARE(Document::nameFromEnum(u"field"_s, QVariant(9)), u"AddedFieldShort"_s);
+    QCOMPARE(Document::nameFromEnum(u"TYPE"_s, QVariant::fromValue(Document::Type(9))),
+        u"JournalArticle"_s);
+    QCOMPARE(Document::nameFromEnum(u"colour"_s, QVariant(1)), QString());
+    QVERIFY(Document::nameFromField(Document::Field(500)).isNull());
+}
+
+void TestDocument::builtInTypes()
+{
+    Document::create();
+    QList<Document::Type> builtIn;
+    for (Document::Type type : Document::typeIds()) {
+        if (type < 1000)
+            builtIn.append(type);
+    }
+    std::sort(builtIn.begin(), builtIn.end());
+    QCOMPARE(builtIn.size(), 20);
+    QCOMPARE(builtIn.first(), Document::Generic);
+    QCOMPARE(builtIn.last(), Document::WorkingPaper);
+    QCOMPARE(Document::typeId(u"JournalArticle"_s), 9);
+    QCOMPARE(Document::typeId(u"journalarticle"_s), -1);
+    QCOMPARE(Document::typeName(9), u"JournalArticle"_s);
+    QCOMPARE(Document::typeName(500), u"Generic"_s);
+    QCOMPARE(Document::typeStringFromType(Document::BookSection), u"Book Section"_s);
+    QCOMPARE(Document::typeStringFromType(Document::Type(999)), u"Unknown"_s);
+
+    DocumentType::registerType(9, u"Other"_s, u"Other"_s);
+    QCOMPARE(Document::typeStringFromType(Document::JournalArticle), u"Journal Article"_s);
+}
+
+void TestDocument::typesMetAtRunTimeGetIdsAbove1000()
+{
+    const int first = Document::registerTypeId(u"Pamphlet"_s);
+    QCOMPARE(first, 1001);
+    QCOMPARE(DocumentType::create(u"Pamphlet"_s).id(), 1001);
+    QCOMPARE(DocumentType::fromId(1001).value().caption(), u"Pamphlet"_s);
+    QCOMPARE(Document::registerTypeId(u"Leaflet"_s), 1002);
+    QCOMPARE(Document::typeName(1002), u"Leaflet"_s);
+    QVERIFY(!DocumentType::fromName(u"Brochure"_s).isSet());
+}
+
+void TestDocument::metaTypesAreKnownByTheirNames()
+{
+    Document::registerMetaTypes();
+    const QList<QByteArray> names { "Document::Field", "Document::Type", "Document::Importer",
+        "Document::Privacy", "Document::Pointer", "QList<Document::Pointer>", "QMap<QUrl,QString>",
+        "QList<QUrl>", "QList<DocumentFile>", "QList<QStringList>" };
+    for (const QByteArray &name : names)
+        QVERIFY2(QMetaType::fromName(name).isValid(), name.constData());
+}
+
+void TestDocument::generateHashIsSha1OfTheRest()
+{
+    QByteArray bytes("skip:abc");
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    buffer.seek(5);
+    QCOMPARE(Document::generateHash(&buffer), u"a9993e364706816aba3e25717850c26c9cd0d89d"_s);
+}
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_Document.moc"

@@ -1,0 +1,330 @@
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/records/QuilleryWebProfile.h>
+#include <data/sidebar/CatalogSearchGroup.h>
+#include <data/sidebar/FavouritesFilter.h>
+#include <data/sidebar/ImporterFilter.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/MyPublicationsFilter.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/RecentlyAddedFilter.h>
+#include <data/sidebar/SharedGroup.h>
+#include <data/sidebar/UnconfirmedFilter.h>
+#include <data/sidebar/UngroupedFilter.h>
+#include <shared/GlobalSettings.h>
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+using Prepare = std::function<void(Document::Pointer, Folder *)>;
+Q_DECLARE_METATYPE(Prepare)
+
+namespace {
+
+// The fixed entries of the library, in pane order.
+QList<Filter *> fixedEntries(const LibraryGroup &library)
+{
+    QList<Filter *> entries = library.childFilters();
+    entries.removeIf([](Filter *entry) { return qobject_cast<Folder *>(entry) != nullptr; });
+    return entries;
+}
+
+// The labels of the fixed entries that accept the document, in pane order.
+QStringList acceptingEntries(const LibraryGroup &library, const Document::Pointer &document)
+{
+    QStringList labels;
+    const QList<Filter *> entries = fixedEntries(library);
+    for (const Filter *entry : entries) {
+        if (entry->accepts(document))
+            labels.append(entry->data(Qt::DisplayRole).toString());
+    }
+    return labels;
+}
+
+} // namespace
+
+class TestLibraryGroup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void fixedEntriesInOrder();
+    void fixedEntriesAcceptTheirDocuments_data();
+    void fixedEntriesAcceptTheirDocuments();
+    void dropsOnFixedEntriesWriteTheirFields();
+    void collectionEntries_data();
+    void collectionEntries();
+    void takingOutWithoutAGroupChangesNothing();
+    void recentlyAddedDurationFollowsTheSetting();
+    void sharedGroupIconTellsPrivacyBeforePermissions();
+    void sharedGroupToolTip_data();
+    void sharedGroupToolTip();
+    void sharedGroupRenamesOnChangeOnly();
+    void shortNames_data();
+    void shortNames();
+    void catalogGroupSignalsEveryVisibilityChange();
+};
+
+void TestLibraryGroup::fixedEntriesInOrder()
+{
+    LibraryGroup library(nullptr, nullptr);
+    QStringList labels;
+    const QList<Filter *> children = library.childFilters();
+    for (const Filter *entry : children)
+        labels.append(entry->data(Qt::DisplayRole).toString());
+    QCOMPARE(labels,
+        (QStringList { u"My Publications"_s, u"Recently Added"_s, u"Favorites"_s,
+            u"CiteULike"_s, u"All Documents"_s, u"Needs Review"_s, u"Unsorted"_s,
+            u"Create Folder..."_s }));
+    QCOMPARE(library.data(Qt::DisplayRole).toString(), u"My Library"_s);
+    QCOMPARE(library.allDocumentsFilter()->objectName(), u"NoOpFilter:All Documents"_s);
+
+    library.addDocument(Document::create());
+    QCOMPARE(library.count(), -1);
+    QCOMPARE(library.unreadCount(), -1);
+    QCOMPARE(library.allDocumentsFilter()->count(), 1);
+}
+
+void TestLibraryGroup::fixedEntriesAcceptTheirDocuments_data()
+{
+    QTest::addColumn<Prepare>("prepare");
+    QTest::addColumn<QStringList>("entries");
+    const QString all = u"All Documents"_s;
+    QTest::newRow("new document") << Prepare([](Document::Pointer, Folder *) {})
+                                  << QStringList { all, u"Needs Review"_s, u"Unsorted"_s };
+    QTest::newRow("confirmed favourite, recently added") << Prepare(
+        [](Document::Pointer d, Folder *) {
+            d->setFieldValue(Document::ConfirmedField, true);
+            d->setFieldValue(Document::FavouriteField, true);
+            d->setFieldValue(Document::AddedField, QDateTime::currentDateTime().addDays(-14));
+        }) << QStringList { u"Recently Added"_s, u"Favorites"_s, all, u"Unsorted"_s };
+    QTest::newRow("added too long ago, in a folder") << Prepare(
+        [](Document::Pointer d, Folder *folder) {
+            d->setFieldValue(Document::ConfirmedField, true);
+            d->setFieldValue(Document::AddedField, QDateTime::currentDateTime().addDays(-15));
+            d->addToFolder(folder);
+        }) << QStringList { all };
+    QTest::newRow("published") << Prepare([](Document::Pointer d, Folder *) {
+        d->setFieldValue(Document::ConfirmedField, true);
+        d->setFieldValue(Document::PrivacyField, Document::PublishedDocument);
+    }) << QStringList { u"My Publications"_s, all };
+    QTest::newRow("from CiteULike") << Prepare([](Document::Pointer d, Folder *) {
+        d->setFieldValue(Document::ConfirmedField, true);
+        d->setFieldValue(Document::ImporterField, Document::CiteULikeImporter);
+    }) << QStringList { u"CiteULike"_s, all };
+    QTest::newRow("pending deletion") << Prepare([](Document::Pointer d, Folder *) {
+        d->setFieldValue(Document::FavouriteField, true);
+        d->setFieldValue(Document::DeletionPendingField, true);
+    }) << QStringList {};
+}
+
+void TestLibraryGroup::fixedEntriesAcceptTheirDocuments()
+{
+    QFETCH(Prepare, prepare);
+    QFETCH(QStringList, entries);
+    LibraryGroup library(nullptr, nullptr);
+    Folder folder(u"f"_s, &library, nullptr, nullptr);
+    const Document::Pointer document = Document::create();
+    library.addDocument(document);
+    prepare(document, &folder);
+    QCOMPARE(acceptingEntries(library, document), entries);
+
+    // The counts were kept in step by the notices alone.
+    const QList<Filter *> fixed = fixedEntries(library);
+    for (const Filter *entry : fixed) {
+        if (entry->count() >= 0)
+            QCOMPARE(entry->count(), entries.contains(entry->data(Qt::DisplayRole)) ? 1 : 0);
+    }
+}
+
+void TestLibraryGroup::dropsOnFixedEntriesWriteTheirFields()
+{
+    LibraryGroup library(nullptr, nullptr);
+    Folder folder(u"f"_s, &library, nullptr, nullptr);
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::DeletionPendingField, true);
+    document->addToFolder(&folder);
+
+    library.favouritesFilter()->accept({ document });
+    QCOMPARE(document->group(), &library);
+    QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), false);
+    QCOMPARE(document->fieldValue<bool>(Document::FavouriteField), true);
+
+    library.ungroupedFilter()->accept({ document });
+    QVERIFY(document->folders().isEmpty());
+    QCOMPARE(library.ungroupedFilter()->count(), 1);
+
+    library.unconfirmedFilter()->stopAccepting({ document });
+    QCOMPARE(document->fieldValue<bool>(Document::ConfirmedField), true);
+    QVERIFY(library.unconfirmedFilter()->isOmitted());
+
+    library.myPublicationsFilter()->accept({ document });
+    QCOMPARE(library.myPublicationsFilter()->count(), 1);
+    QCOMPARE(library.ungroupedFilter()->count(), 0);
+
+    library.ungroupedFilter()->stopAccepting({ document }); // into the trash, still a member
+    QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), true);
+    QCOMPARE(library.allDocumentsFilter()->count(), 0);
+    QCOMPARE(library.documents().size(), 1);
+}
+
+void TestLibraryGroup::collectionEntries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("removalType");
+    QTest::addColumn<bool>("hiddenWhenEmpty");
+    QTest::newRow("Unsorted") << u"UngroupedFilter"_s << u"Unsorted"_s << 2 << true;
+    QTest::newRow("Recently Added")
+        << u"RecentlyAddedFilter"_s << u"Recently Added"_s << 2 << false;
+    QTest::newRow("My Publications")
+        << u"MyPublicationsFilter"_s << u"My Publications"_s << 1 << false;
+    QTest::newRow("All Documents")
+        << u"NoOpFilter:All Documents"_s << u"All Documents"_s << 2 << false;
+}
+
+void TestLibraryGroup::collectionEntries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(int, removalType);
+    QFETCH(bool, hiddenWhenEmpty);
+    LibraryGroup library(nullptr, nullptr);
+    Filter *entry = library.findChild<Filter *>(name);
+    QVERIFY(entry);
+    QCOMPARE(entry->parentFilter(), &library);
+    QCOMPARE(entry->data(Qt::DisplayRole).toString(), label);
+    QVERIFY(entry->canAddDocuments());
+    QCOMPARE(entry->documentRemovalType(), removalType);
+    QCOMPARE(entry->isOmitted(), hiddenWhenEmpty);
+    QCOMPARE(entry->count(), 0);
+
+    // Removing documents through the entry hands them to the group when its removal type says
+    // so; they stay members, pending deletion.
+    const Document::Pointer document = Document::create();
+    entry->accept({ document });
+    QCOMPARE(document->group(), &library);
+    QCOMPARE(entry->count(), name == u"RecentlyAddedFilter"_s ? 0 : 1); // no added date
+    entry->stopAccepting({ document });
+    QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), removalType == 2);
+    QVERIFY(library.documents().contains(document));
+}
+
+void TestLibraryGroup::takingOutWithoutAGroupChangesNothing()
+{
+    UngroupedFilter unsorted(nullptr);
+    RecentlyAddedFilter recent(nullptr);
+    QCOMPARE(recent.days(), -1);
+    const Document::Pointer document = Document::create();
+    unsorted.stopAccepting({ document });
+    recent.stopAccepting({ document });
+    QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), false);
+}
+
+void TestLibraryGroup::recentlyAddedDurationFollowsTheSetting()
+{
+    Settings *settings = Settings::global();
+    settings->remove(Settings::General_RecentlyAddedDays);
+    LibraryGroup library(nullptr, nullptr);
+    QCOMPARE(library.recentlyAddedDuration(), 14);
+    QCOMPARE(library.recentlyAddedFilter()->days(), 14);
+
+    QSignalSpy changed(&library, &Group::recentlyAddedDurationChanged);
+    settings->setValue(Settings::General_RecentlyAddedDays, 30, Settings::SessionOnly);
+    library.readSettings();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(library.recentlyAddedDuration(), 30);
+    QCOMPARE(library.recentlyAddedFilter()->data(Qt::ToolTipRole).toString(),
+        u"Shows all documents which have been added in the last 30 days"_s);
+    settings->remove(Settings::General_RecentlyAddedDays);
+}
+
+void TestLibraryGroup::sharedGroupIconTellsPrivacyBeforePermissions()
+{
+    const auto iconKey = [](Group::Privacy privacy, Group::Permissions permissions) {
+        SharedGroup group(u"Team"_s, nullptr, nullptr, nullptr);
+        group.setPrivacy(privacy);
+        group.setPermissions(permissions);
+        return group.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    const qint64 privateIcon = iconKey(Group::Private, Group::ReadOnly);
+    const qint64 followedIcon = iconKey(Group::Public, Group::ReadOnly);
+    const qint64 openIcon = iconKey(Group::Public, Group::ReadWrite);
+    QCOMPARE(iconKey(Group::Private, Group::ReadWrite), privateIcon);
+    QCOMPARE(QSet<qint64>({ privateIcon, followedIcon, openIcon }).size(), 3);
+}
+
+void TestLibraryGroup::sharedGroupToolTip_data()
+{
+    QTest::addColumn<bool>("owner");
+    QTest::addColumn<bool>("frozen");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("member") << false << false << u"Group that you are a member of"_s;
+    QTest::newRow("owner") << true << false << u"Group that you own"_s;
+    QTest::newRow("frozen, owned")
+        << true << true << u"This Group is full or has too many members"_s;
+}
+
+void TestLibraryGroup::sharedGroupToolTip()
+{
+    QFETCH(bool, owner);
+    QFETCH(bool, frozen);
+    QFETCH(QString, toolTip);
+    SharedGroup group(u"Team"_s, nullptr, nullptr, nullptr);
+    group.setIsOwner(owner);
+    group.setFrozen(frozen);
+    QCOMPARE(group.data(Qt::ToolTipRole).toString(), toolTip);
+    QCOMPARE(group.canRename(), owner && !frozen);
+    QCOMPARE(group.data(Qt::DisplayRole).toString(), u"Team"_s);
+}
+
+void TestLibraryGroup::sharedGroupRenamesOnChangeOnly()
+{
+    SharedGroup group(u"Team"_s, nullptr, nullptr, nullptr);
+    QCOMPARE(group.objectName(), u"SharedGroup:Team"_s);
+    QSignalSpy renamed(&group, &SharedGroup::renamed);
+    QVERIFY(group.rename(u"Team"_s));
+    QVERIFY(renamed.isEmpty());
+    QVERIFY(group.rename(u"Crew"_s));
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(group.data(Qt::EditRole).toString(), u"Crew"_s);
+}
+
+void TestLibraryGroup::shortNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("shortNames");
+    QTest::newRow("nine characters fit") << QStringList { u"Ada"_s, u"Byron"_s } << u"Ada Byron"_s;
+    QTest::newRow("cut inside a word")
+        << QStringList { u"Augustina"_s, u"Byron"_s } << u"Augustin."_s;
+    QTest::newRow("cut at a blank") << QStringList { u"Adaline"_s, u"Byron"_s } << u"Adaline."_s;
+}
+
+void TestLibraryGroup::shortNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, shortNames);
+    QuilleryWebProfile profile;
+    profile.names = names;
+    QCOMPARE(profile.getShortNames(9), shortNames);
+}
+
+void TestLibraryGroup::catalogGroupSignalsEveryVisibilityChange()
+{
+    CatalogSearchGroup group(u"Results"_s, u":/icons/none.png"_s, nullptr);
+    QCOMPARE(group.objectName(), u"CatalogSearchGroup:Results"_s);
+    QCOMPARE(group.data(Qt::DisplayRole).toString(), u"Results"_s);
+    QSignalSpy visibility(&group, &Filter::visibilityChanged);
+    group.setInvisible(false);
+    group.setInvisible(true);
+    QCOMPARE(visibility.count(), 2);
+    QVERIFY(group.isInvisible());
+}
+
+QTEST_GUILESS_MAIN(TestLibraryGroup)
+#include "tst_LibraryGroup.moc"

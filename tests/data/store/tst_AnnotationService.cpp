@@ -1,0 +1,281 @@
+#include "LibraryTestSupport.h"
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/AnnotationService.h>
+#include <data/store/LocalDataStore.h>
+#include <localData/AnnotationMapper.h>
+#include <localData/AnnotationObserver.h>
+#include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
+#include <quillery/Uuid.h>
+#include <shared/SqliteQuery.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString HashA = u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s;
+const QString HashB = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"_s;
+
+QString newUuid()
+{
+    return Quillery::Uuid::createUuid().toString();
+}
+
+Annotation::Pointer makeNote(const QString &hash)
+{
+    return Annotation::Pointer(
+        new PdfNote(PdfPoint(1, { 10, 700 }), hash, u"me"_s, QDateTime::currentDateTimeUtc(),
+            QDateTime::currentDateTimeUtc(), newUuid(), u"note"_s, Annotation::Linked));
+}
+
+Annotation::Pointer makeHighlight(const QString &hash, int rectangles)
+{
+    QList<PdfRect> region;
+    for (int i = 0; i < rectangles; ++i)
+        region.append(PdfRect(quint16(i + 1), QRectF(10, 700, 200, 12)));
+    return Annotation::Pointer(new PdfHighlight(
+        region, hash, u"me"_s, QDateTime::currentDateTimeUtc(), Annotation::Linked, newUuid()));
+}
+
+QSet<QString> uuidsOf(const QSet<Annotation::Pointer> &annotations)
+{
+    QSet<QString> uuids;
+    for (const Annotation::Pointer &annotation : annotations)
+        uuids.insert(annotation->uuid());
+    return uuids;
+}
+
+class RemovalRecorder final : public AnnotationObserver
+{
+public:
+    void annotationRemoved(const QString &uuid) override { removed.insert(uuid); }
+    QSet<QString> removed;
+};
+
+// Two documents sharing file A; the second also has file B.
+struct Library
+{
+    QString first = newUuid();
+    QString second = newUuid();
+    Annotation::Pointer firstNote = makeNote(HashA);
+    Annotation::Pointer firstHighlight = makeHighlight(HashA, 2);
+    Annotation::Pointer secondNote = makeNote(HashB);
+    Annotation::Pointer secondHighlight = makeHighlight(HashA, 1);
+    Annotation::Pointer orphan = makeNote(HashA);
+};
+
+} // namespace
+
+class TestAnnotationService : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void reopenedLibraryIsKnownByUuidFileAndDocument();
+    void removingADocumentDropsItsAnnotations_data();
+    void removingADocumentDropsItsAnnotations();
+    void failedRemovalKeepsTheRowsAndIsReported();
+
+private:
+    // Writes the library and closes it, so the next store loads it.
+    void writeLibrary(const Library &library, bool synced) const;
+    int count(LocalDataStore *store, const QString &sql) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestAnnotationService::initTestCase()
+{
+    registerLibraryTypes();
+}
+
+void TestAnnotationService::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestAnnotationService::writeLibrary(const Library &library, bool synced) const
+{
+    auto store = openLibraryStore(*m_dir);
+    if (synced) {
+        SqliteQuery table(store->database());
+        QVERIFY(table.exec(u"CREATE TABLE RemoteFileNotes (uuid CHAR[38] PRIMARY KEY, "
+                           "status VARCHAR, revision INTEGER)"_s));
+        QVERIFY(table.exec(u"CREATE TABLE RemoteFileHighlights (uuid CHAR[38] PRIMARY KEY, "
+                           "status VARCHAR, revision INTEGER)"_s));
+    }
+    const Document::Pointer first = Document::create(library.first);
+    first->setFiles({ DocumentFile(HashA, QUrl(), QUrl()) });
+    const Document::Pointer second = Document::create(library.second);
+    second->setFiles({ DocumentFile(HashA, QUrl(), QUrl()), DocumentFile(HashB, QUrl(), QUrl()) });
+    store->libraryGroup()->addDocuments({ first, second });
+    QVERIFY(first->id() > 0 && second->id() > 0);
+
+    AnnotationMapper mapper(store->database(), nullptr);
+    const QList<QPair<Annotation::Pointer, int>> rows {
+        { library.firstNote, first->id() },
+        { library.firstHighlight, first->id() },
+        { library.secondNote, second->id() },
+        { library.secondHighlight, second->id() },
+        { library.orphan, second->id() + 100 },
+    };
+    for (const auto &row : rows) {
+        QVERIFY(mapper.save(row.first, row.second));
+        if (synced)
+            QVERIFY(mapper.saveNewSyncInfo(row.first));
+    }
+}
+
+int TestAnnotationService::count(LocalDataStore *store, const QString &sql) const
+{
+    const QVariant value = queryCell(store, sql);
+    return value.isValid() ? value.toInt() : -1;
+}
+
+void TestAnnotationService::reopenedLibraryIsKnownByUuidFileAndDocument()
+{
+    const Library library;
+    writeLibrary(library, false);
+    if (QTest::currentTestFailed())
+        return;
+
+    auto store = openLibraryStore(*m_dir);
+    AnnotationService *service = store->annotationService();
+    const Document::Pointer first = store->documentFromUuid(library.first);
+    const Document::Pointer second = store->documentFromUuid(library.second);
+    QVERIFY(first && second);
+
+    const QList<QPair<Annotation::Pointer, Document::Pointer>> owners {
+        { library.firstNote, first },
+        { library.firstHighlight, first },
+        { library.secondNote, second },
+        { library.secondHighlight, second },
+    };
+    for (const auto &owner : owners) {
+        const Annotation::Pointer loaded = service->fetch(owner.first->uuid());
+        QVERIFY2(loaded, qPrintable(owner.first->uuid()));
+        QCOMPARE(loaded->type(), owner.first->type());
+        QCOMPARE(loaded->region().size(), owner.first->region().size());
+        QCOMPARE(service->document(loaded), owner.second);
+    }
+    QVERIFY(!service->fetch(library.orphan->uuid()));
+    QVERIFY(!service->document(library.orphan));
+
+    QCOMPARE(uuidsOf(service->annotationsForFile(HashA)),
+        (QSet<QString> { library.firstNote->uuid(), library.firstHighlight->uuid(),
+            library.secondHighlight->uuid() }));
+    QCOMPARE(
+        uuidsOf(service->annotationsForFile(HashB)), QSet<QString> { library.secondNote->uuid() });
+    QVERIFY(service->annotationsForFile(u"cccccccccccccccccccccccccccccccccccccccc"_s).isEmpty());
+    const DocumentFile fileA(HashA, QUrl(), QUrl());
+    QCOMPARE(uuidsOf(service->annotationsForDocumentAndFile(first, fileA)),
+        (QSet<QString> { library.firstNote->uuid(), library.firstHighlight->uuid() }));
+    QCOMPARE(uuidsOf(service->annotationsForDocumentAndFile(second, fileA)),
+        QSet<QString> { library.secondHighlight->uuid() });
+}
+
+void TestAnnotationService::removingADocumentDropsItsAnnotations_data()
+{
+    QTest::addColumn<bool>("synced");
+    QTest::newRow("library without annotation sync") << false;
+    QTest::newRow("library with annotation sync") << true;
+}
+
+void TestAnnotationService::removingADocumentDropsItsAnnotations()
+{
+    QFETCH(bool, synced);
+    const Library library;
+    writeLibrary(library, synced);
+    if (QTest::currentTestFailed())
+        return;
+
+    auto store = openLibraryStore(*m_dir);
+    AnnotationService *service = store->annotationService();
+    const Document::Pointer first = store->documentFromUuid(library.first);
+    QVERIFY(first);
+    const int firstId = first->id();
+    // Written after the store loaded its annotations: the service never saw it.
+    AnnotationMapper mapper(store->database(), nullptr);
+    QVERIFY(mapper.save(makeNote(HashB), firstId));
+
+    RemovalRecorder recorder;
+    const Annotation::Pointer firstNote = service->fetch(library.firstNote->uuid());
+    const Annotation::Pointer firstHighlight = service->fetch(library.firstHighlight->uuid());
+    const Annotation::Pointer secondHighlight = service->fetch(library.secondHighlight->uuid());
+    QVERIFY(firstNote && firstHighlight && secondHighlight);
+    for (const Annotation::Pointer &annotation : { firstNote, firstHighlight, secondHighlight })
+        annotation->addObserver(&recorder);
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+    store->removeDocument(first);
+
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(recorder.removed,
+        (QSet<QString> { library.firstNote->uuid(), library.firstHighlight->uuid() }));
+    QVERIFY(firstNote->isUnlinked() && firstHighlight->isUnlinked());
+    QVERIFY(!secondHighlight->isUnlinked());
+    QVERIFY(!service->fetch(library.firstNote->uuid()));
+    QVERIFY(!service->document(firstHighlight));
+    QCOMPARE(uuidsOf(service->annotationsForFile(HashA)),
+        QSet<QString> { library.secondHighlight->uuid() });
+
+    QCOMPARE(
+        count(store.get(), u"SELECT COUNT(*) FROM FileNotes WHERE documentId = %1"_s.arg(firstId)),
+        0);
+    QCOMPARE(count(store.get(),
+                 u"SELECT COUNT(*) FROM FileHighlights WHERE documentId = %1"_s.arg(firstId)),
+        0);
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileHighlightRects"_s),
+        secondHighlight->region().size());
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileNotes"_s), 2);
+    if (synced) {
+        QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM RemoteFileNotes"_s), 2);
+        QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM RemoteFileHighlights"_s), 1);
+    }
+}
+
+void TestAnnotationService::failedRemovalKeepsTheRowsAndIsReported()
+{
+    const Library library;
+    writeLibrary(library, false);
+    if (QTest::currentTestFailed())
+        return;
+
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer first = store->documentFromUuid(library.first);
+    QVERIFY(first);
+    const int firstId = first->id();
+    SqliteQuery trigger(store->database());
+    QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE DELETE ON FileNotes "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+    store->removeDocument(first);
+
+    QVERIFY(errors.count() >= 1);
+    QCOMPARE(
+        count(store.get(), u"SELECT COUNT(*) FROM FileNotes WHERE documentId = %1"_s.arg(firstId)),
+        1);
+    QCOMPARE(count(store.get(),
+                 u"SELECT COUNT(*) FROM FileHighlights WHERE documentId = %1"_s.arg(firstId)),
+        1);
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileHighlightRects"_s), 3);
+    // The document's own removal goes back with its annotations'.
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM Documents WHERE id = %1"_s.arg(firstId)), 1);
+}
+
+QTEST_GUILESS_MAIN(TestAnnotationService)
+#include "tst_AnnotationService.moc"

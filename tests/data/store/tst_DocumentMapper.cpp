@@ -1,0 +1,692 @@
+#include <common/TemporaryDatabase.h>
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/DocumentValueComparison.h>
+#include <data/store/DataStoreSchema.h>
+#include <data/store/DocumentMapper.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingErrorHandler final : public SqlErrorHandler
+{
+public:
+    void handleError(const SqlQuery &query) override { queries.append(query.errorReport()); }
+    QStringList queries;
+};
+
+using Changes = QVector<QPair<int, QVariant>>;
+
+QList<QStringList> people(const QList<QStringList> &list)
+{
+    return list;
+}
+
+} // namespace
+
+class TestDocumentMapper : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newFileGetsFieldColumnsOnce();
+    void olderFileGainsMissingColumns();
+    void columnNames_data();
+    void columnNames();
+    void newDocumentRoundTrip();
+    void savedFieldRoundTrip_data();
+    void savedFieldRoundTrip();
+    void emptyNewDocumentStoresDefaults();
+    void oldStyleUrlRowsRead();
+    void unknownEnumTextLoadsWithDefault_data();
+    void unknownEnumTextLoadsWithDefault();
+    void contributorRowsRead();
+    void filesRead();
+    void wholeLibraryReadInSlices();
+    void failedInsertHandsBackNoId();
+    void failedFieldSaveReachesErrorHandler();
+    void listReplacementRunsInOneTransaction();
+    void idBelowOneStopsTheBatch();
+    void editorsReplaceOnlyEditors();
+    void modifiedSince();
+    void removeDocumentClearsItsRows();
+    void syncRowsRoundTrip();
+    void unknownSyncStatusLoadsWithDefault();
+    void folderLinks();
+
+private:
+    void createSchema(bool withFieldColumns = true, bool withDocumentsTable = true);
+    QVariant scalar(const QString &text) const;
+    Document::Pointer readBack(int id);
+    static Document::Pointer fullDocument();
+    static void compareFields(const Document::Pointer &expected, const Document::Pointer &actual);
+
+    std::unique_ptr<TemporaryDatabase> m_library;
+    std::unique_ptr<RecordingErrorHandler> m_errors;
+    std::unique_ptr<DocumentMapper> m_mapper;
+};
+
+void TestDocumentMapper::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    DataStoreSchema::registerResources();
+}
+
+void TestDocumentMapper::init()
+{
+    m_library = std::make_unique<TemporaryDatabase>();
+    m_errors = std::make_unique<RecordingErrorHandler>();
+    m_mapper = std::make_unique<DocumentMapper>(m_library->database(), m_errors.get());
+}
+
+void TestDocumentMapper::cleanup()
+{
+    m_mapper.reset();
+    m_errors.reset();
+    m_library.reset();
+}
+
+void TestDocumentMapper::createSchema(bool withFieldColumns, bool withDocumentsTable)
+{
+    QFile schema(DataStoreSchema::resourcePath());
+    QVERIFY(schema.open(QIODevice::ReadOnly));
+    const QStringList pieces
+        = QString::fromLatin1(schema.readAll()).split(u"\n\n"_s, Qt::SkipEmptyParts);
+    for (const QString &piece : pieces) {
+        if (!withDocumentsTable && piece.contains(u"CREATE TABLE Documents ("_s))
+            continue;
+        QVERIFY2(m_library->exec(piece), qPrintable(piece));
+    }
+    // The synchronising store's own schema makes this table.
+    QVERIFY(m_library->exec(u"CREATE TABLE RemoteDocuments (documentId INTEGER, remoteId INTEGER, "
+                            "groupId INTEGER NOT NULL, status VARCHAR NOT NULL, "
+                            "PRIMARY KEY(documentId,remoteId))"_s));
+    if (withFieldColumns)
+        DocumentMapper::populateDocumentsTable(m_library->database());
+}
+
+QVariant TestDocumentMapper::scalar(const QString &text) const
+{
+    SqliteQuery query(m_library->database());
+    if (!query.exec(text) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+Document::Pointer TestDocumentMapper::readBack(int id)
+{
+    const QList<Document::Pointer> documents = m_mapper->fetchAllDocuments();
+    for (const Document::Pointer &document : documents) {
+        if (document->id() == id)
+            return document;
+    }
+    return {};
+}
+
+Document::Pointer TestDocumentMapper::fullDocument()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::ConfirmedField, true);
+    document->setFieldValue(Document::FavouriteField, true);
+    document->setFieldValue(Document::ReadField, false);
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::AbstractField, u"Über Wachstum – and form"_s);
+    document->setFieldValue(
+        Document::AddedField, QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
+    document->setFieldValue(
+        Document::ModifiedField, QDateTime(QDate(2022, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
+    document->setFieldValue(Document::ImporterField, Document::BibTeXImporter);
+    document->setFieldValue(Document::PrivacyField, Document::PublishedDocument);
+    document->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+    document->setFieldValue(Document::DayField, 17);
+    document->setFieldValue(Document::MonthField, 11);
+    document->setYear(1917);
+    document->setPmid(Q_UINT64_C(4294967301));
+    document->setFieldValue(Document::DoiField, u"10.1000/xyz'); DROP TABLE Documents;--"_s);
+    document->setKeywords({ u"morphology"_s, u"biology"_s });
+    document->setTags({ u"classic"_s });
+    document->setUrls(
+        { QUrl(u"https://example.org/ä b?q=1&r=%2F"_s), QUrl(u"http://example.com/"_s) });
+    document->setAuthors({ { u"D'Arcy"_s, u"Wentworth"_s, u"Thompson"_s }, { u"Plato"_s },
+        { u"Ann"_s, u"Smith"_s } });
+    document->setFieldValue(
+        Document::EditorsField, QVariant::fromValue(people({ { u"Jo"_s, u"Editor"_s } })));
+    return document;
+}
+
+void TestDocumentMapper::compareFields(
+    const Document::Pointer &expected, const Document::Pointer &actual)
+{
+    QVERIFY(actual);
+    QSet<Document::Field> fields;
+    const QList<Document::Field> expectedFields = expected->fields().keys();
+    const QList<Document::Field> actualFields = actual->fields().keys();
+    for (Document::Field field : expectedFields)
+        fields.insert(field);
+    for (Document::Field field : actualFields)
+        fields.insert(field);
+    for (Document::Field field : std::as_const(fields)) {
+        const QVariant a = expected->fieldValue<QVariant>(field);
+        const QVariant b = actual->fieldValue<QVariant>(field);
+        QVERIFY2(Quillery::valueEquals(a, b),
+            qPrintable(
+                u"%1: %2 != %3"_s.arg(Document::nameFromField(field), a.toString(), b.toString())));
+    }
+}
+
+void TestDocumentMapper::newFileGetsFieldColumnsOnce()
+{
+    createSchema(false);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 2);
+    m_library->traceStatements();
+    DocumentMapper::populateDocumentsTable(m_library->database());
+    QCOMPARE(m_library->takeStatements().filter(u"ALTER TABLE Documents ADD"_s).size(), 68);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 70);
+    DocumentMapper::populateDocumentsTable(m_library->database());
+    QVERIFY(m_library->takeStatements().filter(u"ALTER TABLE"_s).isEmpty());
+}
+
+void TestDocumentMapper::olderFileGainsMissingColumns()
+{
+    QVERIFY(m_library->exec(u"CREATE TABLE Documents (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                            "uuid VARCHAR NOT NULL UNIQUE, title VARCHAR, read INT, "
+                            "legacyRating INT)"_s));
+    QVERIFY(m_library->exec(u"INSERT INTO Documents (uuid, title, read, legacyRating) VALUES "
+                            "('{00000000-0000-0000-0000-000000000001}', 'Old', 'true', 5)"_s));
+    createSchema(true, false);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 71);
+
+    const Document::Pointer document = readBack(1);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Old"_s);
+    QCOMPARE(document->fieldValue<bool>(Document::ReadField), true);
+    QVERIFY(!document->fields().contains(Document::YearField));
+    QVERIFY(!document->fields().contains(Document::ModifiedField));
+
+    QVERIFY(m_mapper->saveNewDocument(Document::create()) > 1);
+    QVERIFY(m_errors->queries.isEmpty());
+    QCOMPARE(scalar(u"SELECT legacyRating FROM Documents WHERE id = 1"_s).toInt(), 5);
+}
+
+void TestDocumentMapper::columnNames_data()
+{
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("declaredType");
+    QTest::newRow("text") << Document::TitleField << u"title"_s << u"VARCHAR"_s;
+    QTest::newRow("bool") << Document::DeletionPendingField << u"deletionPending"_s << u"INT"_s;
+    QTest::newRow("long name") << Document::HideFromQuilleryWebIndexField
+                               << u"hideFromQuilleryWebIndex"_s << u"INT"_s;
+    QTest::newRow("date") << Document::AddedField << u"added"_s << u"INT"_s;
+    QTest::newRow("int") << Document::YearField << u"year"_s << u"INT"_s;
+    QTest::newRow("64-bit") << Document::PmidField << u"pmid"_s << u"BIGINT"_s;
+    QTest::newRow("type") << Document::TypeField << u"type"_s << u"VARCHAR"_s;
+    QTest::newRow("privacy") << Document::PrivacyField << u"privacy"_s << u"VARCHAR"_s;
+    QTest::newRow("uuid from the schema") << Document::UuidField << u"uuid"_s << u"VARCHAR"_s;
+    QTest::newRow("people") << Document::AuthorsField << QString() << QString();
+    QTest::newRow("urls") << Document::UrlsField << QString() << QString();
+    QTest::newRow("user field") << Document::UserField << QString() << QString();
+    QTest::newRow("sort order") << Document::ExternalSortOrderField << QString() << QString();
+}
+
+void TestDocumentMapper::columnNames()
+{
+    QFETCH(Document::Field, field);
+    QFETCH(QString, column);
+    QFETCH(QString, declaredType);
+    QCOMPARE(DocumentMapper::fieldColumnName(field), column);
+    QCOMPARE(DocumentMapper::scalarFields().size(), 69);
+    if (column.isEmpty())
+        return;
+    createSchema();
+    QCOMPARE(
+        scalar(u"SELECT type FROM pragma_table_info('Documents') WHERE name = '%1'"_s.arg(column))
+            .toString(),
+        declaredType);
+}
+
+void TestDocumentMapper::newDocumentRoundTrip()
+{
+    createSchema();
+    const Document::Pointer document = fullDocument();
+    const int id = m_mapper->saveNewDocument(document);
+    QVERIFY(id > 0);
+    QVERIFY(m_errors->queries.isEmpty());
+    QCOMPARE(document->id(), 0);
+    compareFields(document, readBack(id));
+
+    QCOMPARE(scalar(u"SELECT type FROM Documents"_s).toString(), u"JournalArticle"_s);
+    QCOMPARE(scalar(u"SELECT importer FROM Documents"_s).toString(), u"BibTeXImporter"_s);
+    QCOMPARE(scalar(u"SELECT privacy FROM Documents"_s).toString(), u"PublishedDocument"_s);
+    QCOMPARE(scalar(u"SELECT confirmed FROM Documents"_s).toString(), u"true"_s);
+    QCOMPARE(scalar(u"SELECT added FROM Documents"_s).toLongLong(), 1614834367);
+    QCOMPARE(scalar(u"SELECT group_concat(lastName) FROM (SELECT lastName FROM "
+                    "DocumentContributors WHERE contribution = 'DocumentAuthor' ORDER BY id)"_s)
+                 .toString(),
+        u"Thompson,Plato,Smith"_s);
+    QCOMPARE(scalar(u"SELECT firstNames FROM DocumentContributors WHERE lastName = 'Plato'"_s)
+                 .toString(),
+        QString());
+}
+
+struct FieldChange
+{
+    Document::Field field;
+    QVariant value;
+};
+Q_DECLARE_METATYPE(FieldChange)
+
+void TestDocumentMapper::savedFieldRoundTrip_data()
+{
+    QTest::addColumn<FieldChange>("change");
+    const QDateTime time(QDate(2023, 6, 7), QTime(8, 9, 10), QTimeZone::utc());
+    QTest::newRow("bool") << FieldChange { Document::FavouriteField, false };
+    QTest::newRow("date") << FieldChange { Document::ModifiedField, time };
+    QTest::newRow("type") << FieldChange { Document::TypeField,
+        QVariant::fromValue(Document::Thesis) };
+    QTest::newRow("importer") << FieldChange { Document::ImporterField,
+        QVariant::fromValue(Document::RisImporter) };
+    QTest::newRow("privacy") << FieldChange { Document::PrivacyField,
+        QVariant::fromValue(Document::NormalDocument) };
+    QTest::newRow("text") << FieldChange { Document::TitleField, u"Ĉu 'quoted'?"_s };
+    QTest::newRow("int") << FieldChange { Document::YearField, 2001 };
+    QTest::newRow("64-bit") << FieldChange { Document::PmidField,
+        QVariant::fromValue(Q_UINT64_C(9000000000)) };
+    QTest::newRow("keywords") << FieldChange { Document::KeywordsField,
+        QStringList { u"a"_s, u"b"_s, u"a"_s } };
+    QTest::newRow("no keywords") << FieldChange { Document::KeywordsField, QStringList() };
+    QTest::newRow("tags") << FieldChange { Document::TagsField, QStringList { u"x y"_s } };
+    QTest::newRow("urls") << FieldChange { Document::UrlsField,
+        QVariant::fromValue(
+            QList<QUrl> { QUrl(u"https://example.net/ü?x=%25"_s), QUrl(u"ftp://host/file"_s) }) };
+    QTest::newRow("authors") << FieldChange { Document::AuthorsField,
+        QVariant::fromValue(people({ { u"Mary"_s, u"Jane"_s, u"Doe"_s }, { u"Solo"_s } })) };
+    QTest::newRow("no producers") << FieldChange { Document::ProducersField,
+        QVariant::fromValue(QList<QStringList>()) };
+}
+
+void TestDocumentMapper::savedFieldRoundTrip()
+{
+    QFETCH(FieldChange, change);
+    createSchema();
+    const Document::Pointer document = fullDocument();
+    const int id = m_mapper->saveNewDocument(document);
+    QVERIFY(id > 0);
+    // The record keeps keywords and tags sorted and without repeats.
+    if (change.field == Document::KeywordsField)
+        document->setKeywords(change.value.toStringList());
+    else
+        document->setFieldValue(change.field, change.value);
+    m_mapper->saveField(change.field, Changes { { id, change.value } });
+    QVERIFY(m_errors->queries.isEmpty());
+    compareFields(document, readBack(id));
+}
+
+void TestDocumentMapper::emptyNewDocumentStoresDefaults()
+{
+    createSchema();
+    const int id = m_mapper->saveNewDocument(Document::create());
+    QVERIFY(id > 0);
+    QCOMPARE(scalar(u"SELECT added FROM Documents"_s).toLongLong(), 0);
+    QCOMPARE(scalar(u"SELECT importer FROM Documents"_s).toString(), u"UnknownImporter"_s);
+    m_mapper->saveField(Document::AddedField, Changes { { id, QVariant() } });
+    QVERIFY(!scalar(u"SELECT added FROM Documents"_s).isValid());
+    QVERIFY(!readBack(id)->fields().contains(Document::AddedField));
+}
+
+void TestDocumentMapper::oldStyleUrlRowsRead()
+{
+    createSchema();
+    QVERIFY(m_library->exec(u"INSERT INTO Documents (id, uuid) VALUES (5, 'u5')"_s));
+    // Plain text rows beside an encoded one: every form must read.
+    QVERIFY(m_library->exec(
+        u"INSERT INTO DocumentUrls (documentId, position, url) VALUES "
+        "(5, 2, 'https://example.org/ä b'), (5, 0, X'687474703A2F2F612E6F72672F25433325413474'),"
+        "(5, 1, 'http://b.org/')"_s));
+    const QList<QUrl> expected { QUrl(u"http://a.org/ät"_s), QUrl(u"http://b.org/"_s),
+        QUrl(u"https://example.org/ä b"_s) };
+    QCOMPARE(readBack(5)->urls(), expected);
+}
+
+void TestDocumentMapper::unknownEnumTextLoadsWithDefault_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("privacy") << u"privacy"_s << u"Secret"_s << Document::PrivacyField
+                             << QVariant::fromValue(Document::NormalDocument);
+    QTest::newRow("importer") << u"importer"_s << u"Fax"_s << Document::ImporterField
+                              << QVariant::fromValue(Document::UnknownImporter);
+    QTest::newRow("type") << u"type"_s << u"Scroll"_s << Document::TypeField
+                          << QVariant::fromValue(Document::Generic);
+    QTest::newRow("importer in lower case")
+        << u"importer"_s << u"bibteximporter"_s << Document::ImporterField
+        << QVariant::fromValue(Document::BibTeXImporter);
+    QTest::newRow("privacy in upper case")
+        << u"privacy"_s << u"PUBLISHEDDOCUMENT"_s << Document::PrivacyField
+        << QVariant::fromValue(Document::PublishedDocument);
+}
+
+void TestDocumentMapper::unknownEnumTextLoadsWithDefault()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(Document::Field, field);
+    QFETCH(QVariant, expected);
+    createSchema();
+    QVERIFY(
+        m_library->exec(u"INSERT INTO Documents (id, uuid, title) VALUES (1, 'u1', 'Before')"_s));
+    QVERIFY(m_library->exec(
+        u"INSERT INTO Documents (id, uuid, %1) VALUES (2, 'u2', '%2')"_s.arg(column, text)));
+    QVERIFY(
+        m_library->exec(u"INSERT INTO Documents (id, uuid, title) VALUES (3, 'u3', 'After')"_s));
+    QCOMPARE(m_mapper->fetchAllDocuments().size(), 3);
+    const QVariant value = readBack(2)->fieldValue<QVariant>(field);
+    QCOMPARE(value.metaType(), expected.metaType());
+    QCOMPARE(value.toInt(), expected.toInt());
+}
+
+void TestDocumentMapper::contributorRowsRead()
+{
+    createSchema();
+    QVERIFY(m_library->exec(u"INSERT INTO Documents (id, uuid) VALUES (1, 'u1')"_s));
+    QVERIFY(m_library->exec(
+        u"INSERT INTO DocumentContributors (id, documentId, contribution, firstNames, lastName) "
+        "VALUES (3, 1, 'DocumentAuthor', 'Ann  Marie', 'Second'), "
+        "(1, 1, 'DocumentAuthor', NULL, 'First'), "
+        "(2, 1, 'documentauthor', 'X', 'WrongCase'), "
+        "(4, 1, 'DocumentAuthor', 'Same', 'Name'), (5, 1, 'DocumentAuthor', 'Same', 'Name'), "
+        "(6, 9, 'DocumentAuthor', 'No', 'Document'), "
+        "(7, 1, 'DocumentTranslator', 'T', 'Lator')"_s));
+    const Document::Pointer document = readBack(1);
+    QCOMPARE(document->authors(),
+        people({ { u"First"_s }, { u"Ann"_s, u"Marie"_s, u"Second"_s }, { u"Same"_s, u"Name"_s },
+            { u"Same"_s, u"Name"_s } }));
+    QCOMPARE(document->fieldValue<QList<QStringList>>(Document::TranslatorsField),
+        people({ { u"T"_s, u"Lator"_s } }));
+}
+
+void TestDocumentMapper::filesRead()
+{
+    createSchema();
+    QVERIFY(m_library->exec(u"INSERT INTO Documents (id, uuid) VALUES (1, 'u1')"_s));
+    const QString hash(40, u'a');
+    const QString orphan(40, u'b');
+    QVERIFY(m_library->exec(u"INSERT INTO Files (hash, localUrl) VALUES ('"_s + hash
+        + u"', 'file:///tmp/a%20b.pdf')"_s));
+    QVERIFY(m_library->exec(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) "
+                            "VALUES (1, '%1', 'https://files.example/x', 'true'), "
+                            "(1, '%2', '', 'false'), (0, '%1', '', 'false')"_s.arg(hash, orphan)));
+    const QList<DocumentFile> files = readBack(1)->files();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().hash(), hash);
+    QCOMPARE(files.first().localFile(), QUrl::fromLocalFile(u"/tmp/a b.pdf"_s));
+    QCOMPARE(files.first().remoteFile(), QUrl(u"https://files.example/x"_s));
+    QVERIFY(files.first().isUnlinked());
+    QVERIFY(!files.first().isDownloadRestricted());
+}
+
+void TestDocumentMapper::wholeLibraryReadInSlices()
+{
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("One processor: the library is read on one connection");
+    createSchema();
+    QList<int> ids;
+    for (int i = 0; i < 9; ++i) {
+        const Document::Pointer document = fullDocument();
+        document->setFieldValue(Document::TitleField, u"Title %1"_s.arg(i));
+        document->setKeywords({ u"keyword %1"_s.arg(i) });
+        document->setAuthors({ { u"Author"_s, QString::number(i) } });
+        ids.append(m_mapper->saveNewDocument(document));
+        QVERIFY(ids.last() > 0);
+    }
+    const QString hash(40, u'c');
+    QVERIFY(m_library->exec(
+        u"INSERT INTO Files (hash, localUrl) VALUES ('%1', 'file:///tmp/c.pdf')"_s.arg(hash)));
+    QVERIFY(m_library->exec(
+        u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) VALUES (%1, '%2', '', "
+        "'false')"_s.arg(ids.last())
+            .arg(hash)));
+
+    // Slices of two documents: every slice on its own connection, the last one open-ended.
+    const auto byId = [](const QList<Document::Pointer> &documents) {
+        QMap<int, Document::Pointer> map;
+        for (const Document::Pointer &document : documents)
+            map.insert(document->id(), document);
+        return map;
+    };
+    const QMap<int, Document::Pointer> expected = byId(m_mapper->fetchDocuments({}));
+    const QMap<int, Document::Pointer> sliced = byId(m_mapper->fetchAllDocuments(2));
+    QCOMPARE(sliced.keys(), expected.keys());
+    QCOMPARE(sliced.size(), ids.size());
+    for (int id : ids) {
+        compareFields(expected.value(id), sliced.value(id));
+        QCOMPARE(sliced.value(id)->fieldValue<QString>(Document::TitleField),
+            u"Title %1"_s.arg(ids.indexOf(id)));
+    }
+    QCOMPARE(sliced.value(ids.last())->files().size(), 1);
+
+    // A range reads its own documents and nothing of the others' lists.
+    const QMap<int, Document::Pointer> middle
+        = byId(m_mapper->fetchDocuments({ ids.at(3), ids.at(5) }));
+    QCOMPARE(middle.keys(), QList<int>({ ids.at(3), ids.at(4), ids.at(5) }));
+    for (int i = 3; i <= 5; ++i) {
+        QCOMPARE(middle.value(ids.at(i))->keywords(), QStringList{ u"keyword %1"_s.arg(i) });
+        QCOMPARE(middle.value(ids.at(i))->authors().size(), 1);
+    }
+
+    // A stored empty title is not taken, as setFieldValue would not take it.
+    QVERIFY(m_library->exec(u"UPDATE Documents SET title = '' WHERE id = %1"_s.arg(ids.first())));
+    QCOMPARE(byId(m_mapper->fetchAllDocuments(2)).value(ids.first())->fieldValue<QString>(
+                 Document::TitleField),
+        Document::create()->fieldValue<QString>(Document::TitleField));
+
+    // A list that cannot be read leaves the range incomplete rather than loaded without it.
+    bool complete = true;
+    QVERIFY(m_library->exec(u"ALTER TABLE DocumentTags RENAME TO DocumentTagsAway"_s));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*no such table: DocumentTags.*"_s));
+    m_mapper->fetchDocuments({}, &complete);
+    QVERIFY(!complete);
+    QVERIFY(m_library->exec(u"ALTER TABLE DocumentTagsAway RENAME TO DocumentTags"_s));
+    m_mapper->fetchDocuments({}, &complete);
+    QVERIFY(complete);
+
+    // Rows not yet committed are seen only by this connection, which then reads everything.
+    m_library->database()->startTransaction();
+    const int uncommitted = m_mapper->saveNewDocument(fullDocument());
+    QVERIFY(uncommitted > 0);
+    QVERIFY(byId(m_mapper->fetchAllDocuments(2)).contains(uncommitted));
+    m_library->database()->rollbackTransaction();
+    m_library->database()->endTransaction();
+}
+
+void TestDocumentMapper::failedInsertHandsBackNoId()
+{
+    createSchema();
+    const Document::Pointer first = Document::create();
+    const int firstId = m_mapper->saveNewDocument(first);
+    QVERIFY(firstId > 0);
+
+    const Document::Pointer copy = Document::create(first->uuid());
+    copy->setKeywords({ u"stray"_s });
+    copy->setAuthors({ { u"Stray"_s } });
+    QCOMPARE(m_mapper->saveNewDocument(copy), 0);
+    QCOMPARE(m_errors->queries.size(), 1);
+    QVERIFY(m_errors->queries.first().contains(u"INSERT INTO Documents"_s));
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentKeywords"_s).toInt(), 0);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentContributors"_s).toInt(), 0);
+}
+
+void TestDocumentMapper::failedFieldSaveReachesErrorHandler()
+{
+    createSchema();
+    const int id = m_mapper->saveNewDocument(Document::create());
+    QVERIFY(m_library->exec(u"DROP TABLE DocumentTags"_s));
+    m_mapper->saveField(Document::TagsField, Changes { { id, QStringList { u"t"_s } } });
+    QCOMPARE(m_errors->queries.size(), 1);
+    QVERIFY(m_errors->queries.first().contains(u"DocumentTags"_s));
+}
+
+void TestDocumentMapper::listReplacementRunsInOneTransaction()
+{
+    createSchema();
+    const Document::Pointer document = fullDocument();
+    const int id = m_mapper->saveNewDocument(document);
+    m_library->traceStatements();
+    m_mapper->saveField(Document::KeywordsField, Changes { { id, QStringList { u"new"_s } } });
+    const QStringList statements = m_library->takeStatements();
+    QVERIFY(statements.size() >= 4);
+    QCOMPARE(statements.first(), u"BEGIN"_s);
+    QVERIFY(statements.at(1).startsWith(u"DELETE FROM DocumentKeywords"_s));
+    QCOMPARE(statements.last(), u"COMMIT"_s);
+    QCOMPARE(readBack(id)->keywords(), QStringList { u"new"_s });
+}
+
+void TestDocumentMapper::idBelowOneStopsTheBatch()
+{
+    createSchema();
+    const int first = m_mapper->saveNewDocument(Document::create());
+    const int second = m_mapper->saveNewDocument(Document::create());
+    m_mapper->saveField(Document::TitleField,
+        Changes { { first, u"one"_s }, { 0, u"zero"_s }, { second, u"two"_s } });
+    QCOMPARE(
+        scalar(u"SELECT title FROM Documents WHERE id = %1"_s.arg(first)).toString(), u"one"_s);
+    QCOMPARE(scalar(u"SELECT title FROM Documents WHERE id = %1"_s.arg(second)).toString(),
+        Document::create()->fieldValue<QString>(Document::TitleField));
+}
+
+void TestDocumentMapper::editorsReplaceOnlyEditors()
+{
+    createSchema();
+    const Document::Pointer document = fullDocument();
+    const int id = m_mapper->saveNewDocument(document);
+    const QList<QStringList> editors { { u"New"_s, u"Editor"_s }, { u"Other"_s } };
+    m_mapper->saveField(Document::EditorsField, Changes { { id, QVariant::fromValue(editors) } });
+    const Document::Pointer read = readBack(id);
+    QCOMPARE(read->fieldValue<QList<QStringList>>(Document::EditorsField), editors);
+    QCOMPARE(read->authors(), document->authors());
+}
+
+void TestDocumentMapper::modifiedSince()
+{
+    createSchema();
+    QVERIFY(m_library->exec(u"INSERT INTO Documents (id, uuid, modified) VALUES "
+                            "(1, 'a', 100), (2, 'b', 200), (3, 'c', NULL)"_s));
+    const QDateTime at200 = QDateTime::fromSecsSinceEpoch(200, QTimeZone::utc());
+    QCOMPARE(m_mapper->documentsModifiedSince(at200.addSecs(-1)), QList<int> { 2 });
+    QVERIFY(m_mapper->documentsModifiedSince(at200).isEmpty());
+    QList<int> all = m_mapper->documentsModifiedSince(QDateTime());
+    std::sort(all.begin(), all.end());
+    QCOMPARE(all, (QList<int> { 1, 2, 3 }));
+    QCOMPARE(m_mapper->allIds(), (QSet<int> { 1, 2, 3 }));
+    QVERIFY(!readBack(3)->fields().contains(Document::ModifiedField));
+}
+
+void TestDocumentMapper::removeDocumentClearsItsRows()
+{
+    createSchema();
+    const int kept = m_mapper->saveNewDocument(fullDocument());
+    const int removed = m_mapper->saveNewDocument(fullDocument());
+    m_mapper->linkDocumentAndFolder(removed, 4);
+    m_mapper->saveSyncInfo({ removed, 77, 1, RemoteEnums::ObjectCreated });
+    QVERIFY(m_library->exec(u"INSERT INTO DocumentZotero VALUES (%1, 1, 0)"_s.arg(removed)));
+    m_mapper->removeDocument(removed);
+    m_mapper->removeDocument(999);
+    QVERIFY(m_errors->queries.isEmpty());
+    for (const QString &table : { u"DocumentContributors"_s, u"DocumentKeywords"_s,
+             u"DocumentTags"_s, u"DocumentUrls"_s, u"DocumentFolders"_s, u"DocumentZotero"_s }) {
+        QVERIFY2(scalar(u"SELECT COUNT(*) FROM %1 WHERE documentId = %2"_s.arg(table).arg(removed))
+                     .toInt()
+                == 0,
+            qPrintable(table));
+    }
+    QCOMPARE(m_mapper->allIds(), QSet<int> { kept });
+    QCOMPARE(readBack(kept)->keywords().size(), 2);
+    QCOMPARE(m_mapper->fetchSyncInfo().size(), 1);
+}
+
+void TestDocumentMapper::syncRowsRoundTrip()
+{
+    createSchema();
+    const quint64 bigId = Q_UINT64_C(18446744073709551000);
+    m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectCreated });
+    m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectModified });
+    m_mapper->saveSyncInfo({ 1, bigId, 3, RemoteEnums::ObjectUnchanged });
+    m_mapper->saveSyncInfo({ 2, 20, 4, RemoteEnums::ObjectUnchanged });
+    QVERIFY(m_errors->queries.isEmpty());
+    QCOMPARE(scalar(u"SELECT status FROM RemoteDocuments WHERE remoteId = 10"_s).toString(),
+        u"ObjectModified"_s);
+
+    m_mapper->updateSyncStatus(2, 21, RemoteEnums::ObjectCreated);
+    m_mapper->updateSyncStatus(9, RemoteEnums::ObjectModified);
+    m_mapper->markAsRemoved(1);
+    m_mapper->removeSyncInfo(1);
+    QVERIFY(m_library->exec(
+        u"UPDATE RemoteDocuments SET status = 'objectmodified' WHERE remoteId = 10"_s));
+
+    QHash<quint64, DocumentMapper::SyncData> rows;
+    const QVector<DocumentMapper::SyncData> fetched = m_mapper->fetchSyncInfo();
+    for (const DocumentMapper::SyncData &row : fetched)
+        rows.insert(row.remoteId, row);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.value(10).documentId, 0);
+    QCOMPARE(rows.value(10).status, RemoteEnums::ObjectModified);
+    QCOMPARE(rows.value(bigId).documentId, 0);
+    QCOMPARE(rows.value(bigId).status, RemoteEnums::ObjectRemoved);
+    QCOMPARE(rows.value(21).documentId, 2);
+    QCOMPARE(rows.value(21).groupId, 4);
+    QCOMPARE(rows.value(21).status, RemoteEnums::ObjectCreated);
+
+    m_mapper->removeSyncInfoByRemoteId(bigId);
+    m_mapper->removeSyncInfoByGroupId(4);
+    QCOMPARE(m_mapper->fetchSyncInfo().size(), 1);
+    QVERIFY(m_errors->queries.isEmpty());
+}
+
+void TestDocumentMapper::unknownSyncStatusLoadsWithDefault()
+{
+    createSchema();
+    QVERIFY(m_library->exec(u"INSERT INTO RemoteDocuments VALUES (1, 5, 1, 'Bogus'), "
+                            "(2, NULL, 1, 'ObjectCreated')"_s));
+    QVector<DocumentMapper::SyncData> rows = m_mapper->fetchSyncInfo();
+    std::sort(rows.begin(), rows.end(),
+        [](const auto &a, const auto &b) { return a.documentId < b.documentId; });
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).status, RemoteEnums::ObjectUnchanged);
+    QCOMPARE(rows.at(1).remoteId, quint64(0));
+    QCOMPARE(rows.at(1).status, RemoteEnums::ObjectCreated);
+}
+
+void TestDocumentMapper::folderLinks()
+{
+    createSchema();
+    for (int document = 1; document <= 3; ++document)
+        m_mapper->linkDocumentAndFolder(document, 7);
+    m_mapper->linkDocumentAndFolder(1, 7);
+    m_mapper->linkDocumentAndFolder(1, 8);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 4);
+    m_mapper->unlinkDocumentAndFolder(1, 8);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders WHERE folderId = 8"_s).toInt(), 0);
+    m_mapper->unlinkFolder(7);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 0);
+    QVERIFY(m_errors->queries.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDocumentMapper)
+#include "tst_DocumentMapper.moc"

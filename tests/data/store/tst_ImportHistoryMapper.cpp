@@ -1,0 +1,164 @@
+#include <common/TemporaryDatabase.h>
+#include <data/store/ImportHistoryMapper.h>
+#include <shared/SqlQuery.h>
+
+#include <QObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class CountingErrorHandler final : public SqlErrorHandler
+{
+public:
+    void handleError(const SqlQuery &) override { ++errors; }
+    int errors = 0;
+};
+
+// Uses the interface's own increment: read, add one, write.
+class DefaultIncrement final : public ImportHistoryManager
+{
+public:
+    explicit DefaultIncrement(ImportHistoryManager *target)
+        : m_target(target)
+    {
+    }
+    int importsFromFolder(const QString &p) override { return m_target->importsFromFolder(p); }
+    void setImportsFromFolder(const QString &p, int n) override
+    {
+        m_target->setImportsFromFolder(p, n);
+    }
+    void setIgnoreFolder(const QString &p, bool b) override { m_target->setIgnoreFolder(p, b); }
+    bool isFolderIgnored(const QString &p) override { return m_target->isFolderIgnored(p); }
+    bool isFileIgnored(const QString &p) override { return m_target->isFileIgnored(p); }
+    void setIgnoreFile(const QString &p, bool b) override { m_target->setIgnoreFile(p, b); }
+    void clearHistory() override { m_target->clearHistory(); }
+
+private:
+    ImportHistoryManager *m_target;
+};
+
+class TestImportHistoryMapper : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void countingImports_data();
+    void countingImports();
+    void ignoreMarksAndCountsShareOneRow();
+    void pathsAreTakenAsGiven();
+    void clearHistoryForgetsEverything();
+    void failedUpdateLeavesNoRowAndIsReported();
+
+private:
+    int rowCount() const;
+
+    std::unique_ptr<TemporaryDatabase> m_database;
+    std::unique_ptr<ImportHistoryMapper> m_mapper;
+};
+
+void TestImportHistoryMapper::init()
+{
+    m_database = std::make_unique<TemporaryDatabase>();
+    QVERIFY(m_database->exec(u"CREATE TABLE ImportHistory (path VARCHAR NOT NULL PRIMARY KEY,"
+                             "importCount INTEGER NOT NULL,ignore BOOLEAN NOT NULL)"_s));
+    m_mapper = std::make_unique<ImportHistoryMapper>(m_database->database(), nullptr);
+}
+
+void TestImportHistoryMapper::cleanup()
+{
+    m_mapper.reset();
+    m_database.reset();
+}
+
+int TestImportHistoryMapper::rowCount() const
+{
+    SqlQuery query(m_database->database());
+    if (!query.exec(u"SELECT COUNT(*) FROM ImportHistory"_s) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+void TestImportHistoryMapper::countingImports_data()
+{
+    QTest::addColumn<bool>("throughInterfaceDefault");
+    QTest::newRow("mapper's update") << false;
+    QTest::newRow("interface's read and write") << true;
+}
+
+void TestImportHistoryMapper::countingImports()
+{
+    QFETCH(bool, throughInterfaceDefault);
+    DefaultIncrement viaDefault(m_mapper.get());
+    ImportHistoryManager *history = throughInterfaceDefault
+        ? static_cast<ImportHistoryManager *>(&viaDefault)
+        : m_mapper.get();
+    const QString folder = u"/home/u/Downloads"_s;
+
+    QCOMPARE(history->importsFromFolder(folder), 0);
+    QVERIFY(!history->isFolderIgnored(folder));
+    QCOMPARE(rowCount(), 0);
+
+    history->incrementImportsFromFolder(folder);
+    history->incrementImportsFromFolder(folder);
+    QCOMPARE(history->importsFromFolder(folder), 2);
+    history->setImportsFromFolder(folder, 7);
+    QCOMPARE(history->importsFromFolder(folder), 7);
+    QCOMPARE(rowCount(), 1);
+}
+
+void TestImportHistoryMapper::ignoreMarksAndCountsShareOneRow()
+{
+    const QString folder = u"/papers"_s;
+    const QString file = u"/papers/a.pdf"_s;
+    m_mapper->setIgnoreFile(file, true);
+    QVERIFY(m_mapper->isFileIgnored(file));
+    QCOMPARE(m_mapper->importsFromFolder(file), 0);
+    QVERIFY(!m_mapper->isFolderIgnored(folder));
+
+    m_mapper->setIgnoreFolder(folder, true);
+    m_mapper->incrementImportsFromFolder(folder);
+    QVERIFY(m_mapper->isFolderIgnored(folder));
+    QCOMPARE(m_mapper->importsFromFolder(folder), 1);
+    m_mapper->setIgnoreFolder(folder, false);
+    QVERIFY(!m_mapper->isFolderIgnored(folder));
+    QCOMPARE(m_mapper->importsFromFolder(folder), 1);
+    QCOMPARE(rowCount(), 2);
+}
+
+void TestImportHistoryMapper::pathsAreTakenAsGiven()
+{
+    m_mapper->setImportsFromFolder(u"/Papers"_s, 3);
+    m_mapper->setIgnoreFolder(u"/Papers"_s, true);
+    for (const QString &other : { u"/papers"_s, u"/Papers/"_s, u"/Papers' OR '1'='1"_s }) {
+        QCOMPARE(m_mapper->importsFromFolder(other), 0);
+        QVERIFY(!m_mapper->isFolderIgnored(other));
+    }
+}
+
+void TestImportHistoryMapper::clearHistoryForgetsEverything()
+{
+    m_mapper->setImportsFromFolder(u"/a"_s, 4);
+    m_mapper->setIgnoreFile(u"/a/b.pdf"_s, true);
+    m_mapper->clearHistory();
+    QCOMPARE(m_mapper->importsFromFolder(u"/a"_s), 0);
+    QVERIFY(!m_mapper->isFileIgnored(u"/a/b.pdf"_s));
+    QCOMPARE(rowCount(), 0);
+}
+
+void TestImportHistoryMapper::failedUpdateLeavesNoRowAndIsReported()
+{
+    QVERIFY(m_database->exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON ImportHistory "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    CountingErrorHandler handler;
+    ImportHistoryMapper mapper(m_database->database(), &handler);
+    mapper.setIgnoreFile(u"/a.pdf"_s, true);
+    mapper.incrementImportsFromFolder(u"/a"_s);
+    QCOMPARE(rowCount(), 0);
+    QCOMPARE(handler.errors, 2);
+}
+
+QTEST_GUILESS_MAIN(TestImportHistoryMapper)
+#include "tst_ImportHistoryMapper.moc"

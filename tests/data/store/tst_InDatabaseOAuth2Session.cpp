@@ -1,0 +1,204 @@
+#include "FakeDataStore.h"
+
+#include <common/TemporaryDatabase.h>
+#include <common/TestUtils.h>
+#include <data/store/InDatabaseOAuth2Session.h>
+#include <shared/DatabaseSettingStore.h>
+#include <shared/SecretStore.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A store that keeps its settings in the "Settings" table of a library database, as the
+// local store does.
+class SettingsTableStore final : public FakeDataStore
+{
+public:
+    SettingsTableStore(SqliteDatabase *database, const QString &key)
+        : FakeDataStore(key)
+        , m_settings(database, u"Settings"_s, nullptr)
+    {
+    }
+    QVariant readSetting(Settings::Key key) override
+    {
+        return m_settings.value(Settings::keyName(key), QVariant());
+    }
+    void writeSetting(Settings::Key key, const QVariant &value) override
+    {
+        m_settings.setValue(Settings::keyName(key), value);
+    }
+    void sync() { m_settings.sync(); }
+
+private:
+    DatabaseSettingStore m_settings;
+};
+
+const QString accessToken = u"access-7f3e9c"_s;
+const QString refreshToken = u"refresh-b41d02"_s;
+
+} // namespace
+
+class TestInDatabaseOAuth2Session : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void tokensReachTheSecretStoreAndNeverTheDatabase();
+    void clearTextTokensAreMovedOutOfTheDatabase();
+    void clearTextTokensStayWhenTheSecretStoreRefusesThem();
+    void withoutStoreTokensAreEmptyAndWritesDropped();
+    void tokensFollowTheStore();
+
+private:
+    QStringList settingsRows(TemporaryDatabase &library) const;
+    void insertSetting(TemporaryDatabase &library, Settings::Key key, const QString &value) const;
+
+    std::unique_ptr<QTemporaryDir> m_secretsDir;
+    std::unique_ptr<SecretStore> m_secrets;
+};
+
+void TestInDatabaseOAuth2Session::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestInDatabaseOAuth2Session::init()
+{
+    m_secrets.reset();
+    m_secretsDir = std::make_unique<QTemporaryDir>();
+    m_secrets = std::make_unique<SecretStore>(
+        u"QuilleryTest"_s, m_secretsDir->filePath(u"secrets.json"_s), SecretStore::Backend::File);
+}
+
+// Every row of the library's Settings table as "key=value".
+QStringList TestInDatabaseOAuth2Session::settingsRows(TemporaryDatabase &library) const
+{
+    QStringList rows;
+    SqlQuery query(library.database());
+    if (!query.exec(u"SELECT key, value FROM Settings ORDER BY key"_s))
+        return { u"query failed"_s };
+    while (query.next())
+        rows.append(query.value(0).toString() + u'=' + query.value(1).toString());
+    return rows;
+}
+
+void TestInDatabaseOAuth2Session::insertSetting(
+    TemporaryDatabase &library, Settings::Key key, const QString &value) const
+{
+    SqlQuery query(library.database());
+    QVERIFY(query.prepare(u"INSERT INTO Settings (key, value) VALUES (:key, :value)"_s));
+    query.bindValue(":key", Settings::keyName(key));
+    query.bindValue(":value", value);
+    QVERIFY(query.exec());
+}
+
+static bool createSettingsTable(TemporaryDatabase &library)
+{
+    return library.exec(u"CREATE TABLE Settings (key VARCHAR NOT NULL PRIMARY KEY, value NULL)"_s);
+}
+
+void TestInDatabaseOAuth2Session::tokensReachTheSecretStoreAndNeverTheDatabase()
+{
+    TemporaryDatabase library;
+    QVERIFY(createSettingsTable(library));
+    SettingsTableStore store(library.database(), u"library-1"_s);
+    InDatabaseOAuth2Session session(nullptr, m_secrets.get());
+    session.setDataStore(&store);
+
+    session.setAccessToken(accessToken);
+    session.setRefreshToken(refreshToken);
+    store.sync();
+
+    QCOMPARE(session.accessToken(), accessToken);
+    QCOMPARE(session.refreshToken(), refreshToken);
+    QCOMPARE(settingsRows(library), QStringList());
+    QVERIFY(!TestUtils::readFile(library.filePath()).contains(accessToken.toUtf8()));
+
+    // A fresh reader of the same secret file sees the tokens under the library's key.
+    SecretStore reopened(u"QuilleryTest"_s, m_secrets->filePath(), SecretStore::Backend::File);
+    QCOMPARE(reopened.value(u"library-1/QuilleryWeb/oauth2AccessToken"_s), accessToken);
+    QCOMPARE(reopened.value(u"library-1/QuilleryWeb/oauth2RefreshToken"_s), refreshToken);
+}
+
+void TestInDatabaseOAuth2Session::clearTextTokensAreMovedOutOfTheDatabase()
+{
+    TemporaryDatabase library;
+    QVERIFY(createSettingsTable(library));
+    insertSetting(library, Settings::QuilleryWeb_OAuth2AccessToken, accessToken);
+    insertSetting(library, Settings::QuilleryWeb_OAuth2RefreshToken, refreshToken);
+    SettingsTableStore store(library.database(), u"library-1"_s);
+    InDatabaseOAuth2Session session(nullptr, m_secrets.get());
+
+    session.setDataStore(&store);
+    store.sync();
+
+    QCOMPARE(session.accessToken(), accessToken);
+    QCOMPARE(session.refreshToken(), refreshToken);
+    QCOMPARE(settingsRows(library),
+        QStringList({ u"QuilleryWeb/oauth2AccessToken="_s, u"QuilleryWeb/oauth2RefreshToken="_s }));
+
+    // A later token is not overwritten by a second look at the database.
+    session.setAccessToken(u"newer"_s);
+    session.setDataStore(&store);
+    QCOMPARE(session.accessToken(), u"newer"_s);
+}
+
+void TestInDatabaseOAuth2Session::clearTextTokensStayWhenTheSecretStoreRefusesThem()
+{
+    TemporaryDatabase library;
+    QVERIFY(createSettingsTable(library));
+    insertSetting(library, Settings::QuilleryWeb_OAuth2AccessToken, accessToken);
+    SettingsTableStore store(library.database(), u"library-1"_s);
+    // A plain file where the secret file's folder should be: nothing can be written.
+    const QString blocker = m_secretsDir->filePath(u"blocker"_s);
+    QVERIFY(TestUtils::writeFile(blocker, QByteArray("x")));
+    SecretStore refusing(
+        u"QuilleryTest"_s, blocker + u"/secrets.json"_s, SecretStore::Backend::File);
+    InDatabaseOAuth2Session session(nullptr, &refusing);
+
+    session.setDataStore(&store);
+    store.sync();
+
+    QCOMPARE(
+        settingsRows(library), QStringList({ u"QuilleryWeb/oauth2AccessToken="_s + accessToken }));
+}
+
+void TestInDatabaseOAuth2Session::withoutStoreTokensAreEmptyAndWritesDropped()
+{
+    InDatabaseOAuth2Session session(nullptr, m_secrets.get());
+    session.setAccessToken(accessToken);
+    session.setRefreshToken(refreshToken);
+    QCOMPARE(session.accessToken(), QString());
+    QCOMPARE(session.refreshToken(), QString());
+    QVERIFY(!QFile::exists(m_secrets->filePath()));
+}
+
+void TestInDatabaseOAuth2Session::tokensFollowTheStore()
+{
+    FakeDataStore first(u"library-1"_s);
+    FakeDataStore second(u"library-2"_s);
+    InDatabaseOAuth2Session session(nullptr, m_secrets.get());
+
+    session.setDataStore(&first);
+    session.setAccessToken(accessToken);
+    session.setDataStore(&second);
+    QCOMPARE(session.accessToken(), QString());
+    session.setAccessToken(u"second"_s);
+    session.setDataStore(&first);
+    QCOMPARE(session.accessToken(), accessToken);
+    session.setDataStore(nullptr);
+    QCOMPARE(session.accessToken(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestInDatabaseOAuth2Session)
+#include "tst_InDatabaseOAuth2Session.moc"

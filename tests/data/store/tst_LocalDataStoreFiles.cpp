@@ -1,0 +1,237 @@
+#include "LibraryTestSupport.h"
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/AnnotationService.h>
+#include <data/store/LocalDataStore.h>
+#include <localData/AnnotationMapper.h>
+#include <localData/PdfNote.h>
+#include <quillery/Uuid.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString HashA = u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s;
+const QString HashB = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"_s;
+
+// Reaches the service's way of taking annotations in by hand: it loads only what was stored
+// when the store opened.
+class AnnotationServiceAccess : public AnnotationService
+{
+public:
+    using AnnotationService::cacheAnnotation;
+};
+
+DocumentFile localFile(const QString &hash, const QString &path)
+{
+    return DocumentFile(hash, QUrl::fromLocalFile(path), QUrl());
+}
+
+// What is stored of each file; whether the local copy exists is found out on reading.
+QStringList stored(const QList<DocumentFile> &files)
+{
+    QStringList result;
+    for (const DocumentFile &file : files) {
+        result.append(u"%1 %2 %3 %4"_s.arg(file.hash(), file.localFile().toString(),
+            file.remoteFile().toString(), file.isUnlinked() ? u"unlinked"_s : u"linked"_s));
+    }
+    return result;
+}
+
+} // namespace
+
+class TestLocalDataStoreFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void sharedFileRoundTrip();
+    void unusedFilesAreForgotten();
+    void filesFieldChangeIsWritten();
+    void failedFileWriteKeepsTheOldList();
+    void annotationsOfDroppedFilesAreUnlinked();
+    void annotationsOfRemovedDocumentsAreDropped();
+
+private:
+    Annotation::Pointer addNote(
+        LocalDataStore *store, const Document::Pointer &document, const QString &hash) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestLocalDataStoreFiles::initTestCase()
+{
+    registerLibraryTypes();
+}
+
+void TestLocalDataStoreFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+Annotation::Pointer TestLocalDataStoreFiles::addNote(
+    LocalDataStore *store, const Document::Pointer &document, const QString &hash) const
+{
+    const Annotation::Pointer note(new PdfNote(PdfPoint(1, { 10, 700 }), hash, u"me"_s,
+        QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
+        Quillery::Uuid::createUuid().toString(), u"note"_s, Annotation::Linked));
+    AnnotationMapper mapper(store->database(), nullptr);
+    if (!mapper.save(note, document->id()))
+        return {};
+    const auto cache = &AnnotationServiceAccess::cacheAnnotation;
+    (store->annotationService()->*cache)(note, document);
+    return note;
+}
+
+void TestLocalDataStoreFiles::sharedFileRoundTrip()
+{
+    const QString first = Quillery::Uuid::createUuid().toString();
+    const QString second = Quillery::Uuid::createUuid().toString();
+    const QString path = m_dir->path() + u"/papers/a b.pdf"_s;
+    const QList<DocumentFile> secondFiles { localFile(HashA, path),
+        DocumentFile(HashB, QUrl(), QUrl(u"https://example.org/files/b"_s)) };
+    {
+        auto store = openLibraryStore(*m_dir);
+        QSignalSpy changedFiles(store.get(), &DataStore::changedDocumentFiles);
+        const Document::Pointer one = Document::create(first);
+        one->setFiles({ localFile(HashA, path) });
+        const Document::Pointer two = Document::create(second);
+        two->setFiles(secondFiles);
+        store->libraryGroup()->addDocuments({ one, two });
+        QCOMPARE(changedFiles.count(), 2);
+
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 2);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFiles"_s).toInt(), 3);
+        QCOMPARE(store->listKnownFiles(), QSet<QString> { path });
+        QCOMPARE(store->getUrlFromHash(HashA), QUrl::fromLocalFile(path));
+        QCOMPARE(store->getUrlFromHash(HashB), QUrl());
+        QCOMPARE(store->documentsWithSyncedFiles(), QList<int> { two->id() });
+        const QStringList sharing = store->documentsFromContentHash(HashA);
+        QCOMPARE(
+            QSet<QString>(sharing.cbegin(), sharing.cend()), (QSet<QString> { first, second }));
+    }
+    auto store = openLibraryStore(*m_dir);
+    QCOMPARE(stored(store->documentFromUuid(second)->files()), stored(secondFiles));
+}
+
+void TestLocalDataStoreFiles::unusedFilesAreForgotten()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QString path = m_dir->path() + u"/a.pdf"_s;
+    const Document::Pointer one = Document::create();
+    one->setFiles({ localFile(HashA, path) });
+    const Document::Pointer two = Document::create();
+    two->setFiles({ localFile(HashA, path), DocumentFile(HashB, QUrl(), QUrl()) });
+    store->libraryGroup()->addDocuments({ one, two });
+    QSignalSpy removed(store.get(), &DataStore::fileRemoved);
+
+    store->removeDocument(one);
+    QVERIFY(QMetaObject::invokeMethod(store.get(), "removeUnusedFiles"));
+    QCOMPARE(removed.count(), 0);
+
+    store->removeDocument(two);
+    QVERIFY(QMetaObject::invokeMethod(store.get(), "removeUnusedFiles"));
+    QCOMPARE(removed.count(), 2);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);
+    for (const QList<QVariant> &arguments : std::as_const(removed)) {
+        if (arguments.at(0).toString() == HashA)
+            QCOMPARE(arguments.at(1).toUrl(), QUrl::fromLocalFile(path));
+    }
+}
+
+void TestLocalDataStoreFiles::filesFieldChangeIsWritten()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        const Document::Pointer document = Document::create(uuid);
+        document->setFiles({ localFile(HashA, u"/tmp/a.pdf"_s) });
+        store->addDocument(document);
+        QSignalSpy changedFiles(store.get(), &DataStore::changedDocumentFiles);
+
+        DocumentFile unlinked(HashB, QUrl(), QUrl());
+        unlinked.setUnlinked(true);
+        document->setFiles({ localFile(HashA, u"/tmp/moved.pdf"_s), unlinked });
+
+        QVERIFY(changedFiles.count() >= 1);
+        QCOMPARE(document->files().size(), 1);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFiles"_s).toInt(), 1);
+    }
+    auto store = openLibraryStore(*m_dir);
+    QCOMPARE(stored(store->documentFromUuid(uuid)->files()),
+        stored({ localFile(HashA, u"/tmp/moved.pdf"_s) }));
+}
+
+void TestLocalDataStoreFiles::failedFileWriteKeepsTheOldList()
+{
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer document = Document::create();
+    document->setFiles({ localFile(HashA, u"/tmp/a.pdf"_s) });
+    store->addDocument(document);
+    SqliteQuery trigger(store->database());
+    QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON DocumentFiles "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+    document->setFiles({ localFile(HashB, u"/tmp/b.pdf"_s) });
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(queryCell(store.get(), u"SELECT group_concat(hash) FROM DocumentFiles"_s).toString(),
+        HashA);
+}
+
+void TestLocalDataStoreFiles::annotationsOfDroppedFilesAreUnlinked()
+{
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer document = Document::create();
+    document->setFiles(
+        { DocumentFile(HashA, QUrl(), QUrl()), DocumentFile(HashB, QUrl(), QUrl()) });
+    store->addDocument(document);
+    const Annotation::Pointer onA = addNote(store.get(), document, HashA);
+    const Annotation::Pointer onB = addNote(store.get(), document, HashB);
+    QVERIFY(onA && onB);
+
+    document->setFiles({ DocumentFile(HashB, QUrl(), QUrl()) });
+
+    QVERIFY(onA->isUnlinked());
+    QVERIFY(!onB->isUnlinked());
+}
+
+void TestLocalDataStoreFiles::annotationsOfRemovedDocumentsAreDropped()
+{
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer removed = Document::create();
+    removed->setFiles({ DocumentFile(HashA, QUrl(), QUrl()) });
+    const Document::Pointer other = Document::create();
+    other->setFiles({ DocumentFile(HashA, QUrl(), QUrl()) });
+    store->libraryGroup()->addDocuments({ removed, other });
+    const Annotation::Pointer dropped = addNote(store.get(), removed, HashA);
+    const Annotation::Pointer kept = addNote(store.get(), other, HashA);
+    QVERIFY(dropped && kept);
+    const int removedId = removed->id();
+
+    store->removeDocument(removed);
+
+    QVERIFY(dropped->isUnlinked());
+    QVERIFY(!kept->isUnlinked());
+    AnnotationMapper mapper(store->database(), nullptr);
+    QVERIFY(mapper.annotationIdsForDocument(removedId).isEmpty());
+    QCOMPARE(mapper.annotationIdsForDocument(other->id()), QSet<QString> { kept->uuid() });
+}
+
+QTEST_GUILESS_MAIN(TestLocalDataStoreFiles)
+#include "tst_LocalDataStoreFiles.moc"

@@ -1,0 +1,253 @@
+#include "LibraryTestSupport.h"
+
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <quillery/Uuid.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestLocalDataStoreFolders : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void treeAndLinksSurviveReopening();
+    void removingAFolderUnfilesItsDocuments();
+    void childListedBeforeItsParentKeepsIt();
+    void documentFiledBeforeItIsStored();
+    void documentsOutlivingTheStoreDropItsFolders();
+    void failedFolderInsertKeepsNoId();
+    void unknownStoredKeysStillOpen();
+    void linkToAMissingFolderIsSkipped();
+
+private:
+    static Folder *folderNamed(LocalDataStore *store, const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestLocalDataStoreFolders::initTestCase()
+{
+    registerLibraryTypes();
+}
+
+void TestLocalDataStoreFolders::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+Folder *TestLocalDataStoreFolders::folderNamed(LocalDataStore *store, const QString &name)
+{
+    const QList<Folder *> folders = store->allFolders();
+    for (Folder *folder : folders) {
+        if (folder->name() == name)
+            return folder;
+    }
+    return nullptr;
+}
+
+void TestLocalDataStoreFolders::treeAndLinksSurviveReopening()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        LibraryGroup *library = store->libraryGroup();
+        auto *parent = new Folder(u"Parent"_s, nullptr, store.get(), store.get());
+        library->addFolder(parent);
+        auto *child = new Folder(u"Child"_s, parent, store.get(), store.get());
+        auto *loose = new Folder(u"Moved"_s, parent, store.get(), store.get());
+        QVERIFY(store->idFromFolder(parent) > 0);
+        QVERIFY(store->idFromFolder(child) > 0);
+        QCOMPARE(store->folderFromUuid(child->uuid()), child);
+
+        const QString parentOf = u"SELECT parentId FROM Folders WHERE name = '%1'"_s;
+        QCOMPARE(queryCell(store.get(), parentOf.arg(u"Parent"_s)).toInt(), -1);
+        QCOMPARE(
+            queryCell(store.get(), parentOf.arg(u"Child"_s)).toInt(), store->idFromFolder(parent));
+        loose->setParentFolder(nullptr);
+        QCOMPARE(queryCell(store.get(), parentOf.arg(u"Moved"_s)).toInt(), 0);
+
+        const Document::Pointer document = Document::create(uuid);
+        library->addDocument(document);
+        QSignalSpy added(store.get(), &DataStore::documentsAddedToFolder);
+        document->addToFolder(child);
+        QCOMPARE(added.count(), 1);
+        child->rename(u"Renamed child"_s);
+    }
+    auto store = openLibraryStore(*m_dir);
+    Folder *parent = folderNamed(store.get(), u"Parent"_s);
+    Folder *child = folderNamed(store.get(), u"Renamed child"_s);
+    Folder *moved = folderNamed(store.get(), u"Moved"_s);
+    QVERIFY(parent && child && moved);
+    QCOMPARE(child->parentFolder(), parent);
+    QCOMPARE(moved->parentFolder(), nullptr);
+    QCOMPARE(store->libraryGroup()->allFolders().size(), 3);
+    const Document::Pointer document = store->documentFromUuid(uuid);
+    QVERIFY(document);
+    QCOMPARE(document->folders(), QList<Folder *> { child });
+}
+
+void TestLocalDataStoreFolders::removingAFolderUnfilesItsDocuments()
+{
+    const QString inParent = Quillery::Uuid::createUuid().toString();
+    const QString inChild = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        LibraryGroup *library = store->libraryGroup();
+        auto *parent = new Folder(u"Parent"_s, nullptr, store.get(), store.get());
+        library->addFolder(parent);
+        auto *child = new Folder(u"Child"_s, parent, store.get(), store.get());
+        for (const QString &uuid : { inParent, inChild }) {
+            const Document::Pointer document = Document::create(uuid);
+            library->addDocument(document);
+            document->addToFolder(uuid == inParent ? parent : child);
+        }
+        auto *kept = new Folder(u"Kept"_s, nullptr, store.get(), store.get());
+        library->addFolder(kept);
+        store->documentFromUuid(inParent)->addToFolder(kept);
+    }
+    auto store = openLibraryStore(*m_dir);
+    Folder *parent = folderNamed(store.get(), u"Parent"_s);
+    Folder *child = folderNamed(store.get(), u"Child"_s);
+    Folder *kept = folderNamed(store.get(), u"Kept"_s);
+    QVERIFY(parent && child && kept);
+    const Document::Pointer first = store->documentFromUuid(inParent);
+    const Document::Pointer second = store->documentFromUuid(inChild);
+    QSignalSpy unfiled(store.get(), &DataStore::documentsRemovedFromFolder);
+
+    store->libraryGroup()->removeFolder(parent);
+
+    QCOMPARE(unfiled.count(), 2);
+    QCOMPARE(first->folders(), QList<Folder *> { kept });
+    QVERIFY(second->folders().isEmpty());
+    QCOMPARE(store->idFromFolder(parent), 0);
+    QCOMPARE(store->idFromFolder(child), 0);
+    QCOMPARE(store->allFolders(), QList<Folder *> { kept });
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT group_concat(name) FROM Folders"_s).toString(), u"Kept"_s);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 1);
+
+    // The removed folder is no longer followed.
+    parent->rename(u"Gone"_s);
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT COUNT(*) FROM Folders WHERE name = 'Gone'"_s).toInt(), 0);
+}
+
+void TestLocalDataStoreFolders::childListedBeforeItsParentKeepsIt()
+{
+    {
+        auto store = openLibraryStore(*m_dir);
+        QObject owner;
+        auto *parent = new Folder(u"Parent"_s, nullptr, &owner, nullptr);
+        auto *child = new Folder(u"Child"_s, parent, &owner, nullptr);
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "addFolders",
+            Q_ARG(QList<Folder *>, (QList<Folder *> { child, parent }))));
+        QVERIFY(store->idFromFolder(child) > 0);
+        QCOMPARE(
+            queryCell(store.get(), u"SELECT parentId FROM Folders WHERE name = 'Child'"_s).toInt(),
+            store->idFromFolder(parent));
+    }
+    auto store = openLibraryStore(*m_dir);
+    QCOMPARE(folderNamed(store.get(), u"Child"_s)->parentFolder(),
+        folderNamed(store.get(), u"Parent"_s));
+}
+
+void TestLocalDataStoreFolders::documentFiledBeforeItIsStored()
+{
+    auto store = openLibraryStore(*m_dir);
+    auto *folder = new Folder(u"Inbox"_s, nullptr, store.get(), store.get());
+    store->libraryGroup()->addFolder(folder);
+    const Document::Pointer document = Document::create();
+    document->addToFolder(folder);
+    QVERIFY(document->id() > 0);
+    QCOMPARE(queryCell(store.get(), u"SELECT documentId || '/' || folderId FROM DocumentFolders"_s)
+                 .toString(),
+        u"%1/%2"_s.arg(document->id()).arg(store->idFromFolder(folder)));
+}
+
+void TestLocalDataStoreFolders::documentsOutlivingTheStoreDropItsFolders()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        auto *folder = new Folder(u"Inbox"_s, nullptr, store.get(), store.get());
+        store->libraryGroup()->addFolder(folder);
+        const Document::Pointer document = Document::create(uuid);
+        store->addDocument(document);
+        document->addToFolder(folder);
+    }
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer document = store->documentFromUuid(uuid);
+    QCOMPARE(document->folders().size(), 1);
+    store.reset();
+    QVERIFY(document->folders().isEmpty());
+}
+
+void TestLocalDataStoreFolders::failedFolderInsertKeepsNoId()
+{
+    auto store = openLibraryStore(*m_dir);
+    auto *first = new Folder(u"First"_s, nullptr, store.get(), store.get());
+    store->libraryGroup()->addFolder(first);
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+    auto *clash = new Folder(u"Clash"_s, nullptr, store.get(), store.get());
+    clash->setUuid(first->uuid());
+
+    store->addFolder(clash);
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(store->idFromFolder(clash), 0);
+    QCOMPARE(store->folderFromId(store->idFromFolder(first)), first);
+    QCOMPARE(store->allFolders(), QList<Folder *> { first });
+}
+
+void TestLocalDataStoreFolders::unknownStoredKeysStillOpen()
+{
+    {
+        auto store = openLibraryStore(*m_dir);
+        store->libraryGroup()->addFolder(new Folder(u"Odd"_s, nullptr, store.get(), store.get()));
+        SqliteQuery query(store->database());
+        QVERIFY(query.exec(u"UPDATE Folders SET access = 'Everyone', syncPolicy = '7'"_s));
+    }
+    auto store = openLibraryStore(*m_dir);
+    QVERIFY(store->isOpen());
+    Folder *folder = folderNamed(store.get(), u"Odd"_s);
+    QVERIFY(folder);
+    const Folder fresh(nullptr, nullptr);
+    QCOMPARE(folder->accessType(), fresh.accessType());
+    QCOMPARE(folder->syncPolicy(), fresh.syncPolicy());
+}
+
+void TestLocalDataStoreFolders::linkToAMissingFolderIsSkipped()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        auto *folder = new Folder(u"Real"_s, nullptr, store.get(), store.get());
+        store->libraryGroup()->addFolder(folder);
+        const Document::Pointer document = Document::create(uuid);
+        store->addDocument(document);
+        document->addToFolder(folder);
+        SqliteQuery query(store->database());
+        QVERIFY(query.exec(u"INSERT INTO DocumentFolders VALUES (%1, 999)"_s.arg(document->id())));
+    }
+    auto store = openLibraryStore(*m_dir);
+    QVERIFY(store->isOpen());
+    QCOMPARE(store->documentFromUuid(uuid)->folders(),
+        QList<Folder *> { folderNamed(store.get(), u"Real"_s) });
+}
+
+QTEST_GUILESS_MAIN(TestLocalDataStoreFolders)
+#include "tst_LocalDataStoreFolders.moc"

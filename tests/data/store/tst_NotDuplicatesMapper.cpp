@@ -1,0 +1,104 @@
+#include <common/TemporaryDatabase.h>
+#include <data/store/NotDuplicatesMapper.h>
+
+#include <QObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using Record = QHash<QString, QSet<QString>>;
+
+class TestNotDuplicatesMapper : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void saveReplacesOnlyTheGivenDocumentsPartners_data();
+    void saveReplacesOnlyTheGivenDocumentsPartners();
+    void questionsAreLeftToTheFinder();
+    void failedSaveKeepsTheStoredPartners();
+    void cleanupDropsPairsOfRemovedDocuments();
+
+private:
+    std::unique_ptr<TemporaryDatabase> m_database;
+    std::unique_ptr<NotDuplicatesMapper> m_mapper;
+};
+
+void TestNotDuplicatesMapper::init()
+{
+    m_database = std::make_unique<TemporaryDatabase>();
+    QVERIFY(m_database->exec(u"CREATE TABLE NotDuplicates (uuid1 CHAR[64] NOT NULL, "
+                             "uuid2 CHAR[64] NOT NULL, PRIMARY KEY (uuid1, uuid2))"_s));
+    m_mapper = std::make_unique<NotDuplicatesMapper>(m_database->database(), nullptr);
+}
+
+void TestNotDuplicatesMapper::cleanup()
+{
+    m_mapper.reset();
+    m_database.reset();
+}
+
+void TestNotDuplicatesMapper::saveReplacesOnlyTheGivenDocumentsPartners_data()
+{
+    QTest::addColumn<QStringList>("partners");
+    QTest::addColumn<Record>("expected");
+    const QSet<QString> keptReverse { u"u"_s };
+    QTest::newRow("replaced") << QStringList { u"a"_s, u"b"_s }
+                              << Record { { u"u"_s, { u"a"_s, u"b"_s } }, { u"a"_s, keptReverse } };
+    QTest::newRow("emptied") << QStringList {} << Record { { u"a"_s, keptReverse } };
+    QTest::newRow("same pair twice") << QStringList { u"a"_s, u"a"_s }
+                                     << Record { { u"u"_s, { u"a"_s } }, { u"a"_s, keptReverse } };
+}
+
+void TestNotDuplicatesMapper::saveReplacesOnlyTheGivenDocumentsPartners()
+{
+    QFETCH(QStringList, partners);
+    QFETCH(Record, expected);
+    m_mapper->save(u"u"_s, QStringList { u"a"_s, u"c"_s });
+    m_mapper->save(u"a"_s, QStringList { u"u"_s });
+
+    m_mapper->save(u"u"_s, partners);
+    QCOMPARE(m_mapper->fetchAll(), expected);
+}
+
+void TestNotDuplicatesMapper::questionsAreLeftToTheFinder()
+{
+    // The questions are answered by the finder's in-memory manager, not by the mapper.
+    QVERIFY(m_mapper->areNotDuplicates(u"u"_s, u"never stored"_s));
+    QVERIFY(m_mapper->filterCluster({ u"a"_s, u"b"_s }).isEmpty());
+    m_mapper->saveHash({ { u"u"_s, { u"a"_s } } });
+    QCOMPARE(m_mapper->fetchAll(), (Record { { u"u"_s, { u"a"_s } } }));
+
+    // A hostile UUID text is a value, never part of the statement.
+    const QString hostile = u"x') OR 1=1 --"_s;
+    m_mapper->save(hostile, QStringList { u"'; DROP TABLE NotDuplicates; --"_s });
+    QCOMPARE(m_mapper->fetchAll().size(), 2);
+    QCOMPARE(m_mapper->fetchAll().value(hostile),
+        QSet<QString> { u"'; DROP TABLE NotDuplicates; --"_s });
+}
+
+void TestNotDuplicatesMapper::failedSaveKeepsTheStoredPartners()
+{
+    m_mapper->save(u"u"_s, QStringList { u"a"_s });
+    // Any new pair of u fails: the replacement must not leave u with no partners at all.
+    QVERIFY(m_database->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON NotDuplicates "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    m_mapper->save(u"u"_s, QStringList { u"a"_s, u"b"_s });
+    QCOMPARE(m_mapper->fetchAll(), (Record { { u"u"_s, { u"a"_s } } }));
+}
+
+void TestNotDuplicatesMapper::cleanupDropsPairsOfRemovedDocuments()
+{
+    QVERIFY(m_database->exec(u"CREATE TABLE Documents (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "uuid VARCHAR NOT NULL UNIQUE)"_s));
+    QVERIFY(m_database->exec(u"INSERT INTO Documents (uuid) VALUES ('u'), ('a')"_s));
+    m_mapper->saveHash({ { u"u"_s, { u"a"_s, u"gone"_s } }, { u"gone"_s, { u"a"_s } } });
+    m_mapper->cleanup();
+    QCOMPARE(m_mapper->fetchAll(), (Record { { u"u"_s, { u"a"_s } } }));
+}
+
+QTEST_GUILESS_MAIN(TestNotDuplicatesMapper)
+#include "tst_NotDuplicatesMapper.moc"
