@@ -1,0 +1,3 @@
+#pragma once
+#include "Sibling.h"
+#include <low/Low.h>

@@ -1,0 +1,3 @@
+#pragma once
+#include <QPushButton>
+#include <low/Low.h>
