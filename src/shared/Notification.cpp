@@ -16,10 +16,7 @@ Notification::Notification(
     setBusy(busy);
 }
 
-Notification::~Notification()
-{
-    deleteWidgets();
-}
+Notification::~Notification() = default;
 
 QSharedPointer<Notification> Notification::create(const QString &text, bool busy)
 {
@@ -43,27 +40,21 @@ void Notification::addAction(int id, const QString &text)
     m_actions.append(qMakePair(id, text));
 }
 
-QList<QObject *> Notification::widgetObjects() const
+void Notification::addWidget(WidgetFactory factory)
 {
-    QList<QObject *> widgets;
-    widgets.reserve(m_widgets.size());
-    for (const QPointer<QObject> &widget : m_widgets) {
-        if (widget)
-            widgets.append(widget.data());
+    if (factory)
+        m_widgetFactories.append(std::move(factory));
+}
+
+QList<QWidget *> Notification::createWidgets(QWidget *view) const
+{
+    QList<QWidget *> widgets;
+    widgets.reserve(m_widgetFactories.size());
+    for (const WidgetFactory &factory : m_widgetFactories) {
+        if (QWidget *widget = factory(view))
+            widgets.append(widget);
     }
     return widgets;
-}
-
-void Notification::addWidget(QObject *widget)
-{
-    m_widgets.append(QPointer<QObject>(widget));
-}
-
-void Notification::deleteWidgets()
-{
-    const QList<QPointer<QObject>> widgets = std::exchange(m_widgets, {});
-    for (const QPointer<QObject> &widget : widgets)
-        delete widget.data();
 }
 
 void Notification::setDoNotShowAgainEnabled(bool enabled)

@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 class GenericLinkHandler;
 class QWidget;
 
@@ -43,20 +45,13 @@ public:
     QList<QPair<int, QString>> actions() const { return m_actions; }
     void addAction(int id, const QString &text);
 
-    // Widgets a view shows with the message; the notification owns them from now on. Kept as
-    // plain objects, so the record itself needs no widget library: the list is typed where the
-    // caller knows the widget class.
-    template <typename Widget = QWidget>
-    QList<Widget *> widgets() const
-    {
-        QList<Widget *> widgets;
-        const QList<QObject *> objects = widgetObjects();
-        for (QObject *object : objects)
-            widgets.append(static_cast<Widget *>(object));
-        return widgets;
-    }
-    void addWidget(QObject *widget);
-    void deleteWidgets();
+    // Extra widgets shown with the message. The notification holds only how to make them: each
+    // view that shows it makes its own with itself as parent, so the view owns them and they
+    // never outlive it.
+    using WidgetFactory = std::function<QWidget *(QWidget *view)>;
+    void addWidget(WidgetFactory factory);
+    // The extra widgets for one view, children of that view; factories that made none are skipped.
+    QList<QWidget *> createWidgets(QWidget *view) const;
 
     bool doNotShowAgainEnabled() const { return m_doNotShowAgainEnabled; }
     // Refused (stored as false) for a notification without an object name.
@@ -80,14 +75,11 @@ Q_SIGNALS:
     void isBusyChanged(bool isBusy);
 
 private:
-    QList<QObject *> widgetObjects() const;
-
     QString m_text;
     QString m_closeActionText;
     QIcon m_icon;
     QList<QPair<int, QString>> m_actions;
-    // Guarded: a view may delete a widget it was given before the notification dies.
-    QList<QPointer<QObject>> m_widgets;
+    QList<WidgetFactory> m_widgetFactories;
     bool m_doNotShowAgainEnabled = false;
     // Guarded: a handler owned elsewhere may go first; links then fall back to the default.
     QPointer<GenericLinkHandler> m_linkHandler;

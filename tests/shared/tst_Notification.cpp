@@ -27,7 +27,7 @@ private Q_SLOTS:
     void announcesEveryChange();
     void reportsActionsAndCloseReasons();
     void linksGoToItsHandlerOrTheBrowser();
-    void deletesItsWidgets();
+    void eachViewOwnsItsWidgets();
     void doNotShowAgainNeedsAName();
 };
 
@@ -107,22 +107,19 @@ void TestNotification::linksGoToItsHandlerOrTheBrowser()
     QDesktopServices::unsetUrlHandler(u"https"_s);
 }
 
-void TestNotification::deletesItsWidgets()
+void TestNotification::eachViewOwnsItsWidgets()
 {
-    QPointer<QLabel> kept = new QLabel(u"details"_s, nullptr);
-    kept->setObjectName(u"detailsLabel"_s);
-    QPointer<QLabel> shown = new QLabel(u"more"_s, nullptr);
-    shown->setObjectName(u"moreLabel"_s);
-    {
-        const auto notification = Notification::create(u"Import finished"_s, false);
-        notification->addWidget(kept);
-        notification->addWidget(shown);
-        QCOMPARE(notification->widgets<QObject>().size(), 2);
-        // A view that took the widget deleted it first.
-        delete shown.data();
-        QCOMPARE(notification->widgets<QObject>(), QList<QObject *> { kept.data() });
-    }
-    QVERIFY(kept.isNull());
+    const auto notification = Notification::create(u"Import finished"_s, false);
+    int made = 0;
+    notification->addWidget([&made](QWidget *) {
+        ++made;
+        return nullptr;
+    });
+    notification->addWidget({});
+    QVERIFY(notification->createWidgets(nullptr).isEmpty());
+    QVERIFY(notification->createWidgets(nullptr).isEmpty());
+    // Every view asks for its own widgets: nothing is shared between views or kept by the record.
+    QCOMPARE(made, 2);
 }
 
 void TestNotification::doNotShowAgainNeedsAName()

@@ -31,6 +31,7 @@ void NotificationDialog::addNotification(QSharedPointer<Notification> notificati
     if (m_notification)
         disconnect(m_notification.data(), nullptr, this, nullptr);
     m_notification = notification;
+    showExtraWidgets();
     if (!m_notification)
         return;
     m_textLabel->setText(m_notification->text());
@@ -42,12 +43,30 @@ void NotificationDialog::addNotification(QSharedPointer<Notification> notificati
         &NotificationDialog::notificationBusyChanged);
 }
 
+void NotificationDialog::showExtraWidgets()
+{
+    // The widgets of the previous notification are this dialog's own: they go with it.
+    for (const QPointer<QWidget> &widget : std::as_const(m_extraWidgets)) {
+        if (widget)
+            widget->deleteLater();
+    }
+    m_extraWidgets.clear();
+    if (!m_notification)
+        return;
+    const QList<QWidget *> widgets = m_notification->createWidgets(this);
+    for (QWidget *widget : widgets) {
+        layout()->addWidget(widget);
+        m_extraWidgets.append(widget);
+    }
+}
+
 void NotificationDialog::dismissNotification()
 {
     if (m_notification)
         disconnect(m_notification.data(), nullptr, this, nullptr);
     m_notification.reset();
     m_textLabel->clear();
+    showExtraWidgets();
     adjustSize();
     notificationBusyChanged(false);
 }

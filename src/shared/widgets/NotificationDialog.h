@@ -4,6 +4,8 @@
 #include <shared/NotificationView.h>
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 
@@ -54,11 +56,14 @@ private Q_SLOTS:
     void notificationBusyChanged(bool busy);
 
 private:
+    // Replaces the extra widgets on show with those of the current notification.
+    void showExtraWidgets();
     static bool showWaitingDialog(QWidget *parent, const QString &text,
         const std::function<QMetaObject::Connection(QDialog *)> &connectSignal, int timeoutMs);
 
     QSharedPointer<Notification> m_notification;
     ThrobberWidget *m_throbberWidget;
     QLabel *m_textLabel;
+    QList<QPointer<QWidget>> m_extraWidgets;
     bool m_showOnBusy = false;
 };

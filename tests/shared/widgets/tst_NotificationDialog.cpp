@@ -19,7 +19,7 @@ private Q_SLOTS:
     void showOnBusyShowsWhileBusy();
     void waitingDialog_data();
     void waitingDialog();
-    void notificationOwnsItsWidgets();
+    void dialogOwnsTheWidgetsItShows();
 };
 
 void TestNotificationDialog::followsItsNotification()
@@ -98,15 +98,37 @@ void TestNotificationDialog::waitingDialog()
     QCOMPARE(accepted, signalArrives);
 }
 
-void TestNotificationDialog::notificationOwnsItsWidgets()
+void TestNotificationDialog::dialogOwnsTheWidgetsItShows()
 {
     auto notification = Notification::create(u"Synced"_s, false);
-    QPointer<QWidget> button = new QLabel(u"Undo"_s);
-    notification->addWidget(button);
-    const QList<QWidget *> widgets = notification->widgets();
-    QCOMPARE(widgets, QList<QWidget *> { button.data() });
-    notification.reset();
-    QVERIFY(button.isNull());
+    notification->addWidget([](QWidget *view) {
+        auto *undo = new QLabel(u"Undo"_s, view);
+        undo->setObjectName(u"undoLabel"_s);
+        return undo;
+    });
+    QPointer<QLabel> shown;
+    {
+        NotificationDialog dialog(notification, nullptr);
+        shown = dialog.findChild<QLabel *>(u"undoLabel"_s);
+        QVERIFY(shown);
+        QCOMPARE(shown->parent(), &dialog);
+        QVERIFY(dialog.layout()->indexOf(shown) >= 0);
+
+        // A second view gets a widget of its own.
+        NotificationDialog other(notification, nullptr);
+        QLabel *otherLabel = other.findChild<QLabel *>(u"undoLabel"_s);
+        QVERIFY(otherLabel);
+        QVERIFY(otherLabel != shown.data());
+
+        // Dismissed, the dialog drops the widget it made; the notification lives on.
+        dialog.dismissNotification();
+        QTRY_VERIFY(shown.isNull());
+        dialog.addNotification(notification);
+        shown = dialog.findChild<QLabel *>(u"undoLabel"_s);
+        QVERIFY(shown);
+    }
+    QVERIFY(shown.isNull());
+    QVERIFY(!notification.isNull());
 }
 
 QTEST_MAIN(TestNotificationDialog)
