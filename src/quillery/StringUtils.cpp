@@ -2,6 +2,30 @@
 
 #include <QList>
 
+namespace {
+
+// Code point by code point, keeping a lone surrogate as it is: QString::toCaseFolded turns one
+// into U+FFFD only behind a character it changes, so one surrogate could fold two ways.
+QString caseFolded(const QString &text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate()) {
+            const char32_t folded
+                = QChar::toCaseFolded(QChar::surrogateToUcs4(c, result.at(i + 1)));
+            result[i] = QChar::highSurrogate(folded);
+            result[i + 1] = QChar::lowSurrogate(folded);
+            ++i;
+        } else if (!c.isSurrogate()) {
+            result[i] = c.toCaseFolded();
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 void StringUtils::escapeQuotes(QChar c, QString *text)
 {
     if (!text)
@@ -13,8 +37,8 @@ void StringUtils::escapeQuotes(QChar c, QString *text)
 
 int StringUtils::editDistance(const QString &a, const QString &b, Qt::CaseSensitivity sensitivity)
 {
-    const QString left = sensitivity == Qt::CaseInsensitive ? a.toCaseFolded() : a;
-    const QString right = sensitivity == Qt::CaseInsensitive ? b.toCaseFolded() : b;
+    const QString left = sensitivity == Qt::CaseInsensitive ? caseFolded(a) : a;
+    const QString right = sensitivity == Qt::CaseInsensitive ? caseFolded(b) : b;
     // Two rows of the dynamic-programming table are enough.
     QList<int> previous(right.size() + 1);
     QList<int> current(right.size() + 1);

@@ -12,14 +12,16 @@ Uuid Uuid::createUuid()
 Uuid Uuid::fromString(const QString &text, bool *ok)
 {
     const QString trimmed = text.trimmed();
-    const Uuid uuid = parse(trimmed);
-    if (ok) {
-        // The all-zero identifier is a valid text too.
-        static const QRegularExpression zeros(
-            QStringLiteral("^\\{?0{8}-?0{4}-?0{4}-?0{4}-?0{12}\\}?$"));
-        *ok = !uuid.isNull() || zeros.match(trimmed).hasMatch();
-    }
-    return uuid;
+    // QUuid alone ignores whatever follows the 36 characters it reads.
+    static const QRegularExpression forms(
+        QStringLiteral("^(\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}"
+                       "|[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"
+                       "|[0-9a-f]{32})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool valid = forms.match(trimmed).hasMatch();
+    if (ok)
+        *ok = valid;
+    return valid ? parse(trimmed) : Uuid();
 }
 
 Uuid Uuid::parse(const QString &trimmed)
@@ -33,8 +35,6 @@ Uuid Uuid::parse(const QString &trimmed)
         withHyphens.insert(8, QLatin1Char('-'));
         return Uuid(QUuid::fromString(withHyphens));
     }
-    if (trimmed.size() != 36 && trimmed.size() != 38)
-        return Uuid();
     return Uuid(QUuid::fromString(trimmed));
 }
 

@@ -21,8 +21,8 @@ public:
     explicit Uuid(const QUuid &uuid) : m_uuid(uuid) { }
 
     static Uuid createUuid();
-    // Accepts the three text forms in any case; anything else gives the null identifier and
-    // sets *ok to false.
+    // Accepts the three text forms in any case, blanks around them ignored; anything else gives
+    // the null identifier and sets *ok to false.
     static Uuid fromString(const QString &text, bool *ok = nullptr);
 
     bool isNull() const { return m_uuid.isNull(); }

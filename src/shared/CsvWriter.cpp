@@ -18,12 +18,13 @@ void CsvWriter::addField(const QString &value)
         m_output += u'\n';
     if (m_fieldsInRow > 0)
         m_output += m_separator;
-    if (value.contains(u'"') || value.contains(m_separator)) {
-        QString quoted = value;
-        quoted.replace(u"\""_s, u"\"\""_s);
-        m_output += u'"' + quoted + u'"';
+    QString text = value;
+    text.remove(QChar(0));
+    if (needsQuotes(text, m_fieldsInRow == 0)) {
+        text.replace(u"\""_s, u"\"\""_s);
+        m_output += u'"' + text + u'"';
     } else {
-        m_output += value;
+        m_output += text;
     }
     ++m_fieldsInRow;
 }
@@ -46,4 +47,14 @@ CsvWriter &CsvWriter::addRow()
         m_fieldsInRow = 0;
     }
     return *this;
+}
+
+bool CsvWriter::needsQuotes(const QString &text, bool firstInRow) const
+{
+    // A bare carriage return ends a line for many other readers, so it is quoted as well.
+    if (text.contains(u'"') || text.contains(m_separator) || text.contains(u'\n')
+        || text.contains(u'\r'))
+        return true;
+    // The reader takes a line starting with "#" for a comment and drops an empty last line.
+    return firstInRow && (text.isEmpty() || text.startsWith(u'#'));
 }

@@ -6,8 +6,10 @@
 
 class QVariant;
 
-// Builds delimited text in memory, row by row. Rows are separated by one line feed; fields with
-// a quote or the separator are quoted.
+// Builds delimited text in memory, row by row, for CsvReader and other programs. Rows are
+// separated by one line feed. A field with a quote, the separator or a line end is quoted, and
+// so is a row's first field when empty or starting with "#". U+0000 is left out: readers take
+// it for the end of the text.
 class CsvWriter
 {
 public:
@@ -21,6 +23,8 @@ public:
     QString output() const { return m_output; }
 
 private:
+    bool needsQuotes(const QString &text, bool firstInRow) const;
+
     QString m_output;
     QChar m_separator = u',';
     int m_rows = 0;

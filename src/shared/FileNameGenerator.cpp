@@ -154,10 +154,12 @@ QString FileNameGenerator::generateUniqueFilePath(const QString &path, const QSt
     if (!folder.endsWith(u'/'))
         folder += u'/';
 
-    if (canPlace(target, source)) {
-        const QString name = trimFileNameIfNeeded(target.fileName(), -1);
-        return absoluteCandidate(trimPathIfNeeded(folder + name));
-    }
+    // Trimming and simplifying can turn a free path into one that is taken: check what is
+    // returned, not what was asked for.
+    const QString requested
+        = absoluteCandidate(trimPathIfNeeded(folder + trimFileNameIfNeeded(target.fileName(), -1)));
+    if (requested.isEmpty() || canPlace(QFileInfo(requested), source))
+        return requested;
 
     static const QRegularExpression trailingCounter(u"\\(\\d+\\)$"_s);
     QString base = target.completeBaseName();

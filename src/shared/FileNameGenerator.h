@@ -22,7 +22,7 @@ public:
     // Shortens the path to the path limit and simplifies the blanks of every component.
     static QString trimPathIfNeeded(const QString &path);
     // An absolute path inside path's folder at which the file sourcePath can be placed: path
-    // itself, a free "name(n).suffix", or an existing file with the same contents, which is
-    // then reused. Empty when there is none.
+    // itself (shortened and with its blanks simplified), a "name(n).suffix", each either free or
+    // an existing file with the same contents, which is then reused. Empty when there is none.
     static QString generateUniqueFilePath(const QString &path, const QString &sourcePath);
 };

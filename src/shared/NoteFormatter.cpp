@@ -3,7 +3,9 @@
 #include "DebugLog.h"
 
 #include <QFont>
+#include <QList>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -15,9 +17,64 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+enum class Alignment { None, Center, Right };
+
+Alignment alignmentOf(const QTextBlockFormat &format)
+{
+    if (format.alignment() & Qt::AlignHCenter)
+        return Alignment::Center;
+    if (format.alignment() & Qt::AlignRight)
+        return Alignment::Right;
+    return Alignment::None;
+}
+
+QString alignmentElement(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Center:
+        return u"m:center"_s;
+    case Alignment::Right:
+        return u"m:right"_s;
+    case Alignment::None:
+        break;
+    }
+    return QString();
+}
+
 bool isBold(const QTextCharFormat &format)
 {
     return format.fontWeight() == QFont::Bold;
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// XML 1.0 has no form for most control characters, not even a character reference, so they are
+// dropped, and so are Qt's markers of frames and embedded objects, which are structure, not text.
+// A lone surrogate becomes U+FFFD.
+QString markupSafe(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result += c;
+            result += text.at(++i);
+        } else if (c.isSurrogate()) {
+            result += QChar(QChar::ReplacementCharacter);
+        } else if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xfffe
+            || u == 0xffff || u == QChar::ObjectReplacementCharacter || u == 0xfdd0
+            || u == 0xfdd1) {
+            continue;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 // A "<" that cannot open a tag ("p < 0.05", "x <= y") is text: the HTML reader would swallow
@@ -28,75 +85,169 @@ bool looksLikeMarkup(const QString &text)
     return text.contains(tagStart);
 }
 
-} // namespace
-
-QString NoteFormatter::format(QTextDocument *document)
+void writeText(const QString &text, QXmlStreamWriter *writer)
 {
-    LOG_ASSERT(document, return QString());
-    QString output;
-    QXmlStreamWriter writer(&output);
-    writer.writeStartDocument();
-    writer.writeStartElement(u"m:note"_s);
-
-    QTextBlockFormat lastBlockFormat;
-    QTextCharFormat lastCharFormat;
-    QTextCursor cursor(document);
-    while (!cursor.atEnd()) {
-        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        bool paragraphChanged = false;
-        const QTextBlockFormat blockFormat = cursor.blockFormat();
-        if (blockFormat != lastBlockFormat) {
-            charFormattingChanges(lastCharFormat, QTextCharFormat(), &writer);
-            lastCharFormat = QTextCharFormat();
-            if (lastBlockFormat.alignment() & Qt::AlignHCenter)
-                writer.writeEndElement();
-            if (lastBlockFormat.alignment() & Qt::AlignRight)
-                writer.writeEndElement();
-            lastBlockFormat = blockFormat;
-            if (blockFormat.alignment() & Qt::AlignHCenter)
-                writer.writeStartElement(u"m:center"_s);
-            if (blockFormat.alignment() & Qt::AlignRight)
-                writer.writeStartElement(u"m:right"_s);
-            paragraphChanged = true;
-        }
-        const QTextCharFormat charFormat = cursor.charFormat();
-        charFormattingChanges(lastCharFormat, charFormat, &writer);
-        lastCharFormat = charFormat;
-
-        const QString selected = cursor.selectedText();
-        if (selected == QChar(QChar::ParagraphSeparator)
-            || selected == QChar(QChar::LineSeparator)) {
-            if (!paragraphChanged)
-                writer.writeEmptyElement(u"m:linebreak"_s);
-        } else {
-            writer.writeCharacters(selected);
-        }
-        cursor.clearSelection();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isLineEnd(text.at(i)))
+            continue;
+        if (i > start)
+            writer->writeCharacters(text.mid(start, i - start));
+        if (i < text.size())
+            writer->writeEmptyElement(u"m:linebreak"_s);
+        start = i + 1;
     }
-    writer.writeEndDocument();
-    return removeRootXmlNode(output);
 }
 
-QString NoteFormatter::format(const QString &text)
+bool writesNothing(const QTextBlock &block)
 {
-    if (!looksLikeMarkup(text)) {
-        // Line ends become line breaks: the markup is read as HTML on its way into the editor,
-        // where a bare line end would collapse into a blank.
-        static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
-        QString output;
-        QXmlStreamWriter writer(&output);
-        writer.writeStartDocument();
-        writer.writeStartElement(u"m:note"_s);
-        const QStringList lines = text.split(lineEnd);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                writer.writeEmptyElement(u"m:linebreak"_s);
-            writer.writeCharacters(lines.at(i));
-        }
-        writer.writeEndDocument();
-        return removeRootXmlNode(output);
+    return markupSafe(block.text()).isEmpty();
+}
+
+// An empty unaligned paragraph between aligned ones, or before or after them, would leave no
+// trace in the markup.
+bool needsLeftMarker(const QTextBlock &block)
+{
+    const QTextBlock previous = block.previous();
+    const QTextBlock next = block.next();
+    if (!previous.isValid() && !next.isValid())
+        return false;
+    return (!previous.isValid() || alignmentOf(previous.blockFormat()) != Alignment::None)
+        && (!next.isValid() || alignmentOf(next.blockFormat()) != Alignment::None)
+        && writesNothing(block);
+}
+
+// Builds the document that note markup stands for: an alignment element is a paragraph of its
+// own, a line break a line separator. Text keeps its blanks; line ends in the markup are layout.
+class NoteMarkupReader
+{
+public:
+    explicit NoteMarkupReader(QTextDocument *document)
+        : m_cursor(document)
+    {
     }
 
+    // False unless the text is one well-formed "m:note" element; the document is then partial.
+    bool read(const QString &markup)
+    {
+        QXmlStreamReader reader(markup);
+        reader.setNamespaceProcessing(false);
+        bool noteSeen = false;
+        int depth = 0;
+        while (!reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (depth == 0 && reader.qualifiedName() != u"m:note")
+                    return false;
+                noteSeen = true;
+                ++depth;
+                startElement(reader.qualifiedName());
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                endElement(reader.qualifiedName());
+                break;
+            case QXmlStreamReader::Characters:
+                if (depth > 0)
+                    insertText(reader.text().toString());
+                break;
+            default:
+                break;
+            }
+        }
+        return noteSeen && !reader.hasError();
+    }
+
+private:
+    static Alignment alignmentOfElement(QStringView name)
+    {
+        return name == u"m:center" ? Alignment::Center
+            : name == u"m:right"   ? Alignment::Right
+                                   : Alignment::None;
+    }
+
+    static bool isAlignmentElement(QStringView name)
+    {
+        return name == u"m:center" || name == u"m:right" || name == u"m:left";
+    }
+
+    void startElement(QStringView name)
+    {
+        if (isAlignmentElement(name)) {
+            m_alignments.append(alignmentOfElement(name));
+            startBlock();
+        } else if (name == u"m:bold") {
+            ++m_bold;
+        } else if (name == u"m:italic") {
+            ++m_italic;
+        } else if (name == u"m:underline") {
+            ++m_underline;
+        } else if (name == u"m:linebreak") {
+            insertText(QString(QChar(QChar::LineSeparator)));
+        }
+    }
+
+    void endElement(QStringView name)
+    {
+        if (isAlignmentElement(name) && !m_alignments.isEmpty()) {
+            m_alignments.removeLast();
+            m_blockPending = true;
+        } else if (name == u"m:bold") {
+            --m_bold;
+        } else if (name == u"m:italic") {
+            --m_italic;
+        } else if (name == u"m:underline") {
+            --m_underline;
+        }
+    }
+
+    void startBlock()
+    {
+        QTextBlockFormat format;
+        const Alignment alignment = m_alignments.isEmpty() ? Alignment::None : m_alignments.last();
+        if (alignment == Alignment::Center)
+            format.setAlignment(Qt::AlignHCenter);
+        else if (alignment == Alignment::Right)
+            format.setAlignment(Qt::AlignRight);
+        if (m_blockUsed)
+            m_cursor.insertBlock(format, QTextCharFormat());
+        else
+            m_cursor.setBlockFormat(format);
+        m_blockUsed = true;
+        m_blockPending = false;
+    }
+
+    void insertText(QString text)
+    {
+        text.remove(u'\n');
+        text.remove(u'\r');
+        text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+        if (text.isEmpty())
+            return;
+        if (m_blockPending || !m_blockUsed)
+            startBlock();
+        QTextCharFormat format;
+        if (m_bold > 0)
+            format.setFontWeight(QFont::Bold);
+        if (m_italic > 0)
+            format.setFontItalic(true);
+        if (m_underline > 0)
+            format.setFontUnderline(true);
+        m_cursor.insertText(text, format);
+    }
+
+    QTextCursor m_cursor;
+    QList<Alignment> m_alignments;
+    bool m_blockUsed = false;
+    bool m_blockPending = false;
+    int m_bold = 0;
+    int m_italic = 0;
+    int m_underline = 0;
+};
+
+// Note markup mixed with HTML, or malformed, read the lenient way.
+QString htmlFromMixedMarkup(const QString &text)
+{
     // Lazy, so that two aligned runs with unaligned text between them stay apart.
     static const QRegularExpression alignment(
         u"<m:(left|right|center)>(.+?)</m:\\1>"_s, QRegularExpression::DotMatchesEverythingOption);
@@ -110,18 +261,89 @@ QString NoteFormatter::format(const QString &text)
     html.replace(u"<m:linebreak"_s, u"<br"_s);
     html.replace(inlineTag, u"<\\1\\2>"_s);
     html.prepend(u"<meta name='qrichtext' content='1' />"_s);
+    return html;
+}
+
+} // namespace
+
+QString NoteFormatter::format(QTextDocument *document)
+{
+    LOG_ASSERT(document, return QString());
+    QString output;
+    QXmlStreamWriter writer(&output);
+    writer.writeStartDocument();
+    writer.writeStartElement(u"m:note"_s);
+
+    // Paragraphs of one alignment are separated by line breaks, a change of alignment
+    // separates them by itself.
+    QTextCharFormat openFormat;
+    Alignment runAlignment = Alignment::None;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const Alignment alignment = alignmentOf(block.blockFormat());
+        if (block != document->begin() && alignment == runAlignment) {
+            writer.writeEmptyElement(u"m:linebreak"_s);
+        } else if (alignment != runAlignment) {
+            charFormattingChanges(openFormat, QTextCharFormat(), &writer);
+            openFormat = QTextCharFormat();
+            if (runAlignment != Alignment::None)
+                writer.writeEndElement();
+            if (alignment != Alignment::None)
+                writer.writeStartElement(alignmentElement(alignment));
+            runAlignment = alignment;
+        }
+        if (alignment == Alignment::None && needsLeftMarker(block))
+            writer.writeEmptyElement(u"m:left"_s);
+
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString text = markupSafe(fragment.text());
+            if (text.isEmpty())
+                continue;
+            charFormattingChanges(openFormat, fragment.charFormat(), &writer);
+            openFormat = fragment.charFormat();
+            writeText(text, &writer);
+        }
+    }
+    writer.writeEndDocument();
+    return removeRootXmlNode(output);
+}
+
+QString NoteFormatter::format(const QString &text)
+{
+    const QString safe = markupSafe(text);
+    if (!looksLikeMarkup(safe)) {
+        // Line ends become line breaks: in markup a bare line end is layout and would be lost.
+        static const QRegularExpression lineEnd(u"\r\n|\r|\n|\u2028|\u2029"_s);
+        QString output;
+        QXmlStreamWriter writer(&output);
+        writer.writeStartDocument();
+        writer.writeStartElement(u"m:note"_s);
+        const QStringList lines = safe.split(lineEnd);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                writer.writeEmptyElement(u"m:linebreak"_s);
+            if (!lines.at(i).isEmpty())
+                writer.writeCharacters(lines.at(i));
+        }
+        writer.writeEndDocument();
+        return removeRootXmlNode(output);
+    }
 
     QTextDocument document;
-    document.setHtml(html);
-    return format(&document);
+    if (NoteMarkupReader(&document).read(safe))
+        return format(&document);
+    QTextDocument htmlDocument;
+    htmlDocument.setHtml(htmlFromMixedMarkup(safe));
+    return format(&htmlDocument);
 }
 
 QString NoteFormatter::noteXmlToPlainText(const QString &noteXml)
 {
-    if (!looksLikeMarkup(noteXml))
+    const QString safe = markupSafe(noteXml);
+    if (!looksLikeMarkup(safe))
         return noteXml;
     QString result;
-    QXmlStreamReader reader(noteXml);
+    QXmlStreamReader reader(safe);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -145,7 +367,8 @@ QString NoteFormatter::noteXmlToPlainText(const QString &noteXml)
 void NoteFormatter::charFormattingChanges(
     const QTextCharFormat &from, const QTextCharFormat &to, QXmlStreamWriter *writer)
 {
-    if (from == to)
+    if (isBold(from) == isBold(to) && from.fontItalic() == to.fontItalic()
+        && from.fontUnderline() == to.fontUnderline())
         return;
     if (from.fontUnderline())
         writer->writeEndElement();

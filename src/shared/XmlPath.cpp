@@ -138,7 +138,8 @@ bool XmlPath::nextMatch()
                         --state.matchedCount;
                     state.stack.removeLast();
                 }
-                if (matchPath(i)) {
+                // An end tag has no children: only a path's last element may be an end marker.
+                if (state.matchedCount == m_paths.at(i).elements.size() - 1 && matchPath(i)) {
                     state.stack.append(CompleteMatch);
                     ++state.matchedCount;
                     found = true;

@@ -9,8 +9,8 @@ class QXmlStreamReader;
 
 // Follows several element paths at once while a reader moves forward and says which path the
 // current token has just completed. Paths are "|"-separated lists of "/"-separated qualified
-// names; a path may start at any depth, and a name ending in "$" matches its end tag.
-// The reader is not owned.
+// names; a path may start at any depth, and a last name ending in "$" matches its end tag (a
+// path with "$" elsewhere never matches). The reader is not owned.
 class XmlPath
 {
 public:

@@ -47,6 +47,22 @@ void TestUuid::fromString_data()
     QTest::newRow("garbage") << u"not a uuid"_s << QString();
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("truncated") << u"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8}"_s << QString();
+    QTest::newRow("surrounding blanks") << u" "_s + canonical + u"\n"_s << canonical;
+    QTest::newRow("opening brace at the end")
+        << u"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9{"_s << QString();
+    QTest::newRow("any last character") << u"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9x"_s << QString();
+    QTest::newRow("two closing braces") << u"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}}"_s << QString();
+    QTest::newRow("closing brace only") << u"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}"_s << QString();
+    QTest::newRow("null without closing brace")
+        << u"{00000000-0000-0000-0000-000000000000"_s << QString();
+    QTest::newRow("null without opening brace")
+        << u"00000000-0000-0000-0000-000000000000}"_s << QString();
+    QTest::newRow("null without braces")
+        << u"00000000-0000-0000-0000-000000000000"_s << u"{00000000-0000-0000-0000-000000000000}"_s;
+    QTest::newRow("null bare hex")
+        << QString(32, u'0') << u"{00000000-0000-0000-0000-000000000000}"_s;
+    QTest::newRow("hyphens moved") << u"0a1b2c3d4-e5f-6071-8293-a4b5c6d7e8f9"_s << QString();
+    QTest::newRow("bare hex with a sign") << u"+a1b2c3d4e5f60718293a4b5c6d7e8f9"_s << QString();
 }
 
 void TestUuid::fromString()

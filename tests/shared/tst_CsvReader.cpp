@@ -91,6 +91,13 @@ void TestCsvReader::roundTrip_data()
     QTest::newRow("line end inside a quoted field") << Records { { u"one\ntwo,three"_s, u"x"_s } };
     QTest::newRow("empty fields") << Records { { QString(), u"b"_s, QString() } };
     QTest::newRow("hash after the first field") << Records { { u"a"_s, u"#b"_s } };
+    QTest::newRow("line feed") << Records { { u"a\nb"_s, u"c"_s }, { u"\n"_s } };
+    QTest::newRow("carriage return") << Records { { u"a\rb"_s }, { u"\r\n"_s } };
+    QTest::newRow("hash in the first field") << Records { { u"#b"_s, u"c"_s }, { u"#"_s } };
+    QTest::newRow("last record one empty field") << Records { { u"a"_s }, { QString() } };
+    QTest::newRow("only record one empty field") << Records { { QString() } };
+    QTest::newRow("records of one empty field between others")
+        << Records { { u"a"_s }, { QString() }, { QString() }, { u"b"_s } };
 }
 
 // What the writer writes the reader reads back, also behind a comment line.

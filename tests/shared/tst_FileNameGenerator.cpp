@@ -151,6 +151,14 @@ void TestFileNameGenerator::generateUniqueFilePath_data()
                u"paper(2).pdf"_s };
     QTest::newRow("blanks around name simplified")
         << UniquePathCase { {}, u" paper  a.pdf"_s, u"paper a.pdf"_s };
+    QTest::newRow("simplified name taken by another file")
+        << UniquePathCase { { { u"paper a.pdf"_s, other } }, u"paper  a.pdf"_s,
+               u"paper a(2).pdf"_s };
+    QTest::newRow("simplified name of an identical file reused")
+        << UniquePathCase { { { u"paper a.pdf"_s, source } }, u"paper  a.pdf"_s, u"paper a.pdf"_s };
+    QTest::newRow("shortened name taken by another file")
+        << UniquePathCase { { { QString(140, u'a'), other } }, QString(150, u'a'),
+               QString(137, u'a') + u"(2)"_s };
     QTest::newRow("name that simplifies to parent") << UniquePathCase { {}, u" .. "_s, QString() };
     QTest::newRow("name that simplifies to folder") << UniquePathCase { {}, u" . "_s, QString() };
 }

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
@@ -20,11 +21,14 @@ private Q_SLOTS:
     void initTestCase();
     void richTextToMarkup_data();
     void richTextToMarkup();
-    void paragraphsWithOtherMarginsRunTogether();
+    void documentToMarkup_data();
+    void documentToMarkup();
     void normalise_data();
     void normalise();
     void markupRoundTrip_data();
     void markupRoundTrip();
+    void secondPassEqualsFirst_data();
+    void secondPassEqualsFirst();
     void toPlainText_data();
     void toPlainText();
     void plainTextRoundTrip_data();
@@ -68,7 +72,7 @@ void TestNoteFormatter::richTextToMarkup_data()
            "</m:note>"_s;
     QTest::newRow("bold in two colours")
         << u"<b><span style='color:#ff0000'>a</span><span style='color:#0000ff'>b</span></b>"_s
-        << u"<m:note><m:bold>a</m:bold><m:bold>b</m:bold></m:note>"_s;
+        << u"<m:note><m:bold>ab</m:bold></m:note>"_s;
     QTest::newRow("demi-bold is not bold")
         << u"<span style='font-weight:600'>a</span>"_s << u"<m:note>a</m:note>"_s;
     QTest::newRow("explicitly upright is not italic")
@@ -76,6 +80,13 @@ void TestNoteFormatter::richTextToMarkup_data()
     QTest::newRow("characters escaped") << u"a &amp; &quot;b&quot; &lt;c&gt;"_s
                                         << u"<m:note>a &amp; &quot;b&quot; &lt;c&gt;</m:note>"_s;
     QTest::newRow("line break") << u"a<br/>b"_s << u"<m:note>a<m:linebreak/>b</m:note>"_s;
+    QTest::newRow("list items") << u"x<ul><li>one</li><li>two</li></ul>y"_s
+                                << u"<m:note>x<m:linebreak/>one<m:linebreak/>two<m:linebreak/>y"
+                                   "</m:note>"_s;
+    QTest::newRow("table cells, no frame markers")
+        << u"<p>a</p><table><tr><td>b</td><td>c</td></tr></table><p>d</p>"_s
+        << u"<m:note>a<m:linebreak/>b<m:linebreak/>c<m:linebreak/><m:linebreak/>d</m:note>"_s;
+    QTest::newRow("image left out") << u"a<img src='x.png'/>b"_s << u"<m:note>ab</m:note>"_s;
 }
 
 void TestNoteFormatter::richTextToMarkup()
@@ -87,23 +98,63 @@ void TestNoteFormatter::richTextToMarkup()
     QCOMPARE(NoteFormatter::format(&document), markup);
 }
 
-void TestNoteFormatter::paragraphsWithOtherMarginsRunTogether()
+// Paragraphs as "alignment:text", alignment one of "none", "center", "right" and "indented".
+void TestNoteFormatter::documentToMarkup_data()
 {
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("other margins break lines")
+        << QStringList { u"none:a"_s, u"indented:b"_s } << u"<m:note>a<m:linebreak/>b</m:note>"_s;
+    QTest::newRow("margins inside an aligned run") << QStringList { u"center:a"_s, u"center:b"_s,
+        u"none:c"_s } << u"<m:note><m:center>a<m:linebreak/>b</m:center>c</m:note>"_s;
+    QTest::newRow("blank paragraph after an aligned one") << QStringList { u"center:a"_s,
+        u"none: "_s } << u"<m:note><m:center>a</m:center> </m:note>"_s;
+    QTest::newRow("empty paragraph between aligned ones")
+        << QStringList { u"center:a"_s, u"none:"_s, u"center:b"_s }
+        << u"<m:note><m:center>a</m:center><m:left/><m:center>b</m:center></m:note>"_s;
+    QTest::newRow("empty paragraph before an aligned one") << QStringList { u"none:"_s,
+        u"right:a"_s } << u"<m:note><m:left/><m:right>a</m:right></m:note>"_s;
+    QTest::newRow("empty aligned paragraph") << QStringList { u"none:a"_s, u"right:"_s,
+        u"none:b"_s } << u"<m:note>a<m:right/>b</m:note>"_s;
+    QTest::newRow("control character dropped")
+        << QStringList { u"none:a\u0001b\u001fc"_s } << u"<m:note>abc</m:note>"_s;
+    QTest::newRow("lone surrogate replaced")
+        << QStringList { u"none:a"_s + QChar(0xd800) + u"b"_s } << u"<m:note>a\ufffdb</m:note>"_s;
+    QTest::newRow("line separator") << QStringList { u"center:a\u2028b"_s }
+                                    << u"<m:note><m:center>a<m:linebreak/>b</m:center></m:note>"_s;
+}
+
+// The markup written for a document is also what reading it back writes.
+void TestNoteFormatter::documentToMarkup()
+{
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, markup);
     QTextDocument document;
     QTextCursor cursor(&document);
-    cursor.insertText(u"a"_s);
-    QTextBlockFormat indented;
-    indented.setLeftMargin(20);
-    cursor.insertBlock(indented);
-    cursor.insertText(u"b"_s);
-    QCOMPARE(NoteFormatter::format(&document), u"<m:note>ab</m:note>"_s);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const QString alignment = paragraphs.at(i).section(u':', 0, 0);
+        QTextBlockFormat format;
+        if (alignment == u"center")
+            format.setAlignment(Qt::AlignHCenter);
+        else if (alignment == u"right")
+            format.setAlignment(Qt::AlignRight);
+        else if (alignment == u"indented")
+            format.setLeftMargin(20);
+        if (i == 0)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format);
+        cursor.insertText(paragraphs.at(i).section(u':', 1));
+    }
+    QCOMPARE(NoteFormatter::format(&document), markup);
+    QCOMPARE(NoteFormatter::format(markup), markup);
 }
 
 void TestNoteFormatter::normalise_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("markup");
-    QTest::newRow("empty text") << QString() << u"<m:note></m:note>"_s;
+    QTest::newRow("empty text") << QString() << QString();
     QTest::newRow("empty note") << u"<m:note></m:note>"_s << QString();
     QTest::newRow("plain text with ampersand")
         << u"Tom & \"Jerry\""_s << u"<m:note>Tom &amp; &quot;Jerry&quot;</m:note>"_s;
@@ -124,6 +175,31 @@ void TestNoteFormatter::normalise_data()
         << u"<m:note>a<m:linebreak />b</m:note>"_s << u"<m:note>a<m:linebreak/>b</m:note>"_s;
     QTest::newRow("unknown elements keep their content")
         << u"<m:note><m:frame>a</m:frame></m:note>"_s << u"<m:note>a</m:note>"_s;
+    QTest::newRow("control characters dropped") << u"a\u0001b\u000b"_s << u"<m:note>ab</m:note>"_s;
+    QTest::newRow("control characters in markup dropped")
+        << u"<m:note><m:bold>a\u0001</m:bold>b</m:note>"_s
+        << u"<m:note><m:bold>a</m:bold>b</m:note>"_s;
+    QTest::newRow("line and paragraph separators")
+        << u"a\u2028b\u2029c"_s << u"<m:note>a<m:linebreak/>b<m:linebreak/>c</m:note>"_s;
+    QTest::newRow("separators in markup") << u"<m:note>a\u2028b\u2029c</m:note>"_s
+                                          << u"<m:note>a<m:linebreak/>b<m:linebreak/>c</m:note>"_s;
+    QTest::newRow("frame markers dropped") << u"a\ufdd0b\ufdd1c"_s << u"<m:note>abc</m:note>"_s;
+    QTest::newRow("frame markers in markup dropped")
+        << u"<m:note>a\ufdd0b\ufdd1c</m:note>"_s << u"<m:note>abc</m:note>"_s;
+    QTest::newRow("lone surrogate")
+        << u"a"_s + QChar(0xd800) + u"b"_s << u"<m:note>a\ufffdb</m:note>"_s;
+    QTest::newRow("lone surrogate in markup") << u"<m:note><m:bold>a"_s + QChar(0xdc00)
+            + u"</m:bold></m:note>"_s << u"<m:note><m:bold>a\ufffd</m:bold></m:note>"_s;
+    QTest::newRow("declaration of an older note")
+        << u"<?xml version=\"1.0\"?><m:note>a</m:note>"_s << u"<m:note>a</m:note>"_s;
+    QTest::newRow("line ends in markup are layout")
+        << u"<m:note>\n  <m:bold>a</m:bold>\r\n</m:note>"_s
+        << u"<m:note>  <m:bold>a</m:bold></m:note>"_s;
+    QTest::newRow("adjacent aligned runs are one run")
+        << u"<m:note><m:center>a</m:center><m:center>b</m:center></m:note>"_s
+        << u"<m:note><m:center>a<m:linebreak/>b</m:center></m:note>"_s;
+    QTest::newRow("html entity in markup")
+        << u"<m:note>a&nbsp;b</m:note>"_s << u"<m:note>a\u00a0b</m:note>"_s;
 }
 
 void TestNoteFormatter::normalise()
@@ -146,12 +222,76 @@ void TestNoteFormatter::markupRoundTrip_data()
     QTest::newRow("centred run of two paragraphs then right")
         << u"<m:note><m:center>a<m:linebreak/>b</m:center><m:right>c</m:right></m:note>"_s;
     QTest::newRow("escaped characters") << u"<m:note>&lt;b&gt; &amp; &quot;q&quot;</m:note>"_s;
+    QTest::newRow("blank after an aligned run") << u"<m:note><m:center>a</m:center> </m:note>"_s;
+    QTest::newRow("blank between aligned runs")
+        << u"<m:note><m:center>a</m:center> <m:center>b</m:center></m:note>"_s;
+    QTest::newRow("blanks at line starts")
+        << u"<m:note><m:right>a</m:right> b<m:linebreak/>  c</m:note>"_s;
+    QTest::newRow("line break in a run after an aligned run")
+        << u"<m:note><m:center>x</m:center><m:bold>a<m:linebreak/>b</m:bold></m:note>"_s;
+    QTest::newRow("aligned line break only")
+        << u"<m:note><m:right><m:linebreak/></m:right><m:center>a</m:center></m:note>"_s;
+    QTest::newRow("empty paragraphs around aligned runs")
+        << u"<m:note><m:left/><m:center>a</m:center><m:left/><m:right>b</m:right><m:left/>"
+           "</m:note>"_s;
+    QTest::newRow("empty aligned paragraph") << u"<m:note>a<m:center/>b</m:note>"_s;
 }
 
 void TestNoteFormatter::markupRoundTrip()
 {
     QFETCH(QString, markup);
     QCOMPARE(NoteFormatter::format(markup), markup);
+}
+
+// Awkward text of every kind: what the first pass writes, the second writes again, and it is
+// well-formed markup.
+void TestNoteFormatter::secondPassEqualsFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    const QChar high(0xd83d);
+    const QChar low(0xde00);
+    QTest::newRow("empty") << QString();
+    QTest::newRow("empty note") << u"<m:note></m:note>"_s;
+    QTest::newRow("line ends only") << u"\r\n\n\r"_s;
+    QTest::newRow("control characters") << u"\u0001a\u0008\u000c\u001f\t\ufffe"_s;
+    QTest::newRow("separators and frame markers") << u"\u2029a\u2028\ufdd0b\ufdd1\ufffc"_s;
+    QTest::newRow("lone surrogates in plain text") << QString(low) + u"a"_s + high;
+    QTest::newRow("lone surrogates in markup")
+        << u"<m:note><m:center>"_s + high + u"</m:center>"_s + low + u"</m:note>"_s;
+    QTest::newRow("reversed pair in html") << u"<b>"_s + low + high + u"</b>"_s;
+    QTest::newRow("blank runs")
+        << u"<m:note> <m:center> </m:center> <m:right> </m:right> </m:note>"_s;
+    QTest::newRow("line breaks in formatting after aligned runs")
+        << u"<m:note><m:right>x</m:right><m:italic><m:linebreak/><m:linebreak/></m:italic>"
+           "<m:bold>a<m:linebreak/>a </m:bold><m:center>a </m:center></m:note>"_s;
+    QTest::newRow("nested alignment")
+        << u"<m:note><m:center>a<m:right>b</m:right>c<m:left>d</m:left></m:center></m:note>"_s;
+    QTest::newRow("empty elements")
+        << u"<m:note><m:bold/><m:center></m:center><m:right/><m:left/><m:linebreak/></m:note>"_s;
+    QTest::newRow("formatting across alignment")
+        << u"<m:note><m:bold>a<m:center>b</m:center>c</m:bold></m:note>"_s;
+    QTest::newRow("malformed") << u"<m:note><m:bold>x</m:note>y"_s;
+    QTest::newRow("text after the note") << u" <m:note><m:center>x</m:center></m:note>y "_s;
+    QTest::newRow("html paragraphs and blanks")
+        << u"<p align='center'>a</p> <p>  b</p><br/><p align='right'></p>"_s;
+    QTest::newRow("html in note markup") << u"<m:note><b>a</b><br/>b</m:note>"_s;
+    QTest::newRow("same format, other colour")
+        << u"<b><span style='color:red'>a</span></b><b>b</b>"_s;
+}
+
+void TestNoteFormatter::secondPassEqualsFirst()
+{
+    QFETCH(QString, text);
+    const QString first = NoteFormatter::format(text);
+    QCOMPARE(NoteFormatter::format(first), first);
+    if (first.isEmpty())
+        return;
+    QVERIFY2(first.startsWith(u"<m:note>"_s), qPrintable(first));
+    QXmlStreamReader reader(first);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
 }
 
 void TestNoteFormatter::toPlainText_data()
@@ -164,6 +304,8 @@ void TestNoteFormatter::toPlainText_data()
         << u"<m:note><m:center>a</m:center>b</m:note>"_s << u"ab"_s;
     QTest::newRow("plain text unchanged") << u"a &amp; b\nc"_s << u"a &amp; b\nc"_s;
     QTest::newRow("plain text with less-than unchanged") << u"p < 0.05"_s << u"p < 0.05"_s;
+    QTest::newRow("lone surrogate in markup")
+        << u"<m:note>a"_s + QChar(0xd800) + u"<m:linebreak/>b</m:note>"_s << u"a\ufffd\nb"_s;
     QTest::newRow("malformed keeps the text before the error")
         << u"<m:note><m:bold>x</m:note>y"_s << u"x"_s;
 }

@@ -59,6 +59,9 @@ void TestXmlPath::matches_data()
     QTest::newRow("prefix is part of the name")
         << u"m:a"_s << u"<r xmlns:m='urn:x'><a/><m:a/></r>"_s << QString()
         << QStringList { u"0:<m:a"_s };
+    QTest::newRow("end marker before the last element")
+        << u"r/a$/b|r/a$"_s << u"<r><a/><b/><a></a></r>"_s << QString()
+        << QStringList { u"1:</a"_s, u"1:</a"_s };
     QTest::newRow("malformed input ends the scan")
         << u"a"_s << u"<r><a/><b></r><a/>"_s << QString() << QStringList { u"0:<a"_s };
 }
