@@ -1,3 +1,6 @@
+#include "LibraryTestSupport.h"
+
+#include <data/DataCleaner.h>
 #include <data/DataStoreSchema.h>
 #include <shared/LocalDatabaseHandler.h>
 #include <shared/SqliteDatabase.h>
@@ -5,7 +8,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void tableColumns();
     void indexesAndView();
     void eventAttributesNeedTheirEvent();
+    void newLibraryHasTheRecordedStructure();
 
 private:
     QStringList pieces() const;
@@ -36,8 +39,7 @@ private:
 
 void TestDataStoreSchema::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    DataStoreSchema::registerResources();
+    registerLibraryTypes();
 }
 
 void TestDataStoreSchema::init()
@@ -227,6 +229,36 @@ void TestDataStoreSchema::eventAttributesNeedTheirEvent()
         u"INSERT INTO EventLog (id, type, timestamp, sent) VALUES (7, 'Start', 0, 'false')"_s));
     QVERIFY(query.exec(
         u"INSERT INTO EventAttributes (eventId, attribute, value) VALUES (7, 'a', 'b')"_s));
+}
+
+// The whole structure a new library gets: schema files, field columns and the repair tables. A
+// schema change shows here first; the recorded file then changes with it.
+void TestDataStoreSchema::newLibraryHasTheRecordedStructure()
+{
+    QTemporaryDir directory;
+    std::unique_ptr<LocalDataStore> store = openLibraryStore(directory);
+    QVERIFY(store->isOpen());
+    QVERIFY(!DataCleaner::requiresUpgradeOrRepair(store->database(), DataCleaner::NormalRepair));
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s).toInt(),
+        DataCleaner::CurrentSchemaVersion);
+
+    SqliteQuery query(store->database());
+    QVERIFY(query.exec(u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"_s));
+    QStringList actual;
+    while (query.next()) {
+        QString object = u"%1 %2 %3"_s.arg(
+            query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+        if (!query.value(3).isNull())
+            object += u'\n' + query.value(3).toString();
+        actual.append(object);
+    }
+    const QString recordedPath = QFINDTESTDATA("data/library-schema.txt");
+    QFile recorded(recordedPath);
+    QVERIFY2(recorded.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(recordedPath));
+    // One object per block: "type name table", then its statement; an empty line between.
+    const QStringList expected = QString::fromUtf8(recorded.readAll()).trimmed().split(u"\n\n"_s);
+    QCOMPARE(actual, expected);
 }
 
 QTEST_GUILESS_MAIN(TestDataStoreSchema)
