@@ -47,7 +47,7 @@ void TestDataStoreSchema::init()
     m_directory = std::make_unique<QTemporaryDir>();
     LocalDatabaseHandler::OpenError error = LocalDatabaseHandler::OpenFailed;
     m_database.reset(LocalDatabaseHandler::loadDatabase(
-        m_directory->path(), u"library"_s, DataStoreSchema::resourcePath(), &error));
+        m_directory->path(), u"library"_s, DataStoreSchema::schemaFiles(), &error));
     QCOMPARE(error, LocalDatabaseHandler::NoError);
 }
 
@@ -58,12 +58,18 @@ void TestDataStoreSchema::cleanup()
     m_directory.reset();
 }
 
+// The pieces of every schema file of a new library; empty when one cannot be read.
 QStringList TestDataStoreSchema::pieces() const
 {
-    QFile file(DataStoreSchema::resourcePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll()).split(u"\n\n"_s, Qt::SkipEmptyParts);
+    QStringList pieces;
+    const QStringList files = DataStoreSchema::schemaFiles();
+    for (const QString &fileName : files) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        pieces += QString::fromLatin1(file.readAll()).split(u"\n\n"_s, Qt::SkipEmptyParts);
+    }
+    return pieces;
 }
 
 QVariant TestDataStoreSchema::scalar(const QString &text) const
