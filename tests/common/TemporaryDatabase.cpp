@@ -4,10 +4,20 @@
 
 #include <shared/SqliteQuery.h>
 
+#include <QFile>
+
 TemporaryDatabase::TemporaryDatabase(const QString &fileName)
+    : TemporaryDatabase(fileName, QString())
+{
+}
+
+TemporaryDatabase::TemporaryDatabase(const QString &fileName, const QString &sourceFile)
     : m_filePath(m_directory.filePath(fileName))
     , m_database(std::make_unique<SqliteDatabase>())
 {
+    // A failed copy leaves an empty database, which the test finds without its tables.
+    if (!sourceFile.isEmpty())
+        QFile::copy(sourceFile, m_filePath);
     m_database->open(m_filePath, SqliteDatabase::ReadWrite | SqliteDatabase::Create);
 }
 

@@ -28,6 +28,10 @@ public:
     void traceStatements();
     QStringList takeStatements();
 
+protected:
+    // Opens a copy of sourceFile, or a new empty file when sourceFile is empty.
+    TemporaryDatabase(const QString &fileName, const QString &sourceFile);
+
 private:
     QTemporaryDir m_directory;
     QString m_filePath;

@@ -1,9 +1,9 @@
+#include <data/DataStoreSchema.h>
 #include <data/OnlineEventTracker.h>
 #include <data/RemoteEventsProxy.h>
 #include <data/SyncedEventLog.h>
 
-#include <common/EventTables.h>
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
 #include <localData/EventMapper.h>
 #include <network/OnlineStatus.h>
 
@@ -59,12 +59,8 @@ QUrl unreachableUrl()
 class Library
 {
 public:
-    Library()
-    {
-        QVERIFY(createEventTables(database));
-        log.recordEvent(Event(Event::StartApplication));
-    }
-    TemporaryDatabase database;
+    Library() { log.recordEvent(Event(Event::StartApplication)); }
+    SchemaDatabase database { DataStoreSchema::schemaFiles() };
     EventMapper mapper { database.database(), nullptr };
     SyncedEventLog log { &mapper, u"session"_s };
 };
