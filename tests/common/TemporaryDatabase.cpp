@@ -1,32 +1,27 @@
 #include "TemporaryDatabase.h"
 
+#include "StatementTracer.h"
+
 #include <shared/SqliteQuery.h>
 
-#include <sqlite3.h>
-
-namespace {
-int recordStatement(unsigned type, void *context, void *statement, void *)
-{
-    if (type == SQLITE_TRACE_STMT) {
-        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
-        static_cast<QStringList *>(context)->append(QString::fromUtf8(sql ? sql : ""));
-    }
-    return 0;
-}
-} // namespace
+#include <QFile>
 
 TemporaryDatabase::TemporaryDatabase(const QString &fileName)
+    : TemporaryDatabase(fileName, QString())
+{
+}
+
+TemporaryDatabase::TemporaryDatabase(const QString &fileName, const QString &sourceFile)
     : m_filePath(m_directory.filePath(fileName))
     , m_database(std::make_unique<SqliteDatabase>())
 {
+    // A failed copy leaves an empty database, which the test finds without its tables.
+    if (!sourceFile.isEmpty())
+        QFile::copy(sourceFile, m_filePath);
     m_database->open(m_filePath, SqliteDatabase::ReadWrite | SqliteDatabase::Create);
 }
 
-TemporaryDatabase::~TemporaryDatabase()
-{
-    if (m_database->isOpen())
-        sqlite3_trace_v2(m_database->sqliteDatabaseHandle(), 0, nullptr, nullptr);
-}
+TemporaryDatabase::~TemporaryDatabase() = default;
 
 bool TemporaryDatabase::exec(const QString &text) const
 {
@@ -36,11 +31,11 @@ bool TemporaryDatabase::exec(const QString &text) const
 
 void TemporaryDatabase::traceStatements()
 {
-    sqlite3_trace_v2(
-        m_database->sqliteDatabaseHandle(), SQLITE_TRACE_STMT, recordStatement, &m_statements);
+    if (!m_tracer)
+        m_tracer = std::make_unique<StatementTracer>(m_database.get());
 }
 
 QStringList TemporaryDatabase::takeStatements()
 {
-    return std::exchange(m_statements, QStringList());
+    return m_tracer ? m_tracer->takeStatements() : QStringList();
 }

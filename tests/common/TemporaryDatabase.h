@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class StatementTracer;
+
 // A fresh database file in its own temporary directory, open for reading and writing.
 // Can record the statements SQLite runs on the connection, as the engine sees them.
 class TemporaryDatabase
@@ -26,9 +28,13 @@ public:
     void traceStatements();
     QStringList takeStatements();
 
+protected:
+    // Opens a copy of sourceFile, or a new empty file when sourceFile is empty.
+    TemporaryDatabase(const QString &fileName, const QString &sourceFile);
+
 private:
     QTemporaryDir m_directory;
     QString m_filePath;
     std::unique_ptr<SqliteDatabase> m_database;
-    QStringList m_statements;
+    std::unique_ptr<StatementTracer> m_tracer;
 };

@@ -1,9 +1,11 @@
 #include <localData/AnnotationMapper.h>
+#include <localData/LocalDataSchema.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 
 #include <common/CountingSqlErrorHandler.h>
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
+#include <common/SyncTables.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
 
@@ -25,28 +27,7 @@ enum Status { Unchanged = 0, Created = 1, Modified = 2, Removed = 3 };
 class AnnotationTables
 {
 public:
-    AnnotationTables()
-    {
-        const QStringList tables = {
-            u"CREATE TABLE FileHighlights (id INTEGER PRIMARY KEY AUTOINCREMENT, author VARCHAR, "
-            "uuid CHAR[38] NOT NULL UNIQUE, documentId INTEGER NOT NULL, fileHash CHAR[40] NOT "
-            "NULL, createdTime VARCHAR NOT NULL, unlinked BOOLEAN NOT NULL)"_s,
-            u"CREATE TABLE FileHighlightRects (id INTEGER PRIMARY KEY AUTOINCREMENT, highlightId "
-            "INTEGER NOT NULL, page INTEGER NOT NULL, x1 FLOAT NOT NULL, y1 FLOAT NOT NULL, "
-            "x2 FLOAT NOT NULL, y2 FLOAT NOT NULL)"_s,
-            u"CREATE TABLE FileNotes (id INTEGER PRIMARY KEY AUTOINCREMENT, author VARCHAR, "
-            "uuid CHAR[38] NOT NULL UNIQUE, documentId INTEGER NOT NULL, fileHash CHAR[40] NOT "
-            "NULL, page INTEGER NOT NULL, x FLOAT NOT NULL, y FLOAT NOT NULL, note VARCHAR NOT "
-            "NULL, modifiedTime VARCHAR NOT NULL, createdTime VARCHAR NOT NULL, unlinked BOOLEAN "
-            "NOT NULL)"_s,
-            u"CREATE TABLE RemoteFileNotes (uuid CHAR[38] PRIMARY KEY, status VARCHAR, "
-            "revision INTEGER)"_s,
-            u"CREATE TABLE RemoteFileHighlights (uuid CHAR[38] PRIMARY KEY, status VARCHAR, "
-            "revision INTEGER)"_s,
-        };
-        for (const QString &table : tables)
-            QVERIFY(library.exec(table));
-    }
+    AnnotationTables() { QVERIFY(createSyncTables(library.database())); }
 
     int rows(const QString &table) const
     {
@@ -58,7 +39,7 @@ public:
         return query.exec(sql) && query.next() ? query.value(0) : QVariant();
     }
 
-    TemporaryDatabase library;
+    SchemaDatabase library { QStringList { LocalDataSchema::resourcePath() } };
     CountingSqlErrorHandler handler;
     AnnotationMapper mapper { library.database(), &handler };
 };
@@ -95,6 +76,7 @@ class TestAnnotationMapper : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { LocalDataSchema::registerResources(); }
     void notesAndHighlightsReadBack();
     void notesKeepTheirText_data();
     void notesKeepTheirText();

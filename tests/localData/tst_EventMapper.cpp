@@ -1,9 +1,9 @@
 #include <localData/EventMapper.h>
 #include <localData/InMemoryEventLog.h>
+#include <localData/LocalDataSchema.h>
 
 #include <common/CountingSqlErrorHandler.h>
-#include <common/EventTables.h>
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
 
@@ -19,16 +19,12 @@ namespace {
 class EventTables
 {
 public:
-    EventTables()
-    {
-        QVERIFY(createEventTables(library));
-    }
     QVariant one(const QString &sql) const
     {
         return SqliteUtils::queryResultOneData(library.database(), sql);
     }
 
-    TemporaryDatabase library;
+    SchemaDatabase library { QStringList { LocalDataSchema::resourcePath() } };
     CountingSqlErrorHandler handler;
     EventMapper mapper { library.database(), &handler };
 };
@@ -55,6 +51,7 @@ class TestEventMapper : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { LocalDataSchema::registerResources(); }
     void savedEventReadsBackUnsent();
     void sentEventsCountInBothForms();
     void unknownNamesAreLeftOut();

@@ -1,6 +1,7 @@
 #include <localData/Event.h>
 #include <localData/MapperBase.h>
 
+#include <common/CountingSqlErrorHandler.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
@@ -12,13 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class CountingHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &query) override { failed.append(query.currentQuery()); }
-    QStringList failed;
-};
 
 QList<int> remainingIds(SqliteDatabase *database)
 {
@@ -112,18 +106,18 @@ void TestMapperBase::enumerationKeysReadWithoutRegardToCase()
 void TestMapperBase::statementsReportToTheHandler()
 {
     TemporaryDatabase library;
-    CountingHandler handler;
+    CountingSqlErrorHandler handler;
     MapperBase mapper(library.database(), &handler);
 
     QVERIFY(!mapper.cachedQuery(u"SELECT * FROM Missing"_s)->exec());
     const std::unique_ptr<SqlQuery> fresh(mapper.newQuery(u"DELETE FROM Missing"_s));
     QVERIFY(!fresh->exec());
-    QCOMPARE(handler.failed.size(), 2);
+    QCOMPARE(handler.failures, 2);
 
     // A statement of the caller's own carries no handler.
     SqlQuery oneOff(mapper.database());
     QVERIFY(!oneOff.exec(u"SELECT * FROM Missing"_s));
-    QCOMPARE(handler.failed.size(), 2);
+    QCOMPARE(handler.failures, 2);
 }
 
 void TestMapperBase::removeFromListDeletesEachId_data()

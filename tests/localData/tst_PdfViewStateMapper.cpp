@@ -1,7 +1,8 @@
+#include <localData/LocalDataSchema.h>
 #include <localData/PdfViewStateMapper.h>
 
 #include <common/CountingSqlErrorHandler.h>
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
 
@@ -16,16 +17,9 @@ const QString Hash = u"0123456789abcdef0123456789abcdef01234567"_s;
 class ViewStateTable
 {
 public:
-    ViewStateTable()
-    {
-        QVERIFY(library.exec(u"CREATE TABLE FileViewStates (hash CHAR[40] PRIMARY KEY UNIQUE, "
-                             "positionx FLOAT NOT NULL, positiony FLOAT NOT NULL, "
-                             "pagenumber INTEGER NOT NULL, zoommode INTEGER NOT NULL, "
-                             "zoomfactor FLOAT NOT NULL, rotation FLOAT NOT NULL)"_s));
-    }
     int rows() const { return SqliteUtils::countRows(library.database(), u"FileViewStates"_s); }
 
-    TemporaryDatabase library;
+    SchemaDatabase library { QStringList { LocalDataSchema::resourcePath() } };
     CountingSqlErrorHandler handler;
     PdfViewStateMapper mapper { library.database(), &handler };
 };
@@ -36,6 +30,7 @@ class TestPdfViewStateMapper : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { LocalDataSchema::registerResources(); }
     void savedStateReadsBack_data();
     void savedStateReadsBack();
     void missingStateIsNull();

@@ -1,6 +1,7 @@
 #include <common/MapSettingStore.h>
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
 #include <shared/DatabaseSettingStore.h>
+#include <shared/SharedSchema.h>
 
 #include <QTest>
 #include <QThread>
@@ -26,14 +27,14 @@ private Q_SLOTS:
     void failedWriteBackIsRetried();
 
 private:
-    std::unique_ptr<TemporaryDatabase> m_db;
+    std::unique_ptr<SchemaDatabase> m_db;
     MapSettingStore m_fallback;
 };
 
 void TestDatabaseSettingStore::init()
 {
-    m_db = std::make_unique<TemporaryDatabase>();
-    QVERIFY(m_db->exec(u"CREATE TABLE Settings (key VARCHAR NOT NULL PRIMARY KEY, value)"_s));
+    SharedSchema::registerResources();
+    m_db = std::make_unique<SchemaDatabase>(QStringList { SharedSchema::resourcePath() });
     QVERIFY(m_db->exec(u"INSERT INTO Settings VALUES ('stored', 'library'), ('null', NULL)"_s));
     m_fallback.values = { { u"stored"_s, u"global"_s }, { u"global only"_s, u"global"_s },
         { u"null"_s, u"global"_s } };

@@ -3,6 +3,7 @@
 #include <shared/DatabaseSettingStore.h>
 #include <shared/LocalDatabaseHandler.h>
 #include <shared/Locations.h>
+#include <shared/SharedSchema.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
@@ -27,9 +28,10 @@ QStringList filesIn(const QString &directory)
 // A library file in the data directory whose settings hold the owner id.
 void createLibrary(const QString &key, quint64 ownerId)
 {
-    DatabasePointer database(
-        LocalDatabaseHandler::loadDatabase(Locations::dataLocation(), key, QStringList(), nullptr));
-    QVERIFY(SqliteUtils::exec(database.get(), u"CREATE TABLE Settings (key TEXT, value)"_s));
+    LocalDatabaseHandler::OpenError error = LocalDatabaseHandler::OpenFailed;
+    DatabasePointer database(LocalDatabaseHandler::loadDatabase(
+        Locations::dataLocation(), key, SharedSchema::resourcePath(), &error));
+    QCOMPARE(error, LocalDatabaseHandler::NoError);
     DatabaseSettingStore store(database.get(), LocalDatabaseHandler::settingsTableName(), nullptr);
     store.setValue(Settings::keyName(Settings::PersonalLibrary_OwnerId), ownerId);
     store.sync();
@@ -69,6 +71,7 @@ private:
 void TestLocalDatabaseHandler::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    SharedSchema::registerResources();
     QDir(Locations::dataLocation()).removeRecursively();
     m_schema = m_schemaDirectory.filePath(u"schema.sql"_s);
     QVERIFY(TestUtils::writeFile(m_schema, "CREATE TABLE Documents (id INTEGER PRIMARY KEY)\n"));

@@ -1,3 +1,4 @@
+#include <common/CountingSqlErrorHandler.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
@@ -8,19 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Records what the query looked like when its failure was handed over.
-class RecordingHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &query) override
-    {
-        types.append(query.errorType());
-        texts.append(query.currentQuery());
-    }
-    QList<SqlQuery::ErrorType> types;
-    QStringList texts;
-};
-
 const QRegularExpression anyReport(u"^\"SQL Error:"_s);
 } // namespace
 
@@ -64,7 +52,7 @@ void TestSqlQuery::classifiesFailures()
     QVERIFY(temporary.exec(u"CREATE TABLE child (parentId INTEGER REFERENCES parent(id))"_s));
     QVERIFY(temporary.exec(u"INSERT INTO parent VALUES (1)"_s));
 
-    RecordingHandler handler;
+    CountingSqlErrorHandler handler;
     SqlQuery query(temporary.database(), &handler);
     QTest::ignoreMessage(QtWarningMsg, anyReport);
     QVERIFY(!query.exec(statement));

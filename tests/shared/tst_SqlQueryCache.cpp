@@ -1,3 +1,4 @@
+#include <common/CountingSqlErrorHandler.h>
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqlQueryCache.h>
@@ -10,13 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-class CountingHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &) override { ++count; }
-    int count = 0;
-};
-
 QString statement(int number)
 {
     return u"SELECT %1, :marker"_s.arg(number);
@@ -84,7 +78,7 @@ void TestSqlQueryCache::newQueriesBelongToTheCaller()
 void TestSqlQueryCache::failedPrepareIsCachedAndReported()
 {
     TemporaryDatabase temporary;
-    CountingHandler handler;
+    CountingSqlErrorHandler handler;
     SqlQueryCache cache(temporary.database(), &handler);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in prepare query"_s));
     SqlQuery *query = cache.cachedQuery(u"SELEKT 1"_s);
@@ -93,7 +87,7 @@ void TestSqlQueryCache::failedPrepareIsCachedAndReported()
         QtWarningMsg, QRegularExpression(u"^Error in execute query \"query not prepared\""_s));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^\"SQL Error:"_s));
     QVERIFY(!query->exec());
-    QCOMPARE(handler.count, 1);
+    QCOMPARE(handler.failures, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSqlQueryCache)

@@ -1,5 +1,8 @@
 #include "DataStoreSchema.h"
 
+#include <localData/LocalDataSchema.h>
+#include <shared/SharedSchema.h>
+
 #include <QtGlobal>
 
 using namespace Qt::StringLiterals;
@@ -12,10 +15,18 @@ static void initDataStoreSchemaResource()
 
 void DataStoreSchema::registerResources()
 {
+    SharedSchema::registerResources();
+    LocalDataSchema::registerResources();
     initDataStoreSchemaResource();
 }
 
 QString DataStoreSchema::resourcePath()
 {
     return u":/DataStoreSchema.sql"_s;
+}
+
+QStringList DataStoreSchema::schemaFiles()
+{
+    registerResources();
+    return { SharedSchema::resourcePath(), LocalDataSchema::resourcePath(), resourcePath() };
 }

@@ -1,6 +1,7 @@
--- Library database of one account. Statements are separated by one empty line; the loader
--- runs them in order inside one transaction on a file without tables. The per-field columns
--- of Documents are added at every opening.
+-- Library database of one account: the tables of this library. The libraries below it keep
+-- the tables they write in schema files of their own, which run first. Statements are
+-- separated by one empty line; the loader runs all files in order inside one transaction on a
+-- file without tables. The per-field columns of Documents are added at every opening.
 CREATE TABLE Documents (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     uuid VARCHAR NOT NULL UNIQUE
@@ -86,50 +87,7 @@ CREATE TABLE Folders (
     creatorProfileUrl VARCHAR
 )
 
-CREATE TABLE FileHighlights (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    author VARCHAR,
-    uuid CHAR[38] NOT NULL UNIQUE,
-    documentId INTEGER NOT NULL,
-    fileHash CHAR[40] NOT NULL,
-    createdTime VARCHAR NOT NULL,
-    unlinked BOOLEAN NOT NULL
-)
-
-CREATE INDEX FileHighlights_DocumentIdIndex ON FileHighlights (documentId)
-
-CREATE INDEX FileHighlights_FileHashIndex ON FileHighlights (fileHash)
-
-CREATE TABLE FileHighlightRects (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    highlightId INTEGER NOT NULL,
-    page INTEGER NOT NULL,
-    x1 FLOAT NOT NULL,
-    y1 FLOAT NOT NULL,
-    x2 FLOAT NOT NULL,
-    y2 FLOAT NOT NULL
-)
-
-CREATE TABLE FileNotes (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    author VARCHAR,
-    uuid CHAR[38] NOT NULL UNIQUE,
-    documentId INTEGER NOT NULL,
-    fileHash CHAR[40] NOT NULL,
-    page INTEGER NOT NULL,
-    x FLOAT NOT NULL,
-    y FLOAT NOT NULL,
-    note VARCHAR NOT NULL,
-    modifiedTime VARCHAR NOT NULL,
-    createdTime VARCHAR NOT NULL,
-    unlinked BOOLEAN NOT NULL
-)
-
 CREATE VIEW FileReferenceCountsView AS SELECT hash, COUNT(hash) AS referenceCount FROM DocumentFiles GROUP BY hash
-
-CREATE INDEX FileNotes_DocumentIdIndex ON FileNotes (documentId)
-
-CREATE INDEX FileNotes_FileHashIndex ON FileNotes (fileHash)
 
 CREATE TABLE ZoteroLastSync (
     time INTEGER NOT NULL
@@ -144,37 +102,6 @@ CREATE TABLE DocumentZotero (
 CREATE TABLE Stats (
     Action CHAR(50) NOT NULL PRIMARY KEY,
     Counter INTEGER NOT NULL
-)
-
--- No declared type for value: settings are stored as given.
-CREATE TABLE Settings (
-    key VARCHAR NOT NULL PRIMARY KEY,
-    value NULL
-)
-
-CREATE TABLE EventLog (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    type VARCHAR NOT NULL,
-    timestamp INTEGER NOT NULL,
-    sent BOOLEAN NOT NULL
-)
-
-CREATE TABLE EventAttributes (
-    eventId INTEGER,
-    attribute VARCHAR NOT NULL,
-    value VARCHAR NOT NULL,
-    PRIMARY KEY (eventId, attribute),
-    FOREIGN KEY(eventId) REFERENCES EventLog(id)
-)
-
-CREATE TABLE FileViewStates (
-    hash CHAR[40] PRIMARY KEY UNIQUE,
-    positionx FLOAT NOT NULL,
-    positiony FLOAT NOT NULL,
-    pagenumber INTEGER NOT NULL,
-    zoommode INTEGER NOT NULL,
-    zoomfactor FLOAT NOT NULL,
-    rotation FLOAT NOT NULL
 )
 
 CREATE TABLE NotDuplicates (

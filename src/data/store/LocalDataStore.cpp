@@ -56,8 +56,7 @@ LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObjec
     , m_database(new SqliteDatabase)
     , m_key(key)
 {
-    DataStoreSchema::registerResources();
-    const QStringList schema = QStringList{QStringLiteral(":/DataStoreSchema.sql")} + schemaFiles;
+    const QStringList schema = DataStoreSchema::schemaFiles() + schemaFiles;
 
     if (!open(dataDirectory, key, schema, notification)) {
         // Keep the first failure's code: the in-memory database only shows the error state.

@@ -1,5 +1,6 @@
 #include "LibraryTestSupport.h"
 
+#include <common/SyncTables.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
@@ -110,13 +111,8 @@ void TestAnnotationService::init()
 void TestAnnotationService::writeLibrary(const Library &library, bool synced) const
 {
     auto store = openLibraryStore(*m_dir);
-    if (synced) {
-        SqliteQuery table(store->database());
-        QVERIFY(table.exec(u"CREATE TABLE RemoteFileNotes (uuid CHAR[38] PRIMARY KEY, "
-                           "status VARCHAR, revision INTEGER)"_s));
-        QVERIFY(table.exec(u"CREATE TABLE RemoteFileHighlights (uuid CHAR[38] PRIMARY KEY, "
-                           "status VARCHAR, revision INTEGER)"_s));
-    }
+    if (synced)
+        QVERIFY(createSyncTables(store->database()));
     const Document::Pointer first = Document::create(library.first);
     first->setFiles({ DocumentFile(HashA, QUrl(), QUrl()) });
     const Document::Pointer second = Document::create(library.second);

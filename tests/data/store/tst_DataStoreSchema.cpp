@@ -1,3 +1,6 @@
+#include "LibraryTestSupport.h"
+
+#include <data/store/DataCleaner.h>
 #include <data/store/DataStoreSchema.h>
 #include <shared/LocalDatabaseHandler.h>
 #include <shared/SqliteDatabase.h>
@@ -5,7 +8,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void tableColumns();
     void indexesAndView();
     void eventAttributesNeedTheirEvent();
+    void newLibraryHasTheRecordedStructure();
 
 private:
     QStringList pieces() const;
@@ -36,8 +39,7 @@ private:
 
 void TestDataStoreSchema::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    DataStoreSchema::registerResources();
+    registerLibraryTypes();
 }
 
 void TestDataStoreSchema::init()
@@ -45,7 +47,7 @@ void TestDataStoreSchema::init()
     m_directory = std::make_unique<QTemporaryDir>();
     LocalDatabaseHandler::OpenError error = LocalDatabaseHandler::OpenFailed;
     m_database.reset(LocalDatabaseHandler::loadDatabase(
-        m_directory->path(), u"library"_s, DataStoreSchema::resourcePath(), &error));
+        m_directory->path(), u"library"_s, DataStoreSchema::schemaFiles(), &error));
     QCOMPARE(error, LocalDatabaseHandler::NoError);
 }
 
@@ -56,12 +58,18 @@ void TestDataStoreSchema::cleanup()
     m_directory.reset();
 }
 
+// The pieces of every schema file of a new library; empty when one cannot be read.
 QStringList TestDataStoreSchema::pieces() const
 {
-    QFile file(DataStoreSchema::resourcePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll()).split(u"\n\n"_s, Qt::SkipEmptyParts);
+    QStringList pieces;
+    const QStringList files = DataStoreSchema::schemaFiles();
+    for (const QString &fileName : files) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        pieces += QString::fromLatin1(file.readAll()).split(u"\n\n"_s, Qt::SkipEmptyParts);
+    }
+    return pieces;
 }
 
 QVariant TestDataStoreSchema::scalar(const QString &text) const
@@ -227,6 +235,36 @@ void TestDataStoreSchema::eventAttributesNeedTheirEvent()
         u"INSERT INTO EventLog (id, type, timestamp, sent) VALUES (7, 'Start', 0, 'false')"_s));
     QVERIFY(query.exec(
         u"INSERT INTO EventAttributes (eventId, attribute, value) VALUES (7, 'a', 'b')"_s));
+}
+
+// The whole structure a new library gets: schema files, field columns and the repair tables. A
+// schema change shows here first; the recorded file then changes with it.
+void TestDataStoreSchema::newLibraryHasTheRecordedStructure()
+{
+    QTemporaryDir directory;
+    std::unique_ptr<LocalDataStore> store = openLibraryStore(directory);
+    QVERIFY(store->isOpen());
+    QVERIFY(!DataCleaner::requiresUpgradeOrRepair(store->database(), DataCleaner::NormalRepair));
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s).toInt(),
+        DataCleaner::CurrentSchemaVersion);
+
+    SqliteQuery query(store->database());
+    QVERIFY(query.exec(u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"_s));
+    QStringList actual;
+    while (query.next()) {
+        QString object = u"%1 %2 %3"_s.arg(
+            query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+        if (!query.value(3).isNull())
+            object += u'\n' + query.value(3).toString();
+        actual.append(object);
+    }
+    const QString recordedPath = QFINDTESTDATA("data/library-schema.txt");
+    QFile recorded(recordedPath);
+    QVERIFY2(recorded.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(recordedPath));
+    // One object per block: "type name table", then its statement; an empty line between.
+    const QStringList expected = QString::fromUtf8(recorded.readAll()).trimmed().split(u"\n\n"_s);
+    QCOMPARE(actual, expected);
 }
 
 QTEST_GUILESS_MAIN(TestDataStoreSchema)

@@ -1,4 +1,6 @@
-#include <common/TemporaryDatabase.h>
+#include <common/CountingSqlErrorHandler.h>
+#include <common/SchemaDatabase.h>
+#include <common/SyncTables.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentValueComparison.h>
@@ -8,7 +10,6 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
-#include <QFile>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -17,13 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class RecordingErrorHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &query) override { queries.append(query.errorReport()); }
-    QStringList queries;
-};
 
 using Changes = QVector<QPair<int, QVariant>>;
 
@@ -68,14 +62,14 @@ private Q_SLOTS:
     void folderLinks();
 
 private:
-    void createSchema(bool withFieldColumns = true, bool withDocumentsTable = true);
+    void createSchema(bool withFieldColumns = true);
     QVariant scalar(const QString &text) const;
     Document::Pointer readBack(int id);
     static Document::Pointer fullDocument();
     static void compareFields(const Document::Pointer &expected, const Document::Pointer &actual);
 
-    std::unique_ptr<TemporaryDatabase> m_library;
-    std::unique_ptr<RecordingErrorHandler> m_errors;
+    std::unique_ptr<SchemaDatabase> m_library;
+    std::unique_ptr<CountingSqlErrorHandler> m_errors;
     std::unique_ptr<DocumentMapper> m_mapper;
 };
 
@@ -84,13 +78,12 @@ void TestDocumentMapper::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
     Document::registerDocumentTypes();
-    DataStoreSchema::registerResources();
 }
 
 void TestDocumentMapper::init()
 {
-    m_library = std::make_unique<TemporaryDatabase>();
-    m_errors = std::make_unique<RecordingErrorHandler>();
+    m_library = std::make_unique<SchemaDatabase>(DataStoreSchema::schemaFiles());
+    m_errors = std::make_unique<CountingSqlErrorHandler>();
     m_mapper = std::make_unique<DocumentMapper>(m_library->database(), m_errors.get());
 }
 
@@ -101,21 +94,10 @@ void TestDocumentMapper::cleanup()
     m_library.reset();
 }
 
-void TestDocumentMapper::createSchema(bool withFieldColumns, bool withDocumentsTable)
+// What a store adds to a new library: the synchronising store's tables and the field columns.
+void TestDocumentMapper::createSchema(bool withFieldColumns)
 {
-    QFile schema(DataStoreSchema::resourcePath());
-    QVERIFY(schema.open(QIODevice::ReadOnly));
-    const QStringList pieces
-        = QString::fromLatin1(schema.readAll()).split(u"\n\n"_s, Qt::SkipEmptyParts);
-    for (const QString &piece : pieces) {
-        if (!withDocumentsTable && piece.contains(u"CREATE TABLE Documents ("_s))
-            continue;
-        QVERIFY2(m_library->exec(piece), qPrintable(piece));
-    }
-    // The synchronising store's own schema makes this table.
-    QVERIFY(m_library->exec(u"CREATE TABLE RemoteDocuments (documentId INTEGER, remoteId INTEGER, "
-                            "groupId INTEGER NOT NULL, status VARCHAR NOT NULL, "
-                            "PRIMARY KEY(documentId,remoteId))"_s));
+    QVERIFY(createSyncTables(m_library->database()));
     if (withFieldColumns)
         DocumentMapper::populateDocumentsTable(m_library->database());
 }
@@ -203,12 +185,13 @@ void TestDocumentMapper::newFileGetsFieldColumnsOnce()
 
 void TestDocumentMapper::olderFileGainsMissingColumns()
 {
+    QVERIFY(m_library->exec(u"DROP TABLE Documents"_s));
     QVERIFY(m_library->exec(u"CREATE TABLE Documents (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                             "uuid VARCHAR NOT NULL UNIQUE, title VARCHAR, read INT, "
                             "legacyRating INT)"_s));
     QVERIFY(m_library->exec(u"INSERT INTO Documents (uuid, title, read, legacyRating) VALUES "
                             "('{00000000-0000-0000-0000-000000000001}', 'Old', 'true', 5)"_s));
-    createSchema(true, false);
+    createSchema();
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 71);
 
     const Document::Pointer document = readBack(1);
@@ -219,7 +202,7 @@ void TestDocumentMapper::olderFileGainsMissingColumns()
     QVERIFY(!document->fields().contains(Document::ModifiedField));
 
     QVERIFY(m_mapper->saveNewDocument(Document::create()) > 1);
-    QVERIFY(m_errors->queries.isEmpty());
+    QVERIFY(m_errors->reports.isEmpty());
     QCOMPARE(scalar(u"SELECT legacyRating FROM Documents WHERE id = 1"_s).toInt(), 5);
 }
 
@@ -266,7 +249,7 @@ void TestDocumentMapper::newDocumentRoundTrip()
     const Document::Pointer document = fullDocument();
     const int id = m_mapper->saveNewDocument(document);
     QVERIFY(id > 0);
-    QVERIFY(m_errors->queries.isEmpty());
+    QVERIFY(m_errors->reports.isEmpty());
     QCOMPARE(document->id(), 0);
     compareFields(document, readBack(id));
 
@@ -333,7 +316,7 @@ void TestDocumentMapper::savedFieldRoundTrip()
     else
         document->setFieldValue(change.field, change.value);
     m_mapper->saveField(change.field, Changes { { id, change.value } });
-    QVERIFY(m_errors->queries.isEmpty());
+    QVERIFY(m_errors->reports.isEmpty());
     compareFields(document, readBack(id));
 }
 
@@ -527,8 +510,8 @@ void TestDocumentMapper::failedInsertHandsBackNoId()
     copy->setKeywords({ u"stray"_s });
     copy->setAuthors({ { u"Stray"_s } });
     QCOMPARE(m_mapper->saveNewDocument(copy), 0);
-    QCOMPARE(m_errors->queries.size(), 1);
-    QVERIFY(m_errors->queries.first().contains(u"INSERT INTO Documents"_s));
+    QCOMPARE(m_errors->reports.size(), 1);
+    QVERIFY(m_errors->reports.first().contains(u"INSERT INTO Documents"_s));
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentKeywords"_s).toInt(), 0);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentContributors"_s).toInt(), 0);
 }
@@ -539,8 +522,8 @@ void TestDocumentMapper::failedFieldSaveReachesErrorHandler()
     const int id = m_mapper->saveNewDocument(Document::create());
     QVERIFY(m_library->exec(u"DROP TABLE DocumentTags"_s));
     m_mapper->saveField(Document::TagsField, Changes { { id, QStringList { u"t"_s } } });
-    QCOMPARE(m_errors->queries.size(), 1);
-    QVERIFY(m_errors->queries.first().contains(u"DocumentTags"_s));
+    QCOMPARE(m_errors->reports.size(), 1);
+    QVERIFY(m_errors->reports.first().contains(u"DocumentTags"_s));
 }
 
 void TestDocumentMapper::listReplacementRunsInOneTransaction()
@@ -608,7 +591,7 @@ void TestDocumentMapper::removeDocumentClearsItsRows()
     QVERIFY(m_library->exec(u"INSERT INTO DocumentZotero VALUES (%1, 1, 0)"_s.arg(removed)));
     m_mapper->removeDocument(removed);
     m_mapper->removeDocument(999);
-    QVERIFY(m_errors->queries.isEmpty());
+    QVERIFY(m_errors->reports.isEmpty());
     for (const QString &table : { u"DocumentContributors"_s, u"DocumentKeywords"_s,
              u"DocumentTags"_s, u"DocumentUrls"_s, u"DocumentFolders"_s, u"DocumentZotero"_s }) {
         QVERIFY2(scalar(u"SELECT COUNT(*) FROM %1 WHERE documentId = %2"_s.arg(table).arg(removed))
@@ -629,7 +612,7 @@ void TestDocumentMapper::syncRowsRoundTrip()
     m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectModified });
     m_mapper->saveSyncInfo({ 1, bigId, 3, RemoteEnums::ObjectUnchanged });
     m_mapper->saveSyncInfo({ 2, 20, 4, RemoteEnums::ObjectUnchanged });
-    QVERIFY(m_errors->queries.isEmpty());
+    QVERIFY(m_errors->reports.isEmpty());
     QCOMPARE(scalar(u"SELECT status FROM RemoteDocuments WHERE remoteId = 10"_s).toString(),
         u"ObjectModified"_s);
 
@@ -656,7 +639,7 @@ void TestDocumentMapper::syncRowsRoundTrip()
     m_mapper->removeSyncInfoByRemoteId(bigId);
     m_mapper->removeSyncInfoByGroupId(4);
     QCOMPARE(m_mapper->fetchSyncInfo().size(), 1);
-    QVERIFY(m_errors->queries.isEmpty());
+    QVERIFY(m_errors->reports.isEmpty());
 }
 
 void TestDocumentMapper::unknownSyncStatusLoadsWithDefault()
@@ -685,7 +668,7 @@ void TestDocumentMapper::folderLinks()
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders WHERE folderId = 8"_s).toInt(), 0);
     m_mapper->unlinkFolder(7);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 0);
-    QVERIFY(m_errors->queries.isEmpty());
+    QVERIFY(m_errors->reports.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentMapper)

@@ -1,4 +1,6 @@
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
+#include <common/SyncTables.h>
+#include <data/store/DataStoreSchema.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/store/GroupFolderMapper.h>
 #include <shared/SqlQuery.h>
@@ -24,18 +26,15 @@ private Q_SLOTS:
 private:
     QString rows() const;
 
-    std::unique_ptr<TemporaryDatabase> m_database;
+    std::unique_ptr<SchemaDatabase> m_database;
     std::unique_ptr<GroupFolderMapper> m_mapper;
     std::unique_ptr<FolderSyncMap> m_map;
 };
 
 void TestFolderSyncMap::init()
 {
-    m_database = std::make_unique<TemporaryDatabase>();
-    QVERIFY(m_database->exec(
-        u"CREATE TABLE RemoteFolders (folderId INTEGER PRIMARY KEY, remoteId INTEGER, "
-        "parentRemoteId INTEGER, groupId INTEGER, status VARCHAR NOT NULL, "
-        "version INTEGER NOT NULL)"_s));
+    m_database = std::make_unique<SchemaDatabase>(DataStoreSchema::schemaFiles());
+    QVERIFY(createSyncTables(m_database->database()));
     m_mapper = std::make_unique<GroupFolderMapper>(m_database->database(), nullptr);
     m_map = std::make_unique<FolderSyncMap>(m_mapper.get());
 }

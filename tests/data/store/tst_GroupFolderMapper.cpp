@@ -1,9 +1,12 @@
 #include "FakeDataStore.h"
 
-#include <common/TemporaryDatabase.h>
+#include <common/CountingSqlErrorHandler.h>
+#include <common/SchemaDatabase.h>
+#include <common/SyncTables.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
+#include <data/store/DataStoreSchema.h>
 #include <data/store/GroupFolderMapper.h>
 #include <shared/SqlQuery.h>
 
@@ -13,17 +16,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-class RecordingErrorHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &query) override { failed.append(query.currentQuery()); }
-    QStringList failed;
-};
-
-} // namespace
 
 class TestGroupFolderMapper : public QObject
 {
@@ -50,33 +42,17 @@ private:
     QVariant cell(const QString &sql) const;
     Folder *newFolder(const QString &name);
 
-    std::unique_ptr<TemporaryDatabase> m_database;
-    RecordingErrorHandler m_errors;
+    std::unique_ptr<SchemaDatabase> m_database;
+    CountingSqlErrorHandler m_errors;
     std::unique_ptr<GroupFolderMapper> m_mapper;
     std::unique_ptr<QObject> m_owner;
 };
 
 void TestGroupFolderMapper::init()
 {
-    m_database = std::make_unique<TemporaryDatabase>();
-    QVERIFY(m_database->exec(
-        u"CREATE TABLE Folders (id INTEGER PRIMARY KEY AUTOINCREMENT, uuid VARCHAR UNIQUE NULL, "
-        "name VARCHAR NOT NULL, parentId INTEGER NULL, access VARCHAR NOT NULL, "
-        "syncPolicy VARCHAR NOT NULL, downloadFilesPolicy INTEGER NOT NULL, "
-        "uploadFilesPolicy INTEGER NOT NULL, publicUrl VARCHAR, description VARCHAR, "
-        "creatorName VARCHAR, creatorProfileUrl VARCHAR)"_s));
-    QVERIFY(m_database->exec(
-        u"CREATE TABLE Groups (id INTEGER PRIMARY KEY AUTOINCREMENT, remoteId INTEGER, "
-        "name VARCHAR, groupType VARCHAR NOT NULL, status VARCHAR NOT NULL, "
-        "access VARCHAR NOT NULL, syncPolicy VARCHAR NOT NULL, "
-        "downloadFilesPolicy INTEGER NOT NULL, uploadFilesPolicy INTEGER NOT NULL, "
-        "publicUrl VARCHAR, isOwner BOOL NOT NULL, isReadOnly BOOLEAN NOT NULL, "
-        "isPrivate BOOLEAN NOT NULL, iconName VARCHAR NULL)"_s));
-    QVERIFY(m_database->exec(
-        u"CREATE TABLE RemoteFolders (folderId INTEGER PRIMARY KEY, remoteId INTEGER, "
-        "parentRemoteId INTEGER, groupId INTEGER, status VARCHAR NOT NULL, "
-        "version INTEGER NOT NULL)"_s));
-    m_errors.failed.clear();
+    m_database = std::make_unique<SchemaDatabase>(DataStoreSchema::schemaFiles());
+    QVERIFY(createSyncTables(m_database->database()));
+    m_errors = CountingSqlErrorHandler();
     m_mapper = std::make_unique<GroupFolderMapper>(m_database->database(), &m_errors);
     m_owner = std::make_unique<QObject>();
 }
@@ -135,7 +111,7 @@ void TestGroupFolderMapper::folderRoundTrip()
     QCOMPARE(copy->description(), folder->description());
     QCOMPARE(copy->creatorName(), folder->creatorName());
     QCOMPARE(copy->creatorProfileUrl(), folder->creatorProfileUrl());
-    QVERIFY(m_errors.failed.isEmpty());
+    QVERIFY(m_errors.statements.isEmpty());
 }
 
 void TestGroupFolderMapper::parentLinks()
@@ -193,7 +169,7 @@ void TestGroupFolderMapper::failedInsertReturnsNoId()
     clash->setUuid(first->uuid());
 
     QCOMPARE(m_mapper->saveNewFolder(clash, -1), -1);
-    QCOMPARE(m_errors.failed.size(), 1);
+    QCOMPARE(m_errors.statements.size(), 1);
     QCOMPARE(cell(u"SELECT COUNT(*) FROM Folders"_s).toInt(), 1);
 }
 
@@ -255,7 +231,7 @@ void TestGroupFolderMapper::updatesAndRemoval()
                              "'true', '', 'true', 'false', 'false', NULL)"_s));
     m_mapper->removeGroup(5);
     QCOMPARE(cell(u"SELECT COUNT(*) FROM Groups"_s).toInt(), 0);
-    QVERIFY(m_errors.failed.isEmpty());
+    QVERIFY(m_errors.statements.isEmpty());
 }
 
 void TestGroupFolderMapper::syncRows()
@@ -268,7 +244,7 @@ void TestGroupFolderMapper::syncRows()
 
     // A second insert for a folder fails and keeps the row.
     m_mapper->saveFolderSyncData(2, { 99, RemoteEnums::ObjectRemoved, 9, 9 });
-    QCOMPARE(m_errors.failed.size(), 1);
+    QCOMPARE(m_errors.statements.size(), 1);
     QCOMPARE(cell(u"SELECT remoteId FROM RemoteFolders WHERE folderId = 2"_s).toInt(), 20);
 
     // An update leaves the group.
@@ -338,7 +314,7 @@ void TestGroupFolderMapper::groupRoundTrip()
     QCOMPARE(readShared->accessType(), SyncedFilter::PublicAccess);
     QCOMPARE(readShared->syncPolicy(), SyncedFilter::SyncFilesInSelectedCollections);
     QCOMPARE(readShared->publicUrl(), shared.publicUrl());
-    QVERIFY(m_errors.failed.isEmpty());
+    QVERIFY(m_errors.statements.isEmpty());
 }
 
 void TestGroupFolderMapper::sharedGroupBeforeLibraryHasNoLibrary()
@@ -370,7 +346,7 @@ void TestGroupFolderMapper::failedGroupInsertReturnsNoId()
     QCOMPARE(m_mapper->saveNewGroup(
                  &library, 0, RemoteEnums::ObjectCreated, RemoteEnums::PersonalGroupType),
         -1);
-    QCOMPARE(m_errors.failed.size(), 1);
+    QCOMPARE(m_errors.statements.size(), 1);
 }
 
 void TestGroupFolderMapper::unknownGroupKeysAreDefaulted_data()

@@ -1,4 +1,5 @@
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
+#include <data/store/DataStoreSchema.h>
 #include <data/store/HtmlLocalStorage.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <data/store/HtmlLocalStorageMapper.h>
@@ -30,7 +31,7 @@ private Q_SLOTS:
 private:
     HtmlLocalStorage *newStorage(const QString &host);
 
-    std::unique_ptr<TemporaryDatabase> m_database;
+    std::unique_ptr<SchemaDatabase> m_database;
     std::unique_ptr<HtmlLocalStorageMapper> m_mapper;
     QObject m_owner;
 };
@@ -47,10 +48,7 @@ static QString stagingHost()
 
 void TestHtmlLocalStorage::init()
 {
-    m_database = std::make_unique<TemporaryDatabase>();
-    QVERIFY(m_database->exec(u"CREATE TABLE HtmlLocalStorage (origin VARCHAR NOT NULL, "
-                             "key VARCHAR NOT NULL, value VARCHAR NULL, "
-                             "PRIMARY KEY (origin, key))"_s));
+    m_database = std::make_unique<SchemaDatabase>(DataStoreSchema::schemaFiles());
     m_mapper = std::make_unique<HtmlLocalStorageMapper>(m_database->database(), nullptr);
 }
 

@@ -1,4 +1,6 @@
-#include <common/TemporaryDatabase.h>
+#include <common/CountingSqlErrorHandler.h>
+#include <common/SchemaDatabase.h>
+#include <data/store/DataStoreSchema.h>
 #include <data/store/ImportHistoryMapper.h>
 #include <shared/SqlQuery.h>
 
@@ -8,13 +10,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-class CountingErrorHandler final : public SqlErrorHandler
-{
-public:
-    void handleError(const SqlQuery &) override { ++errors; }
-    int errors = 0;
-};
 
 // Uses the interface's own increment: read, add one, write.
 class DefaultIncrement final : public ImportHistoryManager
@@ -55,15 +50,13 @@ private Q_SLOTS:
 private:
     int rowCount() const;
 
-    std::unique_ptr<TemporaryDatabase> m_database;
+    std::unique_ptr<SchemaDatabase> m_database;
     std::unique_ptr<ImportHistoryMapper> m_mapper;
 };
 
 void TestImportHistoryMapper::init()
 {
-    m_database = std::make_unique<TemporaryDatabase>();
-    QVERIFY(m_database->exec(u"CREATE TABLE ImportHistory (path VARCHAR NOT NULL PRIMARY KEY,"
-                             "importCount INTEGER NOT NULL,ignore BOOLEAN NOT NULL)"_s));
+    m_database = std::make_unique<SchemaDatabase>(DataStoreSchema::schemaFiles());
     m_mapper = std::make_unique<ImportHistoryMapper>(m_database->database(), nullptr);
 }
 
@@ -152,12 +145,12 @@ void TestImportHistoryMapper::failedUpdateLeavesNoRowAndIsReported()
 {
     QVERIFY(m_database->exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON ImportHistory "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    CountingErrorHandler handler;
+    CountingSqlErrorHandler handler;
     ImportHistoryMapper mapper(m_database->database(), &handler);
     mapper.setIgnoreFile(u"/a.pdf"_s, true);
     mapper.incrementImportsFromFolder(u"/a"_s);
     QCOMPARE(rowCount(), 0);
-    QCOMPARE(handler.errors, 2);
+    QCOMPARE(handler.failures, 2);
 }
 
 QTEST_GUILESS_MAIN(TestImportHistoryMapper)

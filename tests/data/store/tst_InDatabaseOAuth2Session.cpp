@@ -1,7 +1,8 @@
 #include "FakeDataStore.h"
 
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
 #include <common/TestUtils.h>
+#include <data/store/DataStoreSchema.h>
 #include <data/store/InDatabaseOAuth2Session.h>
 #include <shared/DatabaseSettingStore.h>
 #include <shared/SecretStore.h>
@@ -102,15 +103,9 @@ void TestInDatabaseOAuth2Session::insertSetting(
     QVERIFY(query.exec());
 }
 
-static bool createSettingsTable(TemporaryDatabase &library)
-{
-    return library.exec(u"CREATE TABLE Settings (key VARCHAR NOT NULL PRIMARY KEY, value NULL)"_s);
-}
-
 void TestInDatabaseOAuth2Session::tokensReachTheSecretStoreAndNeverTheDatabase()
 {
-    TemporaryDatabase library;
-    QVERIFY(createSettingsTable(library));
+    SchemaDatabase library(DataStoreSchema::schemaFiles());
     SettingsTableStore store(library.database(), u"library-1"_s);
     InDatabaseOAuth2Session session(nullptr, m_secrets.get());
     session.setDataStore(&store);
@@ -132,8 +127,7 @@ void TestInDatabaseOAuth2Session::tokensReachTheSecretStoreAndNeverTheDatabase()
 
 void TestInDatabaseOAuth2Session::clearTextTokensAreMovedOutOfTheDatabase()
 {
-    TemporaryDatabase library;
-    QVERIFY(createSettingsTable(library));
+    SchemaDatabase library(DataStoreSchema::schemaFiles());
     insertSetting(library, Settings::QuilleryWeb_OAuth2AccessToken, accessToken);
     insertSetting(library, Settings::QuilleryWeb_OAuth2RefreshToken, refreshToken);
     SettingsTableStore store(library.database(), u"library-1"_s);
@@ -155,8 +149,7 @@ void TestInDatabaseOAuth2Session::clearTextTokensAreMovedOutOfTheDatabase()
 
 void TestInDatabaseOAuth2Session::clearTextTokensStayWhenTheSecretStoreRefusesThem()
 {
-    TemporaryDatabase library;
-    QVERIFY(createSettingsTable(library));
+    SchemaDatabase library(DataStoreSchema::schemaFiles());
     insertSetting(library, Settings::QuilleryWeb_OAuth2AccessToken, accessToken);
     SettingsTableStore store(library.database(), u"library-1"_s);
     // A plain file where the secret file's folder should be: nothing can be written.

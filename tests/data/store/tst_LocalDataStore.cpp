@@ -1,3 +1,4 @@
+#include <common/StatementTracer.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentValueComparison.h>
 #include <data/store/DataStoreSchema.h>
@@ -14,22 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-int recordStatement(unsigned type, void *context, void *statement, void *)
-{
-    if (type == SQLITE_TRACE_STMT) {
-        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
-        static_cast<QStringList *>(context)->append(QString::fromUtf8(sql ? sql : ""));
-    }
-    return 0;
-}
-} // namespace
 
 class TestLocalDataStore : public QObject
 {
@@ -138,18 +126,15 @@ void TestLocalDataStore::fieldRoundTrip()
 void TestLocalDataStore::nestedTransactionsCommitOnce()
 {
     auto store = openStore();
-    QStringList statements;
-    sqlite3_trace_v2(store->database()->sqliteDatabaseHandle(), SQLITE_TRACE_STMT,
-        recordStatement, &statements);
+    StatementTracer tracer(store->database());
     store->startTransaction();
     store->startTransaction();
     store->addDocument(Document::create());
     store->endTransaction();
-    QCOMPARE(statements.count(u"COMMIT"_s), 0);
+    QCOMPARE(tracer.statements().count(u"COMMIT"_s), 0);
     store->endTransaction();
-    sqlite3_trace_v2(store->database()->sqliteDatabaseHandle(), 0, nullptr, nullptr);
-    QCOMPARE(statements.count(u"BEGIN"_s), 1);
-    QCOMPARE(statements.count(u"COMMIT"_s), 1);
+    QCOMPARE(tracer.statements().count(u"BEGIN"_s), 1);
+    QCOMPARE(tracer.statements().count(u"COMMIT"_s), 1);
 }
 
 void TestLocalDataStore::batchSkipsOnlyTheInvalidPair()

@@ -1,5 +1,7 @@
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
+#include <common/SyncTables.h>
 #include <data/records/DocumentFile.h>
+#include <data/store/DataStoreSchema.h>
 #include <data/store/MergeDataMapper.h>
 #include <shared/SqlQuery.h>
 
@@ -28,7 +30,7 @@ private Q_SLOTS:
 private:
     QVariant cell(const QString &sql) const;
 
-    std::unique_ptr<TemporaryDatabase> m_database;
+    std::unique_ptr<SchemaDatabase> m_database;
     std::unique_ptr<MergeDataMapper> m_mapper;
 };
 
@@ -40,16 +42,8 @@ void TestMergeDataMapper::initTestCase()
 
 void TestMergeDataMapper::init()
 {
-    m_database = std::make_unique<TemporaryDatabase>();
-    QVERIFY(m_database->exec(
-        u"CREATE TABLE DocumentDetailsBase (documentId INTEGER NOT NULL, fieldId INTEGER NOT "
-        "NULL, originalValue VARCHAR, conflictValue VARCHAR, PRIMARY KEY (documentId, fieldId))"_s));
-    QVERIFY(m_database->exec(u"CREATE TABLE DocumentFields (fieldId INTEGER PRIMARY KEY "
-                             "AUTOINCREMENT, name VARCHAR NOT NULL)"_s));
-    QVERIFY(m_database->exec(
-        u"CREATE TABLE DocumentVersion (documentId INTEGER PRIMARY KEY, version VARCHAR)"_s));
-    QVERIFY(m_database->exec(u"CREATE TABLE DocumentFoldersBase (documentId INTEGER NOT NULL, "
-                             "folderId INTEGER NOT NULL, PRIMARY KEY (documentId, folderId))"_s));
+    m_database = std::make_unique<SchemaDatabase>(DataStoreSchema::schemaFiles());
+    QVERIFY(createSyncTables(m_database->database()));
     m_mapper = std::make_unique<MergeDataMapper>(m_database->database(), nullptr);
 }
 

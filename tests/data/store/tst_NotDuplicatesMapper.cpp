@@ -1,4 +1,5 @@
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
+#include <data/store/DataStoreSchema.h>
 #include <data/store/NotDuplicatesMapper.h>
 
 #include <QObject>
@@ -23,15 +24,13 @@ private Q_SLOTS:
     void cleanupDropsPairsOfRemovedDocuments();
 
 private:
-    std::unique_ptr<TemporaryDatabase> m_database;
+    std::unique_ptr<SchemaDatabase> m_database;
     std::unique_ptr<NotDuplicatesMapper> m_mapper;
 };
 
 void TestNotDuplicatesMapper::init()
 {
-    m_database = std::make_unique<TemporaryDatabase>();
-    QVERIFY(m_database->exec(u"CREATE TABLE NotDuplicates (uuid1 CHAR[64] NOT NULL, "
-                             "uuid2 CHAR[64] NOT NULL, PRIMARY KEY (uuid1, uuid2))"_s));
+    m_database = std::make_unique<SchemaDatabase>(DataStoreSchema::schemaFiles());
     m_mapper = std::make_unique<NotDuplicatesMapper>(m_database->database(), nullptr);
 }
 
@@ -92,8 +91,6 @@ void TestNotDuplicatesMapper::failedSaveKeepsTheStoredPartners()
 
 void TestNotDuplicatesMapper::cleanupDropsPairsOfRemovedDocuments()
 {
-    QVERIFY(m_database->exec(u"CREATE TABLE Documents (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                             "uuid VARCHAR NOT NULL UNIQUE)"_s));
     QVERIFY(m_database->exec(u"INSERT INTO Documents (uuid) VALUES ('u'), ('a')"_s));
     m_mapper->saveHash({ { u"u"_s, { u"a"_s, u"gone"_s } }, { u"gone"_s, { u"a"_s } } });
     m_mapper->cleanup();

@@ -1,9 +1,9 @@
+#include <data/store/DataStoreSchema.h>
 #include <data/store/OnlineEventTracker.h>
 #include <data/store/RemoteEventsProxy.h>
 #include <data/store/SyncedEventLog.h>
 
-#include <common/EventTables.h>
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
 #include <localData/EventMapper.h>
 #include <network/OnlineStatus.h>
 
@@ -59,12 +59,8 @@ QUrl unreachableUrl()
 class Library
 {
 public:
-    Library()
-    {
-        QVERIFY(createEventTables(database));
-        log.recordEvent(Event(Event::StartApplication));
-    }
-    TemporaryDatabase database;
+    Library() { log.recordEvent(Event(Event::StartApplication)); }
+    SchemaDatabase database { DataStoreSchema::schemaFiles() };
     EventMapper mapper { database.database(), nullptr };
     SyncedEventLog log { &mapper, u"session"_s };
 };

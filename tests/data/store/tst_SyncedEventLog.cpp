@@ -1,9 +1,9 @@
+#include <data/store/DataStoreSchema.h>
 #include <data/store/RemoteEventsProxy.h>
 #include <data/store/SyncedEventLog.h>
 
 #include <common/CountingSqlErrorHandler.h>
-#include <common/EventTables.h>
-#include <common/TemporaryDatabase.h>
+#include <common/SchemaDatabase.h>
 #include <localData/EventMapper.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteUtils.h>
@@ -21,15 +21,11 @@ namespace {
 const QString Sent = u"(sent = 'true' OR sent = 1)"_s;
 const QString Unsent = u"(sent = 'false' OR sent = 0)"_s;
 
-// The two event tables as the library database declares them, with a mapper and a log on them.
+// A library database with a mapper and a log on its event tables.
 class Library
 {
 public:
-    Library()
-    {
-        QVERIFY(createEventTables(database));
-        openLog();
-    }
+    Library() { openLog(); }
     void openLog() { log = std::make_unique<SyncedEventLog>(&mapper, u"session"_s); }
     RemoteEventsProxy *proxy() const { return log->proxy(); }
     int rows(const QString &where = u"1"_s) const
@@ -45,7 +41,7 @@ public:
             log->recordEvent(Event(Event::Import));
     }
 
-    TemporaryDatabase database;
+    SchemaDatabase database { DataStoreSchema::schemaFiles() };
     CountingSqlErrorHandler handler;
     EventMapper mapper { database.database(), &handler };
     std::unique_ptr<SyncedEventLog> log;
