@@ -131,7 +131,12 @@ LocalDataStore::~LocalDataStore()
 
     // The folders read by the store are its children and die with it; documents that outlive
     // the store must not keep pointers to them.
-    for (const Document::Pointer &document : loadedDocuments()) {
+    QList<Document::Pointer> documents = loadedDocuments();
+    for (const Document::Pointer &document : std::as_const(m_unsavedDocuments)) {
+        LOG_STANDARD << "document" << document->uuid() << "could never be stored and is lost";
+        documents.append(document);
+    }
+    for (const Document::Pointer &document : std::as_const(documents)) {
         document->removeObserver(this);
         const QList<Folder *> folders = document->folders();
         for (Folder *folder : folders) {
@@ -328,6 +333,11 @@ void LocalDataStore::endModificationBatch()
 void LocalDataStore::documentModified(
     QSharedPointer<Document> document, Document::Field field, const QVariant &value)
 {
+    if (m_unsavedDocuments.contains(document)) {
+        // Stored whole, this change included, or still not at all.
+        addDocuments({ document });
+        return;
+    }
     const int id = m_documentIdMap.value(document, 0);
     if (!refuseEdit()) {
         if (m_inModificationBatch)
@@ -553,12 +563,16 @@ void LocalDataStore::addDocuments(const QList<Document::Pointer> &documents)
             if (folder)
                 addFolders({ folder });
         }
-        if (!storeNewDocument(document)) {
+        // Not observed while it is written: its own changes then must not come back here.
+        if (m_unsavedDocuments.remove(document))
+            document->removeObserver(this);
+        if (storeNewDocument(document)) {
+            if (!document->files().isEmpty())
+                Q_EMIT changedDocumentFiles(document, document->files());
+        } else {
             failed.insert(document);
-            continue;
+            m_unsavedDocuments.insert(document);
         }
-        if (!document->files().isEmpty())
-            Q_EMIT changedDocumentFiles(document, document->files());
         document->addObserver(this);
     }
     QList<Document::Pointer> changed;
@@ -632,6 +646,11 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     for (const Document::Pointer &document : documents) {
         if (!document) {
             LOG_STANDARD << "ASSERT: (document)";
+            continue;
+        }
+        if (m_unsavedDocuments.remove(document)) {
+            // Never stored: there is nothing to delete, and nobody was told it was added.
+            document->removeObserver(this);
             continue;
         }
         if (m_documentIdMap.value(document, 0) < 1) {

@@ -240,6 +240,10 @@ private:
     QString m_key;
     bool m_inModificationBatch = false;
     QVector<LocalDataStore::PendingChange> m_pendingChanges;
+    // Documents the store was given but could not write: shown as the user left them, without
+    // an id, unknown to the look-ups and change signals. Observed, so that their next change
+    // tries again to store them whole.
+    QSet<Document::Pointer> m_unsavedDocuments;
     int m_openError = 0;
     DocumentCache m_documentCache;
     DocumentMapper *m_documentMapper = nullptr;

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void ownedRecordsLiveInTheLibrary();
     void failedNewDocumentIsNotStored_data();
     void failedNewDocumentIsNotStored();
+    void unsavedDocumentIsStoredWithItsNextChange();
+    void removedUnsavedDocumentIsForgotten();
     void failedChangeInABatchKeepsTheOldValue_data();
     void failedChangeInABatchKeepsTheOldValue();
     void failedRemovalKeepsTheDocument();
@@ -385,6 +387,64 @@ void TestLocalDataStore::failedNewDocumentIsNotStored()
             qPrintable(list));
     }
     QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 2);
+}
+
+void TestLocalDataStore::unsavedDocumentIsStoredWithItsNextChange()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        const Document::Pointer document = documentWithEveryList(store.get(), uuid);
+        SqliteQuery trigger(store->database());
+        QVERIFY(trigger.exec(refusingTrigger(u"DocumentTags"_s, uuid)));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        store->libraryGroup()->addDocument(document);
+        QCOMPARE(document->id(), 0);
+
+        // Still failing: tried again, still nothing of it kept.
+        document->setFieldValue(Document::YearField, 1999);
+        QCOMPARE(errors.count(), 2);
+        QCOMPARE(document->id(), 0);
+        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(), 0);
+
+        QVERIFY(trigger.exec(u"DROP TRIGGER refuse"_s));
+        QSignalSpy changed(store.get(), &DataStore::documentsChanged);
+        document->setFieldValue(Document::TitleField, u"Retitled"_s);
+        QVERIFY(document->id() > 0);
+        QCOMPARE(store->documentFromUuid(uuid), document);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(errors.count(), 2);
+
+        // Stored now: a change is a field write again, not a second copy.
+        document->setFieldValue(Document::YearField, 2001);
+        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(), 1);
+    }
+    auto store = openStore();
+    const Document::Pointer read = store->documentFromUuid(uuid);
+    QVERIFY(read);
+    QCOMPARE(read->fields().value(Document::TitleField).toString(), u"Retitled"_s);
+    QCOMPARE(read->fields().value(Document::YearField).toInt(), 2001);
+    QCOMPARE(read->tags(), (QStringList { u"t1"_s, u"t2"_s }));
+    QCOMPARE(read->files().size(), 2);
+    QCOMPARE(read->folders().size(), 2);
+}
+
+void TestLocalDataStore::removedUnsavedDocumentIsForgotten()
+{
+    auto store = openStore();
+    const Document::Pointer document = Document::create();
+    SqliteQuery trigger(store->database());
+    QVERIFY(trigger.exec(refusingTrigger(u"Documents"_s, document->uuid())));
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+    store->libraryGroup()->addDocument(document);
+    QCOMPARE(errors.count(), 1);
+
+    QSignalSpy removed(store.get(), &DataStore::documentsRemoved);
+    store->libraryGroup()->removeDocument(document);
+    QCOMPARE(removed.count(), 0);
+    document->setFieldValue(Document::TitleField, u"Gone"_s);
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(!document->observers().contains(store.get()));
 }
 
 void TestLocalDataStore::failedChangeInABatchKeepsTheOldValue_data()
