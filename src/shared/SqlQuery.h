@@ -97,6 +97,7 @@ protected:
 
 // Keeps a scope's statements in one transaction of the connection. Guards nest: only the
 // outermost one ends the transaction, and rollback() on any of them rolls the whole one back.
+// A unit that must fail alone inside a wider transaction is an SqlSavepoint.
 class SqlTransaction final
 {
 public:

@@ -5,6 +5,7 @@
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QFuture>
@@ -156,6 +157,7 @@ QVariant storedChangedValue(const QString &column, const QVariant &value)
 
 DocumentMapper::DocumentMapper(SqliteDatabase *database, SqlErrorHandler *errorHandler)
     : MapperBase(database, errorHandler)
+    , m_errorHandler(errorHandler)
 {
 }
 
@@ -523,7 +525,13 @@ QString DocumentMapper::selectedDocumentsJoin(const QString &join, const QString
 int DocumentMapper::saveNewDocument(const QSharedPointer<Document> &document)
 {
     LOG_ASSERT(document, return 0);
-    SqlTransaction transaction(database());
+    const auto notStored = [&document](const char *step) {
+        LOG_STANDARD << "new document" << document->uuid() << "not stored; failed step:" << step;
+        return 0;
+    };
+    SqlSavepoint unit(database(), m_errorHandler);
+    if (!unit.isActive())
+        return notStored("savepoint");
 
     const QHash<Document::Field, QString> map = scalarFields();
     const QList<Document::Field> fields = sortedScalarFields(map);
@@ -538,10 +546,8 @@ int DocumentMapper::saveNewDocument(const QSharedPointer<Document> &document)
             i, storedNewValue(fields.at(i), document->fieldValue<QVariant>(fields.at(i))));
     // After a failed insert the connection's last row id is another document's: the lists
     // must not be written under it.
-    if (!insert->exec()) {
-        LOG_STANDARD << "could not store new document" << document->uuid();
-        return 0;
-    }
+    if (!insert->exec())
+        return notStored("Documents");
     const int id = int(database()->lastInsertRowId());
 
     SqlQuery *keywords = cachedQuery(
@@ -549,7 +555,8 @@ int DocumentMapper::saveNewDocument(const QSharedPointer<Document> &document)
     keywords->bindValue(":documentId", id);
     for (const QString &keyword : withoutRepeats(document->keywords())) {
         keywords->bindValue(":keyword", keyword);
-        keywords->exec();
+        if (!keywords->exec())
+            return notStored("DocumentKeywords");
     }
 
     SqlQuery *tags
@@ -557,7 +564,8 @@ int DocumentMapper::saveNewDocument(const QSharedPointer<Document> &document)
     tags->bindValue(":documentId", id);
     for (const QString &tag : withoutRepeats(document->tags())) {
         tags->bindValue(":tag", tag);
-        tags->exec();
+        if (!tags->exec())
+            return notStored("DocumentTags");
     }
 
     // Encoded, as saveField writes them, so that every URL reads back unchanged.
@@ -568,7 +576,8 @@ int DocumentMapper::saveNewDocument(const QSharedPointer<Document> &document)
     for (int position = 0; position < urlList.size(); ++position) {
         urls->bindValue(":url", urlList.at(position).toEncoded());
         urls->bindValue(":position", position);
-        urls->exec();
+        if (!urls->exec())
+            return notStored("DocumentUrls");
     }
 
     SqlQuery *people = cachedQuery(u"INSERT INTO DocumentContributors (documentId, contribution, "
@@ -583,12 +592,16 @@ int DocumentMapper::saveNewDocument(const QSharedPointer<Document> &document)
         if (list.isEmpty())
             continue;
         people->bindValue(":contribution", QString::fromLatin1(role.contribution));
-        savePeopleList(list, people);
+        if (!savePeopleList(list, people))
+            return notStored("DocumentContributors");
     }
+    if (!unit.commit())
+        return notStored("commit");
     return id;
 }
 
-void DocumentMapper::saveField(Document::Field field, const QVector<QPair<int, QVariant>> &changes)
+QList<int> DocumentMapper::saveField(
+    Document::Field field, const QVector<QPair<int, QVariant>> &changes)
 {
     const QString suffix = Document::nameFromField(field).remove(u"Field"_s);
     const QString column = fieldColumnName(field);
@@ -621,56 +634,99 @@ void DocumentMapper::saveField(Document::Field field, const QVector<QPair<int, Q
         clearText = u"DELETE FROM DocumentContributors WHERE documentId = :documentId AND "
                     "contribution = '%1'"_s.arg(contribution);
     } else {
-        return;
+        return {};
     }
 
-    // Clearing a list and writing its new entries must land together or not at all.
+    // One transaction for the batch; each document's list is a unit of its own inside it, so
+    // that one failed document keeps its old list and the others still get their new ones.
     SqlTransaction transaction(database());
-    const std::unique_ptr<SqlQuery> apply(newQuery(applyText));
-    const std::unique_ptr<SqlQuery> clear(clearText.isEmpty() ? nullptr : newQuery(clearText));
+    // Prepared just before their first run: a statement that cannot be prepared is then reported
+    // with SQLite's message, not with that of a savepoint statement run in between.
+    std::unique_ptr<SqlQuery> apply;
+    std::unique_ptr<SqlQuery> clear;
+    const auto prepare = [&] {
+        if (apply)
+            return;
+        apply.reset(newQuery(applyText));
+        if (!clearText.isEmpty())
+            clear.reset(newQuery(clearText));
+    };
 
-    for (const auto &[index, value] : changes) {
-        LOG_ASSERT(index > 0, return );
+    QList<int> failed;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const auto &[index, value] = changes.at(i);
+        if (index < 1) {
+            LOG_STANDARD << "ASSERT: (index > 0)";
+            for (qsizetype rest = i; rest < changes.size(); ++rest)
+                failed.append(changes.at(rest).first);
+            break;
+        }
         if (scalar) {
+            prepare();
             apply->bindValue(":documentId", index);
             apply->bindValue(":value", storedChangedValue(column, value));
-            apply->exec();
+            if (!apply->exec())
+                failed.append(index);
             continue;
         }
-        clear->bindValue(":documentId", index);
-        // The old entries are still there: adding the new ones would mix both lists.
-        if (!clear->exec())
-            continue;
-        apply->bindValue(":documentId", index);
-        if (dataType == FieldDescriptor::PeopleData) {
-            const QList<QStringList> people
-                = value.metaType() == QMetaType::fromType<QList<QStringList>>()
+        SqlSavepoint unit(database(), m_errorHandler);
+        if (unit.isActive())
+            prepare();
+        if (!unit.isActive() || !replaceList(clear.get(), apply.get(), field, index, value)
+            || !unit.commit())
+            failed.append(index);
+    }
+    if (!failed.isEmpty()) {
+        QStringList ids;
+        ids.reserve(failed.size());
+        for (int id : std::as_const(failed))
+            ids.append(QString::number(id));
+        LOG_STANDARD << "field" << Document::nameFromField(field) << "not saved for documents"
+                     << ids;
+    }
+    return failed;
+}
+
+bool DocumentMapper::replaceList(
+    SqlQuery *clear, SqlQuery *apply, Document::Field field, int documentId, const QVariant &value)
+{
+    clear->bindValue(":documentId", documentId);
+    if (!clear->exec())
+        return false;
+    apply->bindValue(":documentId", documentId);
+    switch (FieldDescriptor::fieldDataType(field)) {
+    case FieldDescriptor::PeopleData:
+        return savePeopleList(value.metaType() == QMetaType::fromType<QList<QStringList>>()
                 ? value.value<QList<QStringList>>()
-                : QList<QStringList>();
-            savePeopleList(people, apply.get());
-        } else if (dataType == FieldDescriptor::UrlListData) {
-            const QList<QUrl> urls = value.metaType() == QMetaType::fromType<QList<QUrl>>()
-                ? value.value<QList<QUrl>>()
-                : QList<QUrl>();
-            for (int position = 0; position < urls.size(); ++position) {
-                apply->bindValue(":url", urls.at(position).toEncoded());
-                apply->bindValue(":position", position);
-                apply->exec();
-            }
-        } else {
-            const QString placeholder = ":"_L1 + listColumn;
-            for (const QString &entry : withoutRepeats(value.toStringList())) {
-                apply->bindValue(placeholder, entry);
-                apply->exec();
-            }
+                : QList<QStringList>(),
+            apply);
+    case FieldDescriptor::UrlListData: {
+        const QList<QUrl> urls = value.metaType() == QMetaType::fromType<QList<QUrl>>()
+            ? value.value<QList<QUrl>>()
+            : QList<QUrl>();
+        for (int position = 0; position < urls.size(); ++position) {
+            apply->bindValue(":url", urls.at(position).toEncoded());
+            apply->bindValue(":position", position);
+            if (!apply->exec())
+                return false;
         }
+        return true;
+    }
+    default: {
+        const QString placeholder = field == Document::TagsField ? u":tag"_s : u":keyword"_s;
+        for (const QString &entry : withoutRepeats(value.toStringList())) {
+            apply->bindValue(placeholder, entry);
+            if (!apply->exec())
+                return false;
+        }
+        return true;
+    }
     }
 }
 
 bool DocumentMapper::savePeopleList(const QList<QStringList> &people, SqlQuery *query)
 {
     LOG_ASSERT(query, return false);
-    bool saved = true;
     for (const QStringList &person : people) {
         if (person.isEmpty())
             continue;
@@ -682,30 +738,36 @@ bool DocumentMapper::savePeopleList(const QList<QStringList> &people, SqlQuery *
         query->bindValue(":first", person.mid(0, person.size() - 1).join(u' '));
         query->bindValue(":last", lastName);
         if (!query->exec())
-            saved = false;
+            return false;
     }
-    return saved;
+    return true;
 }
 
-void DocumentMapper::removeDocument(int id)
+bool DocumentMapper::removeDocument(int id)
 {
-    SqlTransaction transaction(database());
-    removeFromList("Documents", "id", id);
+    SqlSavepoint unit(database(), m_errorHandler);
+    if (!unit.isActive() || !removeFromList("Documents", "id", id))
+        return false;
     static const char *const tables[] = { "DocumentContributors", "DocumentFiles",
         "DocumentFolders", "DocumentKeywords", "DocumentTags", "DocumentUrls", "DocumentZotero" };
-    for (const char *table : tables)
-        removeFromList(table, "documentId", id);
+    for (const char *table : tables) {
+        if (!removeFromList(table, "documentId", id)) {
+            LOG_STANDARD << "document" << id << "not removed; failed table:" << table;
+            return false;
+        }
+    }
+    return unit.commit();
 }
 
-void DocumentMapper::removeFromList(const char *table, const char *column, int id)
+bool DocumentMapper::removeFromList(const char *table, const char *column, int id)
 {
     SqlQuery *query = cachedQuery(u"DELETE FROM %1 WHERE %2 = :id"_s.arg(
         QLatin1StringView(table), QLatin1StringView(column)));
     query->bindValue(":id", id);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::saveSyncInfo(const DocumentMapper::SyncData &data)
+bool DocumentMapper::saveSyncInfo(const DocumentMapper::SyncData &data)
 {
     SqlQuery *query = cachedQuery(u"INSERT OR REPLACE INTO RemoteDocuments (documentId, remoteId, "
                                   "groupId, status) VALUES (:documentId,:remoteId,:groupId,"
@@ -714,10 +776,10 @@ void DocumentMapper::saveSyncInfo(const DocumentMapper::SyncData &data)
     query->bindValue(":remoteId", data.remoteId);
     query->bindValue(":groupId", data.groupId);
     query->bindValue(":status", enumToKey(data.status));
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::updateSyncStatus(
+bool DocumentMapper::updateSyncStatus(
     int documentId, quint64 remoteId, RemoteEnums::RemoteStatusType status)
 {
     SqlQuery *query = cachedQuery(u"UPDATE RemoteDocuments SET status = :status, remoteId = "
@@ -725,46 +787,46 @@ void DocumentMapper::updateSyncStatus(
     query->bindValue(":status", enumToKey(status));
     query->bindValue(":remoteId", remoteId);
     query->bindValue(":documentId", documentId);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::updateSyncStatus(int documentId, RemoteEnums::RemoteStatusType status)
+bool DocumentMapper::updateSyncStatus(int documentId, RemoteEnums::RemoteStatusType status)
 {
     SqlQuery *query
         = cachedQuery(u"UPDATE RemoteDocuments SET status = :status WHERE documentId = :id"_s);
     query->bindValue(":status", enumToKey(status));
     query->bindValue(":id", documentId);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::markAsRemoved(int documentId)
+bool DocumentMapper::markAsRemoved(int documentId)
 {
     SqlQuery *query = cachedQuery(
         u"UPDATE RemoteDocuments SET status = :status, documentId = 0 WHERE documentId = :id"_s);
     query->bindValue(":status", enumToKey(RemoteEnums::ObjectRemoved));
     query->bindValue(":id", documentId);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::removeSyncInfo(int documentId)
+bool DocumentMapper::removeSyncInfo(int documentId)
 {
     SqlQuery *query = cachedQuery(u"DELETE FROM RemoteDocuments WHERE documentId = :id"_s);
     query->bindValue(":id", documentId);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::removeSyncInfoByGroupId(int groupId)
+bool DocumentMapper::removeSyncInfoByGroupId(int groupId)
 {
     SqlQuery *query = cachedQuery(u"DELETE FROM RemoteDocuments WHERE groupId = :id"_s);
     query->bindValue(":id", groupId);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::removeSyncInfoByRemoteId(quint64 remoteId)
+bool DocumentMapper::removeSyncInfoByRemoteId(quint64 remoteId)
 {
     SqlQuery *query = cachedQuery(u"DELETE FROM RemoteDocuments WHERE remoteId = :remoteId"_s);
     query->bindValue(":remoteId", remoteId);
-    query->exec();
+    return query->exec();
 }
 
 QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo()
@@ -791,27 +853,27 @@ QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo()
     return rows;
 }
 
-void DocumentMapper::linkDocumentAndFolder(int documentId, int folderId)
+bool DocumentMapper::linkDocumentAndFolder(int documentId, int folderId)
 {
     SqlQuery *query = cachedQuery(u"INSERT OR IGNORE INTO DocumentFolders (documentId, folderId) "
                                   "VALUES (:documentId, :folderId)"_s);
     query->bindValue(":documentId", documentId);
     query->bindValue(":folderId", folderId);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::unlinkDocumentAndFolder(int documentId, int folderId)
+bool DocumentMapper::unlinkDocumentAndFolder(int documentId, int folderId)
 {
     SqlQuery *query = cachedQuery(
         u"DELETE FROM DocumentFolders WHERE documentId = :documentId AND folderId = :folderId"_s);
     query->bindValue(":documentId", documentId);
     query->bindValue(":folderId", folderId);
-    query->exec();
+    return query->exec();
 }
 
-void DocumentMapper::unlinkFolder(int folderId)
+bool DocumentMapper::unlinkFolder(int folderId)
 {
     SqlQuery *query = cachedQuery(u"DELETE FROM DocumentFolders WHERE folderId = :id"_s);
     query->bindValue(":id", folderId);
-    query->exec();
+    return query->exec();
 }

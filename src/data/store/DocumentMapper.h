@@ -92,38 +92,51 @@ public:
     QList<int> documentsModifiedSince(const QDateTime &time);
     QString selectedDocumentsJoin(const QString &join, const QString &other) const;
 
+    // Every write below is all or nothing, also inside a transaction the caller holds: a failed
+    // one is undone alone (the caller's other writes stay), has reached the error handler and
+    // is answered as a failure.
+
     // The new row id, or 0 when the document could not be stored (nothing of it is kept then).
     // The id is not set on the document.
     [[nodiscard]] int saveNewDocument(const QSharedPointer<Document> &document);
-    // Writes the field's new value for each (document id, value) pair. A list field replaces the
-    // document's whole list in one transaction. An id below 1 stops the batch.
-    void saveField(Document::Field field, const QVector<QPair<int, QVariant>> &changes);
+    // Writes the field's new value for each (document id, value) pair, each document's whole or
+    // not at all: a list field replaces the document's list or leaves the old one. The ids whose
+    // value was not written; an id below 1 stops the batch and is given back with those after it.
+    [[nodiscard]] QList<int> saveField(
+        Document::Field field, const QVector<QPair<int, QVariant>> &changes);
     // Runs query once per person, binding ":first" and ":last"; the caller binds the rest.
-    // False when a run failed.
+    // False at the first run that failed; the people after it are not written.
     static bool savePeopleList(const QList<QStringList> &people, SqlQuery *query);
-    void removeDocument(int id);
-    void removeFromList(const char *table, const char *column, int id);
+    // The document's row with its lists, files, folder links and Zotero row, or none of them.
+    [[nodiscard]] bool removeDocument(int id);
+    [[nodiscard]] bool removeFromList(const char *table, const char *column, int id);
 
-    void saveSyncInfo(const DocumentMapper::SyncData &data);
-    void updateSyncStatus(int documentId, quint64 remoteId, RemoteEnums::RemoteStatusType status);
-    void updateSyncStatus(int documentId, RemoteEnums::RemoteStatusType status);
+    [[nodiscard]] bool saveSyncInfo(const DocumentMapper::SyncData &data);
+    [[nodiscard]] bool updateSyncStatus(
+        int documentId, quint64 remoteId, RemoteEnums::RemoteStatusType status);
+    [[nodiscard]] bool updateSyncStatus(int documentId, RemoteEnums::RemoteStatusType status);
     // The rows stay, with document id 0, so that the removal can still be sent by remote id.
-    void markAsRemoved(int documentId);
-    void removeSyncInfo(int documentId);
-    void removeSyncInfoByGroupId(int groupId);
-    void removeSyncInfoByRemoteId(quint64 remoteId);
+    [[nodiscard]] bool markAsRemoved(int documentId);
+    [[nodiscard]] bool removeSyncInfo(int documentId);
+    [[nodiscard]] bool removeSyncInfoByGroupId(int groupId);
+    [[nodiscard]] bool removeSyncInfoByRemoteId(quint64 remoteId);
     // An unknown stored status is logged and read as ObjectUnchanged.
     QVector<DocumentMapper::SyncData> fetchSyncInfo();
 
-    void linkDocumentAndFolder(int documentId, int folderId);
-    void unlinkDocumentAndFolder(int documentId, int folderId);
-    void unlinkFolder(int folderId);
+    [[nodiscard]] bool linkDocumentAndFolder(int documentId, int folderId);
+    [[nodiscard]] bool unlinkDocumentAndFolder(int documentId, int folderId);
+    [[nodiscard]] bool unlinkFolder(int folderId);
 
 private:
     static ThreadSafeLazyInitializer<QHash<Document::Field, QString>> m_scalarFields;
     // Prepares text, binds the range to ":first" and ":last" and runs it; a failure is noted in
     // m_readFailed.
     bool execRange(SqlQuery *query, const QString &text, const IdRange &range);
+    // Clears the document's list and writes the new one; false at the first failed statement.
+    static bool replaceList(SqlQuery *clear, SqlQuery *apply, Document::Field field, int documentId,
+        const QVariant &value);
+
+    SqlErrorHandler *m_errorHandler;
 
     // Set by the readers when a statement fails; fetchDocuments clears it first.
     bool m_readFailed = false;

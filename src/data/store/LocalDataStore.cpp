@@ -22,6 +22,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/LocalDatabaseHandler.h>
 #include <shared/Settings.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 #include <shared/StatusMessage.h>
@@ -129,7 +130,12 @@ LocalDataStore::~LocalDataStore()
 
     // The folders read by the store are its children and die with it; documents that outlive
     // the store must not keep pointers to them.
-    for (const Document::Pointer &document : loadedDocuments()) {
+    QList<Document::Pointer> documents = loadedDocuments();
+    for (const Document::Pointer &document : std::as_const(m_unsavedDocuments)) {
+        LOG_STANDARD << "document" << document->uuid() << "could never be stored and is lost";
+        documents.append(document);
+    }
+    for (const Document::Pointer &document : std::as_const(documents)) {
         document->removeObserver(this);
         const QList<Folder *> folders = document->folders();
         for (Folder *folder : folders) {
@@ -326,6 +332,11 @@ void LocalDataStore::endModificationBatch()
 void LocalDataStore::documentModified(
     QSharedPointer<Document> document, Document::Field field, const QVariant &value)
 {
+    if (m_unsavedDocuments.contains(document)) {
+        // Stored whole, this change included, or still not at all.
+        addDocuments({ document });
+        return;
+    }
     const int id = m_documentIdMap.value(document, 0);
     if (!refuseEdit()) {
         if (m_inModificationBatch)
@@ -397,13 +408,24 @@ void LocalDataStore::saveDocumentModifications(
                 LOG_STANDARD << "ASSERT: (document)";
                 continue;
             }
-            saveDocumentFiles(document, change.first);
+            if (!saveDocumentFiles(document, change.first)) {
+                LOG_STANDARD << "files of document" << document->uuid()
+                             << "not saved; the library keeps the old list";
+                continue;
+            }
             Q_EMIT changedDocumentFiles(document, document->files());
         }
         return;
     }
-    if (!valid.isEmpty())
-        m_documentMapper->saveField(field, valid);
+    if (valid.isEmpty())
+        return;
+    const QList<int> failed = m_documentMapper->saveField(field, valid);
+    for (int id : failed) {
+        const Document::Pointer document = documentFromId(id);
+        LOG_STANDARD << "field" << Document::nameFromField(field) << "of document"
+                     << (document ? document->uuid() : QString::number(id))
+                     << "not saved; the library keeps the old value";
+    }
 }
 
 // Documents
@@ -540,28 +562,15 @@ void LocalDataStore::addDocuments(const QList<Document::Pointer> &documents)
             if (folder)
                 addFolders({ folder });
         }
-        const int id = m_documentMapper->saveNewDocument(document);
-        if (id < 1) {
-            LOG_STANDARD << "Unable to store new document" << document->uuid();
+        // Not observed while it is written: its own changes then must not come back here.
+        if (m_unsavedDocuments.remove(document))
+            document->removeObserver(this);
+        if (storeNewDocument(document)) {
+            if (!document->files().isEmpty())
+                Q_EMIT changedDocumentFiles(document, document->files());
+        } else {
             failed.insert(document);
-            continue;
-        }
-        document->setId(id);
-        m_documentIdMap.insert(document, id);
-        m_uuidToIdMap.insert(document->uuid(), id);
-        m_documentCache.update(document->uuid(), document);
-        for (Folder *folder : document->folders()) {
-            if (!folder) {
-                LOG_STANDARD << "ASSERT: (folder)";
-                continue;
-            }
-            const int folderId = m_folderIdMap.value(folder, 0);
-            if (folderId > 0)
-                m_documentMapper->linkDocumentAndFolder(id, folderId);
-        }
-        if (!document->files().isEmpty()) {
-            saveDocumentFiles(document, id);
-            Q_EMIT changedDocumentFiles(document, document->files());
+            m_unsavedDocuments.insert(document);
         }
         document->addObserver(this);
     }
@@ -570,7 +579,47 @@ void LocalDataStore::addDocuments(const QList<Document::Pointer> &documents)
         if (!failed.contains(document))
             changed.append(document);
     }
-    Q_EMIT documentsChanged(changed);
+    if (!changed.isEmpty())
+        Q_EMIT documentsChanged(changed);
+}
+
+bool LocalDataStore::storeNewDocument(const Document::Pointer &document)
+{
+    SqlSavepoint unit(m_database, this);
+    const int id = unit.isActive() ? m_documentMapper->saveNewDocument(document) : 0;
+    if (id < 1) {
+        LOG_STANDARD << "document" << document->uuid() << "not stored; it stays unsaved";
+        return false;
+    }
+    // Known by id before its files are written: their annotations are found through it.
+    document->setId(id);
+    m_documentIdMap.insert(document, id);
+    m_uuidToIdMap.insert(document->uuid(), id);
+
+    bool stored = true;
+    for (Folder *folder : document->folders()) {
+        if (!folder) {
+            LOG_STANDARD << "ASSERT: (folder)";
+            continue;
+        }
+        const int folderId = m_folderIdMap.value(folder, 0);
+        if (folderId > 0 && !m_documentMapper->linkDocumentAndFolder(id, folderId)) {
+            stored = false;
+            break;
+        }
+    }
+    if (stored && !document->files().isEmpty())
+        stored = saveDocumentFiles(document, id);
+    if (!stored || !unit.commit()) {
+        LOG_STANDARD << "document" << document->uuid()
+                     << "not stored: its folder links, files or commit failed; it stays unsaved";
+        document->setId(0);
+        m_documentIdMap.removeKey(document);
+        m_uuidToIdMap.remove(document->uuid());
+        return false;
+    }
+    m_documentCache.update(document->uuid(), document);
+    return true;
 }
 
 void LocalDataStore::removeDocument(Document::Pointer document)
@@ -592,25 +641,39 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
 
     // Unknown documents are skipped before anything is deleted, so that the database and the
     // indexes keep agreeing.
-    QList<Document::Pointer> removed;
+    QList<Document::Pointer> candidates;
     for (const Document::Pointer &document : documents) {
         if (!document) {
             LOG_STANDARD << "ASSERT: (document)";
+            continue;
+        }
+        if (m_unsavedDocuments.remove(document)) {
+            // Never stored: there is nothing to delete, and nobody was told it was added.
+            document->removeObserver(this);
             continue;
         }
         if (m_documentIdMap.value(document, 0) < 1) {
             LOG_STANDARD << "ASSERT: (databaseIndex > 0)";
             continue;
         }
-        if (!removed.contains(document))
-            removed.append(document);
+        if (!candidates.contains(document))
+            candidates.append(document);
     }
 
+    // A document whose rows could not be deleted is still in the library: it stays loaded.
+    QList<Document::Pointer> removed;
     QList<int> removedIds;
-    removedIds.reserve(removed.size());
-    for (const Document::Pointer &document : std::as_const(removed)) {
-        removedIds.append(m_documentIdMap.value(document));
-        m_documentMapper->removeDocument(removedIds.last());
+    removed.reserve(candidates.size());
+    removedIds.reserve(candidates.size());
+    for (const Document::Pointer &document : std::as_const(candidates)) {
+        const int id = m_documentIdMap.value(document);
+        if (!m_documentMapper->removeDocument(id)) {
+            LOG_STANDARD << "document" << document->uuid()
+                         << "not removed; it stays in the library";
+            continue;
+        }
+        removed.append(document);
+        removedIds.append(id);
     }
     removeAnnotationLinksTo(removedIds);
 

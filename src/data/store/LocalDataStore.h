@@ -56,7 +56,9 @@ public:
 
 // The library of one account in one SQLite file. Holds the live documents and writes every
 // change as it happens. When the file cannot be opened the store keeps an empty in-memory
-// database to show that state, and refuses edits: they would be lost at exit.
+// database to show that state, and refuses edits: they would be lost at exit. A write that
+// fails changes nothing in the file, leaves the documents in memory as the user left them, is
+// logged with their UUIDs and reaches databaseError.
 class LocalDataStore : public DataStore,
                        public DocumentObserver,
                        public AnnotationObserver,
@@ -166,8 +168,9 @@ public:
     void saveSyncData(const QString &name, int id, SyncedFilter *filter);
     virtual void groupRenamed(Group *group);
 
-    // Attached files and annotation links
-    void saveDocumentFiles(Document::Pointer document, int documentId);
+    // Attached files and annotation links. False when the files could not be written; the
+    // library then keeps the document's old list, and its annotations stay as they were.
+    [[nodiscard]] bool saveDocumentFiles(Document::Pointer document, int documentId);
     virtual void handleUnlinkedFiles(Document::Pointer document);
     void unlinkAnnotationsForRemovedFiles(int documentId, const QList<DocumentFile> &files);
     void removeAnnotationLinksTo(const QList<int> &documentIds);
@@ -219,6 +222,9 @@ private:
     SqliteDatabase *readerConnection(std::unique_ptr<SqliteDatabase> *own) const;
     QList<LocalDataStore::ZoteroQuillery> readZoteroDocuments(
         SqliteDatabase *database, bool notModifiedOnly) const;
+    // Stores a new document whole (row, lists, folder links, files) or nothing of it, and
+    // gives it its id; false when that failed. Other writes of an open transaction stay.
+    bool storeNewDocument(const Document::Pointer &document);
     void insertFolder(Folder *folder, int id);
     void dropFolder(Folder *folder);
 
@@ -234,6 +240,10 @@ private:
     QString m_key;
     bool m_inModificationBatch = false;
     QVector<LocalDataStore::PendingChange> m_pendingChanges;
+    // Documents the store was given but could not write: shown as the user left them, without
+    // an id, unknown to the look-ups and change signals. Observed, so that their next change
+    // tries again to store them whole.
+    QSet<Document::Pointer> m_unsavedDocuments;
     int m_openError = 0;
     DocumentCache m_documentCache;
     DocumentMapper *m_documentMapper = nullptr;

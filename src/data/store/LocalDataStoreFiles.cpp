@@ -5,6 +5,7 @@
 #include <localData/AnnotationMapper.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/logging.h>
 
@@ -33,45 +34,46 @@ QList<int> readIds(SqliteDatabase *database, const QString &sql)
 
 } // namespace
 
-void LocalDataStore::saveDocumentFiles(Document::Pointer document, int documentId)
+bool LocalDataStore::saveDocumentFiles(Document::Pointer document, int documentId)
 {
-    LOG_ASSERT(document, return );
+    LOG_ASSERT(document, return false);
     handleUnlinkedFiles(document);
-
-    // The old list goes only together with the new one: a document never loses its files to a
-    // failed write.
-    SqlTransaction transaction(m_database);
     const QList<DocumentFile> files = document->files();
-    unlinkAnnotationsForRemovedFiles(documentId, files);
+    {
+        // The old list goes only together with the new one: a document never loses its files
+        // to a failed write, and the failure undoes nothing else of an open transaction.
+        SqlSavepoint unit(m_database, this);
+        if (!unit.isActive())
+            return false;
+        SqlQuery remove(m_database, this);
+        remove.prepare(u"DELETE FROM DocumentFiles WHERE documentId = :documentId"_s);
+        remove.bindValue(":documentId", documentId);
+        if (!remove.exec())
+            return false;
 
-    SqlQuery remove(m_database, this);
-    remove.prepare(u"DELETE FROM DocumentFiles WHERE documentId = :documentId"_s);
-    remove.bindValue(":documentId", documentId);
-    if (!remove.exec()) {
-        transaction.rollback();
-        return;
-    }
-
-    SqlQuery file(m_database, this);
-    file.prepare(u"INSERT OR REPLACE INTO Files (hash, localUrl) VALUES (:hash, :localUrl)"_s);
-    SqlQuery link(m_database, this);
-    link.prepare(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked, "
-                 "downloadRestricted) VALUES (:documentId, :hash, :remoteUrl, :unlinked, "
-                 ":downloadRestricted)"_s);
-    link.bindValue(":documentId", documentId);
-    for (const DocumentFile &documentFile : files) {
-        file.bindValue(":hash", documentFile.hash());
-        file.bindValue(":localUrl", encodedUrl(documentFile.localFile()));
-        link.bindValue(":hash", documentFile.hash());
-        link.bindValue(":remoteUrl", encodedUrl(documentFile.remoteFile()));
-        link.bindValue(":unlinked", documentFile.isUnlinked());
-        link.bindValue(":downloadRestricted", documentFile.isDownloadRestricted());
-        if (!file.exec() || !link.exec()) {
-            LOG_STANDARD << "files of document" << documentId << "not saved";
-            transaction.rollback();
-            return;
+        SqlQuery file(m_database, this);
+        file.prepare(u"INSERT OR REPLACE INTO Files (hash, localUrl) VALUES (:hash, :localUrl)"_s);
+        SqlQuery link(m_database, this);
+        link.prepare(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked, "
+                     "downloadRestricted) VALUES (:documentId, :hash, :remoteUrl, :unlinked, "
+                     ":downloadRestricted)"_s);
+        link.bindValue(":documentId", documentId);
+        for (const DocumentFile &documentFile : files) {
+            file.bindValue(":hash", documentFile.hash());
+            file.bindValue(":localUrl", encodedUrl(documentFile.localFile()));
+            link.bindValue(":hash", documentFile.hash());
+            link.bindValue(":remoteUrl", encodedUrl(documentFile.remoteFile()));
+            link.bindValue(":unlinked", documentFile.isUnlinked());
+            link.bindValue(":downloadRestricted", documentFile.isDownloadRestricted());
+            if (!file.exec() || !link.exec())
+                return false;
         }
+        if (!unit.commit())
+            return false;
     }
+    // Annotations follow the files the library holds, so only once the new list is written.
+    unlinkAnnotationsForRemovedFiles(documentId, files);
+    return true;
 }
 
 void LocalDataStore::handleUnlinkedFiles(Document::Pointer document)

@@ -171,7 +171,9 @@ void LocalDataStore::removeFolder(Folder *folder)
 
     SqlTransaction transaction(m_database);
     m_groupFolderMapper->removeFolder(id);
-    m_documentMapper->unlinkFolder(id);
+    // Links left behind name no folder and are skipped on reading.
+    if (!m_documentMapper->unlinkFolder(id))
+        LOG_STANDARD << "documents of removed folder" << id << "keep their links in the library";
     disconnect(folder, nullptr, this, nullptr);
     dropFolder(folder);
 
@@ -236,6 +238,8 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
     SqlTransaction transaction(m_database);
+    // Only the links the library holds are announced.
+    QList<Document::Pointer> linked;
     for (const Document::Pointer &document : documents) {
         LOG_ASSERT(document, return );
         if (!m_folderIdMap.containsKey(folder)) {
@@ -244,12 +248,18 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
         }
         addDocument(document);
         const int documentId = idFromDocument(document);
-        // A document the store could not take has no row to link.
+        // A document the store could not take has no row to link; storing it later links it.
         if (documentId < 1)
             continue;
-        m_documentMapper->linkDocumentAndFolder(documentId, m_folderIdMap.value(folder));
+        if (!m_documentMapper->linkDocumentAndFolder(documentId, m_folderIdMap.value(folder))) {
+            LOG_STANDARD << "document" << document->uuid() << "not filed in folder"
+                         << m_folderIdMap.value(folder) << "in the library";
+            continue;
+        }
+        linked.append(document);
     }
-    Q_EMIT documentsAddedToFolder(folder, documents);
+    if (!linked.isEmpty())
+        Q_EMIT documentsAddedToFolder(folder, linked);
 }
 
 void LocalDataStore::handleDocumentsRemovedFromFolder(const QList<Document::Pointer> &documents)
@@ -260,11 +270,20 @@ void LocalDataStore::handleDocumentsRemovedFromFolder(const QList<Document::Poin
         LOG_STANDARD << "ASSERT: (m_folderIdMap.contains(folder))";
         return;
     }
+    QList<Document::Pointer> unlinked;
     for (const Document::Pointer &document : documents) {
         LOG_ASSERT(document, continue);
         addDocument(document);
-        m_documentMapper->unlinkDocumentAndFolder(
-            idFromDocument(document), m_folderIdMap.value(folder));
+        const int documentId = idFromDocument(document);
+        if (documentId < 1)
+            continue;
+        if (!m_documentMapper->unlinkDocumentAndFolder(documentId, m_folderIdMap.value(folder))) {
+            LOG_STANDARD << "document" << document->uuid() << "still filed in folder"
+                         << m_folderIdMap.value(folder) << "in the library";
+            continue;
+        }
+        unlinked.append(document);
     }
-    Q_EMIT documentsRemovedFromFolder(folder, documents);
+    if (!unlinked.isEmpty())
+        Q_EMIT documentsRemovedFromFolder(folder, unlinked);
 }

@@ -3,6 +3,7 @@
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QThread>
@@ -72,13 +73,16 @@ QDateTime LocalDataStore::getZoteroLastSync()
 
 void LocalDataStore::setZoteroLastSync(QDateTime time)
 {
-    SqlTransaction transaction(m_database);
+    // A savepoint: a failure here must not undo the other writes of an open transaction.
+    SqlSavepoint unit(m_database, this);
     SqlQuery remove(m_database, this);
     SqlQuery insert(m_database, this);
     insert.prepare(u"INSERT INTO ZoteroLastSync VALUES (:time)"_s);
     insert.bindValue(":time", DateUtils::dateTimeToUnixTimestamp(time));
-    if (!remove.exec(u"DELETE FROM ZoteroLastSync"_s) || !insert.exec())
-        transaction.rollback();
+    if (unit.isActive() && remove.exec(u"DELETE FROM ZoteroLastSync"_s) && insert.exec()
+        && unit.commit())
+        return;
+    LOG_STANDARD << "last Zotero sync time not saved";
 }
 
 void LocalDataStore::updateZoteroLastSync()

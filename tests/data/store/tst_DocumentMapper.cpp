@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Changes = QVector<QPair<int, QVariant>>;
+
+const QStringList ListTables { u"DocumentContributors"_s, u"DocumentFiles"_s, u"DocumentFolders"_s,
+    u"DocumentKeywords"_s, u"DocumentTags"_s, u"DocumentUrls"_s, u"DocumentZotero"_s };
+
+// Fails the statement from the second row a document gets in the table on: the first is
+// already written when the failure comes.
+QString failSecondRowTrigger(const QString &table)
+{
+    return u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 WHEN (SELECT COUNT(*) FROM %1 "
+           "WHERE documentId = NEW.documentId) >= 1 BEGIN SELECT RAISE(ABORT, 'injected'); END"_s
+               .arg(table);
+}
 
 QList<QStringList> people(const QList<QStringList> &list)
 {
@@ -60,10 +73,20 @@ private Q_SLOTS:
     void syncRowsRoundTrip();
     void unknownSyncStatusLoadsWithDefault();
     void folderLinks();
+    void failedListRowStoresNothingOfTheDocument_data();
+    void failedListRowStoresNothingOfTheDocument();
+    void failedListReplacementKeepsTheOldList_data();
+    void failedListReplacementKeepsTheOldList();
+    void failedRemovalKeepsEveryRow_data();
+    void failedRemovalKeepsEveryRow();
+    void failedSingleWriteIsReported_data();
+    void failedSingleWriteIsReported();
 
 private:
     void createSchema(bool withFieldColumns = true);
     QVariant scalar(const QString &text) const;
+    // Read through a connection of its own: only what is committed to the file.
+    QVariant committed(const QString &text) const;
     Document::Pointer readBack(int id);
     static Document::Pointer fullDocument();
     static void compareFields(const Document::Pointer &expected, const Document::Pointer &actual);
@@ -105,6 +128,17 @@ void TestDocumentMapper::createSchema(bool withFieldColumns)
 QVariant TestDocumentMapper::scalar(const QString &text) const
 {
     SqliteQuery query(m_library->database());
+    if (!query.exec(text) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+QVariant TestDocumentMapper::committed(const QString &text) const
+{
+    SqliteDatabase reader;
+    if (!reader.open(m_library->filePath(), SqliteDatabase::ReadOnly))
+        return {};
+    SqliteQuery query(&reader);
     if (!query.exec(text) || !query.next())
         return {};
     return query.value(0);
@@ -315,7 +349,7 @@ void TestDocumentMapper::savedFieldRoundTrip()
         document->setKeywords(change.value.toStringList());
     else
         document->setFieldValue(change.field, change.value);
-    m_mapper->saveField(change.field, Changes { { id, change.value } });
+    QVERIFY(m_mapper->saveField(change.field, Changes { { id, change.value } }).isEmpty());
     QVERIFY(m_errors->reports.isEmpty());
     compareFields(document, readBack(id));
 }
@@ -327,7 +361,7 @@ void TestDocumentMapper::emptyNewDocumentStoresDefaults()
     QVERIFY(id > 0);
     QCOMPARE(scalar(u"SELECT added FROM Documents"_s).toLongLong(), 0);
     QCOMPARE(scalar(u"SELECT importer FROM Documents"_s).toString(), u"UnknownImporter"_s);
-    m_mapper->saveField(Document::AddedField, Changes { { id, QVariant() } });
+    QVERIFY(m_mapper->saveField(Document::AddedField, Changes { { id, QVariant() } }).isEmpty());
     QVERIFY(!scalar(u"SELECT added FROM Documents"_s).isValid());
     QVERIFY(!readBack(id)->fields().contains(Document::AddedField));
 }
@@ -521,7 +555,8 @@ void TestDocumentMapper::failedFieldSaveReachesErrorHandler()
     createSchema();
     const int id = m_mapper->saveNewDocument(Document::create());
     QVERIFY(m_library->exec(u"DROP TABLE DocumentTags"_s));
-    m_mapper->saveField(Document::TagsField, Changes { { id, QStringList { u"t"_s } } });
+    QCOMPARE(m_mapper->saveField(Document::TagsField, Changes { { id, QStringList { u"t"_s } } }),
+        QList<int> { id });
     QCOMPARE(m_errors->reports.size(), 1);
     QVERIFY(m_errors->reports.first().contains(u"DocumentTags"_s));
 }
@@ -532,12 +567,18 @@ void TestDocumentMapper::listReplacementRunsInOneTransaction()
     const Document::Pointer document = fullDocument();
     const int id = m_mapper->saveNewDocument(document);
     m_library->traceStatements();
-    m_mapper->saveField(Document::KeywordsField, Changes { { id, QStringList { u"new"_s } } });
+    QVERIFY(
+        m_mapper->saveField(Document::KeywordsField, Changes { { id, QStringList { u"new"_s } } })
+            .isEmpty());
     const QStringList statements = m_library->takeStatements();
-    QVERIFY(statements.size() >= 4);
     QCOMPARE(statements.first(), u"BEGIN"_s);
-    QVERIFY(statements.at(1).startsWith(u"DELETE FROM DocumentKeywords"_s));
     QCOMPARE(statements.last(), u"COMMIT"_s);
+    QCOMPARE(statements.count(u"BEGIN"_s), 1);
+    const QStringList clears = statements.filter(u"DELETE FROM DocumentKeywords"_s);
+    const QStringList inserts = statements.filter(u"INSERT INTO DocumentKeywords"_s);
+    QCOMPARE(clears.size(), 1);
+    QCOMPARE(inserts.size(), 1);
+    QVERIFY(statements.indexOf(clears.first()) < statements.indexOf(inserts.first()));
     QCOMPARE(readBack(id)->keywords(), QStringList { u"new"_s });
 }
 
@@ -546,8 +587,9 @@ void TestDocumentMapper::idBelowOneStopsTheBatch()
     createSchema();
     const int first = m_mapper->saveNewDocument(Document::create());
     const int second = m_mapper->saveNewDocument(Document::create());
-    m_mapper->saveField(Document::TitleField,
-        Changes { { first, u"one"_s }, { 0, u"zero"_s }, { second, u"two"_s } });
+    QCOMPARE(m_mapper->saveField(Document::TitleField,
+                 Changes { { first, u"one"_s }, { 0, u"zero"_s }, { second, u"two"_s } }),
+        (QList<int> { 0, second }));
     QCOMPARE(
         scalar(u"SELECT title FROM Documents WHERE id = %1"_s.arg(first)).toString(), u"one"_s);
     QCOMPARE(scalar(u"SELECT title FROM Documents WHERE id = %1"_s.arg(second)).toString(),
@@ -560,7 +602,10 @@ void TestDocumentMapper::editorsReplaceOnlyEditors()
     const Document::Pointer document = fullDocument();
     const int id = m_mapper->saveNewDocument(document);
     const QList<QStringList> editors { { u"New"_s, u"Editor"_s }, { u"Other"_s } };
-    m_mapper->saveField(Document::EditorsField, Changes { { id, QVariant::fromValue(editors) } });
+    QVERIFY(
+        m_mapper->saveField(
+                    Document::EditorsField, Changes { { id, QVariant::fromValue(editors) } })
+            .isEmpty());
     const Document::Pointer read = readBack(id);
     QCOMPARE(read->fieldValue<QList<QStringList>>(Document::EditorsField), editors);
     QCOMPARE(read->authors(), document->authors());
@@ -586,11 +631,11 @@ void TestDocumentMapper::removeDocumentClearsItsRows()
     createSchema();
     const int kept = m_mapper->saveNewDocument(fullDocument());
     const int removed = m_mapper->saveNewDocument(fullDocument());
-    m_mapper->linkDocumentAndFolder(removed, 4);
-    m_mapper->saveSyncInfo({ removed, 77, 1, RemoteEnums::ObjectCreated });
+    QVERIFY(m_mapper->linkDocumentAndFolder(removed, 4));
+    QVERIFY(m_mapper->saveSyncInfo({ removed, 77, 1, RemoteEnums::ObjectCreated }));
     QVERIFY(m_library->exec(u"INSERT INTO DocumentZotero VALUES (%1, 1, 0)"_s.arg(removed)));
-    m_mapper->removeDocument(removed);
-    m_mapper->removeDocument(999);
+    QVERIFY(m_mapper->removeDocument(removed));
+    QVERIFY(m_mapper->removeDocument(999));
     QVERIFY(m_errors->reports.isEmpty());
     for (const QString &table : { u"DocumentContributors"_s, u"DocumentKeywords"_s,
              u"DocumentTags"_s, u"DocumentUrls"_s, u"DocumentFolders"_s, u"DocumentZotero"_s }) {
@@ -608,18 +653,18 @@ void TestDocumentMapper::syncRowsRoundTrip()
 {
     createSchema();
     const quint64 bigId = Q_UINT64_C(18446744073709551000);
-    m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectCreated });
-    m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectModified });
-    m_mapper->saveSyncInfo({ 1, bigId, 3, RemoteEnums::ObjectUnchanged });
-    m_mapper->saveSyncInfo({ 2, 20, 4, RemoteEnums::ObjectUnchanged });
+    QVERIFY(m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectCreated }));
+    QVERIFY(m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectModified }));
+    QVERIFY(m_mapper->saveSyncInfo({ 1, bigId, 3, RemoteEnums::ObjectUnchanged }));
+    QVERIFY(m_mapper->saveSyncInfo({ 2, 20, 4, RemoteEnums::ObjectUnchanged }));
     QVERIFY(m_errors->reports.isEmpty());
     QCOMPARE(scalar(u"SELECT status FROM RemoteDocuments WHERE remoteId = 10"_s).toString(),
         u"ObjectModified"_s);
 
-    m_mapper->updateSyncStatus(2, 21, RemoteEnums::ObjectCreated);
-    m_mapper->updateSyncStatus(9, RemoteEnums::ObjectModified);
-    m_mapper->markAsRemoved(1);
-    m_mapper->removeSyncInfo(1);
+    QVERIFY(m_mapper->updateSyncStatus(2, 21, RemoteEnums::ObjectCreated));
+    QVERIFY(m_mapper->updateSyncStatus(9, RemoteEnums::ObjectModified));
+    QVERIFY(m_mapper->markAsRemoved(1));
+    QVERIFY(m_mapper->removeSyncInfo(1));
     QVERIFY(m_library->exec(
         u"UPDATE RemoteDocuments SET status = 'objectmodified' WHERE remoteId = 10"_s));
 
@@ -636,8 +681,8 @@ void TestDocumentMapper::syncRowsRoundTrip()
     QCOMPARE(rows.value(21).groupId, 4);
     QCOMPARE(rows.value(21).status, RemoteEnums::ObjectCreated);
 
-    m_mapper->removeSyncInfoByRemoteId(bigId);
-    m_mapper->removeSyncInfoByGroupId(4);
+    QVERIFY(m_mapper->removeSyncInfoByRemoteId(bigId));
+    QVERIFY(m_mapper->removeSyncInfoByGroupId(4));
     QCOMPARE(m_mapper->fetchSyncInfo().size(), 1);
     QVERIFY(m_errors->reports.isEmpty());
 }
@@ -660,15 +705,212 @@ void TestDocumentMapper::folderLinks()
 {
     createSchema();
     for (int document = 1; document <= 3; ++document)
-        m_mapper->linkDocumentAndFolder(document, 7);
-    m_mapper->linkDocumentAndFolder(1, 7);
-    m_mapper->linkDocumentAndFolder(1, 8);
+        QVERIFY(m_mapper->linkDocumentAndFolder(document, 7));
+    QVERIFY(m_mapper->linkDocumentAndFolder(1, 7));
+    QVERIFY(m_mapper->linkDocumentAndFolder(1, 8));
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 4);
-    m_mapper->unlinkDocumentAndFolder(1, 8);
+    QVERIFY(m_mapper->unlinkDocumentAndFolder(1, 8));
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders WHERE folderId = 8"_s).toInt(), 0);
-    m_mapper->unlinkFolder(7);
+    QVERIFY(m_mapper->unlinkFolder(7));
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 0);
     QVERIFY(m_errors->reports.isEmpty());
+}
+
+void TestDocumentMapper::failedListRowStoresNothingOfTheDocument_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("enclosed");
+    for (const QString &table : { u"DocumentKeywords"_s, u"DocumentTags"_s, u"DocumentUrls"_s,
+             u"DocumentContributors"_s }) {
+        QTest::newRow(qPrintable(table)) << table << false;
+        QTest::newRow(qPrintable(table + u" in an open transaction"_s)) << table << true;
+    }
+}
+
+void TestDocumentMapper::failedListRowStoresNothingOfTheDocument()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, enclosed);
+    createSchema();
+    SqliteDatabase *database = m_library->database();
+    const Document::Pointer kept = fullDocument();
+    int keptId = 0;
+    if (enclosed) {
+        database->startTransaction();
+        keptId = m_mapper->saveNewDocument(kept);
+        QVERIFY(keptId > 0);
+    }
+    QVERIFY(m_library->exec(failSecondRowTrigger(table)));
+
+    const Document::Pointer document = fullDocument();
+    document->setTags({ u"classic"_s, u"second"_s });
+    QCOMPARE(m_mapper->saveNewDocument(document), 0);
+    QCOMPARE(m_errors->reports.size(), 1);
+    QVERIFY(m_errors->reports.first().contains(table));
+    // A later write of the same transaction is kept with the earlier one.
+    QVERIFY(m_library->exec(u"DROP TRIGGER refuse"_s));
+    const Document::Pointer later = fullDocument();
+    const int laterId = m_mapper->saveNewDocument(later);
+    QVERIFY(laterId > 0);
+    if (enclosed)
+        QVERIFY(database->endTransaction());
+
+    QCOMPARE(committed(u"SELECT COUNT(*) FROM Documents"_s).toInt(), enclosed ? 2 : 1);
+    QVERIFY(
+        committed(u"SELECT id FROM Documents WHERE uuid = '%1'"_s.arg(document->uuid())).isNull());
+    for (const QString &list : ListTables) {
+        QVERIFY2(committed(u"SELECT COUNT(*) FROM %1 WHERE documentId NOT IN "
+                           "(SELECT id FROM Documents)"_s.arg(list))
+                     .toInt()
+                == 0,
+            qPrintable(list));
+    }
+    compareFields(later, readBack(laterId));
+    if (enclosed)
+        compareFields(kept, readBack(keptId));
+    // The record is the caller's and keeps what it had.
+    QCOMPARE(document->id(), 0);
+    QCOMPARE(document->tags(), (QStringList { u"classic"_s, u"second"_s }));
+}
+
+void TestDocumentMapper::failedListReplacementKeepsTheOldList_data()
+{
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("keywords") << Document::KeywordsField << u"DocumentKeywords"_s
+                              << QVariant(QStringList { u"new 1"_s, u"new 2"_s });
+    QTest::newRow("tags") << Document::TagsField << u"DocumentTags"_s
+                          << QVariant(QStringList { u"new 1"_s, u"new 2"_s });
+    QTest::newRow("urls") << Document::UrlsField << u"DocumentUrls"_s
+                          << QVariant::fromValue(QList<QUrl> { QUrl(u"https://new.example/1"_s),
+                                 QUrl(u"https://new.example/2"_s) });
+    QTest::newRow("authors") << Document::AuthorsField << u"DocumentContributors"_s
+                             << QVariant::fromValue(
+                                    people({ { u"New"_s, u"One"_s }, { u"New"_s, u"Two"_s } }));
+}
+
+void TestDocumentMapper::failedListReplacementKeepsTheOldList()
+{
+    QFETCH(Document::Field, field);
+    QFETCH(QString, table);
+    QFETCH(QVariant, value);
+    createSchema();
+    const Document::Pointer original = fullDocument();
+    const int before = m_mapper->saveNewDocument(fullDocument());
+    const int failing = m_mapper->saveNewDocument(original);
+    const int after = m_mapper->saveNewDocument(fullDocument());
+    QVERIFY(before > 0 && failing > 0 && after > 0);
+    // The old list is cleared first, so the first new row fits and the second one fails.
+    QVERIFY(m_library->exec(
+        u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 WHEN NEW.documentId = %2 AND "
+        "(SELECT COUNT(*) FROM %1 WHERE documentId = %2) >= 1 "
+        "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s.arg(table)
+            .arg(failing)));
+
+    QCOMPARE(m_mapper->saveField(
+                 field, Changes { { before, value }, { failing, value }, { after, value } }),
+        QList<int> { failing });
+    QCOMPARE(m_errors->reports.size(), 1);
+
+    compareFields(original, readBack(failing));
+    for (int id : { before, after }) {
+        const QVariant stored = readBack(id)->fieldValue<QVariant>(field);
+        QVERIFY2(Quillery::valueEquals(stored, value), qPrintable(QDebug::toString(stored)));
+    }
+}
+
+void TestDocumentMapper::failedRemovalKeepsEveryRow_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("Documents") << u"Documents"_s;
+    for (const QString &table : ListTables)
+        QTest::newRow(qPrintable(table)) << table;
+}
+
+void TestDocumentMapper::failedRemovalKeepsEveryRow()
+{
+    QFETCH(QString, table);
+    createSchema();
+    const int id = m_mapper->saveNewDocument(fullDocument());
+    QVERIFY(m_mapper->linkDocumentAndFolder(id, 3));
+    QVERIFY(m_library->exec(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) "
+                            "VALUES (%1, '%2', '', 'false')"_s.arg(id)
+                                .arg(QString(40, u'f'))));
+    QVERIFY(m_library->exec(u"INSERT INTO DocumentZotero VALUES (%1, 1, 0)"_s.arg(id)));
+    const auto rowCounts = [this, id] {
+        QStringList counts {
+            committed(u"SELECT COUNT(*) FROM Documents WHERE id = %1"_s.arg(id)).toString()
+        };
+        for (const QString &list : ListTables)
+            counts.append(
+                committed(u"SELECT COUNT(*) FROM %1 WHERE documentId = %2"_s.arg(list).arg(id))
+                    .toString());
+        return counts;
+    };
+    const QStringList before = rowCounts();
+    QVERIFY(!before.contains(u"0"_s));
+    QVERIFY(m_library->exec(u"CREATE TEMP TRIGGER refuse BEFORE DELETE ON %1 "
+                            "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s.arg(table)));
+
+    QVERIFY(!m_mapper->removeDocument(id));
+    QCOMPARE(m_errors->reports.size(), 1);
+    QCOMPARE(rowCounts(), before);
+}
+
+struct SingleWrite
+{
+    QString trigger;
+    std::function<bool(DocumentMapper *)> write;
+};
+Q_DECLARE_METATYPE(SingleWrite)
+
+void TestDocumentMapper::failedSingleWriteIsReported_data()
+{
+    QTest::addColumn<SingleWrite>("write");
+    const auto row
+        = [](const char *name, const char *trigger, std::function<bool(DocumentMapper *)> write) {
+              QTest::newRow(name) << SingleWrite { QString::fromLatin1(trigger), std::move(write) };
+          };
+    row("folder link", "INSERT ON DocumentFolders",
+        [](DocumentMapper *mapper) { return mapper->linkDocumentAndFolder(1, 8); });
+    row("folder unlink", "DELETE ON DocumentFolders",
+        [](DocumentMapper *mapper) { return mapper->unlinkDocumentAndFolder(1, 7); });
+    row("folder removal", "DELETE ON DocumentFolders",
+        [](DocumentMapper *mapper) { return mapper->unlinkFolder(7); });
+    row("scalar field", "UPDATE ON Documents", [](DocumentMapper *mapper) {
+        return mapper->saveField(Document::TitleField, Changes { { 1, u"x"_s } }).isEmpty();
+    });
+    row("sync row", "INSERT ON RemoteDocuments", [](DocumentMapper *mapper) {
+        return mapper->saveSyncInfo({ 1, 11, 3, RemoteEnums::ObjectCreated });
+    });
+    row("sync status", "UPDATE ON RemoteDocuments", [](DocumentMapper *mapper) {
+        return mapper->updateSyncStatus(1, RemoteEnums::ObjectModified);
+    });
+    row("sync status and id", "UPDATE ON RemoteDocuments", [](DocumentMapper *mapper) {
+        return mapper->updateSyncStatus(1, 12, RemoteEnums::ObjectModified);
+    });
+    row("sync removal mark", "UPDATE ON RemoteDocuments",
+        [](DocumentMapper *mapper) { return mapper->markAsRemoved(1); });
+    row("sync row removal", "DELETE ON RemoteDocuments",
+        [](DocumentMapper *mapper) { return mapper->removeSyncInfo(1); });
+    row("sync rows of a group", "DELETE ON RemoteDocuments",
+        [](DocumentMapper *mapper) { return mapper->removeSyncInfoByGroupId(3); });
+    row("sync row by remote id", "DELETE ON RemoteDocuments",
+        [](DocumentMapper *mapper) { return mapper->removeSyncInfoByRemoteId(10); });
+}
+
+void TestDocumentMapper::failedSingleWriteIsReported()
+{
+    QFETCH(SingleWrite, write);
+    createSchema();
+    QCOMPARE(m_mapper->saveNewDocument(Document::create()), 1);
+    QVERIFY(m_mapper->linkDocumentAndFolder(1, 7));
+    QVERIFY(m_mapper->saveSyncInfo({ 1, 10, 3, RemoteEnums::ObjectCreated }));
+    QVERIFY(m_library->exec(u"CREATE TEMP TRIGGER refuse BEFORE %1 "
+                            "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s.arg(write.trigger)));
+    QVERIFY(!write.write(m_mapper.get()));
+    QCOMPARE(m_errors->reports.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentMapper)

@@ -1,6 +1,9 @@
 #include <common/StatementTracer.h>
 #include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
 #include <data/records/DocumentValueComparison.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStoreSchema.h>
 #include <data/store/ImportHistoryManager.h>
 #include <data/store/LocalDataStore.h>
@@ -19,6 +22,66 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+const QStringList ListTables { u"DocumentContributors"_s, u"DocumentFiles"_s, u"DocumentFolders"_s,
+    u"DocumentKeywords"_s, u"DocumentTags"_s, u"DocumentUrls"_s };
+
+// Two entries in every list, two folders and two files: a failure can come after the first row
+// the document has in any table. The folders are not in the library yet; adding the document
+// adds them.
+Document::Pointer documentWithEveryList(LocalDataStore *store, const QString &uuid)
+{
+    const Document::Pointer document = Document::create(uuid);
+    document->setFieldValue(Document::TitleField, u"Full"_s);
+    document->setKeywords({ u"k1"_s, u"k2"_s });
+    document->setTags({ u"t1"_s, u"t2"_s });
+    document->setUrls({ QUrl(u"https://a.example/"_s), QUrl(u"https://b.example/"_s) });
+    document->setAuthors({ { u"Ada"_s, u"Byron"_s }, { u"Plato"_s } });
+    const QString hash = uuid.mid(1, 8);
+    document->setFiles({ DocumentFile(hash + QString(32, u'1'), QUrl(), QUrl()),
+        DocumentFile(hash + QString(32, u'2'), QUrl(), QUrl()) });
+    for (const QString &name : { u"Folder 1"_s, u"Folder 2"_s })
+        document->addToFolder(new Folder(name + u' ' + uuid, nullptr, store, store));
+    return document;
+}
+
+// Refuses the document's second row in the table; the Documents row itself for "Documents", and
+// the second file's row for "Files".
+QString refusingTrigger(const QString &table, const QString &uuid)
+{
+    QString condition;
+    if (table == u"Documents"_s)
+        condition = u"NEW.uuid = '%1'"_s.arg(uuid);
+    else if (table == u"Files"_s)
+        condition = u"NEW.hash = '%1'"_s.arg(uuid.mid(1, 8) + QString(32, u'2'));
+    else
+        condition
+            = u"NEW.documentId = (SELECT id FROM Documents WHERE uuid = '%1') AND "
+              "(SELECT COUNT(*) FROM %2 WHERE documentId = NEW.documentId) >= 1"_s.arg(uuid, table);
+    return u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 WHEN %2 "
+           "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s.arg(table, condition);
+}
+
+QVariant cell(LocalDataStore *store, const QString &sql)
+{
+    SqliteQuery query(store->database());
+    if (!query.exec(sql) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+bool wasAnnounced(const QSignalSpy &spy, const Document::Pointer &document)
+{
+    for (const QList<QVariant> &arguments : spy) {
+        if (arguments.at(0).value<QList<Document::Pointer>>().contains(document))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 class TestLocalDataStore : public QObject
 {
     Q_OBJECT
@@ -35,6 +98,13 @@ private Q_SLOTS:
     void removeSkipsUnknownDocuments();
     void lockedLibraryRefusesEdits();
     void ownedRecordsLiveInTheLibrary();
+    void failedNewDocumentIsNotStored_data();
+    void failedNewDocumentIsNotStored();
+    void unsavedDocumentIsStoredWithItsNextChange();
+    void removedUnsavedDocumentIsForgotten();
+    void failedChangeInABatchKeepsTheOldValue_data();
+    void failedChangeInABatchKeepsTheOldValue();
+    void failedRemovalKeepsTheDocument();
 
 private:
     std::unique_ptr<LocalDataStore> openStore();
@@ -240,6 +310,229 @@ void TestLocalDataStore::ownedRecordsLiveInTheLibrary()
     QVERIFY(query.exec(u"SELECT type FROM EventLog"_s));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), u"StartApplication"_s);
+}
+
+void TestLocalDataStore::failedNewDocumentIsNotStored_data()
+{
+    QTest::addColumn<QString>("table");
+    for (const QString &table : ListTables + QStringList { u"Documents"_s, u"Files"_s })
+        QTest::newRow(qPrintable(table)) << table;
+}
+
+void TestLocalDataStore::failedNewDocumentIsNotStored()
+{
+    QFETCH(QString, table);
+    const QString earlierUuid = Quillery::Uuid::createUuid().toString();
+    const QString failingUuid = Quillery::Uuid::createUuid().toString();
+    const QString laterUuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        LibraryGroup *library = store->libraryGroup();
+        const Document::Pointer failing = documentWithEveryList(store.get(), failingUuid);
+        const Document::Pointer later = documentWithEveryList(store.get(), laterUuid);
+        SqliteQuery trigger(store->database());
+        QVERIFY(trigger.exec(refusingTrigger(table, failingUuid)));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        QSignalSpy changed(store.get(), &DataStore::documentsChanged);
+
+        // One open transaction around all three: the failure must not undo the others.
+        store->startTransaction();
+        library->addDocument(Document::create(earlierUuid));
+        library->addDocuments({ failing, later });
+        store->endTransaction();
+
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(failing->id(), 0);
+        QCOMPARE(store->idFromDocument(failing), 0);
+        QVERIFY(!store->documentFromUuid(failingUuid));
+        QVERIFY(!wasAnnounced(changed, failing));
+        QVERIFY(later->id() > 0);
+        QVERIFY(wasAnnounced(changed, later));
+        // Still shown, as the user left it.
+        QVERIFY(library->documents().contains(failing));
+        QCOMPARE(failing->tags(), (QStringList { u"t1"_s, u"t2"_s }));
+        QCOMPARE(failing->files().size(), 2);
+        QCOMPARE(failing->folders().size(), 2);
+    }
+    auto store = openStore();
+    QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(), 2);
+    QVERIFY(store->documentFromUuid(earlierUuid));
+    QVERIFY(!store->documentFromUuid(failingUuid));
+    const Document::Pointer later = store->documentFromUuid(laterUuid);
+    QVERIFY(later);
+    QCOMPARE(later->tags(), (QStringList { u"t1"_s, u"t2"_s }));
+    QCOMPARE(later->authors().size(), 2);
+    QCOMPARE(later->urls().size(), 2);
+    QCOMPARE(later->files().size(), 2);
+    QCOMPARE(later->folders().size(), 2);
+    for (const QString &list : ListTables) {
+        QVERIFY2(
+            cell(store.get(),
+                u"SELECT COUNT(*) FROM %1 WHERE documentId NOT IN (SELECT id FROM Documents)"_s.arg(
+                    list))
+                    .toInt()
+                == 0,
+            qPrintable(list));
+    }
+    QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 2);
+}
+
+void TestLocalDataStore::unsavedDocumentIsStoredWithItsNextChange()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        const Document::Pointer document = documentWithEveryList(store.get(), uuid);
+        SqliteQuery trigger(store->database());
+        QVERIFY(trigger.exec(refusingTrigger(u"DocumentTags"_s, uuid)));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        store->libraryGroup()->addDocument(document);
+        QCOMPARE(document->id(), 0);
+
+        // Still failing: tried again, still nothing of it kept.
+        document->setFieldValue(Document::YearField, 1999);
+        QCOMPARE(errors.count(), 2);
+        QCOMPARE(document->id(), 0);
+        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(), 0);
+
+        QVERIFY(trigger.exec(u"DROP TRIGGER refuse"_s));
+        QSignalSpy changed(store.get(), &DataStore::documentsChanged);
+        document->setFieldValue(Document::TitleField, u"Retitled"_s);
+        QVERIFY(document->id() > 0);
+        QCOMPARE(store->documentFromUuid(uuid), document);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(errors.count(), 2);
+
+        // Stored now: a change is a field write again, not a second copy.
+        document->setFieldValue(Document::YearField, 2001);
+        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(), 1);
+    }
+    auto store = openStore();
+    const Document::Pointer read = store->documentFromUuid(uuid);
+    QVERIFY(read);
+    QCOMPARE(read->fields().value(Document::TitleField).toString(), u"Retitled"_s);
+    QCOMPARE(read->fields().value(Document::YearField).toInt(), 2001);
+    QCOMPARE(read->tags(), (QStringList { u"t1"_s, u"t2"_s }));
+    QCOMPARE(read->files().size(), 2);
+    QCOMPARE(read->folders().size(), 2);
+}
+
+void TestLocalDataStore::removedUnsavedDocumentIsForgotten()
+{
+    auto store = openStore();
+    const Document::Pointer document = Document::create();
+    SqliteQuery trigger(store->database());
+    QVERIFY(trigger.exec(refusingTrigger(u"Documents"_s, document->uuid())));
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+    store->libraryGroup()->addDocument(document);
+    QCOMPARE(errors.count(), 1);
+
+    QSignalSpy removed(store.get(), &DataStore::documentsRemoved);
+    store->libraryGroup()->removeDocument(document);
+    QCOMPARE(removed.count(), 0);
+    document->setFieldValue(Document::TitleField, u"Gone"_s);
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(!document->observers().contains(store.get()));
+}
+
+void TestLocalDataStore::failedChangeInABatchKeepsTheOldValue_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QVariant>("value");
+    const QString listTrigger
+        = u"BEFORE INSERT ON %1 WHEN NEW.documentId = %2 AND (SELECT COUNT(*) FROM %1 WHERE "
+          "documentId = %2) >= 1"_s;
+    QTest::newRow("title") << int(Document::TitleField)
+                           << u"BEFORE UPDATE ON Documents WHEN NEW.id = %2"_s
+                           << QVariant(u"New title"_s);
+    QTest::newRow("keywords") << int(Document::KeywordsField)
+                              << listTrigger.arg(u"DocumentKeywords"_s, u"%2"_s)
+                              << QVariant(QStringList { u"n1"_s, u"n2"_s });
+    QTest::newRow("tags") << int(Document::TagsField) << listTrigger.arg(u"DocumentTags"_s, u"%2"_s)
+                          << QVariant(QStringList { u"n1"_s, u"n2"_s });
+    QTest::newRow("urls") << int(Document::UrlsField) << listTrigger.arg(u"DocumentUrls"_s, u"%2"_s)
+                          << QVariant::fromValue(QList<QUrl> {
+                                 QUrl(u"https://n1.example/"_s), QUrl(u"https://n2.example/"_s) });
+    QTest::newRow("authors") << int(Document::AuthorsField)
+                             << listTrigger.arg(u"DocumentContributors"_s, u"%2"_s)
+                             << QVariant::fromValue(
+                                    QList<QStringList> { { u"New"_s, u"One"_s }, { u"Two"_s } });
+}
+
+void TestLocalDataStore::failedChangeInABatchKeepsTheOldValue()
+{
+    QFETCH(int, field);
+    QFETCH(QString, trigger);
+    QFETCH(QVariant, value);
+    const auto key = Document::Field(field);
+    const QString failingUuid = Quillery::Uuid::createUuid().toString();
+    const QString otherUuid = Quillery::Uuid::createUuid().toString();
+    QVariant oldValue;
+    {
+        auto store = openStore();
+        const Document::Pointer failing = documentWithEveryList(store.get(), failingUuid);
+        const Document::Pointer other = documentWithEveryList(store.get(), otherUuid);
+        store->libraryGroup()->addDocuments({ failing, other });
+        QVERIFY(failing->id() > 0 && other->id() > 0);
+        oldValue = failing->fields().value(key);
+        SqliteQuery refuse(store->database());
+        QVERIFY(refuse.exec(u"CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, "
+                            "'injected'); END"_s.arg(trigger.arg(failing->id()))));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+        store->startModificationBatch();
+        other->setFieldValue(key, value);
+        failing->setFieldValue(key, value);
+        other->setFieldValue(Document::YearField, 2020);
+        store->endModificationBatch();
+
+        QCOMPARE(errors.count(), 1);
+        // The user's edit stays on screen.
+        QVERIFY(Quillery::valueEquals(failing->fields().value(key), value));
+    }
+    auto store = openStore();
+    const Document::Pointer failing = store->documentFromUuid(failingUuid);
+    const Document::Pointer other = store->documentFromUuid(otherUuid);
+    QVERIFY(failing && other);
+    QVERIFY2(Quillery::valueEquals(failing->fields().value(key), oldValue),
+        qPrintable(QDebug::toString(failing->fields().value(key))));
+    QVERIFY(Quillery::valueEquals(other->fields().value(key), value));
+    QCOMPARE(other->fields().value(Document::YearField).toInt(), 2020);
+}
+
+void TestLocalDataStore::failedRemovalKeepsTheDocument()
+{
+    const QString failingUuid = Quillery::Uuid::createUuid().toString();
+    const QString otherUuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        const Document::Pointer failing = documentWithEveryList(store.get(), failingUuid);
+        const Document::Pointer other = documentWithEveryList(store.get(), otherUuid);
+        store->libraryGroup()->addDocuments({ failing, other });
+        const int failingId = failing->id();
+        SqliteQuery refuse(store->database());
+        QVERIFY(refuse.exec(
+            u"CREATE TEMP TRIGGER refuse BEFORE DELETE ON DocumentTags WHEN "
+            "OLD.documentId = %1 BEGIN SELECT RAISE(ABORT, 'injected'); END"_s.arg(failingId)));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        QSignalSpy removed(store.get(), &DataStore::documentsRemoved);
+
+        store->removeDocuments({ failing, other });
+
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).value<QList<Document::Pointer>>(),
+            QList<Document::Pointer> { other });
+        QCOMPARE(failing->id(), failingId);
+        QCOMPARE(store->documentFromUuid(failingUuid), failing);
+    }
+    auto store = openStore();
+    QVERIFY(!store->documentFromUuid(otherUuid));
+    const Document::Pointer failing = store->documentFromUuid(failingUuid);
+    QVERIFY(failing);
+    QCOMPARE(failing->tags(), (QStringList { u"t1"_s, u"t2"_s }));
+    QCOMPARE(failing->keywords(), (QStringList { u"k1"_s, u"k2"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStore)

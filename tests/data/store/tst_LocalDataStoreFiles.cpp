@@ -62,6 +62,7 @@ private Q_SLOTS:
     void unusedFilesAreForgotten();
     void filesFieldChangeIsWritten();
     void failedFileWriteKeepsTheOldList();
+    void failedFileWriteKeepsTheBatchsOtherChanges();
     void annotationsOfDroppedFilesAreUnlinked();
     void annotationsOfRemovedDocumentsAreDropped();
 
@@ -192,6 +193,46 @@ void TestLocalDataStoreFiles::failedFileWriteKeepsTheOldList()
     QCOMPARE(errors.count(), 1);
     QCOMPARE(queryCell(store.get(), u"SELECT group_concat(hash) FROM DocumentFiles"_s).toString(),
         HashA);
+}
+
+void TestLocalDataStoreFiles::failedFileWriteKeepsTheBatchsOtherChanges()
+{
+    const QString failingUuid = Quillery::Uuid::createUuid().toString();
+    const QString otherUuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        const Document::Pointer failing = Document::create(failingUuid);
+        failing->setFiles({ DocumentFile(HashA, QUrl(), QUrl()) });
+        const Document::Pointer other = Document::create(otherUuid);
+        store->libraryGroup()->addDocuments({ failing, other });
+        const Annotation::Pointer note = addNote(store.get(), failing, HashA);
+        QVERIFY(note);
+        SqliteQuery trigger(store->database());
+        QVERIFY(
+            trigger.exec(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON DocumentFiles WHEN "
+                         "NEW.hash = '%1' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(HashB)));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        QSignalSpy changedFiles(store.get(), &DataStore::changedDocumentFiles);
+
+        store->startModificationBatch();
+        other->setFieldValue(Document::TitleField, u"Kept"_s);
+        failing->setFiles({ DocumentFile(HashB, QUrl(), QUrl()) });
+        other->setFiles({ DocumentFile(HashA, QUrl(), QUrl()) });
+        store->endModificationBatch();
+
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(changedFiles.count(), 1);
+        QCOMPARE(changedFiles.at(0).at(0).value<Document::Pointer>(), other);
+        // The file the library still holds keeps its annotation.
+        QVERIFY(!note->isUnlinked());
+    }
+    auto store = openLibraryStore(*m_dir);
+    QCOMPARE(store->documentFromUuid(otherUuid)->fields().value(Document::TitleField).toString(),
+        u"Kept"_s);
+    QCOMPARE(stored(store->documentFromUuid(otherUuid)->files()),
+        stored({ DocumentFile(HashA, QUrl(), QUrl()) }));
+    QCOMPARE(stored(store->documentFromUuid(failingUuid)->files()),
+        stored({ DocumentFile(HashA, QUrl(), QUrl()) }));
 }
 
 void TestLocalDataStoreFiles::annotationsOfDroppedFilesAreUnlinked()

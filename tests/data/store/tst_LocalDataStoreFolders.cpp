@@ -31,6 +31,7 @@ private Q_SLOTS:
     void failedFolderInsertKeepsNoId();
     void unknownStoredKeysStillOpen();
     void linkToAMissingFolderIsSkipped();
+    void failedFolderLinkIsNotAnnounced();
 
 private:
     static Folder *folderNamed(LocalDataStore *store, const QString &name);
@@ -247,6 +248,31 @@ void TestLocalDataStoreFolders::linkToAMissingFolderIsSkipped()
     QVERIFY(store->isOpen());
     QCOMPARE(store->documentFromUuid(uuid)->folders(),
         QList<Folder *> { folderNamed(store.get(), u"Real"_s) });
+}
+
+void TestLocalDataStoreFolders::failedFolderLinkIsNotAnnounced()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        auto *folder = new Folder(u"Inbox"_s, nullptr, store.get(), store.get());
+        store->libraryGroup()->addFolder(folder);
+        const Document::Pointer document = Document::create(uuid);
+        store->libraryGroup()->addDocument(document);
+        SqliteQuery trigger(store->database());
+        QVERIFY(trigger.exec(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON DocumentFolders "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        QSignalSpy added(store.get(), &DataStore::documentsAddedToFolder);
+
+        document->addToFolder(folder);
+
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(document->folders(), QList<Folder *> { folder });
+    }
+    auto store = openLibraryStore(*m_dir);
+    QVERIFY(store->documentFromUuid(uuid)->folders().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStoreFolders)

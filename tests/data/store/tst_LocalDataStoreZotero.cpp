@@ -31,6 +31,7 @@ private Q_SLOTS:
 
     void lastSync_data();
     void lastSync();
+    void failedLastSyncWriteKeepsThePreviousTime_data();
     void failedLastSyncWriteKeepsThePreviousTime();
     void documentBookkeeping();
     void readersRunOnPoolThreads();
@@ -91,18 +92,38 @@ void TestLocalDataStoreZotero::lastSync()
         written.isEmpty() ? 0 : 1);
 }
 
+void TestLocalDataStoreZotero::failedLastSyncWriteKeepsThePreviousTime_data()
+{
+    QTest::addColumn<bool>("enclosed");
+    QTest::newRow("alone") << false;
+    QTest::newRow("in an open transaction") << true;
+}
+
 void TestLocalDataStoreZotero::failedLastSyncWriteKeepsThePreviousTime()
 {
+    QFETCH(bool, enclosed);
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        store->setZoteroLastSync(Synced);
+        SqliteQuery trigger(store->database());
+        QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON ZoteroLastSync "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+        if (enclosed)
+            store->startTransaction();
+        store->addDocument(Document::create(uuid));
+        store->setZoteroLastSync(Synced.addDays(1));
+        if (enclosed)
+            store->endTransaction();
+
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(store->getZoteroLastSync(), Synced);
+    }
+    // The other writes of the transaction stay.
     auto store = openLibraryStore(*m_dir);
-    store->setZoteroLastSync(Synced);
-    SqliteQuery trigger(store->database());
-    QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON ZoteroLastSync "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
-
-    store->setZoteroLastSync(Synced.addDays(1));
-
-    QCOMPARE(errors.count(), 1);
+    QVERIFY(store->documentFromUuid(uuid));
     QCOMPARE(store->getZoteroLastSync(), Synced);
 }
 
