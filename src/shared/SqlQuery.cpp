@@ -65,6 +65,15 @@ bool SqlQuery::exec(const QString &text)
     return finishExec(SqliteQuery::exec(text), text);
 }
 
+bool SqlQuery::next()
+{
+    if (SqliteQuery::next())
+        return true;
+    if (stepFailed())
+        finishExec(false, currentQuery());
+    return false;
+}
+
 bool SqlQuery::finishExec(bool succeeded, const QString &text)
 {
     m_hadError = !succeeded;

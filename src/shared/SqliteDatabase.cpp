@@ -3,6 +3,7 @@
 #include "DebugLog.h"
 #include "SqliteAutoCommitTimer.h"
 #include "SqliteQuery.h"
+#include "SqliteUtils.h"
 #include "logging.h"
 
 #include <sqlite3.h>
@@ -94,9 +95,7 @@ int SqliteDatabase::lastQueryRowsModified() const
 
 bool SqliteDatabase::execute(const QString &statement)
 {
-    // A failed step is reported when the temporary query is finalised.
-    SqliteQuery query(this);
-    return query.exec(statement);
+    return SqliteUtils::exec(this, statement);
 }
 
 void SqliteDatabase::startTransaction()

@@ -149,7 +149,7 @@ void TestSqliteDatabase::failedCommitIsRolledBack()
                            "DEFERRABLE INITIALLY DEFERRED)"_s));
     database->startTransaction();
     QVERIFY(temporary.exec(u"INSERT INTO child VALUES (7)"_s));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in finalize query .*COMMIT"_s));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in step query .*COMMIT"_s));
     QVERIFY(!database->endTransaction());
 
     QVERIFY(!database->hasActiveTransaction());
@@ -169,7 +169,7 @@ void TestSqliteDatabase::writeLockProbe()
 
     QVERIFY(SqliteUtils::exec(&other, u"BEGIN IMMEDIATE"_s));
     QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(u"^Error in finalize query \"database is locked\""_s));
+        QtWarningMsg, QRegularExpression(u"^Error in step query \"database is locked\""_s));
     QVERIFY(!temporary.database()->tryWriteLock());
     QVERIFY(!temporary.database()->hasActiveTransaction());
 
