@@ -20,6 +20,7 @@ private Q_SLOTS:
     void rolledBackTransactionLeavesNothingAndConnectionUsable();
     void failedCommitIsRolledBack();
     void writeLockProbe();
+    void refusedProbeKeepsNoLock();
     void closeWithActiveQuery();
     void autoTransactionWrapsWrites();
 };
@@ -175,6 +176,29 @@ void TestSqliteDatabase::writeLockProbe()
 
     QVERIFY(SqliteUtils::exec(&other, u"COMMIT"_s));
     QVERIFY(temporary.database()->tryWriteLock());
+}
+
+void TestSqliteDatabase::refusedProbeKeepsNoLock()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE t (x)"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO t VALUES (1)"_s));
+    {
+        // A write stopped on its first row lets the probe begin but not commit.
+        SqliteQuery running(database);
+        QVERIFY(running.exec(u"UPDATE t SET x = 2 RETURNING x"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(u"^Error in step query \"cannot commit transaction"_s));
+        QVERIFY(!database->tryWriteLock());
+    }
+    QVERIFY(!database->hasActiveTransaction());
+
+    SqliteDatabase other;
+    QVERIFY(other.open(temporary.filePath(), SqliteDatabase::ReadWrite));
+    QVERIFY(SqliteUtils::exec(&other, u"PRAGMA busy_timeout = 0"_s));
+    QVERIFY(SqliteUtils::exec(&other, u"INSERT INTO t VALUES (3)"_s));
+    QCOMPARE(SqliteUtils::countRows(database, u"t"_s), 2);
 }
 
 void TestSqliteDatabase::closeWithActiveQuery()
