@@ -28,6 +28,7 @@ public:
     QString currentQuery() const { return m_query; }
     bool hasResult() const { return m_state == OnRow; }
     bool hasActiveQuery() const;
+    bool isPrepared() const { return m_state != NoStatement; }
 
     // Prepares only the first statement of the text.
     bool prepare(const QString &text);

@@ -68,6 +68,7 @@ void TestSqlQuery::classifiesFailures()
 
     RecordingHandler handler;
     SqlQuery query(temporary.database(), &handler);
+    QTest::failOnWarning(QRegularExpression(u"no statement prepared"_s));
     QTest::ignoreMessage(QtWarningMsg, anyReport);
     QVERIFY(!query.exec(statement));
     QVERIFY(query.hadError());
