@@ -65,6 +65,15 @@ bool SqlQuery::exec(const QString &text)
     return finishExec(SqliteQuery::exec(text), text);
 }
 
+bool SqlQuery::next()
+{
+    if (SqliteQuery::next())
+        return true;
+    if (stepFailed())
+        finishExec(false, currentQuery());
+    return false;
+}
+
 bool SqlQuery::finishExec(bool succeeded, const QString &text)
 {
     m_hadError = !succeeded;
@@ -150,7 +159,8 @@ QString SqlQuery::errorReport() const
     QString report
         = u"SQL Error:\n\t%1\nQuery executed:\n\t%2"_s.arg(database()->errorText(), m_failedText);
     report += u"\nBound Values:\n"_s;
-    const int count = boundVariableCount();
+    // A text that could not be prepared has no values to list.
+    const int count = isPrepared() ? boundVariableCount() : 0;
     QStringList values;
     values.reserve(count);
     bool secret = mentionsSecretSetting(m_failedText);

@@ -44,6 +44,8 @@ public:
     // False when the execution failed; hadError() tells the same later.
     bool exec();
     bool exec(const QString &text);
+    // A failed step is reported as a failed execution; the end of the rows is not.
+    bool next();
     bool hadError() const { return m_hadError; }
     SqlErrorHandler *errorHandler() const { return m_errorHandler; }
 

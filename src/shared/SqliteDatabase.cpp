@@ -3,6 +3,7 @@
 #include "DebugLog.h"
 #include "SqliteAutoCommitTimer.h"
 #include "SqliteQuery.h"
+#include "SqliteUtils.h"
 #include "logging.h"
 
 #include <sqlite3.h>
@@ -94,9 +95,7 @@ int SqliteDatabase::lastQueryRowsModified() const
 
 bool SqliteDatabase::execute(const QString &statement)
 {
-    // A failed step is reported when the temporary query is finalised.
-    SqliteQuery query(this);
-    return query.exec(statement);
+    return SqliteUtils::exec(this, statement);
 }
 
 void SqliteDatabase::startTransaction()
@@ -139,7 +138,12 @@ bool SqliteDatabase::tryWriteLock()
         return false;
     // The probe answers at once instead of waiting for the other connection.
     sqlite3_busy_timeout(m_database, 0);
-    const bool locked = execute(u"BEGIN EXCLUSIVE"_s) && execute(u"COMMIT"_s);
+    bool locked = execute(u"BEGIN EXCLUSIVE"_s);
+    if (locked && !execute(u"COMMIT"_s)) {
+        // The probe must not leave the connection holding the lock in an open transaction.
+        execute(u"ROLLBACK"_s);
+        locked = false;
+    }
     sqlite3_busy_timeout(m_database, BusyTimeoutMs);
     return locked;
 }

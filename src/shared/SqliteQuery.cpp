@@ -66,15 +66,17 @@ bool SqliteQuery::exec()
         m_database->logError("execute query", u"query not prepared"_s, m_query);
         return false;
     }
-    if (m_state == Executed || m_state == OnRow)
-        reset();
+    if ((m_state == Executed || m_state == OnRow) && !reset())
+        return false;
     if (m_isAutoTransactionQuery)
         m_database->startAutoTransaction();
     m_state = Executed;
     // A text of only blanks or comments prepares to no statement: running it does nothing.
     m_lastResult = m_statement ? sqlite3_step(m_statement) : SQLITE_DONE;
-    if (m_lastResult != SQLITE_ROW && m_lastResult != SQLITE_DONE)
+    if (m_lastResult != SQLITE_ROW && m_lastResult != SQLITE_DONE) {
+        failStep();
         return false;
+    }
     m_pendingStepResult = m_lastResult;
     return true;
 }
@@ -104,8 +106,19 @@ bool SqliteQuery::next()
         reset();
         return false;
     }
-    m_database->logError("step query", m_database->errorText(), m_query);
+    failStep();
     return false;
+}
+
+void SqliteQuery::failStep()
+{
+    m_database->logError("step query", m_database->errorText(), m_query);
+    // A statement stopped by an error is still running for SQLite: a write stopped by a lock
+    // waits to be retried and keeps any transaction of the connection from committing. The
+    // reset only repeats the step's error, which stays in m_lastResult and in the connection.
+    sqlite3_reset(m_statement);
+    m_state = Prepared;
+    m_pendingStepResult = -1;
 }
 
 bool SqliteQuery::stepFailed() const
@@ -127,17 +140,20 @@ bool SqliteQuery::reset()
     return m_lastResult == SQLITE_OK;
 }
 
-void SqliteQuery::finish()
+bool SqliteQuery::finish()
 {
+    bool finalized = true;
     if (m_statement) {
         m_lastResult = sqlite3_finalize(m_statement);
-        if (m_lastResult != SQLITE_OK)
+        finalized = m_lastResult == SQLITE_OK;
+        if (!finalized)
             m_database->logError("finalize query", m_database->errorText(), m_query);
     }
     m_statement = nullptr;
     m_state = NoStatement;
     m_boundValues.clear();
     m_pendingStepResult = -1;
+    return finalized;
 }
 
 QVariant SqliteQuery::value(int column) const
@@ -175,7 +191,7 @@ bool SqliteQuery::prepareBindValue()
         return false;
     }
     if (m_state == Executed || m_state == OnRow)
-        reset();
+        return reset();
     return true;
 }
 

@@ -28,17 +28,22 @@ public:
     QString currentQuery() const { return m_query; }
     bool hasResult() const { return m_state == OnRow; }
     bool hasActiveQuery() const;
+    bool isPrepared() const { return m_state != NoStatement; }
 
     // Prepares only the first statement of the text.
     bool prepare(const QString &text);
     // Steps up to the first row or the end; next() then delivers that row without stepping.
+    // A failed step, here or in next(), leaves the statement reset, so that it holds no lock
+    // or transaction; stepFailed() and the connection's message still tell the failure.
     bool exec();
     bool exec(const QString &text);
     bool next();
     // Whether the last step failed, rather than delivering a row or reaching the end.
     bool stepFailed() const;
+    // False when ending the run failed, as a write that commits when it ends can.
     bool reset();
-    void finish();
+    // False when ending the statement failed; the statement is released in every case.
+    bool finish();
 
     QVariant value(int column) const;
 
@@ -68,6 +73,7 @@ private:
         OnRow = 3,
     };
 
+    void failStep();
     bool prepareBindValue();
     bool bindAt(int index, const QVariant &value, const QString &name);
 

@@ -10,7 +10,9 @@ namespace SqliteUtils {
 bool exec(SqliteDatabase *database, const QString &text)
 {
     SqliteQuery query(database);
-    return query.exec(text);
+    const bool executed = query.exec(text);
+    // A statement stopped on its first row ends only here, and a write commits when it ends.
+    return query.finish() && executed;
 }
 
 QVariant queryResultOneData(SqliteDatabase *database, const QString &text)
@@ -18,7 +20,8 @@ QVariant queryResultOneData(SqliteDatabase *database, const QString &text)
     SqliteQuery query(database);
     if (!query.exec(text) || !query.next())
         return QVariant();
-    return query.value(0);
+    const QVariant value = query.value(0);
+    return query.finish() ? value : QVariant();
 }
 
 int columnIndex(SqliteQuery *query, const QString &name)
@@ -53,6 +56,8 @@ QStringList tableList(SqliteDatabase *database)
         return tables;
     while (query.next())
         tables.append(query.value(0).toString());
+    if (query.stepFailed())
+        return {};
     return tables;
 }
 

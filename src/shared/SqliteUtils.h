@@ -13,6 +13,7 @@ class SqliteQuery;
 // Small catalogue reads and statements that need no error handler. Each runs on a temporary
 // query of the given connection, so a failure gives only that query's warnings.
 namespace SqliteUtils {
+// False also when the statement fails only as it ends, as a write does whose commit is refused.
 bool exec(SqliteDatabase *database, const QString &text);
 // The first column of the first row; an invalid variant without a row or on failure.
 QVariant queryResultOneData(SqliteDatabase *database, const QString &text);

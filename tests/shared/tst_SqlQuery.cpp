@@ -18,6 +18,8 @@ class TestSqlQuery : public QObject
 private Q_SLOTS:
     void classifiesFailures_data();
     void classifiesFailures();
+    void failedStepIsReportedAndReleased_data();
+    void failedStepIsReportedAndReleased();
     void classifiesMessages_data();
     void classifiesMessages();
     void successIsNoErrorWhateverTheLastMessage();
@@ -54,11 +56,80 @@ void TestSqlQuery::classifiesFailures()
 
     CountingSqlErrorHandler handler;
     SqlQuery query(temporary.database(), &handler);
+    QTest::failOnWarning(QRegularExpression(u"no statement prepared"_s));
     QTest::ignoreMessage(QtWarningMsg, anyReport);
     QVERIFY(!query.exec(statement));
     QVERIFY(query.hadError());
     QCOMPARE(handler.types, QList<SqlQuery::ErrorType> { type });
     QCOMPARE(query.errorType(), type);
+}
+
+struct StepCase
+{
+    QString statement;
+    bool lockedByOther; // another connection holds the write lock while the statement runs
+    bool failsInNext; // the first row comes; the step after it fails
+    SqlQuery::ErrorType type;
+};
+Q_DECLARE_METATYPE(StepCase)
+
+void TestSqlQuery::failedStepIsReportedAndReleased_data()
+{
+    QTest::addColumn<StepCase>("stepCase");
+    QTest::newRow("write blocked by a lock")
+        << StepCase { u"INSERT INTO t VALUES (3, NULL)"_s, true, false, SqlQuery::LockedError };
+    QTest::newRow("constraint on the first step") << StepCase { u"INSERT INTO t VALUES (1, NULL)"_s,
+        false, false, SqlQuery::ConstraintError };
+    QTest::newRow("error on a later row")
+        << StepCase { u"SELECT CASE x WHEN 2 THEN abs(-9223372036854775807 - 1) ELSE x END "
+                      "FROM t ORDER BY x"_s,
+               false, true, SqlQuery::UnknownError };
+    QTest::newRow("write failing when its rows end")
+        << StepCase { u"INSERT INTO t VALUES (3, 7) RETURNING x"_s, false, true,
+               SqlQuery::ConstraintError };
+}
+
+void TestSqlQuery::failedStepIsReportedAndReleased()
+{
+    QFETCH(StepCase, stepCase);
+
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_s));
+    QVERIFY(temporary.exec(u"CREATE TABLE t (x INTEGER UNIQUE, "
+                           "p REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO t VALUES (1, NULL), (2, NULL)"_s));
+    QVERIFY(temporary.exec(u"PRAGMA busy_timeout = 0"_s));
+    SqliteDatabase other;
+    QVERIFY(other.open(temporary.filePath(), SqliteDatabase::ReadWrite));
+    if (stepCase.lockedByOther)
+        QVERIFY(SqliteUtils::exec(&other, u"BEGIN EXCLUSIVE"_s));
+    // The step's error is told once, when it happens.
+    QTest::failOnWarning(QRegularExpression(u"^Error in (finalize|reset) query"_s));
+
+    RecordingHandler handler;
+    SqlQuery query(database, &handler);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in step query"_s));
+    QTest::ignoreMessage(QtWarningMsg, anyReport);
+    if (stepCase.failsInNext) {
+        QVERIFY(query.exec(stepCase.statement));
+        QVERIFY(query.next());
+        QVERIFY(!query.next());
+    } else {
+        QVERIFY(!query.exec(stepCase.statement));
+    }
+    QVERIFY(query.hadError());
+    QVERIFY(query.stepFailed());
+    QCOMPARE(handler.types, QList<SqlQuery::ErrorType> { stepCase.type });
+    QCOMPARE(handler.texts, QStringList { stepCase.statement });
+
+    if (stepCase.lockedByOther)
+        QVERIFY(SqliteUtils::exec(&other, u"COMMIT"_s));
+    // The failed statement, still prepared, holds up no transaction of its connection.
+    QVERIFY(SqliteUtils::exec(database, u"BEGIN"_s));
+    QVERIFY(SqliteUtils::exec(database, u"INSERT INTO t VALUES (10, NULL)"_s));
+    QVERIFY(SqliteUtils::exec(database, u"COMMIT"_s));
+    QCOMPARE(SqliteUtils::countRows(&other, u"t"_s), 3);
 }
 
 void TestSqlQuery::classifiesMessages_data()

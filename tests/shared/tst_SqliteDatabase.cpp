@@ -20,6 +20,7 @@ private Q_SLOTS:
     void rolledBackTransactionLeavesNothingAndConnectionUsable();
     void failedCommitIsRolledBack();
     void writeLockProbe();
+    void refusedProbeKeepsNoLock();
     void closeWithActiveQuery();
     void autoTransactionWrapsWrites();
 };
@@ -149,7 +150,7 @@ void TestSqliteDatabase::failedCommitIsRolledBack()
                            "DEFERRABLE INITIALLY DEFERRED)"_s));
     database->startTransaction();
     QVERIFY(temporary.exec(u"INSERT INTO child VALUES (7)"_s));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in finalize query .*COMMIT"_s));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in step query .*COMMIT"_s));
     QVERIFY(!database->endTransaction());
 
     QVERIFY(!database->hasActiveTransaction());
@@ -169,12 +170,35 @@ void TestSqliteDatabase::writeLockProbe()
 
     QVERIFY(SqliteUtils::exec(&other, u"BEGIN IMMEDIATE"_s));
     QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(u"^Error in finalize query \"database is locked\""_s));
+        QtWarningMsg, QRegularExpression(u"^Error in step query \"database is locked\""_s));
     QVERIFY(!temporary.database()->tryWriteLock());
     QVERIFY(!temporary.database()->hasActiveTransaction());
 
     QVERIFY(SqliteUtils::exec(&other, u"COMMIT"_s));
     QVERIFY(temporary.database()->tryWriteLock());
+}
+
+void TestSqliteDatabase::refusedProbeKeepsNoLock()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE t (x)"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO t VALUES (1)"_s));
+    {
+        // A write stopped on its first row lets the probe begin but not commit.
+        SqliteQuery running(database);
+        QVERIFY(running.exec(u"UPDATE t SET x = 2 RETURNING x"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(u"^Error in step query \"cannot commit transaction"_s));
+        QVERIFY(!database->tryWriteLock());
+    }
+    QVERIFY(!database->hasActiveTransaction());
+
+    SqliteDatabase other;
+    QVERIFY(other.open(temporary.filePath(), SqliteDatabase::ReadWrite));
+    QVERIFY(SqliteUtils::exec(&other, u"PRAGMA busy_timeout = 0"_s));
+    QVERIFY(SqliteUtils::exec(&other, u"INSERT INTO t VALUES (3)"_s));
+    QCOMPARE(SqliteUtils::countRows(database, u"t"_s), 2);
 }
 
 void TestSqliteDatabase::closeWithActiveQuery()

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void stepsThroughRowsAndRunsAgain();
     void rebindAfterExecKeepsOtherValues();
     void execRunsFirstStatementOnly();
+    void endingAFailingRunIsAFailure_data();
+    void endingAFailingRunIsAFailure();
     void misuseIsWarned_data();
     void misuseIsWarned();
 };
@@ -150,6 +152,61 @@ void TestSqliteQuery::execRunsFirstStatementOnly()
     QCOMPARE(SqliteUtils::tableList(temporary.database()), QStringList { u"t"_s });
     // A text without any statement runs as nothing, successfully.
     QVERIFY(temporary.exec(u"  -- only a comment\n"_s));
+}
+
+void TestSqliteQuery::endingAFailingRunIsAFailure_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("finish") << u"finish"_s;
+    QTest::newRow("reset") << u"reset"_s;
+    QTest::newRow("exec again") << u"exec"_s;
+    QTest::newRow("bind for the next run") << u"bind"_s;
+    QTest::newRow("next past the last row") << u"next"_s;
+}
+
+void TestSqliteQuery::endingAFailingRunIsAFailure()
+{
+    QFETCH(QString, ending);
+
+    TemporaryDatabase temporary;
+    QVERIFY(temporary.exec(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_s));
+    QVERIFY(temporary.exec(u"CREATE TABLE child (parentId INTEGER REFERENCES parent(id) "
+                           "DEFERRABLE INITIALLY DEFERRED)"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO parent VALUES (1)"_s));
+    // Its row comes on the first step; the key is checked, and the write committed or
+    // undone, only when the run ends.
+    SqliteQuery insert(temporary.database());
+    QVERIFY(insert.prepare(u"INSERT INTO child VALUES (:parent) RETURNING parentId"_s));
+    QVERIFY(insert.bindValue(":parent", 7));
+    QVERIFY(insert.exec());
+    QVERIFY(insert.next());
+
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            u"^Error in (finalize|reset|step) query \"FOREIGN KEY constraint failed\""_s));
+    if (ending == u"finish"_s) {
+        QVERIFY(!insert.finish());
+    } else if (ending == u"reset"_s) {
+        QVERIFY(!insert.reset());
+    } else if (ending == u"exec"_s) {
+        QVERIFY(!insert.exec());
+    } else if (ending == u"bind"_s) {
+        QVERIFY(!insert.bindValue(":parent", 1));
+    } else {
+        QVERIFY(!insert.next());
+        QVERIFY(insert.stepFailed());
+    }
+    QCOMPARE(SqliteUtils::countRows(temporary.database(), u"child"_s), 0);
+    if (ending == u"finish"_s)
+        return;
+
+    // The statement is ready for a run that succeeds.
+    QVERIFY(insert.bindValue(":parent", 1));
+    QVERIFY(insert.exec());
+    QVERIFY(insert.next());
+    QVERIFY(!insert.next());
+    QVERIFY(!insert.stepFailed());
+    QCOMPARE(SqliteUtils::countRows(temporary.database(), u"child"_s), 1);
 }
 
 void TestSqliteQuery::misuseIsWarned_data()

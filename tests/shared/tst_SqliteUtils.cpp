@@ -2,6 +2,7 @@
 #include <shared/SqliteQuery.h>
 #include <shared/SqliteUtils.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -11,6 +12,9 @@ class TestSqliteUtils : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void readsCatalogue();
+    void lockedWriteHoldsUpNoCommit();
+    void refusedStatementReturnsFalse_data();
+    void refusedStatementReturnsFalse();
     void deleteAndCascade_data();
     void deleteAndCascade();
 };
@@ -95,6 +99,99 @@ void TestSqliteUtils::deleteAndCascade()
     QCOMPARE(SqliteUtils::queryResultOneData(database, u"SELECT COUNT(*) FROM sqlite_temp_master"_s)
                  .toInt(),
         0);
+}
+
+void TestSqliteUtils::lockedWriteHoldsUpNoCommit()
+{
+    TemporaryDatabase temporary;
+    SqliteDatabase *holder = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE t (x)"_s));
+    SqliteDatabase writer;
+    QVERIFY(writer.open(temporary.filePath(), SqliteDatabase::ReadWrite));
+    QVERIFY(SqliteUtils::exec(&writer, u"PRAGMA busy_timeout = 0"_s));
+    // An error of the locked write must not come back later as if something else failed.
+    QTest::failOnWarning(QRegularExpression(u"^Error in (finalize|reset) query"_s));
+
+    QVERIFY(SqliteUtils::exec(holder, u"BEGIN EXCLUSIVE"_s));
+    QVERIFY(SqliteUtils::exec(holder, u"INSERT INTO t VALUES (1)"_s));
+    SqliteQuery blocked(&writer);
+    QVERIFY(blocked.prepare(u"INSERT INTO t VALUES (2)"_s));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"^Error in step query \"database is locked\" : \"INSERT INTO t"_s));
+    QVERIFY(!blocked.exec());
+    QVERIFY(blocked.stepFailed());
+
+    QVERIFY(SqliteUtils::exec(holder, u"COMMIT"_s));
+    QCOMPARE(SqliteUtils::countRows(&writer, u"t"_s), 1);
+
+    // The blocked statement, still prepared, keeps no transaction of its connection open.
+    QVERIFY(SqliteUtils::exec(&writer, u"BEGIN EXCLUSIVE"_s));
+    QVERIFY(SqliteUtils::exec(&writer, u"INSERT INTO t VALUES (3)"_s));
+    QVERIFY(SqliteUtils::exec(&writer, u"COMMIT"_s));
+    QVERIFY(blocked.exec());
+    QCOMPARE(SqliteUtils::queryResultOneData(
+                 holder, u"SELECT group_concat(x, ',') FROM (SELECT x FROM t ORDER BY x)"_s),
+        QVariant(u"1,2,3"_s));
+}
+
+struct RefusalCase
+{
+    QStringList before; // run first, each must succeed
+    bool keepWriteRunning; // an UPDATE stopped on its first row stays open across the statement
+    QString statement;
+    QString warning;
+    bool oneValue = false; // run through queryResultOneData() rather than exec()
+};
+Q_DECLARE_METATYPE(RefusalCase)
+
+void TestSqliteUtils::refusedStatementReturnsFalse_data()
+{
+    QTest::addColumn<RefusalCase>("testCase");
+    const QString begin = u"BEGIN"_s;
+    const QString orphan = u"INSERT INTO child VALUES (7)"_s;
+    QTest::newRow("commit without a transaction")
+        << RefusalCase { {}, false, u"COMMIT"_s, u"no transaction is active"_s };
+    QTest::newRow("commit of a broken deferred key") << RefusalCase { { begin, orphan }, false,
+        u"COMMIT"_s, u"FOREIGN KEY constraint failed"_s };
+    QTest::newRow("commit while a write is still running")
+        << RefusalCase { { begin }, true, u"COMMIT"_s, u"SQL statements in progress"_s };
+    // The insert's rows come on the first step; its key is checked only when it ends.
+    QTest::newRow("write that fails when it ends") << RefusalCase { {}, false,
+        u"INSERT INTO child VALUES (7) RETURNING parentId"_s, u"FOREIGN KEY constraint failed"_s };
+    QTest::newRow("value of a write that fails when it ends")
+        << RefusalCase { {}, false, u"INSERT INTO child VALUES (7) RETURNING parentId"_s,
+               u"FOREIGN KEY constraint failed"_s, true };
+}
+
+void TestSqliteUtils::refusedStatementReturnsFalse()
+{
+    QFETCH(RefusalCase, testCase);
+
+    TemporaryDatabase temporary;
+    SqliteDatabase *database = temporary.database();
+    QVERIFY(temporary.exec(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_s));
+    QVERIFY(temporary.exec(u"CREATE TABLE child (parentId INTEGER REFERENCES parent(id) "
+                           "DEFERRABLE INITIALLY DEFERRED)"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO parent VALUES (1)"_s));
+    QVERIFY(temporary.exec(u"INSERT INTO child VALUES (1)"_s));
+    for (const QString &statement : std::as_const(testCase.before))
+        QVERIFY(SqliteUtils::exec(database, statement));
+    SqliteQuery running(database);
+    if (testCase.keepWriteRunning)
+        QVERIFY(running.exec(u"UPDATE parent SET id = id RETURNING id"_s));
+
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"^Error in \\w+ query \".*%1.*\""_s.arg(
+            QRegularExpression::escape(testCase.warning))));
+    if (testCase.oneValue)
+        QVERIFY(!SqliteUtils::queryResultOneData(database, testCase.statement).isValid());
+    else
+        QVERIFY(!SqliteUtils::exec(database, testCase.statement));
+
+    // Nothing of the refused work reached the file.
+    SqliteDatabase reader;
+    QVERIFY(reader.open(temporary.filePath(), SqliteDatabase::ReadOnly));
+    QCOMPARE(SqliteUtils::countRows(&reader, u"child"_s), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSqliteUtils)
