@@ -107,7 +107,7 @@ void TestSqlQuery::failedStepIsReportedAndReleased()
     // The step's error is told once, when it happens.
     QTest::failOnWarning(QRegularExpression(u"^Error in (finalize|reset) query"_s));
 
-    RecordingHandler handler;
+    CountingSqlErrorHandler handler;
     SqlQuery query(database, &handler);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error in step query"_s));
     QTest::ignoreMessage(QtWarningMsg, anyReport);
@@ -121,7 +121,7 @@ void TestSqlQuery::failedStepIsReportedAndReleased()
     QVERIFY(query.hadError());
     QVERIFY(query.stepFailed());
     QCOMPARE(handler.types, QList<SqlQuery::ErrorType> { stepCase.type });
-    QCOMPARE(handler.texts, QStringList { stepCase.statement });
+    QCOMPARE(handler.statements, QStringList { stepCase.statement });
 
     if (stepCase.lockedByOther)
         QVERIFY(SqliteUtils::exec(&other, u"COMMIT"_s));
