@@ -210,45 +210,94 @@ QStringList DocumentsModel::documentsFromContentHash(const QString &hash) const
     return m_store ? m_store->documentsFromContentHash(hash) : QStringList();
 }
 
-QString DocumentsModel::generateCitationKey(Document::Pointer document)
+// One createLatexCitation request, worked through a document at a time.
+struct DocumentsModel::LatexCitationRun
 {
-    QSet<QString> tried;
-    for (;;) {
-        const QString key = BibtexCitationKeys::generateCitationKey(&tried, document);
-        // An empty key is not added to the tried keys: asking again would never end.
-        if (!m_searchEngine || key.isEmpty())
-            return key;
-        // Finished when wait() returns: deleted at once, not piled up until the event loop.
-        const std::unique_ptr<SearchJob> job(
-            m_searchEngine->asyncSearch(DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
-                SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch)));
-        // A cancelled engine (shutting down) cannot tell; the key is taken as it is.
-        if (!job)
-            return key;
-        job->start();
-        job->wait();
-        if (job->result().count() == 0)
-            return key;
+    QList<Document::Pointer> documents;
+    qsizetype next = 0;
+    QStringList keys;
+};
+
+void DocumentsModel::generateCitationKey(Document::Pointer document)
+{
+    const auto answer
+        = [this, document](const QString &key) { Q_EMIT citationKeyResult(document, key); };
+    const std::optional<QString> key
+        = findCitationKey(document, std::make_shared<QSet<QString>>(), answer);
+    if (key) {
+        QMetaObject::invokeMethod(
+            this, [answer, key = *key] { answer(key); }, Qt::QueuedConnection);
     }
 }
 
-QString DocumentsModel::createLatexCitation(const QList<Document::Pointer> &documents)
+std::optional<QString> DocumentsModel::findCitationKey(const Document::Pointer &document,
+    const std::shared_ptr<QSet<QString>> &tried, const CitationKeyCallback &done)
 {
-    if (documents.isEmpty())
-        return QString();
-    QStringList keys;
-    for (const Document::Pointer &document : documents) {
-        if (!document)
-            continue;
+    const QString key = BibtexCitationKeys::generateCitationKey(tried.get(), document);
+    // An empty key is not added to the tried keys: asking again would never end.
+    if (!m_searchEngine || key.isEmpty())
+        return key;
+    SearchJob *job
+        = m_searchEngine->asyncSearch(DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
+            SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch));
+    // A cancelled engine (shutting down) cannot tell; the key is taken as it is.
+    if (!job)
+        return key;
+    job->setAutoDelete(true);
+    connect(job, &WorkerJob::finished, this, [this, job, key, document, tried, done] {
+        if (job->result().count() == 0) {
+            done(key);
+            return;
+        }
+        if (const std::optional<QString> next = findCitationKey(document, tried, done))
+            done(*next);
+    });
+    job->start();
+    return std::nullopt;
+}
+
+void DocumentsModel::createLatexCitation(const QList<Document::Pointer> &documents)
+{
+    auto run = std::make_shared<LatexCitationRun>();
+    run->documents = documents;
+    QMetaObject::invokeMethod(
+        this, [this, run] { continueLatexCitation(run); }, Qt::QueuedConnection);
+}
+
+void DocumentsModel::continueLatexCitation(const std::shared_ptr<LatexCitationRun> &run)
+{
+    // A key given to the document while its key was searched for wins over the one found.
+    const auto store = [run](const Document::Pointer &document, const QString &found) {
         QString key = document->fieldValue<QString>(Document::CitationKeyField);
         if (key.isEmpty()) {
-            key = generateCitationKey(document);
+            key = found;
             document->setFieldValue(Document::CitationKeyField, key);
         }
         if (!key.isEmpty())
-            keys.append(key);
+            run->keys.append(key);
+        ++run->next;
+    };
+    while (run->next < run->documents.size()) {
+        const Document::Pointer document = run->documents.at(run->next);
+        if (!document) {
+            ++run->next;
+            continue;
+        }
+        if (!document->fieldValue<QString>(Document::CitationKeyField).isEmpty()) {
+            store(document, QString());
+            continue;
+        }
+        const std::optional<QString> key = findCitationKey(document,
+            std::make_shared<QSet<QString>>(), [this, run, document, store](const QString &found) {
+                store(document, found);
+                continueLatexCitation(run);
+            });
+        if (!key)
+            return;
+        store(document, *key);
     }
-    return u"\\cite{"_s + keys.join(u',') + u'}';
+    Q_EMIT latexCitationResult(run->documents,
+        run->documents.isEmpty() ? QString() : u"\\cite{"_s + run->keys.join(u',') + u'}');
 }
 
 QVariant DocumentsModel::headerDescription(Document::Field field, const QString &citationHeader)

@@ -9,12 +9,15 @@
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWeakPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,10 +65,16 @@ public:
     Document::Pointer documentFromUuid(const QString &uuid) const;
     QStringList documentsFromContentHash(const QString &hash) const;
 
-    // Blocks while the uniqueness search of each candidate key runs.
-    QString generateCitationKey(Document::Pointer document);
-    // Generated keys are stored in the documents; documents without a key are left out.
-    QString createLatexCitation(const QList<Document::Pointer> &documents);
+    // A key no document of the search engine's library has: the candidates (see
+    // BibtexCitationKeys) are searched for in turn; without an engine, or once it has been
+    // cancelled, the first is taken. Answered by citationKeyResult, always from the event loop.
+    void generateCitationKey(Document::Pointer document);
+    // "\cite{key,...}" of the documents in order, answered by latexCitationResult from the event
+    // loop; null for an empty list. Keys are generated one document after the other and stored in
+    // the documents; a key given to a document meanwhile is kept. Documents left without a key
+    // are left out.
+    void createLatexCitation(const QList<Document::Pointer> &documents);
+
 
     static QVariant headerDescription(Document::Field field, const QString &citationHeader);
     // Works on this model's indexes and on those of any proxy that passes DocumentRole on.
@@ -98,6 +107,10 @@ public:
     virtual QVariant createMimeData(
         const QString &format, const QList<Document::Pointer> &documents) const;
 
+Q_SIGNALS:
+    void citationKeyResult(Document::Pointer document, const QString &key);
+    void latexCitationResult(const QList<Document::Pointer> &documents, const QString &citation);
+
 private Q_SLOTS:
     void groupsAdded(QList<Group *> groups);
     void groupsRemoved(QList<Group *> groups);
@@ -120,8 +133,15 @@ private:
     void forgetSortKeys(int row);
     void makeAllSortKeys(std::vector<std::optional<QVariant>> *keys, Document::Field field) const;
 
+    using CitationKeyCallback = std::function<void(const QString &key)>;
+    // The key at once when no search is needed; otherwise null, and done gets it later.
+    std::optional<QString> findCitationKey(const Document::Pointer &document,
+        const std::shared_ptr<QSet<QString>> &tried, const CitationKeyCallback &done);
+    struct LatexCitationRun;
+    void continueLatexCitation(const std::shared_ptr<LatexCitationRun> &run);
+
     DataStore *m_store;
-    SearchEngine *m_searchEngine = nullptr;
+    QPointer<SearchEngine> m_searchEngine;
     QList<Document::Pointer> m_documents;
     QList<Document::Field> m_columns;
     QHash<QString, Document::Pointer> m_documentsByUuid;

@@ -1,6 +1,8 @@
 #include "FakeDataStore.h"
 #include "RecordTestSupport.h"
 
+#include <common/EventLoopTicks.h>
+
 #include <data/DataStore.h>
 #include <data/Document.h>
 #include <data/DocumentFile.h>
@@ -14,11 +16,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
+#include <QSemaphore>
 #include <QSignalSpy>
-
-#include <algorithm>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -62,7 +65,8 @@ struct Library
     DocumentList documents;
 };
 
-// Says a citation key is taken when one of the given documents has it.
+// Says a citation key is taken when one of the given documents has it. While the gate is
+// closed every search waits in it.
 class KeyLookupEngine : public SearchEngine
 {
 public:
@@ -72,6 +76,9 @@ public:
     }
     SearchResult search(const QList<SearchParameters> &parameters, SearchFlags) override
     {
+        ++started;
+        if (m_closed)
+            m_gate.acquire();
         DocumentList found;
         for (const SearchParameters &alternative : parameters) {
             const QStringList keys = alternative.mustContain().value(Document::CitationKeyField);
@@ -80,11 +87,23 @@ public:
                     found.append(document);
             }
         }
+        ++finished;
         return SearchResult(found);
     }
+    void closeGate() { m_closed = true; }
+    void openGate()
+    {
+        m_closed = false;
+        m_gate.release(1000);
+    }
+
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
 
 private:
     DocumentList m_documents;
+    std::atomic<bool> m_closed = false;
+    QSemaphore m_gate;
 };
 
 } // namespace
@@ -105,8 +124,11 @@ private Q_SLOTS:
     void bulkChangeReportsOneRectangle();
     void bulkChangeSurvivesRemovedRows();
     void uuidChangeMovesTheLookup();
+    void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
     void citationKeyInUseIsReplaced();
+    void citationKeySearchLeavesTheEventLoopTurning();
+    void modelGoneWhileItsKeySearchRuns();
     void sortingFollowsChangedValues();
     void sortKeysOfALargeLibrary();
 };
@@ -412,21 +434,53 @@ void TestDocumentsModel::uuidChangeMovesTheLookup()
     QVERIFY(!model.documentFromUuid(oldUuid));
 }
 
+void TestDocumentsModel::latexCitationGeneratesMissingKeys_data()
+{
+    QTest::addColumn<QString>("typedDuringSearch");
+    QTest::addColumn<QString>("citation");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("free key found and stored")
+        << QString() << u"\\cite{smith2001,Doe1999a}"_s << u"Doe1999a"_s;
+    QTest::newRow("key typed during the search kept")
+        << u"mine"_s << u"\\cite{smith2001,mine}"_s << u"mine"_s;
+}
+
 void TestDocumentsModel::latexCitationGeneratesMissingKeys()
 {
+    QFETCH(QString, typedDuringSearch);
+    QFETCH(QString, citation);
+    QFETCH(QString, stored);
+
     Library library(0);
     DocumentsModel model(&library.store, nullptr);
-    QCOMPARE(model.createLatexCitation({}), QString());
+    QSignalSpy result(&model, &DocumentsModel::latexCitationResult);
+    model.createLatexCitation({});
+    QVERIFY(result.wait());
+    QVERIFY(result.at(0).at(1).toString().isNull());
 
+    const Document::Pointer holder = makeDocument(u"holder"_s);
+    holder->setFieldValue(Document::CitationKeyField, u"Doe1999"_s);
+    KeyLookupEngine engine({ holder });
+    engine.closeGate();
+    model.setSearchEngine(&engine);
     const Document::Pointer withKey = makeDocument(u"a"_s);
     withKey->setFieldValue(Document::CitationKeyField, u"smith2001"_s);
     const Document::Pointer withoutKey = makeDocument(u"b"_s, 1999);
     withoutKey->setAuthors({ { u"John"_s, u"Doe"_s } });
     const Document::Pointer nobody = makeDocument(u"c"_s);
+    const DocumentList documents { withKey, withoutKey, nobody };
 
-    QCOMPARE(
-        model.createLatexCitation({ withKey, withoutKey, nobody }), u"\\cite{smith2001,Doe1999}"_s);
-    QCOMPARE(withoutKey->fieldValue<QString>(Document::CitationKeyField), u"Doe1999"_s);
+    result.clear();
+    model.createLatexCitation(documents);
+    QTRY_COMPARE(engine.started.load(), 1);
+    if (!typedDuringSearch.isEmpty())
+        withoutKey->setFieldValue(Document::CitationKeyField, typedDuringSearch);
+    engine.openGate();
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(0).value<DocumentList>(), documents);
+    QCOMPARE(result.at(0).at(1).toString(), citation);
+    QCOMPARE(withoutKey->fieldValue<QString>(Document::CitationKeyField), stored);
+    QVERIFY(nobody->fieldValue<QString>(Document::CitationKeyField).isEmpty());
 }
 
 void TestDocumentsModel::citationKeyInUseIsReplaced()
@@ -438,13 +492,66 @@ void TestDocumentsModel::citationKeyInUseIsReplaced()
     DocumentsModel model(&library.store, nullptr);
     KeyLookupEngine engine({ holder });
     model.setSearchEngine(&engine);
+    QSignalSpy result(&model, &DocumentsModel::citationKeyResult);
 
     const Document::Pointer document = makeDocument(u"b"_s, 1999);
     document->setAuthors({ { u"John"_s, u"Doe"_s } });
-    QCOMPARE(model.generateCitationKey(document), u"Doe1999a"_s);
+    model.generateCitationKey(document);
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(0).value<Document::Pointer>(), document);
+    QCOMPARE(result.at(0).at(1).toString(), u"Doe1999a"_s);
 
+    // A cancelled engine cannot tell; the first candidate is taken, also from the event loop.
     engine.cancel();
-    QCOMPARE(model.generateCitationKey(document), u"Doe1999"_s);
+    model.generateCitationKey(document);
+    QCOMPARE(result.size(), 1);
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(1).at(1).toString(), u"Doe1999"_s);
+}
+
+void TestDocumentsModel::citationKeySearchLeavesTheEventLoopTurning()
+{
+    Library library(0);
+    const Document::Pointer holder = makeDocument(u"holder"_s);
+    holder->setFieldValue(Document::CitationKeyField, u"Doe1999"_s);
+    DocumentsModel model(&library.store, nullptr);
+    KeyLookupEngine engine({ holder });
+    engine.closeGate();
+    model.setSearchEngine(&engine);
+    QSignalSpy result(&model, &DocumentsModel::citationKeyResult);
+    const Document::Pointer document = makeDocument(u"b"_s, 1999);
+    document->setAuthors({ { u"John"_s, u"Doe"_s } });
+
+    EventLoopTicks ticks;
+    model.generateCitationKey(document);
+    QTRY_COMPARE(engine.started.load(), 1);
+    const int ticksBefore = ticks.count();
+    QTRY_VERIFY(ticks.count() > ticksBefore);
+    QCOMPARE(engine.finished.load(), 0);
+    QVERIFY(result.isEmpty());
+
+    engine.openGate();
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(1).toString(), u"Doe1999a"_s);
+}
+
+void TestDocumentsModel::modelGoneWhileItsKeySearchRuns()
+{
+    Library library(0);
+    KeyLookupEngine engine({});
+    engine.closeGate();
+    auto model = std::make_unique<DocumentsModel>(&library.store, nullptr);
+    model->setSearchEngine(&engine);
+    const Document::Pointer document = makeDocument(u"b"_s, 1999);
+    document->setAuthors({ { u"John"_s, u"Doe"_s } });
+    model->generateCitationKey(document);
+    QTRY_COMPARE(engine.started.load(), 1);
+
+    // Returns while the search still waits in the gate; the search ends unseen.
+    model.reset();
+    engine.openGate();
+    QTRY_COMPARE(engine.finished.load(), 1);
+    QCOMPARE(engine.started.load(), 1);
 }
 
 void TestDocumentsModel::sortingFollowsChangedValues()
