@@ -25,6 +25,7 @@ class DataStore;
 class EventLog;
 class Group;
 class QMimeData;
+class QSortFilterProxyModel;
 class SearchEngine;
 
 // One row per document of every group of a store, one column per Document::Field from
@@ -75,6 +76,14 @@ public:
     // are left out.
     void createLatexCitation(const QList<Document::Pointer> &documents);
 
+    // Makes the sort keys of the column on worker threads and emits sortKeysReady(column) once
+    // they are in, always from the event loop. A sort before then still works: a key not made
+    // yet is made on this thread when it is asked for.
+    void prepareSortKeys(int column);
+    // Sorts the proxy (standing on this model) by the column once its keys are ready; the
+    // proxy keeps its order until then. A later request for the same proxy replaces one still
+    // waiting.
+    void sortWhenReady(QSortFilterProxyModel *proxy, int column, Qt::SortOrder order);
 
     static QVariant headerDescription(Document::Field field, const QString &citationHeader);
     // Works on this model's indexes and on those of any proxy that passes DocumentRole on.
@@ -110,6 +119,7 @@ public:
 Q_SIGNALS:
     void citationKeyResult(Document::Pointer document, const QString &key);
     void latexCitationResult(const QList<Document::Pointer> &documents, const QString &citation);
+    void sortKeysReady(int column);
 
 private Q_SLOTS:
     void groupsAdded(QList<Group *> groups);
@@ -131,7 +141,9 @@ private:
     QVariant displayData(const Document::Pointer &document, Document::Field field, int role) const;
     QVariant toolTipData(const Document::Pointer &document, Document::Field field) const;
     void forgetSortKeys(int row);
-    void makeAllSortKeys(std::vector<std::optional<QVariant>> *keys, Document::Field field) const;
+    // Puts the keys made by the column's finished batch in place.
+    void takeSortKeys(int column);
+    void sortKeysReadyFor(int column);
 
     using CitationKeyCallback = std::function<void(const QString &key)>;
     // The key at once when no search is needed; otherwise null, and done gets it later.
@@ -170,4 +182,21 @@ private:
     // Sort keys by column, aligned with the rows: sorting 100,000 rows asks for each key many
     // times. A row's keys are dropped whenever one of its fields changes.
     mutable QHash<int, std::vector<std::optional<QVariant>>> m_sortKeys;
+    struct SortKeyBatch;
+    struct PendingSortKeys
+    {
+        std::shared_ptr<SortKeyBatch> batch;
+        // Whose keys the batch makes, in its order.
+        QList<Document::Pointer> documents;
+        // Changed while the batch was made: its keys for these are stale.
+        QSet<const Document *> changed;
+    };
+    QHash<int, PendingSortKeys> m_pendingSortKeys;
+    struct WaitingSort
+    {
+        QPointer<QSortFilterProxyModel> proxy;
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+    };
+    QList<WaitingSort> m_waitingSorts;
 };
