@@ -7,6 +7,7 @@
 #include <quillery/Uuid.h>
 
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,7 +69,12 @@ void registerLibraryTypes()
 
 std::unique_ptr<LocalDataStore> openLibrary(const QString &dataDirectory, const QString &key)
 {
-    auto store = std::make_unique<LocalDataStore>(dataDirectory, key);
+    auto store = std::make_unique<LocalDataStore>();
+    // The benchmarks run no other event loop: this one is theirs while the library opens.
+    QEventLoop loop;
+    QObject::connect(store.get(), &LocalDataStore::opened, &loop, &QEventLoop::quit);
+    store->open(dataDirectory, key);
+    loop.exec();
     if (!store->isOpen()) {
         printLine(u"could not open the library, error %1"_s.arg(store->openError()));
         return nullptr;

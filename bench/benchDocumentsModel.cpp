@@ -1,6 +1,6 @@
-// Times the document list's models over a library database: building the table model,
-// sorting through the folder filter proxy, and switching that proxy between All Documents
-// and the largest folder.
+// Times the document list's models over a library database: building the table model, making
+// sort keys and sorting through the folder filter proxy, and switching that proxy between All
+// Documents and the largest folder.
 
 #include "BenchUtils.h"
 
@@ -14,9 +14,12 @@
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -97,9 +100,34 @@ int main(int argc, char *argv[])
         { u"sorting by author again, descending"_s, Document::AuthorsField, Qt::DescendingOrder },
     };
     for (const auto &sort : sorts) {
+        // The keys are made on worker threads while the event loop turns; the longest pause
+        // between two of its turns shows what the window would feel. The sort itself runs on
+        // the GUI thread: Qt's proxy sorts synchronously.
+        const int column = model->columnForField(sort.field);
+        QEventLoop loop;
+        QObject::connect(
+            model.get(), &DocumentsModel::sortKeysReady, &loop, [&loop, column](int ready) {
+                if (ready == column)
+                    loop.quit();
+            });
+        QElapsedTimer sinceTurn;
+        qint64 longestPause = 0;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, &turns, [&sinceTurn, &longestPause] {
+            longestPause = std::max(longestPause, sinceTurn.restart());
+        });
         timer.restart();
-        proxy.sort(model->columnForField(sort.field), sort.order);
-        printTime(sort.name, timer, proxy.rowCount());
+        sinceTurn.start();
+        turns.start(0);
+        model->prepareSortKeys(column);
+        loop.exec();
+        turns.stop();
+        printTime(u"%1: sort keys made, event loop paused %2 ms at most"_s.arg(sort.name).arg(
+                      longestPause),
+            timer, proxy.rowCount());
+        timer.restart();
+        proxy.sort(column, sort.order);
+        printTime(u"%1: sorted on the GUI thread"_s.arg(sort.name), timer, proxy.rowCount());
     }
 
     if (!folder) {

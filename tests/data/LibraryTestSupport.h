@@ -6,7 +6,9 @@
 #include <data/store/LocalDataStore.h>
 #include <shared/SqliteQuery.h>
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVariant>
 
 #include <memory>
@@ -20,10 +22,22 @@ inline void registerLibraryTypes()
     DataStoreSchema::registerResources();
 }
 
-// Opens (creating it the first time) the library kept in the given folder.
+// Opens (creating it the first time) the library of the key in the folder and returns once it
+// has been read, whether it opened or not.
+inline std::unique_ptr<LocalDataStore> openLibraryStore(
+    const QString &dataDirectory, const QString &key = QStringLiteral("lib"))
+{
+    auto store = std::make_unique<LocalDataStore>();
+    QSignalSpy opened(store.get(), &LocalDataStore::opened);
+    store->open(dataDirectory, key);
+    const bool answered = opened.wait(60000);
+    QTEST_ASSERT(answered);
+    return store;
+}
+
 inline std::unique_ptr<LocalDataStore> openLibraryStore(const QTemporaryDir &dir)
 {
-    return std::make_unique<LocalDataStore>(dir.path(), QStringLiteral("lib"));
+    return openLibraryStore(dir.path());
 }
 
 // The first column of the first row the statement gives, or an invalid value if it gives none.

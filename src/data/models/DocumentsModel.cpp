@@ -18,9 +18,11 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QSortFilterProxyModel>
 #include <QtConcurrentMap>
 
 #include <algorithm>
@@ -40,7 +42,7 @@ bool isRightAligned(Document::Field field)
 }
 
 // Sort keys of these fields are made from the document's own values alone (no icons, files or
-// shared caches), so the keys of a whole column can be made on several threads.
+// shared caches), so the keys of a whole column can be made on worker threads.
 bool hasPlainSortData(Document::Field field)
 {
     switch (field) {
@@ -60,7 +62,7 @@ bool hasPlainSortData(Document::Field field)
     }
 }
 
-// Below this the keys are made one by one, as the sort asks for them.
+// Below this the keys are made one by one, as the sort asks for them: quicker than a hand-over.
 constexpr qsizetype ParallelSortKeyRows = 4096;
 
 bool isEditable(Document::Field field)
@@ -98,6 +100,34 @@ DocumentsModel::ForeignDataNotifier &foreignDataNotifier()
 QString joined(const QStringList &parts)
 {
     return parts.join(u"; "_s);
+}
+
+// The keys of the fields hasPlainSortData() names; also run on worker threads.
+QVariant plainSortData(const Document::Pointer &document, Document::Field field)
+{
+    switch (field) {
+    case Document::AddedField:
+        return document->added();
+    case Document::CitationField:
+    case Document::AuthorsField:
+        return DocumentModelHelper::peopleLine(document).toLower();
+    case Document::FavouriteField:
+    case Document::ReadField:
+        return document->fieldValue<bool>(field) ? 1 : 0;
+    case Document::TitleField:
+    case Document::PublicationField:
+        return document->fieldValue<QString>(field).toLower();
+    case Document::YearField:
+        // A number for every row, none (0) first: an empty text among numbers would leave
+        // the order undefined.
+        return document->year();
+    case Document::KeywordsField:
+        return joined(document->keywords()).toLower();
+    case Document::TagsField:
+        return joined(document->tags()).toLower();
+    default:
+        return QVariant();
+    }
 }
 
 } // namespace
@@ -210,45 +240,94 @@ QStringList DocumentsModel::documentsFromContentHash(const QString &hash) const
     return m_store ? m_store->documentsFromContentHash(hash) : QStringList();
 }
 
-QString DocumentsModel::generateCitationKey(Document::Pointer document)
+// One createLatexCitation request, worked through a document at a time.
+struct DocumentsModel::LatexCitationRun
 {
-    QSet<QString> tried;
-    for (;;) {
-        const QString key = BibtexCitationKeys::generateCitationKey(&tried, document);
-        // An empty key is not added to the tried keys: asking again would never end.
-        if (!m_searchEngine || key.isEmpty())
-            return key;
-        // Finished when wait() returns: deleted at once, not piled up until the event loop.
-        const std::unique_ptr<SearchJob> job(
-            m_searchEngine->asyncSearch(DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
-                SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch)));
-        // A cancelled engine (shutting down) cannot tell; the key is taken as it is.
-        if (!job)
-            return key;
-        job->start();
-        job->wait();
-        if (job->result().count() == 0)
-            return key;
+    QList<Document::Pointer> documents;
+    qsizetype next = 0;
+    QStringList keys;
+};
+
+void DocumentsModel::generateCitationKey(Document::Pointer document)
+{
+    const auto answer
+        = [this, document](const QString &key) { Q_EMIT citationKeyResult(document, key); };
+    const std::optional<QString> key
+        = findCitationKey(document, std::make_shared<QSet<QString>>(), answer);
+    if (key) {
+        QMetaObject::invokeMethod(
+            this, [answer, key = *key] { answer(key); }, Qt::QueuedConnection);
     }
 }
 
-QString DocumentsModel::createLatexCitation(const QList<Document::Pointer> &documents)
+std::optional<QString> DocumentsModel::findCitationKey(const Document::Pointer &document,
+    const std::shared_ptr<QSet<QString>> &tried, const CitationKeyCallback &done)
 {
-    if (documents.isEmpty())
-        return QString();
-    QStringList keys;
-    for (const Document::Pointer &document : documents) {
-        if (!document)
-            continue;
+    const QString key = BibtexCitationKeys::generateCitationKey(tried.get(), document);
+    // An empty key is not added to the tried keys: asking again would never end.
+    if (!m_searchEngine || key.isEmpty())
+        return key;
+    SearchJob *job
+        = m_searchEngine->asyncSearch(DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
+            SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch));
+    // A cancelled engine (shutting down) cannot tell; the key is taken as it is.
+    if (!job)
+        return key;
+    job->setAutoDelete(true);
+    connect(job, &WorkerJob::finished, this, [this, job, key, document, tried, done] {
+        if (job->result().count() == 0) {
+            done(key);
+            return;
+        }
+        if (const std::optional<QString> next = findCitationKey(document, tried, done))
+            done(*next);
+    });
+    job->start();
+    return std::nullopt;
+}
+
+void DocumentsModel::createLatexCitation(const QList<Document::Pointer> &documents)
+{
+    auto run = std::make_shared<LatexCitationRun>();
+    run->documents = documents;
+    QMetaObject::invokeMethod(
+        this, [this, run] { continueLatexCitation(run); }, Qt::QueuedConnection);
+}
+
+void DocumentsModel::continueLatexCitation(const std::shared_ptr<LatexCitationRun> &run)
+{
+    // A key given to the document while its key was searched for wins over the one found.
+    const auto store = [run](const Document::Pointer &document, const QString &found) {
         QString key = document->fieldValue<QString>(Document::CitationKeyField);
         if (key.isEmpty()) {
-            key = generateCitationKey(document);
+            key = found;
             document->setFieldValue(Document::CitationKeyField, key);
         }
         if (!key.isEmpty())
-            keys.append(key);
+            run->keys.append(key);
+        ++run->next;
+    };
+    while (run->next < run->documents.size()) {
+        const Document::Pointer document = run->documents.at(run->next);
+        if (!document) {
+            ++run->next;
+            continue;
+        }
+        if (!document->fieldValue<QString>(Document::CitationKeyField).isEmpty()) {
+            store(document, QString());
+            continue;
+        }
+        const std::optional<QString> key = findCitationKey(document,
+            std::make_shared<QSet<QString>>(), [this, run, document, store](const QString &found) {
+                store(document, found);
+                continueLatexCitation(run);
+            });
+        if (!key)
+            return;
+        store(document, *key);
     }
-    return u"\\cite{"_s + keys.join(u',') + u'}';
+    Q_EMIT latexCitationResult(run->documents,
+        run->documents.isEmpty() ? QString() : u"\\cite{"_s + run->keys.join(u',') + u'}');
 }
 
 QVariant DocumentsModel::headerDescription(Document::Field field, const QString &citationHeader)
@@ -382,10 +461,9 @@ QVariant DocumentsModel::data(const QModelIndex &index, int role) const
     case DisplayHintsRole:
         return field == Document::AuthorsField ? SingleLineHint : 0;
     case SortRole: {
+        // The proxy asks for keys while it sorts and cannot wait for them: a key not made by
+        // prepareSortKeys is made here, one row at a time, which costs a few field reads.
         std::vector<std::optional<QVariant>> &keys = m_sortKeys[index.column()];
-        // A column asked for the first time is about to be sorted: all its keys are needed.
-        if (keys.empty() && m_documents.size() >= ParallelSortKeyRows && hasPlainSortData(field))
-            makeAllSortKeys(&keys, field);
         if (keys.size() != size_t(m_documents.size()))
             keys.resize(m_documents.size());
         std::optional<QVariant> &key = keys[index.row()];
@@ -486,28 +564,16 @@ QVariant DocumentsModel::toolTipData(const Document::Pointer &document, Document
 
 QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::Field field) const
 {
+    if (hasPlainSortData(field))
+        return plainSortData(document, field);
     switch (field) {
     case Document::AddedFieldShort:
-    case Document::AddedField:
         return document->added();
-    case Document::CitationField:
-    case Document::AuthorsField:
-        return DocumentModelHelper::peopleLine(document).toLower();
     case Document::SearchResultField:
         return document->fieldValue<int>(Document::ExternalSortOrderField);
     case Document::AttachmentIconField:
         // The provider that draws the column: each document's files are looked at once.
         return DocumentModelHelper::dataSortRoleAttachment(m_iconProvider, document);
-    case Document::FavouriteField:
-    case Document::ReadField:
-        return document->fieldValue<bool>(field) ? 1 : 0;
-    case Document::TitleField:
-    case Document::PublicationField:
-        return document->fieldValue<QString>(field).toLower();
-    case Document::YearField:
-        // A number for every row, none (0) first: an empty text among numbers would leave
-        // the order undefined.
-        return document->year();
     default: {
         const QVariant display = displayData(document, field, Qt::DisplayRole);
         if (display.typeId() == QMetaType::QString)
@@ -517,20 +583,105 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
     }
 }
 
-void DocumentsModel::makeAllSortKeys(
-    std::vector<std::optional<QVariant>> *keys, Document::Field field) const
+// One column's missing keys, made on the pool from copies of the documents' field lists:
+// the documents themselves stay with this thread, which may change them meanwhile.
+struct DocumentsModel::SortKeyBatch
 {
-    constexpr qsizetype ChunkRows = 2048;
-    keys->resize(m_documents.size());
+    Document::Field field = Document::NullField;
+    QList<Document::FieldList> fields;
     QList<std::pair<qsizetype, qsizetype>> chunks;
-    for (qsizetype first = 0; first < m_documents.size(); first += ChunkRows)
-        chunks.append({ first, std::min(first + ChunkRows, m_documents.size()) });
-    // The documents are only read, and nothing changes them while this thread waits here.
-    QtConcurrent::blockingMap(
-        chunks, [this, keys, field](const std::pair<qsizetype, qsizetype> &chunk) {
-            for (qsizetype row = chunk.first; row < chunk.second; ++row)
-                (*keys)[size_t(row)] = sortData(m_documents.at(row), field);
-        });
+    std::vector<QVariant> keys;
+};
+
+void DocumentsModel::prepareSortKeys(int column)
+{
+    if (m_pendingSortKeys.contains(column))
+        return;
+    const Document::Field field = m_columns.value(column, Document::LastField);
+    PendingSortKeys pending;
+    pending.batch = std::make_shared<SortKeyBatch>();
+    SortKeyBatch &batch = *pending.batch;
+    batch.field = field;
+    // Other columns read icons, files or shared caches, and small libraries are quick: their
+    // keys are made as the sort asks for them.
+    std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
+    keys.resize(m_documents.size());
+    const bool complete = std::all_of(keys.cbegin(), keys.cend(),
+        [](const std::optional<QVariant> &key) { return key.has_value(); });
+    if (!complete && hasPlainSortData(field) && m_documents.size() >= ParallelSortKeyRows) {
+        // Every row is copied, which costs less than picking out the rows without a key.
+        pending.documents = m_documents;
+        batch.fields.reserve(m_documents.size());
+        for (const Document::Pointer &document : std::as_const(m_documents))
+            batch.fields.append(document->fieldList());
+    }
+    if (pending.documents.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);
+        return;
+    }
+
+    constexpr qsizetype ChunkRows = 2048;
+    const qsizetype count = batch.fields.size();
+    for (qsizetype first = 0; first < count; first += ChunkRows)
+        batch.chunks.append({ first, std::min(first + ChunkRows, count) });
+    batch.keys.resize(size_t(count));
+
+    auto *watcher = new QFutureWatcher<void>(this); // deleted when the keys are in
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, column] {
+        watcher->deleteLater();
+        takeSortKeys(column);
+        sortKeysReadyFor(column);
+    });
+    // The functor owns the batch: the pool may still hold it after this model is gone.
+    watcher->setFuture(QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
+        [batch = pending.batch](const std::pair<qsizetype, qsizetype> &chunk) {
+            for (qsizetype i = chunk.first; i < chunk.second; ++i) {
+                const Document::Pointer copy = Document::createWithFields(batch->fields.at(i));
+                batch->keys[size_t(i)] = plainSortData(copy, batch->field);
+            }
+        }));
+    m_pendingSortKeys.insert(column, std::move(pending));
+}
+
+void DocumentsModel::takeSortKeys(int column)
+{
+    const PendingSortKeys pending = m_pendingSortKeys.take(column);
+    LOG_ASSERT(pending.batch, return );
+    std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
+    keys.resize(m_documents.size());
+    for (qsizetype i = 0; i < pending.documents.size(); ++i) {
+        const Document *document = pending.documents.at(i).data();
+        const int row = rowOf(document);
+        // Rows gone or changed meanwhile are left to be made when asked for.
+        if (row >= 0 && !keys[size_t(row)] && !pending.changed.contains(document))
+            keys[size_t(row)] = pending.batch->keys[size_t(i)];
+    }
+}
+
+void DocumentsModel::sortKeysReadyFor(int column)
+{
+    Q_EMIT sortKeysReady(column);
+    QList<WaitingSort> due;
+    m_waitingSorts.removeIf([&due, column](const WaitingSort &sort) {
+        if (sort.proxy && sort.column != column)
+            return false;
+        if (sort.proxy)
+            due.append(sort);
+        return true;
+    });
+    for (const WaitingSort &sort : std::as_const(due)) {
+        if (sort.proxy)
+            sort.proxy->sort(sort.column, sort.order);
+    }
+}
+
+void DocumentsModel::sortWhenReady(QSortFilterProxyModel *proxy, int column, Qt::SortOrder order)
+{
+    LOG_ASSERT(proxy, return );
+    m_waitingSorts.removeIf([proxy](const WaitingSort &sort) { return sort.proxy == proxy; });
+    m_waitingSorts.append({ proxy, column, order });
+    prepareSortKeys(column);
 }
 
 bool DocumentsModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -638,6 +789,8 @@ void DocumentsModel::documentModified(
     if (row < 0)
         return;
     forgetSortKeys(row);
+    for (PendingSortKeys &pending : m_pendingSortKeys)
+        pending.changed.insert(document.data());
 
     if (field == Document::UuidField) {
         for (auto it = m_documentsByUuid.begin(); it != m_documentsByUuid.end(); ++it) {

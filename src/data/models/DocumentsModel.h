@@ -12,18 +12,22 @@
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWeakPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class DataStore;
 class EventLog;
 class QMimeData;
+class QSortFilterProxyModel;
 class SearchEngine;
 
 // One row per document of every group of a store, one column per Document::Field from
@@ -64,10 +68,24 @@ public:
     Document::Pointer documentFromUuid(const QString &uuid) const;
     QStringList documentsFromContentHash(const QString &hash) const;
 
-    // Blocks while the uniqueness search of each candidate key runs.
-    QString generateCitationKey(Document::Pointer document);
-    // Generated keys are stored in the documents; documents without a key are left out.
-    QString createLatexCitation(const QList<Document::Pointer> &documents);
+    // A key no document of the search engine's library has: the candidates (see
+    // BibtexCitationKeys) are searched for in turn; without an engine, or once it has been
+    // cancelled, the first is taken. Answered by citationKeyResult, always from the event loop.
+    void generateCitationKey(Document::Pointer document);
+    // "\cite{key,...}" of the documents in order, answered by latexCitationResult from the event
+    // loop; null for an empty list. Keys are generated one document after the other and stored in
+    // the documents; a key given to a document meanwhile is kept. Documents left without a key
+    // are left out.
+    void createLatexCitation(const QList<Document::Pointer> &documents);
+
+    // Makes the sort keys of the column on worker threads and emits sortKeysReady(column) once
+    // they are in, always from the event loop. A sort before then still works: a key not made
+    // yet is made on this thread when it is asked for.
+    void prepareSortKeys(int column);
+    // Sorts the proxy (standing on this model) by the column once its keys are ready; the
+    // proxy keeps its order until then. A later request for the same proxy replaces one still
+    // waiting.
+    void sortWhenReady(QSortFilterProxyModel *proxy, int column, Qt::SortOrder order);
 
     static QVariant headerDescription(Document::Field field, const QString &citationHeader);
     // Works on this model's indexes and on those of any proxy that passes DocumentRole on.
@@ -100,6 +118,11 @@ public:
     virtual QVariant createMimeData(
         const QString &format, const QList<Document::Pointer> &documents) const;
 
+Q_SIGNALS:
+    void citationKeyResult(Document::Pointer document, const QString &key);
+    void latexCitationResult(const QList<Document::Pointer> &documents, const QString &citation);
+    void sortKeysReady(int column);
+
 private Q_SLOTS:
     void groupsAdded(QList<Group *> groups);
     void groupsRemoved(QList<Group *> groups);
@@ -120,10 +143,19 @@ private:
     QVariant displayData(const Document::Pointer &document, Document::Field field, int role) const;
     QVariant toolTipData(const Document::Pointer &document, Document::Field field) const;
     void forgetSortKeys(int row);
-    void makeAllSortKeys(std::vector<std::optional<QVariant>> *keys, Document::Field field) const;
+    // Puts the keys made by the column's finished batch in place.
+    void takeSortKeys(int column);
+    void sortKeysReadyFor(int column);
+
+    using CitationKeyCallback = std::function<void(const QString &key)>;
+    // The key at once when no search is needed; otherwise null, and done gets it later.
+    std::optional<QString> findCitationKey(const Document::Pointer &document,
+        const std::shared_ptr<QSet<QString>> &tried, const CitationKeyCallback &done);
+    struct LatexCitationRun;
+    void continueLatexCitation(const std::shared_ptr<LatexCitationRun> &run);
 
     DataStore *m_store;
-    SearchEngine *m_searchEngine = nullptr;
+    QPointer<SearchEngine> m_searchEngine;
     QList<Document::Pointer> m_documents;
     QList<Document::Field> m_columns;
     QHash<QString, Document::Pointer> m_documentsByUuid;
@@ -152,4 +184,21 @@ private:
     // Sort keys by column, aligned with the rows: sorting 100,000 rows asks for each key many
     // times. A row's keys are dropped whenever one of its fields changes.
     mutable QHash<int, std::vector<std::optional<QVariant>>> m_sortKeys;
+    struct SortKeyBatch;
+    struct PendingSortKeys
+    {
+        std::shared_ptr<SortKeyBatch> batch;
+        // Whose keys the batch makes, in its order.
+        QList<Document::Pointer> documents;
+        // Changed while the batch was made: its keys for these are stale.
+        QSet<const Document *> changed;
+    };
+    QHash<int, PendingSortKeys> m_pendingSortKeys;
+    struct WaitingSort
+    {
+        QPointer<QSortFilterProxyModel> proxy;
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+    };
+    QList<WaitingSort> m_waitingSorts;
 };

@@ -6,12 +6,14 @@
 
 #include <shared/WorkerJob.h>
 
-#include <QFuture>
 #include <QList>
-#include <QMutex>
 
-// One search of an engine, run on the thread pool. result() is complete once finished() has
-// been emitted (or wait() has returned). The engine must outlive the job.
+#include <memory>
+
+// One search of an engine. start() runs it on the thread pool and finished() follows on the
+// job's own thread, with result() complete; nothing waits for it. The search keeps what it
+// needs itself, so the job may be deleted at any time; the engine must outlive the searches it
+// runs.
 class SearchJob : public WorkerJob
 {
     Q_OBJECT
@@ -20,18 +22,14 @@ public:
         SearchEngine::SearchFlags flags, QObject *parent = nullptr);
     ~SearchJob() override;
 
+    // A job canceled before it starts finishes without searching.
     void start();
-    // Returns once the job has finished; at once when it was never started.
-    void wait();
     SearchResult result() const;
 
+    // Searches on the calling thread, then emits finished().
     void run() override;
 
 private:
-    SearchEngine *m_engine;
-    QList<SearchParameters> m_parameters;
-    SearchEngine::SearchFlags m_flags;
-    QFuture<void> m_future;
-    mutable QMutex m_resultLock;
-    SearchResult m_result;
+    struct Search;
+    std::shared_ptr<Search> m_search;
 };

@@ -28,9 +28,9 @@
 #include <shared/StatusMessage.h>
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QtConcurrent>
@@ -51,20 +51,68 @@ bool repairRequested()
 
 } // namespace
 
-LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObject *parent,
-    const QStringList &schemaFiles, Notification *notification)
+LocalDataStore::LocalDataStore(QObject *parent)
     : DataStore(parent)
     , m_database(new SqliteDatabase)
-    , m_key(key)
 {
+}
+
+void LocalDataStore::open(const QString &dataDirectory, const QString &key,
+    const QStringList &schemaFiles, Notification *notification)
+{
+    LOG_ASSERT(!m_opening && !m_opened, return );
+    m_opening = true;
+    m_key = key;
     const QStringList schema = DataStoreSchema::schemaFiles() + schemaFiles;
 
-    if (!open(dataDirectory, key, schema, notification)) {
+    bool needsCleaning = false;
+    const int error = openDatabase(dataDirectory, key, schema, &needsCleaning);
+    if (!needsCleaning) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, dataDirectory, schema, error] { finishOpening(dataDirectory, schema, error); },
+            Qt::QueuedConnection);
+        return;
+    }
+
+    const DataCleaner::RepairMode mode
+        = repairRequested() ? DataCleaner::ForcedRepair : DataCleaner::NormalRepair;
+    const QPointer<Notification> told(notification);
+    auto *watcher = new QFutureWatcher<DataCleaner::UpgradeError>(this); // deleted when done
+    connect(watcher, &QFutureWatcherBase::finished, this,
+        [this, watcher, dataDirectory, key, schema, told] {
+            watcher->deleteLater();
+            if (told)
+                told->setBusy(false);
+            int error = 0;
+            const DataCleaner::UpgradeError result = watcher->result();
+            if (result == DataCleaner::NewerSchemaError) {
+                LOG_STANDARD << "Unable to open" << key
+                             << "schema version is newer than current version";
+                error = 1;
+            } else if (result == DataCleaner::UpgradeFailedError) {
+                LOG_STANDARD << "Unable to upgrade database";
+                error = 2;
+            }
+            finishOpening(dataDirectory, schema, error);
+        });
+    watcher->setFuture(QtConcurrent::run(&LocalDataStore::clean, dataDirectory, key, schema, mode));
+}
+
+void LocalDataStore::finishOpening(
+    const QString &dataDirectory, const QStringList &schemaFiles, int error)
+{
+    if (error != 0) {
+        dropDatabase();
         // Keep the first failure's code: the in-memory database only shows the error state.
-        const int error = m_openError;
-        open(dataDirectory, QStringLiteral(":memory:"), schema, notification);
+        bool needsCleaning = false;
+        if (openDatabase(dataDirectory, QStringLiteral(":memory:"), schemaFiles, &needsCleaning)
+            != 0)
+            dropDatabase();
         m_openError = error;
     }
+    m_opening = false;
+    m_opened = true;
 
     m_settingStore = new DatabaseSettingStore(m_database,
         LocalDatabaseHandler::settingsTableName(), Settings::global()->store(), this);
@@ -96,6 +144,7 @@ LocalDataStore::LocalDataStore(const QString &dataDirectory, QString key, QObjec
     libraryGroup->addFolders(folders);
     m_groups.insert(0, libraryGroup);
     connectGroup(libraryGroup);
+    Q_EMIT opened(isOpen());
 }
 
 LocalDataStore::~LocalDataStore()
@@ -103,7 +152,9 @@ LocalDataStore::~LocalDataStore()
     // An open batch holds edits the user has made; they are written, not dropped.
     if (m_inModificationBatch)
         endModificationBatch();
-    removeUnusedFiles();
+    // A store destroyed before its library was read has nothing of its own to tidy.
+    if (m_opened)
+        removeUnusedFiles();
 
     // The tracker writes into the log, and the log and the mappers need the open database.
     m_onlineEventTracker.reset();
@@ -145,9 +196,10 @@ LocalDataStore::~LocalDataStore()
     }
 }
 
-bool LocalDataStore::open(const QString &dataDirectory, const QString &key,
-    const QStringList &schemaFiles, Notification *notification)
+int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &key,
+    const QStringList &schemaFiles, bool *needsCleaning)
 {
+    *needsCleaning = false;
     const bool existed = QFileInfo::exists(databaseFilePath(dataDirectory, key));
     m_filePath.clear();
 
@@ -155,63 +207,39 @@ bool LocalDataStore::open(const QString &dataDirectory, const QString &key,
     delete m_database;
     LocalDatabaseHandler::OpenError loadError = LocalDatabaseHandler::NoError;
     m_database = LocalDatabaseHandler::loadDatabase(dataDirectory, key, schemaFiles, &loadError);
-
-    int error = 0;
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
-        error = 3;
-    } else {
-        {
-            SqlTransaction transaction(m_database);
-            if (!existed)
-                DataCleaner::markAsUpToDate(m_database);
-            updateRunsSinceLastCleanup();
-            DocumentMapper::populateDocumentsTable(m_database);
-        }
-        if (key != QLatin1String(":memory:"))
-            m_filePath = m_database->filePath();
-        if (!DataCleaner::requiresUpgradeOrRepair(m_database, DataCleaner::NormalRepair)
-            && !repairRequested())
-            return m_openError == 0;
-
-        QFutureWatcher<DataCleaner::UpgradeError> watcher;
-        QEventLoop loop;
-        connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(QtConcurrent::run([this, dataDirectory, key, schemaFiles, notification] {
-            return clean(dataDirectory, key, schemaFiles, notification);
-        }));
-        if (!watcher.isFinished())
-            loop.exec();
-        const DataCleaner::UpgradeError result = watcher.result();
-        if (result == DataCleaner::NewerSchemaError) {
-            LOG_STANDARD << "Unable to open" << key
-                         << "schema version is newer than current version";
-            error = 1;
-        } else if (result == DataCleaner::UpgradeFailedError) {
-            LOG_STANDARD << "Unable to upgrade database";
-            error = 2;
-        } else {
-            return m_openError == 0;
-        }
+        return 3;
     }
+    {
+        SqlTransaction transaction(m_database);
+        if (!existed)
+            DataCleaner::markAsUpToDate(m_database);
+        updateRunsSinceLastCleanup();
+        DocumentMapper::populateDocumentsTable(m_database);
+    }
+    if (key != QLatin1String(":memory:"))
+        m_filePath = m_database->filePath();
+    *needsCleaning = DataCleaner::requiresUpgradeOrRepair(m_database, DataCleaner::NormalRepair)
+        || repairRequested();
+    return 0;
+}
 
+void LocalDataStore::dropDatabase()
+{
     LocalDatabaseHandler::unloadDatabase(m_database);
     delete m_database;
     m_database = new SqliteDatabase;
     m_filePath.clear();
-    m_openError = error;
-    return false;
 }
 
 DataCleaner::UpgradeError LocalDataStore::clean(const QString &dataDirectory, const QString &key,
-    const QStringList &schemaFiles, Notification *notification)
+    const QStringList &schemaFiles, DataCleaner::RepairMode mode)
 {
-    const DataCleaner::RepairMode mode
-        = repairRequested() ? DataCleaner::ForcedRepair : DataCleaner::NormalRepair;
     SqliteDatabase *database
         = LocalDatabaseHandler::loadDatabase(dataDirectory, key, schemaFiles, nullptr);
-    const DataCleaner::UpgradeError result
-        = DataCleaner::upgradeAndRepair(database, mode, notification);
+    // The notification belongs to the opening thread, which tells it.
+    const DataCleaner::UpgradeError result = DataCleaner::upgradeAndRepair(database, mode, nullptr);
     LocalDatabaseHandler::unloadDatabase(database);
     delete database;
     return result;

@@ -83,15 +83,19 @@ public:
         QDateTime lastSyncTime;
     };
 
-    LocalDataStore(const QString &dataDirectory, QString key, QObject *parent = nullptr,
-        const QStringList &schemaFiles = QStringList(), Notification *notification = nullptr);
+    // A store with no library yet: open() reads one into it. Use it once opened() has come.
+    explicit LocalDataStore(QObject *parent = nullptr);
     ~LocalDataStore() override;
 
-    bool open(const QString &dataDirectory, const QString &key, const QStringList &schemaFiles,
-        Notification *notification);
-    DataCleaner::UpgradeError clean(const QString &dataDirectory, const QString &key,
-        const QStringList &schemaFiles, Notification *notification);
-    bool isOpen() const { return m_openError == 0; }
+    // Opens the library of the key in the folder, creating it when new, and reads it. Returns
+    // at once: an upgrade or repair the file needs runs on a worker, and opened() follows from
+    // the event loop. A library that cannot be opened leaves the store on an empty in-memory
+    // database (openError() says why) and gives opened(false). The notification is told that
+    // it is no longer busy once an upgrade or repair has run. Call once.
+    void open(const QString &dataDirectory, const QString &key,
+        const QStringList &schemaFiles = QStringList(), Notification *notification = nullptr);
+    bool isOpen() const { return m_opened && m_openError == 0; }
+    // 1: the library is newer than this program, 2: its upgrade failed, 3: it is locked.
     int openError() const { return m_openError; }
     SqliteDatabase *database() const { return m_database; }
 
@@ -200,6 +204,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void databaseError(QSharedPointer<Notification> notification);
+    // The library has been read, or could not be opened (success false).
+    void opened(bool success);
 
 protected Q_SLOTS:
     virtual void addFolders(const QList<Folder *> &folders);
@@ -217,6 +223,16 @@ private Q_SLOTS:
     void removeUnusedFiles();
 
 private:
+    // Loads the database of the key on this thread: 0, or the open error. needsCleaning tells
+    // whether an upgrade or repair must run before the library is read.
+    int openDatabase(const QString &dataDirectory, const QString &key,
+        const QStringList &schemaFiles, bool *needsCleaning);
+    void dropDatabase();
+    // Runs on a worker with a connection of its own.
+    static DataCleaner::UpgradeError clean(const QString &dataDirectory, const QString &key,
+        const QStringList &schemaFiles, DataCleaner::RepairMode mode);
+    void finishOpening(const QString &dataDirectory, const QStringList &schemaFiles, int error);
+
     // The store's connection on its own thread; elsewhere a read-only connection of the
     // caller's, held in own. Null when none can be had.
     SqliteDatabase *readerConnection(std::unique_ptr<SqliteDatabase> *own) const;
@@ -262,4 +278,6 @@ private:
     // The library file, for the Zotero readers' own connections; empty in memory.
     QString m_filePath;
     bool m_readOnlyReported = false;
+    bool m_opening = false;
+    bool m_opened = false;
 };

@@ -10,7 +10,7 @@
 #include <shared/UpdateTimer.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QEvent>
 #include <QMetaObject>
 #include <QSet>
 #include <QThread>
@@ -40,11 +40,15 @@ ServiceScheduler::ServiceScheduler(UpdateTimer *updateTimer, QObject *parent)
     m_updateTimer->setMinimumDelay(200);
     m_updateTimer->setMaximumDelay(5000);
     connect(m_updateTimer, &UpdateTimer::update, this, &ServiceScheduler::commitPendingUpdates);
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(5);
+    connect(m_pollTimer, &QTimer::timeout, this, &ServiceScheduler::poll);
 }
 
 ServiceScheduler::~ServiceScheduler()
 {
-    cancelAll();
+    stopBeforeDestruction();
     // A service added twice is listed twice but deleted once.
     QList<DataStoreService *> services = m_services;
     std::sort(services.begin(), services.end());
@@ -171,26 +175,10 @@ bool ServiceScheduler::isIdle() const
     return pendingChangeCount() <= 0 && activeServiceCount() <= 0;
 }
 
-void ServiceScheduler::waitForIdle()
+void ServiceScheduler::notifyWhenIdle()
 {
-    waitForIdle(QDeadlineTimer(QDeadlineTimer::Forever));
-}
-
-bool ServiceScheduler::waitForIdle(QDeadlineTimer deadline)
-{
-    while (!isIdle()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        m_updateTimer->emitPendingUpdate();
-        if (isIdle())
-            break;
-        // A service turning idle posts nothing; look again shortly instead of spinning.
-        QEventLoop pause;
-        QTimer::singleShot(5, &pause, &QEventLoop::quit);
-        pause.exec();
-    }
-    return true;
+    m_idleWanted = true;
+    m_pollTimer->start();
 }
 
 void ServiceScheduler::setShutdownTimeout(int milliseconds)
@@ -200,25 +188,92 @@ void ServiceScheduler::setShutdownTimeout(int milliseconds)
 
 void ServiceScheduler::cancelAll()
 {
+    if (m_cancelStage != CancelStage::None)
+        return;
     for (DataStoreService *service : std::as_const(m_services))
         service->setCanceled(true);
-    if (!waitForIdle(QDeadlineTimer(m_shutdownTimeout))) {
+    m_cancelStage = CancelStage::WaitingForServices;
+    m_cancelDeadline = QDeadlineTimer(m_shutdownTimeout);
+    m_pollTimer->start();
+}
+
+void ServiceScheduler::poll()
+{
+    m_updateTimer->emitPendingUpdate();
+
+    if (m_cancelStage == CancelStage::WaitingForServices
+        && (isIdle() || m_cancelDeadline.hasExpired())) {
+        if (!isIdle()) {
+            LOG_STANDARD << "services not idle after" << m_shutdownTimeout
+                         << "ms:" << activeServiceCount() << "busy," << pendingChangeCount()
+                         << "notifications unanswered";
+        }
+        m_thread->quit();
+        m_cancelStage = CancelStage::WaitingForThread;
+        m_cancelDeadline = QDeadlineTimer(m_shutdownTimeout);
+    }
+    if (m_cancelStage == CancelStage::WaitingForThread) {
+        if (!m_thread->isRunning()) {
+            finishCancel(true);
+        } else if (m_cancelDeadline.hasExpired()) {
+            LOG_STANDARD << "worker thread did not stop within" << m_shutdownTimeout << "ms";
+            finishCancel(false);
+        }
+    }
+
+    if (m_idleWanted && isIdle()) {
+        m_idleWanted = false;
+        Q_EMIT becameIdle();
+    }
+    if (!m_idleWanted && m_cancelStage == CancelStage::None)
+        m_pollTimer->stop();
+}
+
+void ServiceScheduler::finishCancel(bool threadStopped)
+{
+    m_cancelStage = CancelStage::None;
+    for (DataStoreService *service : std::as_const(m_services))
+        service->setCanceled(false);
+    if (threadStopped)
+        Q_EMIT allCanceled();
+    else
+        Q_EMIT cancelFailed();
+}
+
+void ServiceScheduler::stopBeforeDestruction()
+{
+    // Destruction cannot wait for the event loop: the services are canceled and the thread is
+    // stopped here. Only this scheduler's own queued calls are served meanwhile (the services'
+    // blocking requests and their acknowledgements), and each wait is bounded by the timeout.
+    m_pollTimer->stop();
+    m_cancelStage = CancelStage::None;
+    m_idleWanted = false;
+    for (DataStoreService *service : std::as_const(m_services))
+        service->setCanceled(true);
+    const auto serve = [this] {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_updateTimer->emitPendingUpdate();
+    };
+    const QDeadlineTimer servicesDeadline(m_shutdownTimeout);
+    serve();
+    while (!isIdle() && !servicesDeadline.hasExpired() && m_thread->isRunning()) {
+        m_thread->wait(QDeadlineTimer(2));
+        serve();
+    }
+    if (!isIdle()) {
         LOG_STANDARD << "services not idle after" << m_shutdownTimeout
                      << "ms:" << activeServiceCount() << "busy," << pendingChangeCount()
                      << "notifications unanswered";
     }
     m_thread->quit();
-    // Served while waiting: a service may sit in a blocking request to this thread.
-    const QDeadlineTimer deadline(m_shutdownTimeout);
-    while (!m_thread->wait(QDeadlineTimer(10))) {
-        if (deadline.hasExpired()) {
+    const QDeadlineTimer threadDeadline(m_shutdownTimeout);
+    while (!m_thread->wait(QDeadlineTimer(5))) {
+        if (threadDeadline.hasExpired()) {
             LOG_STANDARD << "worker thread did not stop within" << m_shutdownTimeout << "ms";
             break;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        serve();
     }
-    for (DataStoreService *service : std::as_const(m_services))
-        service->setCanceled(false);
 }
 
 void ServiceScheduler::storeDocumentsChanged(QList<Document::Pointer> documents)

@@ -22,6 +22,7 @@ class DataStore;
 class Filter;
 class Folder;
 class QThread;
+class QTimer;
 class UpdateTimer;
 
 // Runs the DataStoreServices on a worker thread of their own: posts the store's changes to the
@@ -61,15 +62,25 @@ public:
     int pendingChangeCount() const;
     int activeServiceCount() const;
 
-    // Serves events, the services' requests among them, until every notification is
-    // acknowledged and every service is idle; collected edits are written meanwhile.
-    void waitForIdle();
-    // Cancels the services' work, waits for them (bounded) and stops the worker thread.
+    // Returns at once; becameIdle() follows from the event loop once every notification is
+    // acknowledged and every service is idle. Collected edits are written meanwhile, without
+    // waiting for the end of the burst. Requests made before then share one becameIdle().
+    void notifyWhenIdle();
+    // Cancels the services' work and stops the worker thread; returns at once, and the
+    // services' requests are served from the event loop meanwhile. allCanceled() follows once
+    // the thread has stopped, cancelFailed() when the services or then the thread outlast the
+    // shutdown timeout; either way the services are no longer marked canceled by then. A call
+    // while a cancel is under way is ignored.
     void cancelAll();
 
-    // How long cancelAll waits for the services, and then again for the thread; 10 s unless
-    // set.
+    // How long cancelAll (and destruction) waits for the services, and then again for the
+    // thread; 10 s unless set.
     void setShutdownTimeout(int milliseconds);
+
+Q_SIGNALS:
+    void becameIdle();
+    void allCanceled();
+    void cancelFailed();
 
 private Q_SLOTS:
     void storeDocumentsChanged(QList<Document::Pointer> documents);
@@ -102,9 +113,11 @@ private:
 
     void acknowledge(DataStoreService *service);
     void appendFilters(Filter *filter, QList<Quillery::Uuid> *filters, QStringList *names) const;
-    // False when the deadline passed first.
-    bool waitForIdle(QDeadlineTimer deadline);
     bool isIdle() const;
+    // Looks at the services while someone waits for them: a service turning idle posts nothing.
+    void poll();
+    void finishCancel(bool threadStopped);
+    void stopBeforeDestruction();
 
     QList<DataStoreService *> m_services;
     QPointer<DataStore> m_dataStore;
@@ -114,4 +127,9 @@ private:
     UpdateTimer *m_updateTimer;
     AbbreviationsStore *m_abbreviationsStore = nullptr;
     int m_shutdownTimeout = 10000;
+    QTimer *m_pollTimer;
+    bool m_idleWanted = false;
+    enum class CancelStage { None, WaitingForServices, WaitingForThread };
+    CancelStage m_cancelStage = CancelStage::None;
+    QDeadlineTimer m_cancelDeadline;
 };

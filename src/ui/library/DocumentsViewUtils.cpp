@@ -14,8 +14,6 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include <memory>
-
 namespace {
 
 // A view does not scroll to a cell of a hidden column; the document list hides most columns,
@@ -82,14 +80,22 @@ bool DocumentsViewUtils::highlightAndScrollTo(QAbstractItemView *view, QAbstract
 void DocumentsViewUtils::installForeignDataNotifier(MessageBoxRunner run)
 {
     if (!run)
-        run = [](QMessageBox *box) { box->exec(); };
+        run = [](QMessageBox *box) {
+            box->setWindowModality(Qt::ApplicationModal);
+            box->show();
+        };
     DocumentsModel::setForeignDataNotifier(
         [run = std::move(run)](const QString &title, const QString &text) {
-            // The refusal comes in the middle of a drop; let the drag finish before the box.
-            QCoreApplication::processEvents();
-            auto box = std::make_unique<QMessageBox>(
-                QMessageBox::Information, title, text, QMessageBox::Ok, nullptr);
-            box->setObjectName(QStringLiteral("foreignDocumentDataMessage"));
-            run(box.get());
+            // The refusal comes in the middle of a drop; the box waits until the drop is over.
+            QMetaObject::invokeMethod(
+                qApp,
+                [run, title, text] {
+                    auto *box = new QMessageBox( // deletes itself once closed
+                        QMessageBox::Information, title, text, QMessageBox::Ok, nullptr);
+                    box->setAttribute(Qt::WA_DeleteOnClose);
+                    box->setObjectName(QStringLiteral("foreignDocumentDataMessage"));
+                    run(box);
+                },
+                Qt::QueuedConnection);
         });
 }

@@ -20,10 +20,11 @@ public:
     static bool highlightAndScrollTo(QAbstractItemView *view, QAbstractItemModel *model,
                                      const QList<Document::Pointer> &documents);
 
-    // Runs the box that tells the user about refused drag data. The box has no parent; the
-    // default runs it modally.
+    // Shows the box that tells the user about refused drag data. The box has no parent and
+    // deletes itself once closed; the default opens it application-modal without waiting.
     using MessageBoxRunner = std::function<void(QMessageBox *box)>;
     // Makes DocumentsModel tell the user, in an information box, when drag data from another
-    // running instance is refused. Pending events are handled first so that the drag has ended.
+    // running instance is refused. The box comes from the event loop after the events already
+    // queued, so that the drop has ended first.
     static void installForeignDataNotifier(MessageBoxRunner run = {});
 };

@@ -1,6 +1,9 @@
 #include "FakeDataStore.h"
 #include "RecordTestSupport.h"
 
+#include <common/BusyThreadPool.h>
+#include <common/EventLoopTicks.h>
+
 #include <data/models/DocumentsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
@@ -14,11 +17,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
+#include <QSemaphore>
 #include <QSignalSpy>
-
-#include <algorithm>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -62,7 +66,8 @@ struct Library
     DocumentList documents;
 };
 
-// Says a citation key is taken when one of the given documents has it.
+// Says a citation key is taken when one of the given documents has it. While the gate is
+// closed every search waits in it.
 class KeyLookupEngine : public SearchEngine
 {
 public:
@@ -72,6 +77,9 @@ public:
     }
     SearchResult search(const QList<SearchParameters> &parameters, SearchFlags) override
     {
+        ++started;
+        if (m_closed)
+            m_gate.acquire();
         DocumentList found;
         for (const SearchParameters &alternative : parameters) {
             const QStringList keys = alternative.mustContain().value(Document::CitationKeyField);
@@ -80,12 +88,52 @@ public:
                     found.append(document);
             }
         }
+        ++finished;
         return SearchResult(found);
     }
+    void closeGate() { m_closed = true; }
+    void openGate()
+    {
+        m_closed = false;
+        m_gate.release(1000);
+    }
+
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
 
 private:
     DocumentList m_documents;
+    std::atomic<bool> m_closed = false;
+    QSemaphore m_gate;
 };
+
+// Documents "Title 0", "Title 1" ..., every third without a year and every fourth without
+// authors.
+DocumentList largeLibraryDocuments(int count)
+{
+    DocumentList documents;
+    documents.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Document::Pointer document
+            = makeDocument(u"Title %1"_s.arg(i), i % 3 == 0 ? 0 : 1900 + i % 97);
+        if (i % 4 != 0)
+            document->setAuthors({ { u"Given"_s, u"Last%1"_s.arg(i) } });
+        documents.append(document);
+    }
+    return documents;
+}
+
+// Enough rows for prepareSortKeys to make a column's keys on workers, in several pieces.
+constexpr int LargeLibrarySize = 9000;
+
+QStringList titleColumn(const QAbstractItemModel &model)
+{
+    QStringList titles;
+    for (int row = 0; row < model.rowCount(); ++row)
+        titles.append(DocumentsModel::document(model.index(row, 0))
+                          ->fieldValue<QString>(Document::TitleField));
+    return titles;
+}
 
 } // namespace
 
@@ -105,10 +153,16 @@ private Q_SLOTS:
     void bulkChangeReportsOneRectangle();
     void bulkChangeSurvivesRemovedRows();
     void uuidChangeMovesTheLookup();
+    void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
     void citationKeyInUseIsReplaced();
+    void citationKeySearchLeavesTheEventLoopTurning();
+    void modelGoneWhileItsKeySearchRuns();
     void sortingFollowsChangedValues();
+    void sortKeysOfALargeLibrary_data();
     void sortKeysOfALargeLibrary();
+    void sortKeysAreMadeWhileTheEventLoopTurns();
+    void latestSortRequestWins();
 };
 
 void TestDocumentsModel::initTestCase()
@@ -412,21 +466,53 @@ void TestDocumentsModel::uuidChangeMovesTheLookup()
     QVERIFY(!model.documentFromUuid(oldUuid));
 }
 
+void TestDocumentsModel::latexCitationGeneratesMissingKeys_data()
+{
+    QTest::addColumn<QString>("typedDuringSearch");
+    QTest::addColumn<QString>("citation");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("free key found and stored")
+        << QString() << u"\\cite{smith2001,Doe1999a}"_s << u"Doe1999a"_s;
+    QTest::newRow("key typed during the search kept")
+        << u"mine"_s << u"\\cite{smith2001,mine}"_s << u"mine"_s;
+}
+
 void TestDocumentsModel::latexCitationGeneratesMissingKeys()
 {
+    QFETCH(QString, typedDuringSearch);
+    QFETCH(QString, citation);
+    QFETCH(QString, stored);
+
     Library library(0);
     DocumentsModel model(&library.store, nullptr);
-    QCOMPARE(model.createLatexCitation({}), QString());
+    QSignalSpy result(&model, &DocumentsModel::latexCitationResult);
+    model.createLatexCitation({});
+    QVERIFY(result.wait());
+    QVERIFY(result.at(0).at(1).toString().isNull());
 
+    const Document::Pointer holder = makeDocument(u"holder"_s);
+    holder->setFieldValue(Document::CitationKeyField, u"Doe1999"_s);
+    KeyLookupEngine engine({ holder });
+    engine.closeGate();
+    model.setSearchEngine(&engine);
     const Document::Pointer withKey = makeDocument(u"a"_s);
     withKey->setFieldValue(Document::CitationKeyField, u"smith2001"_s);
     const Document::Pointer withoutKey = makeDocument(u"b"_s, 1999);
     withoutKey->setAuthors({ { u"John"_s, u"Doe"_s } });
     const Document::Pointer nobody = makeDocument(u"c"_s);
+    const DocumentList documents { withKey, withoutKey, nobody };
 
-    QCOMPARE(
-        model.createLatexCitation({ withKey, withoutKey, nobody }), u"\\cite{smith2001,Doe1999}"_s);
-    QCOMPARE(withoutKey->fieldValue<QString>(Document::CitationKeyField), u"Doe1999"_s);
+    result.clear();
+    model.createLatexCitation(documents);
+    QTRY_COMPARE(engine.started.load(), 1);
+    if (!typedDuringSearch.isEmpty())
+        withoutKey->setFieldValue(Document::CitationKeyField, typedDuringSearch);
+    engine.openGate();
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(0).value<DocumentList>(), documents);
+    QCOMPARE(result.at(0).at(1).toString(), citation);
+    QCOMPARE(withoutKey->fieldValue<QString>(Document::CitationKeyField), stored);
+    QVERIFY(nobody->fieldValue<QString>(Document::CitationKeyField).isEmpty());
 }
 
 void TestDocumentsModel::citationKeyInUseIsReplaced()
@@ -438,13 +524,66 @@ void TestDocumentsModel::citationKeyInUseIsReplaced()
     DocumentsModel model(&library.store, nullptr);
     KeyLookupEngine engine({ holder });
     model.setSearchEngine(&engine);
+    QSignalSpy result(&model, &DocumentsModel::citationKeyResult);
 
     const Document::Pointer document = makeDocument(u"b"_s, 1999);
     document->setAuthors({ { u"John"_s, u"Doe"_s } });
-    QCOMPARE(model.generateCitationKey(document), u"Doe1999a"_s);
+    model.generateCitationKey(document);
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(0).value<Document::Pointer>(), document);
+    QCOMPARE(result.at(0).at(1).toString(), u"Doe1999a"_s);
 
+    // A cancelled engine cannot tell; the first candidate is taken, also from the event loop.
     engine.cancel();
-    QCOMPARE(model.generateCitationKey(document), u"Doe1999"_s);
+    model.generateCitationKey(document);
+    QCOMPARE(result.size(), 1);
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(1).at(1).toString(), u"Doe1999"_s);
+}
+
+void TestDocumentsModel::citationKeySearchLeavesTheEventLoopTurning()
+{
+    Library library(0);
+    const Document::Pointer holder = makeDocument(u"holder"_s);
+    holder->setFieldValue(Document::CitationKeyField, u"Doe1999"_s);
+    DocumentsModel model(&library.store, nullptr);
+    KeyLookupEngine engine({ holder });
+    engine.closeGate();
+    model.setSearchEngine(&engine);
+    QSignalSpy result(&model, &DocumentsModel::citationKeyResult);
+    const Document::Pointer document = makeDocument(u"b"_s, 1999);
+    document->setAuthors({ { u"John"_s, u"Doe"_s } });
+
+    EventLoopTicks ticks;
+    model.generateCitationKey(document);
+    QTRY_COMPARE(engine.started.load(), 1);
+    const int ticksBefore = ticks.count();
+    QTRY_VERIFY(ticks.count() > ticksBefore);
+    QCOMPARE(engine.finished.load(), 0);
+    QVERIFY(result.isEmpty());
+
+    engine.openGate();
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(1).toString(), u"Doe1999a"_s);
+}
+
+void TestDocumentsModel::modelGoneWhileItsKeySearchRuns()
+{
+    Library library(0);
+    KeyLookupEngine engine({});
+    engine.closeGate();
+    auto model = std::make_unique<DocumentsModel>(&library.store, nullptr);
+    model->setSearchEngine(&engine);
+    const Document::Pointer document = makeDocument(u"b"_s, 1999);
+    document->setAuthors({ { u"John"_s, u"Doe"_s } });
+    model->generateCitationKey(document);
+    QTRY_COMPARE(engine.started.load(), 1);
+
+    // Returns while the search still waits in the gate; the search ends unseen.
+    model.reset();
+    engine.openGate();
+    QTRY_COMPARE(engine.finished.load(), 1);
+    QCOMPARE(engine.started.load(), 1);
 }
 
 void TestDocumentsModel::sortingFollowsChangedValues()
@@ -459,15 +598,12 @@ void TestDocumentsModel::sortingFollowsChangedValues()
     proxy.setSortRole(DocumentsModel::SortRole);
     proxy.setDynamicSortFilter(true);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    proxy.sort(Document::TitleField);
+    // A small library's keys are made as the sort asks; the sort still comes from the event loop.
+    model.sortWhenReady(&proxy, Document::TitleField, Qt::AscendingOrder);
+    QCOMPARE(proxy.sortColumn(), -1);
+    QTRY_COMPARE(proxy.sortColumn(), int(Document::TitleField));
 
-    const auto titles = [&] {
-        QStringList result;
-        for (int row = 0; row < proxy.rowCount(); ++row)
-            result.append(DocumentsModel::document(proxy.index(row, 0))
-                              ->fieldValue<QString>(Document::TitleField));
-        return result;
-    };
+    const auto titles = [&] { return titleColumn(proxy); };
     QCOMPARE(titles(), (QStringList { u"Alpha"_s, u"beta"_s, u"gamma"_s }));
     documents.at(2)->setFieldValue(Document::TitleField, u"Aardvark"_s);
     QCOMPARE(titles(), (QStringList { u"Aardvark"_s, u"Alpha"_s, u"beta"_s }));
@@ -485,27 +621,32 @@ void TestDocumentsModel::sortingFollowsChangedValues()
     QCOMPARE(proxy.data(result, 721864853).toInt(), 1);
 }
 
+void TestDocumentsModel::sortKeysOfALargeLibrary_data()
+{
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("made as the sort asks") << false;
+    QTest::newRow("made on workers beforehand") << true;
+}
+
 void TestDocumentsModel::sortKeysOfALargeLibrary()
 {
-    // Enough rows for a column's keys to be made all at once, in several pieces.
-    constexpr int Count = 9000;
+    QFETCH(bool, prepared);
     Library library(0);
-    DocumentList documents;
-    for (int i = 0; i < Count; ++i) {
-        Document::Pointer document
-            = makeDocument(u"Title %1"_s.arg(i), i % 3 == 0 ? 0 : 1900 + i % 97);
-        if (i % 4 != 0)
-            document->setAuthors({ { u"Given"_s, u"Last%1"_s.arg(i) } });
-        documents.append(document);
-    }
+    const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
     library.group.addDocuments(documents);
     DocumentsModel model(&library.store, nullptr);
-    QCOMPARE(model.rowCount(), Count);
+    QCOMPARE(model.rowCount(), LargeLibrarySize);
     const int title = model.columnForField(Document::TitleField);
     const int authors = model.columnForField(Document::AuthorsField);
     const int year = model.columnForField(Document::YearField);
-    // The last row first: the whole column is made on the first request.
-    for (int row = Count - 1; row >= 0; --row) {
+    if (prepared) {
+        QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+        for (int column : { title, authors, year })
+            model.prepareSortKeys(column);
+        QTRY_COMPARE(ready.size(), 3);
+    }
+    // The last row first: asked for out of order, each row still gets its own key.
+    for (int row = LargeLibrarySize - 1; row >= 0; --row) {
         const Document::Pointer document = DocumentsModel::document(model.index(row, 0));
         const int i = int(documents.indexOf(document));
         QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(),
@@ -532,6 +673,66 @@ void TestDocumentsModel::sortKeysOfALargeLibrary()
                  .data(DocumentsModel::SortRole)
                  .toString(),
         u"changed"_s);
+}
+
+void TestDocumentsModel::sortKeysAreMadeWhileTheEventLoopTurns()
+{
+    Library library(0);
+    const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
+    library.group.addDocuments(documents);
+    DocumentsModel model(&library.store, nullptr);
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    const int title = model.columnForField(Document::TitleField);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    const QStringList unsorted = titleColumn(proxy);
+
+    BusyThreadPool busy;
+    EventLoopTicks ticks;
+    model.sortWhenReady(&proxy, title, Qt::DescendingOrder);
+    // Changed and removed while the keys are made: the keys made from the old values must not
+    // be used.
+    documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
+    library.group.removeDocument(documents.at(7));
+    QTRY_VERIFY(ticks.count() > 0);
+    QVERIFY(ready.isEmpty());
+    QCOMPARE(proxy.sortColumn(), -1);
+    QCOMPARE(titleColumn(proxy).size(), LargeLibrarySize - 1);
+
+    busy.release();
+    QVERIFY(ready.wait());
+    QCOMPARE(ready.at(0).at(0).toInt(), title);
+    QCOMPARE(proxy.sortColumn(), title);
+    QCOMPARE(proxy.sortOrder(), Qt::DescendingOrder);
+    const QStringList sorted = titleColumn(proxy);
+    QCOMPARE(sorted.first(), u"Zebra"_s);
+    QVERIFY(!sorted.contains(u"Title 7"_s));
+    for (qsizetype row = 1; row < sorted.size(); ++row)
+        QVERIFY2(
+            sorted.at(row - 1).toLower() >= sorted.at(row).toLower(), qPrintable(sorted.at(row)));
+    QVERIFY(unsorted != sorted);
+}
+
+void TestDocumentsModel::latestSortRequestWins()
+{
+    Library library(0);
+    library.group.addDocuments(largeLibraryDocuments(LargeLibrarySize));
+    DocumentsModel model(&library.store, nullptr);
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    QSignalSpy sorted(&proxy, &QAbstractItemModel::layoutChanged);
+
+    BusyThreadPool busy;
+    model.sortWhenReady(&proxy, model.columnForField(Document::TitleField), Qt::AscendingOrder);
+    model.sortWhenReady(&proxy, model.columnForField(Document::YearField), Qt::DescendingOrder);
+    busy.release();
+    QTRY_COMPARE(ready.size(), 2);
+    QCOMPARE(sorted.size(), 1);
+    QCOMPARE(proxy.sortColumn(), model.columnForField(Document::YearField));
+    QCOMPARE(proxy.sortOrder(), Qt::DescendingOrder);
 }
 
 QTEST_MAIN(TestDocumentsModel)

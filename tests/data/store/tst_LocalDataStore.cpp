@@ -1,3 +1,7 @@
+#include "LibraryTestSupport.h"
+
+#include <common/BusyThreadPool.h>
+#include <common/EventLoopTicks.h>
 #include <common/StatementTracer.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
@@ -10,6 +14,7 @@
 #include <data/store/SyncedEventLog.h>
 #include <localData/Event.h>
 #include <quillery/Uuid.h>
+#include <shared/Notification.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
@@ -17,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -105,9 +112,16 @@ private Q_SLOTS:
     void failedChangeInABatchKeepsTheOldValue_data();
     void failedChangeInABatchKeepsTheOldValue();
     void failedRemovalKeepsTheDocument();
+    void schemaCheckRunsWhileTheEventLoopTurns_data();
+    void schemaCheckRunsWhileTheEventLoopTurns();
+    void storeGoneWhileItsLibraryIsUpgraded();
 
 private:
     std::unique_ptr<LocalDataStore> openStore();
+    // Writes the version into the library's file; 0 removes it, as in a library made before
+    // versions were recorded.
+    void setSchemaVersion(int version);
+    int schemaVersion();
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -128,7 +142,32 @@ void TestLocalDataStore::init()
 
 std::unique_ptr<LocalDataStore> TestLocalDataStore::openStore()
 {
-    return std::make_unique<LocalDataStore>(m_dir->path() + u"/library"_s, u"lib"_s);
+    return openLibraryStore(m_dir->path() + u"/library"_s);
+}
+
+void TestLocalDataStore::setSchemaVersion(int version)
+{
+    SqliteDatabase database;
+    QVERIFY(database.open(m_dir->path() + u"/library/lib.sqlite"_s, SqliteDatabase::ReadWrite));
+    SqliteQuery query(&database);
+    if (version == 0) {
+        QVERIFY(query.exec(u"DELETE FROM SchemaVersion"_s));
+    } else {
+        QVERIFY(query.exec(
+            u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES ('version', %1)"_s.arg(
+                version)));
+    }
+}
+
+int TestLocalDataStore::schemaVersion()
+{
+    SqliteDatabase database;
+    if (!database.open(m_dir->path() + u"/library/lib.sqlite"_s, SqliteDatabase::ReadOnly))
+        return -1;
+    SqliteQuery query(&database);
+    if (!query.exec(u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s))
+        return -1;
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 void TestLocalDataStore::newLibraryOpens()
@@ -533,6 +572,75 @@ void TestLocalDataStore::failedRemovalKeepsTheDocument()
     QVERIFY(failing);
     QCOMPARE(failing->tags(), (QStringList { u"t1"_s, u"t2"_s }));
     QCOMPARE(failing->keywords(), (QStringList { u"k1"_s, u"k2"_s }));
+}
+
+void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns_data()
+{
+    QTest::addColumn<int>("versionBefore");
+    QTest::addColumn<int>("openError");
+    QTest::addColumn<int>("versionAfter");
+    QTest::newRow("no version recorded: upgraded") << 0 << 0 << 1;
+    QTest::newRow("newer than this program: refused") << 2 << 1 << 2;
+}
+
+void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns()
+{
+    QFETCH(int, versionBefore);
+    QFETCH(int, openError);
+    QFETCH(int, versionAfter);
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        store->addDocument(Document::create(uuid));
+    }
+    setSchemaVersion(versionBefore);
+    Notification notification(QIcon(), u"Upgrading"_s, true, nullptr);
+    QList<QThread *> toldOn;
+    connect(
+        &notification, &Notification::isBusyChanged, &notification,
+        [&toldOn] { toldOn.append(QThread::currentThread()); }, Qt::DirectConnection);
+
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    {
+        // The upgrade cannot start before the pool is released: ticks counted meanwhile show
+        // that opening did not wait for it.
+        BusyThreadPool busy;
+        EventLoopTicks ticks;
+        store.open(m_dir->path() + u"/library"_s, u"lib"_s, {}, &notification);
+        QTRY_VERIFY(ticks.count() > 0);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(!store.isOpen());
+    }
+    QVERIFY(opened.wait());
+    QCOMPARE(opened.at(0).at(0).toBool(), openError == 0);
+    QCOMPARE(store.openError(), openError);
+    QCOMPARE(store.isOpen(), openError == 0);
+    QCOMPARE(bool(store.documentFromUuid(uuid)), openError == 0);
+    QCOMPARE(schemaVersion(), versionAfter);
+    QVERIFY(!notification.isBusy());
+    QCOMPARE(toldOn, QList<QThread *> { QThread::currentThread() });
+
+    QSignalSpy errors(&store, &LocalDataStore::databaseError);
+    store.addDocument(Document::create());
+    QCOMPARE(errors.count(), openError == 0 ? 0 : 1);
+}
+
+void TestLocalDataStore::storeGoneWhileItsLibraryIsUpgraded()
+{
+    openStore();
+    setSchemaVersion(0);
+    {
+        BusyThreadPool busy;
+        auto store = std::make_unique<LocalDataStore>();
+        store->open(m_dir->path() + u"/library"_s, u"lib"_s);
+        store.reset();
+    }
+    // The upgrade ran to its end on its own connection; nothing is left half done.
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(schemaVersion(), 1);
+    auto store = openStore();
+    QVERIFY(store->isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStore)

@@ -1,3 +1,5 @@
+#include "LibraryTestSupport.h"
+
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
 #include <data/store/DataStore.h>
@@ -40,7 +42,8 @@ int addDocumentsUntilKilled(const QString &dataDirectory, quint32 seed)
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 1;
-    LocalDataStore store(dataDirectory, LibraryKey);
+    const std::unique_ptr<LocalDataStore> opened = openLibraryStore(dataDirectory, LibraryKey);
+    LocalDataStore &store = *opened;
     if (!store.isOpen())
         return 1;
     QRandomGenerator random(seed);
@@ -131,10 +134,10 @@ void TestLocalDataStoreCrashSafety::killedWriterKeepsEveryReportedDocument()
             QCOMPARE(check.value(0).toString(), u"ok"_s);
         }
 
-        LocalDataStore store(dataDirectory, LibraryKey);
-        QVERIFY(store.isOpen());
+        const std::unique_ptr<LocalDataStore> store = openLibraryStore(dataDirectory, LibraryKey);
+        QVERIFY(store->isOpen());
         for (const QString &uuid : std::as_const(reported))
-            QVERIFY2(store.documentFromUuid(uuid), qPrintable(uuid));
+            QVERIFY2(store->documentFromUuid(uuid), qPrintable(uuid));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "FakeDataStore.h"
 
+#include <common/EventLoopTicks.h>
+
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
 #include <data/store/DataStoreService.h>
@@ -146,6 +148,8 @@ private Q_SLOTS:
     void editsAreWrittenTogetherWhenTheTimerFires();
     void requestsAreAnsweredFromTheStore();
     void cancelAllServesWaitingRequestsAndStopsTheThread();
+    void cancelAllLeavesTheEventLoopTurning();
+    void destructionServesWaitingRequests();
     void stuckServiceDoesNotHoldShutdown();
     void serviceAddedTwiceIsDeletedOnce();
 };
@@ -176,7 +180,11 @@ void TestServiceScheduler::storeChangesReachEnabledServicesOnTheirThread()
     scheduler.notifySettingsChanged(disabled);
     QCOMPARE(scheduler.pendingChangeCount(), 6);
 
-    scheduler.waitForIdle();
+    QSignalSpy idle(&scheduler, &ServiceScheduler::becameIdle);
+    scheduler.notifyWhenIdle();
+    scheduler.notifyWhenIdle();
+    QVERIFY(idle.wait());
+    QCOMPARE(idle.size(), 1);
     QCOMPARE(scheduler.pendingChangeCount(), 0);
     const QString folderCall = u"folder "_s + folder.uuid().toString();
     QCOMPARE(enabled->calls(),
@@ -318,7 +326,9 @@ void TestServiceScheduler::cancelAllServesWaitingRequestsAndStopsTheThread()
     Q_EMIT store.documentsChanged({});
     QTRY_VERIFY(working);
 
+    QSignalSpy canceled(&scheduler, &ServiceScheduler::allCanceled);
     scheduler.cancelAll();
+    QVERIFY(canceled.wait());
     QCOMPARE(answered, QStringList({ document->uuid() }));
     QVERIFY(!service->isCanceled());
     QVERIFY(!service->thread()->isRunning());
@@ -326,8 +336,83 @@ void TestServiceScheduler::cancelAllServesWaitingRequestsAndStopsTheThread()
 
     scheduler.start();
     Q_EMIT store.documentsChanged({ document });
-    scheduler.waitForIdle();
+    QSignalSpy idle(&scheduler, &ServiceScheduler::becameIdle);
+    scheduler.notifyWhenIdle();
+    QVERIFY(idle.wait());
     QCOMPARE(service->calls().constLast(), u"changed "_s + document->uuid());
+}
+
+void TestServiceScheduler::cancelAllLeavesTheEventLoopTurning()
+{
+    ServiceScheduler scheduler;
+    FakeDataStore store;
+    Group group(u"G"_s, nullptr, &store);
+    const Document::Pointer document = Document::create();
+    group.addDocuments({ document });
+    store.setGroups({ &group });
+    scheduler.setDataStore(&store);
+    RecordingService *service = addService(scheduler, true);
+    std::atomic<bool> working = false;
+    std::atomic<bool> released = false;
+    QStringList answered;
+    // Ignores the cancel until released, then asks the store for something.
+    service->onChange = [&](RecordingService *self) {
+        self->setIdle(false);
+        working = true;
+        while (!released)
+            QThread::yieldCurrentThread();
+        Q_EMIT self->fetchDocumentIds(&answered);
+        self->setIdle(true);
+        self->onChange = nullptr;
+    };
+    Q_EMIT store.documentsChanged({});
+    QTRY_VERIFY(working);
+
+    QSignalSpy canceled(&scheduler, &ServiceScheduler::allCanceled);
+    QSignalSpy failed(&scheduler, &ServiceScheduler::cancelFailed);
+    EventLoopTicks ticks;
+    scheduler.cancelAll();
+    QVERIFY(service->isCanceled());
+    QTRY_VERIFY(ticks.count() > 0);
+    QVERIFY(canceled.isEmpty());
+    QVERIFY(service->thread()->isRunning());
+
+    released = true;
+    QVERIFY(canceled.wait());
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(answered, QStringList({ document->uuid() }));
+    QVERIFY(!service->thread()->isRunning());
+}
+
+void TestServiceScheduler::destructionServesWaitingRequests()
+{
+    auto scheduler = std::make_unique<ServiceScheduler>();
+    FakeDataStore store;
+    Group group(u"G"_s, nullptr, &store);
+    const Document::Pointer document = Document::create();
+    group.addDocuments({ document });
+    store.setGroups({ &group });
+    scheduler->setDataStore(&store);
+    RecordingService *service = addService(*scheduler, true);
+    std::atomic<bool> working = false;
+    QStringList answered;
+    service->onChange = [&](RecordingService *self) {
+        self->setIdle(false);
+        working = true;
+        while (!self->isCanceled())
+            QThread::yieldCurrentThread();
+        Q_EMIT self->fetchDocumentIds(&answered);
+        self->setIdle(true);
+    };
+    QPointer<RecordingService> watched(service);
+    Q_EMIT store.documentsChanged({});
+    QTRY_VERIFY(working);
+
+    // Only the scheduler's own calls are served here: the request gets its answer and the
+    // stopped thread lets the service be deleted with the scheduler.
+    scheduler.reset();
+    QCOMPARE(answered, QStringList({ document->uuid() }));
+    QVERIFY(watched.isNull());
 }
 
 void TestServiceScheduler::stuckServiceDoesNotHoldShutdown()
@@ -352,7 +437,9 @@ void TestServiceScheduler::stuckServiceDoesNotHoldShutdown()
     Q_EMIT store.documentsChanged({});
     QTRY_VERIFY(working);
 
+    QSignalSpy failed(scheduler.get(), &ServiceScheduler::cancelFailed);
     scheduler->cancelAll();
+    QVERIFY(failed.wait());
     QVERIFY(worker->isRunning());
     scheduler.reset();
     QVERIFY(!serviceGone);

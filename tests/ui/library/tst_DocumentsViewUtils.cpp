@@ -10,9 +10,12 @@
 
 #include <quillery/Uuid.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTableView>
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void highlightSelectsAndScrolls();
     void highlightWithoutShownDocumentsClearsSelection();
     void refusedForeignDataIsShownInAnInformationBox();
+    void refusalBoxOpensWithoutWaiting();
 };
 
 void TestDocumentsViewUtils::initTestCase()
@@ -149,6 +153,18 @@ void TestDocumentsViewUtils::highlightWithoutShownDocumentsClearsSelection()
     QVERIFY(!view.selectionModel()->hasSelection());
 }
 
+namespace {
+
+void dropForeignDocumentList()
+{
+    QMimeData data;
+    data.setData(DocumentsModel::mimeFormatTemporaryDocumentList(),
+        "1-ffff,00000000-0000-0000-0000-000000000001");
+    QVERIFY(DocumentsModel::documentListFromMimeData(&data).isEmpty());
+}
+
+} // namespace
+
 void TestDocumentsViewUtils::refusedForeignDataIsShownInAnInformationBox()
 {
     struct Shown
@@ -161,20 +177,22 @@ void TestDocumentsViewUtils::refusedForeignDataIsShownInAnInformationBox()
         bool eventsHandledFirst = false;
     };
     QList<Shown> shown;
+    QPointer<QMessageBox> box;
     bool pendingEventHandled = false;
-    DocumentsViewUtils::installForeignDataNotifier([&](QMessageBox *box) {
-        shown.append({ box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                       box->parentWidget() != nullptr, pendingEventHandled });
+    DocumentsViewUtils::installForeignDataNotifier([&](QMessageBox *given) {
+        shown.append({ given->windowTitle(), given->text(), given->icon(), given->standardButtons(),
+            given->parentWidget() != nullptr, pendingEventHandled });
+        box = given;
+        given->show();
+        given->accept();
     });
     QMetaObject::invokeMethod(
         this, [&pendingEventHandled] { pendingEventHandled = true; }, Qt::QueuedConnection);
 
-    QMimeData data;
-    data.setData(DocumentsModel::mimeFormatTemporaryDocumentList(),
-                 "1-ffff,00000000-0000-0000-0000-000000000001");
-    QVERIFY(DocumentsModel::documentListFromMimeData(&data).isEmpty());
-
-    QCOMPARE(shown.size(), 1);
+    dropForeignDocumentList();
+    // Not in the middle of the drop: the box comes from the event loop.
+    QVERIFY(shown.isEmpty());
+    QTRY_COMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, u"Error"_s);
     QCOMPARE(shown.first().text,
              u"Copying documents between instances of Quillery is not supported."_s);
@@ -182,6 +200,22 @@ void TestDocumentsViewUtils::refusedForeignDataIsShownInAnInformationBox()
     QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!shown.first().hasParent);
     QVERIFY(shown.first().eventsHandledFirst);
+    // Closed, the box deletes itself.
+    QTRY_VERIFY(box.isNull());
+}
+
+void TestDocumentsViewUtils::refusalBoxOpensWithoutWaiting()
+{
+    DocumentsViewUtils::installForeignDataNotifier();
+    dropForeignDocumentList();
+
+    QPointer<QMessageBox> box;
+    QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+    QCOMPARE(box->objectName(), u"foreignDocumentDataMessage"_s);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(box.isNull());
 }
 
 QTEST_MAIN(TestDocumentsViewUtils)

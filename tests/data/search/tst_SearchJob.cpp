@@ -1,0 +1,139 @@
+#include <common/EventLoopTicks.h>
+
+#include <data/records/Document.h>
+#include <data/search/SearchEngine.h>
+#include <data/search/SearchJob.h>
+
+#include <QPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Finds one document per must-contain title term; while the gate is closed every search waits
+// in it.
+class GateEngine final : public SearchEngine
+{
+public:
+    SearchResult search(const QList<SearchParameters> &parameters, SearchFlags) override
+    {
+        ++started;
+        if (m_closed)
+            m_gate.acquire();
+        QList<Document::Pointer> found;
+        for (const SearchParameters &alternative : parameters) {
+            const QStringList titles = alternative.mustContain().value(Document::TitleField);
+            for (const QString &title : titles) {
+                const Document::Pointer document = Document::create();
+                document->setFieldValue(Document::TitleField, title);
+                found.append(document);
+            }
+        }
+        ++finished;
+        return SearchResult(found);
+    }
+    void closeGate() { m_closed = true; }
+    void openGate()
+    {
+        m_closed = false;
+        m_gate.release(1000);
+    }
+
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
+
+private:
+    std::atomic<bool> m_closed = false;
+    QSemaphore m_gate;
+};
+
+const QList<SearchParameters> twoTitles { SearchParameters(
+    Document::TitleField, { u"first"_s, u"second"_s }, {}) };
+
+} // namespace
+
+class TestSearchJob : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void resultComesWithFinishedOnTheJobsThread();
+    void canceledBeforeStartFinishesWithoutSearching();
+    void deletedWhileSearchingReturnsAtOnce();
+};
+
+void TestSearchJob::initTestCase()
+{
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+}
+
+void TestSearchJob::resultComesWithFinishedOnTheJobsThread()
+{
+    GateEngine engine;
+    engine.closeGate();
+    const std::unique_ptr<SearchJob> job(
+        engine.asyncSearch(twoTitles, SearchEngine::NoSearchFlags));
+    QThread *finishedOn = nullptr;
+    int countAtFinish = -1;
+    connect(
+        job.get(), &WorkerJob::finished, this,
+        [&] {
+            finishedOn = QThread::currentThread();
+            countAtFinish = job->result().count();
+        },
+        Qt::DirectConnection);
+
+    EventLoopTicks ticks;
+    job->start();
+    QTRY_COMPARE(engine.started.load(), 1);
+    const int ticksBefore = ticks.count();
+    QTRY_VERIFY(ticks.count() > ticksBefore);
+    QVERIFY(!finishedOn);
+
+    engine.openGate();
+    QTRY_VERIFY(finishedOn);
+    QCOMPARE(finishedOn, QThread::currentThread());
+    QCOMPARE(countAtFinish, 2);
+}
+
+void TestSearchJob::canceledBeforeStartFinishesWithoutSearching()
+{
+    GateEngine engine;
+    const std::unique_ptr<SearchJob> job(
+        engine.asyncSearch(twoTitles, SearchEngine::NoSearchFlags));
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    job->cancel();
+    job->start();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(job->result().count(), 0);
+    QCOMPARE(engine.started.load(), 0);
+}
+
+void TestSearchJob::deletedWhileSearchingReturnsAtOnce()
+{
+    GateEngine engine;
+    engine.closeGate();
+    auto job
+        = std::unique_ptr<SearchJob>(engine.asyncSearch(twoTitles, SearchEngine::NoSearchFlags));
+    job->start();
+    QTRY_COMPARE(engine.started.load(), 1);
+
+    // The search still waits in the gate: deleting the job must neither wait for it nor leave
+    // it writing into freed memory.
+    QPointer<SearchJob> watched(job.get());
+    job.reset();
+    QVERIFY(watched.isNull());
+    engine.openGate();
+    QTRY_COMPARE(engine.finished.load(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSearchJob)
+#include "tst_SearchJob.moc"
