@@ -5,6 +5,8 @@
 #include <shared/DebugLog.h>
 #include <shared/SecretStore.h>
 
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
 
 InDatabaseOAuth2Session::InDatabaseOAuth2Session(QObject *parent, SecretStore *secrets)
@@ -48,6 +50,7 @@ QString InDatabaseOAuth2Session::secretName(Settings::Key key) const
     return m_dataStore->key() + u'/' + Settings::keyName(key);
 }
 
+// Does not wait for the keyring: a token still on its way reads empty.
 QString InDatabaseOAuth2Session::token(Settings::Key key) const
 {
     if (!m_dataStore)
@@ -59,26 +62,32 @@ void InDatabaseOAuth2Session::setToken(Settings::Key key, const QString &token)
 {
     if (!m_dataStore)
         return;
+    // Returns at once; the secret store logs a token it could not keep.
     const QString name = secretName(key);
-    const bool kept = token.isEmpty() ? m_secrets->remove(name) : m_secrets->setValue(name, token);
-    if (!kept)
-        LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << m_dataStore->key()
-                     << "could not be kept in the secret store";
+    if (token.isEmpty())
+        m_secrets->remove(name);
+    else
+        m_secrets->setValue(name, token);
 }
 
 void InDatabaseOAuth2Session::moveClearTextToken(Settings::Key key)
 {
-    const QVariant stored = m_dataStore->readSetting(key);
-    if (stored.toString().isEmpty())
+    const QString stored = m_dataStore->readSetting(key).toString();
+    if (stored.isEmpty())
         return;
-    // A token already in the secret store was written after the clear-text one: it wins.
-    const QString name = secretName(key);
-    if (!m_secrets->value(name).has_value() && !m_secrets->setValue(name, stored.toString())) {
-        LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << m_dataStore->key()
-                     << "stays in the library database: the secret store refused it";
-        return;
-    }
-    m_dataStore->writeSetting(key, QVariant());
-    LOG_STANDARD << "moved token" << Settings::keyName(key) << "of store" << m_dataStore->key()
-                 << "from the library database to the secret store";
+    // A token already in the secret store was written after the clear-text one: it wins. The
+    // clear-text one leaves the database only once the secret store holds a token.
+    const QPointer<DataStore> store = m_dataStore;
+    const QString storeKey = m_dataStore->key();
+    m_secrets->setValueIfAbsent(secretName(key), stored, this, [store, storeKey, key](bool kept) {
+        if (!kept) {
+            LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << storeKey
+                         << "stays in the library database: the secret store refused it";
+            return;
+        }
+        if (store)
+            store->writeSetting(key, QVariant());
+        LOG_STANDARD << "moved token" << Settings::keyName(key) << "of store" << storeKey
+                     << "from the library database to the secret store";
+    });
 }

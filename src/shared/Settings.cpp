@@ -378,6 +378,7 @@ bool Settings::valuesEqual(const QVariant &a, const QVariant &b)
 QVariant Settings::storedValue(Key key, const QVariant &defaultValue) const
 {
     if (isSecret(key)) {
+        // Does not wait on the GUI thread: a secret still on its way reads as the default.
         const std::optional<QString> secret = secretStore()->value(keyName(key));
         return secret ? QVariant(*secret) : defaultValue;
     }
@@ -423,12 +424,11 @@ void Settings::setValue(Key key, const QVariant &newValue, StorageMode mode)
         QWriteLocker locker(&m_lock);
         m_sessionValues.insert(key, newValue);
     } else if (isSecret(key)) {
-        SecretStore *secrets = secretStore();
-        const bool stored = newValue.isValid()
-            ? secrets->setValue(keyName(key), newValue.toString())
-            : secrets->remove(keyName(key));
-        if (!stored)
-            LOG_STANDARD << "secret setting" << int(key) << "could not be stored";
+        // Returns at once; the secret store logs a value it could not keep.
+        if (newValue.isValid())
+            secretStore()->setValue(keyName(key), newValue.toString());
+        else
+            secretStore()->remove(keyName(key));
     } else {
         m_store->setValue(keyName(key), newValue);
     }
@@ -445,8 +445,8 @@ void Settings::remove(Key key)
         if (!isSecret(key))
             m_store->remove(keyName(key));
     }
-    if (isSecret(key) && !secretStore()->remove(keyName(key)))
-        LOG_STANDARD << "secret setting" << int(key) << "could not be removed";
+    if (isSecret(key))
+        secretStore()->remove(keyName(key));
     if (customized)
         Q_EMIT settingChanged(key, defaultValue(key));
 }
@@ -475,10 +475,8 @@ void Settings::clear()
     if (!m_secretStore)
         return;
     for (Key key : { QuilleryWeb_PasswordHash, QuilleryWeb_OAuth2AccessToken,
-             QuilleryWeb_OAuth2RefreshToken, QuilleryWeb_ProxyPassword }) {
-        if (!m_secretStore->remove(keyName(key)))
-            LOG_STANDARD << "secret setting" << int(key) << "could not be removed";
-    }
+             QuilleryWeb_OAuth2RefreshToken, QuilleryWeb_ProxyPassword })
+        m_secretStore->remove(keyName(key));
 }
 
 void Settings::migrateFromVersion(const QString &lastRunVersion)

@@ -8,6 +8,7 @@
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,14 @@ private:
 
 const QString accessToken = u"access-7f3e9c"_s;
 const QString refreshToken = u"refresh-b41d02"_s;
+
+// Lets the secret store finish its queued work and delivers its answers on this thread.
+bool settle(SecretStore &secrets)
+{
+    const bool done = secrets.waitForPendingWork(QDeadlineTimer(10000));
+    QCoreApplication::sendPostedEvents();
+    return done;
+}
 
 } // namespace
 
@@ -125,6 +134,7 @@ void TestInDatabaseOAuth2Session::tokensReachTheSecretStoreAndNeverTheDatabase()
     QVERIFY(!TestUtils::readFile(library.filePath()).contains(accessToken.toUtf8()));
 
     // A fresh reader of the same secret file sees the tokens under the library's key.
+    QVERIFY(settle(*m_secrets));
     SecretStore reopened(u"QuilleryTest"_s, m_secrets->filePath(), SecretStore::Backend::File);
     QCOMPARE(reopened.value(u"library-1/QuilleryWeb/oauth2AccessToken"_s), accessToken);
     QCOMPARE(reopened.value(u"library-1/QuilleryWeb/oauth2RefreshToken"_s), refreshToken);
@@ -140,6 +150,7 @@ void TestInDatabaseOAuth2Session::clearTextTokensAreMovedOutOfTheDatabase()
     InDatabaseOAuth2Session session(nullptr, m_secrets.get());
 
     session.setDataStore(&store);
+    QVERIFY(settle(*m_secrets));
     store.sync();
 
     QCOMPARE(session.accessToken(), accessToken);
@@ -167,6 +178,7 @@ void TestInDatabaseOAuth2Session::clearTextTokensStayWhenTheSecretStoreRefusesTh
     InDatabaseOAuth2Session session(nullptr, &refusing);
 
     session.setDataStore(&store);
+    QVERIFY(settle(refusing));
     store.sync();
 
     QCOMPARE(

@@ -258,7 +258,7 @@ void TestSettings::clearDropsSessionValuesAndStore()
 {
     m_store.values.insert(u"view/selectedView"_s, u"ListView"_s);
     m_settings->setValue(Settings::General_FirstRun, false, Settings::SessionOnly);
-    QVERIFY(m_secrets->setValue(u"QuilleryWeb/passwordHash"_s, u"hash"_s));
+    m_secrets->setValue(u"QuilleryWeb/passwordHash"_s, u"hash"_s);
     QSignalSpy changed(m_settings.get(), &Settings::settingChanged);
     m_settings->clear();
     QVERIFY(m_store.values.isEmpty());
@@ -338,6 +338,7 @@ void TestSettings::secretsStayOutOfTheSettingsFile()
     QVERIFY(!fileStore.value(Settings::keyName(key), QVariant()).isValid());
 
     // A fresh registry over the same stores reads it back.
+    QVERIFY(m_secrets->waitForPendingWork(QDeadlineTimer(10000)));
     SecretStore reopened(u"tst_Settings"_s, m_secrets->filePath(), SecretStore::Backend::File);
     Settings again(&fileStore);
     again.setSecretStore(&reopened);
