@@ -31,6 +31,10 @@ ThreadSafeLazyInitializer<GlobalSettings> globalSettings;
 QBasicMutex keysMutex;
 QAtomicInt keysRegistered { 0 };
 
+constexpr Settings::Key secretKeys[]
+    = { Settings::QuilleryWeb_PasswordHash, Settings::QuilleryWeb_OAuth2AccessToken,
+          Settings::QuilleryWeb_OAuth2RefreshToken, Settings::QuilleryWeb_ProxyPassword };
+
 bool isNumericType(int type)
 {
     switch (type) {
@@ -76,6 +80,7 @@ Settings::Settings(SettingStore *store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
+    watchSecretStore();
 }
 
 Settings::~Settings() = default;
@@ -88,6 +93,41 @@ GlobalSettings *Settings::global()
 void Settings::setSecretStore(SecretStore *secrets)
 {
     m_secretStore = secrets;
+    watchSecretStore();
+}
+
+void Settings::watchSecretStore()
+{
+    disconnect(m_secretConnection);
+    m_secretConnection
+        = connect(secretStore(), &SecretStore::valueReady, this, &Settings::secretArrived);
+}
+
+void Settings::preloadSecrets()
+{
+    QStringList names;
+    for (Key key : secretKeys)
+        names.append(keyName(key));
+    secretStore()->preload(names);
+}
+
+void Settings::secretArrived(const QString &name, const std::optional<QString> &secret)
+{
+    for (Key key : secretKeys) {
+        if (keyName(key) != name)
+            continue;
+        {
+            QReadLocker locker(&m_lock);
+            if (m_sessionValues.contains(key))
+                return;
+        }
+        // Until now the key read as its default.
+        const QVariant fallback = defaultValue(key);
+        const QVariant arrived = secret ? QVariant(*secret) : fallback;
+        if (!valuesEqual(fallback, arrived))
+            Q_EMIT settingChanged(key, convertValue(key, arrived));
+        return;
+    }
 }
 
 SecretStore *Settings::secretStore() const
@@ -474,8 +514,7 @@ void Settings::clear()
     // as a library's store falls back on the global file.
     if (!m_secretStore)
         return;
-    for (Key key : { QuilleryWeb_PasswordHash, QuilleryWeb_OAuth2AccessToken,
-             QuilleryWeb_OAuth2RefreshToken, QuilleryWeb_ProxyPassword })
+    for (Key key : secretKeys)
         m_secretStore->remove(keyName(key));
 }
 
