@@ -13,6 +13,7 @@ InDatabaseOAuth2Session::InDatabaseOAuth2Session(QObject *parent, SecretStore *s
     : OAuth2Session(parent)
     , m_secrets(secrets ? secrets : SecretStore::global())
 {
+    connect(m_secrets, &SecretStore::valueReady, this, &InDatabaseOAuth2Session::secretArrived);
 }
 
 void InDatabaseOAuth2Session::setDataStore(DataStore *store)
@@ -22,6 +23,8 @@ void InDatabaseOAuth2Session::setDataStore(DataStore *store)
         return;
     moveClearTextToken(Settings::QuilleryWeb_OAuth2AccessToken);
     moveClearTextToken(Settings::QuilleryWeb_OAuth2RefreshToken);
+    m_secrets->preload({ secretName(Settings::QuilleryWeb_OAuth2AccessToken),
+        secretName(Settings::QuilleryWeb_OAuth2RefreshToken) });
 }
 
 QString InDatabaseOAuth2Session::accessToken() const
@@ -50,7 +53,7 @@ QString InDatabaseOAuth2Session::secretName(Settings::Key key) const
     return m_dataStore->key() + u'/' + Settings::keyName(key);
 }
 
-// Does not wait for the keyring: a token still on its way reads empty.
+// Does not wait for the keyring: a token still on its way reads empty until tokensChanged.
 QString InDatabaseOAuth2Session::token(Settings::Key key) const
 {
     if (!m_dataStore)
@@ -62,12 +65,23 @@ void InDatabaseOAuth2Session::setToken(Settings::Key key, const QString &token)
 {
     if (!m_dataStore)
         return;
+    const bool changed = this->token(key) != token;
     // Returns at once; the secret store logs a token it could not keep.
     const QString name = secretName(key);
     if (token.isEmpty())
         m_secrets->remove(name);
     else
         m_secrets->setValue(name, token);
+    if (changed)
+        Q_EMIT tokensChanged();
+}
+
+void InDatabaseOAuth2Session::secretArrived(const QString &name)
+{
+    if (m_dataStore
+        && (name == secretName(Settings::QuilleryWeb_OAuth2AccessToken)
+            || name == secretName(Settings::QuilleryWeb_OAuth2RefreshToken)))
+        Q_EMIT tokensChanged();
 }
 
 void InDatabaseOAuth2Session::moveClearTextToken(Settings::Key key)
@@ -79,15 +93,18 @@ void InDatabaseOAuth2Session::moveClearTextToken(Settings::Key key)
     // clear-text one leaves the database only once the secret store holds a token.
     const QPointer<DataStore> store = m_dataStore;
     const QString storeKey = m_dataStore->key();
-    m_secrets->setValueIfAbsent(secretName(key), stored, this, [store, storeKey, key](bool kept) {
-        if (!kept) {
-            LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << storeKey
-                         << "stays in the library database: the secret store refused it";
-            return;
-        }
-        if (store)
-            store->writeSetting(key, QVariant());
-        LOG_STANDARD << "moved token" << Settings::keyName(key) << "of store" << storeKey
-                     << "from the library database to the secret store";
-    });
+    m_secrets->setValueIfAbsent(
+        secretName(key), stored, this, [this, store, storeKey, key](bool kept) {
+            if (!kept) {
+                LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << storeKey
+                             << "stays in the library database: the secret store refused it";
+                return;
+            }
+            if (store)
+                store->writeSetting(key, QVariant());
+            LOG_STANDARD << "moved token" << Settings::keyName(key) << "of store" << storeKey
+                         << "from the library database to the secret store";
+            if (store == m_dataStore)
+                Q_EMIT tokensChanged();
+        });
 }

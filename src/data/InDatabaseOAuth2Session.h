@@ -19,7 +19,8 @@ public:
     explicit InDatabaseOAuth2Session(QObject *parent = nullptr, SecretStore *secrets = nullptr);
 
     // The store is not owned; null while no library is open. Tokens an older version left in
-    // the store's settings are moved to the secret store from here, in the background.
+    // the store's settings are moved to the secret store from here, in the background, and
+    // the tokens are fetched.
     void setDataStore(DataStore *store);
     DataStore *dataStore() const { return m_dataStore; }
 
@@ -32,6 +33,7 @@ private:
     QString secretName(Settings::Key key) const;
     QString token(Settings::Key key) const;
     void setToken(Settings::Key key, const QString &token);
+    void secretArrived(const QString &name);
     void moveClearTextToken(Settings::Key key);
 
     DataStore *m_dataStore = nullptr;

@@ -1,5 +1,6 @@
 #include "FakeDataStore.h"
 
+#include <common/FakeKeyring.h>
 #include <common/TemporaryDatabase.h>
 #include <common/TestUtils.h>
 #include <data/InDatabaseOAuth2Session.h>
@@ -9,6 +10,7 @@
 #include <shared/SqliteDatabase.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void clearTextTokensStayWhenTheSecretStoreRefusesThem();
     void withoutStoreTokensAreEmptyAndWritesDropped();
     void tokensFollowTheStore();
+    void nothingWaitsForASlowKeyring();
 
 private:
     QStringList settingsRows(TemporaryDatabase &library) const;
@@ -210,6 +213,40 @@ void TestInDatabaseOAuth2Session::tokensFollowTheStore()
     QCOMPARE(session.accessToken(), accessToken);
     session.setDataStore(nullptr);
     QCOMPARE(session.accessToken(), QString());
+}
+
+void TestInDatabaseOAuth2Session::nothingWaitsForASlowKeyring()
+{
+    auto keyring = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
+    keyring->setEntry(u"library-1/QuilleryWeb/oauth2RefreshToken"_s, refreshToken);
+    SecretStore secrets(u"QuilleryTest"_s, m_secretsDir->filePath(u"keyring.json"_s),
+        SecretStore::Backend::Automatic, std::make_unique<FakeKeyring>(keyring));
+    TemporaryDatabase library;
+    QVERIFY(createSettingsTable(library));
+    insertSetting(library, Settings::QuilleryWeb_OAuth2AccessToken, accessToken);
+    SettingsTableStore store(library.database(), u"library-1"_s);
+    InDatabaseOAuth2Session session(nullptr, &secrets);
+    QSignalSpy changed(&session, &OAuth2Session::tokensChanged);
+
+    // The tokens read empty until the keyring answers; the clear-text one stays in the
+    // database until the keyring holds it.
+    session.setDataStore(&store);
+    QCOMPARE(session.refreshToken(), QString());
+    QTRY_COMPARE(keyring->held(), 1);
+    store.sync();
+    QCOMPARE(
+        settingsRows(library), QStringList({ u"QuilleryWeb/oauth2AccessToken="_s + accessToken }));
+    QVERIFY(changed.isEmpty());
+
+    keyring->setMode(FakeKeyring::Mode::Answer);
+    keyring->answerHeld();
+    QVERIFY(settle(secrets));
+    store.sync();
+    QCOMPARE(settingsRows(library), QStringList({ u"QuilleryWeb/oauth2AccessToken="_s }));
+    QCOMPARE(keyring->entry(u"library-1/QuilleryWeb/oauth2AccessToken"_s), accessToken);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(session.accessToken(), accessToken);
+    QCOMPARE(session.refreshToken(), refreshToken);
 }
 
 QTEST_GUILESS_MAIN(TestInDatabaseOAuth2Session)
