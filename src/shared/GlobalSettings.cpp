@@ -13,6 +13,9 @@ GlobalSettings::GlobalSettings(std::unique_ptr<GlobalSettingStore> store)
     , m_ownedStore(std::move(store))
 {
     setSecretStore(SecretStore::global());
+    // Built at start-up: the secrets are read off the GUI thread before the first window
+    // asks for them.
+    preloadSecrets();
 }
 
 GlobalSettings::~GlobalSettings() = default;

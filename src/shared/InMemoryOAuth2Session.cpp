@@ -12,7 +12,7 @@ QString InMemoryOAuth2Session::accessToken() const
 
 void InMemoryOAuth2Session::setAccessToken(const QString &token)
 {
-    m_tokens.insert(Settings::QuilleryWeb_OAuth2AccessToken, token);
+    setToken(Settings::QuilleryWeb_OAuth2AccessToken, token);
 }
 
 QString InMemoryOAuth2Session::refreshToken() const
@@ -22,5 +22,13 @@ QString InMemoryOAuth2Session::refreshToken() const
 
 void InMemoryOAuth2Session::setRefreshToken(const QString &token)
 {
-    m_tokens.insert(Settings::QuilleryWeb_OAuth2RefreshToken, token);
+    setToken(Settings::QuilleryWeb_OAuth2RefreshToken, token);
+}
+
+void InMemoryOAuth2Session::setToken(Settings::Key key, const QString &token)
+{
+    if (m_tokens.value(key) == token)
+        return;
+    m_tokens.insert(key, token);
+    Q_EMIT tokensChanged();
 }

@@ -18,5 +18,7 @@ public:
     void setRefreshToken(const QString &token) override;
 
 private:
+    void setToken(Settings::Key key, const QString &token);
+
     QHash<Settings::Key, QString> m_tokens;
 };

@@ -18,4 +18,8 @@ public:
     virtual void setAccessToken(const QString &token) = 0;
     virtual QString refreshToken() const = 0;
     virtual void setRefreshToken(const QString &token) = 0;
+
+Q_SIGNALS:
+    // A token was replaced, or arrived from where it is kept after a read that found it empty.
+    void tokensChanged();
 };

@@ -31,6 +31,10 @@ ThreadSafeLazyInitializer<GlobalSettings> globalSettings;
 QBasicMutex keysMutex;
 QAtomicInt keysRegistered { 0 };
 
+constexpr Settings::Key secretKeys[]
+    = { Settings::QuilleryWeb_PasswordHash, Settings::QuilleryWeb_OAuth2AccessToken,
+          Settings::QuilleryWeb_OAuth2RefreshToken, Settings::QuilleryWeb_ProxyPassword };
+
 bool isNumericType(int type)
 {
     switch (type) {
@@ -76,6 +80,7 @@ Settings::Settings(SettingStore *store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
+    watchSecretStore();
 }
 
 Settings::~Settings() = default;
@@ -88,6 +93,41 @@ GlobalSettings *Settings::global()
 void Settings::setSecretStore(SecretStore *secrets)
 {
     m_secretStore = secrets;
+    watchSecretStore();
+}
+
+void Settings::watchSecretStore()
+{
+    disconnect(m_secretConnection);
+    m_secretConnection
+        = connect(secretStore(), &SecretStore::valueReady, this, &Settings::secretArrived);
+}
+
+void Settings::preloadSecrets()
+{
+    QStringList names;
+    for (Key key : secretKeys)
+        names.append(keyName(key));
+    secretStore()->preload(names);
+}
+
+void Settings::secretArrived(const QString &name, const std::optional<QString> &secret)
+{
+    for (Key key : secretKeys) {
+        if (keyName(key) != name)
+            continue;
+        {
+            QReadLocker locker(&m_lock);
+            if (m_sessionValues.contains(key))
+                return;
+        }
+        // Until now the key read as its default.
+        const QVariant fallback = defaultValue(key);
+        const QVariant arrived = secret ? QVariant(*secret) : fallback;
+        if (!valuesEqual(fallback, arrived))
+            Q_EMIT settingChanged(key, convertValue(key, arrived));
+        return;
+    }
 }
 
 SecretStore *Settings::secretStore() const
@@ -378,6 +418,7 @@ bool Settings::valuesEqual(const QVariant &a, const QVariant &b)
 QVariant Settings::storedValue(Key key, const QVariant &defaultValue) const
 {
     if (isSecret(key)) {
+        // Does not wait on the GUI thread: a secret still on its way reads as the default.
         const std::optional<QString> secret = secretStore()->value(keyName(key));
         return secret ? QVariant(*secret) : defaultValue;
     }
@@ -423,12 +464,11 @@ void Settings::setValue(Key key, const QVariant &newValue, StorageMode mode)
         QWriteLocker locker(&m_lock);
         m_sessionValues.insert(key, newValue);
     } else if (isSecret(key)) {
-        SecretStore *secrets = secretStore();
-        const bool stored = newValue.isValid()
-            ? secrets->setValue(keyName(key), newValue.toString())
-            : secrets->remove(keyName(key));
-        if (!stored)
-            LOG_STANDARD << "secret setting" << int(key) << "could not be stored";
+        // Returns at once; the secret store logs a value it could not keep.
+        if (newValue.isValid())
+            secretStore()->setValue(keyName(key), newValue.toString());
+        else
+            secretStore()->remove(keyName(key));
     } else {
         m_store->setValue(keyName(key), newValue);
     }
@@ -445,8 +485,8 @@ void Settings::remove(Key key)
         if (!isSecret(key))
             m_store->remove(keyName(key));
     }
-    if (isSecret(key) && !secretStore()->remove(keyName(key)))
-        LOG_STANDARD << "secret setting" << int(key) << "could not be removed";
+    if (isSecret(key))
+        secretStore()->remove(keyName(key));
     if (customized)
         Q_EMIT settingChanged(key, defaultValue(key));
 }
@@ -474,11 +514,8 @@ void Settings::clear()
     // as a library's store falls back on the global file.
     if (!m_secretStore)
         return;
-    for (Key key : { QuilleryWeb_PasswordHash, QuilleryWeb_OAuth2AccessToken,
-             QuilleryWeb_OAuth2RefreshToken, QuilleryWeb_ProxyPassword }) {
-        if (!m_secretStore->remove(keyName(key)))
-            LOG_STANDARD << "secret setting" << int(key) << "could not be removed";
-    }
+    for (Key key : secretKeys)
+        m_secretStore->remove(keyName(key));
 }
 
 void Settings::migrateFromVersion(const QString &lastRunVersion)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class GlobalSettings;
 class QNetworkProxy;
 class SecretStore;
@@ -168,10 +170,13 @@ public:
     SettingStore *store() const { return m_store; }
 
     // Where the secret keys are kept; the process-wide SecretStore::global() unless set.
-    // Not owned.
+    // Not owned. A secret the store must still fetch from the keyring reads as the default
+    // until it arrives; settingChanged then follows.
     void setSecretStore(SecretStore *secrets);
     SecretStore *secretStore() const;
     static bool isSecret(Key key);
+    // Starts fetching the secret keys in the background, so that later reads find them.
+    void preloadSecrets();
 
     static void registerKey(int key, const KeyInfo &info);
     static void registerDefaultKeys();
@@ -201,11 +206,14 @@ Q_SIGNALS:
 private:
     static void ensureKeysRegistered();
     QVariant storedValue(Key key, const QVariant &defaultValue) const;
+    void watchSecretStore();
+    void secretArrived(const QString &name, const std::optional<QString> &secret);
 
     mutable QReadWriteLock m_lock { QReadWriteLock::Recursive };
     QHash<Key, QVariant> m_sessionValues;
     SettingStore *m_store = nullptr;
     SecretStore *m_secretStore = nullptr;
+    QMetaObject::Connection m_secretConnection;
 
     static QHash<int, KeyInfo> m_keys;
 };

@@ -1,3 +1,4 @@
+#include <common/FakeKeyring.h>
 #include <common/MapSettingStore.h>
 #include <common/TestUtils.h>
 #include <shared/GlobalSettingStore.h>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void organiserDefaults();
     void secretsStayOutOfTheSettingsFile_data();
     void secretsStayOutOfTheSettingsFile();
+    void secretsDoNotWaitForTheKeyring_data();
+    void secretsDoNotWaitForTheKeyring();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -258,7 +261,7 @@ void TestSettings::clearDropsSessionValuesAndStore()
 {
     m_store.values.insert(u"view/selectedView"_s, u"ListView"_s);
     m_settings->setValue(Settings::General_FirstRun, false, Settings::SessionOnly);
-    QVERIFY(m_secrets->setValue(u"QuilleryWeb/passwordHash"_s, u"hash"_s));
+    m_secrets->setValue(u"QuilleryWeb/passwordHash"_s, u"hash"_s);
     QSignalSpy changed(m_settings.get(), &Settings::settingChanged);
     m_settings->clear();
     QVERIFY(m_store.values.isEmpty());
@@ -338,6 +341,7 @@ void TestSettings::secretsStayOutOfTheSettingsFile()
     QVERIFY(!fileStore.value(Settings::keyName(key), QVariant()).isValid());
 
     // A fresh registry over the same stores reads it back.
+    QVERIFY(m_secrets->waitForPendingWork(QDeadlineTimer(10000)));
     SecretStore reopened(u"tst_Settings"_s, m_secrets->filePath(), SecretStore::Backend::File);
     Settings again(&fileStore);
     again.setSecretStore(&reopened);
@@ -346,6 +350,53 @@ void TestSettings::secretsStayOutOfTheSettingsFile()
     settings.remove(key);
     QCOMPARE(settings.value(key), settings.defaultValue(key));
     fileStore.clear();
+}
+
+void TestSettings::secretsDoNotWaitForTheKeyring_data()
+{
+    QTest::addColumn<QVariant>("inKeyring");
+    QTest::addColumn<int>("signals");
+    QTest::newRow("token in the keyring") << QVariant(u"token-5e1a"_s) << 1;
+    QTest::newRow("no token") << QVariant() << 0;
+}
+
+void TestSettings::secretsDoNotWaitForTheKeyring()
+{
+    QFETCH(QVariant, inKeyring);
+    QFETCH(int, signals);
+    const Settings::Key key = Settings::QuilleryWeb_OAuth2AccessToken;
+    auto keyring = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
+    if (inKeyring.isValid())
+        keyring->setEntry(Settings::keyName(key), inKeyring.toString());
+    SecretStore secrets(u"tst_Settings"_s, m_dir->filePath(u"keyring-secrets"_s),
+        SecretStore::Backend::Automatic, std::make_unique<FakeKeyring>(keyring));
+    Settings settings(&m_store);
+    settings.setSecretStore(&secrets);
+    QSignalSpy changed(&settings, &Settings::settingChanged);
+
+    // The default while the keyring has not answered; the value follows with settingChanged.
+    QCOMPARE(settings.value(key), QVariant(u""_s));
+    QTRY_COMPARE(keyring->held(), 1);
+    keyring->answerHeld();
+    QVERIFY(secrets.waitForPendingWork(QDeadlineTimer(10000)));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(changed.count(), signals);
+    if (signals) {
+        QCOMPARE(changed.first().at(0).value<Settings::Key>(), key);
+        QCOMPARE(changed.first().at(1), inKeyring);
+    }
+    const QVariant expected = inKeyring.isValid() ? inKeyring : QVariant(u""_s);
+    QCOMPARE(settings.value(key), expected);
+
+    // A write is readable at once, before the keyring took it.
+    settings.setValue(key, u"newer"_s);
+    QCOMPARE(settings.value(key), QVariant(u"newer"_s));
+    QTRY_COMPARE(keyring->held(), 1);
+    QVERIFY(secrets.usesKeyring());
+    keyring->answerHeld();
+    QVERIFY(secrets.waitForPendingWork(QDeadlineTimer(10000)));
+    QCOMPARE(keyring->entry(Settings::keyName(key)), std::optional<QString>(u"newer"_s));
+    QVERIFY(m_store.values.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -5,12 +5,15 @@
 #include <shared/DebugLog.h>
 #include <shared/SecretStore.h>
 
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
 
 InDatabaseOAuth2Session::InDatabaseOAuth2Session(QObject *parent, SecretStore *secrets)
     : OAuth2Session(parent)
     , m_secrets(secrets ? secrets : SecretStore::global())
 {
+    connect(m_secrets, &SecretStore::valueReady, this, &InDatabaseOAuth2Session::secretArrived);
 }
 
 void InDatabaseOAuth2Session::setDataStore(DataStore *store)
@@ -20,6 +23,8 @@ void InDatabaseOAuth2Session::setDataStore(DataStore *store)
         return;
     moveClearTextToken(Settings::QuilleryWeb_OAuth2AccessToken);
     moveClearTextToken(Settings::QuilleryWeb_OAuth2RefreshToken);
+    m_secrets->preload({ secretName(Settings::QuilleryWeb_OAuth2AccessToken),
+        secretName(Settings::QuilleryWeb_OAuth2RefreshToken) });
 }
 
 QString InDatabaseOAuth2Session::accessToken() const
@@ -48,6 +53,7 @@ QString InDatabaseOAuth2Session::secretName(Settings::Key key) const
     return m_dataStore->key() + u'/' + Settings::keyName(key);
 }
 
+// Does not wait for the keyring: a token still on its way reads empty until tokensChanged.
 QString InDatabaseOAuth2Session::token(Settings::Key key) const
 {
     if (!m_dataStore)
@@ -59,26 +65,46 @@ void InDatabaseOAuth2Session::setToken(Settings::Key key, const QString &token)
 {
     if (!m_dataStore)
         return;
+    const bool changed = this->token(key) != token;
+    // Returns at once; the secret store logs a token it could not keep.
     const QString name = secretName(key);
-    const bool kept = token.isEmpty() ? m_secrets->remove(name) : m_secrets->setValue(name, token);
-    if (!kept)
-        LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << m_dataStore->key()
-                     << "could not be kept in the secret store";
+    if (token.isEmpty())
+        m_secrets->remove(name);
+    else
+        m_secrets->setValue(name, token);
+    if (changed)
+        Q_EMIT tokensChanged();
+}
+
+void InDatabaseOAuth2Session::secretArrived(const QString &name)
+{
+    if (m_dataStore
+        && (name == secretName(Settings::QuilleryWeb_OAuth2AccessToken)
+            || name == secretName(Settings::QuilleryWeb_OAuth2RefreshToken)))
+        Q_EMIT tokensChanged();
 }
 
 void InDatabaseOAuth2Session::moveClearTextToken(Settings::Key key)
 {
-    const QVariant stored = m_dataStore->readSetting(key);
-    if (stored.toString().isEmpty())
+    const QString stored = m_dataStore->readSetting(key).toString();
+    if (stored.isEmpty())
         return;
-    // A token already in the secret store was written after the clear-text one: it wins.
-    const QString name = secretName(key);
-    if (!m_secrets->value(name).has_value() && !m_secrets->setValue(name, stored.toString())) {
-        LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << m_dataStore->key()
-                     << "stays in the library database: the secret store refused it";
-        return;
-    }
-    m_dataStore->writeSetting(key, QVariant());
-    LOG_STANDARD << "moved token" << Settings::keyName(key) << "of store" << m_dataStore->key()
-                 << "from the library database to the secret store";
+    // A token already in the secret store was written after the clear-text one: it wins. The
+    // clear-text one leaves the database only once the secret store holds a token.
+    const QPointer<DataStore> store = m_dataStore;
+    const QString storeKey = m_dataStore->key();
+    m_secrets->setValueIfAbsent(
+        secretName(key), stored, this, [this, store, storeKey, key](bool kept) {
+            if (!kept) {
+                LOG_STANDARD << "token" << Settings::keyName(key) << "of store" << storeKey
+                             << "stays in the library database: the secret store refused it";
+                return;
+            }
+            if (store)
+                store->writeSetting(key, QVariant());
+            LOG_STANDARD << "moved token" << Settings::keyName(key) << "of store" << storeKey
+                         << "from the library database to the secret store";
+            if (store == m_dataStore)
+                Q_EMIT tokensChanged();
+        });
 }

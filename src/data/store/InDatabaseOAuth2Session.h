@@ -10,7 +10,7 @@ class SecretStore;
 
 // The web service's tokens of the account whose library store is set. They belong to that
 // library but are secrets, so they live in the secret store under names made from the store's
-// key; the library database never holds them. GUI thread.
+// key; the library database never holds them. GUI thread; nothing here waits for the keyring.
 class InDatabaseOAuth2Session final : public OAuth2Session
 {
     Q_OBJECT
@@ -19,7 +19,8 @@ public:
     explicit InDatabaseOAuth2Session(QObject *parent = nullptr, SecretStore *secrets = nullptr);
 
     // The store is not owned; null while no library is open. Tokens an older version left in
-    // the store's settings are moved to the secret store here.
+    // the store's settings are moved to the secret store from here, in the background, and
+    // the tokens are fetched.
     void setDataStore(DataStore *store);
     DataStore *dataStore() const { return m_dataStore; }
 
@@ -32,6 +33,7 @@ private:
     QString secretName(Settings::Key key) const;
     QString token(Settings::Key key) const;
     void setToken(Settings::Key key, const QString &token);
+    void secretArrived(const QString &name);
     void moveClearTextToken(Settings::Key key);
 
     DataStore *m_dataStore = nullptr;

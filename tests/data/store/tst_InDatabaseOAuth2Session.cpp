@@ -1,5 +1,6 @@
 #include "FakeDataStore.h"
 
+#include <common/FakeKeyring.h>
 #include <common/SchemaDatabase.h>
 #include <common/TestUtils.h>
 #include <data/store/DataStoreSchema.h>
@@ -9,6 +10,8 @@
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +49,14 @@ private:
 const QString accessToken = u"access-7f3e9c"_s;
 const QString refreshToken = u"refresh-b41d02"_s;
 
+// Lets the secret store finish its queued work and delivers its answers on this thread.
+bool settle(SecretStore &secrets)
+{
+    const bool done = secrets.waitForPendingWork(QDeadlineTimer(10000));
+    QCoreApplication::sendPostedEvents();
+    return done;
+}
+
 } // namespace
 
 class TestInDatabaseOAuth2Session : public QObject
@@ -59,6 +70,7 @@ private Q_SLOTS:
     void clearTextTokensStayWhenTheSecretStoreRefusesThem();
     void withoutStoreTokensAreEmptyAndWritesDropped();
     void tokensFollowTheStore();
+    void nothingWaitsForASlowKeyring();
 
 private:
     QStringList settingsRows(TemporaryDatabase &library) const;
@@ -120,6 +132,7 @@ void TestInDatabaseOAuth2Session::tokensReachTheSecretStoreAndNeverTheDatabase()
     QVERIFY(!TestUtils::readFile(library.filePath()).contains(accessToken.toUtf8()));
 
     // A fresh reader of the same secret file sees the tokens under the library's key.
+    QVERIFY(settle(*m_secrets));
     SecretStore reopened(u"QuilleryTest"_s, m_secrets->filePath(), SecretStore::Backend::File);
     QCOMPARE(reopened.value(u"library-1/QuilleryWeb/oauth2AccessToken"_s), accessToken);
     QCOMPARE(reopened.value(u"library-1/QuilleryWeb/oauth2RefreshToken"_s), refreshToken);
@@ -134,6 +147,7 @@ void TestInDatabaseOAuth2Session::clearTextTokensAreMovedOutOfTheDatabase()
     InDatabaseOAuth2Session session(nullptr, m_secrets.get());
 
     session.setDataStore(&store);
+    QVERIFY(settle(*m_secrets));
     store.sync();
 
     QCOMPARE(session.accessToken(), accessToken);
@@ -160,6 +174,7 @@ void TestInDatabaseOAuth2Session::clearTextTokensStayWhenTheSecretStoreRefusesTh
     InDatabaseOAuth2Session session(nullptr, &refusing);
 
     session.setDataStore(&store);
+    QVERIFY(settle(refusing));
     store.sync();
 
     QCOMPARE(
@@ -191,6 +206,39 @@ void TestInDatabaseOAuth2Session::tokensFollowTheStore()
     QCOMPARE(session.accessToken(), accessToken);
     session.setDataStore(nullptr);
     QCOMPARE(session.accessToken(), QString());
+}
+
+void TestInDatabaseOAuth2Session::nothingWaitsForASlowKeyring()
+{
+    auto keyring = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
+    keyring->setEntry(u"library-1/QuilleryWeb/oauth2RefreshToken"_s, refreshToken);
+    SecretStore secrets(u"QuilleryTest"_s, m_secretsDir->filePath(u"keyring.json"_s),
+        SecretStore::Backend::Automatic, std::make_unique<FakeKeyring>(keyring));
+    SchemaDatabase library(DataStoreSchema::schemaFiles());
+    insertSetting(library, Settings::QuilleryWeb_OAuth2AccessToken, accessToken);
+    SettingsTableStore store(library.database(), u"library-1"_s);
+    InDatabaseOAuth2Session session(nullptr, &secrets);
+    QSignalSpy changed(&session, &OAuth2Session::tokensChanged);
+
+    // The tokens read empty until the keyring answers; the clear-text one stays in the
+    // database until the keyring holds it.
+    session.setDataStore(&store);
+    QCOMPARE(session.refreshToken(), QString());
+    QTRY_COMPARE(keyring->held(), 1);
+    store.sync();
+    QCOMPARE(
+        settingsRows(library), QStringList({ u"QuilleryWeb/oauth2AccessToken="_s + accessToken }));
+    QVERIFY(changed.isEmpty());
+
+    keyring->setMode(FakeKeyring::Mode::Answer);
+    keyring->answerHeld();
+    QVERIFY(settle(secrets));
+    store.sync();
+    QCOMPARE(settingsRows(library), QStringList({ u"QuilleryWeb/oauth2AccessToken="_s }));
+    QCOMPARE(keyring->entry(u"library-1/QuilleryWeb/oauth2AccessToken"_s), accessToken);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(session.accessToken(), accessToken);
+    QCOMPARE(session.refreshToken(), refreshToken);
 }
 
 QTEST_GUILESS_MAIN(TestInDatabaseOAuth2Session)
