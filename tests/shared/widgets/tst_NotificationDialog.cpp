@@ -4,6 +4,7 @@
 #include <shared/widgets/ThrobberWidget.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
