@@ -18,24 +18,25 @@ LibraryGroup::LibraryGroup(QObject *parent, DataStore *store)
 {
     setLabel(tr("My Library"));
 
-    // "All Documents" and "Create Folder..." make themselves children when they are built, so
-    // every entry is made just before it is added, keeping the sidebar's order.
+    // "All Documents" and "Create Folder..." make themselves children while they are built, so
+    // they lead the list; the entries added below follow them in this order.
     m_myPublicationsFilter = new MyPublicationsFilter(this, store);
-    addChildFilter(m_myPublicationsFilter);
     m_recentlyAddedFilter = new RecentlyAddedFilter(this);
-    addChildFilter(m_recentlyAddedFilter);
     m_favouritesFilter = new FavouritesFilter(this);
-    addChildFilter(m_favouritesFilter);
-    addChildFilter(new ImporterFilter(tr("CiteULike"),
-        tr("Documents imported from your CiteULike account"),
-        QIcon(u":/icons/16x16/actions/folder-citeulike.png"_s), Document::CiteULikeImporter, this));
-    m_allDocumentsFilter = new NoOpFilter(tr("All Documents"), this);
     m_unconfirmedFilter = new UnconfirmedFilter(this);
-    addChildFilter(m_unconfirmedFilter);
+    auto *citeULikeFilter = new ImporterFilter(tr("CiteULike"),
+        tr("Documents imported from your CiteULike account"),
+        QIcon(u":/icons/16x16/actions/folder-citeulike.png"_s), Document::CiteULikeImporter, this);
+    m_allDocumentsFilter = new NoOpFilter(tr("All Documents"), this);
     m_ungroupedFilter = new UngroupedFilter(this);
-    addChildFilter(m_ungroupedFilter);
     auto *createFolderFilter = new TemplateFilter(tr("Create Folder..."), this);
     createFolderFilter->setDefaultName(tr("Untitled Folder"));
+
+    const QList<Filter *> entries = { m_myPublicationsFilter, m_recentlyAddedFilter,
+        m_favouritesFilter, citeULikeFilter, m_allDocumentsFilter, m_unconfirmedFilter,
+        m_ungroupedFilter, createFolderFilter };
+    for (Filter *entry : entries)
+        addChildFilter(entry);
 
     LibraryGroup::readSettings();
 }

@@ -78,9 +78,9 @@ void TestLibraryGroup::fixedEntriesInOrder()
     for (const Filter *entry : children)
         labels.append(entry->data(Qt::DisplayRole).toString());
     QCOMPARE(labels,
-        (QStringList { u"My Publications"_s, u"Recently Added"_s, u"Favorites"_s,
-            u"CiteULike"_s, u"All Documents"_s, u"Needs Review"_s, u"Unsorted"_s,
-            u"Create Folder..."_s }));
+        (QStringList { u"All Documents"_s, u"Create Folder..."_s, u"My Publications"_s,
+            u"Recently Added"_s, u"Favorites"_s, u"CiteULike"_s, u"Needs Review"_s,
+            u"Unsorted"_s }));
     QCOMPARE(library.data(Qt::DisplayRole).toString(), u"My Library"_s);
     QCOMPARE(library.allDocumentsFilter()->objectName(), u"NoOpFilter:All Documents"_s);
 
@@ -102,7 +102,7 @@ void TestLibraryGroup::fixedEntriesAcceptTheirDocuments_data()
             d->setFieldValue(Document::ConfirmedField, true);
             d->setFieldValue(Document::FavouriteField, true);
             d->setFieldValue(Document::AddedField, QDateTime::currentDateTime().addDays(-14));
-        }) << QStringList { u"Recently Added"_s, u"Favorites"_s, all, u"Unsorted"_s };
+        }) << QStringList { all, u"Recently Added"_s, u"Favorites"_s, u"Unsorted"_s };
     QTest::newRow("added too long ago, in a folder") << Prepare(
         [](Document::Pointer d, Folder *folder) {
             d->setFieldValue(Document::ConfirmedField, true);
@@ -112,11 +112,11 @@ void TestLibraryGroup::fixedEntriesAcceptTheirDocuments_data()
     QTest::newRow("published") << Prepare([](Document::Pointer d, Folder *) {
         d->setFieldValue(Document::ConfirmedField, true);
         d->setFieldValue(Document::PrivacyField, Document::PublishedDocument);
-    }) << QStringList { u"My Publications"_s, all };
+    }) << QStringList { all, u"My Publications"_s };
     QTest::newRow("from CiteULike") << Prepare([](Document::Pointer d, Folder *) {
         d->setFieldValue(Document::ConfirmedField, true);
         d->setFieldValue(Document::ImporterField, Document::CiteULikeImporter);
-    }) << QStringList { u"CiteULike"_s, all };
+    }) << QStringList { all, u"CiteULike"_s };
     QTest::newRow("pending deletion") << Prepare([](Document::Pointer d, Folder *) {
         d->setFieldValue(Document::FavouriteField, true);
         d->setFieldValue(Document::DeletionPendingField, true);
