@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "GatedSearchEngine.h"
 #include "RecordTestSupport.h"
 
 #include <common/BusyThreadPool.h>
@@ -17,12 +18,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -68,18 +67,17 @@ struct Library
 
 // Says a citation key is taken when one of the given documents has it. While the gate is
 // closed every search waits in it.
-class KeyLookupEngine : public SearchEngine
+class KeyLookupEngine final : public GatedSearchEngine
 {
 public:
     explicit KeyLookupEngine(DocumentList documents)
         : m_documents(std::move(documents))
     {
     }
-    SearchResult search(const QList<SearchParameters> &parameters, SearchFlags) override
+
+protected:
+    SearchResult find(const QList<SearchParameters> &parameters) override
     {
-        ++started;
-        if (m_closed)
-            m_gate.acquire();
         DocumentList found;
         for (const SearchParameters &alternative : parameters) {
             const QStringList keys = alternative.mustContain().value(Document::CitationKeyField);
@@ -88,23 +86,11 @@ public:
                     found.append(document);
             }
         }
-        ++finished;
         return SearchResult(found);
     }
-    void closeGate() { m_closed = true; }
-    void openGate()
-    {
-        m_closed = false;
-        m_gate.release(1000);
-    }
-
-    std::atomic<int> started = 0;
-    std::atomic<int> finished = 0;
 
 private:
     DocumentList m_documents;
-    std::atomic<bool> m_closed = false;
-    QSemaphore m_gate;
 };
 
 // Documents "Title 0", "Title 1" ..., every third without a year and every fourth without

@@ -1,3 +1,5 @@
+#include "GatedSearchEngine.h"
+
 #include <common/EventLoopTicks.h>
 
 #include <data/records/Document.h>
@@ -5,12 +7,10 @@
 #include <data/search/SearchJob.h>
 
 #include <QPointer>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -19,14 +19,11 @@ namespace {
 
 // Finds one document per must-contain title term; while the gate is closed every search waits
 // in it.
-class GateEngine final : public SearchEngine
+class GateEngine final : public GatedSearchEngine
 {
-public:
-    SearchResult search(const QList<SearchParameters> &parameters, SearchFlags) override
+protected:
+    SearchResult find(const QList<SearchParameters> &parameters) override
     {
-        ++started;
-        if (m_closed)
-            m_gate.acquire();
         QList<Document::Pointer> found;
         for (const SearchParameters &alternative : parameters) {
             const QStringList titles = alternative.mustContain().value(Document::TitleField);
@@ -36,22 +33,8 @@ public:
                 found.append(document);
             }
         }
-        ++finished;
         return SearchResult(found);
     }
-    void closeGate() { m_closed = true; }
-    void openGate()
-    {
-        m_closed = false;
-        m_gate.release(1000);
-    }
-
-    std::atomic<int> started = 0;
-    std::atomic<int> finished = 0;
-
-private:
-    std::atomic<bool> m_closed = false;
-    QSemaphore m_gate;
 };
 
 const QList<SearchParameters> twoTitles { SearchParameters(
