@@ -6,6 +6,7 @@
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QList>
@@ -85,11 +86,9 @@ bool AnnotationMapper::save(const QSharedPointer<Annotation> &annotation, int do
         LOG_ASSERT(annotation->isValid(), return false);
     }
 
-    SqlTransaction transaction(database());
-    if (!removeLocalData(annotation->uuid())) {
-        transaction.rollback();
+    SqlSavepoint unit(database());
+    if (!unit.isActive() || !removeLocalData(annotation->uuid()))
         return false;
-    }
 
     if (annotation->type() == Annotation::Note) {
         SqlQuery *query = cachedQuery(
@@ -109,15 +108,13 @@ bool AnnotationMapper::save(const QSharedPointer<Annotation> &annotation, int do
         query->bindValue(":y", position.point().y());
         query->bindValue(":note", note.isNull() ? u""_s : note);
         query->bindValue(":modifiedTime", toUtc(annotation->modificationTime()));
-        if (!query->exec()) {
-            transaction.rollback();
+        if (!query->exec())
             return false;
-        }
-        return true;
+        return unit.commit();
     }
 
     if (!isHighlight)
-        return true;
+        return unit.commit();
 
     SqlQuery *insert = cachedQuery(
         u"INSERT INTO FileHighlights (author, uuid, documentId, fileHash, createdTime, unlinked) "
@@ -129,10 +126,8 @@ bool AnnotationMapper::save(const QSharedPointer<Annotation> &annotation, int do
     insert->bindValue(":createdTime", toUtc(annotation->creationTime()));
     insert->bindValue(":unlinked", annotation->isUnlinked());
     // Without a new row, the last inserted id would be another row's.
-    if (!insert->exec()) {
-        transaction.rollback();
+    if (!insert->exec())
         return false;
-    }
     const qint64 highlightId = database()->lastInsertRowId();
 
     SqlQuery *rect = cachedQuery(u"INSERT INTO FileHighlightRects (highlightId, page, x1, y1, x2, "
@@ -146,12 +141,10 @@ bool AnnotationMapper::save(const QSharedPointer<Annotation> &annotation, int do
         rect->bindValue(":y1", area.y());
         rect->bindValue(":x2", area.x() + area.width());
         rect->bindValue(":y2", area.y() + area.height());
-        if (!rect->exec()) {
-            transaction.rollback();
+        if (!rect->exec())
             return false;
-        }
     }
-    return true;
+    return unit.commit();
 }
 
 bool AnnotationMapper::saveUpdatedNote(const QSharedPointer<PdfNote> &note)
@@ -178,16 +171,16 @@ bool AnnotationMapper::removeLocalData(const QString &uuid)
         u"DELETE FROM FileHighlights WHERE uuid = :id"_s,
         u"DELETE FROM FileNotes WHERE uuid = :id"_s,
     };
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
+    if (!unit.isActive())
+        return false;
     for (const QString &sql : statements) {
         SqlQuery *query = cachedQuery(sql);
         query->bindValue(":id", uuid);
-        if (!query->exec()) {
-            transaction.rollback();
+        if (!query->exec())
             return false;
-        }
     }
-    return true;
+    return unit.commit();
 }
 
 QSet<QString> AnnotationMapper::annotationIdsForFile(const QString &fileHash)
@@ -328,7 +321,9 @@ bool AnnotationMapper::saveSyncInfo(
 {
     const QString key = statusKey(status);
     LOG_ASSERT(!key.isEmpty(), return false);
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
+    if (!unit.isActive())
+        return false;
     SqlQuery *query = revision != 0
         ? cachedQuery(
             u"UPDATE %1 SET status = :status, revision = :revision WHERE uuid = :uuid"_s.arg(
@@ -339,23 +334,19 @@ bool AnnotationMapper::saveSyncInfo(
     if (revision != 0)
         query->bindValue(":revision", revision);
     query->bindValue(":uuid", uuid);
-    if (!query->exec()) {
-        transaction.rollback();
+    if (!query->exec())
         return false;
-    }
     if (status != ObjectRemoved)
-        return true;
+        return unit.commit();
 
     // A removed annotation stays stored, marked unlinked.
     SqlQuery *unlink = cachedQuery(
         u"UPDATE %1 SET unlinked = :true WHERE uuid = :uuid"_s.arg(annotationTableName(type)));
     unlink->bindValue(":true", true);
     unlink->bindValue(":uuid", uuid);
-    if (!unlink->exec()) {
-        transaction.rollback();
+    if (!unlink->exec())
         return false;
-    }
-    return true;
+    return unit.commit();
 }
 
 bool AnnotationMapper::removeSyncInfo(const QString &uuid, Annotation::Type type)

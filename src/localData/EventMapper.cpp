@@ -2,6 +2,7 @@
 
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
@@ -40,23 +41,20 @@ int EventMapper::lastEventId() const
 
 bool EventMapper::save(const Event &event)
 {
-    SqlTransaction transaction(database());
-    if (saveOne(event))
-        return true;
-    transaction.rollback();
-    return false;
+    SqlSavepoint unit(database());
+    return unit.isActive() && saveOne(event) && unit.commit();
 }
 
 bool EventMapper::save(const QList<Event> &events)
 {
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
+    if (!unit.isActive())
+        return false;
     for (const Event &event : events) {
-        if (!saveOne(event)) {
-            transaction.rollback();
+        if (!saveOne(event))
             return false;
-        }
     }
-    return true;
+    return unit.commit();
 }
 
 bool EventMapper::saveOne(const Event &event)
@@ -140,7 +138,9 @@ QList<Event> EventMapper::getUnsentEvents() const
 
 bool EventMapper::deleteElementsIdLessThan(int id)
 {
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
+    if (!unit.isActive())
+        return false;
     const std::unique_ptr<SqlQuery> attributes(
         newQuery(u"DELETE FROM EventAttributes WHERE eventId < :deleteLessThan"_s));
     attributes->bindValue(":deleteLessThan", id);
@@ -149,9 +149,8 @@ bool EventMapper::deleteElementsIdLessThan(int id)
             newQuery(u"DELETE FROM EventLog WHERE id < :deleteLessThan"_s));
         events->bindValue(":deleteLessThan", id);
         if (events->exec())
-            return true;
+            return unit.commit();
     }
-    transaction.rollback();
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <common/SchemaDatabase.h>
 #include <common/SyncTables.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
 #include <QTest>
@@ -39,6 +40,16 @@ public:
         return query.exec(sql) && query.next() ? query.value(0) : QVariant();
     }
 
+    // What the file holds, read on a connection of its own: only committed writes.
+    QVariant committed(const QString &sql) const
+    {
+        SqliteDatabase reader;
+        if (!reader.open(library.filePath(), SqliteDatabase::ReadOnly))
+            return {};
+        SqliteQuery query(&reader);
+        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+    }
+
     SchemaDatabase library { QStringList { LocalDataSchema::resourcePath() } };
     CountingSqlErrorHandler handler;
     AnnotationMapper mapper { library.database(), &handler };
@@ -64,10 +75,11 @@ QList<PdfRect> threeLines()
     };
 }
 
-QSharedPointer<PdfHighlight> makeHighlight(const QList<PdfRect> &region)
+QSharedPointer<PdfHighlight> makeHighlight(
+    const QList<PdfRect> &region, const QString &uuid = HighlightUuid)
 {
     return QSharedPointer<PdfHighlight>::create(
-        region, Hash, QString(), at(10), Annotation::Unlinked, HighlightUuid);
+        region, Hash, QString(), at(10), Annotation::Unlinked, uuid);
 }
 
 } // namespace
@@ -84,6 +96,8 @@ private Q_SLOTS:
     void invalidHighlightKeepsTheStoredOne();
     void failedInsertKeepsTheStoredRows_data();
     void failedInsertKeepsTheStoredRows();
+    void failedWriteInOpenTransactionUndoesOnlyItself_data();
+    void failedWriteInOpenTransactionUndoesOnlyItself();
     void syncRowsFollowStatusAndRevision();
     void removingSyncRowsOfADocument();
     void storedStatusTexts_data();
@@ -223,6 +237,81 @@ void TestAnnotationMapper::failedInsertKeepsTheStoredRows()
     tables.mapper.fetchAllHighlights(&documentIds, &highlights);
     QCOMPARE(highlights.value(HighlightUuid)->region(), threeLines());
     QCOMPARE(highlights.value(other->uuid())->region(), threeLines().mid(0, 1));
+}
+
+enum class FailingWrite { NoteReplaced, HighlightReplaced, NoteMarkedRemoved, NoteRemoved };
+
+void TestAnnotationMapper::failedWriteInOpenTransactionUndoesOnlyItself_data()
+{
+    QTest::addColumn<FailingWrite>("write");
+    QTest::addColumn<QString>("trigger");
+    // Each trigger lets the unit's first step through and refuses a later one.
+    QTest::newRow("note replaced")
+        << FailingWrite::NoteReplaced
+        << u"BEFORE INSERT ON FileNotes WHEN NEW.uuid = '%1'"_s.arg(NoteUuid);
+    QTest::newRow("highlight replaced")
+        << FailingWrite::HighlightReplaced
+        << u"BEFORE INSERT ON FileHighlightRects WHEN (SELECT COUNT(*) FROM FileHighlightRects "
+           "WHERE highlightId = NEW.highlightId) >= 1"_s;
+    QTest::newRow("note marked removed")
+        << FailingWrite::NoteMarkedRemoved << u"BEFORE UPDATE OF unlinked ON FileNotes"_s;
+    QTest::newRow("highlight and note removed")
+        << FailingWrite::NoteRemoved << u"BEFORE DELETE ON FileNotes"_s;
+}
+
+void TestAnnotationMapper::failedWriteInOpenTransactionUndoesOnlyItself()
+{
+    QFETCH(FailingWrite, write);
+    QFETCH(QString, trigger);
+    AnnotationTables tables;
+    QVERIFY(tables.mapper.save(makeNote(u"stored"_s), 7));
+    QVERIFY(tables.mapper.save(makeHighlight(threeLines()), 7));
+    QVERIFY(tables.mapper.saveNewSyncInfo(makeNote(u"stored"_s)));
+    // Note and highlight share the uuid, so that every unit removes the highlight's rows before
+    // it fails: that removal must be undone too.
+    QVERIFY(tables.library.exec(u"UPDATE FileHighlights SET uuid = '%1'"_s.arg(NoteUuid)));
+
+    SqliteDatabase *database = tables.library.database();
+    database->startTransaction();
+    const QSharedPointer<PdfNote> other = makeNote(u"other"_s, QString());
+    QVERIFY(tables.mapper.save(other, 8));
+    QVERIFY(tables.library.exec(
+        u"CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'injected'); END"_s.arg(
+            trigger)));
+    switch (write) {
+    case FailingWrite::NoteReplaced:
+        QVERIFY(!tables.mapper.save(makeNote(u"replacement"_s), 7));
+        break;
+    case FailingWrite::HighlightReplaced:
+        QVERIFY(!tables.mapper.save(makeHighlight(threeLines().mid(1), NoteUuid), 7));
+        break;
+    case FailingWrite::NoteMarkedRemoved:
+        QVERIFY(!tables.mapper.saveSyncInfo(NoteUuid, Annotation::Note, Removed, 5));
+        break;
+    case FailingWrite::NoteRemoved:
+        QVERIFY(!tables.mapper.removeLocalData(NoteUuid));
+        break;
+    }
+    QCOMPARE(tables.handler.failures, 1);
+    QVERIFY(database->endTransaction());
+
+    QCOMPARE(tables.committed(u"SELECT note FROM FileNotes WHERE uuid = '%1'"_s.arg(other->uuid()))
+                 .toString(),
+        u"other"_s);
+    QCOMPARE(tables.committed(u"SELECT note FROM FileNotes WHERE uuid = '%1'"_s.arg(NoteUuid))
+                 .toString(),
+        u"stored"_s);
+    QCOMPARE(tables.committed(u"SELECT unlinked FROM FileNotes WHERE uuid = '%1'"_s.arg(NoteUuid))
+                 .toString(),
+        u"false"_s);
+    QCOMPARE(tables.committed(u"SELECT status || revision FROM RemoteFileNotes"_s).toString(),
+        u"ObjectCreated0"_s);
+    QCOMPARE(tables.committed(u"SELECT COUNT(*) FROM FileHighlights"_s).toInt(), 1);
+    QCOMPARE(tables
+                 .committed(u"SELECT COUNT(*) FROM FileHighlightRects WHERE highlightId = "
+                            "(SELECT id FROM FileHighlights)"_s)
+                 .toInt(),
+        3);
 }
 
 void TestAnnotationMapper::syncRowsFollowStatusAndRevision()

@@ -5,6 +5,8 @@
 #include <common/CountingSqlErrorHandler.h>
 #include <common/SchemaDatabase.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 #include <shared/SqliteUtils.h>
 
 #include <QSignalSpy>
@@ -23,11 +25,22 @@ public:
     {
         return SqliteUtils::queryResultOneData(library.database(), sql);
     }
+    // What the file holds, read on a connection of its own: only committed writes.
+    QVariant committed(const QString &sql) const
+    {
+        SqliteDatabase reader;
+        if (!reader.open(library.filePath(), SqliteDatabase::ReadOnly))
+            return {};
+        SqliteQuery query(&reader);
+        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+    }
 
     SchemaDatabase library { QStringList { LocalDataSchema::resourcePath() } };
     CountingSqlErrorHandler handler;
     EventMapper mapper { library.database(), &handler };
 };
+
+enum class FailingWrite { OneEvent, EventList, OldEventsDeleted };
 
 Event makeEvent(int id, Event::Type type = Event::Import, bool sent = false)
 {
@@ -56,6 +69,8 @@ private Q_SLOTS:
     void sentEventsCountInBothForms();
     void unknownNamesAreLeftOut();
     void failedEventWritesNoAttributes();
+    void failedWriteInOpenTransactionUndoesOnlyItself_data();
+    void failedWriteInOpenTransactionUndoesOnlyItself();
     void deleteOldEventsKeepsTheNewest_data();
     void deleteOldEventsKeepsTheNewest();
     void inMemoryLogHandsOverInOrder();
@@ -147,6 +162,68 @@ void TestEventMapper::failedEventWritesNoAttributes()
     QVERIFY(!tables.mapper.save(QList<Event> { makeEvent(8), refused, makeEvent(9) }));
     QCOMPARE(tables.handler.failures, 2);
     QCOMPARE(tables.mapper.totalNumberEvents(), 1);
+}
+
+void TestEventMapper::failedWriteInOpenTransactionUndoesOnlyItself_data()
+{
+    QTest::addColumn<FailingWrite>("write");
+    QTest::addColumn<QString>("trigger");
+    // Each trigger lets the unit's first row through and refuses a later one.
+    QTest::newRow("one event") << FailingWrite::OneEvent
+                               << u"BEFORE INSERT ON EventAttributes WHEN NEW.eventId = 20 AND "
+                                  "NEW.attribute = 'Url'"_s;
+    QTest::newRow("event list") << FailingWrite::EventList
+                                << u"BEFORE INSERT ON EventLog WHEN NEW.id = 21"_s;
+    QTest::newRow("old events deleted")
+        << FailingWrite::OldEventsDeleted << u"BEFORE DELETE ON EventLog"_s;
+}
+
+void TestEventMapper::failedWriteInOpenTransactionUndoesOnlyItself()
+{
+    QFETCH(FailingWrite, write);
+    QFETCH(QString, trigger);
+    EventTables tables;
+    QList<Event> stored;
+    for (int id = 1; id <= 3; ++id) {
+        Event event = makeEvent(id);
+        event.addAttribute(Event::Page, id);
+        stored.append(event);
+    }
+    QVERIFY(tables.mapper.save(stored));
+
+    SqliteDatabase *database = tables.library.database();
+    database->startTransaction();
+    QVERIFY(tables.mapper.save(makeEvent(10)));
+    QVERIFY(tables.library.exec(
+        u"CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'injected'); END"_s.arg(
+            trigger)));
+    Event failing = makeEvent(20);
+    failing.addAttribute(Event::Page, 20);
+    failing.addAttribute(Event::Url, u"https://example.org"_s);
+    switch (write) {
+    case FailingWrite::OneEvent:
+        QVERIFY(!tables.mapper.save(failing));
+        break;
+    case FailingWrite::EventList:
+        QVERIFY(!tables.mapper.save(QList<Event> { makeEvent(20), makeEvent(21) }));
+        break;
+    case FailingWrite::OldEventsDeleted:
+        QVERIFY(!tables.mapper.deleteElementsIdLessThan(3));
+        break;
+    }
+    QCOMPARE(tables.handler.failures, 1);
+    QVERIFY(database->endTransaction());
+
+    QCOMPARE(
+        tables.committed(u"SELECT group_concat(id) FROM (SELECT id FROM EventLog ORDER BY id)"_s)
+            .toString(),
+        u"1,2,3,10"_s);
+    QCOMPARE(
+        tables
+            .committed(u"SELECT group_concat(eventId) FROM (SELECT eventId FROM EventAttributes "
+                       "ORDER BY eventId)"_s)
+            .toString(),
+        u"1,2,3"_s);
 }
 
 void TestEventMapper::deleteOldEventsKeepsTheNewest_data()

@@ -6,7 +6,7 @@
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 #include <shared/DebugLog.h>
-#include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteUtils.h>
 
 #include <QList>
@@ -68,8 +68,8 @@ void AnnotationService::documentRemoved(int documentId)
                 syncedTypes.append(type);
         }
 
-        SqlTransaction transaction(database);
-        bool removed = true;
+        SqlSavepoint unit(database);
+        bool removed = unit.isActive();
         for (const QString &uuid : std::as_const(stored)) {
             for (Annotation::Type type : std::as_const(syncedTypes))
                 removed = removed && m_mapper->removeSyncInfo(uuid, type);
@@ -77,10 +77,8 @@ void AnnotationService::documentRemoved(int documentId)
             if (!removed)
                 break;
         }
-        if (!removed) {
+        if (!removed || !unit.commit())
             LOG_STANDARD << "annotations of document" << documentId << "not removed";
-            transaction.rollback();
-        }
     }
 
     // The document leaves memory whatever the database did, and its annotations with it.

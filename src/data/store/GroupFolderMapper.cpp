@@ -8,6 +8,7 @@
 #include <data/sidebar/SyncedFilter.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QHash>
@@ -121,31 +122,31 @@ void GroupFolderMapper::updateSyncData(int id, SyncedFilter *filter)
     LOG_ASSERT(filter, return );
     Folder *folder = qobject_cast<Folder *>(filter);
     const QString table = folder ? u"Folders"_s : u"Groups"_s;
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
+    if (!unit.isActive())
+        return;
     const std::unique_ptr<SqlQuery> query(newQuery(
         u"UPDATE %1 SET access = :access, syncPolicy = :syncPolicy, downloadFilesPolicy = "
         ":downloadFilesPolicy, uploadFilesPolicy = :uploadFilesPolicy, publicUrl = :publicUrl "
         "WHERE id = :id"_s.arg(table)));
     bindPolicies(query.get(), filter);
     query->bindValue(":id", id);
-    if (!query->exec()) {
-        transaction.rollback();
-        return;
-    }
-    if (!folder)
-        return;
-    if (!query->prepare(
-            u"UPDATE %1 SET description = :description, creatorName = "
-            ":creatorName,creatorProfileUrl = :creatorProfileUrl WHERE id = :id"_s.arg(table))) {
-        transaction.rollback();
-        return;
-    }
-    query->bindValue(":description", folder->description());
-    query->bindValue(":creatorName", folder->creatorName());
-    query->bindValue(":creatorProfileUrl", folder->creatorProfileUrl().toString());
-    query->bindValue(":id", id);
     if (!query->exec())
-        transaction.rollback();
+        return;
+    if (folder) {
+        if (!query->prepare(
+                u"UPDATE %1 SET description = :description, creatorName = "
+                ":creatorName,creatorProfileUrl = :creatorProfileUrl WHERE id = :id"_s.arg(table)))
+            return;
+        query->bindValue(":description", folder->description());
+        query->bindValue(":creatorName", folder->creatorName());
+        query->bindValue(":creatorProfileUrl", folder->creatorProfileUrl().toString());
+        query->bindValue(":id", id);
+        if (!query->exec())
+            return;
+    }
+    if (!unit.commit())
+        LOG_STANDARD << "sync data of" << table << "row" << id << "not saved";
 }
 
 QList<Folder *> GroupFolderMapper::fetchAllFolders(

@@ -1,6 +1,8 @@
 #include "ImportHistoryMapper.h"
 
+#include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 
 using namespace Qt::StringLiterals;
 
@@ -64,34 +66,34 @@ int ImportHistoryMapper::importsFromPath(const QString &path)
 // half-made row behind.
 void ImportHistoryMapper::setImportsFromPath(const QString &path, int count)
 {
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
     SqlQuery *query
         = cachedQuery(u"UPDATE ImportHistory SET importCount = :importCount WHERE path = :path"_s);
     query->bindValue(":importCount", count);
     query->bindValue(":path", path);
-    if (!ensurePathIsKnown(path) || !query->exec())
-        transaction.rollback();
+    if (!unit.isActive() || !ensurePathIsKnown(path) || !query->exec() || !unit.commit())
+        LOG_STANDARD << "import history of" << path << "not saved";
 }
 
 void ImportHistoryMapper::incrementImportsFromPath(const QString &path)
 {
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
     SqlQuery *query
         = cachedQuery(u"UPDATE ImportHistory SET importCount = importCount+1 WHERE path = :path"_s);
     query->bindValue(":path", path);
-    if (!ensurePathIsKnown(path) || !query->exec())
-        transaction.rollback();
+    if (!unit.isActive() || !ensurePathIsKnown(path) || !query->exec() || !unit.commit())
+        LOG_STANDARD << "import history of" << path << "not saved";
 }
 
 void ImportHistoryMapper::setIgnorePath(const QString &path, bool ignore)
 {
-    SqlTransaction transaction(database());
+    SqlSavepoint unit(database());
     SqlQuery *query
         = cachedQuery(u"UPDATE ImportHistory SET ignore = :ignore WHERE path = :path"_s);
     query->bindValue(":ignore", ignore ? 1 : 0);
     query->bindValue(":path", path);
-    if (!ensurePathIsKnown(path) || !query->exec())
-        transaction.rollback();
+    if (!unit.isActive() || !ensurePathIsKnown(path) || !query->exec() || !unit.commit())
+        LOG_STANDARD << "import history of" << path << "not saved";
 }
 
 bool ImportHistoryMapper::isPathIgnored(const QString &path)

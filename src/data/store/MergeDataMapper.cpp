@@ -4,6 +4,7 @@
 
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QJsonArray>
@@ -327,16 +328,18 @@ QString MergeDataMapper::fetchVersion(int documentId)
 
 void MergeDataMapper::recordBaseFolders(int documentId, const QList<int> &folderIds)
 {
-    SqlTransaction transaction(database());
+    const auto notSaved
+        = [documentId] { LOG_STANDARD << "base folders of document" << documentId << "not saved"; };
+    SqlSavepoint unit(database());
+    if (!unit.isActive())
+        return notSaved();
     SqlQuery *clear
         = cachedQuery(u"DELETE FROM %1 WHERE documentId = :documentId"_s.arg(m_foldersTable));
     clear->bindValue(":documentId", documentId);
     const bool cleared = clear->exec();
     clear->reset();
-    if (!cleared) {
-        transaction.rollback();
-        return;
-    }
+    if (!cleared)
+        return notSaved();
     SqlQuery *insert
         = cachedQuery(u"INSERT INTO %1 VALUES (:documentId,:folderId)"_s.arg(m_foldersTable));
     insert->bindValue(":documentId", documentId);
@@ -344,12 +347,11 @@ void MergeDataMapper::recordBaseFolders(int documentId, const QList<int> &folder
         insert->bindValue(":folderId", folderId);
         const bool ok = insert->exec();
         insert->reset();
-        if (!ok) {
-            LOG_STANDARD << "base folders of document" << documentId << "not saved";
-            transaction.rollback();
-            return;
-        }
+        if (!ok)
+            return notSaved();
     }
+    if (!unit.commit())
+        notSaved();
 }
 
 QList<int> MergeDataMapper::fetchBaseFolders(int documentId)

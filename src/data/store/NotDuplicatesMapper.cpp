@@ -2,6 +2,7 @@
 
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlSavepoint.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,25 +25,26 @@ QStringList NotDuplicatesMapper::filterCluster(const QStringList &) const
 
 void NotDuplicatesMapper::save(const QString &uuid, const QSet<QString> &notDuplicates)
 {
-    SqlTransaction transaction(database());
+    const auto notSaved = [&uuid] {
+        LOG_STANDARD << "not-duplicate pairs of" << uuid << "not saved; the stored ones stay";
+    };
+    SqlSavepoint unit(database());
+    if (!unit.isActive())
+        return notSaved();
     SqlQuery *remove = cachedQuery(u"DELETE from NotDuplicates WHERE uuid1 = :uuid"_s);
     remove->bindValue(":uuid", uuid);
-    if (!remove->exec()) {
-        LOG_STANDARD << "not-duplicate pairs of" << uuid << "not saved; the stored ones stay";
-        transaction.rollback();
-        return;
-    }
+    if (!remove->exec())
+        return notSaved();
     SqlQuery *insert
         = cachedQuery(u"INSERT or ignore into NotDuplicates values (:uuid1, :uuid2)"_s);
     insert->bindValue(":uuid1", uuid);
     for (const QString &other : notDuplicates) {
         insert->bindValue(":uuid2", other);
-        if (!insert->exec()) {
-            LOG_STANDARD << "not-duplicate pairs of" << uuid << "not saved; the stored ones stay";
-            transaction.rollback();
-            return;
-        }
+        if (!insert->exec())
+            return notSaved();
     }
+    if (!unit.commit())
+        notSaved();
 }
 
 QHash<QString, QSet<QString>> NotDuplicatesMapper::fetchAll()

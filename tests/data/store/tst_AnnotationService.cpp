@@ -12,6 +12,7 @@
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 #include <quillery/Uuid.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
 #include <QSignalSpy>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void reopenedLibraryIsKnownByUuidFileAndDocument();
     void removingADocumentDropsItsAnnotations_data();
     void removingADocumentDropsItsAnnotations();
+    void failedRemovalKeepsTheRowsAndIsReported_data();
     void failedRemovalKeepsTheRowsAndIsReported();
 
 private:
@@ -243,8 +245,16 @@ void TestAnnotationService::removingADocumentDropsItsAnnotations()
     }
 }
 
+void TestAnnotationService::failedRemovalKeepsTheRowsAndIsReported_data()
+{
+    QTest::addColumn<bool>("enclosed");
+    QTest::newRow("alone") << false;
+    QTest::newRow("in an open transaction") << true;
+}
+
 void TestAnnotationService::failedRemovalKeepsTheRowsAndIsReported()
 {
+    QFETCH(bool, enclosed);
     const Library library;
     writeLibrary(library, false);
     if (QTest::currentTestFailed())
@@ -252,25 +262,43 @@ void TestAnnotationService::failedRemovalKeepsTheRowsAndIsReported()
 
     auto store = openLibraryStore(*m_dir);
     const Document::Pointer first = store->documentFromUuid(library.first);
-    QVERIFY(first);
+    const Document::Pointer second = store->documentFromUuid(library.second);
+    QVERIFY(first && second);
     const int firstId = first->id();
-    SqliteQuery trigger(store->database());
-    QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE DELETE ON FileNotes "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    SqliteDatabase *database = store->database();
+    const Annotation::Pointer other = makeNote(HashB);
+    if (enclosed) {
+        database->startTransaction();
+        AnnotationMapper mapper(database, nullptr);
+        QVERIFY(mapper.save(other, second->id()));
+    }
+    // The document's highlight may be removed before its note fails: that is undone too.
+    SqliteQuery trigger(database);
+    QVERIFY(trigger.exec(u"CREATE TEMP TRIGGER refuse BEFORE DELETE ON FileNotes "
+                         "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s));
     QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
 
     store->removeDocument(first);
 
     QVERIFY(errors.count() >= 1);
+    if (enclosed)
+        QVERIFY(database->endTransaction());
+    // Read in the file, past whatever transaction the store still holds open.
+    SqliteDatabase reader;
+    QVERIFY(reader.open(database->filePath(), SqliteDatabase::ReadOnly));
+    const auto committed = [&reader](const QString &sql) {
+        SqliteQuery query(&reader);
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    };
+    QCOMPARE(committed(u"SELECT COUNT(*) FROM FileNotes WHERE documentId = %1"_s.arg(firstId)), 1);
     QCOMPARE(
-        count(store.get(), u"SELECT COUNT(*) FROM FileNotes WHERE documentId = %1"_s.arg(firstId)),
-        1);
-    QCOMPARE(count(store.get(),
-                 u"SELECT COUNT(*) FROM FileHighlights WHERE documentId = %1"_s.arg(firstId)),
-        1);
-    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileHighlightRects"_s), 3);
-    // The document's own removal goes back with its annotations'.
-    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM Documents WHERE id = %1"_s.arg(firstId)), 1);
+        committed(u"SELECT COUNT(*) FROM FileHighlights WHERE documentId = %1"_s.arg(firstId)), 1);
+    QCOMPARE(committed(u"SELECT COUNT(*) FROM FileHighlightRects"_s), 3);
+    QCOMPARE(committed(u"SELECT COUNT(*) FROM FileNotes WHERE uuid = '%1'"_s.arg(other->uuid())),
+        enclosed ? 1 : 0);
+    // Only the annotations' unit is undone: the document's own removal, a unit of its own, is
+    // kept, as it is in memory.
+    QCOMPARE(committed(u"SELECT COUNT(*) FROM Documents WHERE id = %1"_s.arg(firstId)), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAnnotationService)

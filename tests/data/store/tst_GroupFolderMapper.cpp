@@ -9,6 +9,8 @@
 #include <data/store/DataStoreSchema.h>
 #include <data/store/GroupFolderMapper.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 
 #include <QObject>
 #include <QTest>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void unknownStoredKeysAreDefaulted_data();
     void unknownStoredKeysAreDefaulted();
     void updatesAndRemoval();
+    void failedSyncDataUpdateInOpenTransactionUndoesOnlyItself();
     void syncRows();
     void groupRoundTrip();
     void sharedGroupBeforeLibraryHasNoLibrary();
@@ -40,6 +43,7 @@ private Q_SLOTS:
 
 private:
     QVariant cell(const QString &sql) const;
+    QVariant committed(const QString &sql) const;
     Folder *newFolder(const QString &name);
 
     std::unique_ptr<SchemaDatabase> m_database;
@@ -70,6 +74,16 @@ QVariant TestGroupFolderMapper::cell(const QString &sql) const
     if (!query.exec(sql) || !query.next())
         return {};
     return query.value(0);
+}
+
+// What the file holds, read on a connection of its own: only committed writes.
+QVariant TestGroupFolderMapper::committed(const QString &sql) const
+{
+    SqliteDatabase reader;
+    if (!reader.open(m_database->filePath(), SqliteDatabase::ReadOnly))
+        return {};
+    SqliteQuery query(&reader);
+    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
 }
 
 Folder *TestGroupFolderMapper::newFolder(const QString &name)
@@ -232,6 +246,34 @@ void TestGroupFolderMapper::updatesAndRemoval()
     m_mapper->removeGroup(5);
     QCOMPARE(cell(u"SELECT COUNT(*) FROM Groups"_s).toInt(), 0);
     QVERIFY(m_errors.statements.isEmpty());
+}
+
+void TestGroupFolderMapper::failedSyncDataUpdateInOpenTransactionUndoesOnlyItself()
+{
+    Folder *folder = newFolder(u"shared"_s);
+    folder->setDescription(u"old"_s);
+    const int id = m_mapper->saveNewFolder(folder, -1);
+    QVERIFY(id > 0);
+
+    SqliteDatabase *database = m_database->database();
+    database->startTransaction();
+    const int other = m_mapper->saveNewFolder(newFolder(u"other"_s), -1);
+    QVERIFY(other > 0);
+    // The policies are written first; the description update after them fails.
+    QVERIFY(m_database->exec(u"CREATE TEMP TRIGGER refuse BEFORE UPDATE OF description ON "
+                             "Folders BEGIN SELECT RAISE(ABORT, 'injected'); END"_s));
+    folder->setPublicUrl(QUrl(u"https://example.org/shared"_s));
+    folder->setDescription(u"new"_s);
+    m_mapper->updateSyncData(id, folder);
+    QCOMPARE(m_errors.statements.size(), 1);
+    QVERIFY(database->endTransaction());
+
+    QCOMPARE(
+        committed(u"SELECT name FROM Folders WHERE id = %1"_s.arg(other)).toString(), u"other"_s);
+    QCOMPARE(
+        committed(u"SELECT publicUrl || '|' || description FROM Folders WHERE id = %1"_s.arg(id))
+            .toString(),
+        u"|old"_s);
 }
 
 void TestGroupFolderMapper::syncRows()

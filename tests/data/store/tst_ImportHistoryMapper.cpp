@@ -3,6 +3,8 @@
 #include <data/store/DataStoreSchema.h>
 #include <data/store/ImportHistoryMapper.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 
 #include <QObject>
 #include <QTest>
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void pathsAreTakenAsGiven();
     void clearHistoryForgetsEverything();
     void failedUpdateLeavesNoRowAndIsReported();
+    void failedUpdateInOpenTransactionUndoesOnlyItself_data();
+    void failedUpdateInOpenTransactionUndoesOnlyItself();
 
 private:
     int rowCount() const;
@@ -151,6 +155,43 @@ void TestImportHistoryMapper::failedUpdateLeavesNoRowAndIsReported()
     mapper.incrementImportsFromFolder(u"/a"_s);
     QCOMPARE(rowCount(), 0);
     QCOMPARE(handler.failures, 2);
+}
+
+void TestImportHistoryMapper::failedUpdateInOpenTransactionUndoesOnlyItself_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::newRow("count set") << 0;
+    QTest::newRow("count incremented") << 1;
+    QTest::newRow("ignore mark set") << 2;
+}
+
+void TestImportHistoryMapper::failedUpdateInOpenTransactionUndoesOnlyItself()
+{
+    QFETCH(int, setter);
+    const QString refused = u"/refused"_s;
+    SqliteDatabase *database = m_database->database();
+    database->startTransaction();
+    m_mapper->setImportsFromFolder(u"/kept"_s, 3);
+    // The row is added first; the update after it fails.
+    QVERIFY(m_database->exec(u"CREATE TEMP TRIGGER refuse BEFORE UPDATE ON ImportHistory WHEN "
+                             "OLD.path = '/refused' BEGIN SELECT RAISE(ABORT, 'injected'); END"_s));
+    CountingSqlErrorHandler handler;
+    ImportHistoryMapper mapper(database, &handler);
+    if (setter == 0)
+        mapper.setImportsFromFolder(refused, 5);
+    else if (setter == 1)
+        mapper.incrementImportsFromFolder(refused);
+    else
+        mapper.setIgnoreFolder(refused, true);
+    QCOMPARE(handler.failures, 1);
+    QVERIFY(database->endTransaction());
+
+    SqliteDatabase reader;
+    QVERIFY(reader.open(m_database->filePath(), SqliteDatabase::ReadOnly));
+    SqliteQuery query(&reader);
+    QVERIFY(query.exec(u"SELECT group_concat(path || '=' || importCount) FROM ImportHistory"_s));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), u"/kept=3"_s);
 }
 
 QTEST_GUILESS_MAIN(TestImportHistoryMapper)

@@ -4,10 +4,13 @@
 #include <data/store/DataStoreSchema.h>
 #include <data/store/MergeDataMapper.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 
 #include <QObject>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void storedValues();
     void baseAndConflictValues();
     void clearingAndDeleting();
+    void failedBaseFoldersInOpenTransactionUndoOnlyThemselves();
     void fieldIdsAndVersions();
 
 private:
@@ -164,6 +168,27 @@ void TestMergeDataMapper::clearingAndDeleting()
     QVERIFY(m_mapper->fetchBaseFolders(2).isEmpty());
     QVERIFY(m_mapper->fetchVersion(2).isNull());
     QCOMPARE(m_mapper->fetchVersion(1), u"v1"_s);
+}
+
+void TestMergeDataMapper::failedBaseFoldersInOpenTransactionUndoOnlyThemselves()
+{
+    m_mapper->recordBaseFolders(1, { 3, 4 });
+    SqliteDatabase *database = m_database->database();
+    database->startTransaction();
+    m_mapper->recordVersion(2, u"v2"_s);
+    // The old folders are deleted first; the second new one fails.
+    QVERIFY(m_database->exec(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON DocumentFoldersBase "
+                             "WHEN NEW.folderId = 6 BEGIN SELECT RAISE(ABORT, 'injected'); END"_s));
+    m_mapper->recordBaseFolders(1, { 5, 6 });
+    QVERIFY(database->endTransaction());
+
+    SqliteDatabase reader;
+    QVERIFY(reader.open(m_database->filePath(), SqliteDatabase::ReadOnly));
+    MergeDataMapper committed(&reader, nullptr);
+    QCOMPARE(committed.fetchVersion(2), u"v2"_s);
+    QList<int> folders = committed.fetchBaseFolders(1);
+    std::sort(folders.begin(), folders.end());
+    QCOMPARE(folders, (QList<int> { 3, 4 }));
 }
 
 void TestMergeDataMapper::fieldIdsAndVersions()

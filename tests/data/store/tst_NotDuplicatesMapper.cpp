@@ -1,6 +1,8 @@
 #include <common/SchemaDatabase.h>
 #include <data/store/DataStoreSchema.h>
 #include <data/store/NotDuplicatesMapper.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 
 #include <QObject>
 #include <QTest>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void saveReplacesOnlyTheGivenDocumentsPartners();
     void questionsAreLeftToTheFinder();
     void failedSaveKeepsTheStoredPartners();
+    void failedSaveInOpenTransactionUndoesOnlyItself();
     void cleanupDropsPairsOfRemovedDocuments();
 
 private:
@@ -87,6 +90,27 @@ void TestNotDuplicatesMapper::failedSaveKeepsTheStoredPartners()
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
     m_mapper->save(u"u"_s, QStringList { u"a"_s, u"b"_s });
     QCOMPARE(m_mapper->fetchAll(), (Record { { u"u"_s, { u"a"_s } } }));
+}
+
+void TestNotDuplicatesMapper::failedSaveInOpenTransactionUndoesOnlyItself()
+{
+    m_mapper->save(u"u"_s, QStringList { u"a"_s });
+    SqliteDatabase *database = m_database->database();
+    database->startTransaction();
+    m_mapper->save(u"k"_s, QStringList { u"x"_s });
+    // The old pairs of u are deleted first; the new pair u-b fails.
+    QVERIFY(m_database->exec(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON NotDuplicates WHEN "
+                             "NEW.uuid2 = 'b' BEGIN SELECT RAISE(ABORT, 'injected'); END"_s));
+    m_mapper->save(u"u"_s, QStringList { u"a"_s, u"b"_s });
+    QVERIFY(database->endTransaction());
+
+    SqliteDatabase reader;
+    QVERIFY(reader.open(m_database->filePath(), SqliteDatabase::ReadOnly));
+    SqliteQuery query(&reader);
+    QVERIFY(query.exec(u"SELECT group_concat(pair) FROM (SELECT uuid1 || '-' || uuid2 AS pair "
+                       "FROM NotDuplicates ORDER BY pair)"_s));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), u"k-x,u-a"_s);
 }
 
 void TestNotDuplicatesMapper::cleanupDropsPairsOfRemovedDocuments()
