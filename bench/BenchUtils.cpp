@@ -7,10 +7,13 @@
 #include <quillery/Uuid.h>
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -67,14 +70,27 @@ void registerLibraryTypes()
     Quillery::Uuid::registerMetaType();
 }
 
-std::unique_ptr<LocalDataStore> openLibrary(const QString &dataDirectory, const QString &key)
+std::unique_ptr<LocalDataStore> openLibrary(
+    const QString &dataDirectory, const QString &key, qint64 *longestPause)
 {
     auto store = std::make_unique<LocalDataStore>();
     // The benchmarks run no other event loop: this one is theirs while the library opens.
     QEventLoop loop;
     QObject::connect(store.get(), &LocalDataStore::opened, &loop, &QEventLoop::quit);
+    // A timer that fires on every turn of the loop measures how long the loop stood still.
+    qint64 longest = 0;
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, &loop,
+        [&longest, &sinceTurn] { longest = std::max(longest, sinceTurn.restart()); });
+    turns.start();
+    sinceTurn.start();
     store->open(dataDirectory, key);
     loop.exec();
+    longest = std::max(longest, sinceTurn.elapsed());
+    if (longestPause)
+        *longestPause = longest;
     if (!store->isOpen()) {
         printLine(u"could not open the library, error %1"_s.arg(store->openError()));
         return nullptr;

@@ -30,6 +30,9 @@ bool libraryFileArgument(
 void registerLibraryTypes();
 
 // Opens the library; prints the error and returns null when it does not open.
-std::unique_ptr<LocalDataStore> openLibrary(const QString &dataDirectory, const QString &key);
+// Opens the library and runs the event loop until it is loaded; longestPause, when given, is
+// the longest time in ms the loop stood still meanwhile.
+std::unique_ptr<LocalDataStore> openLibrary(
+    const QString &dataDirectory, const QString &key, qint64 *longestPause = nullptr);
 
 } // namespace BenchUtils

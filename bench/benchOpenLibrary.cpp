@@ -73,13 +73,15 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    auto store = BenchUtils::openLibrary(dataDirectory, key);
+    qint64 longestPause = 0;
+    auto store = BenchUtils::openLibrary(dataDirectory, key, &longestPause);
     const qint64 elapsed = timer.elapsed();
     if (!store)
         return 1;
     BenchUtils::printLine(u"documents: %1"_s.arg(store->libraryGroup()->documents().size()));
     BenchUtils::printLine(u"folders: %1"_s.arg(store->libraryGroup()->allFolders().size()));
     BenchUtils::printLine(u"open to loaded: %1 ms"_s.arg(elapsed));
+    BenchUtils::printLine(u"longest pause of the event loop meanwhile: %1 ms"_s.arg(longestPause));
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     timer.restart();
     store.reset();

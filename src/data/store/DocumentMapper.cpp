@@ -9,6 +9,7 @@
 #include <shared/SqliteDatabase.h>
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QMetaType>
 #include <QSet>
 #include <QThread>
@@ -224,7 +225,7 @@ void DocumentMapper::populateDocumentsTable(SqliteDatabase *database)
     }
 }
 
-QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype documentsPerSlice)
+std::optional<DocumentMapper::SlicePlan> DocumentMapper::planSlices(qsizetype documentsPerSlice)
 {
     SqliteDatabase *connection = database();
     const QString path = connection->filePath();
@@ -232,13 +233,13 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
     // by this one.
     connection->commitAutoTransaction();
     if (path.isEmpty() || path == ":memory:"_L1 || connection->hasActiveTransaction())
-        return fetchDocuments({});
+        return std::nullopt;
 
     QList<int> ids;
     {
         SqlQuery query(connection);
         if (!query.exec(u"SELECT id FROM Documents ORDER BY id"_s))
-            return fetchDocuments({});
+            return std::nullopt;
         while (query.next())
             ids.append(query.value(0).toInt());
     }
@@ -247,27 +248,32 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
     const qsizetype sliceCount = std::min<qsizetype>(
         threads * SlicesPerThread, ids.size() / std::max<qsizetype>(documentsPerSlice, 1));
     if (sliceCount < 2)
-        return fetchDocuments({});
+        return std::nullopt;
 
-    QList<IdRange> ranges;
-    QList<qsizetype> expected;
+    SlicePlan plan;
+    plan.path = path;
+    plan.threads = int(std::min<qsizetype>(threads, sliceCount));
     for (qsizetype slice = 0; slice < sliceCount; ++slice) {
         const qsizetype first = ids.size() * slice / sliceCount;
         const qsizetype last = ids.size() * (slice + 1) / sliceCount - 1;
-        ranges.append(IdRange{ranges.isEmpty() ? std::numeric_limits<int>::min() : ids.at(first),
-            slice + 1 == sliceCount ? std::numeric_limits<int>::max() : ids.at(last)});
-        expected.append(last - first + 1);
+        plan.ranges.append(
+            IdRange{plan.ranges.isEmpty() ? std::numeric_limits<int>::min() : ids.at(first),
+                slice + 1 == sliceCount ? std::numeric_limits<int>::max() : ids.at(last)});
+        plan.expected.append(last - first + 1);
     }
-    const qsizetype total = ids.size();
-    ids = QList<int>();
+    plan.total = ids.size();
+    return plan;
+}
 
+std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const SlicePlan &plan)
+{
     // A pool of its own: the shared pool may be busy with work that waits for this thread.
     QThreadPool pool;
-    pool.setMaxThreadCount(int(std::min<qsizetype>(threads, sliceCount)));
+    pool.setMaxThreadCount(plan.threads);
     QList<QFuture<std::optional<QList<QSharedPointer<Document>>>>> slices;
-    for (const IdRange &range : std::as_const(ranges)) {
-        slices.append(QtConcurrent::run(
-            &pool, [path, range]() -> std::optional<QList<QSharedPointer<Document>>> {
+    for (const IdRange &range : std::as_const(plan.ranges)) {
+        slices.append(QtConcurrent::run(&pool,
+            [path = plan.path, range]() -> std::optional<QList<QSharedPointer<Document>>> {
                 SqliteDatabase slice;
                 if (!slice.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
                     return std::nullopt;
@@ -280,22 +286,59 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
             }));
     }
     QList<QSharedPointer<Document>> documents;
-    documents.reserve(total);
+    documents.reserve(plan.total);
     bool complete = true;
     for (qsizetype i = 0; i < slices.size(); ++i) {
         std::optional<QList<QSharedPointer<Document>>> result = slices[i].result();
         // Every row of a slice makes a document: a short slice also means a failed reading.
-        if (result && result->size() == expected.at(i))
+        if (result && result->size() == plan.expected.at(i))
             documents.append(std::move(*result));
         else
             complete = false;
     }
-    if (complete)
-        return documents;
-    LOG_STANDARD << "Reading the library again on one connection;" << path
+    if (!complete)
+        return std::nullopt;
+    return documents;
+}
+
+QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype documentsPerSlice)
+{
+    const std::optional<SlicePlan> plan = planSlices(documentsPerSlice);
+    if (!plan)
+        return fetchDocuments({});
+    std::optional<QList<QSharedPointer<Document>>> documents = readSlices(*plan);
+    if (documents)
+        return std::move(*documents);
+    LOG_STANDARD << "Reading the library again on one connection;" << plan->path
                  << "could not be read in slices";
-    documents.clear();
     return fetchDocuments({});
+}
+
+void DocumentMapper::fetchAllDocumentsLater(QObject *context,
+    std::function<void(QList<QSharedPointer<Document>>)> done, qsizetype documentsPerSlice)
+{
+    LOG_ASSERT(context && done, return );
+    const std::optional<SlicePlan> plan = planSlices(documentsPerSlice);
+    if (!plan) {
+        // Read on this connection: a small, in-memory or uncommitted library.
+        done(fetchDocuments({}));
+        return;
+    }
+    using Result = std::optional<QList<QSharedPointer<Document>>>;
+    auto *watcher = new QFutureWatcher<Result>(context); // deleted when it has answered
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+        [this, watcher, path = plan->path, done = std::move(done)] {
+            watcher->deleteLater();
+            Result documents = watcher->result();
+            if (!documents) {
+                LOG_STANDARD << "Reading the library again on one connection;" << path
+                             << "could not be read in slices";
+                documents = fetchDocuments({});
+            }
+            done(std::move(*documents));
+        });
+    // The slices are waited for on a worker thread, never on this one.
+    watcher->setFuture(QtConcurrent::run(&DocumentMapper::readSlices, *plan));
 }
 
 bool DocumentMapper::execRange(SqlQuery *query, const QString &text, const IdRange &range)

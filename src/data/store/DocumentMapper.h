@@ -19,7 +19,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 class SqlErrorHandler;
 class SqlQuery;
@@ -76,6 +78,12 @@ public:
     static constexpr qsizetype DefaultDocumentsPerSlice = 2500;
     QList<QSharedPointer<Document>> fetchAllDocuments(
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
+    // The same without waiting on this thread for the slices: done runs here, queued, when they
+    // are read (at once for a library read on this mapper's connection). Nothing runs if context
+    // is gone by then; the mapper must live as long as context.
+    void fetchAllDocumentsLater(QObject *context,
+        std::function<void(QList<QSharedPointer<Document>>)> done,
+        qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
     // The documents of the range with their lists and files, read on this mapper's connection;
     // complete is set false when a statement failed and some rows may be missing.
     QList<QSharedPointer<Document>> fetchDocuments(
@@ -128,6 +136,20 @@ public:
     [[nodiscard]] bool unlinkFolder(int folderId);
 
 private:
+    // How a library file is read in slices of ids, each on a connection of its own.
+    struct SlicePlan
+    {
+        QString path;
+        QList<IdRange> ranges;
+        QList<qsizetype> expected;
+        qsizetype total = 0;
+        int threads = 1;
+    };
+    // Empty when the library is read on this connection instead.
+    std::optional<SlicePlan> planSlices(qsizetype documentsPerSlice);
+    // Any thread; empty when a slice could not be read whole.
+    static std::optional<QList<QSharedPointer<Document>>> readSlices(const SlicePlan &plan);
+
     static ThreadSafeLazyInitializer<QHash<Document::Field, QString>> m_scalarFields;
     // Prepares text, binds the range to ":first" and ":last" and runs it; a failure is noted in
     // m_readFailed.

@@ -111,9 +111,6 @@ void LocalDataStore::finishOpening(
             dropDatabase();
         m_openError = error;
     }
-    m_opening = false;
-    m_opened = true;
-
     m_settingStore = new DatabaseSettingStore(m_database,
         LocalDatabaseHandler::settingsTableName(), Settings::global()->store(), this);
     m_settings = new Settings(m_settingStore, this);
@@ -132,19 +129,26 @@ void LocalDataStore::finishOpening(
     m_htmlLocalStorageMapper = std::make_unique<HtmlLocalStorageMapper>(m_database, this);
     m_importHistoryManager = std::make_unique<ImportHistoryMapper>(m_database, this);
 
-    StatusMessage status(tr("Loading your library data..."));
+    auto status = std::make_shared<StatusMessage>(tr("Loading your library data..."));
     auto *libraryGroup = new LibraryGroup(this, this);
     const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
-    readDocuments();
-    // Annotations are attached to their loaded documents, so they are read after them.
-    m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
-    for (Folder *folder : folders)
-        connectFolder(folder);
-    libraryGroup->setDocuments(loadedDocuments());
-    libraryGroup->addFolders(folders);
-    m_groups.insert(0, libraryGroup);
-    connectGroup(libraryGroup);
-    Q_EMIT opened(isOpen());
+    // The store counts as open only once its documents are in: until then it answers no
+    // document and opened() has not been sent.
+    m_documentMapper->fetchAllDocumentsLater(
+        this, [this, status, libraryGroup, folders](QList<QSharedPointer<Document>> documents) {
+            m_opening = false;
+            m_opened = true;
+            takeDocuments(documents);
+            // Annotations are attached to their loaded documents, so they are read after them.
+            m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
+            for (Folder *folder : folders)
+                connectFolder(folder);
+            libraryGroup->setDocuments(loadedDocuments());
+            libraryGroup->addFolders(folders);
+            m_groups.insert(0, libraryGroup);
+            connectGroup(libraryGroup);
+            Q_EMIT opened(isOpen());
+        });
 }
 
 LocalDataStore::~LocalDataStore()
@@ -469,9 +473,8 @@ QList<Document::Pointer> LocalDataStore::loadedDocuments() const
     return result;
 }
 
-void LocalDataStore::readDocuments()
+void LocalDataStore::takeDocuments(const QList<QSharedPointer<Document>> &documents)
 {
-    const QList<QSharedPointer<Document>> documents = m_documentMapper->fetchAllDocuments();
     m_documentIdMap.reserve(documents.size());
     m_uuidToIdMap.reserve(documents.size());
     m_documentCache.reserve(documents.size());

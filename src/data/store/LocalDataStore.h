@@ -143,7 +143,8 @@ public:
         Document::Field field, const QVector<QPair<int, QVariant>> &changes);
     static bool changesByFieldLessThan(const PendingChange &a, const PendingChange &b);
 
-    void readDocuments();
+    // Puts the documents read at opening into the store's maps and cache.
+    void takeDocuments(const QList<QSharedPointer<Document>> &documents);
     void connectDocument(Document::Pointer document);
     void disconnectDocument(Document::Pointer document);
     Document::Pointer documentFromId(int id) const;

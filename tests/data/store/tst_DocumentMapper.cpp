@@ -1,4 +1,6 @@
+#include <common/BusyThreadPool.h>
 #include <common/CountingSqlErrorHandler.h>
+#include <common/EventLoopTicks.h>
 #include <common/SchemaDatabase.h>
 #include <common/SyncTables.h>
 #include <data/records/Document.h>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -498,6 +501,24 @@ void TestDocumentMapper::wholeLibraryReadInSlices()
             u"Title %1"_s.arg(ids.indexOf(id)));
     }
     QCOMPARE(sliced.value(ids.last())->files().size(), 1);
+
+    // Read later, the same slices are waited for on a worker: the pool is held busy, so the
+    // event loop provably turns before anything is read, and the answer arrives queued.
+    QObject context;
+    std::optional<QList<Document::Pointer>> later;
+    {
+        BusyThreadPool busy;
+        EventLoopTicks ticks;
+        m_mapper->fetchAllDocumentsLater(
+            &context, [&later](QList<Document::Pointer> documents) { later = documents; }, 2);
+        QTRY_VERIFY(ticks.count() > 0);
+        QVERIFY(!later);
+    }
+    QTRY_VERIFY(later.has_value());
+    const QMap<int, Document::Pointer> laterById = byId(*later);
+    QCOMPARE(laterById.keys(), expected.keys());
+    for (int id : ids)
+        compareFields(expected.value(id), laterById.value(id));
 
     // A range reads its own documents and nothing of the others' lists.
     const QMap<int, Document::Pointer> middle
