@@ -129,6 +129,19 @@ Document::Pointer documentFrom(const QString &publication)
     return document;
 }
 
+// A store whose one group holds one document.
+struct OneDocumentLibrary
+{
+    OneDocumentLibrary()
+    {
+        group.addDocuments({ document });
+        store.setGroups({ &group });
+    }
+    FakeDataStore store;
+    Group group { u"G"_s, nullptr, &store };
+    const Document::Pointer document = Document::create();
+};
+
 RecordingService *addService(ServiceScheduler &scheduler, bool enabled)
 {
     auto *service = new RecordingService(enabled); // owned by the scheduler from the next line
@@ -304,11 +317,9 @@ void TestServiceScheduler::requestsAreAnsweredFromTheStore()
 void TestServiceScheduler::cancelAllServesWaitingRequestsAndStopsTheThread()
 {
     ServiceScheduler scheduler;
-    FakeDataStore store;
-    Group group(u"G"_s, nullptr, &store);
-    const Document::Pointer document = Document::create();
-    group.addDocuments({ document });
-    store.setGroups({ &group });
+    OneDocumentLibrary library;
+    FakeDataStore &store = library.store;
+    const Document::Pointer document = library.document;
     scheduler.setDataStore(&store);
     RecordingService *service = addService(scheduler, true);
     std::atomic<bool> working = false;
@@ -345,11 +356,9 @@ void TestServiceScheduler::cancelAllServesWaitingRequestsAndStopsTheThread()
 void TestServiceScheduler::cancelAllLeavesTheEventLoopTurning()
 {
     ServiceScheduler scheduler;
-    FakeDataStore store;
-    Group group(u"G"_s, nullptr, &store);
-    const Document::Pointer document = Document::create();
-    group.addDocuments({ document });
-    store.setGroups({ &group });
+    OneDocumentLibrary library;
+    FakeDataStore &store = library.store;
+    const Document::Pointer document = library.document;
     scheduler.setDataStore(&store);
     RecordingService *service = addService(scheduler, true);
     std::atomic<bool> working = false;
@@ -387,11 +396,9 @@ void TestServiceScheduler::cancelAllLeavesTheEventLoopTurning()
 void TestServiceScheduler::destructionServesWaitingRequests()
 {
     auto scheduler = std::make_unique<ServiceScheduler>();
-    FakeDataStore store;
-    Group group(u"G"_s, nullptr, &store);
-    const Document::Pointer document = Document::create();
-    group.addDocuments({ document });
-    store.setGroups({ &group });
+    OneDocumentLibrary library;
+    FakeDataStore &store = library.store;
+    const Document::Pointer document = library.document;
     scheduler->setDataStore(&store);
     RecordingService *service = addService(*scheduler, true);
     std::atomic<bool> working = false;
