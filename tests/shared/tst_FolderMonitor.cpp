@@ -175,7 +175,10 @@ void TestFolderMonitor::subfoldersFollowTheManager()
 
 void TestFolderMonitor::requestsDuringScanCauseOneFurtherScan()
 {
+    // Both files are there before the monitor watches the folder: a change notice of the
+    // watcher, which may come at any time, would be one more request.
     QVERIFY(TestUtils::writeFile(path(u"a.pdf"_s), "a"));
+    QVERIFY(TestUtils::writeFile(path(u"b.pdf"_s), "b"));
     RecordingFolderManager manager;
     manager.closeGate();
     FolderMonitor monitor(m_dir->path(), &manager);
@@ -184,10 +187,9 @@ void TestFolderMonitor::requestsDuringScanCauseOneFurtherScan()
     monitor.start();
     QTRY_COMPARE(manager.fileQuestions.load(), 1);
 
+    // Two requests while the first scan waits at the gate make one further scan, not two.
     monitor.updateDirectory();
     monitor.updateDirectory();
-    QVERIFY(TestUtils::writeFile(path(u"b.pdf"_s), "b"));
-    // The first scan listed the folder before b.pdf was written; the second one sees it.
     manager.openGate();
     QTRY_COMPARE(added.count(), 2);
     QTRY_COMPARE(manager.updates.value(m_dir->path()), 2);
