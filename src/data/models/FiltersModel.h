@@ -1,6 +1,7 @@
 #pragma once
 
 #include <data/records/Document.h>
+#include <data/store/DataStore.h>
 
 #include <quillery/Uuid.h>
 
@@ -11,6 +12,7 @@
 #include <QMetaObject>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -137,7 +139,8 @@ private:
 
     QList<Filter *> m_topLevelFilters;
     QList<Group *> m_groups;
-    DataStore *m_dataStore;
+    // Guarded: the store may go before the model when both are children of one window.
+    QPointer<DataStore> m_dataStore;
     FilterCollection *m_groupsCollection = nullptr;
     SpacerEntry *m_spacer = nullptr;
     QList<Document::Pointer> m_pendingDocuments;

@@ -1,0 +1,62 @@
+#include "RemoteDataStore.h"
+
+
+#include <shared/Locations.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+#include <shared/DebugLog.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+RemoteDataStore::RemoteDataStore(const QString &dataLocation, const Account &account,
+    OAuth2Session *session, QObject *parent, Notification *notification)
+    : LocalDataStore(parent)
+    , m_account(account)
+    , m_session(session)
+{
+    open(dataLocation, account.databaseKey(), {}, notification);
+}
+
+RemoteDataStore::~RemoteDataStore() = default;
+
+void RemoteDataStore::syncAll()
+{
+    LOG_VERBOSE << "no synchronisation with the web service in this build";
+}
+
+namespace {
+
+bool hasSyncTables(const QString &path)
+{
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return true; // unreadable: leave it where it is
+    SqliteQuery query(&database);
+    if (!query.exec(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                    "('SynchronisationTime', 'SynchronisationToken')"_s)
+        || !query.next())
+        return true;
+    return query.value(0).toInt() > 0;
+}
+
+} // namespace
+
+bool RemoteDataStore::changeKeyIfNotSynced(
+    const QString &dataLocation, const QString &fromKey, const QString &toKey)
+{
+    if (fromKey.isEmpty() || toKey.isEmpty() || fromKey == toKey)
+        return false;
+    const QString from = Locations::localDatabaseFilePath(dataLocation, fromKey);
+    const QString to = Locations::localDatabaseFilePath(dataLocation, toKey);
+    if (QFileInfo::exists(to) || !QFileInfo::exists(from) || hasSyncTables(from))
+        return false;
+    if (!QFile::rename(from, to)) {
+        LOG_STANDARD << "could not move the library" << from << "to" << to;
+        return false;
+    }
+    LOG_STANDARD << "library" << from << "now belongs to" << toKey;
+    return true;
+}

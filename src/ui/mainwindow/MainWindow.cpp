@@ -1,0 +1,544 @@
+#include "MainWindow.h"
+
+#include "MainWindowForm.h"
+#include "MainWindowLinkHandler.h"
+#include "WidgetFactory.h"
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/FiltersModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/models/FolderSortModel.h>
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <data/records/DocumentFile.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/ApplicationOAuth2.h>
+#include <data/store/ServiceScheduler.h>
+#include <data/store/UnionDataStore.h>
+#include <data/sync/RemoteDataStore.h>
+
+#include <localData/NoOpEventLog.h>
+
+#include <shared/DebugLog.h>
+#include <shared/DesktopServices.h>
+#include <shared/Locations.h>
+#include <shared/Platform.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/widgets/RichTextDelegate.h>
+#include <shared/widgets/SearchField.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Re-applies a widget's style sheet with the property set, so that selectors on it take effect;
+// children are visited whether or not the parent has a style sheet.
+void setStylePropertyRecursive(QWidget *widget, const char *name, const QString &value)
+{
+    if (!widget->styleSheet().isEmpty()) {
+        widget->setProperty(name, value);
+        widget->setStyleSheet(widget->styleSheet());
+    }
+    for (QObject *child : widget->children()) {
+        if (auto *childWidget = qobject_cast<QWidget *>(child))
+            setStylePropertyRecursive(childWidget, name, value);
+    }
+}
+
+QVariant setting(Settings::Key key)
+{
+    return Settings::global()->value(key);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
+    : QMainWindow(parent)
+    , m_factory(factory)
+    , m_ui(std::make_unique<Ui_MainWindow>())
+{
+    m_undoStack = new QUndoStack(this);
+    m_linkHandler = new MainWindowLinkHandler(this, this);
+    m_noEventLog = new NoOpEventLog(this);
+
+    m_ui->setupUi(this);
+    setupTopLevelLayout();
+    statusBar()->showMessage(tr("Loading main window..."));
+    setupMainTabBar();
+
+    m_ui->rightPaneSplitter->setStretchFactor(0, 1);
+    m_centralSearchField = m_factory->createSearchField(this);
+    auto *searchLayout = new QVBoxLayout(m_ui->centralSearchFieldFrame);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->insertWidget(0, m_centralSearchField);
+    m_centralSearchField->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    m_ui->leftPaneSplitter->setStretchFactor(1, 1);
+    m_ui->leftPaneSplitter->setChildrenCollapsible(false);
+    m_ui->libraryNotificationBar->setAttribute(Qt::WA_StyledBackground);
+    setupPlatformStylingOnWidgets();
+
+    connect(m_ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    for (QSplitter *splitter :
+        { m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
+        connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
+
+    setupDataStore();
+
+    m_ui->headerWidget->hide();
+    m_ui->notificationBar->hide();
+    m_ui->libraryNotificationBar->hide();
+    auto *detailsLayout = new QVBoxLayout(m_ui->detailsNotesPane);
+    auto *detailsPlaceholder = new QLabel(tr("No documents selected"), m_ui->detailsNotesPane);
+    detailsPlaceholder->setAlignment(Qt::AlignCenter);
+    detailsLayout->addWidget(detailsPlaceholder);
+    m_ui->detailsNotesPane->setMinimumWidth(220);
+    m_ui->libraryMessage->hide();
+    m_ui->deduplicationView->hide();
+    m_ui->noDocsLabel->hide();
+    statusBar()->clearMessage();
+}
+
+MainWindow::~MainWindow()
+{
+    m_closing = true;
+    if (setting(Settings::General_FirstRun).toBool())
+        Settings::global()->setValue(Settings::General_FirstRun, false);
+    if (m_serviceScheduler)
+        m_serviceScheduler->cancelAll();
+    // The views and models go before the stores they read.
+    m_ui->documentsView->setModel(nullptr);
+    m_ui->foldersView->setModel(nullptr);
+    delete m_folderSortModel;
+    delete m_filtersModel;
+    delete m_documentsFilter;
+    delete m_documentsModel;
+    unloadRemoteDataStore();
+    Settings::global()->setValue(
+        Settings::General_LastRunPlatform, Platform::operatingSystemVersionString());
+    // The scheduler's thread stops with it, before the models and stores it serves go.
+    m_serviceScheduler.reset();
+    m_copyMovePolicy.reset();
+}
+
+void MainWindow::setupTopLevelLayout()
+{
+    setCentralWidget(m_ui->centralWidget);
+    setMenuBar(m_ui->menubar);
+    setStatusBar(m_ui->statusBar);
+    m_searchField = m_factory->createSearchField(this);
+    m_toolBar = new QToolBar(tr("Main Toolbar"), this);
+    m_toolBar->setObjectName(u"mainToolBar"_s);
+    m_toolBar->setMovable(false);
+    m_toolBar->addAction(m_ui->actionImportFile);
+    m_toolBar->addAction(m_ui->actionImportFolder);
+    auto *spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    m_toolBar->addWidget(m_searchField);
+    m_ui->menuToolbar->addAction(m_toolBar->toggleViewAction());
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void MainWindow::setupMainTabBar()
+{
+    m_ui->mainTabBar->addTab(tr("My Library"));
+    m_ui->mainTabBar->setDocumentMode(true);
+    connect(m_ui->mainTabBar, &QTabBar::currentChanged, m_ui->stackedWidget,
+        &QStackedWidget::setCurrentIndex);
+    if (Platform::stylingOperatingSystem() == Platform::Mac) {
+        m_ui->filterViewsBar->setShape(QTabBar::TriangularNorth);
+        m_ui->filterViewsBar->setAttribute(Qt::WA_Hover);
+        m_ui->filterViewsBar->setDocumentMode(true);
+    }
+    m_ui->filterViewsBar->hide();
+}
+
+void MainWindow::setupPlatformStylingOnWidgets()
+{
+    const QString os = Platform::stylingOperatingSystemIconPrefix();
+    for (QWidget *widget :
+        std::initializer_list<QWidget *> { m_ui->topMiddleFrame, m_ui->centralSearchFieldFrame,
+            m_ui->noDocsLabel })
+        setStylePropertyRecursive(widget, "os", os);
+}
+
+void MainWindow::setupDataStore()
+{
+    m_unionDataStore = new UnionDataStore(this);
+    setupDocumentsModelView();
+    setupFoldersModelView();
+    m_account = Account::fromSettings();
+    if (!m_account.email().isEmpty()) {
+        RemoteDataStore::changeKeyIfNotSynced(
+            Locations::dataLocation(), u"online"_s, m_account.databaseKey());
+    }
+    m_ui->actionSignOut->setText(tr("Sign Out (%1)").arg(m_account.email()));
+    openRemoteDataStore(m_account);
+}
+
+void MainWindow::setupDocumentsModelView()
+{
+    m_documentsModel = new DocumentsModel(m_unionDataStore, this);
+    m_documentsFilter = new FolderDocumentsFilter(this);
+    m_documentsFilter->setSourceModel(m_documentsModel);
+    m_ui->documentsView->setModel(m_documentsFilter);
+    m_ui->documentsView->setItemDelegate(new RichTextDelegate(m_ui->documentsView));
+    // Until the document table arranges its own columns it shows the usual few.
+    const QList<Document::Field> shown = { Document::FavouriteField, Document::AuthorsField,
+        Document::TitleField, Document::YearField, Document::PublicationField,
+        Document::AddedField };
+    QHeaderView *header = m_ui->documentsView->horizontalHeader();
+    for (int column = 0; column < m_documentsModel->columnCount(); ++column)
+        header->setSectionHidden(column, true);
+    for (const Document::Field field : shown) {
+        const int column = m_documentsModel->columnForField(field);
+        if (column >= 0)
+            header->setSectionHidden(column, false);
+    }
+    const int titleColumn = m_documentsModel->columnForField(Document::TitleField);
+    if (titleColumn >= 0)
+        header->resizeSection(titleColumn, 320);
+    header->setStretchLastSection(true);
+}
+
+void MainWindow::setupFoldersModelView()
+{
+    m_copyMovePolicy = std::make_unique<DocumentCopyMovePolicy>(m_undoStack);
+    m_filtersModel = new FiltersModel(m_unionDataStore, m_copyMovePolicy.get(), this);
+    m_folderSortModel = new FolderSortModel(this);
+    m_folderSortModel->setSourceModel(m_filtersModel);
+    m_ui->foldersView->setModel(m_folderSortModel);
+    // The sidebar's headings are rich text.
+    m_ui->foldersView->setItemDelegate(new RichTextDelegate(m_ui->foldersView));
+    connect(m_ui->foldersView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &MainWindow::onFilterSelected);
+    connect(m_folderSortModel, &QAbstractItemModel::rowsInserted, m_ui->foldersView,
+        &QTreeView::expandAll);
+}
+
+void MainWindow::openRemoteDataStore(const Account &account)
+{
+    m_libraryLoaded = false;
+    statusBar()->showMessage(tr("Loading database for '%1'").arg(account.email()));
+    auto *store = new RemoteDataStore(
+        Locations::dataLocation(), account, ApplicationOAuth2::session(), this, nullptr);
+    m_remoteDataStore = store;
+    connect(store, &LocalDataStore::opened, this, [this, store] { remoteDataStoreOpened(store); });
+}
+
+void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
+{
+    if (store != m_remoteDataStore)
+        return;
+    checkDataStoreLoaded(store);
+    m_unionDataStore->addDataStore(store);
+    m_unionDataStore->readGroupsSettings();
+    m_libraryLoaded = true;
+    selectAllDocuments();
+    updateViewStatus();
+    connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
+    connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);
+    Q_EMIT libraryLoaded();
+    if (m_quitWhenLoaded)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
+{
+    if (store->isOpen())
+        return;
+    QString message;
+    switch (store->openError()) {
+    case 1:
+        message = tr("Your local database could not be loaded because it was created with a "
+                     "newer version of Quillery (you are currently using version %1)\n\nPlease "
+                     "make sure you have installed and are running the latest version of "
+                     "Quillery.")
+                      .arg(QCoreApplication::applicationVersion());
+        break;
+    case 2:
+        message = tr("Quillery was not able to upgrade your database format to the current "
+                     "version.");
+        break;
+    case 3:
+        message = tr("Another application has your Quillery database open. Closing the other "
+                     "program or logging out of your computer may fix the problem.");
+        break;
+    default:
+        message = tr("Quillery was not able to load your local database");
+        break;
+    }
+    message += tr("\n\nA temporary empty database has been created instead. Any changes made "
+                  "will not be saved. Your existing data has been left intact.");
+    LOG_STANDARD << "library could not be opened:" << store->openError();
+    if (QGuiApplication::platformName() == u"offscreen" || QGuiApplication::platformName() == u"minimal")
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    else
+        QMessageBox::warning(this, tr("Quillery"), message);
+    m_ui->notificationBar->setToolTip(
+        tr("There was a problem opening your database. A temporary database was created "
+           "instead. Please note that <b>changes will not be saved</b>. Please check that you "
+           "are running the latest version of Quillery Desktop."));
+}
+
+QString MainWindow::unloadRemoteDataStore()
+{
+    RemoteDataStore *store = m_remoteDataStore;
+    if (!store)
+        return {};
+    const QString key = store->key();
+    if (m_unionDataStore)
+        m_unionDataStore->removeDataStore(store);
+    m_remoteDataStore = nullptr;
+    m_libraryLoaded = false;
+    delete store;
+    return key;
+}
+
+DataStore *MainWindow::dataStore() const
+{
+    return m_unionDataStore;
+}
+
+RemoteDataStore *MainWindow::remoteDataStore() const
+{
+    return m_remoteDataStore;
+}
+
+EventLog *MainWindow::eventLog()
+{
+    if (m_remoteDataStore && m_libraryLoaded)
+        return m_remoteDataStore->eventLog();
+    return m_noEventLog;
+}
+
+void MainWindow::setServiceScheduler(ServiceScheduler *scheduler)
+{
+    m_serviceScheduler.reset(scheduler);
+}
+
+void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provider)
+{
+    m_importExportProvider = provider;
+}
+
+void MainWindow::addDocumentsToAllDocuments(const QList<Document::Pointer> &documents)
+{
+    if (documents.isEmpty())
+        return;
+    LibraryGroup *library = m_unionDataStore->libraryGroup();
+    if (!library) {
+        LOG_STANDARD << "no library to add" << documents.size() << "documents to";
+        return;
+    }
+    library->addDocuments(documents);
+}
+
+void MainWindow::onFilterSelected(const QItemSelection &selected)
+{
+    if (selected.indexes().isEmpty())
+        return;
+    const QModelIndex index = m_folderSortModel->mapToSource(selected.indexes().first());
+    Filter *filter = FiltersModel::filter(index);
+    if (!filter)
+        return;
+    m_documentsFilter->setFilterObject(filter);
+    setViewMode(LibraryMode);
+    updateViewStatus();
+}
+
+void MainWindow::selectAllDocuments()
+{
+    NoOpFilter *all = m_filtersModel->allDocumentsFilter();
+    if (!all)
+        return;
+    const QModelIndex index = m_folderSortModel->mapFromSource(m_filtersModel->index(all));
+    m_ui->foldersView->expandAll();
+    m_ui->foldersView->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect);
+}
+
+void MainWindow::updateViewStatus()
+{
+    if (!m_libraryLoaded)
+        return;
+    const int shown = m_documentsFilter->rowCount();
+    statusBar()->showMessage(shown == 1 ? tr("1 document") : tr("%1 documents").arg(shown));
+}
+
+void MainWindow::setViewMode(ViewMode mode)
+{
+    if (mode == m_viewMode)
+        return;
+    m_viewMode = mode;
+}
+
+QRect MainWindow::defaultGeometry() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size(qMin(1200, available.width() * 9 / 10),
+        qMin(800, available.height() * 9 / 10));
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(available.center());
+    return rect;
+}
+
+void MainWindow::show()
+{
+    QMainWindow::show();
+    if (m_firstShowPending) {
+        m_firstShowPending = false;
+        QTimer::singleShot(400, this, &MainWindow::ready);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        configure();
+    }
+}
+
+void MainWindow::configure()
+{
+    if (QCoreApplication::arguments().contains(u"--quit"_s)) {
+        if (m_libraryLoaded)
+            QTimer::singleShot(0, this, &QWidget::close);
+        else
+            m_quitWhenLoaded = true;
+    }
+    loadSettings();
+    const QByteArray geometry = setting(Settings::MainWindow_Geometry).toByteArray();
+    if (geometry.isEmpty()) {
+        setGeometry(defaultGeometry());
+    } else if (setting(Settings::MainWindow_Maximized).toBool()) {
+        setGeometry(defaultGeometry());
+        showMaximized();
+    } else {
+        restoreGeometry(geometry);
+    }
+}
+
+void MainWindow::loadSettings()
+{
+    QSettings settings;
+    const struct
+    {
+        QSplitter *splitter;
+        const char *key;
+    } splitters[] = {
+        { m_ui->rightPaneSplitter, "geometry/horizontalSplitter" },
+        { m_ui->leftPaneSplitter, "geometry/newLibrarySplitter" },
+        { m_ui->verticalSplitter, "geometry/verticalSplitter" },
+    };
+    for (const auto &entry : splitters) {
+        const QVariant state = settings.value(QLatin1String(entry.key));
+        if (state.isValid())
+            entry.splitter->restoreState(state.toByteArray());
+    }
+}
+
+void MainWindow::saveSplitterStates()
+{
+    QSettings settings;
+    settings.setValue(u"geometry/newLibrarySplitter"_s, m_ui->leftPaneSplitter->saveState());
+    settings.setValue(u"geometry/horizontalSplitter"_s, m_ui->rightPaneSplitter->saveState());
+    settings.setValue(u"geometry/verticalSplitter"_s, m_ui->verticalSplitter->saveState());
+}
+
+void MainWindow::saveWindowState()
+{
+    Settings::global()->setValue(Settings::MainWindow_Maximized, isMaximized());
+    Settings::global()->setValue(Settings::MainWindow_Geometry, saveGeometry());
+}
+
+void MainWindow::ready()
+{
+    m_ready = true;
+    m_linkHandler->setQueueEnabled(false);
+    Q_EMIT becameReady();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    if (isFullScreen())
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    saveWindowState();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::handleLink(const QString &link)
+{
+    m_linkHandler->handleLink(link);
+}
+
+void MainWindow::importUrls(const QList<QUrl> &urls, const QString &referrer, bool open)
+{
+    Q_UNUSED(open)
+    LOG_STANDARD << "import of" << urls.size() << "links from" << referrer
+                 << "is not available in this build";
+    statusBar()->showMessage(tr("Importing documents is not available yet."), 5000);
+}
+
+void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer &document)
+{
+    Q_UNUSED(document)
+    // Until the built-in viewer exists the desktop's own application shows the file.
+    DesktopServices::openUrl(file.localFile());
+}
+
+void MainWindow::showJoinQuilleryForm(const QString &referrer)
+{
+    LOG_STANDARD << "sign-up form requested from" << referrer << "; not available in this build";
+}
+
+void MainWindow::showSignIn()
+{
+    LOG_STANDARD << "sign-in requested; not available in this build";
+}
+
+void MainWindow::raiseWindow()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool MainWindow::confirmOutsideImport(const QUrl &url)
+{
+    const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    const auto answer = QMessageBox::question(this, tr("Add to Library"),
+        tr("Another program asks Quillery to add this to your library:\n\n%1\n\nAdd it?").arg(what),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}

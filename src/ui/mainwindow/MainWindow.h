@@ -1,0 +1,147 @@
+#pragma once
+
+#include "MainWindowLinks.h"
+
+#include <data/records/Document.h>
+
+#include <shared/Account.h>
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class DataStore;
+class DocumentCopyMovePolicy;
+class DocumentsModel;
+class EventLog;
+class Filter;
+class FiltersModel;
+class FolderDocumentsFilter;
+class FolderSortModel;
+class ImportExportDialogProvider;
+class MainWindowLinkHandler;
+class NoOpEventLog;
+class QItemSelection;
+class QToolBar;
+class QUndoStack;
+class RemoteDataStore;
+class SearchField;
+class ServiceScheduler;
+class UnionDataStore;
+class WidgetFactory;
+struct Ui_MainWindow;
+
+// The application's one top-level window: the library with its sidebar, document table and
+// details pane, later one tab per opened document file. It is built by the widget factory,
+// deletes itself when closed, and takes down what it owns in order.
+class MainWindow : public QMainWindow, public MainWindowLinks
+{
+    Q_OBJECT
+public:
+    enum ViewMode { LibraryMode = 0, ViewerMode = 1, TrashMode = 2, WebViewMode = 3 };
+
+    // The factory is not owned and must outlive the window.
+    explicit MainWindow(const WidgetFactory *factory, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Takes ownership.
+    void setServiceScheduler(ServiceScheduler *scheduler);
+    ServiceScheduler *serviceScheduler() const { return m_serviceScheduler.get(); }
+    // Not owned.
+    void setImportExportDialogProvider(ImportExportDialogProvider *provider);
+    ImportExportDialogProvider *importExportDialogProvider() const { return m_importExportProvider; }
+
+    // The store the views read: the account's library and whatever joins it.
+    DataStore *dataStore() const;
+    // The account's library; null while it is unloaded.
+    RemoteDataStore *remoteDataStore() const;
+    // The account library's event log, or one that drops events while none is loaded.
+    EventLog *eventLog();
+    const Account &account() const { return m_account; }
+    // True once the account's library has been read (or replaced by an empty one).
+    bool isLibraryLoaded() const { return m_libraryLoaded; }
+    bool isReady() const { return m_ready; }
+    ViewMode viewMode() const { return m_viewMode; }
+    MainWindowLinkHandler *linkHandler() const { return m_linkHandler; }
+    Ui_MainWindow *form() const { return m_ui.get(); }
+
+    // Files the documents in the library; they are saved with the library.
+    void addDocumentsToAllDocuments(const QList<Document::Pointer> &documents);
+
+    virtual QRect defaultGeometry() const;
+    virtual void setViewMode(ViewMode mode);
+
+    // MainWindowLinks
+    void importUrls(const QList<QUrl> &urls, const QString &referrer, bool open) override;
+    void openViewerTab(const DocumentFile &file, const Document::Pointer &document) override;
+    void showJoinQuilleryForm(const QString &referrer) override;
+    void showSignIn() override;
+    void raiseWindow() override;
+    bool confirmOutsideImport(const QUrl &url) override;
+
+public Q_SLOTS:
+    void show();
+    // A link given as text: the command line, a second start, the local HTTP server.
+    void handleLink(const QString &link);
+    void saveSplitterStates();
+
+Q_SIGNALS:
+    // The account's library was read and joined the views.
+    void libraryLoaded();
+    // 400 ms after the first show: queued links have been released.
+    void becameReady();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private Q_SLOTS:
+    void ready();
+
+private:
+    void setupTopLevelLayout();
+    void setupMainTabBar();
+    void setupPlatformStylingOnWidgets();
+    void setupDataStore();
+    void setupDocumentsModelView();
+    void setupFoldersModelView();
+    void openRemoteDataStore(const Account &account);
+    void remoteDataStoreOpened(RemoteDataStore *store);
+    void checkDataStoreLoaded(RemoteDataStore *store);
+    QString unloadRemoteDataStore();
+    void configure();
+    void loadSettings();
+    void saveWindowState();
+    void onFilterSelected(const QItemSelection &selected);
+    void selectAllDocuments();
+    void updateViewStatus();
+
+    const WidgetFactory *m_factory;
+    std::unique_ptr<Ui_MainWindow> m_ui;
+    QToolBar *m_toolBar = nullptr;
+    SearchField *m_searchField = nullptr;
+    SearchField *m_centralSearchField = nullptr;
+    MainWindowLinkHandler *m_linkHandler = nullptr;
+    QUndoStack *m_undoStack = nullptr;
+    UnionDataStore *m_unionDataStore = nullptr;
+    QPointer<RemoteDataStore> m_remoteDataStore;
+    NoOpEventLog *m_noEventLog = nullptr;
+    DocumentsModel *m_documentsModel = nullptr;
+    FolderDocumentsFilter *m_documentsFilter = nullptr;
+    FiltersModel *m_filtersModel = nullptr;
+    FolderSortModel *m_folderSortModel = nullptr;
+    std::unique_ptr<DocumentCopyMovePolicy> m_copyMovePolicy;
+    ImportExportDialogProvider *m_importExportProvider = nullptr;
+    std::unique_ptr<ServiceScheduler> m_serviceScheduler;
+    Account m_account;
+    ViewMode m_viewMode = ViewMode(-1);
+    bool m_shownOnce = false;
+    bool m_firstShowPending = true;
+    bool m_closing = false;
+    bool m_ready = false;
+    bool m_libraryLoaded = false;
+    bool m_quitWhenLoaded = false;
+};

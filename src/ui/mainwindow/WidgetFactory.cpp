@@ -1,0 +1,89 @@
+#include "WidgetFactory.h"
+
+#include "MainWindow.h"
+
+#include <data/store/ServiceScheduler.h>
+
+#include <shared/Platform.h>
+#include <shared/widgets/ProxyStyle.h>
+#include <shared/widgets/SearchField_mac.h>
+#include <shared/widgets/SearchField_qt.h>
+
+#include <ui/startup/SplashScreen.h>
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace {
+
+WidgetFactory *s_instance = nullptr;
+
+} // namespace
+
+WidgetFactory::~WidgetFactory() = default;
+
+WidgetFactory *WidgetFactory::instance()
+{
+    if (!s_instance) {
+        switch (Platform::stylingOperatingSystem()) {
+        case Platform::Windows:
+            s_instance = new WidgetFactory_windows;
+            break;
+        case Platform::Mac:
+            s_instance = new WidgetFactory_mac;
+            break;
+        default:
+            s_instance = new WidgetFactory;
+            break;
+        }
+    }
+    return s_instance;
+}
+
+void WidgetFactory::deleteInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+SearchField *WidgetFactory::createSearchField(QWidget *parent) const
+{
+    return new SearchField_qt(parent);
+}
+
+MainWindow *WidgetFactory::newMainWindow() const
+{
+    return new MainWindow(this);
+}
+
+MainWindow *WidgetFactory::createMainWindow(ImportExportDialogProvider *provider) const
+{
+    SplashScreen::instance()->show();
+    MainWindow *window = newMainWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setImportExportDialogProvider(provider);
+    auto *scheduler = new ServiceScheduler();
+    scheduler->setDataStore(window->dataStore());
+    if (scheduler->services().isEmpty())
+        ServiceFactory::startServices(scheduler);
+    scheduler->start();
+    window->setServiceScheduler(scheduler);
+    return window;
+}
+
+WidgetFactory_mac::WidgetFactory_mac()
+{
+    // The macOS look over Fusion: what the other platforms can show of it.
+    QApplication::setStyle(new Quillery::ProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+}
+
+SearchField *WidgetFactory_mac::createSearchField(QWidget *parent) const
+{
+    return new SearchField_mac(parent);
+}
+
+void ServiceFactory::startServices(ServiceScheduler *scheduler)
+{
+    // The automatic BibTeX files join here once the import framework provides them.
+    Q_UNUSED(scheduler)
+}
