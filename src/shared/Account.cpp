@@ -95,7 +95,19 @@ void Account::init(const QString &server)
 void Account::setServer(const QString &server)
 {
     m_serverUrl.setScheme(scheme());
-    m_serverUrl.setHost(server);
+    // "host:port" names a server listening on a port of its own (a staging or local server).
+    const qsizetype colon = server.indexOf(u':');
+    bool isNumber = false;
+    const int port = colon > 0 && server.count(u':') == 1
+        ? QStringView(server).mid(colon + 1).toInt(&isNumber)
+        : -1;
+    if (isNumber && port > 0 && port < 65536) {
+        m_serverUrl.setHost(server.left(colon));
+        m_serverUrl.setPort(port);
+    } else {
+        m_serverUrl.setHost(server);
+        m_serverUrl.setPort(-1);
+    }
 }
 
 QString Account::server() const

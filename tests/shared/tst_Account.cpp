@@ -46,6 +46,8 @@ private Q_SLOTS:
     void passwordHashFromString();
     void ports_data();
     void ports();
+    void serverSettingMayNameAPort_data();
+    void serverSettingMayNameAPort();
     void unencryptedSwitchChoosesTheScheme();
     void plainHttpNeedsTheSwitch();
     void sameAccountIgnoresThePassword();
@@ -157,6 +159,29 @@ void TestAccount::ports()
     Settings::global()->setValue(
         Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
     QCOMPARE(Account(u"a@b"_s, QString(), url).port(), port);
+}
+
+void TestAccount::serverSettingMayNameAPort_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("host only") << u"www.example.org"_s << u"www.example.org"_s << 443;
+    QTest::newRow("host and port") << u"127.0.0.1:8080"_s << u"127.0.0.1"_s << 8080;
+    QTest::newRow("port out of range") << u"127.0.0.1:70000"_s << QString() << 443;
+    QTest::newRow("not a port") << u"host:name"_s << QString() << 443;
+}
+
+void TestAccount::serverSettingMayNameAPort()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    Account account;
+    account.setServer(u"earlier:1234"_s);
+    account.setServer(server);
+    QCOMPARE(account.server(), host);
+    QCOMPARE(account.port(), port);
 }
 
 void TestAccount::unencryptedSwitchChoosesTheScheme()
