@@ -1,5 +1,6 @@
 #include "ActionFactory.h"
 
+#include <shared/DebugLog.h>
 #include <shared/Platform.h>
 
 #include <QAction>
@@ -314,8 +315,7 @@ void ActionFactory::registerViewerActions()
 
 void ActionFactory::initAction(Action action, QAction *target)
 {
-    if (!target)
-        return;
+    LOG_ASSERT(target, return);
     if (m_registry.isEmpty())
         registerActions();
 
