@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "MainWindowActionSet.h"
+#include "MainWindowActionStates.h"
 #include "MainWindowForm.h"
 #include "MainWindowLinkHandler.h"
 #include "WidgetFactory.h"
@@ -10,6 +12,8 @@
 #include <data/models/FolderSortModel.h>
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/records/DocumentFile.h>
+#include <data/records/Filter.h>
+#include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/ApplicationOAuth2.h>
@@ -38,6 +42,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -48,6 +53,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -102,7 +108,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_ui->libraryNotificationBar->setAttribute(Qt::WA_StyledBackground);
     setupPlatformStylingOnWidgets();
 
-    connect(m_ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connectActions();
     for (QSplitter *splitter :
         { m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
         connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
@@ -120,6 +126,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_ui->libraryMessage->hide();
     m_ui->deduplicationView->hide();
     m_ui->noDocsLabel->hide();
+    setupActionStates();
+    setViewMode(LibraryMode);
+    updateActionStates();
     statusBar()->clearMessage();
 }
 
@@ -178,6 +187,84 @@ void MainWindow::setupMainTabBar()
     m_ui->filterViewsBar->hide();
 }
 
+void MainWindow::connectActions()
+{
+    ActionFactory factory;
+    for (int id = ActionFactory::NewDocument; id <= ActionFactory::ViewerSendEmail; ++id)
+        m_actions.insert(ActionFactory::Action(id), factory.createAction(ActionFactory::Action(id), this));
+    // Scripts and guided tips find commands by object name; these two have none of their own.
+    m_actions.value(ActionFactory::WatchFolder)->setObjectName(u"watchFolderAction"_s);
+    m_actions.value(ActionFactory::AddEntryManually)->setObjectName(u"addEntryManuallyAction"_s);
+    // Named commands the window does not carry out yet announce it instead of doing nothing.
+    const auto notYet = [this] {
+        statusBar()->showMessage(tr("This command is not available yet."), 5000);
+    };
+    for (QAction *action : std::as_const(m_actions))
+        connect(action, &QAction::triggered, this, notYet);
+    for (QAction *action : { m_ui->actionImportFile, m_ui->actionImportFolder,
+             m_ui->actionWatchFolder, m_ui->actionManualEntry, m_ui->actionImportMenu,
+             m_ui->actionExport })
+        connect(action, &QAction::triggered, this, notYet);
+    connect(m_ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+
+    m_toolBar->insertAction(m_toolBar->actions().value(0), m_actions.value(ActionFactory::NewDocument));
+    m_toolBar->removeAction(m_ui->actionImportFile);
+    m_toolBar->removeAction(m_ui->actionImportFolder);
+    m_toolBar->insertAction(m_toolBar->actions().value(1), m_actions.value(ActionFactory::NewFolder));
+    m_toolBar->insertAction(m_toolBar->actions().value(2), m_actions.value(ActionFactory::Synchronize));
+    m_toolBar->insertAction(m_toolBar->actions().value(3), m_actions.value(ActionFactory::RemoveDocument));
+}
+
+void MainWindow::setupActionStates()
+{
+    MainWindowActionSet set;
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        set.addCommand(it.key(), it.value());
+    set.actionViewerExport = m_ui->actionViewerExport;
+    set.actionViewerPrint = m_ui->actionViewerPrint;
+    set.actionCloseViewerTab = m_ui->actionCloseViewerTab;
+    set.actionGoToPageNumber = m_ui->actionGoToPageNumber;
+    set.actionGoUp = m_ui->actionGoUp;
+    set.actionGoDown = m_ui->actionGoDown;
+    set.actionGoToFirstPage = m_ui->actionGoToFirstPage;
+    set.actionGoToLastPage = m_ui->actionGoToLastPage;
+    set.actionExport = m_ui->actionExport;
+    set.actionRenameDocumentFiles = m_ui->actionRenameDocumentFiles;
+    set.actionSend_by_E_Mail = m_ui->actionSend_by_E_Mail;
+    set.actionCopyAs = m_ui->actionCopyAs;
+    set.actionManualMerge = m_ui->actionManualMerge;
+    set.actionEmptyTrash = m_ui->actionEmptyTrash;
+    set.actionImportFile = m_ui->actionImportFile;
+    set.actionImportFolder = m_ui->actionImportFolder;
+    set.actionManualEntry = m_ui->actionManualEntry;
+    set.actionImportMenu = m_ui->actionImportMenu;
+    set.actionWatchFolder = m_ui->actionWatchFolder;
+    set.actionDeduplication = m_ui->actionDeduplication;
+    set.actionFindPaper = m_ui->actionFindPaper;
+    set.menuGo = m_ui->menuGo->menuAction();
+    set.paperFinderEnabled = setting(Settings::Feature_PaperFinder).toBool();
+    MainWindowActionStates::setup(m_actionStates, set);
+}
+
+// Derives the selection flags from the document table and the selected collection.
+void MainWindow::updateActionStates()
+{
+    MainWindowActionStates::SelectionInput input;
+    if (QItemSelectionModel *selection = m_ui->documentsView->selectionModel()) {
+        // Rows, whichever of their columns are selected (hidden ones may not be).
+        QSet<int> rows;
+        for (const QItemSelectionRange &range : selection->selection()) {
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.insert(row);
+        }
+        input.selectedCount = int(rows.size());
+    }
+    if (Filter *filter = m_documentsFilter ? m_documentsFilter->filterObject() : nullptr)
+        input.removalType = filter->documentRemovalType();
+    MainWindowActionStates::applySelectionFlags(
+        m_actionStates, MainWindowActionStates::selectionFlags(input));
+}
+
 void MainWindow::setupPlatformStylingOnWidgets()
 {
     const QString os = Platform::stylingOperatingSystemIconPrefix();
@@ -208,6 +295,11 @@ void MainWindow::setupDocumentsModelView()
     m_documentsFilter->setSourceModel(m_documentsModel);
     m_ui->documentsView->setModel(m_documentsFilter);
     m_ui->documentsView->setItemDelegate(new RichTextDelegate(m_ui->documentsView));
+    connect(m_ui->documentsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] {
+            m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState, false);
+            updateActionStates();
+        });
     // Until the document table arranges its own columns it shows the usual few.
     const QList<Document::Field> shown = { Document::FavouriteField, Document::AuthorsField,
         Document::TitleField, Document::YearField, Document::PublicationField,
@@ -261,6 +353,7 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_libraryLoaded = true;
     selectAllDocuments();
     updateViewStatus();
+    LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table";
     connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
     connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);
     Q_EMIT libraryLoaded();
@@ -368,7 +461,13 @@ void MainWindow::onFilterSelected(const QItemSelection &selected)
     if (!filter)
         return;
     m_documentsFilter->setFilterObject(filter);
-    setViewMode(LibraryMode);
+    // Only the trash deletes documents for good.
+    setViewMode(filter->documentRemovalType() == 3 ? TrashMode : LibraryMode);
+    m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState, true);
+    const Group *group = filter->ascendToGroup();
+    m_actionStates.setStateEnabled(
+        ActionStateManager::WritableGroupState, group && !group->isReadOnly());
+    updateActionStates();
     updateViewStatus();
 }
 
@@ -388,6 +487,7 @@ void MainWindow::updateViewStatus()
     if (!m_libraryLoaded)
         return;
     const int shown = m_documentsFilter->rowCount();
+    m_actionStates.setStateEnabled(ActionStateManager::CollectionNotEmptyState, shown > 0);
     statusBar()->showMessage(shown == 1 ? tr("1 document") : tr("%1 documents").arg(shown));
 }
 
@@ -395,6 +495,7 @@ void MainWindow::setViewMode(ViewMode mode)
 {
     if (mode == m_viewMode)
         return;
+    MainWindowActionStates::setViewMode(m_actionStates, mode);
     m_viewMode = mode;
 }
 
@@ -483,6 +584,7 @@ void MainWindow::saveWindowState()
 void MainWindow::ready()
 {
     m_ready = true;
+    LOG_STANDARD << "main window ready";
     m_linkHandler->setQueueEnabled(false);
     Q_EMIT becameReady();
 }
@@ -498,6 +600,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::handleLink(const QString &link)
 {
+    // Only what kind of link it was: queries and paths may hold what is the user's alone.
+    const QUrl url(link);
+    LOG_STANDARD << "link handed over:"
+                 << (url.scheme().size() > 1 ? url.scheme() + u"://"_s + url.host()
+                                             : u"a local file"_s);
     m_linkHandler->handleLink(link);
 }
 

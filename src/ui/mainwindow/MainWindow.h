@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ActionFactory.h"
+#include "ActionStateManager.h"
 #include "MainWindowLinks.h"
 
 #include <data/records/Document.h>
 
 #include <shared/Account.h>
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -67,6 +70,9 @@ public:
     ViewMode viewMode() const { return m_viewMode; }
     MainWindowLinkHandler *linkHandler() const { return m_linkHandler; }
     Ui_MainWindow *form() const { return m_ui.get(); }
+    ActionStateManager &actionStateManager() { return m_actionStates; }
+    // The window's instance of a named command.
+    QAction *action(ActionFactory::Action id) const { return m_actions.value(id); }
 
     // Files the documents in the library; they are saved with the library.
     void addDocumentsToAllDocuments(const QList<Document::Pointer> &documents);
@@ -103,6 +109,9 @@ private Q_SLOTS:
 
 private:
     void setupTopLevelLayout();
+    void connectActions();
+    void setupActionStates();
+    void updateActionStates();
     void setupMainTabBar();
     void setupPlatformStylingOnWidgets();
     void setupDataStore();
@@ -120,6 +129,8 @@ private:
     void updateViewStatus();
 
     const WidgetFactory *m_factory;
+    ActionStateManager m_actionStates;
+    QHash<ActionFactory::Action, QAction *> m_actions;
     std::unique_ptr<Ui_MainWindow> m_ui;
     QToolBar *m_toolBar = nullptr;
     SearchField *m_searchField = nullptr;

@@ -159,9 +159,28 @@ void TestMainWindow::selectingSidebarEntriesFiltersTheTable()
         favourites, QItemSelectionModel::ClearAndSelect);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
 
+    QCOMPARE(window->viewMode(), MainWindow::LibraryMode);
+
+    // The trash switches the window into its trash mode, and back.
+    const QModelIndex trash = findEntry(sidebar, u"All Deleted Documents"_s);
+    form->foldersView->selectionModel()->setCurrentIndex(trash, QItemSelectionModel::ClearAndSelect);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    QCOMPARE(window->viewMode(), MainWindow::TrashMode);
+    const auto modes = ActionStateManager::LibraryModeState | ActionStateManager::ViewerModeState
+        | ActionStateManager::TrashModeState | ActionStateManager::WebViewModeState;
+    QCOMPARE(window->actionStateManager().currentState() & modes,
+        ActionStateManager::States(ActionStateManager::TrashModeState));
+
     const QModelIndex all = findEntry(sidebar, u"All Documents"_s);
     form->foldersView->selectionModel()->setCurrentIndex(all, QItemSelectionModel::ClearAndSelect);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 4);
+    QCOMPARE(window->viewMode(), MainWindow::LibraryMode);
+
+    // Selecting documents enables the commands on them.
+    QAction *remove = window->action(ActionFactory::RemoveDocument);
+    QVERIFY(!remove->isEnabled());
+    form->documentsView->selectAll();
+    QTRY_VERIFY(remove->isEnabled());
 }
 
 void TestMainWindow::addedDocumentsAppearInTheTable()
