@@ -1,0 +1,8 @@
+#include "HttpCommand.h"
+
+HttpCommand::HttpCommand(QObject *parent)
+    : QObject(parent)
+{
+}
+
+HttpCommand::~HttpCommand() = default;

@@ -1,0 +1,141 @@
+#include "SingleInstanceLock.h"
+
+#include <httpServer/JsonHttpClient.h>
+#include <shared/DebugLog.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTextStream>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+SingleInstanceLock::MessageHandler &messageHandler()
+{
+    static SingleInstanceLock::MessageHandler handler;
+    return handler;
+}
+
+quint64 windowIdOf(const QVariantMap &info)
+{
+    const QVariant id = info.value(u"mainWindowId"_s);
+    switch (id.typeId()) {
+    case QMetaType::Double:
+        return id.toDouble() > 0 ? quint64(id.toDouble()) : 0;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+        return id.toULongLong();
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+SingleInstanceLock::SingleInstanceLock()
+{
+    const QString path = lockFilePath();
+    // O_NOFOLLOW and the owner check: in a shared temporary directory another user could put a
+    // link or a file of their own at our name.
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        LOG_STANDARD << "cannot open lock file" << path << std::strerror(errno);
+        return;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        LOG_STANDARD << "refusing lock file not owned by this user:" << path;
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+}
+
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString SingleInstanceLock::lockFilePath()
+{
+    return u"%1/%2-%3.lock"_s.arg(QDir::tempPath(), u"quillery-desktop"_s).arg(::getuid());
+}
+
+bool SingleInstanceLock::tryLock()
+{
+    if (m_fd < 0)
+        return false;
+    // flock, not fcntl: its lock belongs to this open file, so a second object of the same
+    // process is refused too, and closing another descriptor of the file keeps it.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        LOG_STANDARD << "cannot lock" << lockFilePath() << std::strerror(errno);
+    return false;
+}
+
+void SingleInstanceLock::activateExistingInstance(const QString &link)
+{
+    JsonHttpClient client;
+    const quint64 windowId = windowIdOf(client.get(u"/quilleryDesktopInfo"_s));
+    if (windowId == 0) {
+        LOG_STANDARD << "the running instance did not answer";
+        showAlreadyRunningMessage(QObject::tr(
+            "Quillery Desktop is already running but may not be responding. Click the Quillery "
+            "icon in the taskbar or dock to activate it."));
+        return;
+    }
+
+    // The running instance brings its own window to the front: a window system may refuse
+    // that to another process.
+    if (link.isEmpty())
+        client.post(u"/activate"_s, {});
+    else
+        client.post(u"/open"_s, { { u"link"_s, link } });
+    if (client.lastStatusCode() != 200) {
+        LOG_STANDARD << "hand-over refused with status" << client.lastStatusCode();
+        showAlreadyRunningMessage(
+            QObject::tr("Quillery Desktop is already running - click the Quillery icon in the "
+                        "taskbar or dock to activate it"));
+    }
+}
+
+void SingleInstanceLock::showAlreadyRunningMessage(const QString &text)
+{
+    if (const MessageHandler &handler = messageHandler()) {
+        handler(text);
+        return;
+    }
+    const QString platform = QGuiApplication::platformName();
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || platform == u"offscreen"_s
+        || platform == u"minimal"_s) {
+        QTextStream(stderr) << text << Qt::endl;
+        return;
+    }
+    QMessageBox box(
+        QMessageBox::Information, QObject::tr("Quillery Desktop Running"), text, QMessageBox::Ok);
+    const QPixmap icon(u":/icons/32x32/apps/quillerydesktop.png"_s);
+    if (!icon.isNull())
+        box.setIconPixmap(icon);
+    box.exec();
+}
+
+void SingleInstanceLock::setMessageHandler(MessageHandler handler)
+{
+    messageHandler() = std::move(handler);
+}

@@ -1,0 +1,108 @@
+#include <httpServer/HttpServerController.h>
+#include <httpServer/HttpServerSecret.h>
+#include <httpServer/JsonHttpClient.h>
+#include <shared/GlobalSettings.h>
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Server {
+    Running,
+    RunningWithAnotherSecretFile,
+    Silent, // accepts connections and never answers
+    None,
+};
+
+struct ClientCase
+{
+    Server server = Server::Running;
+    bool post = false;
+    QString path;
+    int status = 0;
+    bool windowIdAnswered = false;
+};
+
+quint16 freeLocalPort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ClientCase)
+
+class TestJsonHttpClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void requests_data();
+    void requests();
+
+private:
+    QTemporaryDir m_runtimeDir;
+};
+
+void TestJsonHttpClient::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_runtimeDir.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtimeDir.path()));
+}
+
+void TestJsonHttpClient::requests_data()
+{
+    QTest::addColumn<ClientCase>("c");
+    const QString info = u"/quilleryDesktopInfo"_s;
+    QTest::newRow("info") << ClientCase { Server::Running, false, info, 200, true };
+    QTest::newRow("activate with the secret of the file")
+        << ClientCase { Server::Running, true, u"/activate"_s, 200, false };
+    QTest::newRow("activate with a stale secret file")
+        << ClientCase { Server::RunningWithAnotherSecretFile, true, u"/activate"_s, 403, false };
+    QTest::newRow("unknown route")
+        << ClientCase { Server::Running, false, u"/nothing"_s, 404, false };
+    QTest::newRow("server never answers") << ClientCase { Server::Silent, false, info, 0, false };
+    QTest::newRow("nobody listening") << ClientCase { Server::None, false, info, 0, false };
+}
+
+void TestJsonHttpClient::requests()
+{
+    QFETCH(ClientCase, c);
+    const quint16 port = freeLocalPort();
+    QVERIFY(port != 0);
+    Settings::global()->setValue(Settings::General_HttpServerPort, port, Settings::SessionOnly);
+
+    QWidget window;
+    std::unique_ptr<HttpServerController> controller;
+    QTcpServer silent;
+    if (c.server == Server::Running || c.server == Server::RunningWithAnotherSecretFile)
+        controller = std::make_unique<HttpServerController>(&window, nullptr);
+    if (c.server == Server::RunningWithAnotherSecretFile) {
+        const QString path = HttpServerSecret::filePath(port);
+        QVERIFY(HttpServerSecret::write(path, HttpServerSecret::generate()));
+    }
+    if (c.server == Server::Silent)
+        QVERIFY(silent.listen(QHostAddress::LocalHost, port));
+
+    JsonHttpClient client;
+    client.setTimeout(300);
+    const QVariantMap answer = c.post ? client.post(c.path, {}) : client.get(c.path);
+    QCOMPARE(client.lastStatusCode(), c.status);
+    QCOMPARE(answer.value(u"mainWindowId"_s).toULongLong() != 0, c.windowIdAnswered);
+    if (c.status != 200)
+        QVERIFY(answer.isEmpty());
+}
+
+QTEST_MAIN(TestJsonHttpClient)
+#include "tst_JsonHttpClient.moc"
