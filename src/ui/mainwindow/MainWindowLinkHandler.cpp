@@ -7,6 +7,8 @@
 #include <shared/DebugLog.h>
 #include <shared/InternalLinkHandler.h>
 
+#include <QUrlQuery>
+
 using namespace Qt::StringLiterals;
 
 MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *parent)
@@ -111,6 +113,21 @@ void MainWindowLinkHandler::handleLink(const QString &text)
     dispatch(
         { GenericLinkHandler::linkFromUrlOrFile(text), LocalFileLinkHandler::Origin::Outside });
     m_window->raiseWindow();
+}
+
+QUrl MainWindowLinkHandler::joinFormUrl(const QString &server, const QString &referrerTag)
+{
+    QUrl url;
+    url.setScheme(u"https"_s);
+    url.setAuthority(server);
+    url.setPath(u"/join/"_s);
+    // Encoded beforehand so that "&", "#", "+" and "%" in the tag stay part of its value. A null
+    // value would drop the "=" that tells the page that the tag is empty.
+    const QByteArray encoded = QUrl::toPercentEncoding(referrerTag);
+    QUrlQuery query;
+    query.addQueryItem(u"trackingUrl"_s, encoded.isEmpty() ? u""_s : QString::fromLatin1(encoded));
+    url.setQuery(query);
+    return url;
 }
 
 int MainWindowLinkHandler::dispatch(const Link &link)

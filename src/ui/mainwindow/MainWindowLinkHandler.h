@@ -45,6 +45,9 @@ public:
     // raised in any case.
     void handleLink(const QString &text);
 
+    // The sign-up page on server, told which link or page led there.
+    static QUrl joinFormUrl(const QString &server, const QString &referrerTag);
+
 private:
     struct Link
     {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <functional>
 #include <utility>
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void handleLinkAsksBeforeImporting_data();
     void handleLinkAsksBeforeImporting();
     void secondControllerReplacesTheFirst();
+    void joinFormCarriesTheReferrer_data();
+    void joinFormCarriesTheReferrer();
 
 private:
     QTemporaryDir m_dir;
@@ -284,6 +287,32 @@ void TestMainWindowLinkHandler::secondControllerReplacesTheFirst()
     chain.handle(u"quillery://library/folder/F"_s);
     QVERIFY(first.calls.isEmpty());
     QCOMPARE(second.calls, QStringList { u"folder F"_s });
+}
+
+void TestMainWindowLinkHandler::joinFormCarriesTheReferrer_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("referrer");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plain") << u"www.example.org"_s << u"InternalLink"_s
+                           << u"https://www.example.org/join/?trackingUrl=InternalLink"_s;
+    QTest::newRow("empty") << u"www.example.org"_s << QString()
+                           << u"https://www.example.org/join/?trackingUrl="_s;
+    QTest::newRow("delimiters stay in the value")
+        << u"www.example.org"_s << u"a&b=c#d+e f%41"_s
+        << u"https://www.example.org/join/?trackingUrl=a%26b%3Dc%23d%2Be%20f%2541"_s;
+    QTest::newRow("server with port")
+        << u"localhost:8080"_s << u"/abc"_s << u"https://localhost:8080/join/?trackingUrl=%2Fabc"_s;
+}
+
+void TestMainWindowLinkHandler::joinFormCarriesTheReferrer()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, referrer);
+    QFETCH(QString, url);
+    const QUrl join = MainWindowLinkHandler::joinFormUrl(server, referrer);
+    QCOMPARE(join.toString(QUrl::FullyEncoded), url);
+    QCOMPARE(QUrlQuery(join).queryItemValue(u"trackingUrl"_s, QUrl::FullyDecoded), referrer);
 }
 
 QTEST_GUILESS_MAIN(TestMainWindowLinkHandler)
