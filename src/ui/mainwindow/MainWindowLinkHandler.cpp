@@ -1,12 +1,15 @@
 #include "MainWindowLinkHandler.h"
 
+#include "MainWindowControllerLinks.h"
 #include "MainWindowLinks.h"
 #include "QuilleryLinkHandler.h"
 
-#include <data/records/LocalFileLinkHandler.h>
 #include <shared/DebugLog.h>
-#include <shared/HttpLinkHandler.h>
 #include <shared/InternalLinkHandler.h>
+
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
 
 MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *parent)
     : UnionLinkHandler(parent)
@@ -22,6 +25,39 @@ MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *p
     LOG_ASSERT(m_window, return );
     connect(m_internal, &InternalLinkHandler::showJoinQuilleryForm, this,
         [this](const QString &referrer) { m_window->showJoinQuilleryForm(referrer); });
+
+    connect(m_quillery, &QuilleryLinkHandler::installWebImporter, this,
+        [this] { m_window->openWebImporterWebPageMenu(); });
+    connect(m_quillery, &QuilleryLinkHandler::showImportFileDialog, this,
+        [this](const QString &defaultFilter, const QString &referrer) {
+            m_window->showImportFileDialog(defaultFilter, referrer);
+        });
+    connect(m_quillery, &QuilleryLinkHandler::showPreferencesDialog, this,
+        [this](QuilleryLinkHandler::PreferencesTab tab) { m_window->showPreferencesDialog(tab); });
+    connect(m_quillery, &QuilleryLinkHandler::showSignIn, this,
+        [this] { m_window->signInAndRestart(); });
+    connect(
+        m_quillery, &QuilleryLinkHandler::selectFilterBySlug, this, [this](const QString &slug) {
+            LOG_ASSERT(m_controller, return );
+            m_controller->selectFilterBySlug(slug);
+        });
+    connect(m_quillery, &QuilleryLinkHandler::selectDocumentById, this,
+        [this](const QString &id, const QString &groupId, const QString &fileToOpen) {
+            LOG_ASSERT(m_controller, return );
+            m_controller->selectDocumentById(id, groupId, fileToOpen);
+        });
+    connect(m_quillery, &QuilleryLinkHandler::selectGroupById, this,
+        [this](quint64 groupId, const QString &tabName) {
+            LOG_ASSERT(m_controller, return );
+            m_controller->selectGroupById(groupId, tabName);
+        });
+    connect(
+        m_quillery, &QuilleryLinkHandler::selectFolderById, this, [this](const QString &folderId) {
+            LOG_ASSERT(m_controller, return );
+            m_controller->selectFolderById(folderId);
+        });
+    connect(m_quillery, &QuilleryLinkHandler::useStyleId, this, &MainWindowLinkHandler::useStyleId);
+
     connect(m_localFile, &LocalFileLinkHandler::openViewerTab, this,
         [this](const DocumentFile &file, const Document::Pointer &document) {
             m_window->openViewerTab(file, document);
@@ -31,39 +67,113 @@ MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *p
             m_window->importUrls(urls, referrer, open);
         });
     m_localFile->setImportConfirmation(
-        [this](const QUrl &url) { return m_window->confirmOutsideImport(url); });
+        [this](const QUrl &url) { return m_window->confirmImportFromOutside({ url }); });
 }
 
-void MainWindowLinkHandler::setQueueEnabled(bool enabled)
+void MainWindowLinkHandler::setMainWindowController(MainWindowControllerLinks *controller)
 {
-    m_queueEnabled = enabled;
-    if (enabled)
+    m_controller = controller;
+}
+
+void MainWindowLinkHandler::setUseQueue(bool queue)
+{
+    m_useQueue = queue;
+    processQueue();
+}
+
+void MainWindowLinkHandler::processQueue()
+{
+    // A link that arrives while the queue is dispatched (a dialog's event loop, say) is appended
+    // and waits for the links before it.
+    if (m_useQueue || m_processingQueue)
         return;
-    // A replayed link may switch the queue on again; what is left waits for the next switch.
-    while (!m_queueEnabled && !m_queue.isEmpty())
-        UnionLinkHandler::handle(m_queue.takeFirst());
+    m_processingQueue = true;
+    while (!m_queue.isEmpty())
+        handleNow(m_queue.takeFirst());
+    m_processingQueue = false;
+}
+
+QList<QUrl> MainWindowLinkHandler::queuedUrls() const
+{
+    QList<QUrl> urls;
+    urls.reserve(m_queue.size());
+    for (const Link &link : m_queue)
+        urls.append(link.url);
+    return urls;
 }
 
 int MainWindowLinkHandler::handle(const QUrl &url)
 {
-    if (m_queueEnabled) {
-        m_queue.append(url);
-        return Handled;
-    }
-    return UnionLinkHandler::handle(url);
+    return dispatch({ url, LocalFileLinkHandler::Origin::Program });
 }
 
 void MainWindowLinkHandler::handleLink(const QString &text)
 {
     LOG_ASSERT(m_window, return );
-    auto *http = new HttpLinkHandler(this);
-    connect(http, &HttpLinkHandler::importFromUrls, this,
-        [this](const QList<QUrl> &urls, const QString &referrer, bool open) {
-            m_window->importUrls(urls, referrer, open);
-        });
-    UnionLinkHandler chain(nullptr);
-    chain.handlers() << http << this;
-    chain.handle(GenericLinkHandler::linkFromUrlOrFile(text));
+    dispatch(
+        { GenericLinkHandler::linkFromUrlOrFile(text), LocalFileLinkHandler::Origin::Outside });
     m_window->raiseWindow();
-    http->deleteLater();
+}
+
+QUrl MainWindowLinkHandler::joinFormUrl(const QString &server, const QString &referrerTag)
+{
+    QUrl url;
+    url.setScheme(u"https"_s);
+    url.setAuthority(server);
+    url.setPath(u"/join/"_s);
+    // Encoded beforehand so that "&", "#", "+" and "%" in the tag stay part of its value. A null
+    // value would drop the "=" that tells the page that the tag is empty.
+    const QByteArray encoded = QUrl::toPercentEncoding(referrerTag);
+    QUrlQuery query;
+    query.addQueryItem(u"trackingUrl"_s, encoded.isEmpty() ? u""_s : QString::fromLatin1(encoded));
+    url.setQuery(query);
+    return url;
+}
+
+int MainWindowLinkHandler::dispatch(const Link &link)
+{
+    if (m_useQueue || m_processingQueue) {
+        m_queue.append(link);
+        return Handled;
+    }
+    return handleNow(link);
+}
+
+int MainWindowLinkHandler::handleNow(const Link &link)
+{
+    if (link.origin == LocalFileLinkHandler::Origin::Program)
+        return UnionLinkHandler::handle(link.url);
+
+    const QString scheme = link.url.scheme();
+    if (scheme == u"http"_s || scheme == u"https"_s)
+        return importWebAddress(link.url);
+    for (GenericLinkHandler *handler : std::as_const(handlers())) {
+        const int result = handler == m_localFile
+            ? m_localFile->handle(link.url, LocalFileLinkHandler::Origin::Outside)
+            : handler->handle(link.url);
+        if (result == Handled)
+            return Handled;
+    }
+    return Ignored;
+}
+
+int MainWindowLinkHandler::importWebAddress(const QUrl &url)
+{
+    if (!m_window->confirmImportFromOutside({ url })) {
+        LOG_STANDARD << "import of a web address from outside the program refused:"
+                     << url.toString();
+        return Ignored;
+    }
+    m_window->importUrls({ url }, u"CommandLine/Dock/Web"_s, true);
+    return Handled;
+}
+
+void MainWindowLinkHandler::useStyleId(const QString &styleId)
+{
+    if (!m_window->confirmStyleInstall(QUrl(styleId))) {
+        LOG_STANDARD << "style install from a link refused:" << styleId;
+        return;
+    }
+    LOG_ASSERT(m_controller, return );
+    m_controller->useStyleId(styleId);
 }

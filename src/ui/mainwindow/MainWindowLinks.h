@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuilleryLinkHandler.h"
+
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 
@@ -17,8 +19,14 @@ public:
     virtual void importUrls(const QList<QUrl> &urls, const QString &referrer, bool open) = 0;
     virtual void openViewerTab(const DocumentFile &file, const Document::Pointer &document) = 0;
     virtual void showJoinQuilleryForm(const QString &referrer) = 0;
-    virtual void showSignIn() = 0;
+    virtual void openWebImporterWebPageMenu() = 0;
+    virtual void showImportFileDialog(const QString &defaultFilter, const QString &referrer) = 0;
+    virtual void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab) = 0;
+    virtual void signInAndRestart() = 0;
     virtual void raiseWindow() = 0;
-    // Whether a link from outside the program may import this local file or folder.
-    virtual bool confirmOutsideImport(const QUrl &url) = 0;
+    // Asked before a link from outside the program imports local files or web addresses;
+    // true lets the import go ahead.
+    virtual bool confirmImportFromOutside(const QList<QUrl> &urls) = 0;
+    // Asked before a link installs the citation style at this https address.
+    virtual bool confirmStyleInstall(const QUrl &styleUrl) = 0;
 };

@@ -2,36 +2,72 @@
 
 #include <shared/GenericLinkHandler.h>
 
+#include <QHash>
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
-// The program's own "quillery" links. Each host it serves becomes a signal carrying the whole
-// link; "open-url" passes the link embedded after "#" to the open-url handlers, as a link that
-// came from outside the program.
+// Links of the program's own "quillery" scheme. Each request it understands becomes one signal:
+// the handler acts on nothing itself and keeps no state between links.
 class QuilleryLinkHandler final : public GenericLinkHandler
 {
     Q_OBJECT
 public:
+    // The pages of the preferences dialog, numbered in the dialog's page order.
+    enum class PreferencesTab {
+        General = 0,
+        AccountDetails = 1,
+        ProxySettings = 2,
+        FolderMonitoring = 3,
+        MetadataFields = 4,
+        ZoteroSettings = 5,
+        BibtexSettings = 6,
+    };
+    Q_ENUM(PreferencesTab)
+
     explicit QuilleryLinkHandler(QObject *parent);
+
+    int handle(const QUrl &url) override;
+    using GenericLinkHandler::handle;
+
+    // parts[index] is "document"; the id and the file to open follow it.
+    int handleDocumentHelper(int index, const QStringList &parts, const QString &groupId);
+
+    // The link wrapped in an open-url link: its fragment, or the path after a leading "/%23"
+    // (percent-decoded once more). Empty when there is neither.
+    static QUrl extractOpenUrl(const QUrl &url);
 
     // Not owned; tried in the order added.
     void addOpenUrlHandler(GenericLinkHandler *handler);
     QList<GenericLinkHandler *> openUrlHandlers() const { return m_openUrlHandlers; }
 
-    int handle(const QUrl &url) override;
-    using GenericLinkHandler::handle;
+public Q_SLOTS:
+    int handleImport(const QUrl &url);
+    int handleSettings(const QUrl &url);
+    int handleFilters(const QString &filterName);
+    int handleLibrary(const QUrl &url);
+    int handleInstalls(const QUrl &url);
+    int handleGroups(const QUrl &url);
+    int handleCsl(const QUrl &url);
+    int handleSignIn(const QUrl &url);
 
 Q_SIGNALS:
-    void importRequested(QUrl url);
-    void signInRequested(QUrl url);
-    void settingsRequested(QUrl url);
-    void libraryRequested(QUrl url);
-    void installRequested(QUrl url);
-    void groupRequested(QUrl url);
-    void cslRequested(QUrl url);
+    void showImportFileDialog(QString defaultFilter, QString referrer);
+    void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab);
+    void selectFilterBySlug(QString slug);
+    void installWebImporter();
+    void selectDocumentById(QString id, QString groupId, QString fileToOpen);
+    void selectGroupById(quint64 groupId, QString tabName);
+    void selectFolderById(QString folderId);
+    // styleId is an https address.
+    void useStyleId(QString styleId);
+    void showSignIn();
 
 private:
-    int handleOpenUrl(const QUrl &url) const;
+    int handleOpenUrl(const QUrl &url);
 
+    const QStringList m_importFormats;
+    const QHash<QString, PreferencesTab> m_settingsTabs;
     QList<GenericLinkHandler *> m_openUrlHandlers;
 };

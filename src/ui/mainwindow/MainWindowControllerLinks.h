@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What links select and install through the main window controller, which implements it.
+class MainWindowControllerLinks
+{
+public:
+    virtual ~MainWindowControllerLinks() = default;
+    // False when no filter has that slug.
+    virtual bool selectFilterBySlug(const QString &slug) = 0;
+    // groupId may be empty; fileToOpen is empty, "pdf" or a file's content hash.
+    virtual void selectDocumentById(
+        const QString &id, const QString &groupId, const QString &fileToOpen)
+        = 0;
+    virtual void selectGroupById(quint64 groupId, const QString &tabName) = 0;
+    virtual void selectFolderById(const QString &folderId) = 0;
+    // styleId is an https address the user agreed to install from. Every link goes through the
+    // same style fetcher: a link leaves no fetcher or proxy of its own behind.
+    virtual void useStyleId(const QString &styleId) = 0;
+};
