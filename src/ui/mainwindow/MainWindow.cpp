@@ -21,6 +21,8 @@
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
 
+#include <httpServer/HttpServerController.h>
+
 #include <localData/NoOpEventLog.h>
 
 #include <shared/DebugLog.h>
@@ -129,6 +131,13 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupActionStates();
     setViewMode(LibraryMode);
     updateActionStates();
+
+    // Second starts and plug-ins reach the running window through its local server.
+    m_httpServerController = std::make_unique<HttpServerController>(this, nullptr);
+    connect(m_httpServerController.get(), &HttpServerController::handleLink, this,
+        &MainWindow::handleLink);
+    connect(m_httpServerController.get(), &HttpServerController::activateRequested, this,
+        &MainWindow::raiseWindow);
     statusBar()->clearMessage();
 }
 
@@ -137,6 +146,7 @@ MainWindow::~MainWindow()
     m_closing = true;
     if (setting(Settings::General_FirstRun).toBool())
         Settings::global()->setValue(Settings::General_FirstRun, false);
+    m_httpServerController.reset();
     if (m_serviceScheduler)
         m_serviceScheduler->cancelAll();
     // The views and models go before the stores they read.
@@ -585,7 +595,7 @@ void MainWindow::ready()
 {
     m_ready = true;
     LOG_STANDARD << "main window ready";
-    m_linkHandler->setQueueEnabled(false);
+    m_linkHandler->setUseQueue(false);
     Q_EMIT becameReady();
 }
 
@@ -628,7 +638,24 @@ void MainWindow::showJoinQuilleryForm(const QString &referrer)
     LOG_STANDARD << "sign-up form requested from" << referrer << "; not available in this build";
 }
 
-void MainWindow::showSignIn()
+void MainWindow::openWebImporterWebPageMenu()
+{
+    LOG_STANDARD << "web importer page requested; not available in this build";
+}
+
+void MainWindow::showImportFileDialog(const QString &defaultFilter, const QString &referrer)
+{
+    Q_UNUSED(defaultFilter)
+    Q_UNUSED(referrer)
+    statusBar()->showMessage(tr("Importing documents is not available yet."), 5000);
+}
+
+void MainWindow::showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab)
+{
+    LOG_STANDARD << "preferences requested at page" << int(tab) << "; not available in this build";
+}
+
+void MainWindow::signInAndRestart()
 {
     LOG_STANDARD << "sign-in requested; not available in this build";
 }
@@ -641,11 +668,24 @@ void MainWindow::raiseWindow()
     activateWindow();
 }
 
-bool MainWindow::confirmOutsideImport(const QUrl &url)
+bool MainWindow::confirmImportFromOutside(const QList<QUrl> &urls)
 {
-    const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    QStringList what;
+    for (const QUrl &url : urls)
+        what << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    raiseWindow();
     const auto answer = QMessageBox::question(this, tr("Add to Library"),
-        tr("Another program asks Quillery to add this to your library:\n\n%1\n\nAdd it?").arg(what),
+        tr("Another program asks Quillery to add this to your library:\n\n%1\n\nAdd it?")
+            .arg(what.join(u'\n')),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+bool MainWindow::confirmStyleInstall(const QUrl &styleUrl)
+{
+    raiseWindow();
+    const auto answer = QMessageBox::question(this, tr("Install Citation Style"),
+        tr("Install the citation style from\n\n%1\n\n?").arg(styleUrl.toString()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }

@@ -24,6 +24,7 @@ class Filter;
 class FiltersModel;
 class FolderDocumentsFilter;
 class FolderSortModel;
+class HttpServerController;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
 class NoOpEventLog;
@@ -84,9 +85,13 @@ public:
     void importUrls(const QList<QUrl> &urls, const QString &referrer, bool open) override;
     void openViewerTab(const DocumentFile &file, const Document::Pointer &document) override;
     void showJoinQuilleryForm(const QString &referrer) override;
-    void showSignIn() override;
+    void openWebImporterWebPageMenu() override;
+    void showImportFileDialog(const QString &defaultFilter, const QString &referrer) override;
+    void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab) override;
+    void signInAndRestart() override;
     void raiseWindow() override;
-    bool confirmOutsideImport(const QUrl &url) override;
+    bool confirmImportFromOutside(const QList<QUrl> &urls) override;
+    bool confirmStyleInstall(const QUrl &styleUrl) override;
 
 public Q_SLOTS:
     void show();
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<DocumentCopyMovePolicy> m_copyMovePolicy;
     ImportExportDialogProvider *m_importExportProvider = nullptr;
     std::unique_ptr<ServiceScheduler> m_serviceScheduler;
+    std::unique_ptr<HttpServerController> m_httpServerController;
     Account m_account;
     ViewMode m_viewMode = ViewMode(-1);
     bool m_shownOnce = false;
