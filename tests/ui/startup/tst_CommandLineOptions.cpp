@@ -5,9 +5,13 @@
 #include <shared/Platform.h>
 #include <shared/SettingStore.h>
 
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +65,7 @@ private Q_SLOTS:
     void cleanup();
     void handleOptions_data();
     void handleOptions();
+    void passwordFromProcessStandardInput();
     void resetSpeechBubblesEmptiesBothKeys();
 };
 
@@ -304,6 +309,25 @@ void TestCommandLineOptions::handleOptions()
         QCoreApplication::applicationVersion(), row.version.isEmpty() ? testVersion : row.version);
     QCOMPARE(Platform::stylingOperatingSystem(), row.styling);
     QCOMPARE(Platform::isUnixDistroBuild(), row.distroBuild);
+}
+
+void TestCommandLineOptions::passwordFromProcessStandardInput()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(u"stdin"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("secret\r\nnext line\n");
+    file.close();
+    QVERIFY(std::freopen(QFile::encodeName(file.fileName()).constData(), "r", stdin));
+
+    QString errors;
+    QTextStream errorStream(&errors);
+    CommandLineOptions options;
+    QVERIFY(!options.handleOptions({ u"quillery"_s, u"--password"_s }, nullptr, &errorStream));
+    QCOMPARE(Settings::global()->value(Settings::QuilleryWeb_PasswordHash).toString(), secretHash);
+    // Not a terminal: no prompt.
+    QCOMPARE(errors, QString());
 }
 
 void TestCommandLineOptions::resetSpeechBubblesEmptiesBothKeys()
