@@ -7,9 +7,9 @@
 #include <QString>
 #include <QWidget>
 
-// Adds and removes our citation extension in an office suite with the suite's own "unopkg"
-// tool. Runs the tool synchronously: meant for start-up and the installer thread, not for
-// the GUI thread of a shown window.
+// Manages our citation extension in an office suite through the suite's own "unopkg" tool.
+// Runs the tool synchronously: meant for start-up and the installer thread, not for the GUI
+// thread of a shown window.
 class OpenOfficePluginInstaller : public QObject
 {
     Q_OBJECT
