@@ -52,6 +52,7 @@ void CommandLineParser::parse(const QStringList &arguments)
     m_arguments = arguments;
     m_values.clear();
     m_unknownOptions.clear();
+    m_missingValues.clear();
     // A second parse must not report the first list's arguments as its own.
     m_nonOptionArguments.clear();
 
@@ -78,18 +79,25 @@ void CommandLineParser::parse(const QStringList &arguments)
                 m_values.insert(writtenName, value);
                 continue;
             }
-            if (option.flags.testFlag(HasValue) && i + 1 < arguments.size())
-                value = arguments.at(++i);
+            if (option.flags.testFlag(HasValue)) {
+                if (i + 1 < arguments.size())
+                    value = arguments.at(++i);
+                else
+                    m_missingValues.append(option.name);
+            }
             m_values.insert(option.name, value);
             continue;
         }
         // A lone hyphen is ignored; "-abc" is a group of one-letter options without values.
         for (int j = 1; j < argument.size(); ++j) {
             const OptionInfo option = findOption(argument.at(j), QString());
-            if (option.text.isEmpty())
+            if (option.text.isEmpty()) {
                 m_unknownOptions.append(QString(argument.at(j)));
-            else
-                m_values.insert(option.name, QString());
+                continue;
+            }
+            m_values.insert(option.name, QString());
+            if (option.flags.testFlag(HasValue))
+                m_missingValues.append(option.name);
         }
     }
 }

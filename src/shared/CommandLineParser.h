@@ -52,6 +52,9 @@ public:
     QStringList arguments() const { return m_arguments; }
     QStringList nonOptionArguments() const { return m_nonOptionArguments; }
     QStringList unknownOptions() const { return m_unknownOptions; }
+    // Options that take a value but were given without one: last on the line, or inside a
+    // group of letters. Their value() is empty, as for an explicitly empty value.
+    QStringList missingValues() const { return m_missingValues; }
 
     QString applicationName() const;
     void printHelp(QTextStream *stream) const;
@@ -68,6 +71,7 @@ private:
     QStringList m_nonOptionArguments;
     QMultiHash<QString, QString> m_values;
     QStringList m_unknownOptions;
+    QStringList m_missingValues;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandLineParser::OptionFlags)

@@ -13,6 +13,7 @@ struct ParseCase
     QHash<QString, QStringList> values; // every option expected to be set, with its values
     QStringList nonOptionArguments;
     QStringList unknownOptions;
+    QStringList missingValues = {}; // value options given without their value
 };
 
 void registerOptions(CommandLineParser *parser)
@@ -53,8 +54,12 @@ void TestCommandLineParser::parse_data()
     const QString program = u"quillery"_s;
     QTest::newRow("short form takes value")
         << ParseCase { { program, u"-a"_s, u"x"_s }, { { u"account"_s, { u"x"_s } } }, {}, {} };
-    QTest::newRow("value option last has empty value")
-        << ParseCase { { program, u"--account"_s }, { { u"account"_s, { QString() } } }, {}, {} };
+    QTest::newRow("value option last is missing its value")
+        << ParseCase { { program, u"--account"_s }, { { u"account"_s, { QString() } } }, {}, {},
+               { u"account"_s } };
+    QTest::newRow("explicitly empty value is not missing")
+        << ParseCase { { program, u"--account"_s, QString() }, { { u"account"_s, { QString() } } },
+               {}, {} };
     QTest::newRow("value is taken even when it looks like an option")
         << ParseCase { { program, u"--account"_s, u"--reset"_s },
                { { u"account"_s, { u"--reset"_s } } }, {}, {} };
@@ -73,7 +78,8 @@ void TestCommandLineParser::parse_data()
     QTest::newRow("group with unknown letter")
         << ParseCase { { program, u"-hz"_s }, { { u"help"_s, { QString() } } }, {}, { u"z"_s } };
     QTest::newRow("group takes no value") << ParseCase { { program, u"-ha"_s, u"x"_s },
-        { { u"help"_s, { QString() } }, { u"account"_s, { QString() } } }, { u"x"_s }, {} };
+        { { u"help"_s, { QString() } }, { u"account"_s, { QString() } } }, { u"x"_s }, {},
+        { u"account"_s } };
     QTest::newRow("unknown letter counts as set")
         << ParseCase { { program, u"-z"_s }, { { u"z"_s, { QString() } } }, {}, { u"z"_s } };
     QTest::newRow("unknown long option counts as set") << ParseCase { { program, u"--verbose"_s },
@@ -92,6 +98,7 @@ void TestCommandLineParser::parse()
     QCOMPARE(parser.arguments(), c.arguments);
     QCOMPARE(parser.nonOptionArguments(), c.nonOptionArguments);
     QCOMPARE(parser.unknownOptions(), c.unknownOptions);
+    QCOMPARE(parser.missingValues(), c.missingValues);
     for (auto it = c.values.cbegin(); it != c.values.cend(); ++it) {
         QVERIFY2(parser.isSet(it.key()), qPrintable(it.key()));
         QCOMPARE(parser.values(it.key()), it.value());
@@ -110,10 +117,11 @@ void TestCommandLineParser::secondParseStartsAfresh()
 {
     CommandLineParser parser;
     registerOptions(&parser);
-    parser.parse({ u"quillery"_s, u"first"_s, u"--reset"_s, u"-z"_s });
+    parser.parse({ u"quillery"_s, u"first"_s, u"--reset"_s, u"-z"_s, u"-a"_s });
     parser.parse({ u"quillery"_s, u"second"_s });
     QCOMPARE(parser.nonOptionArguments(), QStringList { u"second"_s });
     QVERIFY(parser.unknownOptions().isEmpty());
+    QVERIFY(parser.missingValues().isEmpty());
     QVERIFY(!parser.isSet(u"reset"_s));
 }
 
