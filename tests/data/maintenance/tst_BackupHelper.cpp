@@ -136,7 +136,7 @@ void TestBackupHelper::badBackupChangesNothing_data()
         << Entries { { u"online.sqlite"_s, library }, { u"../evil.sqlite"_s, library } }
         << Damage::None;
     QTest::newRow("absolute entry")
-        << Entries { { u"/tmp/evil.sqlite"_s, library } } << Damage::None;
+        << Entries { { m_root.filePath(u"evil.sqlite"_s), library } } << Damage::None;
     QTest::newRow("entry in a folder")
         << Entries { { u"sub/online.sqlite"_s, library } } << Damage::None;
     QTest::newRow("folder entry") << Entries { { u"online.sqlite"_s, library },
@@ -184,7 +184,6 @@ void TestBackupHelper::badBackupChangesNothing()
     QVERIFY(!success);
 
     QCOMPARE(MaintenanceTestSupport::folderState(m_root.path()), rootBefore);
-    QVERIFY(!QFileInfo::exists(u"/tmp/evil.sqlite"_s));
 }
 
 void TestBackupHelper::failedMovePutsPreviousFilesBack_data()
