@@ -149,8 +149,8 @@ bool passesIntegrityCheck(const QString &path)
 
 bool BackupArchive::isPlainDatabaseName(const QString &name)
 {
-    return name.endsWith(".sqlite"_L1) && name.size() > 7 && !name.startsWith(u'.')
-        && !name.contains(u':') && Locations::safeFileName(name) == name;
+    return name.endsWith(".sqlite"_L1, Qt::CaseInsensitive) && name.size() > 7
+        && !name.startsWith(u'.') && !name.contains(u':') && Locations::safeFileName(name) == name;
 }
 
 bool BackupArchive::write(const QString &zipPath, const QStringList &databasePaths)

@@ -31,8 +31,9 @@ void TestBackupTask::backupHoldsCommittedStateOfOpenDatabase()
     QTemporaryDir out;
     const QString library = QDir(data.path()).filePath(u"online.sqlite"_s);
     QVERIFY(MaintenanceTestSupport::makeLibrary(library, { u"Committed"_s }));
+    // Every database is backed up, whatever the case of its suffix.
     QVERIFY(
-        MaintenanceTestSupport::makeLibrary(QDir(data.path()).filePath(u"monitor.sqlite"_s), {}));
+        MaintenanceTestSupport::makeLibrary(QDir(data.path()).filePath(u"monitor.SQLITE"_s), {}));
     SqliteDatabase writer;
     QVERIFY(writer.open(library, SqliteDatabase::ReadWrite));
     QVERIFY(SqliteUtils::beginTransaction(&writer));
@@ -48,7 +49,7 @@ void TestBackupTask::backupHoldsCommittedStateOfOpenDatabase()
     QTemporaryDir extracted;
     const auto names = BackupArchive::extractVerified(backup, extracted.path());
     QVERIFY(names);
-    QCOMPARE(*names, (QStringList { u"monitor.sqlite"_s, u"online.sqlite"_s }));
+    QCOMPARE(*names, (QStringList { u"monitor.SQLITE"_s, u"online.sqlite"_s }));
     QCOMPARE(MaintenanceTestSupport::titles(QDir(extracted.path()).filePath(u"online.sqlite"_s)),
         QStringList { u"Committed"_s });
 }
