@@ -1,0 +1,172 @@
+#include "DataRescue.h"
+
+#include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The search engine keeps these in each library's profile directory below the data directory.
+const QStringList searchIndexNames = { u"search-index.sqlite"_s, u"pages-index.sqlite"_s };
+
+const QString metadataIndexName = u"MetadataIndex"_s;
+const QString monitorDatabaseName = u"monitor.sqlite"_s;
+
+Settings *settingsOrGlobal(Settings *settings)
+{
+    return settings ? settings : Settings::global();
+}
+
+bool removeDirectory(const QString &path)
+{
+    QDir directory(path);
+    if (!directory.exists())
+        return true;
+    if (directory.removeRecursively())
+        return true;
+    LOG_STANDARD << "could not remove" << path;
+    return false;
+}
+
+} // namespace
+
+DataRescue::DataRescue(const QString &dataDirectory, Settings *settings)
+    : m_dataDirectory(dataDirectory)
+    , m_settings(settingsOrGlobal(settings))
+{
+}
+
+bool DataRescue::reset()
+{
+    LOG_STANDARD << "resetting" << m_dataDirectory;
+    bool ok = renameDatabases();
+    ok = removeSearchIndexes() && ok;
+    m_settings->clear();
+    if (!ok)
+        LOG_STANDARD << "reset of" << m_dataDirectory << "incomplete";
+    return ok;
+}
+
+bool DataRescue::renameDatabases()
+{
+    const QDir directory(m_dataDirectory);
+    const QStringList databases = directory.entryList(
+        { u"*.sqlite"_s }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    bool ok = true;
+    for (const QString &name : databases) {
+        const QString backupName = numberedBackupName(m_dataDirectory, name);
+        if (moveDatabase(directory.filePath(name), directory.filePath(backupName)))
+            LOG_STANDARD << "renamed" << name << "to" << backupName;
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+bool DataRescue::removeSearchIndexes()
+{
+    bool ok = resetMetadataIndex();
+    // Only below the top level: a database of the data directory itself is renamed, never lost.
+    QStringList indexes;
+    QDirIterator it(m_dataDirectory, searchIndexNames, QDir::Files | QDir::Hidden,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).absolutePath() != QFileInfo(m_dataDirectory).absoluteFilePath())
+            indexes.append(path);
+    }
+    for (const QString &path : std::as_const(indexes)) {
+        if (removeDatabase(path))
+            LOG_VERBOSE << "removed search index" << path;
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+bool DataRescue::resetFolderMonitoring(bool removeDatabase)
+{
+    m_settings->setValue(Settings::FolderMonitoring_Enabled, false);
+    if (!removeDatabase)
+        return true;
+    return DataRescue::removeDatabase(QDir(m_dataDirectory).filePath(monitorDatabaseName));
+}
+
+void DataRescue::resetZoteroImport(Settings *settings)
+{
+    Settings *registry = settingsOrGlobal(settings);
+    registry->setValue(Settings::Zotero_SqliteFilePath, QString());
+    registry->setValue(Settings::Zotero_SyncEnabled, false);
+}
+
+bool DataRescue::resetMetadataIndex()
+{
+    return removeDirectory(QDir(m_dataDirectory).filePath(metadataIndexName));
+}
+
+QStringList DataRescue::journalSuffixes()
+{
+    return { u"-wal"_s, u"-shm"_s, u"-journal"_s };
+}
+
+QString DataRescue::numberedBackupName(const QString &directory, const QString &fileName)
+{
+    const QDir dir(directory);
+    const QStringList suffixes = journalSuffixes();
+    for (int number = 1;; ++number) {
+        const QString candidate = u"%1.backup-%2"_s.arg(fileName).arg(number);
+        bool taken = QFileInfo::exists(dir.filePath(candidate));
+        for (int i = 0; i < suffixes.size() && !taken; ++i)
+            taken = QFileInfo::exists(dir.filePath(candidate + suffixes.at(i)));
+        if (!taken)
+            return candidate;
+    }
+}
+
+bool DataRescue::moveDatabase(const QString &from, const QString &to)
+{
+    QStringList moved;
+    const auto undo = [&moved, &from, &to] {
+        for (const QString &suffix : std::as_const(moved)) {
+            if (!QFile::rename(to + suffix, from + suffix))
+                LOG_STANDARD << "could not move" << to + suffix << "back to" << from + suffix;
+        }
+    };
+    const QStringList suffixes = QStringList { QString() } + journalSuffixes();
+    for (const QString &suffix : suffixes) {
+        QFile file(from + suffix);
+        if (!suffix.isEmpty() && !file.exists())
+            continue;
+        if (QFileInfo::exists(to + suffix) || !file.rename(to + suffix)) {
+            LOG_STANDARD << "could not move" << from + suffix << "to" << to + suffix << ":"
+                         << file.errorString();
+            undo();
+            return false;
+        }
+        moved.append(suffix);
+    }
+    return true;
+}
+
+bool DataRescue::removeDatabase(const QString &path)
+{
+    bool ok = true;
+    const QStringList suffixes = QStringList { QString() } + journalSuffixes();
+    for (const QString &suffix : suffixes) {
+        QFile file(path + suffix);
+        if (!file.exists())
+            continue;
+        if (!file.remove()) {
+            LOG_STANDARD << "could not remove" << path + suffix << ":" << file.errorString();
+            ok = false;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,235 @@
+#include "ResetDialog.h"
+
+#include "ui_ResetDialog.h"
+
+#include <data/maintenance/DataRescue.h>
+#include <shared/DebugLog.h>
+#include <shared/LinkHandler.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+
+#include <QPushButton>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString movingLibraryHelpUrl = u"https://www.quillery.org/help/moving-your-library"_s;
+constexpr int labelWidth = 200;
+
+QString listItem(const QString &text)
+{
+    return u"<LI>"_s + text + u"</LI>"_s;
+}
+
+} // namespace
+
+ResetDialog *ResetDialog::create(DialogType type, QWidget *window)
+{
+    return new ResetDialog(type, window); // no parent: it deletes itself after exec()
+}
+
+ResetDialog::ResetDialog(DialogType type, QWidget *window)
+    : QDialog(nullptr)
+    , m_ui(std::make_unique<Ui_ResetDialog>())
+    , m_type(type)
+    , m_window(window)
+    , m_checkingText(listItem(tr("Checking the backup files...")))
+    , m_closingText(listItem(tr("Closing databases...")))
+    , m_restoringText(listItem(tr("Restoring databases...")))
+{
+    m_ui->setupUi(this);
+    connect(m_ui->label, &QLabel::linkActivated, this, &ResetDialog::openLink);
+    m_okButton = m_ui->buttonBox->button(QDialogButtonBox::Ok);
+    m_cancelButton = m_ui->buttonBox->button(QDialogButtonBox::Cancel);
+    m_okButton->setObjectName(u"okButton"_s);
+    m_cancelButton->setObjectName(u"cancelButton"_s);
+    // Ok runs the operation first; what it does depends on the stage.
+    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &ResetDialog::okClicked);
+    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    const QString tail = tr(
+        "If you are sure you want to do this, please type the following text into the box below:");
+    if (type == RestoreBackup) {
+        setWindowTitle(tr("Restore Quillery Desktop"));
+        m_okButton->setText(tr("Restore My Data"));
+        m_ui->label->setText(
+            tr("This will delete all your Quillery data (stored locally and on Quillery Web) and "
+               "restore your library from the selected backup.<p><b>This feature should not be "
+               "used for <a href=\"%1\">migrating your library</a> between computers</b><p> %2")
+                .arg(movingLibraryHelpUrl, tail));
+        m_ui->sourceText->setText(tr("I want to restore all my data"));
+    } else {
+        setWindowTitle(tr("Reset Quillery Desktop"));
+        m_okButton->setText(tr("Delete My Data"));
+        m_ui->label->setText(
+            tr("This will reset all Quillery Desktop settings and delete all of your locally "
+               "stored data (This will not affect the data synchronized to your Quillery Web "
+               "account). %1")
+                .arg(tail));
+        m_ui->sourceText->setText(tr("I want to delete all my data"));
+    }
+    m_okButton->setEnabled(false);
+    m_ui->label->setFixedWidth(labelWidth);
+    m_ui->label->setFixedHeight(m_ui->label->heightForWidth(labelWidth));
+    connect(m_ui->lineEdit, &QLineEdit::textChanged, this, &ResetDialog::checkConfirmationText);
+}
+
+ResetDialog::~ResetDialog() = default;
+
+void ResetDialog::setDataRescue(DataRescue *rescue)
+{
+    m_rescue = rescue;
+}
+
+DataRescue *ResetDialog::rescue()
+{
+    if (m_rescue)
+        return m_rescue;
+    if (!m_ownedRescue)
+        m_ownedRescue = std::make_unique<DataRescue>(Locations::dataLocation());
+    return m_ownedRescue.get();
+}
+
+bool ResetDialog::resetWithoutWarning()
+{
+    return rescue()->settings()->value(Settings::General_ResetWithoutWarning).toBool();
+}
+
+void ResetDialog::checkConfirmationText(const QString &text)
+{
+    if (m_stage != Stage::Confirming)
+        return;
+    const QString phrase = m_ui->sourceText->text().simplified().toLower();
+    m_okButton->setEnabled(text.simplified().toLower() == phrase);
+}
+
+void ResetDialog::openLink(const QString &link)
+{
+    LinkHandler::openUrl(QUrl(link), LinkHandler::RestoreResetDialog);
+}
+
+int ResetDialog::exec()
+{
+    if (m_window)
+        move(m_window->geometry().center() - rect().center());
+    if (m_type == RestoreBackup) {
+        const int result = QDialog::exec();
+        deleteLater();
+        return result;
+    }
+    const bool done = resetWithoutWarning() ? runReset() : QDialog::exec() == QDialog::Accepted;
+    deleteLater();
+    if (!done)
+        return 0;
+    if (m_type == ResetAndRestart)
+        Q_EMIT restartRequested();
+    return 1;
+}
+
+int ResetDialog::restore()
+{
+    return exec();
+}
+
+void ResetDialog::okClicked()
+{
+    switch (m_stage) {
+    case Stage::Confirming:
+        if (!m_okButton->isEnabled())
+            return;
+        if (m_type == RestoreBackup) {
+            // After the click's own handling has returned.
+            QMetaObject::invokeMethod(this, &ResetDialog::startRestore, Qt::QueuedConnection);
+        } else if (runReset()) {
+            accept();
+        } else {
+            m_ui->label->setText(u"<font color=\"red\">%1</font>"_s.arg(
+                tr("Some of your data could not be deleted. The log file names what was kept.")));
+            m_ui->label->setFixedHeight(m_ui->label->heightForWidth(labelWidth));
+            m_cancelButton->hide();
+            m_ui->sourceText->hide();
+            m_ui->lineEdit->hide();
+            m_okButton->setText(tr("OK"));
+            stop(Stage::Failed);
+        }
+        return;
+    case Stage::Running:
+        return;
+    case Stage::Failed:
+        reject();
+        return;
+    case Stage::Finished:
+        accept();
+        return;
+    }
+}
+
+bool ResetDialog::runReset()
+{
+    if (rescue()->reset())
+        return true;
+    LOG_STANDARD << "reset incomplete";
+    return false;
+}
+
+void ResetDialog::showSteps(const QStringList &steps, const QString &tail)
+{
+    m_ui->label->setText(u"<UL>"_s + steps.join(QString()) + u"</UL>"_s + tail);
+}
+
+void ResetDialog::stop(Stage stage)
+{
+    m_stage = stage;
+    m_ui->buttonBox->setEnabled(true);
+    m_okButton->setEnabled(true);
+}
+
+void ResetDialog::startRestore()
+{
+    if (m_type != RestoreBackup || m_stage != Stage::Confirming)
+        return;
+    m_stage = Stage::Running;
+    QLabel *label = m_ui->label;
+    label->setFixedSize(
+        label->width(), label->height() + m_ui->sourceText->height() + m_ui->lineEdit->height());
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The list grows downwards inside the frozen label.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ui->buttonBox->setEnabled(false);
+    m_okButton->setText(tr("OK"));
+    m_cancelButton->hide();
+    m_ui->sourceText->hide();
+    m_ui->lineEdit->hide();
+
+    showSteps({ m_checkingText });
+    bool correctFile = false;
+    Q_EMIT checkBackupFile(&correctFile);
+    if (!correctFile) {
+        showSteps({ m_checkingText },
+            u"<BR>"_s
+                + tr("The selected file does not contain a valid database backup for the "
+                     "current user or there is some problem preparing the restore "
+                     "procedure."));
+        stop(Stage::Failed);
+        return;
+    }
+
+    Q_EMIT prepareToRestore();
+    showSteps({ m_checkingText, m_closingText });
+
+    bool success = false;
+    Q_EMIT restoreFiles(&success);
+    Q_EMIT filesRestored();
+    if (!success) {
+        showSteps({ m_checkingText, m_closingText, m_restoringText },
+            u"<font color=\"red\">%1</font>"_s.arg(
+                tr("Restoring the backup failed. The log file has the details.")));
+        stop(Stage::Failed);
+        return;
+    }
+    showSteps({ m_checkingText, m_closingText, m_restoringText },
+        tr("Successfully restored your Quillery Library."));
+    stop(Stage::Finished);
+}

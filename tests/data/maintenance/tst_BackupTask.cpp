@@ -1,0 +1,91 @@
+#include "MaintenanceTestSupport.h"
+
+#include <common/TestUtils.h>
+#include <data/maintenance/BackupArchive.h>
+#include <data/maintenance/BackupTask.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestBackupTask : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void backupHoldsCommittedStateOfOpenDatabase();
+    void backupWithoutDatabasesFails();
+    void automaticBackupsKeepTheNewest();
+};
+
+void TestBackupTask::backupHoldsCommittedStateOfOpenDatabase()
+{
+    QTemporaryDir data;
+    QTemporaryDir out;
+    const QString library = QDir(data.path()).filePath(u"online.sqlite"_s);
+    QVERIFY(MaintenanceTestSupport::makeLibrary(library, { u"Committed"_s }));
+    // Every database is backed up, whatever the case of its suffix.
+    QVERIFY(
+        MaintenanceTestSupport::makeLibrary(QDir(data.path()).filePath(u"monitor.SQLITE"_s), {}));
+    SqliteDatabase writer;
+    QVERIFY(writer.open(library, SqliteDatabase::ReadWrite));
+    QVERIFY(SqliteUtils::beginTransaction(&writer));
+    QVERIFY(SqliteUtils::exec(&writer, u"INSERT INTO Documents (title) VALUES ('Pending')"_s));
+
+    const QString backup = QDir(out.path()).filePath(u"library.zip"_s);
+    BackupTask task(data.path());
+    QVERIFY(task.createCompressed(backup));
+    QVERIFY(SqliteUtils::rollbackTransaction(&writer));
+    QVERIFY(writer.close());
+
+    QVERIFY(task.verifyCompressedBackup(backup));
+    QTemporaryDir extracted;
+    const auto names = BackupArchive::extractVerified(backup, extracted.path());
+    QVERIFY(names);
+    QCOMPARE(*names, (QStringList { u"monitor.SQLITE"_s, u"online.sqlite"_s }));
+    QCOMPARE(MaintenanceTestSupport::titles(QDir(extracted.path()).filePath(u"online.sqlite"_s)),
+        QStringList { u"Committed"_s });
+}
+
+void TestBackupTask::backupWithoutDatabasesFails()
+{
+    QTemporaryDir data;
+    QVERIFY(TestUtils::writeFile(QDir(data.path()).filePath(u"notes.txt"_s), "not a database"));
+    const QString backup = QDir(data.path()).filePath(u"library.zip"_s);
+
+    QVERIFY(!BackupTask(data.path()).createCompressed(backup));
+    QVERIFY(!QFileInfo::exists(backup));
+}
+
+void TestBackupTask::automaticBackupsKeepTheNewest()
+{
+    QTemporaryDir data;
+    const QString library = QDir(data.path()).filePath(u"online.sqlite"_s);
+    BackupTask task(data.path());
+    QStringList titles;
+    for (const QString &title : { u"First"_s, u"Second"_s, u"Third"_s }) {
+        titles.append(title);
+        QVERIFY(MaintenanceTestSupport::removeLibrary(library));
+        QVERIFY(MaintenanceTestSupport::makeLibrary(library, titles));
+        QVERIFY(task.createAutomaticBackup(2));
+    }
+
+    const QList<BackupTask::BackupInformation> backups = task.getBackupList();
+    QCOMPARE(backups.size(), 2);
+    QVERIFY(backups.at(0).description.contains(u"3"_s));
+    QVERIFY(backups.at(1).description.contains(u"2"_s));
+    QTemporaryDir extracted;
+    QVERIFY(BackupArchive::extractVerified(backups.at(0).filePath, extracted.path()));
+    QCOMPARE(MaintenanceTestSupport::titles(QDir(extracted.path()).filePath(u"online.sqlite"_s)),
+        titles);
+}
+
+QTEST_GUILESS_MAIN(TestBackupTask)
+#include "tst_BackupTask.moc"

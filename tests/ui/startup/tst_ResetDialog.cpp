@@ -1,0 +1,250 @@
+#include <common/MapSettingStore.h>
+#include <common/TestUtils.h>
+#include <data/maintenance/BackupCoordinator.h>
+#include <data/maintenance/BackupHelper.h>
+#include <data/maintenance/BackupTask.h>
+#include <data/maintenance/DataRescue.h>
+#include <shared/Settings.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+#include <ui/startup/ResetDialog.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool makeLibrary(const QString &path)
+{
+    SqliteDatabase database;
+    return database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create)
+        && SqliteUtils::exec(&database, u"CREATE TABLE Documents (id INTEGER PRIMARY KEY)"_s)
+        && database.close();
+}
+
+QStringList files(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void saveScreenshot(QWidget *widget, const QString &name)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    QVERIFY2(widget->grab().save(path), qPrintable(path));
+}
+
+} // namespace
+
+class TestResetDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void typedPhraseEnablesOk_data();
+    void typedPhraseEnablesOk();
+    void resetButtons_data();
+    void resetButtons();
+    void resetWithoutWarningSkipsTheDialog_data();
+    void resetWithoutWarningSkipsTheDialog();
+    void restoreRunsStepsInOrder();
+    void restoreOfBadBackupStopsBeforeClosing();
+
+private:
+    // A shown dialog; the test owns it since exec() never runs.
+    std::unique_ptr<ResetDialog> showDialog(ResetDialog::DialogType type);
+    void confirm(ResetDialog *dialog);
+
+    std::unique_ptr<QTemporaryDir> m_data;
+    MapSettingStore m_store;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<DataRescue> m_rescue;
+};
+
+void TestResetDialog::init()
+{
+    m_data = std::make_unique<QTemporaryDir>();
+    QVERIFY(makeLibrary(QDir(m_data->path()).filePath(u"online.sqlite"_s)));
+    m_store.clear();
+    m_settings = std::make_unique<Settings>(&m_store);
+    m_settings->setValue(Settings::General_FirstRun, false);
+    m_rescue = std::make_unique<DataRescue>(m_data->path(), m_settings.get());
+}
+
+std::unique_ptr<ResetDialog> TestResetDialog::showDialog(ResetDialog::DialogType type)
+{
+    std::unique_ptr<ResetDialog> dialog(ResetDialog::create(type));
+    dialog->setDataRescue(m_rescue.get());
+    dialog->show();
+    return dialog;
+}
+
+void TestResetDialog::confirm(ResetDialog *dialog)
+{
+    auto *phrase = dialog->findChild<QLabel *>(u"sourceText"_s);
+    dialog->findChild<QLineEdit *>(u"lineEdit"_s)->setText(phrase->text());
+    auto *ok = dialog->findChild<QPushButton *>(u"okButton"_s);
+    QVERIFY(ok->isEnabled());
+    ok->click();
+}
+
+void TestResetDialog::typedPhraseEnablesOk_data()
+{
+    QTest::addColumn<ResetDialog::DialogType>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+
+    const auto reset = ResetDialog::Reset;
+    const auto restore = ResetDialog::RestoreBackup;
+    QTest::newRow("nothing typed") << reset << QString() << false;
+    QTest::newRow("reset phrase") << reset << u"I want to delete all my data"_s << true;
+    QTest::newRow("other case and blanks")
+        << reset << u"  i WANT to   delete all my data "_s << true;
+    QTest::newRow("one character short") << reset << u"I want to delete all my dat"_s << false;
+    QTest::newRow("restore phrase") << restore << u"I want to restore all my data"_s << true;
+    QTest::newRow("the other dialog's phrase")
+        << restore << u"I want to delete all my data"_s << false;
+}
+
+void TestResetDialog::typedPhraseEnablesOk()
+{
+    QFETCH(ResetDialog::DialogType, type);
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
+
+    const auto dialog = showDialog(type);
+    auto *ok = dialog->findChild<QPushButton *>(u"okButton"_s);
+    auto *lineEdit = dialog->findChild<QLineEdit *>(u"lineEdit"_s);
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(lineEdit, typed);
+    QCOMPARE(ok->isEnabled(), enabled);
+    if (type == ResetDialog::RestoreBackup)
+        saveScreenshot(dialog.get(), u"ResetDialog-restore-confirming.png"_s);
+}
+
+void TestResetDialog::resetButtons_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("ok after the phrase") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestResetDialog::resetButtons()
+{
+    QFETCH(bool, confirmed);
+
+    const auto dialog = showDialog(ResetDialog::Reset);
+    if (confirmed)
+        confirm(dialog.get());
+    else
+        dialog->findChild<QPushButton *>(u"cancelButton"_s)->click();
+
+    QCOMPARE(dialog->result(), confirmed ? QDialog::Accepted : QDialog::Rejected);
+    QCOMPARE(files(m_data->path()).contains(u"online.sqlite"_s), !confirmed);
+    QCOMPARE(files(m_data->path()).contains(u"online.sqlite.backup-1"_s), confirmed);
+    QCOMPARE(m_store.values.isEmpty(), confirmed);
+}
+
+void TestResetDialog::resetWithoutWarningSkipsTheDialog_data()
+{
+    QTest::addColumn<ResetDialog::DialogType>("type");
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("command line") << ResetDialog::Reset << false;
+    QTest::newRow("main window") << ResetDialog::ResetAndRestart << true;
+}
+
+void TestResetDialog::resetWithoutWarningSkipsTheDialog()
+{
+    QFETCH(ResetDialog::DialogType, type);
+    QFETCH(bool, restart);
+
+    m_settings->setValue(Settings::General_ResetWithoutWarning, true);
+    QPointer<ResetDialog> dialog = ResetDialog::create(type);
+    dialog->setDataRescue(m_rescue.get());
+    QSignalSpy restartRequested(dialog.data(), &ResetDialog::restartRequested);
+
+    QCOMPARE(dialog->exec(), 1);
+
+    QCOMPARE(files(m_data->path()), QStringList { u"online.sqlite.backup-1"_s });
+    QCOMPARE(restartRequested.isEmpty(), !restart);
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void TestResetDialog::restoreRunsStepsInOrder()
+{
+    QTemporaryDir out;
+    const QString backup = QDir(out.path()).filePath(u"backup.zip"_s);
+    BackupCoordinator coordinator(nullptr, m_data->path());
+    QVERIFY(coordinator.createTask()->createCompressed(backup));
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(backup);
+
+    const auto dialog = showDialog(ResetDialog::RestoreBackup);
+    QStringList calls;
+    connect(dialog.get(), &ResetDialog::checkBackupFile, &helper, [&calls, &helper](bool *ok) {
+        calls.append(u"check"_s);
+        helper.restoreBackupFilesTestAndPrepare(ok);
+    });
+    connect(
+        dialog.get(), &ResetDialog::prepareToRestore, this, [&calls] { calls.append(u"close"_s); });
+    connect(dialog.get(), &ResetDialog::restoreFiles, &helper, [&calls, &helper](bool *ok) {
+        calls.append(u"restore"_s);
+        helper.restoreBackupFiles(ok);
+    });
+    connect(
+        dialog.get(), &ResetDialog::filesRestored, this, [&calls] { calls.append(u"reopen"_s); });
+    confirm(dialog.get());
+
+    auto *label = dialog->findChild<QLabel *>(u"label"_s);
+    QTRY_VERIFY(label->text().contains(u"Successfully restored"_s));
+    QCOMPARE(calls, (QStringList { u"check"_s, u"close"_s, u"restore"_s, u"reopen"_s }));
+    QVERIFY(!dialog->findChild<QPushButton *>(u"cancelButton"_s)->isVisible());
+    dialog->findChild<QPushButton *>(u"okButton"_s)->click();
+    QCOMPARE(dialog->result(), QDialog::Accepted);
+    QCOMPARE(calls.size(), 4);
+}
+
+void TestResetDialog::restoreOfBadBackupStopsBeforeClosing()
+{
+    QTemporaryDir out;
+    const QString backup = QDir(out.path()).filePath(u"backup.zip"_s);
+    QVERIFY(TestUtils::writeFile(backup, "not a zip file"));
+    const QStringList before = files(m_data->path());
+    BackupCoordinator coordinator(nullptr, m_data->path());
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(backup);
+
+    const auto dialog = showDialog(ResetDialog::RestoreBackup);
+    connect(dialog.get(), &ResetDialog::checkBackupFile, &helper,
+        &BackupHelper::restoreBackupFilesTestAndPrepare);
+    connect(dialog.get(), &ResetDialog::restoreFiles, &helper, &BackupHelper::restoreBackupFiles);
+    QSignalSpy prepareToRestore(dialog.get(), &ResetDialog::prepareToRestore);
+    QSignalSpy restoreFiles(dialog.get(), &ResetDialog::restoreFiles);
+    confirm(dialog.get());
+
+    auto *label = dialog->findChild<QLabel *>(u"label"_s);
+    QTRY_VERIFY(label->text().contains(u"does not contain a valid database backup"_s));
+    QVERIFY(!label->text().contains(u"Successfully"_s));
+    QVERIFY(prepareToRestore.isEmpty());
+    QVERIFY(restoreFiles.isEmpty());
+    QCOMPARE(files(m_data->path()), before);
+    saveScreenshot(dialog.get(), u"ResetDialog-restore-failed.png"_s);
+
+    // Ok now only closes the dialog; it does not run the restore again.
+    dialog->findChild<QPushButton *>(u"okButton"_s)->click();
+    QCOMPARE(dialog->result(), QDialog::Rejected);
+}
+
+QTEST_MAIN(TestResetDialog)
+#include "tst_ResetDialog.moc"
