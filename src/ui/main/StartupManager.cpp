@@ -1,0 +1,131 @@
+#include "StartupManager.h"
+
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/WidgetFactory.h>
+#include <ui/startup/SplashScreen.h>
+
+#include <data/store/ApplicationOAuth2.h>
+
+#include <localData/InMemoryEventLog.h>
+
+#include <shared/Account.h>
+#include <shared/InMemoryOAuth2Session.h>
+#include <shared/OAuth2Session.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/Singleton.h>
+#include <shared/widgets/QuilleryApplication.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+StartupManager::StartupManager() = default;
+
+StartupManager::~StartupManager()
+{
+    m_onBoardingState.reset();
+    m_onBoardingDialog.reset();
+}
+
+void StartupManager::start(const CommandLineOptions &options)
+{
+    if (m_mainWindow)
+        return;
+    m_options = options;
+    if (!isSafeToOpen()) {
+        createAndShowOnBoardingDialogAndMainWindow(OnBoardingDialogFactory::SignInAgain);
+        return;
+    }
+    if (isOnBoardingNeeded())
+        createAndShowOnBoardingDialogAndMainWindow(OnBoardingDialogFactory::CredentialsMissing);
+    else
+        createAndShowMainWindow();
+}
+
+bool StartupManager::isSafeToOpen() const
+{
+    const Account account = Account::fromSettings();
+    if (!account.isLiveAccount() || !QuilleryApplication::isDevelopmentBuild()
+        || Settings::global()->value(Settings::General_SkipLiveAccountDevClientWarning).toBool())
+        return true;
+    const auto answer = QMessageBox::warning(nullptr,
+        tr("Use Live Account with Development Client?"),
+        tr("Quillery is about to login to your LIVE account on %1 with a DEVELOPMENT build of "
+           "Quillery Desktop.  Are you sure?\n\nClicking No will let you change your account "
+           "before continuing.")
+            .arg(QUrl(account.serverUrl()).host()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+bool StartupManager::isOnBoardingNeeded() const
+{
+    if (Settings::global()->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty())
+        return true;
+    return m_forceSignIn;
+}
+
+void StartupManager::createAndShowOnBoardingDialog(OnBoardingDialogFactory::Setup setup)
+{
+    OnBoardingDialogFactory::Result wizard = OnBoardingDialogFactory::build(setup);
+    m_onBoardingState.reset(wizard.state);
+    m_onBoardingDialog.reset(wizard.dialog);
+    connect(wizard.dialog, &QDialog::accepted, this, &StartupManager::onBoardingAccepted);
+    connect(wizard.dialog, &QDialog::rejected, this, &StartupManager::onBoardingRejected);
+    wizard.dialog->show();
+}
+
+void StartupManager::createAndShowOnBoardingDialogAndMainWindow(
+    OnBoardingDialogFactory::Setup setup)
+{
+    createAndShowOnBoardingDialog(setup);
+    connect(this, &StartupManager::onBoardingAccepted, this,
+        &StartupManager::closeOnboardingCreateMainWindow, Qt::UniqueConnection);
+    connect(this, &StartupManager::onBoardingRejected, this, &StartupManager::exitApplication,
+        Qt::UniqueConnection);
+}
+
+void StartupManager::createAndShowMainWindow()
+{
+    ImportExportDialogProvider *provider
+        = m_onBoardingState ? m_onBoardingState->importExportHandler() : nullptr;
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(provider);
+    m_mainWindow = window;
+    SplashScreen::instance()->finish(window);
+    if (!m_options.link().isEmpty())
+        window->handleLink(m_options.link());
+    Q_EMIT done();
+    window->show();
+}
+
+void StartupManager::closeOnboardingCreateMainWindow()
+{
+    createAndShowMainWindow();
+    if (m_onBoardingState && m_mainWindow) {
+        m_onBoardingState->eventLog()->transferTo(m_mainWindow->eventLog());
+        m_mainWindow->addDocumentsToAllDocuments(m_onBoardingState->documentsToImport());
+    }
+    InMemoryOAuth2Session *wizardSession = Singleton<InMemoryOAuth2Session>::instance();
+    OAuth2Session *session = ApplicationOAuth2::session();
+    if (wizardSession && session && !wizardSession->accessToken().isEmpty()) {
+        session->setAccessToken(wizardSession->accessToken());
+        session->setRefreshToken(wizardSession->refreshToken());
+    }
+    m_onBoardingDialog.release()->deleteLater();
+    m_onBoardingState.release()->deleteLater();
+}
+
+void StartupManager::exitApplication()
+{
+    QMetaObject::invokeMethod(qApp, "quit", Qt::QueuedConnection);
+}
+
+void StartupManager::handleLink(const QString &link)
+{
+    if (m_mainWindow)
+        m_mainWindow->handleLink(link);
+}

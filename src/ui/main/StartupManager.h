@@ -1,0 +1,52 @@
+#pragma once
+
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/onboarding/OnBoardingDialogFactory.h>
+#include <ui/startup/CommandLineOptions.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QDialog;
+
+// Decides what the user sees first: the first-run wizard, or straight away the main window,
+// and hands the main window what the wizard collected.
+class StartupManager : public QObject
+{
+    Q_OBJECT
+public:
+    StartupManager();
+    ~StartupManager() override;
+
+    void setForceSignIn(bool force) { m_forceSignIn = force; }
+    void start(const CommandLineOptions &options);
+    bool isSafeToOpen() const;
+    bool isOnBoardingNeeded() const;
+    void createAndShowOnBoardingDialog(OnBoardingDialogFactory::Setup setup);
+    MainWindow *mainWindow() const { return m_mainWindow; }
+
+public Q_SLOTS:
+    void handleLink(const QString &link);
+    void createAndShowMainWindow();
+
+Q_SIGNALS:
+    // The main window is about to be shown.
+    void done();
+    void onBoardingAccepted();
+    void onBoardingRejected();
+
+private Q_SLOTS:
+    void closeOnboardingCreateMainWindow();
+    void exitApplication();
+    void createAndShowOnBoardingDialogAndMainWindow(OnBoardingDialogFactory::Setup setup);
+
+private:
+    QPointer<MainWindow> m_mainWindow;
+    std::unique_ptr<QDialog> m_onBoardingDialog;
+    std::unique_ptr<OnBoardingState> m_onBoardingState;
+    CommandLineOptions m_options;
+    bool m_forceSignIn = false;
+};

@@ -1,0 +1,216 @@
+#include "StartupManager.h"
+
+#include <ui/mainwindow/WidgetFactory.h>
+#include <ui/startup/CommandLineOptions.h>
+#include <ui/startup/CrashRecoveryDialog.h>
+#include <ui/startup/ResetDialog.h>
+#include <ui/startup/SingleInstanceLock.h>
+#include <ui/startup/SplashScreen.h>
+
+#include <data/maintenance/DataRescue.h>
+
+#include <shared/BreakpadCrashHandler.h>
+#include <shared/CodeLocation.h>
+#include <shared/CrashHandler.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
+#include <shared/Locations.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/widgets/QuilleryApplication.h>
+#include <shared/widgets/QuilleryLinkHandlerInstaller.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QThreadPool>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Without a display to show a box on, the message goes to standard error.
+bool canShowMessageBoxes()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen" && platform != u"minimal";
+}
+
+void linuxForceUseOnlyQuilleryPlugins()
+{
+    const QString path = qEnvironmentVariable("QUILLERY_BUNDLED_QT_PLUGIN_PATH");
+    if (!path.isEmpty())
+        QCoreApplication::setLibraryPaths({ path });
+}
+
+void setupTranslator(QCoreApplication *application)
+{
+    const QString locale = QLocale::system().name();
+    auto *qt = new QTranslator(application);
+    if (qt->load(u"qt_"_s + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    auto *own = new QTranslator(application);
+    if (own->load(u"quillery."_s + locale, QCoreApplication::applicationDirPath()))
+        QCoreApplication::installTranslator(own);
+}
+
+FileDebugLog *applicationFileLog()
+{
+    return dynamic_cast<FileDebugLog *>(applicationDebugLog());
+}
+
+void setupLogging()
+{
+    if (FileDebugLog *log = applicationFileLog())
+        log->setLogFilePath(Locations::logFilePath());
+    applicationDebugLog()->setLogLevel(
+        Settings::global()->value(Settings::General_VerboseLogging).toBool() ? DebugLog::Verbose
+                                                                              : DebugLog::Standard);
+}
+
+bool checkDataLocationAvailability()
+{
+    const QString location = Locations::dataLocation();
+    if (QDir(location).exists())
+        return true;
+    const QString text = QObject::tr("The data directory is set to '%1', but it could not be created.")
+                             .arg(location);
+    if (canShowMessageBoxes())
+        QMessageBox::critical(nullptr, QObject::tr("Configuration Error"), text, QMessageBox::Ok);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    return false;
+}
+
+// Runs what the command line asked to reset, now that this is the only instance.
+void runResets(const CommandLineOptions &options)
+{
+    if (options.resetRequests().testFlag(CommandLineOptions::ResetRequest::ResetWithoutWarning)) {
+        std::fputs("Resetting without warning.\n", stdout);
+        if (!DataRescue(Locations::dataLocation()).reset())
+            std::fputs("Some of the library could not be reset; the log has the details.\n", stderr);
+    }
+    if (options.resetRequests().testFlag(CommandLineOptions::ResetRequest::Reset))
+        ResetDialog::create(ResetDialog::Reset, nullptr)->exec();
+    if (options.resetRequests().testFlag(CommandLineOptions::ResetRequest::ResetSpeechBubbles))
+        CommandLineOptions::resetSpeechBubbles();
+}
+
+void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::RecoveryActions actions)
+{
+    if (!crashHandler.lastRunExitedCleanly()
+        && crashHandler.lastRunApplicationVersion() == QCoreApplication::applicationVersion()) {
+        CrashRecoveryDialog dialog(nullptr, &crashHandler);
+        if (dialog.exec() == QDialog::Accepted)
+            actions |= dialog.recoveryActions();
+    }
+    DataRescue rescue(Locations::dataLocation());
+    if (actions.testFlag(CrashRecoveryDialog::RepairDatabase))
+        Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    if (actions.testFlag(CrashRecoveryDialog::ResetWatchedFolders)
+        && !rescue.resetFolderMonitoring(false))
+        LOG_STANDARD << "could not turn watched folders off";
+    if (actions.testFlag(CrashRecoveryDialog::ResetZoteroImport))
+        DataRescue::resetZoteroImport();
+    if (actions.testFlag(CrashRecoveryDialog::RecreateSearchIndex) && !rescue.resetMetadataIndex())
+        LOG_STANDARD << "could not remove the metadata index";
+}
+
+void setupThreading()
+{
+    if (QThreadPool::globalInstance()->maxThreadCount() < 2)
+        QThreadPool::globalInstance()->setMaxThreadCount(2);
+}
+
+// Deleting the web engine's shared timer, when one exists, runs its pending garbage collection
+// before the process ends.
+void forcePendingWebKitGarbageCollection()
+{
+    QObject *found = nullptr;
+    const QList<QObject *> all = qApp->findChildren<QObject *>();
+    for (QObject *object : all) {
+        if (QByteArray(typeid(*object).name()).contains("SharedTimerQt"))
+            found = object;
+    }
+    delete found;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer startupTimer;
+    startupTimer.start();
+    linuxForceUseOnlyQuilleryPlugins();
+
+    QuilleryApplication application(argc, argv);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    setupTranslator(&application);
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    CommandLineOptions options;
+    if (options.handleOptions(arguments))
+        return options.exitStatus();
+
+    setupLogging();
+    for (const QString &warning : options.warnings())
+        LOG_STANDARD << warning;
+
+    SingleInstanceLock lock;
+    if (!lock.tryLock()) {
+        if (options.resetRequests() != CommandLineOptions::ResetRequests()) {
+            const QString text = QObject::tr("Quillery is already running. Quit it before "
+                                             "resetting its data; nothing was changed.");
+            LOG_STANDARD << text;
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            return 1;
+        }
+        lock.activateExistingInstance(options.link());
+        return 1;
+    }
+    runResets(options);
+
+    BreakpadCrashHandler miniDumps(BreakpadCrashHandler::defaultMiniDumpLocation());
+    CrashHandler crashHandler(Settings::global()->store(), QString(),
+        QCoreApplication::applicationVersion());
+    crashHandler.notifyStartup();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &crashHandler,
+        &CrashHandler::notifyShutdown);
+    application.setLastRunVersion(crashHandler.lastRunApplicationVersion());
+    Settings::global()->migrateFromVersion(crashHandler.lastRunApplicationVersion());
+
+    if (!checkDataLocationAvailability()) {
+        // A configuration error is not a crash: the next start offers no recovery for it.
+        crashHandler.notifyShutdown();
+        return -1;
+    }
+    // Connections trust the system's certificate authorities and no others.
+    if (options.logToStandardError())
+        if (FileDebugLog *log = applicationFileLog())
+            log->setLogFilePath(u"stderr"_s);
+    QCoreApplication::processEvents();
+    runCrashRecovery(crashHandler, options.recoveryActions());
+    setupThreading();
+    if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
+        QuilleryLinkHandlerInstaller::installHandler();
+
+    auto *startupManager = new StartupManager;
+    startupManager->start(options);
+    LOG_STANDARD << "startup took" << startupTimer.elapsed() << "ms";
+
+    const int status = QApplication::exec();
+
+    delete SplashScreen::instance();
+    FileDebugLog::removeOldLogs(Locations::logFilePath(), 3);
+    forcePendingWebKitGarbageCollection();
+    WidgetFactory::deleteInstance();
+    delete startupManager;
+    return status;
+}

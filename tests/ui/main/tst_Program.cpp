@@ -1,0 +1,134 @@
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The program in a home of its own: settings, library, logs and lock file stay in a temporary
+// folder, and its local server listens on a port nobody else uses.
+struct Sandbox
+{
+    Sandbox()
+    {
+        QDir().mkpath(home.path() + u"/tmp"_s);
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        port = probe.serverPort();
+    }
+
+    QString dataDirectory() const
+    {
+        return home.path() + u"/data/Quillery Ltd./Quillery Desktop"_s;
+    }
+
+    QString todaysLog() const
+    {
+        return dataDirectory() + u"/log-"_s
+            + QDateTime::currentDateTimeUtc().date().toString(u"yyyy-MM-dd"_s) + u".txt"_s;
+    }
+
+    QByteArray log() const
+    {
+        QFile file(todaysLog());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void start(QProcess *process, QStringList arguments) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, home.path() + u"/tmp"_s);
+        environment.insert(u"TMPDIR"_s, home.path() + u"/tmp"_s);
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process->setProcessEnvironment(environment);
+        arguments << u"--setting"_s << u"General_HttpServerPort:%1"_s.arg(port);
+        process->start(QStringLiteral(QUILLERY_PROGRAM), arguments);
+        QVERIFY(process->waitForStarted());
+    }
+
+    QTemporaryDir home;
+    quint16 port = 0;
+};
+
+int run(const Sandbox &sandbox, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    sandbox.start(&process, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        return -1000;
+    }
+    if (output)
+        *output = process.readAllStandardOutput() + process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
+}
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void helpEndsWithStatusZero();
+    void startsShowsTheLibraryAndQuits();
+    void secondStartHandsOverAndEnds();
+};
+
+void TestProgram::helpEndsWithStatusZero()
+{
+    Sandbox sandbox;
+    QByteArray output;
+    QCOMPARE(run(sandbox, { u"--help"_s }, &output), 0);
+    QVERIFY2(output.contains("Usage: "), output.constData());
+    QVERIFY(output.contains("--reset-watched-folders"));
+    QVERIFY(!QFile::exists(sandbox.todaysLog()));
+}
+
+void TestProgram::startsShowsTheLibraryAndQuits()
+{
+    Sandbox sandbox;
+    QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+    const QByteArray log = sandbox.log();
+    QVERIFY2(log.contains("startup took"), log.constData());
+    QVERIFY(log.contains("library shown: 0 documents"));
+    QVERIFY(QFile::exists(sandbox.dataDirectory() + u"/online.sqlite"_s));
+
+    // The clean exit was recorded: a second run offers no crash recovery and also ends.
+    QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+}
+
+void TestProgram::secondStartHandsOverAndEnds()
+{
+    Sandbox sandbox;
+    QProcess first;
+    sandbox.start(&first, {});
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("main window ready"), 60000);
+
+    QByteArray output;
+    QCOMPARE(run(sandbox, { u"quillery://library"_s }, &output), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("link handed over: quillery://library"), 20000);
+
+    // Resetting under a running instance is refused and renames nothing.
+    QCOMPARE(run(sandbox,
+                 { u"--reset-without-warning-i-really-mean-this-have-a-banana"_s }, &output),
+        1);
+    QVERIFY2(output.contains("already running"), output.constData());
+    QVERIFY(QFile::exists(sandbox.dataDirectory() + u"/online.sqlite"_s));
+    QVERIFY(first.state() == QProcess::Running);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+}
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_Program.moc"
