@@ -6,6 +6,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,6 +57,7 @@ int main(int argc, char *argv[])
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer timer;
+    const QDateTime started = QDateTime::currentDateTimeUtc();
     timer.start();
     program.start(parser.value(programOption), { u"--quit"_s });
     if (!program.waitForFinished(300000)) {
@@ -66,7 +69,7 @@ int main(int argc, char *argv[])
     rusage usage {};
     getrusage(RUSAGE_CHILDREN, &usage);
     BenchUtils::printLine(u"exit status: %1"_s.arg(program.exitCode()));
-    BenchUtils::printLine(u"start to shown, filled and closed: %1 ms"_s.arg(elapsed));
+    BenchUtils::printLine(u"start to shown, filled and closed again: %1 ms"_s.arg(elapsed));
     BenchUtils::printLine(
         u"peak RSS of the program: %1 MiB"_s.arg(double(usage.ru_maxrss) / 1024.0, 0, 'f', 1));
     const QStringList logs = QDir(dataDirectory).entryList({ u"log-*.txt"_s });
@@ -75,8 +78,17 @@ int main(int argc, char *argv[])
         if (!file.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray &line : file.readAll().split('\n')) {
-            if (line.contains("startup took") || line.contains("library shown"))
-                BenchUtils::printLine(QString::fromUtf8(line));
+            if (!line.contains("startup took") && !line.contains("library shown"))
+                continue;
+            BenchUtils::printLine(QString::fromUtf8(line));
+            // Entries begin "-- yyyy-MM-dd hh:mm:ss.zzz", in UTC.
+            QDateTime at = QDateTime::fromString(
+                QString::fromLatin1(line.mid(3, 23)), u"yyyy-MM-dd hh:mm:ss.zzz"_s);
+            at.setTimeSpec(Qt::UTC);
+            if (at.isValid() && line.contains("library shown"))
+                BenchUtils::printLine(
+                    u"start to main window shown with the table filled: %1 ms"_s.arg(
+                        started.msecsTo(at)));
         }
     }
     return program.exitCode();
