@@ -1,0 +1,127 @@
+#include <ui/main/StartupManager.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/startup/CommandLineOptions.h>
+
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/store/DataStore.h>
+
+#include <quillery/Uuid.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestStartupManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void showsTheMainWindow_data();
+    void showsTheMainWindow();
+    void startWithAWindowDoesNothing();
+
+private:
+    QPointer<MainWindow> m_window;
+};
+
+void TestStartupManager::initTestCase()
+{
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    Folder::registerMetaTypes();
+    DataStore::registerMetaTypes();
+    Quillery::Uuid::registerMetaType();
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    Settings::global()->setValue(
+        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+}
+
+void TestStartupManager::cleanup()
+{
+    if (m_window) {
+        m_window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    }
+}
+
+void TestStartupManager::showsTheMainWindow_data()
+{
+    QTest::addColumn<QString>("passwordHash");
+    QTest::addColumn<bool>("forceSignIn");
+
+    // Without credentials (or with a sign-in forced) the first-run wizard comes first; it
+    // lets start-up through to the main window until it asks anything.
+    QTest::newRow("no credentials: wizard first") << QString() << false;
+    QTest::newRow("credentials: straight to the window") << u"0123abcd"_s << false;
+    QTest::newRow("sign-in forced: wizard first") << u"0123abcd"_s << true;
+}
+
+void TestStartupManager::showsTheMainWindow()
+{
+    QFETCH(QString, passwordHash);
+    QFETCH(bool, forceSignIn);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, passwordHash, Settings::SessionOnly);
+
+    StartupManager manager;
+    manager.setForceSignIn(forceSignIn);
+    QCOMPARE(manager.isOnBoardingNeeded(), passwordHash.isEmpty() || forceSignIn);
+    bool shownAtDone = true;
+    connect(&manager, &StartupManager::done, this,
+        [&] { shownAtDone = manager.mainWindow() && manager.mainWindow()->isVisible(); });
+    QSignalSpy done(&manager, &StartupManager::done);
+    CommandLineOptions options;
+    manager.start(options);
+    if (done.isEmpty())
+        QVERIFY(done.wait(10000));
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    QTRY_VERIFY(m_window->isVisible());
+    // done() comes before the window is shown.
+    QVERIFY(!shownAtDone);
+}
+
+void TestStartupManager::startWithAWindowDoesNothing()
+{
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, u"0123abcd"_s, Settings::SessionOnly);
+    StartupManager manager;
+    CommandLineOptions options;
+    manager.start(options);
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    QSignalSpy done(&manager, &StartupManager::done);
+    manager.start(options);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(manager.mainWindow(), m_window.data());
+}
+
+int main(int argc, char *argv[])
+{
+    // Each run keeps its settings and library in a folder of its own.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setOrganizationName(u"QuilleryTest"_s);
+    QApplication::setApplicationName(u"tst_StartupManager"_s);
+    TestStartupManager test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_StartupManager.moc"
