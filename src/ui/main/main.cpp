@@ -22,6 +22,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QGestureRecognizer>
+#include <QSettings>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -47,6 +50,41 @@ void linuxForceUseOnlyQuilleryPlugins()
     const QString path = qEnvironmentVariable("QUILLERY_BUNDLED_QT_PLUGIN_PATH");
     if (!path.isEmpty())
         QCoreApplication::setLibraryPaths({ path });
+}
+
+// The macOS system font of some releases has no name the toolkit knows.
+void fixOsxMavericksUiFont()
+{
+#ifdef Q_OS_MACOS
+    QFont::insertSubstitution(u".Lucida Grande UI"_s, u"Lucida Grande"_s);
+#endif
+}
+
+// An older macOS edition left its settings in a preference file of its own; the first run takes
+// them over.
+void migrateOsXSettings()
+{
+#ifdef Q_OS_MACOS
+    QSettings settings;
+    if (!settings.value(u"firstRun"_s, true).toBool())
+        return;
+    QSettings old(QDir::homePath() + u"/Library/Preferences/org.quillery.QuilleryDesktop.plist"_s,
+        QSettings::NativeFormat);
+    if (!old.value(u"firstRun"_s, false).toBool()) {
+        const QStringList keys = old.allKeys();
+        for (const QString &key : keys)
+            settings.setValue(key, old.value(key));
+    }
+    settings.sync();
+#endif
+}
+
+// Two-finger pans on touch pads would otherwise scroll every view twice.
+void disableGesturesOnWindows()
+{
+#ifdef Q_OS_WIN
+    QGestureRecognizer::unregisterRecognizer(Qt::PanGesture);
+#endif
 }
 
 void setupTranslator(QCoreApplication *application)
@@ -148,11 +186,13 @@ int main(int argc, char *argv[])
     QElapsedTimer startupTimer;
     startupTimer.start();
     linuxForceUseOnlyQuilleryPlugins();
+    fixOsxMavericksUiFont();
 
     QuilleryApplication application(argc, argv);
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     setupTranslator(&application);
     QApplication::setQuitOnLastWindowClosed(true);
+    migrateOsXSettings();
 
     const QStringList arguments = QCoreApplication::arguments();
     CommandLineOptions options;
@@ -198,6 +238,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     runCrashRecovery(crashHandler, options.recoveryActions());
     setupThreading();
+    disableGesturesOnWindows();
     if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
         QuilleryLinkHandlerInstaller::installHandler();
 

@@ -4,6 +4,8 @@
 
 #include <data/store/ServiceScheduler.h>
 
+#include <importExport/BibtexSyncService.h>
+
 #include <shared/Platform.h>
 #include <shared/widgets/ProxyStyle.h>
 #include <shared/widgets/SearchField_mac.h>
@@ -84,6 +86,7 @@ SearchField *WidgetFactory_mac::createSearchField(QWidget *parent) const
 
 void ServiceFactory::startServices(ServiceScheduler *scheduler)
 {
-    // The automatic BibTeX files join here once the import framework provides them.
-    Q_UNUSED(scheduler)
+    auto *bibtex = new BibtexSyncService;
+    scheduler->addService(bibtex);
+    bibtex->readSettings();
 }

@@ -5,8 +5,11 @@
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
+#include <data/store/ServiceScheduler.h>
 #include <data/store/LocalDataStore.h>
 #include <data/sync/RemoteDataStore.h>
+
+#include <importExport/BibtexSyncService.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -144,6 +147,10 @@ void TestMainWindow::showsTheLibraryInItsViews()
              u"Favorites"_s, u"Unsorted"_s, u"Create Folder..."_s, u"Trash"_s })
         QVERIFY2(labels.contains(entry), qPrintable(labels.join(u", "_s)));
     QCOMPARE(form->documentsView->model()->rowCount(), 5);
+    // Each window gets the one automatic BibTeX service.
+    const QList<DataStoreService *> services = window->serviceScheduler()->services();
+    QCOMPARE(services.size(), 1);
+    QVERIFY(qobject_cast<BibtexSyncService *>(services.first()));
     QVERIFY(form->detailsNotesPane->isVisible());
     QVERIFY(window->findChild<QWidget *>(u"mainToolBar"_s)->isVisible());
 
