@@ -31,7 +31,12 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include <QSocketNotifier>
+
 #include <cstdio>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +165,36 @@ void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::Rec
         LOG_STANDARD << "could not remove the metadata index";
 }
 
+// SIGTERM (the session ending, a service manager) and SIGINT close the windows like the user
+// would, so pending library writes are saved and the run counts as ended cleanly.
+int s_signalPipe[2] = { -1, -1 };
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(s_signalPipe[1], &byte, 1);
+}
+
+void closeOnTerminationSignals(QObject *context)
+{
+    if (::pipe2(s_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char byte;
+        while (::read(s_signalPipe[0], &byte, 1) > 0) { }
+        LOG_STANDARD << "asked to end: closing the windows";
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 void setupThreading()
 {
     if (QThreadPool::globalInstance()->maxThreadCount() < 2)
@@ -242,6 +277,7 @@ int main(int argc, char *argv[])
     if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
         QuilleryLinkHandlerInstaller::installHandler();
 
+    closeOnTerminationSignals(&application);
     auto *startupManager = new StartupManager;
     startupManager->start(options);
     LOG_STANDARD << "startup took" << startupTimer.elapsed() << "ms";

@@ -126,8 +126,13 @@ void TestProgram::secondStartHandsOverAndEnds()
     QVERIFY(QFile::exists(sandbox.dataDirectory() + u"/online.sqlite"_s));
     QVERIFY(first.state() == QProcess::Running);
 
+    // Asked to end, it closes like the user would: status 0 and a clean run on record.
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(sandbox.log().contains("asked to end"));
+    QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
