@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DocumentRemovalDecision.h"
 #include "MainWindowActionSet.h"
 #include "MainWindowActionStates.h"
 #include "MainWindowForm.h"
@@ -17,6 +18,8 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/ApplicationOAuth2.h>
+#include <data/store/DataStore.h>
+#include <data/store/MassDocumentUndoObserver.h>
 #include <data/store/ServiceScheduler.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
@@ -40,9 +43,11 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
@@ -58,6 +63,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -209,8 +215,23 @@ void MainWindow::connectActions()
     const auto notYet = [this] {
         statusBar()->showMessage(tr("This command is not available yet."), 5000);
     };
-    for (QAction *action : std::as_const(m_actions))
-        connect(action, &QAction::triggered, this, notYet);
+    const QHash<ActionFactory::Action, void (MainWindow::*)()> commands = {
+        { ActionFactory::RemoveDocument, &MainWindow::moveCurrentDocumentsToTrash },
+        { ActionFactory::RemoveDocumentTrashContext, &MainWindow::moveCurrentDocumentsToTrash },
+        { ActionFactory::RestoreDocument, &MainWindow::restoreCurrentDocuments },
+        { ActionFactory::RemoveFromFolder, &MainWindow::removeCurrentDocumentsFromFolder },
+        { ActionFactory::EmptyTrash, &MainWindow::emptyTrash },
+    };
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (const auto command = commands.value(it.key()))
+            connect(it.value(), &QAction::triggered, this, command);
+        else
+            connect(it.value(), &QAction::triggered, this, notYet);
+    }
+    connect(m_ui->actionEmptyTrash, &QAction::triggered, this, &MainWindow::emptyTrash);
+    // The Delete key belongs to the document lists, with whatever modifiers are held.
+    m_ui->documentsView->installEventFilter(this);
+    m_ui->deduplicationView->installEventFilter(this);
     for (QAction *action : { m_ui->actionImportFile, m_ui->actionImportFolder,
              m_ui->actionWatchFolder, m_ui->actionManualEntry, m_ui->actionImportMenu,
              m_ui->actionExport })
@@ -674,18 +695,261 @@ bool MainWindow::confirmImportFromOutside(const QList<QUrl> &urls)
     for (const QUrl &url : urls)
         what << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     raiseWindow();
-    const auto answer = QMessageBox::question(this, tr("Add to Library"),
-        tr("Another program asks Quillery to add this to your library:\n\n%1\n\nAdd it?")
-            .arg(what.join(u'\n')),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    Question question;
+    question.title = tr("Add to Library");
+    question.text
+        = tr("Another program asks Quillery to add this to your library:\n\n%1\n\nAdd it?")
+              .arg(what.join(u'\n'));
+    return ask(question);
 }
 
 bool MainWindow::confirmStyleInstall(const QUrl &styleUrl)
 {
     raiseWindow();
-    const auto answer = QMessageBox::question(this, tr("Install Citation Style"),
-        tr("Install the citation style from\n\n%1\n\n?").arg(styleUrl.toString()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    Question question;
+    question.title = tr("Install Citation Style");
+    question.text = tr("Install the citation style from\n\n%1\n\n?").arg(styleUrl.toString());
+    return ask(question);
+}
+
+void MainWindow::setQuestionHandler(QuestionHandler handler)
+{
+    m_questionHandler = std::move(handler);
+}
+
+bool MainWindow::ask(const Question &question)
+{
+    if (m_questionHandler)
+        return m_questionHandler(question);
+    QMessageBox box(question.icon, question.title, question.text, QMessageBox::NoButton, this);
+    box.setInformativeText(question.informativeText);
+    if (question.acceptText.isEmpty()) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Ok)->setText(question.acceptText);
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool list = watched == m_ui->documentsView || watched == m_ui->deduplicationView;
+    if (!list || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return QMainWindow::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Delete)
+        return QMainWindow::eventFilter(watched, event);
+    // Claim the key before any window shortcut on it, then act on the press.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    removeCurrentDocuments(
+        modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier));
+    return true;
+}
+
+QList<Document::Pointer> MainWindow::documentsOf(const QAbstractItemView *view)
+{
+    QList<Document::Pointer> documents;
+    const QItemSelectionModel *selection = view ? view->selectionModel() : nullptr;
+    if (!selection)
+        return documents;
+    // Rows, whichever of their columns are selected (hidden ones may not be).
+    QSet<int> selectedRows;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selectedRows.insert(row);
+    }
+    QList<int> rows(selectedRows.cbegin(), selectedRows.cend());
+    std::sort(rows.begin(), rows.end());
+    documents.reserve(rows.size());
+    for (const int row : std::as_const(rows)) {
+        const Document::Pointer document = view->model()
+                                               ->index(row, 0)
+                                               .data(DocumentsModel::DocumentRole)
+                                               .value<Document::Pointer>();
+        if (document)
+            documents.append(document);
+    }
+    return documents;
+}
+
+QList<Document::Pointer> MainWindow::selectedDocuments() const
+{
+    return documentsOf(m_ui->documentsView);
+}
+
+Filter *MainWindow::currentCollection() const
+{
+    return m_documentsFilter ? m_documentsFilter->filterObject() : nullptr;
+}
+
+void MainWindow::removeCurrentDocuments(bool withShift, bool withControl)
+{
+    QList<Document::Pointer> documents;
+    if (m_ui->deduplicationView->isVisible()) {
+        documents = documentsOf(m_ui->deduplicationView);
+    } else {
+        documents = selectedDocuments();
+        m_ui->documentsView->selectionModel()->clear();
+    }
+    Filter *collection = currentCollection();
+    const auto decision
+        = DocumentRemovalDecision::decide(DocumentRemovalDecision::Collection::of(collection),
+            withShift, withControl, Platform::operatingSystem() == Platform::Mac);
+    switch (decision.route) {
+    case DocumentRemovalDecision::Route::None:
+        break;
+    case DocumentRemovalDecision::Route::RemoveDocuments:
+        removeDocuments(documents, decision.permanently);
+        break;
+    case DocumentRemovalDecision::Route::StopAccepting:
+        if (!documents.isEmpty()) {
+            DataStore::Transaction transaction(m_unionDataStore);
+            collection->stopAccepting(documents);
+        }
+        break;
+    }
+    updateActionStates();
+    // Also whether the collection still shows documents.
+    updateViewStatus();
+}
+
+void MainWindow::moveCurrentDocumentsToTrash()
+{
+    if (Platform::operatingSystem() == Platform::Mac)
+        removeCurrentDocuments(false, true);
+    else
+        removeCurrentDocuments(true, false);
+}
+
+void MainWindow::removeContextDocument()
+{
+    removeDocuments(selectedDocuments(), false);
+}
+
+void MainWindow::emptyTrash()
+{
+    m_ui->documentsView->selectAll();
+    removeDocuments(selectedDocuments(), false);
+}
+
+void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool permanently)
+{
+    if (documents.isEmpty())
+        return;
+    Filter *target = currentCollection();
+    LOG_ASSERT(target, return );
+    DataStore::Transaction transaction(m_unionDataStore);
+    const int removalType = target->documentRemovalType();
+    const auto effect = DocumentRemovalDecision::removalEffect(removalType, permanently);
+    if (effect == DocumentRemovalDecision::Effect::Nothing)
+        return;
+    const bool forGood = effect == DocumentRemovalDecision::Effect::DeleteAfterQuestion;
+    if (forGood) {
+        int deduplicated = 0;
+        for (const Document::Pointer &document : documents)
+            deduplicated += document->fieldValue<bool>(Document::DeduplicatedField) ? 1 : 0;
+        const auto texts = DocumentRemovalDecision::question(
+            removalType, permanently, int(documents.size()), deduplicated);
+        Question question;
+        question.title = tr("Delete Documents");
+        question.text = texts.text;
+        question.informativeText = texts.informativeText;
+        question.acceptText = tr("Delete Documents");
+        question.icon = QMessageBox::Warning;
+        if (!ask(question))
+            return;
+    } else if (removalType == 1) {
+        // Out of the whole group, into its trash, not just out of the folder.
+        target = target->ascendToGroup();
+        LOG_ASSERT(target, return );
+    }
+
+    m_documentsModel->startBulkChange();
+    MassDocumentUndoObserver observer(documents);
+    if (permanently) {
+        Group::removeFromParentGroup(documents);
+    } else if (m_ui->deduplicationView->isVisible()) {
+        for (const Document::Pointer &document : documents)
+            document->setFieldValue(Document::DeletionPendingField, true);
+    } else {
+        target->stopAccepting(documents);
+    }
+    if (!forGood) {
+        if (QUndoCommand *command = observer.createUndoCommand())
+            m_undoStack->push(command); // the stack owns it
+    }
+    m_documentsModel->endBulkChange();
+    updateActionStates();
+}
+
+void MainWindow::removeCurrentDocumentsFromFolder()
+{
+    const QList<Document::Pointer> documents = selectedDocuments();
+    Filter *collection = currentCollection();
+    if (documents.isEmpty() || !collection)
+        return;
+    DataStore::Transaction transaction(m_unionDataStore);
+    collection->stopAccepting(documents);
+}
+
+void MainWindow::restoreCurrentDocuments()
+{
+    const QList<Document::Pointer> documents = selectedDocuments();
+    if (documents.isEmpty())
+        return;
+    DataStore::Transaction transaction(m_unionDataStore);
+    m_documentsModel->startBulkChange();
+    MassDocumentUndoObserver observer(documents);
+    for (const Document::Pointer &document : documents)
+        document->setFieldValue(Document::DeletionPendingField, false);
+    if (QUndoCommand *command = observer.createUndoCommand())
+        m_undoStack->push(command); // the stack owns it
+    m_documentsModel->endBulkChange();
+}
+
+void MainWindow::setFieldOfSelectedDocuments(Document::Field field, bool value)
+{
+    const QList<Document::Pointer> documents = selectedDocuments();
+    if (documents.isEmpty())
+        return;
+    DataStore::Transaction transaction(m_unionDataStore);
+    for (const Document::Pointer &document : documents)
+        document->setFieldValue(field, QVariant(value));
+}
+
+void MainWindow::markContextDocumentsAsRead()
+{
+    setFieldOfSelectedDocuments(Document::ReadField, true);
+}
+
+void MainWindow::markContextDocumentsAsUnread()
+{
+    setFieldOfSelectedDocuments(Document::ReadField, false);
+}
+
+void MainWindow::markContextDocumentsAsFavourite()
+{
+    setFieldOfSelectedDocuments(Document::FavouriteField, true);
+}
+
+void MainWindow::markContextDocumentsAsNotFavourite()
+{
+    setFieldOfSelectedDocuments(Document::FavouriteField, false);
+}
+
+void MainWindow::markContextDocumentsAsNeedsReview()
+{
+    setFieldOfSelectedDocuments(Document::ConfirmedField, false);
+}
+
+void MainWindow::markContextDocumentsAsNotNeedsReview()
+{
+    setFieldOfSelectedDocuments(Document::ConfirmedField, true);
 }

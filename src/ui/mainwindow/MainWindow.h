@@ -11,9 +11,11 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class DataStore;
@@ -28,6 +30,7 @@ class HttpServerController;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
 class NoOpEventLog;
+class QAbstractItemView;
 class QItemSelection;
 class QToolBar;
 class QUndoStack;
@@ -78,6 +81,25 @@ public:
     // Files the documents in the library; they are saved with the library.
     void addDocumentsToAllDocuments(const QList<Document::Pointer> &documents);
 
+    // A question to the user. With an accept text the buttons are Ok, relabelled so, and
+    // Cancel (the default); without one Yes and No (the default).
+    struct Question
+    {
+        QString title;
+        QString text;
+        QString informativeText;
+        QString acceptText;
+        QMessageBox::Icon icon = QMessageBox::Question;
+    };
+    // Answers true to go ahead. Every question of the window goes through it; tests replace it.
+    using QuestionHandler = std::function<bool(const Question &)>;
+    void setQuestionHandler(QuestionHandler handler);
+
+    // The documents of the selected rows of the document list, in row order.
+    QList<Document::Pointer> selectedDocuments() const;
+    // The one deletion routine: into the trash (undoable), or for good after asking.
+    void removeDocuments(const QList<Document::Pointer> &documents, bool permanently);
+
     virtual QRect defaultGeometry() const;
     virtual void setViewMode(ViewMode mode);
 
@@ -99,6 +121,20 @@ public Q_SLOTS:
     void handleLink(const QString &link);
     void saveSplitterStates();
 
+    // The Delete key of the document lists and the delete commands.
+    void removeCurrentDocuments(bool withShift, bool withControl);
+    void moveCurrentDocumentsToTrash();
+    void removeContextDocument();
+    void emptyTrash();
+    void removeCurrentDocumentsFromFolder();
+    void restoreCurrentDocuments();
+    void markContextDocumentsAsRead();
+    void markContextDocumentsAsUnread();
+    void markContextDocumentsAsFavourite();
+    void markContextDocumentsAsNotFavourite();
+    void markContextDocumentsAsNeedsReview();
+    void markContextDocumentsAsNotNeedsReview();
+
 Q_SIGNALS:
     // The account's library was read and joined the views.
     void libraryLoaded();
@@ -106,6 +142,7 @@ Q_SIGNALS:
     void becameReady();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -132,6 +169,10 @@ private:
     void onFilterSelected(const QItemSelection &selected);
     void selectAllDocuments();
     void updateViewStatus();
+    bool ask(const Question &question);
+    static QList<Document::Pointer> documentsOf(const QAbstractItemView *view);
+    Filter *currentCollection() const;
+    void setFieldOfSelectedDocuments(Document::Field field, bool value);
 
     const WidgetFactory *m_factory;
     ActionStateManager m_actionStates;
@@ -153,6 +194,7 @@ private:
     ImportExportDialogProvider *m_importExportProvider = nullptr;
     std::unique_ptr<ServiceScheduler> m_serviceScheduler;
     std::unique_ptr<HttpServerController> m_httpServerController;
+    QuestionHandler m_questionHandler;
     Account m_account;
     ViewMode m_viewMode = ViewMode(-1);
     bool m_shownOnce = false;

@@ -1,5 +1,6 @@
 #include "RecordTestSupport.h"
 
+#include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -77,7 +79,40 @@ QModelIndex findEntry(const QAbstractItemModel *model, const QString &label,
     return {};
 }
 
+void selectEntry(Ui_MainWindow *form, const QString &label)
+{
+    const QModelIndex entry = findEntry(form->foldersView->model(), label);
+    QVERIFY2(entry.isValid(), qPrintable(label));
+    form->foldersView->selectionModel()->setCurrentIndex(
+        entry, QItemSelectionModel::ClearAndSelect);
+}
+
+Document::Pointer documentTitled(DataStore *store, const QString &title)
+{
+    const QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents) {
+        if (document->fieldValue<QString>(Document::TitleField) == title)
+            return document;
+    }
+    return {};
+}
+
+// Through the selection model: a view's own selectRow() reads the keyboard modifiers that
+// earlier simulated key presses leave behind.
+void selectRows(QTableView *view, const QList<int> &rows)
+{
+    view->selectionModel()->clear();
+    for (const int row : rows) {
+        view->selectionModel()->select(
+            view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+enum class Outcome { Kept, InTrash, OutOfFavourites, Gone };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Outcome)
 
 class TestMainWindow : public QObject
 {
@@ -91,12 +126,21 @@ private Q_SLOTS:
     void selectingSidebarEntriesFiltersTheTable();
     void addedDocumentsAppearInTheTable();
     void everyActionHasAnObjectName();
+    void deleteKeyActsByEntryAndModifiers_data();
+    void deleteKeyActsByEntryAndModifiers();
+    void trashedDocumentsComeBackByUndoAndRestore();
+    void emptyTrashAsksAndDeletesEverything();
+    void markingSetsTheFieldOfTheSelection_data();
+    void markingSetsTheFieldOfTheSelection();
     void closingSavesStateAndTakesTheWindowDown();
 
 private:
     MainWindow *openWindow();
+    // Answers every question with answer and keeps them in m_questions.
+    void answerQuestions(MainWindow *window, bool answer);
 
     QPointer<MainWindow> m_window;
+    QList<MainWindow::Question> m_questions;
 };
 
 void TestMainWindow::initTestCase()
@@ -133,6 +177,15 @@ MainWindow *TestMainWindow::openWindow()
     if (!window->isLibraryLoaded())
         loaded.wait(60000);
     return window;
+}
+
+void TestMainWindow::answerQuestions(MainWindow *window, bool answer)
+{
+    m_questions.clear();
+    window->setQuestionHandler([this, answer](const MainWindow::Question &question) {
+        m_questions.append(question);
+        return answer;
+    });
 }
 
 void TestMainWindow::showsTheLibraryInItsViews()
@@ -227,6 +280,198 @@ void TestMainWindow::closingSavesStateAndTakesTheWindowDown()
     QVERIFY(!Settings::global()->value(Settings::MainWindow_Geometry).toByteArray().isEmpty());
     QCOMPARE(Settings::global()->value(Settings::General_FirstRun).toBool(), false);
     QVERIFY(!Settings::global()->value(Settings::General_LastRunPlatform).toString().isEmpty());
+}
+
+void TestMainWindow::deleteKeyActsByEntryAndModifiers_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("trashFirst");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<Outcome>("outcome");
+
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::newRow("all documents")
+        << u"All Documents"_s << false << none << true << false << Outcome::InTrash;
+    QTest::newRow("favorites") << u"Favorites"_s << false << none << true << false
+                               << Outcome::OutOfFavourites;
+    QTest::newRow("favorites, shift")
+        << u"Favorites"_s << false << shift << true << false << Outcome::InTrash;
+    QTest::newRow("favorites, both, no")
+        << u"Favorites"_s << false << both << false << true << Outcome::Kept;
+    QTest::newRow("favorites, both, yes")
+        << u"Favorites"_s << false << both << true << true << Outcome::Gone;
+    QTest::newRow("trash, no") << u"Trash"_s << true << none << false << true << Outcome::InTrash;
+    QTest::newRow("trash, yes") << u"Trash"_s << true << none << true << true << Outcome::Gone;
+    QTest::newRow("trash, shift, yes")
+        << u"Trash"_s << true << shift << true << true << Outcome::Gone;
+    QTest::newRow("all deleted documents, yes")
+        << u"All Deleted Documents"_s << true << none << true << true << Outcome::Gone;
+}
+
+// The Delete key on the third document, the one favourite.
+void TestMainWindow::deleteKeyActsByEntryAndModifiers()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, trashFirst);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(Outcome, outcome);
+
+    writeLibrary(4);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    answerQuestions(window, answer);
+    const Document::Pointer document = documentTitled(window->dataStore(), u"d2"_s);
+    QVERIFY(document);
+    const QString uuid = document->uuid();
+    if (trashFirst)
+        document->setFieldValue(Document::DeletionPendingField, true);
+
+    selectEntry(form, entry);
+    QAbstractItemModel *table = form->documentsView->model();
+    // Every entry but All Documents holds the one document.
+    QTRY_COMPARE(table->rowCount(), entry == u"All Documents" ? 4 : 1);
+    const QModelIndexList rows = table->match(table->index(0, 0), DocumentsModel::DocumentRole,
+        QVariant::fromValue(document), 1, Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    selectRows(form->documentsView, { rows.first().row() });
+    QTest::keyClick(form->documentsView, Qt::Key_Delete, modifiers);
+
+    QCOMPARE(m_questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m_questions.first().text, u"Delete this document from your library?"_s);
+        QCOMPARE(m_questions.first().acceptText, u"Delete Documents"_s);
+    }
+    const bool inLibrary = window->dataStore()->libraryGroup()->documents().contains(document);
+    QCOMPARE(inLibrary, outcome != Outcome::Gone);
+    if (outcome != Outcome::Gone) {
+        QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField),
+            outcome == Outcome::InTrash);
+        QCOMPARE(document->fieldValue<bool>(Document::FavouriteField),
+            outcome != Outcome::OutOfFavourites);
+        return;
+    }
+    // Gone from the file as well, not only from the window.
+    window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    QVERIFY(!store.documentFromUuid(uuid));
+    QVERIFY(store.documentFromUuid(documentTitled(&store, u"d1"_s)->uuid()));
+}
+
+void TestMainWindow::trashedDocumentsComeBackByUndoAndRestore()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    answerQuestions(window, false);
+    auto *undoStack = window->findChild<QUndoStack *>();
+    QVERIFY(undoStack);
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+
+    selectEntry(form, u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
+    form->documentsView->selectAll();
+    window->action(ActionFactory::RemoveDocument)->trigger();
+    QVERIFY(m_questions.isEmpty());
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    for (const Document::Pointer &document : documents)
+        QVERIFY(document->fieldValue<bool>(Document::DeletionPendingField));
+
+    undoStack->undo();
+    for (const Document::Pointer &document : documents)
+        QVERIFY(!document->fieldValue<bool>(Document::DeletionPendingField));
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
+
+    form->documentsView->selectAll();
+    window->moveCurrentDocumentsToTrash();
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
+    selectRows(form->documentsView, { 0 });
+    QAction *restore = window->action(ActionFactory::RestoreDocument);
+    QTRY_VERIFY(restore->isEnabled());
+    restore->trigger();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 3);
+    QVERIFY(m_questions.isEmpty());
+}
+
+void TestMainWindow::emptyTrashAsksAndDeletesEverything()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    documents.at(0)->setFieldValue(Document::DeletionPendingField, true);
+    documents.at(1)->setFieldValue(Document::DeletionPendingField, true);
+    documents.at(1)->setFieldValue(Document::DeduplicatedField, true);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+
+    answerQuestions(window, false);
+    window->emptyTrash();
+    QCOMPARE(m_questions.size(), 1);
+    QVERIFY(
+        m_questions.first().text.startsWith(u"Delete 2 documents from your library?\n\nOne of"_s));
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 3);
+
+    answerQuestions(window, true);
+    form->actionEmptyTrash->trigger();
+    QCOMPARE(m_questions.size(), 1);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents(), { documents.at(2) });
+
+    // An empty trash has nothing to ask about.
+    window->emptyTrash();
+    QCOMPARE(m_questions.size(), 1);
+}
+
+void TestMainWindow::markingSetsTheFieldOfTheSelection_data()
+{
+    QTest::addColumn<QByteArray>("operation");
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<bool>("value");
+
+    QTest::newRow("read") << "markContextDocumentsAsRead"_ba << Document::ReadField << true;
+    QTest::newRow("unread") << "markContextDocumentsAsUnread"_ba << Document::ReadField << false;
+    QTest::newRow("favourite") << "markContextDocumentsAsFavourite"_ba << Document::FavouriteField
+                               << true;
+    QTest::newRow("not favourite")
+        << "markContextDocumentsAsNotFavourite"_ba << Document::FavouriteField << false;
+    QTest::newRow("needs review") << "markContextDocumentsAsNeedsReview"_ba
+                                  << Document::ConfirmedField << false;
+    QTest::newRow("reviewed") << "markContextDocumentsAsNotNeedsReview"_ba
+                              << Document::ConfirmedField << true;
+}
+
+void TestMainWindow::markingSetsTheFieldOfTheSelection()
+{
+    QFETCH(QByteArray, operation);
+    QFETCH(Document::Field, field);
+    QFETCH(bool, value);
+
+    writeLibrary(5);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents)
+        document->setFieldValue(field, !value);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 5);
+    selectRows(form->documentsView, { 1, 3, 4 });
+    const QList<Document::Pointer> selected = window->selectedDocuments();
+    QCOMPARE(selected.size(), 3);
+
+    QVERIFY(QMetaObject::invokeMethod(window, operation.constData()));
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(document->fieldValue<bool>(field), selected.contains(document) ? value : !value);
 }
 
 int main(int argc, char *argv[])
