@@ -180,8 +180,7 @@ bool MainWindowController::selectFilterBySlug(const QString &slug)
     } else if (slug == u"quillery-suggest"_s) {
         ServicesFilter *services
             = m_window->filtersModel() ? m_window->filtersModel()->servicesFilter() : nullptr;
-        RecommendationsFilter *suggestions
-            = services ? services->recommendationsFilter() : nullptr;
+        RecommendationsFilter *suggestions = services ? services->recommendationsFilter() : nullptr;
         if (suggestions && suggestions->isOmitted())
             suggestions->setOmitted(false);
         filter = suggestions;

@@ -47,10 +47,7 @@ public:
     bool selectExistingDocumentById(const QString &id, const QString &fileToOpen);
 
     // The selections waiting for the step, oldest first.
-    QVariantList waitingEntries(SyncAction action) const
-    {
-        return m_waiting.value(int(action));
-    }
+    QVariantList waitingEntries(SyncAction action) const { return m_waiting.value(int(action)); }
 
 public Q_SLOTS:
     // The window's data store changed.
