@@ -29,7 +29,7 @@ public Q_SLOTS:
         const QString &id, const QString &groupId, const QString &fileToOpen) override = 0;
     bool selectFilterBySlug(const QString &slug) override = 0;
     virtual void selectFilterByName(const QString &filterName) = 0;
-    // row counts in the documents of the selected filter, as the table shows them.
+    // The row is one of the selected entry's documents, counted as the table shows them.
     virtual void selectDocumentRow(int row) = 0;
     virtual void selectMainTab(int index) = 0;
     virtual int currentDocumentsCount() const = 0;
