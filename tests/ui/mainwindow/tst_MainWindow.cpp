@@ -574,6 +574,8 @@ void TestMainWindow::documentRowCountsTheRowsTheTableShows()
     controller->selectDocumentRow(0);
     const Document::Pointer favourite = documentTitled(window->dataStore(), u"d2"_s);
     QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
+    const QTableView *view = window->form()->documentsView;
+    QCOMPARE(view->selectionModel()->currentIndex().model(), view->model());
     controller->selectDocumentRow(1);
     QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
 }
