@@ -3,6 +3,7 @@
 #include "DocumentRemovalDecision.h"
 #include "MainWindowActionSet.h"
 #include "MainWindowActionStates.h"
+#include "MainWindowController.h"
 #include "MainWindowForm.h"
 #include "MainWindowLinkHandler.h"
 #include "WidgetFactory.h"
@@ -27,6 +28,7 @@
 #include <httpServer/HttpServerController.h>
 
 #include <localData/NoOpEventLog.h>
+#include <ui/library/DocumentsViewUtils.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -98,6 +100,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 {
     m_undoStack = new QUndoStack(this);
     m_linkHandler = new MainWindowLinkHandler(this, this);
+    m_controller = new MainWindowController(this);
+    m_linkHandler->setMainWindowController(m_controller);
     m_noEventLog = new NoOpEventLog(this);
 
     m_ui->setupUi(this);
@@ -362,6 +366,9 @@ void MainWindow::setupFoldersModelView()
         &MainWindow::onFilterSelected);
     connect(m_folderSortModel, &QAbstractItemModel::rowsInserted, m_ui->foldersView,
         &QTreeView::expandAll);
+    // An entry that stops being omitted must reach the sidebar, and one that starts must leave.
+    connect(m_filtersModel, &FiltersModel::filterVisibilityChanged, m_folderSortModel,
+        &FolderSortModel::invalidate);
 }
 
 void MainWindow::openRemoteDataStore(const Account &account)
@@ -382,6 +389,7 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_unionDataStore->addDataStore(store);
     m_unionDataStore->readGroupsSettings();
     m_libraryLoaded = true;
+    m_controller->datastoreChanged();
     selectAllDocuments();
     updateViewStatus();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table";
@@ -504,13 +512,26 @@ void MainWindow::onFilterSelected(const QItemSelection &selected)
 
 void MainWindow::selectAllDocuments()
 {
-    NoOpFilter *all = m_filtersModel->allDocumentsFilter();
-    if (!all)
-        return;
-    const QModelIndex index = m_folderSortModel->mapFromSource(m_filtersModel->index(all));
+    selectFilter(m_filtersModel->allDocumentsFilter());
+}
+
+bool MainWindow::selectFilter(Filter *filter)
+{
+    if (!filter)
+        return false;
+    const QModelIndex index = m_folderSortModel->mapFromSource(m_filtersModel->index(filter));
+    if (!index.isValid())
+        return false;
     m_ui->foldersView->expandAll();
     m_ui->foldersView->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+bool MainWindow::highlightAndScrollTo(const QList<Document::Pointer> &documents)
+{
+    return DocumentsViewUtils::highlightAndScrollTo(
+        m_ui->documentsView, m_ui->documentsView->model(), documents);
 }
 
 void MainWindow::updateViewStatus()

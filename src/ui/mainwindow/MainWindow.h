@@ -20,6 +20,7 @@
 
 class DataStore;
 class DocumentCopyMovePolicy;
+class MainWindowController;
 class DocumentsModel;
 class EventLog;
 class Filter;
@@ -73,6 +74,12 @@ public:
     bool isReady() const { return m_ready; }
     ViewMode viewMode() const { return m_viewMode; }
     MainWindowLinkHandler *linkHandler() const { return m_linkHandler; }
+    // What links, guided tips and scripts drive the window through.
+    MainWindowController *controller() const { return m_controller; }
+    DocumentsModel *documentsModel() const { return m_documentsModel; }
+    // The documents of the selected sidebar entry, the table's model.
+    FolderDocumentsFilter *documentsFilter() const { return m_documentsFilter; }
+    FiltersModel *filtersModel() const { return m_filtersModel; }
     Ui_MainWindow *form() const { return m_ui.get(); }
     ActionStateManager &actionStateManager() { return m_actionStates; }
     // The window's instance of a named command.
@@ -99,6 +106,12 @@ public:
     QList<Document::Pointer> selectedDocuments() const;
     // The one deletion routine: into the trash (undoable), or for good after asking.
     void removeDocuments(const QList<Document::Pointer> &documents, bool permanently);
+
+    // Makes the sidebar show the entry selected; false when the sidebar does not show it.
+    bool selectFilter(Filter *filter);
+    // Selects the table rows of the documents and scrolls to the first; false when the table
+    // shows none of them.
+    bool highlightAndScrollTo(const QList<Document::Pointer> &documents);
 
     virtual QRect defaultGeometry() const;
     virtual void setViewMode(ViewMode mode);
@@ -182,6 +195,7 @@ private:
     SearchField *m_searchField = nullptr;
     SearchField *m_centralSearchField = nullptr;
     MainWindowLinkHandler *m_linkHandler = nullptr;
+    MainWindowController *m_controller = nullptr;
     QUndoStack *m_undoStack = nullptr;
     UnionDataStore *m_unionDataStore = nullptr;
     QPointer<RemoteDataStore> m_remoteDataStore;

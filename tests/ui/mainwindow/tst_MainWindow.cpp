@@ -16,7 +16,10 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 
+#include <quillery/Uuid.h>
+
 #include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
 
@@ -79,6 +82,12 @@ QModelIndex findEntry(const QAbstractItemModel *model, const QString &label,
     return {};
 }
 
+QString selectedEntry(const Ui_MainWindow *form)
+{
+    return form->foldersView->currentIndex().data().toString().remove(
+        QRegularExpression(u"<[^>]*>"_s));
+}
+
 void selectEntry(Ui_MainWindow *form, const QString &label)
 {
     const QModelIndex entry = findEntry(form->foldersView->model(), label);
@@ -133,6 +142,15 @@ private Q_SLOTS:
     void markingSetsTheFieldOfTheSelection_data();
     void markingSetsTheFieldOfTheSelection();
     void closingSavesStateAndTakesTheWindowDown();
+    void slugsSelectTheirSidebarEntries_data();
+    void slugsSelectTheirSidebarEntries();
+    void linksAfterReadySelectWhatTheyName_data();
+    void linksAfterReadySelectWhatTheyName();
+    void documentRowCountsTheRowsTheTableShows();
+    void controllerTellsWidgetAndPaneVisibility_data();
+    void controllerTellsWidgetAndPaneVisibility();
+    void selectionsByWebServiceIdWaitForTheirStep_data();
+    void selectionsByWebServiceIdWaitForTheirStep();
 
 private:
     MainWindow *openWindow();
@@ -472,6 +490,170 @@ void TestMainWindow::markingSetsTheFieldOfTheSelection()
     QVERIFY(QMetaObject::invokeMethod(window, operation.constData()));
     for (const Document::Pointer &document : documents)
         QCOMPARE(document->fieldValue<bool>(field), selected.contains(document) ? value : !value);
+}
+
+void TestMainWindow::slugsSelectTheirSidebarEntries_data()
+{
+    QTest::addColumn<QString>("slug");
+    QTest::addColumn<bool>("selected");
+    // Where no entry is selected the Trash stays selected.
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("all documents") << u"all-documents"_s << true << u"All Documents"_s;
+    QTest::newRow("recently added") << u"recently-added"_s << true << u"Recently Added"_s;
+    QTest::newRow("favorites") << u"favorites"_s << true << u"Favorites"_s;
+    QTest::newRow("favourites") << u"favourites"_s << true << u"Favorites"_s;
+    QTest::newRow("unsorted") << u"unsorted"_s << true << u"Unsorted"_s;
+    QTest::newRow("hidden suggestions are shown first")
+        << u"quillery-suggest"_s << true << u"Quillery Suggest"_s;
+    QTest::newRow("quick start selects no entry")
+        << u"quickstart"_s << true << u"All Deleted Documents"_s;
+    QTest::newRow("the trash has no slug") << u"trash"_s << false << u"All Deleted Documents"_s;
+    QTest::newRow("unknown") << u"everything"_s << false << u"All Deleted Documents"_s;
+}
+
+void TestMainWindow::slugsSelectTheirSidebarEntries()
+{
+    QFETCH(QString, slug);
+    QFETCH(bool, selected);
+    QFETCH(QString, entry);
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    selectEntry(window->form(), u"All Deleted Documents"_s);
+
+    QCOMPARE(window->controller()->selectFilterBySlug(slug), selected);
+    QCOMPARE(selectedEntry(window->form()), entry);
+}
+
+void TestMainWindow::linksAfterReadySelectWhatTheyName_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("selectedTitles");
+
+    QTest::newRow("filter") << u"quillery://library/filter/favourites"_s << u"Favorites"_s
+                            << QStringList();
+    // The trash selected before makes the window go back to the library first.
+    QTest::newRow("document by its UUID")
+        << u"quillery://library/document/%1"_s << u"My Library"_s << QStringList { u"d1"_s };
+}
+
+void TestMainWindow::linksAfterReadySelectWhatTheyName()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, selectedTitles);
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    selectEntry(window->form(), u"All Deleted Documents"_s);
+    const Document::Pointer document = documentTitled(window->dataStore(), u"d1"_s);
+    QVERIFY(document);
+
+    // Links spell the UUID without braces.
+    const QString uuid
+        = Quillery::Uuid::fromString(document->uuid()).toString(Quillery::Uuid::WithoutBraces);
+    window->handleLink(link.contains(u"%1"_s) ? link.arg(uuid) : link);
+    QTRY_COMPARE(selectedEntry(window->form()), entry);
+    QCOMPARE(window->viewMode(), MainWindow::LibraryMode);
+    QStringList titles;
+    for (const Document::Pointer &selected : window->selectedDocuments())
+        titles << selected->fieldValue<QString>(Document::TitleField);
+    QCOMPARE(titles, selectedTitles);
+}
+
+void TestMainWindow::documentRowCountsTheRowsTheTableShows()
+{
+    writeLibrary(4);
+    MainWindow *window = openWindow();
+    MainWindowController *controller = window->controller();
+    selectEntry(window->form(), u"Favorites"_s);
+    QTRY_COMPARE(controller->currentDocumentsCount(), 1);
+
+    // Row 0 of the favourites is the third document of the library.
+    controller->selectDocumentRow(0);
+    const Document::Pointer favourite = documentTitled(window->dataStore(), u"d2"_s);
+    QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
+    const QTableView *view = window->form()->documentsView;
+    QCOMPARE(view->selectionModel()->currentIndex().model(), view->model());
+    controller->selectDocumentRow(1);
+    QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
+}
+
+void TestMainWindow::controllerTellsWidgetAndPaneVisibility_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("visible");
+
+    QTest::newRow("toolbar") << u"mainToolBar"_s << true;
+    QTest::newRow("document table") << u"documentsView"_s << true;
+    QTest::newRow("hidden tab bar") << u"filterViewsBar"_s << false;
+    QTest::newRow("no such widget") << u"noSuchWidget"_s << false;
+}
+
+void TestMainWindow::controllerTellsWidgetAndPaneVisibility()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, visible);
+    MainWindow *window = openWindow();
+    MainWindowController *controller = window->controller();
+    QCOMPARE(controller->isWidgetVisible(name), visible);
+
+    QVERIFY(controller->isDocumentPropertiesPaneVisible());
+    controller->setDocumentPropertiesPaneVisibility(false);
+    QVERIFY(!controller->isDocumentPropertiesPaneVisible());
+    controller->selectMetadataTab();
+    QVERIFY(controller->isDocumentPropertiesPaneVisible());
+}
+
+void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("step");
+
+    const int none = 0;
+    const int groups = int(MainWindowController::SyncAction::GetGroups);
+    const int documents = int(MainWindowController::SyncAction::FetchUnknownDocuments);
+    const QString unknownUuid = Quillery::Uuid::createUuid().toString();
+    QTest::newRow("document by web-service id") << u"selectDocumentById"_s << u"123"_s << documents;
+    QTest::newRow("missing local document") << u"selectDocumentById"_s << unknownUuid << none;
+    QTest::newRow("document by a word") << u"selectDocumentById"_s << u"abc"_s << none;
+    QTest::newRow("missing local folder") << u"selectFolderById"_s << unknownUuid << groups;
+    QTest::newRow("group") << u"selectGroupById"_s << u"42"_s << groups;
+}
+
+void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, id);
+    QFETCH(int, step);
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    MainWindowController *controller = window->controller();
+    if (operation == u"selectDocumentById"_s)
+        controller->selectDocumentById(id, QString(), QString());
+    else if (operation == u"selectFolderById"_s)
+        controller->selectFolderById(id);
+    else
+        controller->selectGroupById(id.toULongLong(), u"members"_s);
+
+    for (const auto action : { MainWindowController::SyncAction::GetGroups,
+             MainWindowController::SyncAction::FetchUnknownDocuments }) {
+        const QVariantList entries = controller->waitingEntries(action);
+        QCOMPARE(entries.size(), int(action) == step ? 1 : 0);
+        if (!entries.isEmpty())
+            QCOMPARE(entries.first().toHash().value(u"action"_s).toString(),
+                operation.replace(u"select"_s, u"selectExisting"_s));
+    }
+    // A step still to be done keeps them waiting; once done they are tried once and dropped.
+    controller->syncProgressChanged({}, {}, { step });
+    QCOMPARE(
+        controller->waitingEntries(MainWindowController::SyncAction(step)).isEmpty(), step == 0);
+    controller->syncProgressChanged({ step }, {}, {});
+    QVERIFY(controller->waitingEntries(MainWindowController::SyncAction::GetGroups).isEmpty());
+    QVERIFY(controller->waitingEntries(MainWindowController::SyncAction::FetchUnknownDocuments)
+                .isEmpty());
 }
 
 int main(int argc, char *argv[])

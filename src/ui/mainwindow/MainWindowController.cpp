@@ -1,0 +1,373 @@
+#include "MainWindowController.h"
+#include "MainWindow.h"
+#include "MainWindowForm.h"
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/FiltersModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Filter.h>
+#include <data/records/Folder.h>
+#include <data/records/Group.h>
+#include <data/sidebar/FavouritesFilter.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/MyPublicationsFilter.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/RecentlyAddedFilter.h>
+#include <data/sidebar/RecommendationsFilter.h>
+#include <data/sidebar/ServicesFilter.h>
+#include <data/sidebar/UngroupedFilter.h>
+#include <data/store/DataStore.h>
+#include <data/sync/RemoteDataStore.h>
+#include <quillery/Uuid.h>
+#include <shared/DebugLog.h>
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool readsAsRemoteId(const QString &text)
+{
+    bool ok = false;
+    text.toLongLong(&ok, 10);
+    return ok;
+}
+
+// The index of the same item in target, a proxy model over index's model (at any depth) or
+// that model itself; invalid when target does not rest on it.
+QModelIndex mapUpTo(const QModelIndex &index, const QAbstractItemModel *target)
+{
+    QList<const QAbstractProxyModel *> chain;
+    for (const QAbstractItemModel *model = target; model != index.model();) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model);
+        if (!proxy)
+            return {};
+        chain.prepend(proxy);
+        model = proxy->sourceModel();
+    }
+    QModelIndex mapped = index;
+    for (const QAbstractProxyModel *proxy : std::as_const(chain))
+        mapped = proxy->mapFromSource(mapped);
+    return mapped;
+}
+
+} // namespace
+
+MainWindowController::MainWindowController(MainWindow *window)
+    : BaseMainWindowController(window)
+    , m_window(window)
+{
+}
+
+// The form has no collapsible pane widget yet: the details pane counts as shown while the
+// right-hand splitter gives it room.
+bool MainWindowController::isDocumentPropertiesPaneVisible() const
+{
+    const QSplitter *splitter = m_window->form()->rightPaneSplitter;
+    QWidget *pane = m_window->form()->detailsNotesPane;
+    const int index = splitter->indexOf(pane);
+    return index >= 0 && !pane->isHidden() && splitter->sizes().value(index) > 0;
+}
+
+void MainWindowController::showDocumentView()
+{
+    selectMainTab(0);
+    QFrame *notification = m_window->form()->libraryNotificationBar;
+    if (!notification->isHidden()) {
+        notification->hide();
+        QTimer::singleShot(400, this, &MainWindowController::showDocumentView);
+        return;
+    }
+    if (m_window->viewMode() != MainWindow::LibraryMode)
+        selectFilterBySlug(u"all-documents"_s);
+}
+
+void MainWindowController::setDocumentPropertiesPaneVisibility(bool visible)
+{
+    QSplitter *splitter = m_window->form()->rightPaneSplitter;
+    QWidget *pane = m_window->form()->detailsNotesPane;
+    const int index = splitter->indexOf(pane);
+    if (index < 0 || splitter->count() < 2 || visible == isDocumentPropertiesPaneVisible())
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int other = index == 0 ? 1 : 0;
+    if (visible) {
+        pane->show();
+        const int width = qMax(pane->minimumWidth(), 280);
+        sizes[other] = qMax(0, sizes[other] - width);
+        sizes[index] = width;
+    } else {
+        sizes[other] += sizes[index];
+        sizes[index] = 0;
+    }
+    splitter->setSizes(sizes);
+}
+
+// The details pane has no tabs yet: both of them only bring the pane into view.
+void MainWindowController::selectMetadataTab()
+{
+    setDocumentPropertiesPaneVisibility(true);
+}
+
+void MainWindowController::selectTagsAndNotesTab()
+{
+    setDocumentPropertiesPaneVisibility(true);
+}
+
+void MainWindowController::selectFolderById(const QString &folderId)
+{
+    if (!m_window->remoteDataStore() || selectExistingFolderById(folderId))
+        return;
+    wait(SyncAction::GetGroups,
+        { { u"action"_s, u"selectExistingFolderById"_s }, { u"folderId"_s, folderId } });
+}
+
+void MainWindowController::useStyleId(const QString &styleId)
+{
+    Q_UNUSED(styleId)
+    LOG_STANDARD << "citation styles cannot be installed in this build";
+}
+
+void MainWindowController::raiseWindow()
+{
+    if (QApplication::activeWindow() == m_window)
+        return;
+    m_window->raiseWindow();
+}
+
+void MainWindowController::selectGroupById(quint64 groupId, const QString &tabName)
+{
+    if (!m_window->remoteDataStore() || selectExistingGroupById(groupId, tabName))
+        return;
+    wait(SyncAction::GetGroups,
+        { { u"action"_s, u"selectExistingGroupById"_s }, { u"groupId"_s, groupId },
+            { u"tabName"_s, tabName } });
+}
+
+void MainWindowController::selectDocumentById(
+    const QString &id, const QString &groupId, const QString &fileToOpen)
+{
+    if (!m_window->remoteDataStore() || selectExistingDocumentById(id, fileToOpen))
+        return;
+    // A local document that is missing will not come with the synchronisation.
+    bool isUuid = false;
+    Quillery::Uuid::fromString(id, &isUuid);
+    if (isUuid || !readsAsRemoteId(id))
+        return;
+    wait(SyncAction::FetchUnknownDocuments,
+        { { u"action"_s, u"selectExistingDocumentById"_s }, { u"id"_s, id },
+            { u"fileToOpen"_s, fileToOpen } });
+    LOG_VERBOSE << "document" << id << "of group" << groupId << "is not in the library";
+}
+
+bool MainWindowController::selectFilterBySlug(const QString &slug)
+{
+    DataStore *store = m_window->dataStore();
+    LibraryGroup *library = store ? store->libraryGroup() : nullptr;
+    Filter *filter = nullptr;
+    if (slug == u"quickstart"_s) {
+        LOG_STANDARD << "the quick start guide is not available in this build";
+        return true;
+    } else if (slug == u"quillery-suggest"_s) {
+        ServicesFilter *services
+            = m_window->filtersModel() ? m_window->filtersModel()->servicesFilter() : nullptr;
+        RecommendationsFilter *suggestions = services ? services->recommendationsFilter() : nullptr;
+        if (suggestions && suggestions->isOmitted())
+            suggestions->setOmitted(false);
+        filter = suggestions;
+    } else if (library) {
+        if (slug == u"all-documents"_s)
+            filter = library->allDocumentsFilter();
+        else if (slug == u"recently-added"_s)
+            filter = library->recentlyAddedFilter();
+        else if (slug == u"my-publications"_s)
+            filter = library->myPublicationsFilter();
+        else if (slug == u"favorites"_s || slug == u"favourites"_s)
+            filter = library->favouritesFilter();
+        else if (slug == u"unsorted"_s)
+            filter = library->ungroupedFilter();
+    }
+    if (!filter)
+        return false;
+    m_window->selectFilter(filter);
+    return true;
+}
+
+void MainWindowController::selectFilterByName(const QString &filterName)
+{
+    DataStore *store = m_window->dataStore();
+    LibraryGroup *library = store ? store->libraryGroup() : nullptr;
+    if (!library)
+        return;
+    const QList<Filter *> children = library->childFilters();
+    for (Filter *child : children) {
+        if (child->data(Qt::DisplayRole) == QVariant(filterName)) {
+            m_window->selectFilter(child);
+            return;
+        }
+    }
+}
+
+void MainWindowController::selectDocumentRow(int row)
+{
+    const FolderDocumentsFilter *documents = m_window->documentsFilter();
+    if (!m_window->documentsModel() || !documents || row < 0 || row >= documents->rowCount())
+        return;
+    // The row is one of those the table shows; the view may sit on a further proxy.
+    QTableView *view = m_window->form()->documentsView;
+    const QModelIndex index = mapUpTo(documents->index(row, 0), view->model());
+    if (!index.isValid())
+        return;
+    view->selectionModel()->setCurrentIndex(index,
+        QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
+}
+
+void MainWindowController::selectMainTab(int index)
+{
+    QTabBar *tabs = m_window->form()->mainTabBar;
+    if (index >= 0 && index < tabs->count())
+        tabs->setCurrentIndex(index);
+}
+
+int MainWindowController::currentDocumentsCount() const
+{
+    const FolderDocumentsFilter *documents = m_window->documentsFilter();
+    return documents ? documents->rowCount() : 0;
+}
+
+// The window has no contacts view yet, so there are never contacts to count.
+int MainWindowController::currentContactsCount() const
+{
+    return 0;
+}
+
+bool MainWindowController::isWidgetVisible(const QString &name) const
+{
+    const auto *widget = m_window->findChild<QWidget *>(name);
+    return widget && widget->isVisible();
+}
+
+bool MainWindowController::selectExistingFolderById(const QString &id)
+{
+    RemoteDataStore *store = m_window->remoteDataStore();
+    if (!store)
+        return false;
+    bool isUuid = false;
+    const Quillery::Uuid uuid = Quillery::Uuid::fromString(id, &isUuid);
+    Folder *folder = isUuid ? store->folderFromUuid(uuid) : nullptr;
+    if (!isUuid && readsAsRemoteId(id))
+        LOG_VERBOSE << "the library knows no folder by its web-service id yet";
+    if (!folder)
+        return false;
+    m_window->selectFilter(folder);
+    selectDocumentRow(0);
+    return true;
+}
+
+bool MainWindowController::selectExistingGroupById(quint64 groupId, const QString &tabName)
+{
+    Q_UNUSED(tabName)
+    if (!m_window->remoteDataStore())
+        return false;
+    LOG_VERBOSE << "the library knows no group by its web-service id yet:" << groupId;
+    return false;
+}
+
+bool MainWindowController::selectExistingDocumentById(const QString &id, const QString &fileToOpen)
+{
+    DataStore *store = m_window->dataStore();
+    if (!store || !m_window->remoteDataStore())
+        return false;
+    bool isUuid = false;
+    const Quillery::Uuid uuid = Quillery::Uuid::fromString(id, &isUuid);
+    Document::Pointer document;
+    if (isUuid) {
+        // The library keeps the text it was given; links may spell the UUID without braces.
+        document = store->documentFromUuid(uuid.toString());
+        if (!document)
+            document = store->documentFromUuid(id);
+    } else if (readsAsRemoteId(id)) {
+        LOG_VERBOSE << "the library knows no document by its web-service id yet";
+    }
+    if (!document)
+        return false;
+
+    DocumentFile file;
+    if (!fileToOpen.isEmpty()) {
+        const QList<DocumentFile> files = document->files();
+        for (const DocumentFile &candidate : files) {
+            if (candidate.hash() == fileToOpen
+                || (fileToOpen == u"pdf"_s
+                    && candidate.localFile().toString().toLower().endsWith(u"pdf"_s))) {
+                file = candidate;
+                break;
+            }
+        }
+    }
+    if (file.isValid())
+        m_window->openViewerTab(file, document);
+    else
+        showDocumentView();
+    m_window->selectFilter(document->group());
+
+    // A table still filling up gets one more try.
+    const QList<Document::Pointer> documents { document };
+    if (!m_window->highlightAndScrollTo(documents)) {
+        QTimer::singleShot(500, m_window,
+            [window = m_window, documents] { window->highlightAndScrollTo(documents); });
+    }
+    return true;
+}
+
+void MainWindowController::datastoreChanged()
+{
+    // The library reports no synchronisation progress yet: what waits, waits on.
+    LOG_VERBOSE << "selections waiting for the synchronisation:" << m_waiting.size() << "steps";
+}
+
+void MainWindowController::syncProgressChanged(
+    const QSet<int> &done, const QSet<int> &doing, const QSet<int> &todo)
+{
+    Q_UNUSED(done)
+    Q_UNUSED(doing)
+    const QHash<int, QVariantList> waiting = m_waiting;
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        if (todo.contains(it.key()))
+            continue;
+        m_waiting.remove(it.key());
+        for (const QVariant &entry : it.value())
+            processWaitingAction(entry);
+    }
+}
+
+void MainWindowController::wait(SyncAction action, const QVariantHash &entry)
+{
+    m_waiting[int(action)].append(entry);
+    // The library cannot fetch from the web service yet; the entry waits for a later step.
+    LOG_STANDARD << entry.value(u"action"_s).toString()
+                 << "waits for the synchronisation, which cannot fetch it in this build";
+}
+
+void MainWindowController::processWaitingAction(const QVariant &entry)
+{
+    const QVariantHash values = entry.toHash();
+    const QString action = values.value(u"action"_s).toString();
+    if (action == u"selectExistingDocumentById"_s) {
+        selectExistingDocumentById(
+            values.value(u"id"_s).toString(), values.value(u"fileToOpen"_s).toString());
+    } else if (action == u"selectExistingGroupById"_s) {
+        selectExistingGroupById(
+            values.value(u"groupId"_s).toULongLong(), values.value(u"tabName"_s).toString());
+    } else if (action == u"selectExistingFolderById"_s) {
+        selectExistingFolderById(values.value(u"folderId"_s).toString());
+    }
+}
