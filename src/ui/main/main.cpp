@@ -50,6 +50,22 @@ bool canShowMessageBoxes()
     return platform != u"offscreen" && platform != u"minimal";
 }
 
+// Options that only print or uninstall need no window: without a display they still work.
+void allowWindowlessOptions(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--help" || argument == "-h" || argument == "--show-csl-mappings"
+            || argument == "--uninstall" || argument == "--uninstall-old-plugins") {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+    }
+}
+
 void linuxForceUseOnlyQuilleryPlugins()
 {
     const QString path = qEnvironmentVariable("QUILLERY_BUNDLED_QT_PLUGIN_PATH");
@@ -222,6 +238,7 @@ int main(int argc, char *argv[])
     startupTimer.start();
     linuxForceUseOnlyQuilleryPlugins();
     fixOsxMavericksUiFont();
+    allowWindowlessOptions(argc, argv);
 
     QuilleryApplication application(argc, argv);
     QDir::setCurrent(QCoreApplication::applicationDirPath());

@@ -48,7 +48,13 @@ struct Sandbox
         environment.insert(u"TMPDIR"_s, home.path() + u"/tmp"_s);
         environment.insert(u"HOME"_s, home.path());
         environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (windowless) {
+            environment.remove(u"QT_QPA_PLATFORM"_s);
+            environment.remove(u"DISPLAY"_s);
+            environment.remove(u"WAYLAND_DISPLAY"_s);
+        } else {
+            environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        }
         process->setProcessEnvironment(environment);
         arguments << u"--setting"_s << u"General_HttpServerPort:%1"_s.arg(port);
         process->start(QStringLiteral(QUILLERY_PROGRAM), arguments);
@@ -57,6 +63,7 @@ struct Sandbox
 
     QTemporaryDir home;
     quint16 port = 0;
+    bool windowless = false;
 };
 
 int run(const Sandbox &sandbox, const QStringList &arguments, QByteArray *output = nullptr)
@@ -86,7 +93,9 @@ private Q_SLOTS:
 
 void TestProgram::helpEndsWithStatusZero()
 {
+    // Also without any display.
     Sandbox sandbox;
+    sandbox.windowless = true;
     QByteArray output;
     QCOMPARE(run(sandbox, { u"--help"_s }, &output), 0);
     QVERIFY2(output.contains("Usage: "), output.constData());
