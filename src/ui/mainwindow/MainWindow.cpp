@@ -261,7 +261,7 @@ void MainWindow::connectActions()
 
 // Entries whose subsystem the window does not have yet are left out rather than shown
 // disabled: related documents, opening files, editing, renaming files, merging, copying as
-// citation, export, e-mail and select all. The duplicates view gets its menu with them.
+// citation, export, e-mail and select all. The duplicates view's variant waits for its model.
 void MainWindow::setupDocumentContextMenu()
 {
     m_documentContextMenu = new QMenu(this);

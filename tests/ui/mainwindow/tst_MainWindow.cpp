@@ -524,17 +524,23 @@ void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()
     QTest::addColumn<bool>("inTrash");
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<int>>("selectedAfter");
 
-    QTest::newRow("library row") << false << 1
-                                 << QStringList { u"Open Containing Folder"_s, u"Mark As"_s,
-                                        u"Remove from Collection"_s, u"Delete Documents"_s };
+    const QStringList libraryRow { u"Open Containing Folder"_s, u"Mark As"_s,
+        u"Remove from Collection"_s, u"Delete Documents"_s };
+    // Rows 0 and 2 are selected before the click.
+    QTest::newRow("library row outside the selection") << false << 1 << libraryRow << QList { 1 };
+    QTest::newRow("library row in the selection") << false << 2 << libraryRow << QList { 0, 2 };
     QTest::newRow("trash row") << true << 1
                                << QStringList { u"Open Containing Folder"_s, u"Mark As"_s,
-                                      u"Delete Documents"_s, u"Restore Documents"_s };
+                                      u"Delete Documents"_s, u"Restore Documents"_s }
+                               << QList { 1 };
     QTest::newRow("library empty area")
         << false << -1
-        << QStringList { u"Add Files..."_s, u"Add Folder..."_s, u"Add Entry Manually..."_s };
-    QTest::newRow("trash empty area") << true << -1 << QStringList { u"Empty Trash"_s };
+        << QStringList { u"Add Files..."_s, u"Add Folder..."_s, u"Add Entry Manually..."_s }
+        << QList { 0, 2 };
+    QTest::newRow("trash empty area")
+        << true << -1 << QStringList { u"Empty Trash"_s } << QList { 0, 2 };
 }
 
 void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection()
@@ -542,6 +548,7 @@ void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection()
     QFETCH(bool, inTrash);
     QFETCH(int, row);
     QFETCH(QStringList, entries);
+    QFETCH(QList<int>, selectedAfter);
 
     writeLibrary(3);
     MainWindow *window = openWindow();
@@ -552,18 +559,18 @@ void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection()
     }
     selectEntry(form, inTrash ? u"All Deleted Documents"_s : u"All Documents"_s);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
-    selectRows(form->documentsView, { 0 });
+    selectRows(form->documentsView, { 0, 2 });
 
     requestContextMenu(form->documentsView, row);
     QMenu *menu = row < 0 ? window->emptyAreaMenu() : window->documentContextMenu();
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(visibleEntries(menu), entries);
     menu->close();
-    // A right click on a row outside the selection selects that row alone.
-    if (row >= 0) {
-        QCOMPARE(window->selectedDocuments().size(), 1);
-        QCOMPARE(form->documentsView->selectionModel()->selectedRows().value(0).row(), row);
-    }
+    QList<int> selected;
+    for (const QModelIndex &index : form->documentsView->selectionModel()->selectedRows())
+        selected << index.row();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, selectedAfter);
 }
 
 void TestMainWindow::contextMenuEntriesActOnTheClickedRow()
