@@ -14,12 +14,14 @@
 #include <data/models/FolderSortModel.h>
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/records/DocumentFile.h>
+#include <data/records/DocumentFileInfo.h>
 #include <data/records/Filter.h>
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
+#include <data/store/EventUtils.h>
 #include <data/store/MassDocumentUndoObserver.h>
 #include <data/store/ServiceScheduler.h>
 #include <data/store/UnionDataStore.h>
@@ -248,6 +250,159 @@ void MainWindow::connectActions()
     m_toolBar->insertAction(m_toolBar->actions().value(1), m_actions.value(ActionFactory::NewFolder));
     m_toolBar->insertAction(m_toolBar->actions().value(2), m_actions.value(ActionFactory::Synchronize));
     m_toolBar->insertAction(m_toolBar->actions().value(3), m_actions.value(ActionFactory::RemoveDocument));
+
+    setupDocumentContextMenu();
+    setupFolderContextMenu();
+    connect(m_ui->documentsView, &QWidget::customContextMenuRequested, this,
+        &MainWindow::documentContextMenuRequested);
+    connect(m_ui->foldersView, &QWidget::customContextMenuRequested, this,
+        &MainWindow::folderContextMenuRequested);
+}
+
+// Entries whose subsystem the window does not have yet are left out rather than shown
+// disabled: related documents, opening files, editing, renaming files, merging, copying as
+// citation, export, e-mail and select all. The duplicates view's variant waits for its model.
+void MainWindow::setupDocumentContextMenu()
+{
+    m_documentContextMenu = new QMenu(this);
+    m_documentContextMenu->setObjectName(u"documentContextMenu"_s);
+
+    m_openFolderAction = new QAction(tr("Open Containing Folder"), this);
+    m_openFolderAction->setObjectName(u"openFolderAction"_s);
+    connect(m_openFolderAction, &QAction::triggered, this, &MainWindow::openContextFolder);
+
+    m_markAsMenu = new QMenu(tr("Mark As"), m_documentContextMenu);
+    m_markAsMenu->setObjectName(u"markAsMenu"_s);
+    m_markAsMenu->menuAction()->setObjectName(u"markAsMenuAction"_s);
+    struct MarkEntry
+    {
+        const char *objectName;
+        QString text;
+        QString icon;
+        void (MainWindow::*slot)();
+    };
+    const MarkEntry marks[] = {
+        { "markAsReadAction", tr("Read"), u":/icons/16x16/actions/read.png"_s,
+            &MainWindow::markContextDocumentsAsRead },
+        { "markAsUnreadAction", tr("Unread"), u":/icons/16x16/actions/unread.png"_s,
+            &MainWindow::markContextDocumentsAsUnread },
+        { nullptr, {}, {}, nullptr },
+        { "markAsFavouriteAction", tr("Favorite"), u":/icons/16x16/actions/star-plus.png"_s,
+            &MainWindow::markContextDocumentsAsFavourite },
+        { "markAsNotFavouriteAction", tr("Not Favorite"), u":/icons/16x16/actions/star-minus.png"_s,
+            &MainWindow::markContextDocumentsAsNotFavourite },
+        { nullptr, {}, {}, nullptr },
+        { "markAsNeedsReviewAction", tr("Needs Review"), {},
+            &MainWindow::markContextDocumentsAsNeedsReview },
+        { "markAsReviewedAction", tr("Reviewed"), {},
+            &MainWindow::markContextDocumentsAsNotNeedsReview },
+    };
+    for (const MarkEntry &mark : marks) {
+        if (!mark.slot) {
+            m_markAsMenu->addSeparator();
+            continue;
+        }
+        QAction *entry = m_markAsMenu->addAction(QIcon(mark.icon), mark.text);
+        entry->setObjectName(QString::fromLatin1(mark.objectName));
+        connect(entry, &QAction::triggered, this, mark.slot);
+    }
+
+    m_documentContextMenu->addAction(m_openFolderAction);
+    m_documentContextMenu->addSeparator();
+    m_documentContextMenu->addMenu(m_markAsMenu);
+    m_documentContextMenu->addSeparator();
+    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveFromFolder));
+    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocument));
+    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocumentTrashContext));
+    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RestoreDocument));
+
+    m_emptyAreaMenu = new QMenu(this);
+    m_emptyAreaMenu->setObjectName(u"emptyAreaMenu"_s);
+}
+
+// Renaming a collection and creating a folder need the sidebar's own editing, which the
+// window does not have yet; related documents need recommendations.
+void MainWindow::setupFolderContextMenu()
+{
+    m_folderContextMenu = new QMenu(this);
+    m_folderContextMenu->setObjectName(u"folderContextMenu"_s);
+    m_folderContextMenu->addAction(m_actions.value(ActionFactory::RemoveCollection));
+    m_folderContextMenu->addSeparator();
+    m_folderContextMenu->addAction(m_actions.value(ActionFactory::EditSettings));
+    m_folderContextMenu->addSeparator();
+    m_folderContextMenu->addAction(m_actions.value(ActionFactory::NewGroup));
+    m_folderContextMenu->addAction(m_actions.value(ActionFactory::EmptyTrash));
+}
+
+bool MainWindow::isTrashSelected() const
+{
+    const Filter *collection = currentCollection();
+    return collection && collection->documentRemovalType() == 3;
+}
+
+void MainWindow::documentContextMenuRequested(const QPoint &pos)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(sender());
+    if (!view)
+        view = m_ui->documentsView;
+    if (view->indexAt(pos).isValid())
+        documentContextMenuRequestedValidIndex(pos, view);
+    else if (!m_ui->deduplicationView->isVisible())
+        documentContextMenuRequestedInvalidIndex(pos, view);
+}
+
+void MainWindow::documentContextMenuRequestedInvalidIndex(
+    const QPoint &pos, QAbstractItemView *view)
+{
+    m_emptyAreaMenu->clear();
+    if (isTrashSelected()) {
+        m_emptyAreaMenu->addAction(m_actions.value(ActionFactory::EmptyTrash));
+    } else {
+        m_emptyAreaMenu->addAction(m_actions.value(ActionFactory::AddFiles));
+        m_emptyAreaMenu->addAction(m_actions.value(ActionFactory::AddFolder));
+        m_emptyAreaMenu->addAction(m_actions.value(ActionFactory::AddEntryManually));
+    }
+    m_emptyAreaMenu->popup(view->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbstractItemView *view)
+{
+    const QModelIndex index = view->indexAt(pos);
+    QItemSelectionModel *selection = view->selectionModel();
+    if (selection && !selection->isSelected(index)) {
+        selection->select(index,
+            QItemSelectionModel::Clear | QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    const Document::Pointer document
+        = index.siblingAtColumn(0).data(DocumentsModel::DocumentRole).value<Document::Pointer>();
+    m_openFolderAction->setEnabled(document && DocumentFileInfo(document).hasLocalFiles());
+    // The selection flags follow the selection only once the view has handled it.
+    updateActionStates();
+    if (!document)
+        return;
+    for (QAction *entry : m_documentContextMenu->actions())
+        entry->setData(QVariant::fromValue(document));
+    m_documentContextMenu->popup(view->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::folderContextMenuRequested(const QPoint &pos)
+{
+    if (m_ui->foldersView->indexAt(pos).isValid())
+        m_folderContextMenu->popup(m_ui->foldersView->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::openContextFolder()
+{
+    const QList<Document::Pointer> documents = selectedDocuments();
+    for (const Document::Pointer &document : documents) {
+        const QList<DocumentFile> files = document->files();
+        for (const DocumentFile &file : files) {
+            if (file.localFileState() != 1)
+                continue;
+            EventUtils::recordOpenPdfFolder(eventLog(), document, file);
+            DesktopServices::selectInFileBrowser(file.localFilePath());
+        }
+    }
 }
 
 void MainWindow::setupActionStates()
@@ -276,6 +431,7 @@ void MainWindow::setupActionStates()
     set.actionWatchFolder = m_ui->actionWatchFolder;
     set.actionDeduplication = m_ui->actionDeduplication;
     set.actionFindPaper = m_ui->actionFindPaper;
+    set.markAsMenu = m_markAsMenu->menuAction();
     set.menuGo = m_ui->menuGo->menuAction();
     set.paperFinderEnabled = setting(Settings::Feature_PaperFinder).toBool();
     MainWindowActionStates::setup(m_actionStates, set);

@@ -33,6 +33,7 @@ class MainWindowLinkHandler;
 class NoOpEventLog;
 class QAbstractItemView;
 class QItemSelection;
+class QMenu;
 class QToolBar;
 class QUndoStack;
 class RemoteDataStore;
@@ -84,6 +85,9 @@ public:
     ActionStateManager &actionStateManager() { return m_actionStates; }
     // The window's instance of a named command.
     QAction *action(ActionFactory::Action id) const { return m_actions.value(id); }
+    QMenu *documentContextMenu() const { return m_documentContextMenu; }
+    QMenu *emptyAreaMenu() const { return m_emptyAreaMenu; }
+    QMenu *folderContextMenu() const { return m_folderContextMenu; }
 
     // Files the documents in the library; they are saved with the library.
     void addDocumentsToAllDocuments(const QList<Document::Pointer> &documents);
@@ -147,6 +151,11 @@ public Q_SLOTS:
     void markContextDocumentsAsNotFavourite();
     void markContextDocumentsAsNeedsReview();
     void markContextDocumentsAsNotNeedsReview();
+    // Shows the context menu of the document list for a click at pos in its viewport.
+    void documentContextMenuRequested(const QPoint &pos);
+    void folderContextMenuRequested(const QPoint &pos);
+    // Shows every local file of the selected documents in the desktop's file browser.
+    void openContextFolder();
 
 Q_SIGNALS:
     // The account's library was read and joined the views.
@@ -166,6 +175,11 @@ private:
     void setupTopLevelLayout();
     void connectActions();
     void setupActionStates();
+    void setupDocumentContextMenu();
+    void setupFolderContextMenu();
+    void documentContextMenuRequestedValidIndex(const QPoint &pos, QAbstractItemView *view);
+    void documentContextMenuRequestedInvalidIndex(const QPoint &pos, QAbstractItemView *view);
+    bool isTrashSelected() const;
     void updateActionStates();
     void setupMainTabBar();
     void setupPlatformStylingOnWidgets();
@@ -192,6 +206,11 @@ private:
     QHash<ActionFactory::Action, QAction *> m_actions;
     std::unique_ptr<Ui_MainWindow> m_ui;
     QToolBar *m_toolBar = nullptr;
+    QMenu *m_documentContextMenu = nullptr;
+    QMenu *m_markAsMenu = nullptr;
+    QMenu *m_emptyAreaMenu = nullptr;
+    QMenu *m_folderContextMenu = nullptr;
+    QAction *m_openFolderAction = nullptr;
     SearchField *m_searchField = nullptr;
     SearchField *m_centralSearchField = nullptr;
     MainWindowLinkHandler *m_linkHandler = nullptr;

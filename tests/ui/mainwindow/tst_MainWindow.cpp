@@ -26,6 +26,7 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -117,6 +118,29 @@ void selectRows(QTableView *view, const QList<int> &rows)
     }
 }
 
+// The texts of the entries a menu shows, without separators.
+QStringList visibleEntries(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *entry : menu->actions()) {
+        if (entry->isVisible() && !entry->isSeparator())
+            texts << entry->text();
+    }
+    return texts;
+}
+
+// A right click on a row of the document list, or below its rows when row is -1.
+void requestContextMenu(QTableView *view, int row)
+{
+    // Column 0 may be hidden; the middle of the viewport is in a shown one.
+    const int x = view->viewport()->width() / 2;
+    const QPoint pos = row < 0
+        ? QPoint(x, view->viewport()->height() - 5)
+        : QPoint(x, view->rowViewportPosition(row) + view->rowHeight(row) / 2);
+    QCOMPARE(view->indexAt(pos).isValid(), row >= 0);
+    Q_EMIT view->customContextMenuRequested(pos);
+}
+
 enum class Outcome { Kept, InTrash, OutOfFavourites, Gone };
 
 } // namespace
@@ -141,6 +165,9 @@ private Q_SLOTS:
     void emptyTrashAsksAndDeletesEverything();
     void markingSetsTheFieldOfTheSelection_data();
     void markingSetsTheFieldOfTheSelection();
+    void contextMenusOfferTheEntriesOfTheCollection_data();
+    void contextMenusOfferTheEntriesOfTheCollection();
+    void contextMenuEntriesActOnTheClickedRow();
     void closingSavesStateAndTakesTheWindowDown();
     void slugsSelectTheirSidebarEntries_data();
     void slugsSelectTheirSidebarEntries();
@@ -490,6 +517,100 @@ void TestMainWindow::markingSetsTheFieldOfTheSelection()
     QVERIFY(QMetaObject::invokeMethod(window, operation.constData()));
     for (const Document::Pointer &document : documents)
         QCOMPARE(document->fieldValue<bool>(field), selected.contains(document) ? value : !value);
+}
+
+void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()
+{
+    QTest::addColumn<bool>("inTrash");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<int>>("selectedAfter");
+
+    const QStringList libraryRow { u"Open Containing Folder"_s, u"Mark As"_s,
+        u"Remove from Collection"_s, u"Delete Documents"_s };
+    // Rows 0 and 2 are selected before the click.
+    QTest::newRow("library row outside the selection") << false << 1 << libraryRow << QList { 1 };
+    QTest::newRow("library row in the selection") << false << 2 << libraryRow << QList { 0, 2 };
+    QTest::newRow("trash row") << true << 1
+                               << QStringList { u"Open Containing Folder"_s, u"Mark As"_s,
+                                      u"Delete Documents"_s, u"Restore Documents"_s }
+                               << QList { 1 };
+    QTest::newRow("library empty area")
+        << false << -1
+        << QStringList { u"Add Files..."_s, u"Add Folder..."_s, u"Add Entry Manually..."_s }
+        << QList { 0, 2 };
+    QTest::newRow("trash empty area")
+        << true << -1 << QStringList { u"Empty Trash"_s } << QList { 0, 2 };
+}
+
+void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection()
+{
+    QFETCH(bool, inTrash);
+    QFETCH(int, row);
+    QFETCH(QStringList, entries);
+    QFETCH(QList<int>, selectedAfter);
+
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    if (inTrash) {
+        for (const Document::Pointer &document : window->dataStore()->libraryGroup()->documents())
+            document->setFieldValue(Document::DeletionPendingField, true);
+    }
+    selectEntry(form, inTrash ? u"All Deleted Documents"_s : u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
+    selectRows(form->documentsView, { 0, 2 });
+
+    requestContextMenu(form->documentsView, row);
+    QMenu *menu = row < 0 ? window->emptyAreaMenu() : window->documentContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(visibleEntries(menu), entries);
+    menu->close();
+    QList<int> selected;
+    for (const QModelIndex &index : form->documentsView->selectionModel()->selectedRows())
+        selected << index.row();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, selectedAfter);
+}
+
+void TestMainWindow::contextMenuEntriesActOnTheClickedRow()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents)
+        document->setFieldValue(Document::DeletionPendingField, true);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
+
+    requestContextMenu(form->documentsView, 2);
+    const Document::Pointer clicked = window->selectedDocuments().value(0);
+    QVERIFY(clicked);
+    QMenu *menu = window->documentContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *restore = nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->isVisible() && entry->text() == u"Restore Documents"_s)
+            restore = entry;
+    }
+    QVERIFY(restore && restore->isEnabled());
+    menu->close();
+    restore->trigger();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), document != clicked);
+
+    selectEntry(form, u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+    clicked->setFieldValue(Document::FavouriteField, false);
+    requestContextMenu(form->documentsView, 0);
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    auto *favourite = menu->findChild<QAction *>(u"markAsFavouriteAction"_s);
+    QVERIFY(favourite);
+    favourite->trigger();
+    QVERIFY(clicked->fieldValue<bool>(Document::FavouriteField));
 }
 
 void TestMainWindow::slugsSelectTheirSidebarEntries_data()
