@@ -1,5 +1,7 @@
 #include "UiUtilities.h"
 
+#include <QApplication>
+
 #include <quillery/FileSystemUtils.h>
 #include <shared/Platform.h>
 
@@ -24,6 +26,14 @@ void UiUtilities::deleteLayoutAndContents(QLayout *layout)
         delete item;
     }
     delete layout;
+}
+
+bool UiUtilities::canShowDialogs()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 bool UiUtilities::isDeletionKeyEvent(QKeyEvent *event)

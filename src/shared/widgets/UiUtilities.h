@@ -15,6 +15,9 @@ public:
     static void deleteLayoutAndContents(QLayout *layout);
     // Delete, and on macOS also Backspace.
     static bool isDeletionKeyEvent(QKeyEvent *event);
+    // Whether a dialog can reach a user: a widget application on a real display, not the
+    // offscreen or minimal platforms that tests and headless runs use.
+    static bool canShowDialogs();
     // Uses only the parent's size, not its position.
     static void centerChildWidget(QWidget *parent, QWidget *child);
     // Links take the label's own text colour and/or lose their underline; a text without links

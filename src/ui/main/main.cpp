@@ -18,6 +18,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <shared/widgets/QuilleryApplication.h>
+#include <shared/widgets/UiUtilities.h>
 #include <shared/widgets/QuilleryLinkHandlerInstaller.h>
 
 #include <QDir>
@@ -42,13 +43,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Without a display to show a box on, the message goes to standard error.
-bool canShowMessageBoxes()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != u"offscreen" && platform != u"minimal";
-}
 
 // Options that only print or uninstall need no window: without a display they still work.
 void allowWindowlessOptions(int argc, char *argv[])
@@ -140,7 +134,7 @@ bool checkDataLocationAvailability()
         return true;
     const QString text = QObject::tr("The data directory is set to '%1', but it could not be created.")
                              .arg(location);
-    if (canShowMessageBoxes())
+    if (UiUtilities::canShowDialogs())
         QMessageBox::critical(nullptr, QObject::tr("Configuration Error"), text, QMessageBox::Ok);
     else
         std::fprintf(stderr, "%s\n", qPrintable(text));

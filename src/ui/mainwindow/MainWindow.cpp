@@ -40,6 +40,7 @@
 #include <shared/Settings.h>
 #include <shared/widgets/RichTextDelegate.h>
 #include <shared/widgets/SearchField.h>
+#include <shared/widgets/UiUtilities.h>
 
 #include <QAction>
 #include <QApplication>
@@ -91,6 +92,20 @@ void setStylePropertyRecursive(QWidget *widget, const char *name, const QString 
 QVariant setting(Settings::Key key)
 {
     return Settings::global()->value(key);
+}
+
+// The selected rows of a view, in order, whichever of their columns are selected (hidden ones
+// may not be).
+QList<int> selectedRowNumbers(const QItemSelectionModel *selection)
+{
+    QSet<int> unique;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            unique.insert(row);
+    }
+    QList<int> rows(unique.cbegin(), unique.cend());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 } // namespace
@@ -441,15 +456,8 @@ void MainWindow::setupActionStates()
 void MainWindow::updateActionStates()
 {
     MainWindowActionStates::SelectionInput input;
-    if (QItemSelectionModel *selection = m_ui->documentsView->selectionModel()) {
-        // Rows, whichever of their columns are selected (hidden ones may not be).
-        QSet<int> rows;
-        for (const QItemSelectionRange &range : selection->selection()) {
-            for (int row = range.top(); row <= range.bottom(); ++row)
-                rows.insert(row);
-        }
-        input.selectedCount = int(rows.size());
-    }
+    if (const QItemSelectionModel *selection = m_ui->documentsView->selectionModel())
+        input.selectedCount = int(selectedRowNumbers(selection).size());
     if (Filter *filter = m_documentsFilter ? m_documentsFilter->filterObject() : nullptr)
         input.removalType = filter->documentRemovalType();
     MainWindowActionStates::applySelectionFlags(
@@ -584,14 +592,18 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
     message += tr("\n\nA temporary empty database has been created instead. Any changes made "
                   "will not be saved. Your existing data has been left intact.");
     LOG_STANDARD << "library could not be opened:" << store->openError();
-    if (QGuiApplication::platformName() == u"offscreen" || QGuiApplication::platformName() == u"minimal")
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    else
+    if (UiUtilities::canShowDialogs())
         QMessageBox::warning(this, tr("Quillery"), message);
-    m_ui->notificationBar->setToolTip(
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    // Until the notification bar exists the notice stays in the status bar for the whole run.
+    auto *notice = new QLabel(
         tr("There was a problem opening your database. A temporary database was created "
            "instead. Please note that <b>changes will not be saved</b>. Please check that you "
-           "are running the latest version of Quillery Desktop."));
+           "are running the latest version of Quillery Desktop."),
+        statusBar());
+    notice->setObjectName(u"temporaryDatabaseNotice"_s);
+    statusBar()->addPermanentWidget(notice);
 }
 
 QString MainWindow::unloadRemoteDataStore()
@@ -936,14 +948,7 @@ QList<Document::Pointer> MainWindow::documentsOf(const QAbstractItemView *view)
     const QItemSelectionModel *selection = view ? view->selectionModel() : nullptr;
     if (!selection)
         return documents;
-    // Rows, whichever of their columns are selected (hidden ones may not be).
-    QSet<int> selectedRows;
-    for (const QItemSelectionRange &range : selection->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            selectedRows.insert(row);
-    }
-    QList<int> rows(selectedRows.cbegin(), selectedRows.cend());
-    std::sort(rows.begin(), rows.end());
+    const QList<int> rows = selectedRowNumbers(selection);
     documents.reserve(rows.size());
     for (const int row : std::as_const(rows)) {
         const Document::Pointer document = view->model()

@@ -1,5 +1,7 @@
 #include "SingleInstanceLock.h"
 
+#include <shared/widgets/UiUtilities.h>
+
 #include <httpServer/JsonHttpClient.h>
 #include <shared/DebugLog.h>
 
@@ -121,9 +123,7 @@ void SingleInstanceLock::showAlreadyRunningMessage(const QString &text)
         handler(text);
         return;
     }
-    const QString platform = QGuiApplication::platformName();
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || platform == u"offscreen"_s
-        || platform == u"minimal"_s) {
+    if (!UiUtilities::canShowDialogs()) {
         QTextStream(stderr) << text << Qt::endl;
         return;
     }
