@@ -11,6 +11,8 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
+#include <common/SandboxedTestMain.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QSignalSpy>
@@ -108,20 +110,6 @@ void TestStartupManager::startWithAWindowDoesNothing()
     QCOMPARE(manager.mainWindow(), m_window.data());
 }
 
-int main(int argc, char *argv[])
-{
-    // Each run keeps its settings and library in a folder of its own.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setOrganizationName(u"QuilleryTest"_s);
-    QApplication::setApplicationName(u"tst_StartupManager"_s);
-    TestStartupManager test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUILLERY_SANDBOXED_TEST_MAIN(TestStartupManager)
 
 #include "tst_StartupManager.moc"

@@ -25,6 +25,8 @@
 
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <common/SandboxedTestMain.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -777,20 +779,6 @@ void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep()
                 .isEmpty());
 }
 
-int main(int argc, char *argv[])
-{
-    // Each run keeps its settings and library in a folder of its own.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setOrganizationName(u"QuilleryTest"_s);
-    QApplication::setApplicationName(u"tst_MainWindow"_s);
-    TestMainWindow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindow)
 
 #include "tst_MainWindow.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A main for widget tests that start the program's windows: settings, libraries and the local
+// server's secret stay in a temporary home of the run's own, and closing the last window does
+// not end the test.
+#define QUILLERY_SANDBOXED_TEST_MAIN(TestObject)                                                  \
+    int main(int argc, char *argv[])                                                              \
+    {                                                                                             \
+        QTemporaryDir home;                                                                       \
+        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());          \
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());      \
+        qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());                                    \
+        QApplication application(argc, argv);                                                     \
+        QApplication::setQuitOnLastWindowClosed(false);                                           \
+        QApplication::setOrganizationName(QStringLiteral("QuilleryTest"));                        \
+        QApplication::setApplicationName(QStringLiteral(#TestObject));                            \
+        TestObject test;                                                                          \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                \
+        return QTest::qExec(&test, argc, argv);                                                   \
+    }
