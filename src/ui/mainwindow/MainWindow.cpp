@@ -31,6 +31,7 @@
 
 #include <localData/NoOpEventLog.h>
 #include <ui/library/DocumentsViewUtils.h>
+#include <ui/library/FolderItemActionDelegate.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -524,8 +525,11 @@ void MainWindow::setupFoldersModelView()
     m_folderSortModel = new FolderSortModel(this);
     m_folderSortModel->setSourceModel(m_filtersModel);
     m_ui->foldersView->setModel(m_folderSortModel);
-    // The sidebar's headings are rich text.
-    m_ui->foldersView->setItemDelegate(new RichTextDelegate(m_ui->foldersView));
+    // The sidebar's headings are rich text; entries with work running on them are marked.
+    m_folderItemDelegate = new FolderItemActionDelegate(m_ui->foldersView);
+    m_ui->foldersView->setItemDelegate(m_folderItemDelegate);
+    connect(m_folderItemDelegate, &FolderItemActionDelegate::activityChanged,
+        m_ui->foldersView->viewport(), qOverload<>(&QWidget::update));
     connect(m_ui->foldersView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &MainWindow::onFilterSelected);
     connect(m_folderSortModel, &QAbstractItemModel::rowsInserted, m_ui->foldersView,

@@ -25,6 +25,7 @@ class DocumentsModel;
 class EventLog;
 class Filter;
 class FiltersModel;
+class FolderItemActionDelegate;
 class FolderDocumentsFilter;
 class FolderSortModel;
 class HttpServerController;
@@ -81,6 +82,7 @@ public:
     // The documents of the selected sidebar entry, the table's model.
     FolderDocumentsFilter *documentsFilter() const { return m_documentsFilter; }
     FiltersModel *filtersModel() const { return m_filtersModel; }
+    FolderItemActionDelegate *folderItemDelegate() const { return m_folderItemDelegate; }
     Ui_MainWindow *form() const { return m_ui.get(); }
     ActionStateManager &actionStateManager() { return m_actionStates; }
     // The window's instance of a named command.
@@ -223,6 +225,7 @@ private:
     FolderDocumentsFilter *m_documentsFilter = nullptr;
     FiltersModel *m_filtersModel = nullptr;
     FolderSortModel *m_folderSortModel = nullptr;
+    FolderItemActionDelegate *m_folderItemDelegate = nullptr;
     std::unique_ptr<DocumentCopyMovePolicy> m_copyMovePolicy;
     ImportExportDialogProvider *m_importExportProvider = nullptr;
     std::unique_ptr<ServiceScheduler> m_serviceScheduler;
