@@ -159,6 +159,20 @@ public Q_SLOTS:
     // Shows every local file of the selected documents in the desktop's file browser.
     void openContextFolder();
 
+    // Synchronisation and the account.
+
+    // Notices, the library message and the status line.
+
+    // Imports and exports.
+
+    // Word-processor plug-ins and citation styles.
+
+    // Backups.
+
+    // Web pages, quick start, recommendations and auxiliary dialogs.
+
+    // Tabs.
+
 Q_SIGNALS:
     // The account's library was read and joined the views.
     void libraryLoaded();
@@ -239,4 +253,18 @@ private:
     bool m_ready = false;
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;
+
+    // Members of synchronisation and the account.
+
+    // Members of notices and the status line.
+
+    // Members of imports and exports.
+
+    // Members of word-processor plug-ins and citation styles.
+
+    // Members of backups.
+
+    // Members of web pages and auxiliary dialogs.
+
+    // Members of tabs.
 };
