@@ -32,6 +32,7 @@
 #include <localData/NoOpEventLog.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/InactivityDetector.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -166,6 +167,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
         &MainWindow::handleLink);
     connect(m_httpServerController.get(), &HttpServerController::activateRequested, this,
         &MainWindow::raiseWindow);
+    m_inactivityDetector = new InactivityDetector(eventLog(), this);
+    installEventFilter(m_inactivityDetector);
     statusBar()->clearMessage();
 }
 
@@ -557,6 +560,7 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_unionDataStore->addDataStore(store);
     m_unionDataStore->readGroupsSettings();
     m_libraryLoaded = true;
+    m_inactivityDetector->setEventLog(eventLog());
     m_controller->datastoreChanged();
     selectAllDocuments();
     updateViewStatus();
@@ -620,6 +624,9 @@ QString MainWindow::unloadRemoteDataStore()
         m_unionDataStore->removeDataStore(store);
     m_remoteDataStore = nullptr;
     m_libraryLoaded = false;
+    // Nothing may keep writing to the log of a store that is gone.
+    if (m_inactivityDetector)
+        m_inactivityDetector->setEventLog(m_noEventLog);
     delete store;
     return key;
 }

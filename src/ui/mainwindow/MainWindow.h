@@ -29,6 +29,7 @@ class FolderItemActionDelegate;
 class FolderDocumentsFilter;
 class FolderSortModel;
 class HttpServerController;
+class InactivityDetector;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
 class NoOpEventLog;
@@ -244,6 +245,7 @@ private:
     ImportExportDialogProvider *m_importExportProvider = nullptr;
     std::unique_ptr<ServiceScheduler> m_serviceScheduler;
     std::unique_ptr<HttpServerController> m_httpServerController;
+    InactivityDetector *m_inactivityDetector = nullptr;
     QuestionHandler m_questionHandler;
     Account m_account;
     ViewMode m_viewMode = ViewMode(-1);
