@@ -53,6 +53,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -732,13 +733,64 @@ void MainWindow::setViewMode(ViewMode mode)
 
 QRect MainWindow::defaultGeometry() const
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize size(qMin(1200, available.width() * 9 / 10),
-        qMin(800, available.height() * 9 / 10));
-    QRect rect(QPoint(0, 0), size);
-    rect.moveCenter(available.center());
-    return rect;
+    // The splitters' growing panes: the library beside the sidebar, the list beside the details.
+    m_ui->leftPaneSplitter->setStretchFactor(1, 1);
+    m_ui->rightPaneSplitter->setStretchFactor(0, 1);
+    return defaultGeometryIn(available);
+}
+
+QRect MainWindow::defaultGeometryIn(const QRect &available)
+{
+    const int width = qMax(800, 4 * available.width() / 5);
+    const int height = qMax(600, 4 * available.height() / 5);
+    return QRect(available.left() + (available.width() - width) / 2,
+        available.top() + (available.height() - height) / 2, width, height);
+}
+
+void MainWindow::setFullScreen(bool on)
+{
+    adjustLayoutForFullScreen(on);
+    setWindowFullScreenState(on);
+}
+
+void MainWindow::adjustLayoutForFullScreen(bool on)
+{
+    m_fullScreen = on;
+    m_toolBar->setVisible(!on);
+    statusBar()->setVisible(!on);
+    menuBar()->setVisible(!on);
+    if (QAction *fullScreen = action(ActionFactory::FullScreen))
+        fullScreen->setChecked(on);
+}
+
+void MainWindow::setWindowFullScreenState(bool on)
+{
+    // Hover moves count as activity only while nothing else reaches the window.
+    setAttribute(Qt::WA_Hover, on);
+    setWindowState(on ? windowState() | Qt::WindowFullScreen
+                      : windowState() & ~Qt::WindowFullScreen);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !m_closing)
+        EventUtils::recordQuilleryFocusChange(eventLog(), QApplication::activeWindow() != nullptr);
+    return QMainWindow::event(event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return;
+    if (!m_searchField->text().isEmpty()) {
+        m_searchField->setText(QString());
+        event->accept();
+    } else if (m_fullScreen) {
+        setFullScreen(false);
+        event->accept();
+    }
 }
 
 void MainWindow::show()
@@ -761,6 +813,8 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::configure()
 {
+    if (setting(Settings::General_FirstRun).toBool())
+        Settings::global()->setValue(Settings::General_ShowQuickstart, false);
     if (QCoreApplication::arguments().contains(u"--quit"_s)) {
         if (m_libraryLoaded)
             QTimer::singleShot(0, this, &QWidget::close);
@@ -823,8 +877,9 @@ void MainWindow::ready()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_closing = true;
-    if (isFullScreen())
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    // The normal geometry is the one to keep.
+    if (m_fullScreen || isFullScreen())
+        setFullScreen(false);
     saveWindowState();
     QMainWindow::closeEvent(event);
 }

@@ -121,6 +121,11 @@ public:
     bool highlightAndScrollTo(const QList<Document::Pointer> &documents);
 
     virtual QRect defaultGeometry() const;
+    // Four fifths of the available area each way, at least 800 x 600, centred.
+    static QRect defaultGeometryIn(const QRect &available);
+    virtual void setFullScreen(bool on);
+    virtual void setWindowFullScreenState(bool on);
+    bool isFullScreenMode() const { return m_fullScreen; }
     virtual void setViewMode(ViewMode mode);
 
     // MainWindowLinks
@@ -140,6 +145,8 @@ public Q_SLOTS:
     // A link given as text: the command line, a second start, the local HTTP server.
     void handleLink(const QString &link);
     void saveSplitterStates();
+    // Full screen without touching the window state.
+    void adjustLayoutForFullScreen(bool on);
 
     // The Delete key of the document lists and the delete commands.
     void removeCurrentDocuments(bool withShift, bool withControl);
@@ -181,6 +188,8 @@ Q_SIGNALS:
     void becameReady();
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -255,6 +264,7 @@ private:
     bool m_ready = false;
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;
+    bool m_fullScreen = false;
 
     // Members of synchronisation and the account.
 

@@ -15,6 +15,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
+#include <shared/widgets/SearchField.h>
 
 #include <quillery/Uuid.h>
 
@@ -29,6 +30,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QStatusBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -171,6 +175,9 @@ private Q_SLOTS:
     void contextMenusOfferTheEntriesOfTheCollection();
     void contextMenuEntriesActOnTheClickedRow();
     void closingSavesStateAndTakesTheWindowDown();
+    void defaultGeometryIsCentredFourFifths_data();
+    void defaultGeometryIsCentredFourFifths();
+    void escapeClearsTheSearchBeforeLeavingFullScreen();
     void slugsSelectTheirSidebarEntries_data();
     void slugsSelectTheirSidebarEntries();
     void linksAfterReadySelectWhatTheyName_data();
@@ -327,6 +334,50 @@ void TestMainWindow::closingSavesStateAndTakesTheWindowDown()
     QVERIFY(!Settings::global()->value(Settings::MainWindow_Geometry).toByteArray().isEmpty());
     QCOMPARE(Settings::global()->value(Settings::General_FirstRun).toBool(), false);
     QVERIFY(!Settings::global()->value(Settings::General_LastRunPlatform).toString().isEmpty());
+}
+
+void TestMainWindow::defaultGeometryIsCentredFourFifths_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("full hd") << QRect(0, 0, 1920, 1080) << QRect(192, 108, 1536, 864);
+    QTest::newRow("small, minimum size") << QRect(0, 0, 900, 700) << QRect(50, 50, 800, 600);
+    QTest::newRow("offset area") << QRect(100, 30, 1000, 1000) << QRect(200, 130, 800, 800);
+    QTest::newRow("smaller than the minimum") << QRect(0, 0, 640, 480)
+                                              << QRect(-80, -60, 800, 600);
+}
+
+void TestMainWindow::defaultGeometryIsCentredFourFifths()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    QCOMPARE(MainWindow::defaultGeometryIn(available), expected);
+}
+
+// Escape first empties the search field, and only a second Escape leaves full screen; closing
+// in full screen keeps the normal geometry.
+void TestMainWindow::escapeClearsTheSearchBeforeLeavingFullScreen()
+{
+    MainWindow *window = openWindow();
+    window->setFullScreen(true);
+    QVERIFY(window->isFullScreenMode());
+    QVERIFY(!window->menuBar()->isVisible());
+    QVERIFY(window->action(ActionFactory::FullScreen)->isChecked());
+    auto *toolBar = window->findChild<QToolBar *>();
+    QVERIFY(toolBar);
+    auto *search = toolBar->findChild<SearchField *>();
+    QVERIFY(search);
+    search->setText(u"graphene"_s);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(search->text().isEmpty());
+    QVERIFY(window->isFullScreenMode());
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isFullScreenMode());
+    QVERIFY(window->menuBar()->isVisible());
+    QVERIFY(window->statusBar()->isVisible());
+    QVERIFY(!window->action(ActionFactory::FullScreen)->isChecked());
 }
 
 void TestMainWindow::deleteKeyActsByEntryAndModifiers_data()
