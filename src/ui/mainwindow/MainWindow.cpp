@@ -850,6 +850,11 @@ void MainWindow::loadSettings()
         if (state.isValid())
             entry.splitter->restoreState(state.toByteArray());
     }
+    // The list shows as a table; the citations and search views come with the document list.
+    EventUtils::registerStartApplicationSettingsView(
+        eventLog(), u"TableView"_s, setting(Settings::View_CitationStyle).toString());
+    if (!setting(Settings::View_EditInTable).toBool())
+        m_ui->documentsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void MainWindow::saveSplitterStates()
@@ -864,6 +869,7 @@ void MainWindow::saveWindowState()
 {
     Settings::global()->setValue(Settings::MainWindow_Maximized, isMaximized());
     Settings::global()->setValue(Settings::MainWindow_Geometry, saveGeometry());
+    Settings::global()->setValue(Settings::View_SelectedView, u"TableView"_s);
 }
 
 void MainWindow::ready()

@@ -333,6 +333,7 @@ void TestMainWindow::closingSavesStateAndTakesTheWindowDown()
     QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
     QVERIFY(!Settings::global()->value(Settings::MainWindow_Geometry).toByteArray().isEmpty());
     QCOMPARE(Settings::global()->value(Settings::General_FirstRun).toBool(), false);
+    QCOMPARE(Settings::global()->value(Settings::View_SelectedView).toString(), u"TableView"_s);
     QVERIFY(!Settings::global()->value(Settings::General_LastRunPlatform).toString().isEmpty());
 }
 
