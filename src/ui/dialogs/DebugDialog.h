@@ -32,8 +32,8 @@ protected:
 
 private:
     void addMessage(const QString &message);
-    static void handleMessage(QtMsgType type, const QMessageLogContext &context,
-        const QString &message);
+    static void handleMessage(
+        QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     QPlainTextEdit *m_logView = nullptr;
     QPlainTextEdit *m_messageView = nullptr;

@@ -43,8 +43,7 @@ HelpMenu::HelpMenu(QMenu *menu, QWidget *window)
     menu->addSeparator();
     connect(add("websiteAction", tr("Quillery Website")), &QAction::triggered, this,
         &HelpMenu::openQuilleryWebsite);
-    connect(add("supportAction", tr("Support")), &QAction::triggered, this,
-        &HelpMenu::openSupport);
+    connect(add("supportAction", tr("Support")), &QAction::triggered, this, &HelpMenu::openSupport);
     connect(add("feedbackAction", tr("Request Features or Bug Fixes")), &QAction::triggered, this,
         &HelpMenu::openFeedback);
 
@@ -77,15 +76,13 @@ HelpMenu::HelpMenu(QMenu *menu, QWidget *window)
 
 bool HelpMenu::isPreviewReleaseCheckEnabled()
 {
-    return Settings::global()->value(Settings::General_UpdateChannel).toString()
-        == PreviewChannel;
+    return Settings::global()->value(Settings::General_UpdateChannel).toString() == PreviewChannel;
 }
 
 void HelpMenu::updatePreviewOptInLabel()
 {
-    m_previewOptIn->setText(isPreviewReleaseCheckEnabled()
-            ? tr("Opt-out of Experimental Releases")
-            : tr("Opt-in to Experimental Releases"));
+    m_previewOptIn->setText(isPreviewReleaseCheckEnabled() ? tr("Opt-out of Experimental Releases")
+                                                           : tr("Opt-in to Experimental Releases"));
 }
 
 void HelpMenu::toggleCheckForPreviewUpdates()

@@ -28,9 +28,7 @@ void SpeechBubblesManager::setMainWindowController(BaseMainWindowController *con
     m_controller = controller;
 }
 
-void SpeechBubblesManager::saveScenariosStatus()
-{
-}
+void SpeechBubblesManager::saveScenariosStatus() { }
 
 bool SpeechBubblesManager::tryStartNextScenario()
 {

@@ -26,6 +26,6 @@ void SpeechBubblesScenariosDialog::setManager(SpeechBubblesManager *manager)
 {
     m_manager = manager;
     const int count = manager ? manager->scenarioCount() : 0;
-    m_summary->setText(count == 0 ? tr("No scenarios are loaded.")
-                                  : tr("%n scenario(s) loaded.", nullptr, count));
+    m_summary->setText(
+        count == 0 ? tr("No scenarios are loaded.") : tr("%n scenario(s) loaded.", nullptr, count));
 }

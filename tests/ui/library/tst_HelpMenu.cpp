@@ -45,10 +45,10 @@ void TestHelpMenu::entriesInOrder()
     QMenu menu;
     HelpMenu help(&menu, &window);
     QCOMPARE(entryTexts(&menu),
-        QStringList({ u"Help Guides"_s, u"Show the Welcome Screen"_s, u"-"_s,
-            u"Quillery Website"_s, u"Support"_s, u"Request Features or Bug Fixes"_s,
-            u"Check for Updates"_s, u"-"_s, u"Create Backup..."_s, u"Restore backup"_s, u"-"_s,
-            u"Reset Quillery Desktop"_s, u"-"_s, u"About Quillery Desktop"_s }));
+        QStringList({ u"Help Guides"_s, u"Show the Welcome Screen"_s, u"-"_s, u"Quillery Website"_s,
+            u"Support"_s, u"Request Features or Bug Fixes"_s, u"Check for Updates"_s, u"-"_s,
+            u"Create Backup..."_s, u"Restore backup"_s, u"-"_s, u"Reset Quillery Desktop"_s, u"-"_s,
+            u"About Quillery Desktop"_s }));
     QCOMPARE(help.restoreBackupMenu()->menuAction(), menu.actions().at(9));
 
     QSignalSpy backup(&help, &HelpMenu::createBackup);
