@@ -8,6 +8,7 @@
 #include "MainWindowLinkHandler.h"
 #include "WidgetFactory.h"
 
+#include <data/maintenance/BackupCoordinator.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -33,10 +34,12 @@
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/InactivityDetector.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/Locations.h>
+#include <shared/MonitoredFolders.h>
 #include <shared/Platform.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -118,6 +121,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     , m_factory(factory)
     , m_ui(std::make_unique<Ui_MainWindow>())
 {
+    m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
     m_undoStack = new QUndoStack(this);
     m_linkHandler = new MainWindowLinkHandler(this, this);
     m_controller = new MainWindowController(this);
@@ -144,8 +148,13 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     for (QSplitter *splitter :
         { m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
         connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
+    m_speechBubblesManager = new SpeechBubblesManager(this);
+    m_speechBubblesManager->loadScenarios(SpeechBubblesManager::scenariosFilename());
+    m_speechBubblesManager->setMainWindowController(m_controller);
 
     setupDataStore();
+    m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
+    m_backupCoordinator->startTimer();
 
     m_ui->headerWidget->hide();
     m_ui->notificationBar->hide();
@@ -156,11 +165,13 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     detailsLayout->addWidget(detailsPlaceholder);
     m_ui->detailsNotesPane->setMinimumWidth(220);
     m_ui->libraryMessage->hide();
+    addStatusBarButtonsQuickshareSwitch();
     m_ui->deduplicationView->hide();
     m_ui->noDocsLabel->hide();
     setupActionStates();
     setViewMode(LibraryMode);
     updateActionStates();
+    setupHelpMenu();
 
     // Second starts and plug-ins reach the running window through its local server.
     m_httpServerController = std::make_unique<HttpServerController>(this, nullptr);
@@ -176,6 +187,10 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 MainWindow::~MainWindow()
 {
     m_closing = true;
+    if (m_speechBubblesManager) {
+        m_speechBubblesManager->saveScenariosStatus();
+        m_speechBubblesManager->deleteLater();
+    }
     if (setting(Settings::General_FirstRun).toBool())
         Settings::global()->setValue(Settings::General_FirstRun, false);
     m_httpServerController.reset();
@@ -915,26 +930,11 @@ void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer
     DesktopServices::openUrl(file.localFile());
 }
 
-void MainWindow::showJoinQuilleryForm(const QString &referrer)
-{
-    LOG_STANDARD << "sign-up form requested from" << referrer << "; not available in this build";
-}
-
-void MainWindow::openWebImporterWebPageMenu()
-{
-    LOG_STANDARD << "web importer page requested; not available in this build";
-}
-
 void MainWindow::showImportFileDialog(const QString &defaultFilter, const QString &referrer)
 {
     Q_UNUSED(defaultFilter)
     Q_UNUSED(referrer)
     statusBar()->showMessage(tr("Importing documents is not available yet."), 5000);
-}
-
-void MainWindow::showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab)
-{
-    LOG_STANDARD << "preferences requested at page" << int(tab) << "; not available in this build";
 }
 
 void MainWindow::signInAndRestart()

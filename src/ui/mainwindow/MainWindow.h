@@ -7,6 +7,7 @@
 #include <data/records/Document.h>
 
 #include <shared/Account.h>
+#include <shared/LinkHandler.h>
 
 #include <QHash>
 #include <QList>
@@ -44,6 +45,15 @@ class ServiceScheduler;
 class UnionDataStore;
 class WidgetFactory;
 struct Ui_MainWindow;
+class BackupCoordinator;
+class DebugDialog;
+class HelpMenu;
+class MonitoredFolders;
+class PreferencesDialog;
+class QDialog;
+class SpeechBubblesManager;
+class SpeechBubblesScenariosDialog;
+class StatusBarController;
 
 // The application's one top-level window: the library with its sidebar, document table and
 // details pane, later one tab per opened document file. It is built by the widget factory,
@@ -176,8 +186,73 @@ public Q_SLOTS:
     // Word-processor plug-ins and citation styles.
 
     // Backups.
+    void createBackup();
+    // The restore submenu lists the automatic backups each time it opens.
+    void showRestoreBackupMenu();
+    void hideRestoreBackupMenu();
+    void restoreBackupAction(QAction *action);
+    void showResetDialog();
+    // Closes everything that holds the library's databases open, before a restore.
+    void prepareToRestoreBackup();
+    // Opens the library again, whether or not the restore put the backup's files in place.
+    void afterRestoreBackup();
+
+public:
+    // Where the window's file dialogs, notices, modal dialogs and web pages go; tests replace
+    // them. An empty one does what the desktop does.
+    struct DialogHooks
+    {
+        // A path, empty when cancelled.
+        std::function<QString(
+            const QString &caption, const QString &directory, const QString &filter, bool save)>
+            chooseFile;
+        std::function<void(QMessageBox::Icon icon, const QString &title, const QString &text)>
+            notify;
+        // Runs the dialog modally and answers its result.
+        std::function<int(QDialog *dialog)> exec;
+        // via: the link handler's action, or -1 for the desktop browser as it stands.
+        std::function<void(const QUrl &url, int via)> openUrl;
+    };
+    void setDialogHooks(DialogHooks hooks);
+    BackupCoordinator *backupCoordinator() const { return m_backupCoordinator; }
+    HelpMenu *helpMenu() const { return m_helpMenu; }
+    MonitoredFolders *monitoredFolders() const { return m_monitoredFolders; }
+
+public Q_SLOTS:
 
     // Web pages, quick start, recommendations and auxiliary dialogs.
+    void openUrl(const QUrl &url, const QString &title, LinkHandler::Actions action);
+    void openWebImporterWebPageWizard();
+    void openInviteWebPage();
+    void openUrlWebKit(const QUrl &url);
+    void showWebBrowser();
+    void changeQuickstartVisibility(bool visible);
+    void showQuickstartIfNeeded();
+    void hideQuickstart();
+    void showQuickstart();
+    void setupRecommendations();
+    void enableRecommendations();
+    void toggleRecommendationsVisibility();
+    void updateToggleRecommendationsVisibility();
+    // 1 recommends for the selected documents, 0 for the current collection.
+    void startRecommender(int type);
+    void startCatalogSearch();
+    void enableQuicksharePane();
+    // Once; later calls do nothing.
+    virtual void addStatusBarButtonsQuickshareSwitch();
+    void setupPreferencesDialog();
+    void showPreferencesDialog();
+    void showDebugDialog();
+    void showSpeechBubblesScenariosDialog();
+
+public:
+    // The type all selected documents share, or Generic when none is selected or they differ.
+    Document::Type documentsType() const;
+    PreferencesDialog *preferencesDialog() const { return m_preferencesDialog; }
+    StatusBarController *statusBarController() const { return m_statusBarController; }
+    SpeechBubblesManager *speechBubblesManager() const { return m_speechBubblesManager; }
+
+public Q_SLOTS:
 
     // Tabs.
 
@@ -275,8 +350,32 @@ private:
     // Members of word-processor plug-ins and citation styles.
 
     // Members of backups.
+    BackupCoordinator *m_backupCoordinator = nullptr;
+    HelpMenu *m_helpMenu = nullptr;
+    // The watched-folder list holds its own database in the data directory.
+    MonitoredFolders *m_monitoredFolders = nullptr;
+    QHash<QAction *, QString> m_restoreBackupPaths;
+    QAction *m_restoreBackupSeparator = nullptr;
+    QAction *m_restoreBackupOther = nullptr;
+    QString m_restoreDataStoreKey;
+    // From the restore dialog's start until the library is open again.
+    bool m_restoreRunning = false;
+    bool m_reopeningAfterRestore = false;
+    DialogHooks m_dialogHooks;
+    void setupHelpMenu();
+    void finishRestore();
+    void notify(QMessageBox::Icon icon, const QString &title, const QString &text);
+    QString chooseFile(
+        const QString &caption, const QString &directory, const QString &filter, bool save);
+    int execDialog(QDialog *dialog);
 
     // Members of web pages and auxiliary dialogs.
+    PreferencesDialog *m_preferencesDialog = nullptr;
+    DebugDialog *m_debugDialog = nullptr;
+    SpeechBubblesScenariosDialog *m_speechBubblesScenariosDialog = nullptr;
+    SpeechBubblesManager *m_speechBubblesManager = nullptr;
+    StatusBarController *m_statusBarController = nullptr;
+    void openPage(const QUrl &url, int via);
 
     // Members of tabs.
 };

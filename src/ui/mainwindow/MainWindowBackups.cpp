@@ -1,0 +1,192 @@
+#include "MainWindow.h"
+
+#include "MainWindowForm.h"
+
+#include <data/maintenance/BackupCoordinator.h>
+#include <data/maintenance/BackupHelper.h>
+#include <data/maintenance/BackupTask.h>
+
+#include <ui/dialogs/DebugDialog.h>
+#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/library/HelpMenu.h>
+#include <ui/startup/ResetDialog.h>
+
+#include <shared/DebugLog.h>
+#include <shared/Locations.h>
+#include <shared/MonitoredFolders.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+void MainWindow::setDialogHooks(DialogHooks hooks)
+{
+    m_dialogHooks = std::move(hooks);
+}
+
+QString MainWindow::chooseFile(
+    const QString &caption, const QString &directory, const QString &filter, bool save)
+{
+    if (m_dialogHooks.chooseFile)
+        return m_dialogHooks.chooseFile(caption, directory, filter, save);
+    return save ? QFileDialog::getSaveFileName(this, caption, directory, filter)
+                : QFileDialog::getOpenFileName(this, caption, directory, filter);
+}
+
+void MainWindow::notify(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    if (m_dialogHooks.notify) {
+        m_dialogHooks.notify(icon, title, text);
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+int MainWindow::execDialog(QDialog *dialog)
+{
+    if (m_dialogHooks.exec)
+        return m_dialogHooks.exec(dialog);
+    return dialog->exec();
+}
+
+void MainWindow::setupHelpMenu()
+{
+    m_helpMenu = new HelpMenu(m_ui->helpMenu, this);
+    connect(m_helpMenu, &HelpMenu::showQuickstart, this, &MainWindow::showQuickstart);
+    connect(m_helpMenu, &HelpMenu::createBackup, this, &MainWindow::createBackup);
+    QMenu *restoreMenu = m_helpMenu->restoreBackupMenu();
+    connect(restoreMenu, &QMenu::aboutToShow, this, &MainWindow::showRestoreBackupMenu);
+    connect(restoreMenu, &QMenu::aboutToHide, this, &MainWindow::hideRestoreBackupMenu);
+    connect(restoreMenu, &QMenu::triggered, this, &MainWindow::restoreBackupAction);
+    connect(m_helpMenu, &HelpMenu::showResetDialog, this, &MainWindow::showResetDialog);
+}
+
+void MainWindow::createBackup()
+{
+    QString path = chooseFile(tr("Create Backup"), Locations::lastDocumentsLocation(),
+        tr("Quillery backup (*.zip)"), true);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".zip"_s, Qt::CaseInsensitive))
+        path += u".zip"_s;
+    const QSharedPointer<BackupTask> task = m_backupCoordinator->createTask();
+    // The check of the written file alone decides: a write that reports success may still
+    // have left a broken file.
+    if (!task->createCompressed(path))
+        LOG_STANDARD << "writing the backup reported a failure:" << path;
+    const bool verified = task->verifyCompressedBackup(path);
+    LOG_STANDARD << "backup created by the user, verified:" << verified;
+    if (verified) {
+        notify(QMessageBox::Information, tr("Quillery Desktop"),
+            tr("Database files successfully backed up in %1").arg(QDir::toNativeSeparators(path)));
+    } else {
+        notify(QMessageBox::Warning, tr("Quillery Desktop"),
+            tr("Error creating the backup to %1").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+void MainWindow::showRestoreBackupMenu()
+{
+    m_backupCoordinator->stopTimer();
+    QMenu *menu = m_helpMenu->restoreBackupMenu();
+    // clear() deletes the separator and "Other..." it owns; the backup entries are the
+    // window's.
+    menu->clear();
+    for (auto it = m_restoreBackupPaths.cbegin(); it != m_restoreBackupPaths.cend(); ++it)
+        it.key()->deleteLater();
+    m_restoreBackupPaths.clear();
+    const QList<BackupTask::BackupInformation> backups
+        = m_backupCoordinator->createTask()->getBackupList();
+    for (const BackupTask::BackupInformation &backup : backups) {
+        auto *entry = new QAction(backup.description, this);
+        menu->addAction(entry);
+        m_restoreBackupPaths.insert(entry, backup.filePath);
+    }
+    m_restoreBackupSeparator = menu->addSeparator();
+    m_restoreBackupOther = menu->addAction(u"Other..."_s);
+    m_restoreBackupOther->setObjectName(u"restoreOtherBackupAction"_s);
+}
+
+void MainWindow::hideRestoreBackupMenu()
+{
+    // A restore chosen from the menu keeps the timer stopped until the library is open again.
+    if (!m_restoreRunning)
+        m_backupCoordinator->startTimer();
+}
+
+void MainWindow::restoreBackupAction(QAction *action)
+{
+    if (m_restoreRunning)
+        return;
+    QString path;
+    if (action && action == m_restoreBackupOther) {
+        path = chooseFile(tr("Restore Backup"), Locations::lastDocumentsLocation(),
+            tr("Quillery backup (*.zip)"), false);
+    } else {
+        path = m_restoreBackupPaths.value(action);
+    }
+    if (path.isEmpty())
+        return;
+
+    m_restoreRunning = true;
+    m_backupCoordinator->stopTimer();
+    QPointer<ResetDialog> dialog = ResetDialog::create(ResetDialog::RestoreBackup, this);
+    BackupHelper restorer(m_backupCoordinator);
+    restorer.setRestoreBackupPath(path);
+    connect(dialog, &ResetDialog::checkBackupFile, &restorer,
+        &BackupHelper::restoreBackupFilesTestAndPrepare);
+    connect(dialog, &ResetDialog::prepareToRestore, this, &MainWindow::prepareToRestoreBackup);
+    connect(dialog, &ResetDialog::restoreFiles, &restorer, &BackupHelper::restoreBackupFiles);
+    connect(dialog, &ResetDialog::filesRestored, this, &MainWindow::afterRestoreBackup);
+    LOG_STANDARD << "restore of a backup started";
+    execDialog(dialog);
+    if (dialog)
+        dialog->deleteLater();
+    // Without a reopening under way the library never closed.
+    if (!m_reopeningAfterRestore)
+        finishRestore();
+}
+
+void MainWindow::finishRestore()
+{
+    m_restoreRunning = false;
+    m_reopeningAfterRestore = false;
+    m_backupCoordinator->startTimer();
+}
+
+void MainWindow::showResetDialog()
+{
+    QPointer<ResetDialog> dialog = ResetDialog::create(ResetDialog::ResetAndRestart, this);
+    execDialog(dialog);
+    if (dialog)
+        dialog->deleteLater();
+}
+
+void MainWindow::prepareToRestoreBackup()
+{
+    // It holds the organiser and the settings of the store.
+    delete m_preferencesDialog;
+    m_preferencesDialog = nullptr;
+    m_restoreDataStoreKey = unloadRemoteDataStore();
+    if (m_debugDialog)
+        m_debugDialog->setEventLog(eventLog());
+    // Its database is in the data directory too.
+    delete m_monitoredFolders;
+    m_monitoredFolders = nullptr;
+}
+
+void MainWindow::afterRestoreBackup()
+{
+    LOG_STANDARD << "opening the library again after a restore";
+    m_reopeningAfterRestore = true;
+    connect(this, &MainWindow::libraryLoaded, this, &MainWindow::finishRestore,
+        Qt::SingleShotConnection);
+    openRemoteDataStore(m_account);
+    m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
+}

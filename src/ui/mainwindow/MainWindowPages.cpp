@@ -1,0 +1,267 @@
+#include "MainWindow.h"
+
+#include "MainWindowController.h"
+#include "MainWindowForm.h"
+#include "MainWindowLinkHandler.h"
+
+#include <data/models/FiltersModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/models/FolderSortModel.h>
+#include <data/records/Document.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/QuickstartFilter.h>
+#include <data/sidebar/RecommendationsFilter.h>
+#include <data/sidebar/ServicesFilter.h>
+#include <data/store/UnionDataStore.h>
+#include <data/sync/RemoteDataStore.h>
+
+#include <ui/dialogs/DebugDialog.h>
+#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/dialogs/StatusBarController.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
+#include <ui/speechBubbles/SpeechBubblesScenariosDialog.h>
+
+#include <shared/DebugLog.h>
+#include <shared/DesktopServices.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QAction>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The built-in browser's start page: new submissions of one subject of a public preprint
+// archive.
+const QString webBrowserStartPage = u"https://arxiv.org/list/cs.DL/new"_s;
+
+// The desktop browser as it stands, not the link handler with its tracking.
+constexpr int viaDesktop = -1;
+
+} // namespace
+
+void MainWindow::openPage(const QUrl &url, int via)
+{
+    if (m_dialogHooks.openUrl) {
+        m_dialogHooks.openUrl(url, via);
+        return;
+    }
+    if (via == viaDesktop)
+        DesktopServices::openUrl(url);
+    else
+        LinkHandler::openUrl(url, LinkHandler::Actions(via));
+}
+
+void MainWindow::openUrl(const QUrl &url, const QString &title, LinkHandler::Actions action)
+{
+    Q_UNUSED(title)
+    openPage(url, action);
+}
+
+void MainWindow::openWebImporterWebPageMenu()
+{
+    openPage(QUrl(m_account.serverUrl() + u"/import"_s), LinkHandler::ToolsMenuAction);
+}
+
+void MainWindow::openWebImporterWebPageWizard()
+{
+    openPage(QUrl(m_account.serverUrl() + u"/import"_s), LinkHandler::WizardAction);
+}
+
+void MainWindow::openInviteWebPage()
+{
+    openPage(QUrl(m_account.serverUrl() + u"/invite"_s), LinkHandler::ToolsMenuAction);
+}
+
+void MainWindow::showJoinQuilleryForm(const QString &referrer)
+{
+    QUrl url(u"https://%1/join/"_s.arg(
+        Settings::global()->value(Settings::QuilleryWeb_Server).toString()));
+    // The tag comes from links and dialogs: encoded, so that it stays one value.
+    QUrlQuery query;
+    query.addQueryItem(u"trackingUrl"_s, QString::fromLatin1(QUrl::toPercentEncoding(referrer)));
+    url.setQuery(query);
+    openPage(url, viaDesktop);
+}
+
+// A web tab needs the tab view, which the window does not have yet: the desktop browser
+// shows the page meanwhile.
+void MainWindow::openUrlWebKit(const QUrl &url)
+{
+    openPage(url, viaDesktop);
+}
+
+void MainWindow::showWebBrowser()
+{
+    LOG_VERBOSE << "no built-in web browser for" << webBrowserStartPage;
+}
+
+void MainWindow::changeQuickstartVisibility(bool visible)
+{
+    Settings::global()->setValue(Settings::General_ShowQuickstart, visible);
+    ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
+    QuickstartFilter *quickstart = services ? services->quickstartFilter() : nullptr;
+    if (quickstart && quickstart->isOmitted() != !visible)
+        quickstart->setOmitted(!visible);
+}
+
+void MainWindow::showQuickstartIfNeeded()
+{
+    changeQuickstartVisibility(Settings::global()->value(Settings::General_FirstRun).toBool());
+}
+
+void MainWindow::hideQuickstart()
+{
+    changeQuickstartVisibility(false);
+}
+
+void MainWindow::showQuickstart()
+{
+    changeQuickstartVisibility(true);
+    ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
+    if (services)
+        selectFilter(services->quickstartFilter());
+}
+
+void MainWindow::setupRecommendations()
+{
+    // Until the suggestions view exists the stored feature flag says what it would.
+    if (Settings::global()->value(Settings::General_EnableRecommendations).toBool())
+        enableRecommendations();
+}
+
+void MainWindow::enableRecommendations()
+{
+    Settings::global()->setValue(Settings::General_EnableRecommendations, true);
+    ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
+    RecommendationsFilter *entry = services ? services->recommendationsFilter() : nullptr;
+    if (!entry)
+        return;
+    entry->setOmitted(!Settings::global()->value(Settings::View_Recommendations).toBool());
+    m_folderSortModel->invalidate();
+    m_ui->actionToggleRecommendationsVisibility->setVisible(true);
+    m_ui->actionToggleRecommendationsVisibility->setChecked(!entry->isOmitted());
+}
+
+void MainWindow::toggleRecommendationsVisibility()
+{
+    ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
+    RecommendationsFilter *entry = services ? services->recommendationsFilter() : nullptr;
+    if (!entry)
+        return;
+    // Away from the entry first, so that it can leave the sidebar.
+    if (currentCollection() == entry) {
+        LibraryGroup *library = m_unionDataStore->libraryGroup();
+        if (!selectFilter(library))
+            selectFilter(m_filtersModel->allDocumentsFilter());
+    }
+    const bool hidden = !entry->isOmitted();
+    entry->setOmitted(hidden);
+    Settings::global()->setValue(Settings::View_Recommendations, !hidden);
+    m_folderSortModel->invalidate();
+    if (!hidden)
+        selectFilter(entry);
+    m_ui->actionToggleRecommendationsVisibility->setChecked(!entry->isOmitted());
+}
+
+void MainWindow::updateToggleRecommendationsVisibility()
+{
+    ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
+    RecommendationsFilter *entry = services ? services->recommendationsFilter() : nullptr;
+    if (entry)
+        m_ui->actionToggleRecommendationsVisibility->setChecked(!entry->isOmitted());
+}
+
+void MainWindow::startRecommender(int type)
+{
+    LOG_STANDARD << "suggestions of type" << type << "requested; not available in this build";
+    statusBar()->showMessage(tr("Suggestions are not available yet."), 5000);
+}
+
+void MainWindow::startCatalogSearch()
+{
+    LOG_STANDARD << "catalogue search requested; not available in this build";
+    statusBar()->showMessage(tr("The catalogue search is not available yet."), 5000);
+}
+
+void MainWindow::enableQuicksharePane()
+{
+    Settings::global()->setValue(Settings::Feature_QuicksharePane, true);
+}
+
+void MainWindow::addStatusBarButtonsQuickshareSwitch()
+{
+    if (m_statusBarController)
+        return;
+    m_statusBarController = new StatusBarController(m_ui->statusBar, m_ui->filterOrQuickshare,
+        m_ui->leftPaneSplitter, m_ui->bottomSpacer, this);
+}
+
+void MainWindow::setupPreferencesDialog()
+{
+    if (m_preferencesDialog) {
+        m_preferencesDialog->setOrganizer(nullptr);
+        m_preferencesDialog->reloadSettings();
+    } else {
+        m_preferencesDialog
+            = new PreferencesDialog(nullptr, m_serviceScheduler.get(), nullptr, eventLog(), this);
+        m_preferencesDialog->addLinkHandler(m_linkHandler);
+        connect(m_preferencesDialog, &PreferencesDialog::showJoinQuilleryForm, this,
+            &MainWindow::showJoinQuilleryForm);
+    }
+    m_preferencesDialog->selectType(documentsType());
+}
+
+void MainWindow::showPreferencesDialog()
+{
+    setupPreferencesDialog();
+    execDialog(m_preferencesDialog);
+}
+
+void MainWindow::showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab)
+{
+    setupPreferencesDialog();
+    m_preferencesDialog->selectTab(PreferencesDialog::Tab(int(tab)));
+    execDialog(m_preferencesDialog);
+}
+
+Document::Type MainWindow::documentsType() const
+{
+    const QList<Document::Pointer> documents = selectedDocuments();
+    if (documents.isEmpty())
+        return Document::Generic;
+    const Document::Type type = documents.first()->type();
+    for (const Document::Pointer &document : documents) {
+        if (document->type() != type)
+            return Document::Generic;
+    }
+    return type;
+}
+
+void MainWindow::showDebugDialog()
+{
+    if (!m_debugDialog) {
+        m_debugDialog = new DebugDialog(this, Qt::Dialog);
+        m_debugDialog->installMessageHandler();
+        m_debugDialog->setEventLog(eventLog());
+    }
+    m_debugDialog->show();
+    m_debugDialog->raise();
+}
+
+void MainWindow::showSpeechBubblesScenariosDialog()
+{
+    if (!m_speechBubblesManager)
+        return;
+    if (!m_speechBubblesScenariosDialog) {
+        m_speechBubblesScenariosDialog = new SpeechBubblesScenariosDialog(this);
+        m_speechBubblesScenariosDialog->setManager(m_speechBubblesManager);
+    }
+    m_speechBubblesScenariosDialog->show();
+}

@@ -1,0 +1,305 @@
+#include "RecordTestSupport.h"
+
+#include <data/maintenance/BackupCoordinator.h>
+#include <data/maintenance/BackupTask.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+
+#include <ui/library/HelpMenu.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/WidgetFactory.h>
+#include <ui/startup/ResetDialog.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Adds titled documents to the library where the window will look for it.
+void addToLibrary(int count)
+{
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    store.libraryGroup()->addDocuments(titledDocuments(count));
+    store.commitAutoTransaction();
+}
+
+struct Notice
+{
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+} // namespace
+
+class TestMainWindowBackups : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void backupNamesEndInZip_data();
+    void backupNamesEndInZip();
+    void unwritableBackupIsReportedAsFailure();
+    void cancellingChoosesNothing();
+    void restoreMenuListsEachBackupOnce_data();
+    void restoreMenuListsEachBackupOnce();
+    void restoreReopensTheRestoredLibrary();
+
+private:
+    MainWindow *openWindow();
+    void closeWindow();
+    // File dialogs answer m_chosenPath; notices are kept; dialogs run through m_exec.
+    void installHooks(MainWindow *window);
+
+    QPointer<MainWindow> m_window;
+    QTemporaryDir m_files;
+    QString m_chosenPath;
+    int m_fileDialogs = 0;
+    QList<Notice> m_notices;
+    std::function<int(QDialog *)> m_exec;
+    int m_dialogsRun = 0;
+};
+
+void TestMainWindowBackups::initTestCase()
+{
+    registerRecordTypes();
+    QStandardPaths::setTestModeEnabled(false);
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    Settings::global()->setValue(
+        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(m_files.isValid());
+}
+
+void TestMainWindowBackups::init()
+{
+    QDir(Locations::dataLocation()).removeRecursively();
+    QDir().mkpath(Locations::dataLocation());
+    QDir(m_files.path()).removeRecursively();
+    QDir().mkpath(m_files.path());
+    m_chosenPath.clear();
+    m_fileDialogs = 0;
+    m_notices.clear();
+    m_exec = nullptr;
+    m_dialogsRun = 0;
+}
+
+void TestMainWindowBackups::cleanup()
+{
+    closeWindow();
+}
+
+MainWindow *TestMainWindowBackups::openWindow()
+{
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loaded.wait(60000);
+    installHooks(window);
+    return window;
+}
+
+void TestMainWindowBackups::closeWindow()
+{
+    if (m_window) {
+        m_window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    }
+}
+
+void TestMainWindowBackups::installHooks(MainWindow *window)
+{
+    MainWindow::DialogHooks hooks;
+    hooks.chooseFile = [this](const QString &, const QString &, const QString &, bool) {
+        ++m_fileDialogs;
+        return m_chosenPath;
+    };
+    hooks.notify = [this](QMessageBox::Icon icon, const QString &, const QString &text) {
+        m_notices.append({ icon, text });
+    };
+    hooks.exec = [this](QDialog *dialog) {
+        ++m_dialogsRun;
+        return m_exec ? m_exec(dialog) : int(QDialog::Rejected);
+    };
+    window->setDialogHooks(hooks);
+}
+
+void TestMainWindowBackups::backupNamesEndInZip_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("no extension") << u"library"_s << u"library.zip"_s;
+    QTest::newRow("other extension") << u"library.bak"_s << u"library.bak.zip"_s;
+    QTest::newRow("small letters") << u"library.zip"_s << u"library.zip"_s;
+    QTest::newRow("capitals") << u"library.ZIP"_s << u"library.ZIP"_s;
+    QTest::newRow("mixed") << u"library.Zip"_s << u"library.Zip"_s;
+}
+
+void TestMainWindowBackups::backupNamesEndInZip()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    addToLibrary(2);
+    MainWindow *window = openWindow();
+    m_chosenPath = m_files.filePath(typed);
+    window->createBackup();
+
+    QCOMPARE(QDir(m_files.path()).entryList(QDir::Files), QStringList { written });
+    QVERIFY(window->backupCoordinator()->createTask()->verifyCompressedBackup(
+        m_files.filePath(written)));
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices.first().icon, QMessageBox::Information);
+    QVERIFY2(m_notices.first().text.endsWith(QDir::toNativeSeparators(m_files.filePath(written))),
+        qPrintable(m_notices.first().text));
+}
+
+void TestMainWindowBackups::unwritableBackupIsReportedAsFailure()
+{
+    addToLibrary(1);
+    MainWindow *window = openWindow();
+    m_chosenPath = m_files.filePath(u"missing/library"_s);
+    window->createBackup();
+    QVERIFY(!QFileInfo::exists(m_chosenPath + u".zip"_s));
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices.first().icon, QMessageBox::Warning);
+    QVERIFY(m_notices.first().text.contains(QDir::toNativeSeparators(m_chosenPath + u".zip"_s)));
+}
+
+void TestMainWindowBackups::cancellingChoosesNothing()
+{
+    addToLibrary(1);
+    MainWindow *window = openWindow();
+    window->createBackup();
+    QCOMPARE(m_fileDialogs, 1);
+    QVERIFY(QDir(m_files.path()).isEmpty());
+    QVERIFY(m_notices.isEmpty());
+
+    // "Other..." with the file dialog cancelled opens no restore dialog.
+    QMenu *menu = window->helpMenu()->restoreBackupMenu();
+    Q_EMIT menu->aboutToShow();
+    Q_EMIT menu->aboutToHide();
+    window->restoreBackupAction(menu->actions().constLast());
+    QCOMPARE(m_fileDialogs, 2);
+    QCOMPARE(m_dialogsRun, 0);
+    QVERIFY(window->isLibraryLoaded());
+    QVERIFY(window->backupCoordinator()->isTimerActive());
+}
+
+void TestMainWindowBackups::restoreMenuListsEachBackupOnce_data()
+{
+    QTest::addColumn<int>("backups");
+
+    QTest::newRow("none") << 0;
+    QTest::newRow("two") << 2;
+}
+
+void TestMainWindowBackups::restoreMenuListsEachBackupOnce()
+{
+    QFETCH(int, backups);
+
+    addToLibrary(1);
+    {
+        const BackupTask task(Locations::dataLocation());
+        for (int i = 0; i < backups; ++i)
+            QVERIFY(task.createAutomaticBackup(BackupCoordinator::KeptAutomaticBackups));
+    }
+    MainWindow *window = openWindow();
+    BackupCoordinator *coordinator = window->backupCoordinator();
+    QVERIFY(coordinator->isTimerActive());
+    QMenu *menu = window->helpMenu()->restoreBackupMenu();
+    const QList<BackupTask::BackupInformation> expected
+        = coordinator->createTask()->getBackupList();
+    QCOMPARE(expected.size(), backups);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        Q_EMIT menu->aboutToShow();
+        QVERIFY(!coordinator->isTimerActive());
+        const QList<QAction *> entries = menu->actions();
+        QCOMPARE(entries.size(), backups + 2);
+        for (int i = 0; i < backups; ++i)
+            QCOMPARE(entries.at(i)->text(), expected.at(i).description);
+        QVERIFY(entries.at(backups)->isSeparator());
+        QCOMPARE(entries.at(backups + 1)->text(), u"Other..."_s);
+        Q_EMIT menu->aboutToHide();
+        QVERIFY(coordinator->isTimerActive());
+    }
+}
+
+void TestMainWindowBackups::restoreReopensTheRestoredLibrary()
+{
+    addToLibrary(3);
+    MainWindow *window = openWindow();
+    const QString backup = m_files.filePath(u"three.zip"_s);
+    m_chosenPath = backup;
+    window->createBackup();
+    QVERIFY(QFileInfo::exists(backup));
+    closeWindow();
+
+    addToLibrary(2);
+    window = openWindow();
+    QTableView *table = window->form()->documentsView;
+    QCOMPARE(table->model()->rowCount(), 5);
+
+    bool timerRanDuringRestore = true;
+    bool libraryClosedForTheFiles = false;
+    int dialogResult = -1;
+    m_exec = [&](QDialog *dialog) {
+        auto *restore = qobject_cast<ResetDialog *>(dialog);
+        if (!restore)
+            return int(QDialog::Rejected);
+        connect(restore, &ResetDialog::restoreFiles, this, [&](bool *) {
+            libraryClosedForTheFiles = !window->remoteDataStore();
+            timerRanDuringRestore
+                = timerRanDuringRestore && window->backupCoordinator()->isTimerActive();
+        });
+        timerRanDuringRestore = window->backupCoordinator()->isTimerActive();
+        restore->startRestore();
+        dialogResult = restore->result();
+        return dialogResult;
+    };
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    QMenu *menu = window->helpMenu()->restoreBackupMenu();
+    Q_EMIT menu->aboutToShow();
+    // The menu hides before the chosen entry reports its trigger.
+    Q_EMIT menu->aboutToHide();
+    window->restoreBackupAction(menu->actions().constLast());
+
+    QCOMPARE(m_dialogsRun, 1);
+    QVERIFY(libraryClosedForTheFiles);
+    QVERIFY(!timerRanDuringRestore);
+    QVERIFY(!window->backupCoordinator()->isTimerActive() || window->isLibraryLoaded());
+    if (!window->isLibraryLoaded())
+        QVERIFY(loaded.wait(60000));
+    QVERIFY(window->backupCoordinator()->isTimerActive());
+    QVERIFY(window->monitoredFolders());
+    QCOMPARE(table->model()->rowCount(), 3);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowBackups)
+#include "tst_MainWindowBackups.moc"
