@@ -227,10 +227,11 @@ ImportPlugin *ImportExportManager::findImportPlugin(
             byContent = importPluginForContent(device);
             device->close();
         } else if (const QString path = url.toLocalFile(); !path.isEmpty()) {
+            // An unreadable file would read as empty, which only the catch-all accepts; the
+            // catch-all is the candidate already, since its pattern matches every name.
             QFile file(path);
-            // An unreadable file reads as empty: only the catch-all accepts it.
-            (void)file.open(QIODevice::ReadOnly);
-            byContent = importPluginForContent(&file);
+            if (file.open(QIODevice::ReadOnly))
+                byContent = importPluginForContent(&file);
         }
         result = byContent ? byContent : candidate;
     }
