@@ -1,5 +1,7 @@
 #include "FileDownloader.h"
 
+#include <shared/Locations.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,8 @@ FileDownloader::FileDownloader(QNetworkAccessManager *network, QObject *parent)
 
 FileDownloader::~FileDownloader()
 {
+    if (m_directory && (!m_finished || !m_error.isEmpty()))
+        m_directory->setAutoRemove(true); // a partial file is of no use to anyone
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -51,7 +55,11 @@ FileDownloader::~FileDownloader()
 void FileDownloader::download(const QUrl &url)
 {
     m_url = url;
-    m_directory = std::make_unique<QTemporaryDir>();
+    // The file outlives the downloader: it becomes the imported document's attachment.
+    const QString downloads = Locations::cacheLocation() + u"/downloads"_s;
+    QDir().mkpath(downloads);
+    m_directory = std::make_unique<QTemporaryDir>(downloads + u"/XXXXXX"_s);
+    m_directory->setAutoRemove(false);
     if (!m_network || !m_directory->isValid()) {
         fail(tr("No temporary folder for the download"));
         return;
@@ -129,6 +137,9 @@ void FileDownloader::replyFinished()
 
 void FileDownloader::fail(const QString &error)
 {
+    m_file.reset();
+    if (m_directory)
+        m_directory->setAutoRemove(true);
     m_error = error.isEmpty() ? tr("Unknown error") : error;
     m_finished = true;
     Q_EMIT finished();

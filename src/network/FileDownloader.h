@@ -12,7 +12,8 @@ class QNetworkReply;
 class QTemporaryDir;
 class QFile;
 
-// Downloads one URL into a file of its own, kept as long as the downloader. GUI thread.
+// Downloads one URL into a new folder of its own under the cache folder, where the file stays
+// after the downloader is gone; a failed download leaves nothing behind. GUI thread.
 class FileDownloader : public QObject
 {
     Q_OBJECT

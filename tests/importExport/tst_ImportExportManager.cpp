@@ -1,5 +1,7 @@
 #include "ImportTestSupport.h"
 
+#include <common/HttpTestServer.h>
+
 #include <data/models/DocumentsModel.h>
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <importExport/DefaultImportPlugin.h>
@@ -14,6 +16,7 @@
 
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +110,9 @@ private Q_SLOTS:
     void failuresAreReported();
     void urlNoPluginTakes_data();
     void urlNoPluginTakes();
+    void webFileIsDownloadedThenImported_data();
+    void webFileIsDownloadedThenImported();
+    void failedDownloadEndsTheJobWithAWarning();
     void importFilesSkipsRefusedFiles();
     void sameFileIsRefusedUntilItsJobFinishes();
     void pastedTextIsNeverRefused();
@@ -123,6 +129,7 @@ private:
 
 void TestImportExportManager::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
     registerRecordTypes();
     QVERIFY(m_dir.isValid());
 }
@@ -259,6 +266,70 @@ void TestImportExportManager::urlNoPluginTakes()
     QVERIFY(!manager.importFromUrl(url, allowAnyFile, &error));
     QCOMPARE(error, ImportExportManager::UnsupportedFormatError);
     QVERIFY(!manager.importJobForUrl(url));
+}
+
+void TestImportExportManager::webFileIsDownloadedThenImported_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("title"); // "<hash>" for the content hash
+    QTest::newRow("named as a PDF") << u"/files/paper.pdf"_s << QByteArray("application/pdf")
+                                    << u"pdf"_s << u"paper @ 127.0.0.1"_s;
+    QTest::newRow("PDF by its type, no name") << u"/files/"_s << QByteArray("application/pdf")
+                                              << u"pdf"_s << u"<hash> @ 127.0.0.1"_s;
+    QTest::newRow("unknown kind") << u"/files/page"_s << QByteArray("text/html") << QString()
+                                  << u"page @ 127.0.0.1"_s;
+}
+
+void TestImportExportManager::webFileIsDownloadedThenImported()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, format);
+    QFETCH(QString, title);
+    const QByteArray body = contentType == "application/pdf" ? pdfBytes() + path.toUtf8()
+                                                             : QByteArray("<p>a page</p>");
+    HttpTestServer server;
+    QVERIFY(server.isListening());
+    server.setResponse(path, { body, contentType, {} });
+    ImportExportManager manager;
+    const QUrl url = server.url(path);
+    std::unique_ptr<ImportJob> job(manager.importFromUrl(url, false));
+    QVERIFY(job);
+    QCOMPARE(manager.importJobForUrl(url), job.get());
+
+    const QList<Document::Pointer> documents = waitForImport(job.get());
+    QCOMPARE(formatOf(job.get()), format);
+    QCOMPARE(job->url(ImportJob::RemoteUrl), url);
+    QVERIFY(job->url(ImportJob::LocalUrl).isLocalFile());
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField),
+        QString(title).replace(u"<hash>"_s, sha1Hex(body)));
+    QCOMPARE(document->urls(), QList<QUrl> { url });
+    QCOMPARE(document->files().size(), 1);
+    QFile attached(document->files().first().localFilePath());
+    QVERIFY(attached.open(QIODevice::ReadOnly)); // the local copy stays for the library
+    QCOMPARE(attached.readAll(), body);
+    QTRY_VERIFY(!manager.importJobForUrl(job->url(ImportJob::LocalUrl)));
+}
+
+void TestImportExportManager::failedDownloadEndsTheJobWithAWarning()
+{
+    HttpTestServer server;
+    ImportExportManager manager;
+    const QUrl url = server.url(u"/missing.pdf"_s);
+    std::unique_ptr<ImportJob> job(manager.importFromUrl(url, true));
+    QVERIFY(job);
+    QSignalSpy completed(job.get(), &ImportJob::importCompleted);
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(completed.count(), 0);
+    QVERIFY(job->isCanceled());
+    QCOMPARE(job->warnings().size(), 1);
+    QVERIFY(job->warnings().first().contains(url.toString()));
+    QTRY_VERIFY(!manager.importJobForUrl(url));
 }
 
 void TestImportExportManager::importFilesSkipsRefusedFiles()
