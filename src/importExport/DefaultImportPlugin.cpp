@@ -27,8 +27,8 @@ QList<Document::Pointer> DefaultImportPlugin::importDocuments(ImportJob *job, QI
     const QString name = job->friendlyName();
     if (!name.trimmed().isEmpty())
         document->setFieldValue(Document::TitleField, name);
-    document->setFiles({ DocumentFile(
-        job->contentHash(), QUrl::fromLocalFile(job->filePath()), QUrl()) });
+    document->setFiles(
+        { DocumentFile(job->contentHash(), QUrl::fromLocalFile(job->filePath()), QUrl()) });
     addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
     return { document };
 }

@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-DuplicateFinderJob::DuplicateFinderJob(SearchEngineDuplicateFinder *finder,
-    const QList<Document::Pointer> &documents, QObject *parent)
+DuplicateFinderJob::DuplicateFinderJob(
+    SearchEngineDuplicateFinder *finder, const QList<Document::Pointer> &documents, QObject *parent)
     : WorkerJob(parent)
     , m_finder(finder)
     , m_documents(documents)

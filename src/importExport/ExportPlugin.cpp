@@ -10,6 +10,4 @@ bool ExportPlugin::requiresCitationKeys() const
     return false;
 }
 
-void ExportPlugin::generateCitationKeys(QSet<QString> *, const QList<Document::Pointer> &) const
-{
-}
+void ExportPlugin::generateCitationKeys(QSet<QString> *, const QList<Document::Pointer> &) const { }

@@ -23,8 +23,7 @@ const QString monitorDatabase = u"monitor"_s;
 } // namespace
 
 FolderManagerImport::FolderManagerImport(QMap<QString, QVariant> checkedFolders,
-    ImportExportManager *manager, DataStore *store, DocumentCopyMovePolicy *policy,
-    QObject *parent)
+    ImportExportManager *manager, DataStore *store, DocumentCopyMovePolicy *policy, QObject *parent)
     : FolderManager(parent)
     , m_manager(manager)
     , m_knownFiles(new MonitoredFiles(monitorDatabase, this))

@@ -15,9 +15,9 @@
 #include <network/FileDownloader.h>
 #include <network/NetworkAccess.h>
 #include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
 #include <shared/QuilleryLocale.h>
 #include <shared/RunWorkerJobTask.h>
-#include <shared/GlobalSettings.h>
 #include <shared/TaskThread.h>
 
 #include <QBuffer>
@@ -156,8 +156,8 @@ QList<ImportJob *> ImportExportManager::importFiles(const QStringList &paths, bo
     return jobs;
 }
 
-QList<ImportJob *> ImportExportManager::importFiles(const QList<QFileInfo> &files,
-    bool autoDelete, bool allowAnyFile, QList<ImportExportManager::ImportError> *errors)
+QList<ImportJob *> ImportExportManager::importFiles(const QList<QFileInfo> &files, bool autoDelete,
+    bool allowAnyFile, QList<ImportExportManager::ImportError> *errors)
 {
     QStringList paths;
     paths.reserve(files.size());
@@ -324,8 +324,7 @@ ImportJob *ImportExportManager::createImportJob(
         job->setProgress(0, plugin->steps());
     ImportJob *created = job.release(); // owned by the caller, or by itself with auto-delete
     connect(created, &ImportJob::importCompleted, this, &ImportExportManager::importCompleted);
-    connect(created, &WorkerJob::finished, this,
-        [this, created] { importJobFinished(created); });
+    connect(created, &WorkerJob::finished, this, [this, created] { importJobFinished(created); });
     // A job deleted before it finished must not keep its URL from being imported again.
     connect(created, &QObject::destroyed, this, [this, created] {
         QMutexLocker locker(&m_jobsLock);
@@ -336,7 +335,7 @@ ImportJob *ImportExportManager::createImportJob(
 
 void ImportExportManager::startJob(WorkerJob *job)
 {
-    LOG_ASSERT(job && m_workerThread, return);
+    LOG_ASSERT(job && m_workerThread, return );
     m_workerThread->enqueueLater(
         Task::Pointer(new RunWorkerJobTask(job, job->destroyMutex()))); // shared by the queue
     m_workerThread->start(QThread::InheritPriority);
@@ -354,7 +353,7 @@ void ImportExportManager::importJobFinished(ImportJob *job)
 
 void ImportExportManager::updateJobUrl(ImportJob *job, const QString &url)
 {
-    LOG_ASSERT(job, return);
+    LOG_ASSERT(job, return );
     job->setUrl(QUrl(url));
     QMutexLocker locker(&m_jobsLock);
     m_jobs.removeKey(job);
@@ -371,12 +370,11 @@ ImportJob *ImportExportManager::importJobForUrl(const QUrl &url) const
 
 void ImportExportManager::startDownload(ImportJob *job)
 {
-    LOG_ASSERT(job, return);
+    LOG_ASSERT(job, return );
     auto *downloader = new FileDownloader(m_networkAccess, this);
     connect(downloader, &FileDownloader::downloadProgress, this,
-        [this, downloader](qint64 received, qint64 total) {
-            downloadProgress(downloader, received, total);
-        });
+        [this, downloader](
+            qint64 received, qint64 total) { downloadProgress(downloader, received, total); });
     connect(downloader, &FileDownloader::finished, this,
         [this, downloader] { downloadCompleted(downloader); });
     connect(job, &WorkerJob::canceled, downloader, &FileDownloader::cancel);
@@ -410,7 +408,7 @@ void ImportExportManager::downloadProgress(
 
 void ImportExportManager::downloadCompleted(FileDownloader *downloader)
 {
-    LOG_ASSERT(downloader, return);
+    LOG_ASSERT(downloader, return );
     ImportJob *job = importJobOfDownload(downloader);
     downloader->deleteLater();
     if (!job) {

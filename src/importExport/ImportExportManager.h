@@ -52,8 +52,8 @@ public:
     // an input that no format plug-in claims. The error arguments may be null.
     ImportJob *importFromUrl(
         const QUrl &url, bool allowAnyFile, ImportExportManager::ImportError *error = nullptr);
-    ImportJob *importFromFile(const QString &path, bool allowAnyFile,
-        ImportExportManager::ImportError *error = nullptr);
+    ImportJob *importFromFile(
+        const QString &path, bool allowAnyFile, ImportExportManager::ImportError *error = nullptr);
     QList<ImportJob *> importFiles(const QStringList &paths, bool autoDelete, bool allowAnyFile,
         QList<ImportExportManager::ImportError> *errors = nullptr);
     QList<ImportJob *> importFiles(const QList<QFileInfo> &files, bool autoDelete,
@@ -70,8 +70,8 @@ public:
     // MIME type first, then the name's pattern, then the content, registry order in each.
     ImportPlugin *findImportPlugin(
         const QString &mimeType, const QUrl &url, QIODevice *device, bool allowAnyFile) const;
-    ImportPlugin *importPluginForUrl(
-        const QUrl &url, bool checkType, ImportPlugin::Type type = ImportPlugin::DocumentFormat) const;
+    ImportPlugin *importPluginForUrl(const QUrl &url, bool checkType,
+        ImportPlugin::Type type = ImportPlugin::DocumentFormat) const;
     ImportPlugin *importPluginForMimeType(const QString &mimeType) const;
     ImportPlugin *importPluginForContent(QIODevice *device) const;
     bool canImportFromUrl(const QUrl &url) const;

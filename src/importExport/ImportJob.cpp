@@ -165,8 +165,7 @@ void ImportJob::cleanDocuments()
 
         for (const Document::Field field :
             { Document::AuthorsField, Document::TranslatorsField, Document::EditorsField }) {
-            const QList<QStringList> people
-                = document->fieldValue<QList<QStringList>>(field);
+            const QList<QStringList> people = document->fieldValue<QList<QStringList>>(field);
             const QList<QStringList> cleaned = cleanListStringListField(people);
             if (cleaned.size() != people.size())
                 document->setFieldValue(field, cleaned);

@@ -125,9 +125,9 @@ void ImportJobCollection::startDuplicateSearch(
         return;
     }
     DuplicateFinderJob *search = m_duplicateFinder->findDuplicates(documents);
-    LOG_ASSERT(search, finishImport(documents); return);
-    connect(search, &WorkerJob::finished, this,
-        [this, search] { finishedDuplicateSearch(search); });
+    LOG_ASSERT(search, finishImport(documents); return );
+    connect(
+        search, &WorkerJob::finished, this, [this, search] { finishedDuplicateSearch(search); });
     search->setPriority(-1);
     m_pendingSearches.insert(search, task);
     Q_EMIT duplicateSearchStarted(search);
@@ -160,8 +160,8 @@ QList<Document::Pointer> ImportJobCollection::processDuplicateSearchResults(
         // without files receives its files, and one with other files declines.
         linkFileToExistingDocuments(
             result.document, result.duplicates, primaryFileHash(result.document), url, &keep);
-        documents.append(keep ? closestDocument(result.document, result.duplicates)
-                              : result.document);
+        documents.append(
+            keep ? closestDocument(result.document, result.duplicates) : result.document);
     }
     return documents;
 }
@@ -268,8 +268,8 @@ void ImportJobCollection::addToFilter(
             target->accept(libraryDocuments);
     }
     if (job && !libraryDocuments.isEmpty())
-        job->setSummary(QT_TRANSLATE_NOOP("ImportJobCollection",
-                            "%n documents are already in your library"),
+        job->setSummary(
+            QT_TRANSLATE_NOOP("ImportJobCollection", "%n documents are already in your library"),
             int(libraryDocuments.size()));
 }
 

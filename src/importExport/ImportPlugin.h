@@ -20,7 +20,7 @@ class ImportPlugin : public ImportExportPlugin
 public:
     enum Type {
         ReferenceFormat = 0, // a list of references; its documents count as confirmed
-        DocumentFormat = 1,  // the file itself becomes a document; known files are skipped
+        DocumentFormat = 1, // the file itself becomes a document; known files are skipped
     };
     Q_ENUM(Type)
 

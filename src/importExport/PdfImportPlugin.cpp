@@ -24,8 +24,8 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
     const QString name = job->friendlyName();
     if (!name.trimmed().isEmpty())
         document->setFieldValue(Document::TitleField, name);
-    document->setFiles({ DocumentFile(
-        job->contentHash(), QUrl::fromLocalFile(job->filePath()), QUrl()) });
+    document->setFiles(
+        { DocumentFile(job->contentHash(), QUrl::fromLocalFile(job->filePath()), QUrl()) });
     addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
     return { document };
 }

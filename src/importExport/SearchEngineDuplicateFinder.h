@@ -24,8 +24,7 @@ public:
     };
 
     // Engine and store are not owned and may be null.
-    SearchEngineDuplicateFinder(
-        SearchEngine *engine, DataStore *store, QObject *parent = nullptr);
+    SearchEngineDuplicateFinder(SearchEngine *engine, DataStore *store, QObject *parent = nullptr);
     ~SearchEngineDuplicateFinder() override;
 
     // A new search over the documents, not started yet; the caller owns it.

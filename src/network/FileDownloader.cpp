@@ -19,8 +19,8 @@ namespace {
 // The file name a Content-Disposition header gives, without any folder part; empty if none.
 QString dispositionFileName(const QByteArray &header)
 {
-    static const QRegularExpression pattern(u"filename\\s*=\\s*\"?([^\";]+)\"?"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        u"filename\\s*=\\s*\"?([^\";]+)\"?"_s, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(header));
     return match.hasMatch() ? QFileInfo(match.captured(1).trimmed()).fileName() : QString();
 }

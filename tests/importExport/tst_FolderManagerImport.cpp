@@ -137,8 +137,8 @@ void TestFolderManagerImport::newFilesJoinOneBatch()
     delete batch; // the receiver's part
     folders.fileAdded(writeFile(folder, u"c.pdf"_s, pdfBytes() + "c"));
     QCOMPARE(created.count(), 2);
-    QSignalSpy nextFinished(created.last().at(0).value<ImportJobCollection *>(),
-        &ImportJobCollection::allJobsFinished);
+    QSignalSpy nextFinished(
+        created.last().at(0).value<ImportJobCollection *>(), &ImportJobCollection::allJobsFinished);
     QVERIFY(nextFinished.wait(20000));
 }
 

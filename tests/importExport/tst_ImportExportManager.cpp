@@ -140,16 +140,16 @@ void TestImportExportManager::choosesThePlugin_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("allowAnyFile");
     QTest::addColumn<QString>("format"); // "(none)": refused
-    QTest::newRow("PDF by name, any case") << u"Paper.PDF"_s << QByteArray("not really") << false
-                                           << u"pdf"_s;
+    QTest::newRow("PDF by name, any case")
+        << u"Paper.PDF"_s << QByteArray("not really") << false << u"pdf"_s;
     QTest::newRow("PDF by content") << u"scan"_s << pdfBytes() << false << u"pdf"_s;
     QTest::newRow("PDF content named .txt") << u"notes.txt"_s << pdfBytes() << false << u"pdf"_s;
-    QTest::newRow("prose, catch-all allowed") << u"notes.txt"_s << QByteArray("words") << true
-                                              << QString();
-    QTest::newRow("prose, catch-all refused") << u"notes.txt"_s << QByteArray("words") << false
-                                              << u"(none)"_s;
-    QTest::newRow("unknown kind refused") << u"c.docx"_s << QByteArray("PK") << false
-                                          << u"(none)"_s;
+    QTest::newRow("prose, catch-all allowed")
+        << u"notes.txt"_s << QByteArray("words") << true << QString();
+    QTest::newRow("prose, catch-all refused")
+        << u"notes.txt"_s << QByteArray("words") << false << u"(none)"_s;
+    QTest::newRow("unknown kind refused")
+        << u"c.docx"_s << QByteArray("PK") << false << u"(none)"_s;
 }
 
 void TestImportExportManager::choosesThePlugin()
@@ -205,8 +205,8 @@ void TestImportExportManager::fileAlreadyInTheLibraryIsNotImportedAgain()
     const QString original = writeFile(m_dir.filePath(u"known"_s), u"a.pdf"_s, pdfBytes());
     const QString copy = writeFile(m_dir.filePath(u"known/other"_s), u"b.pdf"_s, pdfBytes());
     MemoryLibrary library;
-    const Document::Pointer known = library.addDocument(u"known"_s,
-        { DocumentFile(sha1Hex(pdfBytes()), QUrl::fromLocalFile(original), QUrl()) });
+    const Document::Pointer known = library.addDocument(
+        u"known"_s, { DocumentFile(sha1Hex(pdfBytes()), QUrl::fromLocalFile(original), QUrl()) });
     DocumentsModel model(&library.store, nullptr);
     ImportExportManager manager;
     manager.setDocumentsModel(&model);
@@ -252,8 +252,7 @@ void TestImportExportManager::urlNoPluginTakes_data()
 {
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<bool>("allowAnyFile");
-    QTest::newRow("folder-like URL, other scheme") << QUrl(u"ftp://example.org/papers/"_s)
-                                                   << true;
+    QTest::newRow("folder-like URL, other scheme") << QUrl(u"ftp://example.org/papers/"_s) << true;
     QTest::newRow("unknown kind, other scheme") << QUrl(u"ftp://example.org/a.docx"_s) << false;
 }
 
@@ -276,8 +275,8 @@ void TestImportExportManager::webFileIsDownloadedThenImported_data()
     QTest::addColumn<QString>("title"); // "<hash>" for the content hash
     QTest::newRow("named as a PDF") << u"/files/paper.pdf"_s << QByteArray("application/pdf")
                                     << u"pdf"_s << u"paper @ 127.0.0.1"_s;
-    QTest::newRow("PDF by its type, no name") << u"/files/"_s << QByteArray("application/pdf")
-                                              << u"pdf"_s << u"<hash> @ 127.0.0.1"_s;
+    QTest::newRow("PDF by its type, no name")
+        << u"/files/"_s << QByteArray("application/pdf") << u"pdf"_s << u"<hash> @ 127.0.0.1"_s;
     QTest::newRow("unknown kind") << u"/files/page"_s << QByteArray("text/html") << QString()
                                   << u"page @ 127.0.0.1"_s;
 }
@@ -341,9 +340,9 @@ void TestImportExportManager::importFilesSkipsRefusedFiles()
     Errors errors;
     const QList<ImportJob *> jobs = manager.importFiles(paths, true, false, &errors);
     QCOMPARE(jobs.size(), 2);
-    QCOMPARE(errors, (Errors { ImportExportManager::NoImportError,
-                         ImportExportManager::UnsupportedFormatError,
-                         ImportExportManager::NoImportError }));
+    QCOMPARE(errors,
+        (Errors { ImportExportManager::NoImportError, ImportExportManager::UnsupportedFormatError,
+            ImportExportManager::NoImportError }));
     for (ImportJob *job : jobs) {
         QVERIFY(job->autoDelete());
         QSignalSpy destroyed(job, &QObject::destroyed);
@@ -452,8 +451,8 @@ void TestImportExportManager::nameFilters()
 {
     ImportExportManager manager;
     QCOMPARE(manager.importNameFilters({ ImportPlugin::DocumentFormat }),
-        (QStringList { u"All supported formats (*.pdf *)"_s, u"PDF (*.pdf)"_s,
-            u"All Files (*)"_s }));
+        (QStringList {
+            u"All supported formats (*.pdf *)"_s, u"PDF (*.pdf)"_s, u"All Files (*)"_s }));
     QCOMPARE(manager.importNameFilters({ ImportPlugin::ReferenceFormat }),
         (QStringList { u"All supported formats (*.txt)"_s, u"Text (*.txt)"_s }));
     QCOMPARE(manager.importNameFilters({}).first(), u"All supported formats (*.pdf *.txt *)"_s);

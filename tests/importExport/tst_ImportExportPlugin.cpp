@@ -16,8 +16,8 @@ namespace {
 class NamedPlugin final : public ImportPlugin
 {
 public:
-    explicit NamedPlugin(const QString &name, const QString &title = QString(),
-        const QString &pattern = QString())
+    explicit NamedPlugin(
+        const QString &name, const QString &title = QString(), const QString &pattern = QString())
         : ImportPlugin(name, ReferenceFormat)
     {
         setTitle(title);
@@ -58,8 +58,8 @@ void TestImportExportPlugin::catchAllStaysLast_data()
 {
     QTest::addColumn<QStringList>("registered"); // "" stands for the catch-all
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("catch-all between") << QStringList { u"a"_s, QString(), u"b"_s }
-                                       << QStringList { u"a"_s, u"b"_s, QString() };
+    QTest::newRow("catch-all between")
+        << QStringList { u"a"_s, QString(), u"b"_s } << QStringList { u"a"_s, u"b"_s, QString() };
     QTest::newRow("catch-all first")
         << QStringList { QString(), u"a"_s } << QStringList { u"a"_s, QString() };
 }
@@ -85,8 +85,8 @@ void TestImportExportPlugin::nameFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::newRow("plain") << u"RIS - Research Information Systems"_s << u"*.ris"_s
                            << u"RIS - Research Information Systems (*.ris)"_s;
-    QTest::newRow("parentheses become blanks") << u"Foo (Bar)"_s << u"*.foo"_s
-                                               << u"Foo  Bar  (*.foo)"_s;
+    QTest::newRow("parentheses become blanks")
+        << u"Foo (Bar)"_s << u"*.foo"_s << u"Foo  Bar  (*.foo)"_s;
     QTest::newRow("no pattern") << u"Ovid"_s << QString() << u"Ovid ()"_s;
 }
 

@@ -76,8 +76,8 @@ void TestImportJobCollection::withoutFinderDocumentsArriveAsEachJobCompletes()
 struct DuplicateCase
 {
     QList<int> duplicateFiles; // per duplicate: 0 no file, 1 the imported file, 2 another file
-    bool importedKept;         // the new document goes to the target itself
-    QList<int> filesAfter;     // per duplicate: number of files afterwards
+    bool importedKept; // the new document goes to the target itself
+    QList<int> filesAfter; // per duplicate: number of files afterwards
 };
 Q_DECLARE_METATYPE(DuplicateCase)
 
@@ -86,7 +86,8 @@ void TestImportJobCollection::duplicates_data()
     QTest::addColumn<DuplicateCase>("row");
     QTest::newRow("duplicate without files takes the file")
         << DuplicateCase { { 0 }, false, { 1 } };
-    QTest::newRow("every duplicate carries other files") << DuplicateCase { { 2, 2 }, true, { 1, 1 } };
+    QTest::newRow("every duplicate carries other files")
+        << DuplicateCase { { 2, 2 }, true, { 1, 1 } };
     QTest::newRow("duplicate holds the file already") << DuplicateCase { { 1 }, false, { 1 } };
     QTest::newRow("one of two declines") << DuplicateCase { { 2, 0 }, false, { 1, 1 } };
 }
@@ -118,8 +119,7 @@ void TestImportJobCollection::duplicates()
     QSignalSpy searches(&collection, &ImportJobCollection::duplicateSearchStarted);
     QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
 
-    const Document::Pointer imported
-        = importedDocument(u"new"_s, hash, QUrl::fromLocalFile(path));
+    const Document::Pointer imported = importedDocument(u"new"_s, hash, QUrl::fromLocalFile(path));
     finder->duplicates.insert(imported, existing);
     Q_EMIT job.importCompleted({ imported });
     Q_EMIT job.finished();
