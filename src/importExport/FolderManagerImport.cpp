@@ -47,14 +47,20 @@ QMap<QString, QVariant> FolderManagerImport::checkedFolders() const
 void FolderManagerImport::setCheckedFolders(QMap<QString, QVariant> checkedFolders)
 {
     removeAllDirectories();
+    m_watchedFolders.clear();
     QStringList watched;
     for (auto it = checkedFolders.cbegin(); it != checkedFolders.cend(); ++it) {
         if (it.value().toInt() != Qt::Checked)
             continue;
         const QString &path = it.key();
-        // Keys come in ascending order, so an enclosing folder is met first and covers it.
+        // Keys come in ascending order, so an enclosing folder is met first and covers it. A
+        // sibling whose name only begins with the same text ("papers-old" after "papers") is
+        // a folder of its own.
         const bool covered = std::any_of(watched.cbegin(), watched.cend(),
-            [&path](const QString &folder) { return path.startsWith(folder); });
+            [&path](const QString &folder) {
+                return path == folder || path.startsWith(folder + u'/')
+                    || (folder.endsWith(u'/') && path.startsWith(folder));
+            });
         if (covered)
             continue;
         watched.append(path);
@@ -65,6 +71,7 @@ void FolderManagerImport::setCheckedFolders(QMap<QString, QVariant> checkedFolde
     }
     for (const QString &path : std::as_const(watched))
         addDirectory(path);
+    m_watchedFolders = watched;
 }
 
 void FolderManagerImport::addCheckedFolder(const QString &path, bool recursive)

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DataStore;
@@ -39,6 +40,8 @@ public:
 
     // Replaces the watched folders: one monitor per checked folder not inside another.
     void setCheckedFolders(QMap<QString, QVariant> checkedFolders);
+    // The folders that have a monitor, in the order they were added.
+    QStringList watchedFolders() const { return m_watchedFolders; }
     QMap<QString, QVariant> checkedFolders() const;
     // Watches the folder, with or without its sub-folders, and saves the states.
     void addCheckedFolder(const QString &path, bool recursive);
@@ -68,6 +71,7 @@ private:
     ImportExportManager *m_manager;
     mutable QMutex m_checkedFoldersLock; // the monitors' scans read the map
     QMap<QString, QVariant> m_checkedFolders;
+    QStringList m_watchedFolders;
     MonitoredFiles *m_knownFiles;
     DataStore *m_store;
     DocumentCopyMovePolicy *m_policy;

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void initTestCase();
     void onlyPdfFilesCount_data();
     void onlyPdfFilesCount();
+    void oneMonitorPerOutermostCheckedFolder();
     void addCheckedFolder_data();
     void addCheckedFolder();
     void newFilesJoinOneBatch_data();
@@ -53,6 +54,25 @@ void TestFolderManagerImport::onlyPdfFilesCount()
     QFETCH(bool, counts);
     FolderManagerImport folders({}, nullptr, nullptr, nullptr);
     QCOMPARE(folders.isMonitoredFile(QFileInfo(m_dir.filePath(name))), counts);
+}
+
+void TestFolderManagerImport::oneMonitorPerOutermostCheckedFolder()
+{
+    const QString root = m_dir.filePath(u"outermost"_s);
+    const States states { { root + u"/papers"_s, int(Qt::Checked) },
+        { root + u"/papers/2020"_s, int(Qt::Checked) },
+        { root + u"/papers-old"_s, int(Qt::Checked) },
+        { root + u"/partly"_s, int(Qt::PartiallyChecked) },
+        { root + u"/papers/skipped"_s, int(Qt::Unchecked) } };
+    FolderManagerImport folders(states, nullptr, nullptr, nullptr);
+    QCOMPARE(folders.watchedFolders(),
+        (QStringList { root + u"/papers"_s, root + u"/papers-old"_s }));
+    QCOMPARE(folders.checkedFolders(), states);
+    QVERIFY(!folders.isMonitoredFolder(QDir(root + u"/papers/skipped"_s)));
+    QVERIFY(folders.isMonitoredFolder(QDir(root + u"/papers/2021"_s)));
+
+    folders.setCheckedFolders({});
+    QVERIFY(folders.watchedFolders().isEmpty());
 }
 
 void TestFolderManagerImport::addCheckedFolder_data()
