@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSemaphore>
 #include <QSet>
 #include <QThread>
 
@@ -488,38 +487,8 @@ ImportPluginRegistry *ImportExportManager::pluginRegistry() const
 
 QStringList ImportExportManager::existingDocuments(const QString &contentHash) const
 {
-    return existingDocuments(contentHash, nullptr);
-}
-
-QStringList ImportExportManager::existingDocuments(
-    const QString &contentHash, const WorkerJob *job) const
-{
-    if (QThread::currentThread() == thread())
-        return m_documentsModel ? m_documentsModel->documentsFromContentHash(contentHash)
-                                : QStringList();
-
-    // The model reads the library database, whose connection belongs to the manager's
-    // thread: ask there, and give up when the job is canceled meanwhile.
-    struct Answer
-    {
-        QSemaphore ready;
-        QStringList uuids;
-    };
-    const auto answer = std::make_shared<Answer>();
-    const QPointer<const ImportExportManager> manager(this);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [answer, manager, contentHash] {
-            if (manager && manager->m_documentsModel)
-                answer->uuids = manager->m_documentsModel->documentsFromContentHash(contentHash);
-            answer->ready.release();
-        },
-        Qt::QueuedConnection);
-    while (!answer->ready.tryAcquire(1, 50)) {
-        if (job && job->isCanceled())
-            return {};
-    }
-    return answer->uuids;
+    return m_documentsModel ? m_documentsModel->documentsFromContentHash(contentHash)
+                            : QStringList();
 }
 
 // Export.

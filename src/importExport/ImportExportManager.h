@@ -101,10 +101,9 @@ public:
     // Not owned; the process-wide registry unless replaced.
     void setPluginRegistry(ImportPluginRegistry *registry);
     ImportPluginRegistry *pluginRegistry() const;
-    // The uuids of library documents with a file of this hash. From another thread (a running
-    // import) the question is answered on the manager's thread; a canceled job stops waiting.
+    // The uuids of library documents with a file of this hash; empty without a documents
+    // model. On the manager's thread: a running import asks through the event loop.
     QStringList existingDocuments(const QString &contentHash) const;
-    QStringList existingDocuments(const QString &contentHash, const WorkerJob *job) const;
 
     // Null when no export plug-in's pattern matches the path or the file cannot be written.
     ExportJob *exportToUrl(const QUrl &url, const QList<Document::Pointer> &documents);

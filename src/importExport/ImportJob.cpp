@@ -6,12 +6,16 @@
 #include <shared/DebugLog.h>
 #include <shared/NoteFormatter.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
 
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -72,15 +76,50 @@ void ImportJob::reportProgress(int base, int span, int done, int total)
         setProgress(progress, 100);
 }
 
+void ImportJob::setManager(ImportExportManager *manager)
+{
+    m_manager = manager;
+}
+
+ImportExportManager *ImportJob::manager() const
+{
+    return m_manager;
+}
+
 QStringList ImportJob::checkForExistingDocuments()
 {
     if (m_plugin && m_device && m_plugin->type() == ImportPlugin::DocumentFormat) {
         m_contentHash = Document::generateHash(m_device);
         m_device->reset();
     }
-    if (m_manager && !m_contentHash.isEmpty())
-        return m_manager->existingDocuments(m_contentHash, this);
-    return {};
+    if (m_contentHash.isEmpty())
+        return {};
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        return m_manager ? m_manager->existingDocuments(m_contentHash) : QStringList();
+
+    // The manager reads the library database, whose connection belongs to the GUI thread: ask
+    // there, without touching the manager from here, and stop waiting when the job is canceled
+    // (its destructor cancels it, so a GUI thread deleting the job is never kept waiting).
+    struct Answer
+    {
+        QSemaphore ready;
+        QStringList uuids;
+    };
+    const auto answer = std::make_shared<Answer>();
+    QMetaObject::invokeMethod(
+        application,
+        [answer, manager = m_manager, hash = m_contentHash] {
+            if (manager)
+                answer->uuids = manager->existingDocuments(hash);
+            answer->ready.release();
+        },
+        Qt::QueuedConnection);
+    while (!answer->ready.tryAcquire(1, 50)) {
+        if (isCanceled())
+            return {};
+    }
+    return answer->uuids;
 }
 
 QList<QStringList> ImportJob::cleanListStringListField(const QList<QStringList> &list)

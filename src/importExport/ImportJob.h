@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,8 +45,8 @@ public:
     // The URL as a local path when a file exists there; empty otherwise.
     QString filePath() const;
 
-    void setManager(ImportExportManager *manager) { m_manager = manager; }
-    ImportExportManager *manager() const { return m_manager; }
+    void setManager(ImportExportManager *manager);
+    ImportExportManager *manager() const;
     // Takes ownership; a device set before is deleted.
     void setDevice(QIODevice *device);
     QIODevice *device() const { return m_device; }
@@ -84,7 +85,7 @@ private:
 
     ImportPlugin *m_plugin;
     QIODevice *m_device;
-    ImportExportManager *m_manager = nullptr;
+    QPointer<ImportExportManager> m_manager; // a manager may go before the jobs it started
     QUrl m_url;
     QUrl m_remoteUrl;
     QString m_friendlyName;

@@ -61,9 +61,13 @@ void ImportJobCollection::addJobs(const QList<ImportJob *> &jobs)
 
 void ImportJobCollection::setDuplicateFinder(SearchEngineDuplicateFinder *finder)
 {
-    if (finder == m_duplicateFinder.get())
+    if (finder == m_duplicateFinder)
         return;
-    m_duplicateFinder.reset(finder);
+    if (m_duplicateFinder)
+        m_duplicateFinder->deleteLater();
+    m_duplicateFinder = finder;
+    if (finder)
+        finder->setParent(this);
 }
 
 bool ImportJobCollection::allTasksFinished() const

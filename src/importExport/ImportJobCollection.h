@@ -13,7 +13,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <memory>
 
 class DataStore;
 class DocumentCopyMovePolicy;
@@ -41,7 +40,7 @@ public:
     ~ImportJobCollection() override;
 
     void addJobs(const QList<ImportJob *> &jobs);
-    // Takes ownership. Set it before the first job completes; without one, documents go to the
+    // Takes ownership (becomes its parent). Set it before the first job completes; without one, documents go to the
     // filter as each job completes.
     void setDuplicateFinder(SearchEngineDuplicateFinder *finder);
 
@@ -91,7 +90,7 @@ private:
     QSet<Document::Pointer> m_documents;
     QPointer<Filter> m_filter; // null once the target is gone without notice
     DocumentCopyMovePolicy *m_policy;
-    std::unique_ptr<SearchEngineDuplicateFinder> m_duplicateFinder;
+    QPointer<SearchEngineDuplicateFinder> m_duplicateFinder; // a child of the collection
     QHash<DuplicateFinderJob *, ImportTask> m_pendingSearches;
     DataStore *m_store;
 };

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void choosesThePlugin();
     void catchAllImportLandsInTheTargetFilter();
     void fileAlreadyInTheLibraryIsNotImportedAgain();
+    void jobOutlivesItsManager();
     void failuresAreReported_data();
     void failuresAreReported();
     void urlNoPluginTakes_data();
@@ -218,6 +219,20 @@ void TestImportExportManager::fileAlreadyInTheLibraryIsNotImportedAgain()
     QCOMPARE(existing.count(), 1);
     QCOMPARE(existing.first().at(0).toStringList(), QStringList { known->uuid() });
     QCOMPARE(job->existingDocumentsUuids(), QStringList { known->uuid() });
+}
+
+void TestImportExportManager::jobOutlivesItsManager()
+{
+    const QString path = writeFile(m_dir.filePath(u"orphan"_s), u"a.pdf"_s, pdfBytes() + "o");
+    MemoryLibrary library;
+    DocumentsModel model(&library.store, nullptr);
+    auto manager = std::make_unique<ImportExportManager>();
+    manager->setDocumentsModel(&model);
+    std::unique_ptr<ImportJob> job(manager->importFromFile(path, true));
+    QVERIFY(job);
+    manager.reset(); // the jobs it started go on
+    QVERIFY(!job->manager());
+    QCOMPARE(waitForImport(job.get()).size(), 1);
 }
 
 void TestImportExportManager::failuresAreReported_data()
@@ -431,6 +446,7 @@ void TestImportExportManager::folderScan()
     writeFile(folder, u"c.docx"_s, "PK");
     writeFile(folder, u".hidden.pdf"_s, pdfBytes());
     writeFile(folder + u"/d"_s, u"e.pdf"_s, pdfBytes());
+    QFile::link(folder + u"/d"_s, folder + u"/link"_s); // neither reported nor followed
     ImportExportManager manager;
     const QList<ImportFolderJob *> jobs = manager.importFolder(folder, recursive);
     QCOMPARE(jobs.size(), 1);
