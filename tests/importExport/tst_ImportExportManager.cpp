@@ -1,0 +1,523 @@
+#include "ImportTestSupport.h"
+
+#include <common/HttpTestServer.h>
+
+#include <data/models/DocumentsModel.h>
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <importExport/DefaultImportPlugin.h>
+#include <importExport/ExportJob.h>
+#include <importExport/ExportPlugin.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportFolderJob.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
+#include <importExport/ImportPluginRegistry.h>
+#include <importExport/ImportPostProcessor.h>
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Errors = QList<ImportExportManager::ImportError>;
+
+// Records the documents it is given and the order of its calls among other listeners.
+class RecordingPostProcessor final : public ImportPostProcessor
+{
+public:
+    explicit RecordingPostProcessor(QStringList *order)
+        : m_order(order)
+    {
+    }
+    void process(const QList<Document::Pointer> &documents) override
+    {
+        m_order->append(u"post-processor"_s);
+        processed += documents;
+    }
+    QList<Document::Pointer> processed;
+
+private:
+    QStringList *m_order;
+};
+
+class TitleExportPlugin final : public ExportPlugin
+{
+public:
+    TitleExportPlugin()
+        : ExportPlugin(u"titles"_s)
+    {
+        setTitle(u"Titles"_s);
+        setUrlPattern(WildcardPattern(u"*.xml"_s));
+    }
+    void exportDocuments(WorkerJob *, QIODevice *device, const QList<Document::Pointer> &documents,
+        const QHash<QString, QString> &) override
+    {
+        for (const Document::Pointer &document : documents) {
+            device->write(document->uuid().toUtf8() + ' '
+                + document->fieldValue<QString>(Document::TitleField).toUtf8() + ' '
+                + document->fieldValue<QString>(Document::CitationKeyField).toUtf8() + '\n');
+        }
+    }
+    bool requiresCitationKeys() const override { return true; }
+    void generateCitationKeys(
+        QSet<QString> *keys, const QList<Document::Pointer> &documents) const override
+    {
+        for (const Document::Pointer &document : documents) {
+            if (document->fieldValue<QString>(Document::CitationKeyField).isEmpty()) {
+                const QString key = u"key%1"_s.arg(keys->size());
+                keys->insert(key);
+                document->setFieldValue(Document::CitationKeyField, key);
+            }
+        }
+    }
+};
+
+// Waits for the job's end and returns its documents (empty when it completed none).
+QList<Document::Pointer> waitForImport(ImportJob *job)
+{
+    QSignalSpy completed(job, &ImportJob::importCompleted);
+    QSignalSpy finished(job, &WorkerJob::finished);
+    if (!finished.wait(20000))
+        return {};
+    return completed.isEmpty() ? QList<Document::Pointer>()
+                               : completed.first().at(0).value<QList<Document::Pointer>>();
+}
+
+QString formatOf(const ImportJob *job)
+{
+    return job && job->plugin() ? job->plugin()->formatName() : u"(none)"_s;
+}
+
+} // namespace
+
+class TestImportExportManager : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void choosesThePlugin_data();
+    void choosesThePlugin();
+    void catchAllImportLandsInTheTargetFilter();
+    void fileAlreadyInTheLibraryIsNotImportedAgain();
+    void jobOutlivesItsManager();
+    void failuresAreReported_data();
+    void failuresAreReported();
+    void urlNoPluginTakes_data();
+    void urlNoPluginTakes();
+    void webFileIsDownloadedThenImported_data();
+    void webFileIsDownloadedThenImported();
+    void failedDownloadEndsTheJobWithAWarning();
+    void importFilesSkipsRefusedFiles();
+    void sameFileIsRefusedUntilItsJobFinishes();
+    void pastedTextIsNeverRefused();
+    void postProcessorsRunBeforeTheCallersHandlers();
+    void folderScan_data();
+    void folderScan();
+    void nameFilters();
+    void exportPicksTheWriterByName();
+    void secondManagerSharesThePlugins();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestImportExportManager::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    registerRecordTypes();
+    QVERIFY(m_dir.isValid());
+}
+
+void TestImportExportManager::choosesThePlugin_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("allowAnyFile");
+    QTest::addColumn<QString>("format"); // "(none)": refused
+    QTest::newRow("PDF by name, any case")
+        << u"Paper.PDF"_s << QByteArray("not really") << false << u"pdf"_s;
+    QTest::newRow("PDF by content") << u"scan"_s << pdfBytes() << false << u"pdf"_s;
+    QTest::newRow("PDF content named .txt") << u"notes.txt"_s << pdfBytes() << false << u"pdf"_s;
+    QTest::newRow("prose, catch-all allowed")
+        << u"notes.txt"_s << QByteArray("words") << true << QString();
+    QTest::newRow("prose, catch-all refused")
+        << u"notes.txt"_s << QByteArray("words") << false << u"(none)"_s;
+    QTest::newRow("unknown kind refused")
+        << u"c.docx"_s << QByteArray("PK") << false << u"(none)"_s;
+}
+
+void TestImportExportManager::choosesThePlugin()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, allowAnyFile);
+    QFETCH(QString, format);
+    const QString path
+        = writeFile(m_dir.filePath(QString::fromLatin1(QTest::currentDataTag())), name, content);
+    ImportExportManager manager;
+    ImportExportManager::ImportError error = ImportExportManager::NoImportError;
+    std::unique_ptr<ImportJob> job(manager.importFromFile(path, allowAnyFile, &error));
+    QCOMPARE(formatOf(job.get()), format);
+    QCOMPARE(error,
+        job ? ImportExportManager::NoImportError : ImportExportManager::UnsupportedFormatError);
+    if (job) {
+        waitForImport(job.get());
+        QCOMPARE(job->friendlyName(), QFileInfo(path).baseName());
+    }
+}
+
+void TestImportExportManager::catchAllImportLandsInTheTargetFilter()
+{
+    const QByteArray bytes("plain words of a paper draft");
+    const QString path = writeFile(m_dir.filePath(u"catchall"_s), u"draft.v2.txt"_s, bytes);
+    MemoryLibrary library;
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportExportManager manager;
+    ImportJob *job = manager.importFromFile(path, true);
+    QVERIFY(job);
+    job->setAutoDelete(true);
+    ImportJobCollection collection({ job }, library.folder, &policy, &library.store);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    QVERIFY(finished.wait(20000));
+
+    const QList<Document::Pointer> documents
+        = finished.first().at(0).value<QList<Document::Pointer>>();
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"draft"_s);
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().hash(), sha1Hex(bytes));
+    QCOMPARE(document->files().first().localFilePath(), path);
+    QVERIFY(library.folder->accepts(document));
+    QCOMPARE(document->group(), library.group);
+}
+
+void TestImportExportManager::fileAlreadyInTheLibraryIsNotImportedAgain()
+{
+    // The same bytes under another name: the library's copy is found by its hash, from the
+    // import thread, through the documents model.
+    const QString original = writeFile(m_dir.filePath(u"known"_s), u"a.pdf"_s, pdfBytes());
+    const QString copy = writeFile(m_dir.filePath(u"known/other"_s), u"b.pdf"_s, pdfBytes());
+    MemoryLibrary library;
+    const Document::Pointer known = library.addDocument(
+        u"known"_s, { DocumentFile(sha1Hex(pdfBytes()), QUrl::fromLocalFile(original), QUrl()) });
+    DocumentsModel model(&library.store, nullptr);
+    ImportExportManager manager;
+    manager.setDocumentsModel(&model);
+
+    std::unique_ptr<ImportJob> job(manager.importFromFile(copy, true));
+    QVERIFY(job);
+    QSignalSpy existing(job.get(), &ImportJob::importExistingDocuments);
+    QVERIFY(waitForImport(job.get()).isEmpty());
+    QCOMPARE(existing.count(), 1);
+    QCOMPARE(existing.first().at(0).toStringList(), QStringList { known->uuid() });
+    QCOMPARE(job->existingDocumentsUuids(), QStringList { known->uuid() });
+}
+
+void TestImportExportManager::jobOutlivesItsManager()
+{
+    const QString path = writeFile(m_dir.filePath(u"orphan"_s), u"a.pdf"_s, pdfBytes() + "o");
+    MemoryLibrary library;
+    DocumentsModel model(&library.store, nullptr);
+    auto manager = std::make_unique<ImportExportManager>();
+    manager->setDocumentsModel(&model);
+    std::unique_ptr<ImportJob> job(manager->importFromFile(path, true));
+    QVERIFY(job);
+    manager.reset(); // the jobs it started go on
+    QVERIFY(!job->manager());
+    QCOMPARE(waitForImport(job.get()).size(), 1);
+}
+
+void TestImportExportManager::failuresAreReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("allowAnyFile");
+    QTest::newRow("missing PDF") << u"gone.pdf"_s << false;
+    QTest::newRow("missing file of no kind") << u"gone.bin"_s << true;
+    QTest::newRow("folder named as a PDF") << u"folder.pdf"_s << false;
+}
+
+void TestImportExportManager::failuresAreReported()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, allowAnyFile);
+    const QString folder = m_dir.filePath(u"failures"_s);
+    QDir().mkpath(folder + u"/folder.pdf"_s);
+    ImportExportManager manager;
+    std::unique_ptr<ImportJob> job(
+        manager.importFromFile(QDir(folder).filePath(name), allowAnyFile));
+    QVERIFY(job);
+    QSignalSpy errors(job.get(), &ImportJob::importError);
+    QSignalSpy completed(job.get(), &ImportJob::importCompleted);
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(0).value<ImportJob::Error>(), ImportJob::CannotReadFile);
+    QCOMPARE(completed.count(), 0);
+}
+
+void TestImportExportManager::urlNoPluginTakes_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("allowAnyFile");
+    QTest::newRow("folder-like URL, other scheme") << QUrl(u"ftp://example.org/papers/"_s) << true;
+    QTest::newRow("unknown kind, other scheme") << QUrl(u"ftp://example.org/a.docx"_s) << false;
+}
+
+void TestImportExportManager::urlNoPluginTakes()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, allowAnyFile);
+    ImportExportManager manager;
+    ImportExportManager::ImportError error = ImportExportManager::NoImportError;
+    QVERIFY(!manager.importFromUrl(url, allowAnyFile, &error));
+    QCOMPARE(error, ImportExportManager::UnsupportedFormatError);
+    QVERIFY(!manager.importJobForUrl(url));
+}
+
+void TestImportExportManager::webFileIsDownloadedThenImported_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("title"); // "<hash>" for the content hash
+    QTest::newRow("named as a PDF") << u"/files/paper.pdf"_s << QByteArray("application/pdf")
+                                    << u"pdf"_s << u"paper @ 127.0.0.1"_s;
+    QTest::newRow("PDF by its type, no name")
+        << u"/files/"_s << QByteArray("application/pdf") << u"pdf"_s << u"<hash> @ 127.0.0.1"_s;
+    QTest::newRow("unknown kind") << u"/files/page"_s << QByteArray("text/html") << QString()
+                                  << u"page @ 127.0.0.1"_s;
+}
+
+void TestImportExportManager::webFileIsDownloadedThenImported()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, format);
+    QFETCH(QString, title);
+    const QByteArray body = contentType == "application/pdf" ? pdfBytes() + path.toUtf8()
+                                                             : QByteArray("<p>a page</p>");
+    HttpTestServer server;
+    QVERIFY(server.isListening());
+    server.setResponse(path, { body, contentType, {} });
+    ImportExportManager manager;
+    const QUrl url = server.url(path);
+    std::unique_ptr<ImportJob> job(manager.importFromUrl(url, false));
+    QVERIFY(job);
+    QCOMPARE(manager.importJobForUrl(url), job.get());
+
+    const QList<Document::Pointer> documents = waitForImport(job.get());
+    QCOMPARE(formatOf(job.get()), format);
+    QCOMPARE(job->url(ImportJob::RemoteUrl), url);
+    QVERIFY(job->url(ImportJob::LocalUrl).isLocalFile());
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField),
+        QString(title).replace(u"<hash>"_s, sha1Hex(body)));
+    QCOMPARE(document->urls(), QList<QUrl> { url });
+    QCOMPARE(document->files().size(), 1);
+    QFile attached(document->files().first().localFilePath());
+    QVERIFY(attached.open(QIODevice::ReadOnly)); // the local copy stays for the library
+    QCOMPARE(attached.readAll(), body);
+    QTRY_VERIFY(!manager.importJobForUrl(job->url(ImportJob::LocalUrl)));
+}
+
+void TestImportExportManager::failedDownloadEndsTheJobWithAWarning()
+{
+    HttpTestServer server;
+    ImportExportManager manager;
+    const QUrl url = server.url(u"/missing.pdf"_s);
+    std::unique_ptr<ImportJob> job(manager.importFromUrl(url, true));
+    QVERIFY(job);
+    QSignalSpy completed(job.get(), &ImportJob::importCompleted);
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(completed.count(), 0);
+    QVERIFY(job->isCanceled());
+    QCOMPARE(job->warnings().size(), 1);
+    QVERIFY(job->warnings().first().contains(url.toString()));
+    QTRY_VERIFY(!manager.importJobForUrl(url));
+}
+
+void TestImportExportManager::importFilesSkipsRefusedFiles()
+{
+    const QString folder = m_dir.filePath(u"files"_s);
+    const QStringList paths = { writeFile(folder, u"a.pdf"_s, pdfBytes()),
+        writeFile(folder, u"b.docx"_s, "PK"), writeFile(folder, u"c.pdf"_s, pdfBytes() + "c") };
+    ImportExportManager manager;
+    Errors errors;
+    const QList<ImportJob *> jobs = manager.importFiles(paths, true, false, &errors);
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(errors,
+        (Errors { ImportExportManager::NoImportError, ImportExportManager::UnsupportedFormatError,
+            ImportExportManager::NoImportError }));
+    for (ImportJob *job : jobs) {
+        QVERIFY(job->autoDelete());
+        QSignalSpy destroyed(job, &QObject::destroyed);
+        QVERIFY(destroyed.wait(20000)); // deletes itself after finished
+    }
+}
+
+void TestImportExportManager::sameFileIsRefusedUntilItsJobFinishes()
+{
+    const QString path = writeFile(m_dir.filePath(u"twice"_s), u"a.pdf"_s, pdfBytes());
+    ImportExportManager manager;
+    std::unique_ptr<ImportJob> first(manager.importFromFile(path, true));
+    QVERIFY(first);
+    QCOMPARE(manager.importJobForUrl(QUrl::fromLocalFile(path)), first.get());
+    ImportExportManager::ImportError error = ImportExportManager::UnsupportedFormatError;
+    QVERIFY(!manager.importFromFile(path, true, &error));
+    QCOMPARE(error, ImportExportManager::NoImportError);
+
+    waitForImport(first.get());
+    QTRY_VERIFY(!manager.importJobForUrl(QUrl::fromLocalFile(path)));
+    std::unique_ptr<ImportJob> again(manager.importFromFile(path, true));
+    QVERIFY(again);
+    waitForImport(again.get());
+
+    // A job deleted before it ends does not block its file for good.
+    std::unique_ptr<ImportJob> dropped(manager.importFromFile(path, true));
+    QVERIFY(dropped);
+    dropped.reset();
+    std::unique_ptr<ImportJob> afterDrop(manager.importFromFile(path, true));
+    QVERIFY(afterDrop);
+    waitForImport(afterDrop.get());
+}
+
+void TestImportExportManager::pastedTextIsNeverRefused()
+{
+    ImportExportManager manager;
+    QMimeData data;
+    data.setText(u"some pasted prose"_s);
+    std::unique_ptr<ImportJob> first(manager.importFromMimeData(&data, true));
+    std::unique_ptr<ImportJob> second(manager.importFromMimeData(&data, true));
+    QVERIFY(first && second);
+    QVERIFY(first->plugin() && first->plugin()->formatName().isEmpty());
+    // The catch-all yields nothing for a buffer: a finished job without documents.
+    QVERIFY(waitForImport(first.get()).isEmpty());
+    QVERIFY(waitForImport(second.get()).isEmpty());
+    QVERIFY(!manager.importFromMimeData(&data, false));
+}
+
+void TestImportExportManager::postProcessorsRunBeforeTheCallersHandlers()
+{
+    const QString path = writeFile(m_dir.filePath(u"post"_s), u"a.pdf"_s, pdfBytes() + "post");
+    QStringList order;
+    RecordingPostProcessor processor(&order);
+    RecordingPostProcessor removed(&order);
+    ImportExportManager manager;
+    manager.installPostProcessor(&processor);
+    manager.installPostProcessor(&removed);
+    manager.installPostProcessor(&removed);
+    manager.removePostProcessor(&removed);
+    std::unique_ptr<ImportJob> job(manager.importFromFile(path, true));
+    QVERIFY(job);
+    connect(job.get(), &ImportJob::importCompleted, this, [&order] { order.append(u"caller"_s); });
+    const QList<Document::Pointer> documents = waitForImport(job.get());
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(order, (QStringList { u"post-processor"_s, u"caller"_s }));
+    QCOMPARE(processor.processed, documents);
+    QVERIFY(removed.processed.isEmpty());
+}
+
+void TestImportExportManager::folderScan_data()
+{
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("this folder") << false << QStringList { u"a.pdf"_s, u"b.ris"_s, u"c.docx"_s };
+    QTest::newRow("with sub-folders")
+        << true << QStringList { u"a.pdf"_s, u"b.ris"_s, u"c.docx"_s, u"d/e.pdf"_s };
+}
+
+void TestImportExportManager::folderScan()
+{
+    QFETCH(bool, recursive);
+    QFETCH(QStringList, found);
+    const QString folder = m_dir.filePath(u"scan"_s);
+    writeFile(folder, u"a.pdf"_s, pdfBytes());
+    writeFile(folder, u"b.ris"_s, "TY  - JOUR\n");
+    writeFile(folder, u"c.docx"_s, "PK");
+    writeFile(folder, u".hidden.pdf"_s, pdfBytes());
+    writeFile(folder + u"/d"_s, u"e.pdf"_s, pdfBytes());
+    QFile::link(folder + u"/d"_s, folder + u"/link"_s); // neither reported nor followed
+    ImportExportManager manager;
+    const QList<ImportFolderJob *> jobs = manager.importFolder(folder, recursive);
+    QCOMPARE(jobs.size(), 1);
+    std::unique_ptr<ImportFolderJob> job(jobs.first());
+    QSignalSpy foundFiles(job.get(), qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(foundFiles.count(), 1);
+    QStringList relative;
+    const QStringList paths = foundFiles.first().at(0).toStringList();
+    for (const QString &path : paths)
+        relative.append(QDir(folder).relativeFilePath(path));
+    relative.sort();
+    QCOMPARE(relative, found);
+}
+
+void TestImportExportManager::nameFilters()
+{
+    ImportExportManager manager;
+    QCOMPARE(manager.importNameFilters({ ImportPlugin::DocumentFormat }),
+        (QStringList {
+            u"All supported formats (*.pdf *)"_s, u"PDF (*.pdf)"_s, u"All Files (*)"_s }));
+    QCOMPARE(manager.importNameFilters({ ImportPlugin::ReferenceFormat }),
+        (QStringList { u"All supported formats (*.txt)"_s, u"Text (*.txt)"_s }));
+    QCOMPARE(manager.importNameFilters({}).first(), u"All supported formats (*.pdf *.txt *)"_s);
+    QCOMPARE(manager.importNameFilterByFormat(u"pdf"_s), u"PDF (*.pdf)"_s);
+    QCOMPARE(manager.importNameFilterByFormat(u"no-such-format"_s), QString());
+    QCOMPARE(manager.importNameFilterByTitle(u"Text"_s), u"Text (*.txt)"_s);
+    QVERIFY(manager.canImportFromFile(u"anything.at.all"_s));
+    QVERIFY(manager.canImportFromUrlByPluginOfType(
+        QUrl::fromLocalFile(u"/a/b.PDF"_s), ImportPlugin::DocumentFormat));
+    QVERIFY(!manager.canImportFromUrlByPluginOfType(
+        QUrl::fromLocalFile(u"/a/b.txt"_s), ImportPlugin::ReferenceFormat));
+}
+
+void TestImportExportManager::exportPicksTheWriterByName()
+{
+    ImportPluginRegistry registry;
+    registry.registerExportPlugin(new TitleExportPlugin()); // owned by the registry
+    ImportExportManager manager;
+    manager.setPluginRegistry(&registry);
+    QCOMPARE(manager.exportNameFilters(), QStringList { u"Titles (*.xml)"_s });
+
+    const QList<Document::Pointer> documents = titledDocuments(2);
+    documents.at(1)->setFieldValue(Document::CitationKeyField, u"given"_s);
+    QVERIFY(!manager.exportToFile(m_dir.filePath(u"export-without-suffix"_s), documents));
+    QVERIFY(!manager.exportToFile(m_dir.filePath(u"no-such-folder/out.xml"_s), documents));
+
+    const QString path = m_dir.filePath(u"out.XML"_s);
+    std::unique_ptr<ExportJob> job(manager.exportToFile(path, documents));
+    QVERIFY(job);
+    QCOMPARE(job->url(), QUrl::fromLocalFile(path));
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    // Copies of every field, carrying the keys given to the library's documents.
+    QCOMPARE(QString::fromUtf8(written.readAll()),
+        documents.at(0)->uuid() + u" d0 key1\n"_s + documents.at(1)->uuid() + u" d1 given\n"_s);
+    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::CitationKeyField), u"key1"_s);
+}
+
+void TestImportExportManager::secondManagerSharesThePlugins()
+{
+    ImportExportManager first;
+    ImportExportManager second;
+    QVERIFY(first.pluginRegistry());
+    QCOMPARE(second.pluginRegistry(), first.pluginRegistry());
+    QCOMPARE(first.pluginRegistry()->importPlugins().size(), 3);
+    QVERIFY(dynamic_cast<DefaultImportPlugin *>(first.pluginRegistry()->importPlugins().last()));
+}
+
+QTEST_GUILESS_MAIN(TestImportExportManager)
+#include "tst_ImportExportManager.moc"

@@ -1,0 +1,269 @@
+#include "ImportTestSupport.h"
+
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QSet<Document::Pointer> reported(const QSignalSpy &spy)
+{
+    const QList<Document::Pointer> documents = spy.last().at(0).value<QList<Document::Pointer>>();
+    return QSet<Document::Pointer>(documents.cbegin(), documents.cend());
+}
+
+Document::Pointer importedDocument(const QString &title, const QString &hash, const QUrl &file)
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, title);
+    if (!hash.isEmpty())
+        document->setFiles({ DocumentFile(hash, file, QUrl()) });
+    return document;
+}
+
+} // namespace
+
+class TestImportJobCollection : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerRecordTypes(); }
+    void withoutFinderDocumentsArriveAsEachJobCompletes();
+    void duplicates_data();
+    void duplicates();
+    void closestDocument_data();
+    void closestDocument();
+    void existingFileIsPutIntoTheTarget();
+    void existingFileReportOfUnknownUuidsAddsNothing();
+    void readOnlyGroupReceivesNothing();
+    void removedTargetHandsOverToItsParent();
+    void documentRemovedFromLibraryIsNotReported();
+    void nullJobDoesNotKeepTheBatchOpen();
+};
+
+void TestImportJobCollection::withoutFinderDocumentsArriveAsEachJobCompletes()
+{
+    MemoryLibrary library;
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob first(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/a.pdf"_s));
+    ImportJob second(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/b.pdf"_s));
+    ImportJobCollection collection({ &first, &second }, library.folder, &policy, &library.store);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+
+    const Document::Pointer a = importedDocument(u"a"_s, QString(), QUrl());
+    Q_EMIT first.importCompleted({ a });
+    QVERIFY(library.folder->accepts(a));
+    QCOMPARE(a->group(), library.group);
+    Q_EMIT first.finished();
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!collection.allTasksFinished());
+
+    const Document::Pointer b = importedDocument(u"b"_s, QString(), QUrl());
+    Q_EMIT second.importCompleted({ b });
+    Q_EMIT second.finished();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(reported(finished), (QSet<Document::Pointer> { a, b }));
+    QVERIFY(collection.allTasksFinished());
+}
+
+// Which document ends in the target when the imported one has library duplicates.
+struct DuplicateCase
+{
+    QList<int> duplicateFiles; // per duplicate: 0 no file, 1 the imported file, 2 another file
+    bool importedKept; // the new document goes to the target itself
+    QList<int> filesAfter; // per duplicate: number of files afterwards
+};
+Q_DECLARE_METATYPE(DuplicateCase)
+
+void TestImportJobCollection::duplicates_data()
+{
+    QTest::addColumn<DuplicateCase>("row");
+    QTest::newRow("duplicate without files takes the file")
+        << DuplicateCase { { 0 }, false, { 1 } };
+    QTest::newRow("every duplicate carries other files")
+        << DuplicateCase { { 2, 2 }, true, { 1, 1 } };
+    QTest::newRow("duplicate holds the file already") << DuplicateCase { { 1 }, false, { 1 } };
+    QTest::newRow("one of two declines") << DuplicateCase { { 2, 0 }, false, { 1, 1 } };
+}
+
+void TestImportJobCollection::duplicates()
+{
+    QFETCH(DuplicateCase, row);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.path(), u"paper.pdf"_s, pdfBytes());
+    const QString hash = sha1Hex(pdfBytes());
+    const QString otherPath = writeFile(dir.path(), u"other.pdf"_s, "other");
+
+    MemoryLibrary library;
+    QList<Document::Pointer> existing;
+    for (int kind : std::as_const(row.duplicateFiles)) {
+        QList<DocumentFile> files;
+        if (kind == 1)
+            files.append(DocumentFile(hash, QUrl::fromLocalFile(path), QUrl()));
+        else if (kind == 2)
+            files.append(DocumentFile(sha1Hex("other"), QUrl::fromLocalFile(otherPath), QUrl()));
+        existing.append(library.addDocument(u"existing"_s, files));
+    }
+
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(path));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    auto *finder = new TableDuplicateFinder(); // owned by the collection
+    collection.setDuplicateFinder(finder);
+    QSignalSpy searches(&collection, &ImportJobCollection::duplicateSearchStarted);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+
+    const Document::Pointer imported = importedDocument(u"new"_s, hash, QUrl::fromLocalFile(path));
+    finder->duplicates.insert(imported, existing);
+    Q_EMIT job.importCompleted({ imported });
+    Q_EMIT job.finished();
+    QCOMPARE(searches.count(), 1);
+    QCOMPARE(searches.at(0).at(0).value<WorkerJob *>()->priority(), -1);
+    QVERIFY(finished.wait());
+
+    QCOMPARE(imported->group() != nullptr, row.importedKept);
+    const QSet<Document::Pointer> listed = reported(finished);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.contains(imported), row.importedKept);
+    QVERIFY(library.folder->accepts(*listed.cbegin()));
+    for (qsizetype i = 0; i < existing.size(); ++i)
+        QCOMPARE(existing.at(i)->files().size(), row.filesAfter.at(i));
+    if (!row.importedKept && row.duplicateFiles.first() == 0)
+        QCOMPARE(existing.first()->files().first().hash(), hash);
+}
+
+void TestImportJobCollection::closestDocument_data()
+{
+    QTest::addColumn<bool>("firstInTarget");
+    QTest::addColumn<bool>("firstConfirmed");
+    QTest::addColumn<bool>("secondInTarget");
+    QTest::addColumn<bool>("secondConfirmed");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("target group beats confirmed") << false << true << true << false << 1;
+    QTest::newRow("confirmed beats unconfirmed target") << true << false << false << true << 1;
+    QTest::newRow("confirmed target stays") << true << true << false << true << 0;
+}
+
+void TestImportJobCollection::closestDocument()
+{
+    QFETCH(bool, firstInTarget);
+    QFETCH(bool, firstConfirmed);
+    QFETCH(bool, secondInTarget);
+    QFETCH(bool, secondConfirmed);
+    QFETCH(int, chosen);
+    MemoryLibrary library;
+    Group other(u"Other"_s, nullptr, &library.store);
+    const auto make = [&](bool inTarget, bool confirmed) {
+        Document::Pointer document = Document::create();
+        document->setFieldValue(Document::ConfirmedField, confirmed);
+        (inTarget ? static_cast<Group *>(library.group) : &other)->accept({ document });
+        return document;
+    };
+    const QList<Document::Pointer> candidates
+        = { make(firstInTarget, firstConfirmed), make(secondInTarget, secondConfirmed) };
+    ImportJobCollection collection({}, library.folder, nullptr, &library.store);
+    QCOMPARE(collection.closestDocument({}, candidates), candidates.at(chosen));
+}
+
+void TestImportJobCollection::existingFileIsPutIntoTheTarget()
+{
+    MemoryLibrary library;
+    Group other(u"Other"_s, nullptr, &library.store);
+    const Document::Pointer elsewhere = Document::create();
+    other.accept({ elsewhere });
+    const Document::Pointer known = library.addDocument(u"known"_s);
+    library.store.setGroups({ library.group, &other });
+
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/known.pdf"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    collection.setDuplicateFinder(new TableDuplicateFinder()); // owned by the collection
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+
+    // The document of the target's group wins over the first one listed.
+    Q_EMIT job.importExistingDocuments({ elsewhere->uuid(), known->uuid() });
+    Q_EMIT job.finished();
+    QVERIFY(finished.wait());
+    QCOMPARE(reported(finished), QSet<Document::Pointer> { known });
+    QVERIFY(library.folder->accepts(known));
+    QVERIFY(!library.folder->accepts(elsewhere));
+}
+
+void TestImportJobCollection::existingFileReportOfUnknownUuidsAddsNothing()
+{
+    MemoryLibrary library;
+    ImportJob job(nullptr, nullptr, QUrl());
+    ImportJobCollection collection({ &job }, library.folder, nullptr, &library.store);
+    collection.setDuplicateFinder(new TableDuplicateFinder()); // owned by the collection
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    Q_EMIT job.importExistingDocuments({ u"{no-such-document}"_s });
+    Q_EMIT job.finished();
+    QCOMPARE(finished.count(), 1); // an empty search finishes at once
+    QVERIFY(reported(finished).isEmpty());
+}
+
+void TestImportJobCollection::readOnlyGroupReceivesNothing()
+{
+    MemoryLibrary library;
+    library.group->setPermissions(Group::ReadOnly);
+    ImportJob job(nullptr, nullptr, QUrl());
+    ImportJobCollection collection({ &job }, library.folder, nullptr, &library.store);
+    const Document::Pointer document = importedDocument(u"a"_s, QString(), QUrl());
+    Q_EMIT job.importCompleted({ document });
+    QVERIFY(document->group() == nullptr);
+    QVERIFY(!library.folder->accepts(document));
+}
+
+void TestImportJobCollection::removedTargetHandsOverToItsParent()
+{
+    MemoryLibrary library;
+    auto *inner = new Folder(u"Inner"_s, library.folder, library.folder,
+        &library.store); // owned by its parent folder
+    ImportJob job(nullptr, nullptr, QUrl());
+    ImportJobCollection collection({ &job }, inner, nullptr, &library.store);
+    Q_EMIT library.folder->aboutToRemoveChildFilter(inner);
+    QCOMPARE(collection.filter(), library.folder);
+
+    const Document::Pointer document = importedDocument(u"a"_s, QString(), QUrl());
+    Q_EMIT job.importCompleted({ document });
+    QVERIFY(library.folder->accepts(document));
+
+    // The new target is watched in turn.
+    Q_EMIT library.group->aboutToRemoveChildFilter(library.folder);
+    QCOMPARE(collection.filter(), library.group);
+}
+
+void TestImportJobCollection::documentRemovedFromLibraryIsNotReported()
+{
+    MemoryLibrary library;
+    ImportJob job(nullptr, nullptr, QUrl());
+    ImportJobCollection collection({ &job }, library.folder, nullptr, &library.store);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    const Document::Pointer kept = importedDocument(u"kept"_s, QString(), QUrl());
+    const Document::Pointer removed = importedDocument(u"removed"_s, QString(), QUrl());
+    Q_EMIT job.importCompleted({ kept, removed });
+    removed->notifyRemoved();
+    Q_EMIT job.finished();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(reported(finished), QSet<Document::Pointer> { kept });
+}
+
+void TestImportJobCollection::nullJobDoesNotKeepTheBatchOpen()
+{
+    MemoryLibrary library;
+    ImportJob job(nullptr, nullptr, QUrl());
+    ImportJobCollection collection({ nullptr, &job }, library.folder, nullptr, &library.store);
+    QCOMPARE(collection.jobs().size(), 1);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    Q_EMIT job.finished();
+    QCOMPARE(finished.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestImportJobCollection)
+#include "tst_ImportJobCollection.moc"
