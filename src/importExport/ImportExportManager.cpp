@@ -1,0 +1,640 @@
+#include "ImportExportManager.h"
+
+#include "DefaultImportPlugin.h"
+#include "ExportJob.h"
+#include "ExportPlugin.h"
+#include "ImportFolderJob.h"
+#include "ImportJob.h"
+#include "ImportPluginRegistry.h"
+#include "ImportPostProcessor.h"
+#include "PdfImportPlugin.h"
+#include "TextImportPlugin.h"
+
+#include <data/models/DocumentsModel.h>
+#include <localData/AbbreviationsStore.h>
+#include <network/FileDownloader.h>
+#include <network/NetworkAccess.h>
+#include <shared/DebugLog.h>
+#include <shared/QuilleryLocale.h>
+#include <shared/RunWorkerJobTask.h>
+#include <shared/GlobalSettings.h>
+#include <shared/TaskThread.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSemaphore>
+#include <QSet>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<TaskThread> ImportExportManager::m_workerThread;
+ImportPluginRegistry *ImportExportManager::m_globalRegistry = nullptr;
+
+namespace {
+
+bool isWebScheme(const QUrl &url)
+{
+    return url.scheme().startsWith(u"http"_s);
+}
+
+// The part of the URL's text after its last '/'.
+QString nameOfUrl(const QUrl &url)
+{
+    const QString text = url.toString();
+    const qsizetype slash = text.lastIndexOf(u'/');
+    return slash < 0 ? text : text.mid(slash + 1);
+}
+
+bool isDefaultPlugin(const ImportPlugin *plugin)
+{
+    return dynamic_cast<const DefaultImportPlugin *>(plugin) != nullptr;
+}
+
+} // namespace
+
+ImportExportManager::ImportExportManager(QObject *parent)
+    : QObject(parent)
+    , m_networkAccess(NetworkAccess::sharedNetworkAccess()->manager())
+{
+    if (!m_workerThread)
+        createProcessWideState();
+    m_registry = m_globalRegistry;
+}
+
+ImportExportManager::~ImportExportManager() = default;
+
+void ImportExportManager::createProcessWideState()
+{
+    qRegisterMetaType<QList<Document::Pointer>>("QList<Document::Pointer>");
+    m_workerThread = std::make_unique<TaskThread>();
+    m_workerThread->setObjectName(u"ImportThread"_s);
+
+    auto *pdf = new PdfImportPlugin(); // owned by the registry below
+    if (Settings::global()->value(Settings::General_SkipMetadataExtraction).toBool())
+        pdf->setExtractionMode(PdfImportPlugin::ExtractionMode::SkipMetadata);
+
+    m_globalRegistry = new ImportPluginRegistry(); // deleted by cleanup()
+    m_globalRegistry->registerImportPlugin(pdf);
+    // The reference formats register themselves here as they come: BibTeX, RIS and EndNote
+    // XML before the text plug-in, Zotero and Ovid-Medlars after it.
+    m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
+    m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
+    qAddPostRoutine(&ImportExportManager::cleanup);
+}
+
+void ImportExportManager::cleanup()
+{
+    if (m_workerThread) {
+        m_workerThread->cancel();
+        m_workerThread->quit();
+        m_workerThread->wait();
+        m_workerThread.reset();
+    }
+    std::unique_ptr<ImportPluginRegistry> registry(m_globalRegistry);
+    m_globalRegistry = nullptr;
+}
+
+// Import entry points.
+
+ImportJob *ImportExportManager::importFromUrl(
+    const QUrl &url, bool allowAnyFile, ImportExportManager::ImportError *error)
+{
+    if (error)
+        *error = NoImportError;
+    ImportPlugin *plugin = findImportPlugin(QString(), url, nullptr, allowAnyFile);
+    if (!plugin) {
+        if (isWebScheme(url)) {
+            ImportJob *job = createImportJob(nullptr, url, error);
+            if (job)
+                startDownload(job);
+            return job;
+        }
+        if (error)
+            *error = UnsupportedFormatError;
+        return nullptr;
+    }
+    ImportJob *job = createImportJob(plugin, url, error);
+    if (!job)
+        return nullptr;
+    const QString path = url.toLocalFile();
+    if (!path.isEmpty()) {
+        job->setDevice(new QFile(path)); // owned by the job, which opens it
+        job->setFriendlyName(QFileInfo(path).baseName());
+        startJob(job);
+    } else {
+        startDownload(job);
+    }
+    return job;
+}
+
+ImportJob *ImportExportManager::importFromFile(
+    const QString &path, bool allowAnyFile, ImportExportManager::ImportError *error)
+{
+    return importFromUrl(QUrl::fromLocalFile(path), allowAnyFile, error);
+}
+
+QList<ImportJob *> ImportExportManager::importFiles(const QStringList &paths, bool autoDelete,
+    bool allowAnyFile, QList<ImportExportManager::ImportError> *errors)
+{
+    QList<ImportJob *> jobs;
+    for (const QString &path : paths) {
+        ImportError error = NoImportError;
+        ImportJob *job = importFromUrl(QUrl::fromLocalFile(path), allowAnyFile, &error);
+        if (errors)
+            errors->append(error);
+        if (job) {
+            job->setAutoDelete(autoDelete);
+            jobs.append(job);
+        } else {
+            LOG_STANDARD << "Failed to import documents from" << path << int(error);
+        }
+    }
+    return jobs;
+}
+
+QList<ImportJob *> ImportExportManager::importFiles(const QList<QFileInfo> &files,
+    bool autoDelete, bool allowAnyFile, QList<ImportExportManager::ImportError> *errors)
+{
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QFileInfo &file : files)
+        paths.append(file.absoluteFilePath());
+    return importFiles(paths, autoDelete, allowAnyFile, errors);
+}
+
+ImportJob *ImportExportManager::importFromData(
+    const QByteArray &data, bool allowAnyFile, ImportExportManager::ImportError *)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    ImportPlugin *plugin = findImportPlugin(QString(), QUrl(), buffer.get(), allowAnyFile);
+    if (!plugin)
+        return nullptr;
+    ImportJob *job = createImportJob(plugin, QUrl());
+    LOG_ASSERT(job, return nullptr);
+    buffer->open(QIODevice::ReadOnly);
+    job->setDevice(buffer.release()); // owned by the job
+    startJob(job);
+    return job;
+}
+
+ImportJob *ImportExportManager::importFromMimeData(
+    const QMimeData *data, bool allowAnyFile, ImportExportManager::ImportError *error)
+{
+    if (!data)
+        return nullptr;
+    return importFromData(data->data(u"text/plain"_s), allowAnyFile, error);
+}
+
+QList<ImportFolderJob *> ImportExportManager::importFolder(const QString &path, bool recursive)
+{
+    auto *job = new ImportFolderJob(path,
+        recursive ? ScanFolderJob::Recursive : ScanFolderJob::NonRecursive, this,
+        nullptr); // owned by the caller, who gets it back
+    startJob(job);
+    return { job };
+}
+
+// Choosing plug-ins.
+
+ImportPlugin *ImportExportManager::findImportPlugin(
+    const QString &mimeType, const QUrl &url, QIODevice *device, bool allowAnyFile) const
+{
+    ImportPlugin *result = nullptr;
+    ImportPlugin *candidate = nullptr;
+    if (!mimeType.isEmpty()) {
+        ImportPlugin *byMime = importPluginForMimeType(mimeType);
+        if (byMime && !isDefaultPlugin(byMime))
+            result = byMime;
+        else
+            candidate = byMime;
+    }
+    if (!result) {
+        ImportPlugin *byName = importPluginForUrl(url, false);
+        if (byName && !isDefaultPlugin(byName))
+            result = byName;
+        else if (byName)
+            candidate = byName;
+    }
+    if (!result) {
+        ImportPlugin *byContent = nullptr;
+        if (device && !device->isSequential()
+            && (device->isOpen() || device->open(QIODevice::ReadOnly))) {
+            byContent = importPluginForContent(device);
+            device->close();
+        } else if (const QString path = url.toLocalFile(); !path.isEmpty()) {
+            QFile file(path);
+            // An unreadable file reads as empty: only the catch-all accepts it.
+            (void)file.open(QIODevice::ReadOnly);
+            byContent = importPluginForContent(&file);
+        }
+        result = byContent ? byContent : candidate;
+    }
+    if (!allowAnyFile && isDefaultPlugin(result))
+        return nullptr;
+    return result;
+}
+
+ImportPlugin *ImportExportManager::importPluginForUrl(
+    const QUrl &url, bool checkType, ImportPlugin::Type type) const
+{
+    const QString name = nameOfUrl(url);
+    if (name.isEmpty() || !m_registry)
+        return nullptr;
+    const QList<ImportPlugin *> plugins = m_registry->importPlugins();
+    for (ImportPlugin *plugin : plugins) {
+        if (plugin->isMetaPlugin() || !plugin->urlPattern().exactMatch(name))
+            continue;
+        if (checkType && plugin->type() != type)
+            continue;
+        return plugin;
+    }
+    return nullptr;
+}
+
+ImportPlugin *ImportExportManager::importPluginForMimeType(const QString &mimeType) const
+{
+    if (!m_registry)
+        return nullptr;
+    const QList<ImportPlugin *> plugins = m_registry->importPlugins();
+    for (ImportPlugin *plugin : plugins) {
+        if (!plugin->isMetaPlugin() && plugin->mimeTypes().contains(mimeType))
+            return plugin;
+    }
+    return nullptr;
+}
+
+ImportPlugin *ImportExportManager::importPluginForContent(QIODevice *device) const
+{
+    if (!device || !m_registry)
+        return nullptr;
+    const QList<ImportPlugin *> plugins = m_registry->importPlugins();
+    for (ImportPlugin *plugin : plugins) {
+        const qint64 position = device->pos();
+        if (plugin->canImportFrom(device))
+            return plugin;
+        device->seek(position);
+    }
+    return nullptr;
+}
+
+bool ImportExportManager::canImportFromUrl(const QUrl &url) const
+{
+    return importPluginForUrl(url, false) != nullptr;
+}
+
+bool ImportExportManager::canImportFromUrlByPluginOfType(
+    const QUrl &url, ImportPlugin::Type type) const
+{
+    return importPluginForUrl(url, true, type) != nullptr;
+}
+
+bool ImportExportManager::canImportFromFile(const QString &fileName) const
+{
+    if (!m_registry)
+        return false;
+    const QList<ImportPlugin *> plugins = m_registry->importPlugins();
+    for (ImportPlugin *plugin : plugins) {
+        if (plugin->urlPattern().exactMatch(fileName))
+            return true;
+    }
+    return false;
+}
+
+// Jobs.
+
+ImportJob *ImportExportManager::createImportJob(
+    ImportPlugin *plugin, const QUrl &url, ImportExportManager::ImportError *)
+{
+    auto job = std::make_unique<ImportJob>(plugin, nullptr, url, nullptr);
+    job->setManager(this);
+    const QString text = url.toString();
+    if (!text.isEmpty()) {
+        QMutexLocker locker(&m_jobsLock);
+        if (m_jobs.containsValue(text))
+            return nullptr; // an import of the same URL is queued or running
+        m_jobs.insert(job.get(), text);
+    }
+    if (plugin)
+        job->setProgress(0, plugin->steps());
+    ImportJob *created = job.release(); // owned by the caller, or by itself with auto-delete
+    connect(created, &ImportJob::importCompleted, this, &ImportExportManager::importCompleted);
+    connect(created, &WorkerJob::finished, this,
+        [this, created] { importJobFinished(created); });
+    // A job deleted before it finished must not keep its URL from being imported again.
+    connect(created, &QObject::destroyed, this, [this, created] {
+        QMutexLocker locker(&m_jobsLock);
+        m_jobs.removeKey(created);
+    });
+    return created;
+}
+
+void ImportExportManager::startJob(WorkerJob *job)
+{
+    LOG_ASSERT(job && m_workerThread, return);
+    m_workerThread->enqueueLater(
+        Task::Pointer(new RunWorkerJobTask(job, job->destroyMutex()))); // shared by the queue
+    m_workerThread->start(QThread::InheritPriority);
+}
+
+void ImportExportManager::importJobFinished(ImportJob *job)
+{
+    QMutexLocker locker(&m_jobsLock);
+    if (!job) {
+        LOG_STANDARD << "Import job finished - no sender.";
+        return;
+    }
+    m_jobs.removeKey(job);
+}
+
+void ImportExportManager::updateJobUrl(ImportJob *job, const QString &url)
+{
+    LOG_ASSERT(job, return);
+    job->setUrl(QUrl(url));
+    QMutexLocker locker(&m_jobsLock);
+    m_jobs.removeKey(job);
+    m_jobs.insert(job, url);
+}
+
+ImportJob *ImportExportManager::importJobForUrl(const QUrl &url) const
+{
+    QMutexLocker locker(&m_jobsLock);
+    return m_jobs.key(url.toString(), nullptr);
+}
+
+// Downloads.
+
+void ImportExportManager::startDownload(ImportJob *job)
+{
+    LOG_ASSERT(job, return);
+    auto *downloader = new FileDownloader(m_networkAccess, this);
+    connect(downloader, &FileDownloader::downloadProgress, this,
+        [this, downloader](qint64 received, qint64 total) {
+            downloadProgress(downloader, received, total);
+        });
+    connect(downloader, &FileDownloader::finished, this,
+        [this, downloader] { downloadCompleted(downloader); });
+    connect(job, &WorkerJob::canceled, downloader, &FileDownloader::cancel);
+    downloader->download(job->url(ImportJob::LocalUrl));
+}
+
+ImportJob *ImportExportManager::importJobOfDownload(FileDownloader *downloader) const
+{
+    return downloader ? importJobForUrl(downloader->url()) : nullptr;
+}
+
+void ImportExportManager::downloadProgress(
+    FileDownloader *downloader, qint64 received, qint64 total)
+{
+    ImportJob *job = importJobOfDownload(downloader);
+    if (!job)
+        return;
+    const QuilleryLocale locale;
+    QString message;
+    if (total > 0) {
+        message = tr("Downloading - %1 of %2 completed")
+                      .arg(locale.formatByteSize(quint64(received), 1),
+                          locale.formatByteSize(quint64(total), 1));
+        job->setProgress(int(received), int(total));
+    } else {
+        message = tr("Downloading - %1 completed").arg(locale.formatByteSize(quint64(received), 1));
+        job->setProgress(0, 0);
+    }
+    job->setProgressMessage(message);
+}
+
+void ImportExportManager::downloadCompleted(FileDownloader *downloader)
+{
+    LOG_ASSERT(downloader, return);
+    ImportJob *job = importJobOfDownload(downloader);
+    downloader->deleteLater();
+    if (!job) {
+        LOG_STANDARD << "download finished without its job" << downloader->url().toString();
+        return;
+    }
+    if (!downloader->error().isEmpty()) {
+        LOG_STANDARD << "download failed.  Error" << downloader->error();
+        job->addWarning(tr("Problem downloading file from %1, the error was %2")
+                            .arg(downloader->url().toString(), downloader->error()));
+        job->cancel();
+    }
+    if (job->isCanceled()) {
+        // Runs, does nothing and finishes, which takes it out of the registry.
+        startJob(job);
+        return;
+    }
+    const FileDownloader::FileInfo info = downloader->fileInfo();
+    const QUrl localUrl = QUrl::fromLocalFile(info.localPath);
+    job->setDevice(new QFile(info.localPath)); // owned by the job
+    updateJobUrl(job, localUrl.toString());
+    job->setPlugin(findImportPlugin(info.mimeType, localUrl, job->device(), true));
+    QString name = info.fileName.isEmpty() ? info.contentHash : QFileInfo(info.fileName).baseName();
+    if (!downloader->url().host().isEmpty())
+        name += u" @ "_s + downloader->url().host();
+    job->setFriendlyName(name);
+    startJob(job);
+}
+
+// Post-processing and configuration.
+
+void ImportExportManager::importCompleted(QList<Document::Pointer> documents)
+{
+    const QList<ImportPostProcessor *> processors = m_postProcessors;
+    for (ImportPostProcessor *processor : processors) {
+        LOG_VERBOSE << "starting DOI post processing";
+        processor->process(documents);
+        LOG_VERBOSE << "scheduled DOI post processing";
+    }
+}
+
+void ImportExportManager::installPostProcessor(ImportPostProcessor *processor)
+{
+    if (processor)
+        m_postProcessors.append(processor);
+}
+
+void ImportExportManager::removePostProcessor(ImportPostProcessor *processor)
+{
+    m_postProcessors.removeAll(processor);
+}
+
+void ImportExportManager::setDocumentsModel(DocumentsModel *model)
+{
+    m_documentsModel = model;
+}
+
+DocumentsModel *ImportExportManager::documentsModel() const
+{
+    return m_documentsModel;
+}
+
+void ImportExportManager::setAbbreviationsStore(AbbreviationsStore *store)
+{
+    m_abbreviationsStore = store;
+}
+
+void ImportExportManager::setPluginRegistry(ImportPluginRegistry *registry)
+{
+    m_registry = registry;
+}
+
+ImportPluginRegistry *ImportExportManager::pluginRegistry() const
+{
+    return m_registry;
+}
+
+QStringList ImportExportManager::existingDocuments(const QString &contentHash) const
+{
+    return existingDocuments(contentHash, nullptr);
+}
+
+QStringList ImportExportManager::existingDocuments(
+    const QString &contentHash, const WorkerJob *job) const
+{
+    if (QThread::currentThread() == thread())
+        return m_documentsModel ? m_documentsModel->documentsFromContentHash(contentHash)
+                                : QStringList();
+
+    // The model reads the library database, whose connection belongs to the manager's
+    // thread: ask there, and give up when the job is canceled meanwhile.
+    struct Answer
+    {
+        QSemaphore ready;
+        QStringList uuids;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const QPointer<const ImportExportManager> manager(this);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [answer, manager, contentHash] {
+            if (manager && manager->m_documentsModel)
+                answer->uuids = manager->m_documentsModel->documentsFromContentHash(contentHash);
+            answer->ready.release();
+        },
+        Qt::QueuedConnection);
+    while (!answer->ready.tryAcquire(1, 50)) {
+        if (job && job->isCanceled())
+            return {};
+    }
+    return answer->uuids;
+}
+
+// Export.
+
+ExportJob *ImportExportManager::exportToUrl(
+    const QUrl &url, const QList<Document::Pointer> &documents)
+{
+    const QString path = url.toLocalFile();
+    if (path.isEmpty() || !m_registry)
+        return nullptr;
+    ExportPlugin *plugin = nullptr;
+    const QList<ExportPlugin *> plugins = m_registry->exportPlugins();
+    for (ExportPlugin *candidate : plugins) {
+        if (candidate->urlPattern().exactMatch(path)) {
+            plugin = candidate;
+            break;
+        }
+    }
+    if (!plugin)
+        return nullptr;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return nullptr;
+    ExportJob *job = createExportJob(plugin, file.release(), documents); // the job owns the file
+    job->setUrl(url);
+    startJob(job);
+    return job;
+}
+
+ExportJob *ImportExportManager::exportToFile(
+    const QString &path, const QList<Document::Pointer> &documents)
+{
+    return exportToUrl(QUrl::fromLocalFile(path), documents);
+}
+
+ExportJob *ImportExportManager::createExportJob(
+    ExportPlugin *plugin, QIODevice *device, const QList<Document::Pointer> &documents)
+{
+    if (plugin && plugin->requiresCitationKeys()) {
+        QSet<QString> keys;
+        for (const Document::Pointer &document : documents) {
+            const QString key = document->fieldValue<QString>(Document::CitationKeyField);
+            if (!key.isEmpty())
+                keys.insert(key);
+        }
+        plugin->generateCitationKeys(&keys, documents);
+    }
+    QList<Document::Pointer> copies;
+    copies.reserve(documents.size());
+    QHash<QString, QString> abbreviations;
+    for (const Document::Pointer &document : documents) {
+        const Document::Pointer copy = Document::create(u"dummy-uuid"_s);
+        copy->setFields(document->fields());
+        copies.append(copy);
+        const QString publication = document->fieldValue<QString>(Document::PublicationField);
+        if (m_abbreviationsStore && !abbreviations.contains(publication))
+            abbreviations.insert(
+                publication, m_abbreviationsStore->abbreviationOrPublication(publication));
+    }
+    auto *job = new ExportJob(plugin, device, copies, abbreviations,
+        nullptr); // owned by the caller
+    job->setProgress(0, plugin ? plugin->steps() : 1);
+    job->setAutoDeleteDocuments(true);
+    return job;
+}
+
+// File-dialog filters.
+
+QStringList ImportExportManager::importNameFilters(const QList<ImportPlugin::Type> &types) const
+{
+    QStringList filters;
+    QString patterns;
+    const QList<ImportPlugin *> plugins
+        = m_registry ? m_registry->importPlugins() : QList<ImportPlugin *>();
+    for (ImportPlugin *plugin : plugins) {
+        if (!types.isEmpty() && !types.contains(plugin->type()))
+            continue;
+        if (!patterns.isEmpty())
+            patterns += u' ';
+        patterns += plugin->urlPattern().pattern();
+        filters.append(plugin->nameFilter());
+    }
+    filters.prepend(tr("All supported formats (%1)").arg(patterns));
+    return filters;
+}
+
+QString ImportExportManager::importNameFilterByFormat(const QString &format) const
+{
+    const QList<ImportPlugin *> plugins
+        = m_registry ? m_registry->importPlugins() : QList<ImportPlugin *>();
+    for (ImportPlugin *plugin : plugins) {
+        if (plugin->formatName() == format)
+            return plugin->nameFilter();
+    }
+    return {};
+}
+
+QString ImportExportManager::importNameFilterByTitle(const QString &title) const
+{
+    const QList<ImportPlugin *> plugins
+        = m_registry ? m_registry->importPlugins() : QList<ImportPlugin *>();
+    for (ImportPlugin *plugin : plugins) {
+        if (plugin->title() == title)
+            return plugin->nameFilter();
+    }
+    return {};
+}
+
+QStringList ImportExportManager::exportNameFilters() const
+{
+    QStringList filters;
+    const QList<ExportPlugin *> plugins
+        = m_registry ? m_registry->exportPlugins() : QList<ExportPlugin *>();
+    for (ExportPlugin *plugin : plugins)
+        filters.append(plugin->nameFilter());
+    return filters;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ImportPlugin.h"
+
+#include <data/records/Document.h>
+#include <data/records/TwoWayHash.h>
+
+#include <QFileInfo>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class AbbreviationsStore;
+class DocumentsModel;
+class ExportJob;
+class ExportPlugin;
+class FileDownloader;
+class ImportFolderJob;
+class ImportJob;
+class ImportPluginRegistry;
+class ImportPostProcessor;
+class QIODevice;
+class QMimeData;
+class QNetworkAccessManager;
+class TaskThread;
+class WorkerJob;
+
+// The entry of every import and export. For each file, URL, buffer or folder it chooses a
+// plug-in, creates the job and queues it on the one import thread that all managers share; a
+// web URL is downloaded first. It adds nothing to the library: callers connect to the returned
+// jobs and hand them to an ImportJobCollection. GUI thread.
+class ImportExportManager : public QObject
+{
+    Q_OBJECT
+public:
+    enum ImportError {
+        NoImportError = 0,
+        UnsupportedFormatError = 1, // no plug-in takes the URL and it is no web URL
+    };
+    Q_ENUM(ImportError)
+
+    explicit ImportExportManager(QObject *parent = nullptr);
+    ~ImportExportManager() override;
+
+    // Each returns started jobs, or null/empty; allowAnyFile lets the catch-all plug-in take
+    // an input that no format plug-in claims. The error arguments may be null.
+    ImportJob *importFromUrl(
+        const QUrl &url, bool allowAnyFile, ImportExportManager::ImportError *error = nullptr);
+    ImportJob *importFromFile(const QString &path, bool allowAnyFile,
+        ImportExportManager::ImportError *error = nullptr);
+    QList<ImportJob *> importFiles(const QStringList &paths, bool autoDelete, bool allowAnyFile,
+        QList<ImportExportManager::ImportError> *errors = nullptr);
+    QList<ImportJob *> importFiles(const QList<QFileInfo> &files, bool autoDelete,
+        bool allowAnyFile, QList<ImportExportManager::ImportError> *errors = nullptr);
+    // The format is found from the content.
+    ImportJob *importFromData(const QByteArray &data, bool allowAnyFile,
+        ImportExportManager::ImportError *error = nullptr);
+    // The data's plain text.
+    ImportJob *importFromMimeData(const QMimeData *data, bool allowAnyFile,
+        ImportExportManager::ImportError *error = nullptr);
+    // A started folder scan; the caller imports what it finds (importFiles, allowAnyFile false).
+    QList<ImportFolderJob *> importFolder(const QString &path, bool recursive);
+
+    // MIME type first, then the name's pattern, then the content, registry order in each.
+    ImportPlugin *findImportPlugin(
+        const QString &mimeType, const QUrl &url, QIODevice *device, bool allowAnyFile) const;
+    ImportPlugin *importPluginForUrl(
+        const QUrl &url, bool checkType, ImportPlugin::Type type = ImportPlugin::DocumentFormat) const;
+    ImportPlugin *importPluginForMimeType(const QString &mimeType) const;
+    ImportPlugin *importPluginForContent(QIODevice *device) const;
+    bool canImportFromUrl(const QUrl &url) const;
+    bool canImportFromUrlByPluginOfType(const QUrl &url, ImportPlugin::Type type) const;
+    // Whether some import plug-in's pattern matches the name; the folder scan asks it from the
+    // import thread.
+    bool canImportFromFile(const QString &fileName) const;
+
+    // Null when a job for the same URL text is still registered. Never writes the error.
+    ImportJob *createImportJob(
+        ImportPlugin *plugin, const QUrl &url, ImportExportManager::ImportError *error = nullptr);
+    // Queues the job on the import thread; jobs run one at a time in the order started.
+    void startJob(WorkerJob *job);
+    void startDownload(ImportJob *job);
+    void updateJobUrl(ImportJob *job, const QString &url);
+    ImportJob *importJobForUrl(const QUrl &url) const;
+
+    // Not owned; the same object may be installed more than once.
+    void installPostProcessor(ImportPostProcessor *processor);
+    // Removes every occurrence.
+    void removePostProcessor(ImportPostProcessor *processor);
+
+    void setDocumentsModel(DocumentsModel *model);
+    DocumentsModel *documentsModel() const;
+    // Not owned; must be set before the first export.
+    void setAbbreviationsStore(AbbreviationsStore *store);
+    // Not owned; the process-wide registry unless replaced.
+    void setPluginRegistry(ImportPluginRegistry *registry);
+    ImportPluginRegistry *pluginRegistry() const;
+    // The uuids of library documents with a file of this hash. From another thread (a running
+    // import) the question is answered on the manager's thread; a canceled job stops waiting.
+    QStringList existingDocuments(const QString &contentHash) const;
+    QStringList existingDocuments(const QString &contentHash, const WorkerJob *job) const;
+
+    // Null when no export plug-in's pattern matches the path or the file cannot be written.
+    ExportJob *exportToUrl(const QUrl &url, const QList<Document::Pointer> &documents);
+    ExportJob *exportToFile(const QString &path, const QList<Document::Pointer> &documents);
+    // Unstarted; the documents are detached copies.
+    ExportJob *createExportJob(
+        ExportPlugin *plugin, QIODevice *device, const QList<Document::Pointer> &documents);
+
+    // "All supported formats (…)" first, then one entry per plug-in of the types (all when
+    // the list is empty).
+    QStringList importNameFilters(const QList<ImportPlugin::Type> &types) const;
+    QString importNameFilterByFormat(const QString &format) const;
+    QString importNameFilterByTitle(const QString &title) const;
+    QStringList exportNameFilters() const;
+
+    // Ends the import thread and deletes the plug-ins; runs when the application object goes.
+    static void cleanup();
+
+    // Called for the manager's own jobs and downloads only.
+    void importJobFinished(ImportJob *job);
+    void downloadCompleted(FileDownloader *downloader);
+    void downloadProgress(FileDownloader *downloader, qint64 received, qint64 total);
+
+public Q_SLOTS:
+    // Runs the post-processors over a completed import.
+    void importCompleted(QList<Document::Pointer> documents);
+
+private:
+    static void createProcessWideState();
+    ImportJob *importJobOfDownload(FileDownloader *downloader) const;
+
+    QNetworkAccessManager *m_networkAccess;
+    QPointer<DocumentsModel> m_documentsModel;
+    QList<ImportPostProcessor *> m_postProcessors;
+    TwoWayHash<ImportJob *, QString> m_jobs;
+    mutable QMutex m_jobsLock;
+    ImportPluginRegistry *m_registry = nullptr;
+    AbbreviationsStore *m_abbreviationsStore = nullptr;
+
+    static std::unique_ptr<TaskThread> m_workerThread;
+    static ImportPluginRegistry *m_globalRegistry;
+};

@@ -1,0 +1,303 @@
+#include "ImportJobCollection.h"
+
+#include "DuplicateFinderJob.h"
+#include "ImportJob.h"
+#include "SearchEngineDuplicateFinder.h"
+
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Group.h>
+#include <data/store/DataStore.h>
+#include <quillery/WallClockTimer.h>
+#include <shared/DebugLog.h>
+
+#include <QFileInfo>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+ImportJobCollection::ImportJobCollection(const QList<ImportJob *> &jobs, Filter *filter,
+    DocumentCopyMovePolicy *policy, DataStore *store, QObject *parent)
+    : QObject(parent)
+    , m_filter(filter)
+    , m_policy(policy)
+    , m_store(store)
+{
+    watchParentOf(filter);
+    addJobs(jobs);
+}
+
+ImportJobCollection::~ImportJobCollection()
+{
+    // removeObserver reports documentRemoved back, which edits the set.
+    const QSet<Document::Pointer> documents = m_documents;
+    for (const Document::Pointer &document : documents)
+        document->removeObserver(this);
+    if (m_duplicateFinder)
+        m_duplicateFinder->waitForFinished();
+    for (auto it = m_pendingSearches.cbegin(); it != m_pendingSearches.cend(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->cancel();
+        it.key()->deleteLater();
+    }
+}
+
+void ImportJobCollection::addJobs(const QList<ImportJob *> &jobs)
+{
+    for (ImportJob *job : jobs) {
+        // A null job would never finish and the batch would never report completion.
+        LOG_ASSERT(job, continue);
+        const QPointer<ImportJob> guard(job);
+        connect(job, &ImportJob::importCompleted, this,
+            [this, guard](const QList<Document::Pointer> &documents) {
+                watchedJobImportCompleted(guard, documents);
+            });
+        connect(job, &ImportJob::importExistingDocuments, this,
+            [this, guard](const QStringList &uuids) { watchedJobImportExisting(guard, uuids); });
+        connect(job, &WorkerJob::finished, this, [this, job] { watchedJobFinished(job); });
+        m_jobs.append(job);
+    }
+}
+
+void ImportJobCollection::setDuplicateFinder(SearchEngineDuplicateFinder *finder)
+{
+    if (finder == m_duplicateFinder.get())
+        return;
+    m_duplicateFinder.reset(finder);
+}
+
+bool ImportJobCollection::allTasksFinished() const
+{
+    return m_jobs.isEmpty() && m_pendingSearches.isEmpty();
+}
+
+void ImportJobCollection::documentRemoved(Document::Pointer document)
+{
+    m_documents.remove(document);
+}
+
+QString ImportJobCollection::primaryFileHash(const Document::Pointer &document)
+{
+    if (!document)
+        return {};
+    const QList<DocumentFile> files = document->files();
+    return files.isEmpty() ? QString() : files.first().hash();
+}
+
+void ImportJobCollection::watchedJobImportCompleted(
+    ImportJob *job, const QList<Document::Pointer> &documents)
+{
+    startDuplicateSearch(documents, ImportTask { job ? job->url(false) : QUrl() });
+}
+
+void ImportJobCollection::watchedJobImportExisting(ImportJob *job, const QStringList &uuids)
+{
+    Group *group = m_filter ? m_filter->ascendToGroup() : nullptr;
+    Document::Pointer chosen;
+    if (m_store) {
+        for (const QString &uuid : uuids) {
+            const Document::Pointer document = m_store->documentFromUuid(uuid);
+            if (document && document->group() == group) {
+                chosen = document;
+                break;
+            }
+        }
+        if (!chosen && !uuids.isEmpty())
+            chosen = m_store->documentFromUuid(uuids.first());
+    }
+    QList<Document::Pointer> documents;
+    if (chosen)
+        documents.append(chosen);
+    startDuplicateSearch(documents, ImportTask { job ? job->url(false) : QUrl() });
+}
+
+void ImportJobCollection::watchedJobFinished(ImportJob *job)
+{
+    m_jobs.removeOne(job);
+    reportIfFinished();
+}
+
+void ImportJobCollection::startDuplicateSearch(
+    const QList<Document::Pointer> &documents, const ImportTask &task)
+{
+    if (!m_duplicateFinder) {
+        finishImport(documents);
+        return;
+    }
+    DuplicateFinderJob *search = m_duplicateFinder->findDuplicates(documents);
+    LOG_ASSERT(search, finishImport(documents); return);
+    connect(search, &WorkerJob::finished, this,
+        [this, search] { finishedDuplicateSearch(search); });
+    search->setPriority(-1);
+    m_pendingSearches.insert(search, task);
+    Q_EMIT duplicateSearchStarted(search);
+    search->start();
+}
+
+void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
+{
+    const QUrl url = m_pendingSearches.value(search).url;
+    finishImport(processDuplicateSearchResults(search, url));
+    search->deleteLater();
+    m_pendingSearches.remove(search);
+    reportIfFinished();
+}
+
+QList<Document::Pointer> ImportJobCollection::processDuplicateSearchResults(
+    DuplicateFinderJob *search, const QUrl &url)
+{
+    QList<Document::Pointer> documents;
+    const QVector<SearchEngineDuplicateFinder::DuplicateResult> results = search->results();
+    for (const SearchEngineDuplicateFinder::DuplicateResult &result : results) {
+        if (!result.document)
+            continue;
+        if (result.duplicates.isEmpty()) {
+            documents.append(result.document);
+            continue;
+        }
+        bool keep = true;
+        // A library document from the existing-file path is linked as it is: a duplicate
+        // without files receives its files, and one with other files declines.
+        linkFileToExistingDocuments(
+            result.document, result.duplicates, primaryFileHash(result.document), url, &keep);
+        documents.append(keep ? closestDocument(result.document, result.duplicates)
+                              : result.document);
+    }
+    return documents;
+}
+
+void ImportJobCollection::linkFileToExistingDocuments(const Document::Pointer &imported,
+    const QList<Document::Pointer> &existing, const QString &hash, const QUrl &url,
+    bool *keep) const
+{
+    int declined = 0;
+    for (const Document::Pointer &document : existing) {
+        if (!document)
+            continue;
+        QList<DocumentFile> files = document->files();
+        if (!hash.isEmpty() && !files.isEmpty()) {
+            bool matched = false;
+            bool changed = false;
+            for (DocumentFile &file : files) {
+                if (file.hash() != hash)
+                    continue;
+                matched = true;
+                const bool present = file.localFileState() == 1
+                    && QFileInfo::exists(file.localFilePath()) && !file.isUnlinked();
+                if (!present) {
+                    file.setLocalFile(url);
+                    file.setUnlinked(false);
+                    changed = true;
+                }
+            }
+            if (matched) {
+                if (changed)
+                    document->setFiles(files);
+                continue;
+            }
+        }
+        if (!imported) {
+            files.append(DocumentFile(hash, url, QUrl()));
+            document->setFiles(files);
+        } else if (files.isEmpty()) {
+            files.append(imported->files());
+            document->setFiles(files);
+        } else {
+            ++declined;
+        }
+    }
+    if (keep && declined > 0 && declined == existing.size())
+        *keep = false;
+}
+
+Document::Pointer ImportJobCollection::closestDocument(
+    const Document::Pointer &, const QList<Document::Pointer> &candidates) const
+{
+    if (candidates.isEmpty())
+        return {};
+    Group *targetGroup = m_filter ? m_filter->ascendToGroup() : nullptr;
+    Document::Pointer choice = candidates.first();
+    for (const Document::Pointer &candidate : candidates) {
+        if (!candidate)
+            continue;
+        if (candidate->group() == targetGroup) {
+            choice = candidate;
+        } else if (candidate->fieldValue<bool>(Document::ConfirmedField)
+            && !(choice && choice->fieldValue<bool>(Document::ConfirmedField))) {
+            choice = candidate;
+        }
+    }
+    return choice;
+}
+
+void ImportJobCollection::finishImport(const QList<Document::Pointer> &documents)
+{
+    for (const Document::Pointer &document : documents) {
+        if (document && !m_documents.contains(document)) {
+            document->addObserver(this);
+            m_documents.insert(document);
+        }
+    }
+    WallClockTimer timer(u"finishImport"_s);
+    addToFilter(documents, nullptr, nullptr);
+    timer.update(u"adding %1 documents to database"_s.arg(documents.size()));
+}
+
+void ImportJobCollection::addToFilter(
+    const QList<Document::Pointer> &documents, WorkerJob *job, Filter *filter)
+{
+    Filter *target = filter ? filter : m_filter.data();
+    if (!target)
+        return;
+    Group *group = target->ascendToGroup();
+    if (group && group->isReadOnly())
+        return;
+    QList<Document::Pointer> libraryDocuments;
+    QList<Document::Pointer> newDocuments;
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        (document->group() ? libraryDocuments : newDocuments).append(document);
+    }
+    if (!newDocuments.isEmpty())
+        target->accept(newDocuments);
+    if (!libraryDocuments.isEmpty()) {
+        if (m_policy)
+            (void)m_policy->addToFilter(libraryDocuments, target, nullptr);
+        else
+            target->accept(libraryDocuments);
+    }
+    if (job && !libraryDocuments.isEmpty())
+        job->setSummary(QT_TRANSLATE_NOOP("ImportJobCollection",
+                            "%n documents are already in your library"),
+            int(libraryDocuments.size()));
+}
+
+void ImportJobCollection::filterRemovalRequested(Filter *filter)
+{
+    if (!filter || filter != m_filter)
+        return;
+    Filter *parent = m_filter->parentFilter();
+    if (parent)
+        disconnect(parent, &Filter::aboutToRemoveChildFilter, this,
+            &ImportJobCollection::filterRemovalRequested);
+    m_filter = parent;
+    watchParentOf(parent);
+}
+
+void ImportJobCollection::watchParentOf(Filter *filter)
+{
+    Filter *parent = filter ? filter->parentFilter() : nullptr;
+    if (!parent)
+        return;
+    disconnect(parent, &Filter::aboutToRemoveChildFilter, this,
+        &ImportJobCollection::filterRemovalRequested);
+    connect(parent, &Filter::aboutToRemoveChildFilter, this,
+        &ImportJobCollection::filterRemovalRequested);
+}
+
+void ImportJobCollection::reportIfFinished()
+{
+    if (allTasksFinished())
+        Q_EMIT allJobsFinished(m_documents.values());
+}

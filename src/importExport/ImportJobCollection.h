@@ -1,0 +1,97 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <data/records/DocumentObserver.h>
+#include <data/records/Filter.h>
+#include <shared/WorkerJob.h>
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class DataStore;
+class DocumentCopyMovePolicy;
+class DuplicateFinderJob;
+class ImportJob;
+class SearchEngineDuplicateFinder;
+
+// The batch behind one import action: watches its import jobs, looks for library duplicates of
+// their documents, links an imported file to the library document it duplicates and puts that
+// document in the new one's place, hands the result to the target filter and tells when the
+// whole batch is done. GUI thread.
+class ImportJobCollection : public QObject, public DocumentObserver
+{
+    Q_OBJECT
+public:
+    // The input file of the job whose documents a duplicate search examines.
+    struct ImportTask
+    {
+        QUrl url;
+    };
+
+    // Filter, policy and store are not owned.
+    ImportJobCollection(const QList<ImportJob *> &jobs, Filter *filter,
+        DocumentCopyMovePolicy *policy, DataStore *store, QObject *parent = nullptr);
+    ~ImportJobCollection() override;
+
+    void addJobs(const QList<ImportJob *> &jobs);
+    // Takes ownership. Set it before the first job completes; without one, documents go to the
+    // filter as each job completes.
+    void setDuplicateFinder(SearchEngineDuplicateFinder *finder);
+
+    Filter *filter() const { return m_filter; }
+    DocumentCopyMovePolicy *existingDocumentPolicy() const { return m_policy; }
+    QList<ImportJob *> jobs() const { return m_jobs; }
+    bool allTasksFinished() const;
+
+    void documentRemoved(Document::Pointer document) override;
+
+    static QString primaryFileHash(const Document::Pointer &document);
+    // Attaches the imported file to the duplicates; keep becomes false when every duplicate
+    // declined (it already carries other files).
+    void linkFileToExistingDocuments(const Document::Pointer &imported,
+        const QList<Document::Pointer> &existing, const QString &hash, const QUrl &url,
+        bool *keep) const;
+    // The duplicate that takes the imported document's place: one of the target's group wins,
+    // else a confirmed one.
+    Document::Pointer closestDocument(
+        const Document::Pointer &imported, const QList<Document::Pointer> &candidates) const;
+
+public Q_SLOTS:
+    // A null job or filter means the collection's own filter.
+    virtual void addToFilter(
+        const QList<Document::Pointer> &documents, WorkerJob *job, Filter *filter);
+    virtual void finishImport(const QList<Document::Pointer> &documents);
+
+Q_SIGNALS:
+    void allJobsFinished(QList<Document::Pointer> documents);
+    void duplicateSearchStarted(WorkerJob *job);
+
+private Q_SLOTS:
+    void filterRemovalRequested(Filter *filter);
+
+private:
+    void watchedJobImportCompleted(ImportJob *job, const QList<Document::Pointer> &documents);
+    void watchedJobImportExisting(ImportJob *job, const QStringList &uuids);
+    void watchedJobFinished(ImportJob *job);
+    void finishedDuplicateSearch(DuplicateFinderJob *search);
+    QList<Document::Pointer> processDuplicateSearchResults(
+        DuplicateFinderJob *search, const QUrl &url);
+    void startDuplicateSearch(const QList<Document::Pointer> &documents, const ImportTask &task);
+    void watchParentOf(Filter *filter);
+    void reportIfFinished();
+
+    QList<ImportJob *> m_jobs;
+    QSet<Document::Pointer> m_documents;
+    QPointer<Filter> m_filter; // null once the target is gone without notice
+    DocumentCopyMovePolicy *m_policy;
+    std::unique_ptr<SearchEngineDuplicateFinder> m_duplicateFinder;
+    QHash<DuplicateFinderJob *, ImportTask> m_pendingSearches;
+    DataStore *m_store;
+};

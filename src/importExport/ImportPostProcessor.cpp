@@ -1,0 +1,6 @@
+#include "ImportPostProcessor.h"
+
+ImportPostProcessor::ImportPostProcessor(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,88 @@
+#include "ImportUtilities.h"
+
+#include <data/records/Document.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+QList<QPair<int, int>> ImportUtilities::extractPageRanges(const QString &text, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    QList<QPair<int, int>> ranges;
+    const QStringList parts = text.split(u',', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const qsizetype firstDash = part.indexOf(u'-');
+        int first = 0;
+        int last = 0;
+        if (firstDash < 0) {
+            first = part.toInt(ok, 10);
+            if (ok && !*ok)
+                return ranges;
+            last = first;
+        } else {
+            const qsizetype lastDash = part.lastIndexOf(u'-');
+            const QString firstText = part.left(firstDash);
+            QString lastText = part.mid(lastDash + 1);
+            first = firstText.toInt(ok, 10);
+            if (ok && !*ok)
+                return ranges;
+            last = lastText.toInt(ok, 10);
+            if (ok && !*ok)
+                return ranges;
+            if (last < first) {
+                if (lastText.size() < firstText.size()) {
+                    // An abbreviated last page: 123-45 is 123-145.
+                    lastText = firstText.left(firstText.size() - lastText.size()) + lastText;
+                    last = lastText.toInt(ok, 10);
+                    if (ok && !*ok)
+                        return ranges;
+                    if (last < first)
+                        std::swap(first, last);
+                } else {
+                    std::swap(first, last);
+                }
+            }
+        }
+        ranges.append(qMakePair(first, last));
+    }
+    std::stable_sort(ranges.begin(), ranges.end(), pageRangeLessThan);
+    return ranges;
+}
+
+QString ImportUtilities::convertPageRange(const QString &text, bool *ok)
+{
+    bool converted = true;
+    const QList<QPair<int, int>> ranges = extractPageRanges(text, &converted);
+    if (ok)
+        *ok = converted;
+    if (!converted)
+        return text;
+    QStringList parts;
+    parts.reserve(ranges.size());
+    for (const auto &range : ranges) {
+        parts.append(range.first == range.second
+                ? QString::number(range.first)
+                : QString::number(range.first) + u'-' + QString::number(range.second));
+    }
+    return parts.join(u',');
+}
+
+bool ImportUtilities::pageRangeLessThan(const QPair<int, int> &a, const QPair<int, int> &b)
+{
+    return a.first < b.first;
+}
+
+DocumentFile ImportUtilities::createDocumentFile(const QString &path)
+{
+    DocumentFile file;
+    QFile input(path);
+    if (!QFileInfo(path).isFile() || !input.open(QIODevice::ReadOnly))
+        return file;
+    file.setHash(Document::generateHash(&input));
+    file.setLocalFile(QUrl::fromLocalFile(path));
+    return file;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <data/records/DocumentFile.h>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Helpers the import plug-ins share: page ranges as reference files write them, and the file
+// record of a local file.
+class ImportUtilities final
+{
+public:
+    ImportUtilities() = delete;
+
+    // "12-15,3" gives (3, 3), (12, 15), sorted by first page; an abbreviated last page
+    // ("123-45") is expanded. On a part that is no number, ok becomes false and the ranges
+    // read before it are returned unsorted.
+    static QList<QPair<int, int>> extractPageRanges(const QString &text, bool *ok = nullptr);
+    // The ranges in one normal form ("1,12-15"); the text itself when it cannot be read.
+    static QString convertPageRange(const QString &text, bool *ok = nullptr);
+    static bool pageRangeLessThan(const QPair<int, int> &a, const QPair<int, int> &b);
+    // Hash and local URL of a readable file; an empty record otherwise.
+    static DocumentFile createDocumentFile(const QString &path);
+};
