@@ -114,7 +114,11 @@ QList<ImportJob *> ImportExportDialogProvider::showImportDialog(
         types.append(ImportPlugin::ReferenceFormat);
     if (groups.testFlag(DocumentFileFormats))
         types.append(ImportPlugin::DocumentFormat);
-    const QString filters = m_manager->importNameFilters(types).join(u";;"_s);
+    // The manager lists plug-ins in registry order; reference lists come first here.
+    QStringList entries = m_manager->importNameFilters(types).mid(0, 1);
+    for (const ImportPlugin::Type type : std::as_const(types))
+        entries += m_manager->importNameFilters({ type }).mid(1);
+    const QString filters = entries.join(u";;"_s);
     const QString preselected = m_manager->importNameFilterByFormat(format);
 
     const QStringList chosen = m_dialogs->openFiles(
