@@ -150,6 +150,8 @@ private Q_SLOTS:
     void cleanup();
     void droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime_data();
     void droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime();
+    void linksFromOutsideAskBeforeImporting_data();
+    void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
@@ -293,6 +295,42 @@ void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheT
             = document->fieldValue<QString>(Document::TitleField) == u"Folder Paper"_s;
         QCOMPARE(selected->accepts(document), fromFolder ? folderFileInEntry : fileInEntry);
     }
+}
+
+void TestMainWindowImport::linksFromOutsideAskBeforeImporting_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::addColumn<int>("imported");
+
+    // An accepted file lands in All Documents, shown whatever was selected.
+    QTest::newRow("accepted") << true << u"All Documents"_s << 1;
+    QTest::newRow("declined") << false << u"Favorites"_s << 0;
+}
+
+void TestMainWindowImport::linksFromOutsideAskBeforeImporting()
+{
+    QFETCH(bool, answer);
+    QFETCH(QString, selectedAfter);
+    QFETCH(int, imported);
+
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    QList<MainWindow::Question> questions;
+    window->setQuestionHandler([&questions, answer](const MainWindow::Question &question) {
+        questions.append(question);
+        return answer;
+    });
+    selectEntry(window->form(), u"Favorites"_s);
+    const QString path = writeFile(m_files.path() + u"/outside"_s, u"handed %1.pdf"_s.arg(answer),
+        pdfContent(u"handed %1.pdf"_s.arg(answer)));
+
+    window->handleLink(QUrl::fromLocalFile(path).toString());
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.constFirst().text.contains(path));
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), imported);
+    QCOMPARE(plainLabel(window->form()->foldersView->currentIndex()), selectedAfter);
 }
 
 void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
