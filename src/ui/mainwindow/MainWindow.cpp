@@ -43,6 +43,7 @@
 #include <shared/Platform.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
+#include <shared/widgets/JobTracker.h>
 #include <shared/widgets/RichTextDelegate.h>
 #include <shared/widgets/SearchField.h>
 #include <shared/widgets/UiUtilities.h>
@@ -126,6 +127,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_linkHandler = new MainWindowLinkHandler(this, this);
     m_controller = new MainWindowController(this);
     m_linkHandler->setMainWindowController(m_controller);
+    createImportDropHandler();
     m_noEventLog = new NoOpEventLog(this);
 
     m_ui->setupUi(this);
@@ -143,6 +145,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_ui->leftPaneSplitter->setChildrenCollapsible(false);
     m_ui->libraryNotificationBar->setAttribute(Qt::WA_StyledBackground);
     setupPlatformStylingOnWidgets();
+    createJobTracker();
 
     connectActions();
     for (QSplitter *splitter :
@@ -155,6 +158,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupDataStore();
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
+    connectImportDrops();
 
     m_ui->headerWidget->hide();
     m_ui->notificationBar->hide();
@@ -194,6 +198,7 @@ MainWindow::~MainWindow()
     if (setting(Settings::General_FirstRun).toBool())
         Settings::global()->setValue(Settings::General_FirstRun, false);
     m_httpServerController.reset();
+    deleteImportJobCollections();
     if (m_serviceScheduler)
         m_serviceScheduler->cancelAll();
     // The views and models go before the stores they read.
@@ -262,6 +267,11 @@ void MainWindow::connectActions()
         { ActionFactory::RestoreDocument, &MainWindow::restoreCurrentDocuments },
         { ActionFactory::RemoveFromFolder, &MainWindow::removeCurrentDocumentsFromFolder },
         { ActionFactory::EmptyTrash, &MainWindow::emptyTrash },
+        { ActionFactory::NewDocument, qOverload<>(&MainWindow::showImportFileDialog) },
+        { ActionFactory::AddFiles, qOverload<>(&MainWindow::showImportFileDialog) },
+        { ActionFactory::AddFolder, &MainWindow::showImportFolderDialog },
+        { ActionFactory::WatchFolder, &MainWindow::showWatchFolderDialog },
+        { ActionFactory::Paste, &MainWindow::paste },
     };
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         if (const auto command = commands.value(it.key()))
@@ -273,10 +283,15 @@ void MainWindow::connectActions()
     // The Delete key belongs to the document lists, with whatever modifiers are held.
     m_ui->documentsView->installEventFilter(this);
     m_ui->deduplicationView->installEventFilter(this);
-    for (QAction *action : { m_ui->actionImportFile, m_ui->actionImportFolder,
-             m_ui->actionWatchFolder, m_ui->actionManualEntry, m_ui->actionImportMenu,
-             m_ui->actionExport })
+    for (QAction *action : { m_ui->actionManualEntry, m_ui->actionImportMenu })
         connect(action, &QAction::triggered, this, notYet);
+    connect(m_ui->actionImportFile, &QAction::triggered, this,
+        qOverload<>(&MainWindow::showImportFileDialog));
+    connect(
+        m_ui->actionImportFolder, &QAction::triggered, this, &MainWindow::showImportFolderDialog);
+    connect(m_ui->actionWatchFolder, &QAction::triggered, this, &MainWindow::showWatchFolderDialog);
+    connect(m_ui->actionExport, &QAction::triggered, this, &MainWindow::showExportDialog);
+    connect(m_ui->actionPaste, &QAction::triggered, this, &MainWindow::paste);
     connect(m_ui->actionQuit, &QAction::triggered, this, &QWidget::close);
 
     m_toolBar->insertAction(m_toolBar->actions().value(0), m_actions.value(ActionFactory::NewDocument));
@@ -669,23 +684,6 @@ void MainWindow::setServiceScheduler(ServiceScheduler *scheduler)
     m_serviceScheduler.reset(scheduler);
 }
 
-void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provider)
-{
-    m_importExportProvider = provider;
-}
-
-void MainWindow::addDocumentsToAllDocuments(const QList<Document::Pointer> &documents)
-{
-    if (documents.isEmpty())
-        return;
-    LibraryGroup *library = m_unionDataStore->libraryGroup();
-    if (!library) {
-        LOG_STANDARD << "no library to add" << documents.size() << "documents to";
-        return;
-    }
-    library->addDocuments(documents);
-}
-
 void MainWindow::onFilterSelected(const QItemSelection &selected)
 {
     if (selected.indexes().isEmpty())
@@ -901,6 +899,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The normal geometry is the one to keep.
     if (m_fullScreen || isFullScreen())
         setFullScreen(false);
+    m_jobTracker->cancelJobs();
     saveWindowState();
     QMainWindow::closeEvent(event);
 }
@@ -915,26 +914,11 @@ void MainWindow::handleLink(const QString &link)
     m_linkHandler->handleLink(link);
 }
 
-void MainWindow::importUrls(const QList<QUrl> &urls, const QString &referrer, bool open)
-{
-    Q_UNUSED(open)
-    LOG_STANDARD << "import of" << urls.size() << "links from" << referrer
-                 << "is not available in this build";
-    statusBar()->showMessage(tr("Importing documents is not available yet."), 5000);
-}
-
 void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer &document)
 {
     Q_UNUSED(document)
     // Until the built-in viewer exists the desktop's own application shows the file.
     DesktopServices::openUrl(file.localFile());
-}
-
-void MainWindow::showImportFileDialog(const QString &defaultFilter, const QString &referrer)
-{
-    Q_UNUSED(defaultFilter)
-    Q_UNUSED(referrer)
-    statusBar()->showMessage(tr("Importing documents is not available yet."), 5000);
 }
 
 void MainWindow::signInAndRestart()

@@ -2,6 +2,7 @@
 
 #include "ActionFactory.h"
 #include "ActionStateManager.h"
+#include "ImportExportDialogProvider.h"
 #include "MainWindowLinks.h"
 
 #include <data/records/Document.h>
@@ -9,6 +10,7 @@
 #include <shared/Account.h>
 #include <shared/LinkHandler.h>
 
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -54,6 +56,11 @@ class QDialog;
 class SpeechBubblesManager;
 class SpeechBubblesScenariosDialog;
 class StatusBarController;
+class ImportDropHandler;
+class ImportJob;
+class ImportJobCollection;
+class JobTracker;
+class JobsBatchTracker;
 
 // The application's one top-level window: the library with its sidebar, document table and
 // details pane, later one tab per opened document file. It is built by the widget factory,
@@ -61,6 +68,9 @@ class StatusBarController;
 class MainWindow : public QMainWindow, public MainWindowLinks
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("importExport/ImportJob.h")
+    Q_MOC_INCLUDE("importExport/ImportJobCollection.h")
+    Q_MOC_INCLUDE("shared/JobsBatchTracker.h")
 public:
     enum ViewMode { LibraryMode = 0, ViewerMode = 1, TrashMode = 2, WebViewMode = 3 };
 
@@ -182,6 +192,28 @@ public Q_SLOTS:
     // Notices, the library message and the status line.
 
     // Imports and exports.
+    // Into the current collection; open: the imported documents open in a viewer when done.
+    void importFiles(const QList<QFileInfo> &files, const QString &referrer, bool open = false);
+    // "Add Files" offering every format, from the menus and the toolbar.
+    void showImportFileDialog();
+    void showImportDialog(ImportExportDialogProvider::FormatGroups formats,
+        const QString &defaultFilter, const QString &referrer);
+    void showImportFolderDialog();
+    void showWatchFolderDialog();
+    void showExportDialog();
+    // Into the focused text field when it takes it; otherwise links, or the text, are imported.
+    void paste();
+    void trackImportJobs(const QList<ImportJob *> &jobs);
+    void importToFilter(const QList<ImportJob *> &jobs, Filter *filter);
+    // The collection selected when the jobs are handed over, not when the command started.
+    void importToCurrentFolder(const QList<ImportJob *> &jobs);
+    void importCollectionCreated(ImportJobCollection *collection);
+    void allImportJobsFinished();
+    void importDocumentsFromPlugin(const QList<Document::Pointer> &documents, Filter *filter);
+    void addDocumentsToCurrentFilter(const QList<Document::Pointer> &documents);
+    void batchTrackerProgress(int done, int total);
+    // Opens what was to be opened, records the import and lets the tracker go.
+    void batchTrackerFinished(JobsBatchTracker *tracker);
 
     // Word-processor plug-ins and citation styles.
 
@@ -346,6 +378,27 @@ private:
     // Members of notices and the status line.
 
     // Members of imports and exports.
+public:
+    JobTracker *jobTracker() const { return m_jobTracker; }
+    ImportDropHandler *importDropHandler() const { return m_importDropHandler; }
+    QMenu *importMenu() const { return m_importMenu; }
+
+private:
+    void createImportDropHandler();
+    void createJobTracker();
+    // Drops of files and links onto the document table and the sidebar.
+    void connectImportDrops();
+    // Before the stores go: a collection still waiting for its jobs holds on to them.
+    void deleteImportJobCollections();
+    void setupImportFileMenu();
+    Filter *importTarget() const;
+    bool pasteIntoFocusWidget();
+
+    ImportDropHandler *m_importDropHandler = nullptr;
+    JobTracker *m_jobTracker = nullptr;
+    QMenu *m_importMenu = nullptr;
+    // Jobs started by import commands since the job tracker was last idle.
+    int m_importCounter = 0;
 
     // Members of word-processor plug-ins and citation styles.
 

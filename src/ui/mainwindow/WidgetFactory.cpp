@@ -1,10 +1,12 @@
 #include "WidgetFactory.h"
 
+#include "ImportExportDialogProvider.h"
 #include "MainWindow.h"
 
 #include <data/store/ServiceScheduler.h>
 
 #include <importExport/BibtexSyncService.h>
+#include <importExport/ImportExportManager.h>
 
 #include <shared/Platform.h>
 #include <shared/widgets/ProxyStyle.h>
@@ -63,6 +65,11 @@ MainWindow *WidgetFactory::createMainWindow(ImportExportDialogProvider *provider
     SplashScreen::instance()->show();
     MainWindow *window = newMainWindow();
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!provider) {
+        // Both outlive the window: imports it started may still be finishing.
+        auto *manager = new ImportExportManager(qApp);
+        provider = new ImportExportDialogProvider(manager, qApp);
+    }
     window->setImportExportDialogProvider(provider);
     auto *scheduler = new ServiceScheduler();
     scheduler->setDataStore(window->dataStore());

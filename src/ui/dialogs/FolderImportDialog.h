@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QFileSystemModel;
+class QLabel;
+class QTreeView;
+
+// Lets the user pick one folder, to import its files once or to watch it, and whether its
+// subfolders count too. The subfolder choice is remembered when the dialog is accepted.
+class FolderImportDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { ImportMode = 0, WatchMode = 1 };
+
+    FolderImportDialog(QWidget *parent, Mode mode);
+
+    // The tree's current folder; empty when none is current.
+    QString selectedFolder() const;
+    bool importRecursive() const;
+
+    // Makes the folder the tree's current one; false when the tree does not know it.
+    bool setSelectedFolder(const QString &path);
+
+private Q_SLOTS:
+    void saveState();
+
+private:
+    QLabel *m_label;
+    QTreeView *m_folderListView;
+    QCheckBox *m_importSubfolders;
+    QFileSystemModel *m_folderModel;
+};

@@ -1,0 +1,480 @@
+#include "MainWindow.h"
+
+#include "ImportExportDialogProvider.h"
+#include "MainWindowController.h"
+#include "MainWindowForm.h"
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/FiltersModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Filter.h>
+#include <data/sidebar/FilterCollection.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/DataStore.h>
+#include <data/store/ImportHistoryManager.h>
+#include <data/store/UnionDataStore.h>
+#include <data/sync/RemoteDataStore.h>
+#include <importExport/ExportJob.h>
+#include <importExport/ImportExportEventUtils.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportFolderJob.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
+#include <importExport/ImportPlugin.h>
+#include <importExport/SearchEngineDuplicateFinder.h>
+#include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/ImportDropHandler.h>
+
+#include <shared/DebugLog.h>
+#include <shared/JobsBatchTracker.h>
+#include <shared/MimeDataParser.h>
+#include <shared/widgets/JobTracker.h>
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Lets a view take drops that its model refuses but the drop handler accepts; what the model
+// takes itself (documents, folders) stays the view's.
+class ViewportDropFilter final : public QObject
+{
+public:
+    ViewportDropFilter(QAbstractItemView *view, GenericDropHandler *handler)
+        : QObject(view)
+        , m_view(view)
+        , m_handler(handler)
+    {
+        view->setAcceptDrops(true);
+        view->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (ownData(drop->mimeData()) || !m_handler
+            || m_handler->canHandle(drop) != GenericDropHandler::Handled)
+            return QObject::eventFilter(watched, event);
+        if (type == QEvent::Drop && m_handler->handle(drop) != GenericDropHandler::Handled)
+            return QObject::eventFilter(watched, event);
+        drop->acceptProposedAction();
+        return true;
+    }
+
+private:
+    bool ownData(const QMimeData *data) const
+    {
+        const QAbstractItemModel *model = m_view->model();
+        if (!data || !model)
+            return false;
+        const QStringList formats = model->mimeTypes();
+        return std::any_of(formats.cbegin(), formats.cend(), [data](const QString &format) {
+            return format != u"text/uri-list"_s && format != u"text/plain"_s
+                && format != u"text/html"_s && data->hasFormat(format);
+        });
+    }
+
+    QAbstractItemView *m_view;
+    QPointer<GenericDropHandler> m_handler;
+};
+
+QList<WorkerJob *> asWorkerJobs(const auto &jobs)
+{
+    QList<WorkerJob *> workers;
+    workers.reserve(jobs.size());
+    for (WorkerJob *job : jobs)
+        workers.append(job);
+    return workers;
+}
+
+} // namespace
+
+void MainWindow::createImportDropHandler()
+{
+    m_importDropHandler = new ImportDropHandler(this);
+    connect(m_importDropHandler, &ImportDropHandler::importFromUrls, this,
+        [this](const QList<QUrl> &urls, const QString &referrer) {
+            importUrls(urls, referrer, false);
+        });
+}
+
+void MainWindow::createJobTracker()
+{
+    m_jobTracker = new JobTracker(statusBar());
+    m_jobTracker->setObjectName(u"jobTracker"_s);
+    m_jobTracker->setAutoHide(true);
+    m_jobTracker->setProgressBarHeight(15);
+    connect(m_jobTracker, &JobTracker::allJobsFinished, this, &MainWindow::allImportJobsFinished);
+    connect(m_jobTracker, &JobTracker::displaySummary, statusBar(), &QStatusBar::showMessage);
+    statusBar()->addWidget(m_jobTracker);
+}
+
+void MainWindow::connectImportDrops()
+{
+    connect(m_documentsFilter, &FolderDocumentsFilter::urlsDropped, this,
+        [this](const QList<QUrl> &urls, const QString &referrer) {
+            importUrls(urls, referrer, false);
+        });
+    new ViewportDropFilter(m_ui->foldersView, m_importDropHandler); // owned by the view
+}
+
+void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provider)
+{
+    if (m_importExportProvider)
+        disconnect(m_importExportProvider, nullptr, this, nullptr);
+    m_importExportProvider = provider;
+    if (!provider)
+        return;
+    if (ImportExportManager *manager = provider->importExportManager())
+        manager->setDocumentsModel(m_documentsModel);
+    connect(provider, &ImportExportDialogProvider::importStarted, this,
+        &MainWindow::importToCurrentFolder);
+    setupImportFileMenu();
+}
+
+void MainWindow::setupImportFileMenu()
+{
+    if (!m_importMenu) {
+        m_importMenu = new QMenu(this);
+        m_importMenu->setObjectName(u"importMenu"_s);
+        m_ui->actionImportMenu->setMenu(m_importMenu);
+    }
+    // The entries are made once, whichever provider comes later.
+    if (!m_importMenu->isEmpty() || !m_importExportProvider
+        || !m_importExportProvider->importExportManager())
+        return;
+    const ImportExportManager *manager = m_importExportProvider->importExportManager();
+    for (const QString &format : { u"bibtex"_s, u"endnote-xml"_s, u"ris"_s, u"zotero"_s }) {
+        const QString text = manager->importNameFilterByFormat(format);
+        // A format without its plug-in offers nothing to pick.
+        if (text.isEmpty())
+            continue;
+        auto *entry = new QAction(QIcon(), text, this);
+        entry->setObjectName(u"importMenu_"_s + format);
+        entry->setProperty("importFilter", format);
+        connect(entry, &QAction::triggered, this,
+            [this, format] { showImportFileDialog(format, u"toolbar-menus"_s); });
+        m_importMenu->addAction(entry);
+    }
+}
+
+Filter *MainWindow::importTarget() const
+{
+    if (Filter *current = currentCollection())
+        return current;
+    LibraryGroup *library = m_unionDataStore ? m_unionDataStore->libraryGroup() : nullptr;
+    return library ? library->allDocumentsFilter() : nullptr;
+}
+
+void MainWindow::importUrls(const QList<QUrl> &urls, const QString &referrer, bool open)
+{
+    if (!m_importExportProvider || !m_importExportProvider->importExportManager()) {
+        LOG_STANDARD << "no import manager for" << urls.size() << "links from" << referrer;
+        return;
+    }
+    if (referrer == u"CommandLine/Dock"_s && m_unionDataStore->libraryGroup())
+        selectFilter(m_unionDataStore->libraryGroup()->allDocumentsFilter());
+
+    QList<QUrl> kept;
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty() || !QFileInfo(path).isDir()) {
+            kept.append(url);
+            continue;
+        }
+        const QList<ImportFolderJob *> scans = m_importExportProvider->importFolder(path, false);
+        if (!scans.isEmpty())
+            m_controller->showDocumentView();
+        for (ImportFolderJob *scan : scans)
+            scan->setReferrer(referrer);
+        m_jobTracker->addJobs(asWorkerJobs(scans), tr("Scanning Folders"));
+    }
+
+    ImportExportManager *manager = m_importExportProvider->importExportManager();
+    QList<ImportJob *> jobs;
+    for (const QUrl &url : std::as_const(kept)) {
+        ImportJob *job = manager->importFromUrl(url, true, nullptr);
+        if (!job)
+            continue;
+        jobs.append(job);
+        job->setReferrer(referrer);
+        job->setOpenWhenFinished(open);
+    }
+    if (!jobs.isEmpty())
+        m_controller->showDocumentView();
+    importToFilter(jobs, importTarget());
+    m_importCounter += int(jobs.size());
+}
+
+void MainWindow::importFiles(const QList<QFileInfo> &files, const QString &referrer, bool open)
+{
+    if (files.isEmpty() || !m_importExportProvider
+        || !m_importExportProvider->importExportManager())
+        return;
+    const QList<ImportJob *> jobs
+        = m_importExportProvider->importExportManager()->importFiles(files, true, true, nullptr);
+    for (ImportJob *job : jobs) {
+        job->setReferrer(referrer);
+        job->setOpenWhenFinished(open);
+    }
+    importToFilter(jobs, importTarget());
+    m_importCounter += int(jobs.size());
+}
+
+void MainWindow::showImportFileDialog()
+{
+    showImportFileDialog(QString(), u"toolbar-menus"_s);
+}
+
+void MainWindow::showImportFileDialog(const QString &defaultFilter, const QString &referrer)
+{
+    m_ui->mainTabBar->setCurrentIndex(0);
+    showImportDialog(ImportExportDialogProvider::ReferenceListFormats
+            | ImportExportDialogProvider::DocumentFileFormats,
+        defaultFilter, referrer);
+}
+
+void MainWindow::showImportDialog(ImportExportDialogProvider::FormatGroups formats,
+    const QString &defaultFilter, const QString &referrer)
+{
+    if (!m_importExportProvider)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    const QList<ImportJob *> jobs
+        = m_importExportProvider->showImportDialog(this, formats, defaultFilter);
+    for (ImportJob *job : jobs)
+        job->setReferrer(referrer);
+    m_importCounter += int(jobs.size());
+    if (!jobs.isEmpty())
+        m_controller->showDocumentView();
+    importToFilter(jobs, importTarget());
+}
+
+void MainWindow::showImportFolderDialog()
+{
+    if (!m_importExportProvider)
+        return;
+    m_ui->mainTabBar->setCurrentIndex(0);
+    setFocus(Qt::OtherFocusReason);
+    const QList<ImportFolderJob *> scans = m_importExportProvider->showImportFolderDialog(this);
+    m_jobTracker->addJobs(asWorkerJobs(scans), tr("Searching For Files to Import"));
+}
+
+void MainWindow::showWatchFolderDialog()
+{
+    m_ui->mainTabBar->setCurrentIndex(0);
+    showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::FolderMonitoring);
+}
+
+void MainWindow::showExportDialog()
+{
+    if (!m_importExportProvider)
+        return;
+    ExportJob *job = m_importExportProvider->showExportDialog(this, selectedDocuments());
+    m_jobTracker->addJob(job);
+}
+
+bool MainWindow::pasteIntoFocusWidget()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(focus); line && !line->isReadOnly()) {
+        line->paste();
+        return true;
+    }
+    if (auto *text = qobject_cast<QTextEdit *>(focus); text && !text->isReadOnly()) {
+        text->paste();
+        return true;
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus); plain && !plain->isReadOnly()) {
+        plain->paste();
+        return true;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->lineEdit()) {
+        combo->lineEdit()->paste();
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::paste()
+{
+    if (pasteIntoFocusWidget())
+        return;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !m_importExportProvider || !m_importExportProvider->importExportManager())
+        return;
+    const QList<QUrl> urls = MimeDataParser(data).parseUrlList();
+    if (!urls.isEmpty()) {
+        importUrls(urls, u"PasteText"_s, false);
+        return;
+    }
+    // Pasted text is not a file: it does not count towards the imported-files message.
+    ImportJob *job
+        = m_importExportProvider->importExportManager()->importFromMimeData(data, true, nullptr);
+    if (!job)
+        return;
+    job->setReferrer(u"PasteText"_s);
+    importToCurrentFolder({ job });
+}
+
+void MainWindow::trackImportJobs(const QList<ImportJob *> &jobs)
+{
+    m_jobTracker->addJobs(asWorkerJobs(jobs), tr("Importing file %1 of %2"));
+}
+
+void MainWindow::importToCurrentFolder(const QList<ImportJob *> &jobs)
+{
+    importToFilter(jobs, importTarget());
+}
+
+void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
+{
+    if (jobs.isEmpty())
+        return;
+    auto *batch = new JobsBatchTracker(asWorkerJobs(jobs), this);
+    connect(
+        batch, &JobsBatchTracker::finished, this, [this, batch] { batchTrackerFinished(batch); });
+    connect(batch, qOverload<int, int>(&JobsBatchTracker::progress), this,
+        &MainWindow::batchTrackerProgress);
+    m_folderItemDelegate->incrementActivityIndicator(filter);
+
+    // Nothing is imported into the trash or into an entry that only groups others.
+    Filter *target = filter;
+    if (isTrashSelected() || qobject_cast<FilterCollection *>(filter))
+        target = m_unionDataStore->libraryGroup();
+    auto *collection
+        = new ImportJobCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore, this);
+    importCollectionCreated(collection);
+    trackImportJobs(jobs);
+}
+
+void MainWindow::importCollectionCreated(ImportJobCollection *collection)
+{
+    // The window has no full-text search engine yet; the finder works without one.
+    auto *finder = new SearchEngineDuplicateFinder(nullptr, m_unionDataStore); // collection's
+    collection->setDuplicateFinder(finder);
+    connect(collection, &ImportJobCollection::duplicateSearchStarted, m_jobTracker,
+        &JobTracker::addJob);
+    connect(collection, &ImportJobCollection::allJobsFinished, collection, &QObject::deleteLater);
+    connect(collection, &ImportJobCollection::allJobsFinished, this,
+        [this](const QList<Document::Pointer> &documents) {
+            m_documentsFilter->ensureUpToDate();
+            highlightAndScrollTo(documents);
+        });
+}
+
+void MainWindow::allImportJobsFinished()
+{
+    m_folderItemDelegate->decrementAllActivityIndicators();
+    if (m_importCounter == 1)
+        statusBar()->showMessage(tr("1 file successfully imported"), 0);
+    else if (m_importCounter > 1)
+        statusBar()->showMessage(tr("%1 files successfully imported").arg(m_importCounter), 0);
+    m_importCounter = 0;
+}
+
+void MainWindow::batchTrackerProgress(int done, int total)
+{
+    Q_UNUSED(done)
+    Q_UNUSED(total)
+}
+
+void MainWindow::batchTrackerFinished(JobsBatchTracker *tracker)
+{
+    tracker->deleteLater();
+    QList<ImportJob *> jobs;
+    bool productive = false;
+    const QList<WorkerJob *> workers = tracker->jobs();
+    for (WorkerJob *worker : workers) {
+        auto *job = qobject_cast<ImportJob *>(worker);
+        if (!job)
+            continue;
+        productive = productive || !job->documents().isEmpty();
+        jobs.append(job);
+        if (!job->openWhenFinished())
+            continue;
+        const QStringList existing = job->existingDocumentsUuids();
+        const QList<Document::Pointer> libraryDocuments = existing.isEmpty()
+            ? QList<Document::Pointer>()
+            : m_unionDataStore->libraryGroup()->documents();
+        for (const QString &uuid : existing) {
+            for (const Document::Pointer &document : libraryDocuments) {
+                if (document->uuid() == uuid && !document->files().isEmpty()) {
+                    openViewerTab(document->files().constFirst(), document);
+                    break;
+                }
+            }
+        }
+        const QList<Document::Pointer> imported = job->documents();
+        for (const Document::Pointer &document : imported) {
+            if (!document->files().isEmpty())
+                openViewerTab(document->files().constFirst(), document);
+        }
+    }
+    m_controller->raiseWindow();
+    ImportExportEventUtils::recordImport(eventLog(), jobs);
+    // Only one PDF from a folder suggests looking at that folder's other PDFs.
+    if (productive && jobs.size() == 1 && jobs.constFirst()->plugin()
+        && jobs.constFirst()->plugin()->formatName() == u"pdf"_s && m_remoteDataStore) {
+        const QString folder = QFileInfo(jobs.constFirst()->filePath()).absolutePath();
+        if (ImportHistoryManager *history = m_remoteDataStore->importHistoryManager())
+            history->incrementImportsFromFolder(folder);
+    }
+}
+
+void MainWindow::importDocumentsFromPlugin(
+    const QList<Document::Pointer> &documents, Filter *filter)
+{
+    if (!filter)
+        return;
+    filter->accept(documents);
+    selectFilter(filter);
+}
+
+void MainWindow::addDocumentsToAllDocuments(const QList<Document::Pointer> &documents)
+{
+    if (documents.isEmpty())
+        return;
+    LibraryGroup *library = m_unionDataStore->libraryGroup();
+    if (!library) {
+        LOG_STANDARD << "no library to add" << documents.size() << "documents to";
+        return;
+    }
+    library->allDocumentsFilter()->accept(documents);
+}
+
+void MainWindow::addDocumentsToCurrentFilter(const QList<Document::Pointer> &documents)
+{
+    Filter *target = currentCollection();
+    if (!target || documents.isEmpty())
+        return;
+    target->accept(documents);
+}
+
+void MainWindow::deleteImportJobCollections()
+{
+    const QList<ImportJobCollection *> collections
+        = findChildren<ImportJobCollection *>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(collections);
+}

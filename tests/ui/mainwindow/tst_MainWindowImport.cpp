@@ -1,0 +1,501 @@
+#include "RecordTestSupport.h"
+
+#include <data/models/FiltersModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/records/Document.h>
+#include <data/records/Filter.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DataStore.h>
+
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportPlugin.h>
+#include <importExport/ImportPluginRegistry.h>
+#include <importExport/WildcardPattern.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <shared/widgets/JobTracker.h>
+
+#include <ui/mainwindow/ImportExportDialogProvider.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/WidgetFactory.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Answers the provider's dialogs as a test says and remembers what they were asked.
+class ScriptedDialogs final : public ImportExportDialogProvider::Dialogs
+{
+public:
+    QStringList files;
+    Choice saveChoice;
+    FolderChoice folderChoice;
+    bool overwrite = false;
+    QStringList asked;
+    QString preselectedFilter;
+
+    QStringList openFiles(QWidget *, const QString &, const QString &, const QString &,
+        const QString &selectedFilter) override
+    {
+        asked << u"open"_s;
+        preselectedFilter = selectedFilter;
+        return files;
+    }
+    Choice saveFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        asked << u"save"_s;
+        return saveChoice;
+    }
+    bool confirmOverwrite(QWidget *, const QString &) override
+    {
+        asked << u"overwrite"_s;
+        return overwrite;
+    }
+    FolderChoice chooseFolder(QWidget *, bool watch) override
+    {
+        asked << (watch ? u"watch"_s : u"folder"_s);
+        return folderChoice;
+    }
+};
+
+QString plainLabel(const QModelIndex &index)
+{
+    return index.data().toString().remove(QRegularExpression(u"<[^>]*>"_s));
+}
+
+QModelIndex findEntry(
+    const QAbstractItemModel *model, const QString &label, const QModelIndex &parent = {})
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (plainLabel(index) == label)
+            return index;
+        const QModelIndex inner = findEntry(model, label, index);
+        if (inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+void selectEntry(Ui_MainWindow *form, const QString &label)
+{
+    const QModelIndex entry = findEntry(form->foldersView->model(), label);
+    QVERIFY2(entry.isValid(), qPrintable(label));
+    form->foldersView->selectionModel()->setCurrentIndex(
+        entry, QItemSelectionModel::ClearAndSelect);
+}
+
+// A file with the given content in the folder; returns its path.
+QString writeFile(const QString &folder, const QString &name, const QByteArray &content)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(content);
+    return file.fileName();
+}
+
+// Each file its own content: a second file of the same content is not imported again.
+QByteArray pdfContent(const QString &name)
+{
+    return "%PDF-1.4\n% " + name.toUtf8() + "\n%%EOF\n";
+}
+
+// A format that reads nothing, for what the window offers of the formats that exist.
+class NamedFormat final : public ImportPlugin
+{
+public:
+    NamedFormat(const QString &format, const QString &title, const QString &pattern)
+        : ImportPlugin(format, ImportPlugin::ReferenceFormat)
+    {
+        setTitle(title);
+        setUrlPattern(WildcardPattern(pattern));
+    }
+    QList<Document::Pointer> importDocuments(ImportJob *, QIODevice *) override { return {}; }
+};
+
+} // namespace
+
+class TestMainWindowImport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime_data();
+    void droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime();
+    void linksFromOutsideAskBeforeImporting_data();
+    void linksFromOutsideAskBeforeImporting();
+    void overlappingBatchesAreCountedInOneMessage();
+    void pastedTextImportsEachUrlLine_data();
+    void pastedTextImportsEachUrlLine();
+    void cancelledDialogsStartNothing_data();
+    void cancelledDialogsStartNothing();
+    void exportTargetGetsTheExtensionOfTheFilter_data();
+    void exportTargetGetsTheExtensionOfTheFilter();
+    void importMenuOffersTheFormatsInOrder();
+
+private:
+    MainWindow *openWindow();
+    // The documents of the library that are not in the trash.
+    QList<Document::Pointer> libraryDocuments() const;
+    void waitUntilIdle();
+
+    QPointer<MainWindow> m_window;
+    ScriptedDialogs *m_dialogs = nullptr;
+    QTemporaryDir m_files;
+};
+
+void TestMainWindowImport::initTestCase()
+{
+    registerRecordTypes();
+    QStandardPaths::setTestModeEnabled(false);
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    Settings::global()->setValue(
+        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+}
+
+void TestMainWindowImport::init()
+{
+    QDir(Locations::dataLocation()).removeRecursively();
+    QDir().mkpath(Locations::dataLocation());
+}
+
+void TestMainWindowImport::cleanup()
+{
+    if (m_window) {
+        m_window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    }
+}
+
+MainWindow *TestMainWindowImport::openWindow()
+{
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    m_dialogs = dialogs.get();
+    window->importExportDialogProvider()->setDialogs(std::move(dialogs));
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loaded.wait(60000);
+    return window;
+}
+
+QList<Document::Pointer> TestMainWindowImport::libraryDocuments() const
+{
+    QList<Document::Pointer> documents = m_window->dataStore()->libraryGroup()->documents();
+    documents.removeIf([](const Document::Pointer &document) {
+        return document->fieldValue<bool>(Document::DeletionPendingField);
+    });
+    return documents;
+}
+
+void TestMainWindowImport::waitUntilIdle()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->jobTracker()->activeJobs(), 0, 20000);
+}
+
+void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("laterEntry");
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<bool>("fileInEntry");
+    QTest::addColumn<bool>("folderFileInEntry");
+
+    // The file's target is fixed when it is handed over; the folder's files go where the
+    // selection is when the scan reports them.
+    QTest::newRow("dropped on the sidebar, selection kept")
+        << u"Favorites"_s << QString() << u"foldersView"_s << true << true;
+    QTest::newRow("dropped on the document list, selection kept")
+        << u"Favorites"_s << QString() << u"documentsView"_s << true << true;
+    QTest::newRow("handed over, selection moved on")
+        << u"Favorites"_s << u"All Documents"_s << QString() << true << false;
+    // Nothing is imported into the trash.
+    QTest::newRow("handed over, the trash selected")
+        << u"All Deleted Documents"_s << QString() << QString() << false << false;
+}
+
+void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, laterEntry);
+    QFETCH(QString, via);
+    QFETCH(bool, fileInEntry);
+    QFETCH(bool, folderFileInEntry);
+
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    const QString root = m_files.path() + u'/'
+        + QString::fromLatin1(QTest::currentDataTag()).remove(QRegularExpression(u"[^a-z]"_s));
+    const QString pdf = writeFile(root, u"Dropped Paper.pdf"_s, pdfContent(u"Dropped Paper.pdf"_s));
+    const QString folder = root + u"/folder"_s;
+    writeFile(folder, u"Folder Paper.pdf"_s, pdfContent(u"Folder Paper.pdf"_s));
+    // Only a format of its own brings a file of a dropped folder in.
+    writeFile(folder, u"notes.xyz"_s, "not a reference list");
+    const QList<QUrl> urls = { QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(folder) };
+
+    selectEntry(form, entry);
+    Filter *selected = window->documentsFilter()->filterObject();
+    QVERIFY(selected);
+    if (!via.isEmpty()) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget *viewport = window->findChild<QAbstractItemView *>(via)->viewport();
+        const QPointF at(viewport->rect().center());
+        // The drop reaches the widget that took the drag when it entered.
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        window->importUrls(urls, u"DragAndDrop"_s, false);
+    }
+    QVERIFY(window->jobTracker()->activeJobs() > 0);
+    if (!laterEntry.isEmpty())
+        selectEntry(form, laterEntry);
+    waitUntilIdle();
+
+    QTRY_COMPARE_WITH_TIMEOUT(libraryDocuments().size(), 2, 20000);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 2);
+    const QList<Document::Pointer> documents = libraryDocuments();
+    for (const Document::Pointer &document : documents) {
+        const bool fromFolder
+            = document->fieldValue<QString>(Document::TitleField) == u"Folder Paper"_s;
+        QCOMPARE(selected->accepts(document), fromFolder ? folderFileInEntry : fileInEntry);
+    }
+}
+
+void TestMainWindowImport::linksFromOutsideAskBeforeImporting_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::addColumn<int>("imported");
+
+    // An accepted file lands in All Documents, shown whatever was selected.
+    QTest::newRow("accepted") << true << u"All Documents"_s << 1;
+    QTest::newRow("declined") << false << u"Favorites"_s << 0;
+}
+
+void TestMainWindowImport::linksFromOutsideAskBeforeImporting()
+{
+    QFETCH(bool, answer);
+    QFETCH(QString, selectedAfter);
+    QFETCH(int, imported);
+
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    QList<MainWindow::Question> questions;
+    window->setQuestionHandler([&questions, answer](const MainWindow::Question &question) {
+        questions.append(question);
+        return answer;
+    });
+    selectEntry(window->form(), u"Favorites"_s);
+    const QString path = writeFile(m_files.path() + u"/outside"_s, u"handed %1.pdf"_s.arg(answer),
+        pdfContent(u"handed %1.pdf"_s.arg(answer)));
+
+    window->handleLink(QUrl::fromLocalFile(path).toString());
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.constFirst().text.contains(path));
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), imported);
+    QCOMPARE(plainLabel(window->form()->foldersView->currentIndex()), selectedAfter);
+}
+
+void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
+{
+    MainWindow *window = openWindow();
+    const QString first
+        = writeFile(m_files.path() + u"/two"_s, u"first.pdf"_s, pdfContent(u"first.pdf"_s));
+    const QString second
+        = writeFile(m_files.path() + u"/two"_s, u"second.pdf"_s, pdfContent(u"second.pdf"_s));
+    QSignalSpy idle(window->jobTracker(), &JobTracker::allJobsFinished);
+
+    // Handed over in one go, the second batch starts before the first can end.
+    window->importUrls({ QUrl::fromLocalFile(first) }, u"DragAndDrop"_s, false);
+    window->importUrls({ QUrl::fromLocalFile(second) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 2);
+    QCOMPARE(idle.size(), 1);
+    QCOMPARE(window->statusBar()->currentMessage(), u"2 files successfully imported"_s);
+}
+
+void TestMainWindowImport::pastedTextImportsEachUrlLine_data()
+{
+    QTest::addColumn<bool>("intoTextField");
+
+    QTest::newRow("the document list focused") << false;
+    QTest::newRow("a text field focused") << true;
+}
+
+void TestMainWindowImport::pastedTextImportsEachUrlLine()
+{
+    QFETCH(bool, intoTextField);
+
+    MainWindow *window = openWindow();
+    const QString first = writeFile(
+        m_files.path() + u"/paste"_s, u"pasted one.pdf"_s, pdfContent(u"pasted one.pdf"_s));
+    const QString second = writeFile(
+        m_files.path() + u"/paste"_s, u"pasted two.pdf"_s, pdfContent(u"pasted two.pdf"_s));
+    const QString text = QUrl::fromLocalFile(first).toString() + u'\n'
+        + u"Two papers I want to read.\n"_s + QUrl::fromLocalFile(second).toString();
+    QApplication::clipboard()->setText(text);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *field = new QLineEdit(window->form()->centralWidget); // owned by the form
+    field->show();
+    QWidget *focus = intoTextField ? static_cast<QWidget *>(field)
+                                   : static_cast<QWidget *>(window->form()->documentsView);
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+
+    window->paste();
+    if (intoTextField) {
+        QVERIFY(field->text().contains(u"Two papers I want to read."_s));
+        QTest::qWait(50);
+        QCOMPARE(window->jobTracker()->activeJobs(), 0);
+        QCOMPARE(libraryDocuments().size(), 0);
+        return;
+    }
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 2);
+    QCOMPARE(window->statusBar()->currentMessage(), u"2 files successfully imported"_s);
+}
+
+void TestMainWindowImport::cancelledDialogsStartNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+
+    QTest::newRow("add files") << u"actionImportFile"_s << u"open"_s;
+    QTest::newRow("add folder") << u"actionImportFolder"_s << u"folder"_s;
+    QTest::newRow("export") << u"actionExport"_s << u"save"_s;
+}
+
+void TestMainWindowImport::cancelledDialogsStartNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
+
+    MainWindow *window = openWindow();
+    // Export needs a selection to be enabled.
+    window->addDocumentsToAllDocuments(titledDocuments(1));
+    QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
+    window->form()->documentsView->selectAll();
+    const QString lastLocation = Locations::lastDocumentsLocation();
+    QSignalSpy added(window->jobTracker(), &JobTracker::jobAdded);
+    // Cancelled: no files, no folder, no target.
+    m_dialogs->folderChoice.folder = m_files.path();
+
+    QAction *action = window->findChild<QAction *>(command);
+    QVERIFY(action);
+    QTRY_VERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(m_dialogs->asked, QStringList { dialog });
+    QTest::qWait(50);
+    QCOMPARE(added.size(), 0);
+    QCOMPARE(window->jobTracker()->activeJobs(), 0);
+    QCOMPARE(libraryDocuments().size(), 1);
+    QCOMPARE(Locations::lastDocumentsLocation(), lastLocation);
+}
+
+void TestMainWindowImport::exportTargetGetsTheExtensionOfTheFilter_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+
+    const QString ris = u"RIS - Research Information Systems (*.ris)"_s;
+    QTest::newRow("no extension") << u"/tmp/refs"_s << ris << u"/tmp/refs.ris"_s;
+    QTest::newRow("the extension") << u"/tmp/refs.ris"_s << ris << u"/tmp/refs.ris"_s;
+    QTest::newRow("the extension in capitals")
+        << u"/tmp/refs.RIS"_s << ris << u"/tmp/refs.RIS.ris"_s;
+    QTest::newRow("another extension") << u"/tmp/refs.bib"_s << ris << u"/tmp/refs.bib.ris"_s;
+    QTest::newRow("parentheses in the title")
+        << u"/tmp/refs"_s << u"EndNote XML  v8  (*.xml)"_s << u"/tmp/refs.xml"_s;
+    QTest::newRow("no filter") << u"/tmp/refs"_s << QString() << u"/tmp/refs"_s;
+    QTest::newRow("cancelled") << QString() << ris << QString();
+}
+
+void TestMainWindowImport::exportTargetGetsTheExtensionOfTheFilter()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+
+    QCOMPARE(ImportExportDialogProvider::exportTargetWithExtension(target, filter), expected);
+}
+
+void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
+{
+    MainWindow *window = openWindow();
+    // Registered out of menu order, and without EndNote XML: a format without its plug-in
+    // offers no entry.
+    ImportPluginRegistry registry;
+    registry.registerImportPlugin(new NamedFormat(u"zotero"_s, u"Zotero Library"_s,
+        u"zotero.sqlite"_s)); // owned by the registry
+    registry.registerImportPlugin(new NamedFormat(u"ris"_s, u"RIS - Research Information Systems"_s,
+        u"*.ris"_s)); // owned by the registry
+    registry.registerImportPlugin(
+        new NamedFormat(u"bibtex"_s, u"BibTeX"_s, u"*.bib"_s)); // owned by the registry
+    ImportExportManager manager;
+    manager.setPluginRegistry(&registry);
+    ImportExportDialogProvider provider(&manager, nullptr);
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs *asked = dialogs.get();
+    provider.setDialogs(std::move(dialogs));
+    window->setImportExportDialogProvider(&provider);
+
+    QMenu *menu = window->form()->actionImportMenu->menu();
+    QVERIFY(menu);
+    QStringList formats;
+    QStringList texts;
+    for (const QAction *entry : menu->actions()) {
+        formats << entry->property("importFilter").toString();
+        texts << entry->text();
+    }
+    QCOMPARE(formats, (QStringList { u"bibtex"_s, u"ris"_s, u"zotero"_s }));
+    QCOMPARE(texts,
+        (QStringList { u"BibTeX (*.bib)"_s, u"RIS - Research Information Systems (*.ris)"_s,
+            u"Zotero Library (zotero.sqlite)"_s }));
+
+    // An entry opens "Add Files" with its own format preselected.
+    menu->actions().at(1)->trigger();
+    QCOMPARE(asked->asked, QStringList { u"open"_s });
+    QCOMPARE(asked->preselectedFilter, texts.at(1));
+    window->setImportExportDialogProvider(nullptr);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowImport)
+#include "tst_MainWindowImport.moc"
