@@ -144,6 +144,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
         connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
 
     setupDataStore();
+    setupPluginServer();
+    setupWordProcessorIntegration();
 
     m_ui->headerWidget->hide();
     m_ui->notificationBar->hide();
@@ -157,6 +159,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_ui->deduplicationView->hide();
     m_ui->noDocsLabel->hide();
     setupActionStates();
+    setupCitationStyles();
     setViewMode(LibraryMode);
     updateActionStates();
 
@@ -166,6 +169,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
         &MainWindow::handleLink);
     connect(m_httpServerController.get(), &HttpServerController::activateRequested, this,
         &MainWindow::raiseWindow);
+    addCitationHttpCommand();
     statusBar()->clearMessage();
 }
 
@@ -174,6 +178,7 @@ MainWindow::~MainWindow()
     m_closing = true;
     if (setting(Settings::General_FirstRun).toBool())
         Settings::global()->setValue(Settings::General_FirstRun, false);
+    closeWordProcessorIntegration();
     m_httpServerController.reset();
     if (m_serviceScheduler)
         m_serviceScheduler->cancelAll();
