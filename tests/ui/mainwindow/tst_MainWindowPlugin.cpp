@@ -14,6 +14,7 @@
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Platform.h>
 #include <shared/Settings.h>
 
 #include <ui/dialogs/CitationStyleDialog.h>
@@ -33,6 +34,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpServer>
@@ -185,16 +187,24 @@ void TestMainWindowPlugin::documentRequestShowsTheCitationActions_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("sendText");
     QTest::addColumn<QString>("cancelText");
+    QTest::addColumn<bool>("macLook");
 
     const QString lineSeparator(QChar(0x2028));
     QTest::newRow("send and cancel texts")
-        << u"Insert;Never mind"_s << true << u"Insert"_s << u"Never mind"_s;
+        << u"Insert;Never mind"_s << true << u"Insert"_s << u"Never mind"_s << false;
     QTest::newRow("line breaks in both texts")
         << u"Send Citation to\\nOpenOffice Writer;Stop\\nnow"_s << true
         << u"Send Citation to"_s + lineSeparator + u"OpenOffice Writer"_s
-        << u"Stop"_s + lineSeparator + u"now"_s;
-    QTest::newRow("empty texts kept") << u";"_s << true << QString() << QString();
-    QTest::newRow("one item is ignored") << u"Insert"_s << false << u"Cite"_s << u"Cancel"_s;
+        << u"Stop"_s + lineSeparator + u"now"_s << false;
+    QTest::newRow("office suite's texts in the Mac look")
+        << u"Send Citation to\\nOpenOffice Writer;Stop"_s << true << u"Cite"_s << u"Cancel"_s
+        << true;
+    QTest::newRow("other texts in the Mac look")
+        << u"Insert\\nhere;Stop"_s << true << u"Insert"_s + lineSeparator + u"here"_s << u"Stop"_s
+        << true;
+    QTest::newRow("empty texts kept") << u";"_s << true << QString() << QString() << false;
+    QTest::newRow("one item is ignored")
+        << u"Insert"_s << false << u"Cite"_s << u"Cancel"_s << false;
 }
 
 void TestMainWindowPlugin::documentRequestShowsTheCitationActions()
@@ -203,14 +213,22 @@ void TestMainWindowPlugin::documentRequestShowsTheCitationActions()
     QFETCH(bool, shown);
     QFETCH(QString, sendText);
     QFETCH(QString, cancelText);
+    QFETCH(bool, macLook);
 
     MainWindow *window = openWindow();
+    const Platform::OperatingSystem look = Platform::stylingOperatingSystem();
+    const auto restoreLook = qScopeGuard([look] { Platform::setStylingOperatingSystem(look); });
+    if (macLook)
+        Platform::setStylingOperatingSystem(Platform::Mac);
     QAction *send = window->action(ActionFactory::SendCitation);
     QAction *cancel = window->action(ActionFactory::CancelCitation);
     QVERIFY(!send->isVisible());
     QVERIFY(!cancel->isVisible());
+    window->showMinimized();
+    QTRY_VERIFY(window->isMinimized());
 
     request(text);
+    QVERIFY(!window->isMinimized());
     QCOMPARE(send->isVisible(), shown);
     QCOMPARE(cancel->isVisible(), shown);
     QCOMPARE(send->text(), sendText);
