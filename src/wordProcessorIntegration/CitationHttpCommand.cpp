@@ -6,6 +6,7 @@
 
 #include <shared/DebugLog.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -82,8 +83,14 @@ QList<HttpCommand::Route> CitationHttpCommand::routes()
             [this](const QHttpServerRequest &request) {
                 return citationStyleGetNameFromUrl(request);
             } },
+        { u"/citationStyles/default"_s, Method::Get, Access::SecretRequired,
+            [this](const QHttpServerRequest &) { return citationStylesDefault(); } },
+        { u"/allowSetFocus"_s, Method::Post, Access::SecretRequired,
+            [this](const QHttpServerRequest &request) { return allowSetFocus(request); } },
         { u"/userAccount"_s, Method::Get, Access::SecretRequired,
             [this](const QHttpServerRequest &) { return getUserAccount(); } },
+        { u"/wordProcessor/set"_s, Method::Post, Access::SecretRequired,
+            [this](const QHttpServerRequest &request) { return setWordProcessor(request); } },
     };
 }
 
@@ -149,6 +156,40 @@ QHttpServerResponse CitationHttpCommand::getUserAccount() const
 {
     const QString key = m_server ? m_server->userAccount().databaseKey() : QString();
     return QHttpServerResponse(QJsonObject { { u"account"_s, key } });
+}
+
+QHttpServerResponse CitationHttpCommand::citationStylesDefault() const
+{
+    QJsonArray styles;
+    const QList<CslStyles::StyleInformation> recent = CslStyles::instance()->recentlyUsedStyles();
+    for (const CslStyles::StyleInformation &style : recent)
+        styles.append(QJsonObject { { u"title"_s, style.title }, { u"url"_s, style.id } });
+    return QHttpServerResponse(QJsonObject { { u"citationStyles"_s, styles } });
+}
+
+QHttpServerResponse CitationHttpCommand::allowSetFocus(const QHttpServerRequest &request) const
+{
+    const std::optional<QJsonObject> body = jsonBody(request);
+    if (!body)
+        return errorResponse(parseError, Status::BadRequest);
+    if (body->value(u"processId"_s).toVariant().toLongLong() == 0)
+        return errorResponse(u"Process ID not specified or invalid."_s, Status::BadRequest);
+    return QHttpServerResponse(QJsonObject { { u"success"_s, true } });
+}
+
+QHttpServerResponse CitationHttpCommand::setWordProcessor(const QHttpServerRequest &request)
+{
+    const std::optional<QJsonObject> body = jsonBody(request);
+    if (!body)
+        return errorResponse(parseError, Status::BadRequest);
+    if (!body->contains(u"wordProcessor"_s) || !body->contains(u"version"_s)) {
+        return errorResponse(
+            u"Request body must contain \"wordProcessor\" and \"version\" keys"_s,
+            Status::BadRequest);
+    }
+    m_wordProcessorName = body->value(u"wordProcessor"_s).toVariant().toString();
+    m_wordProcessorVersion = body->value(u"version"_s).toVariant().toString();
+    return QHttpServerResponse(QJsonObject());
 }
 
 void CitationHttpCommand::citationStyleSelected(const QString &styleId)

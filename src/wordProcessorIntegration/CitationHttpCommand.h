@@ -12,8 +12,9 @@
 class PluginServer;
 
 // The routes the word-processor plug-ins call: choosing documents to cite and a citation style
-// (interactive: the reply waits for the user, one such request at a time), the title of an
-// installed style and the account. Bodies and replies are JSON objects.
+// (interactive: the reply waits for the user, one such request at a time), the styles to offer,
+// the title of an installed style, the account, and which word processor calls. Bodies and
+// replies are JSON objects.
 class CitationHttpCommand final : public HttpCommand
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
 
     QList<Route> routes() override;
     bool hasPendingReply() const { return bool(m_pendingReply); }
+    QString wordProcessorName() const { return m_wordProcessorName; }
+    QString wordProcessorVersion() const { return m_wordProcessorVersion; }
 
 private:
     void citationChooseInteractive(
@@ -32,6 +35,9 @@ private:
         const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> reply);
     QHttpServerResponse citationStyleGetNameFromUrl(const QHttpServerRequest &request) const;
     QHttpServerResponse getUserAccount() const;
+    QHttpServerResponse citationStylesDefault() const;
+    QHttpServerResponse allowSetFocus(const QHttpServerRequest &request) const;
+    QHttpServerResponse setWordProcessor(const QHttpServerRequest &request);
 
     void citationStyleSelected(const QString &styleId);
     void citationClusterUpdated(const CitationCluster::Pointer &cluster);
@@ -44,4 +50,6 @@ private:
 
     QPointer<PluginServer> m_server;
     std::unique_ptr<DeferredHttpReply> m_pendingReply;
+    QString m_wordProcessorName;
+    QString m_wordProcessorVersion;
 };

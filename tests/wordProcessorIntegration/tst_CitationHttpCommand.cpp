@@ -35,6 +35,7 @@ private Q_SLOTS:
     void cleanup();
     void directReplies_data();
     void directReplies();
+    void wordProcessorIsKeptUntilBothKeysCome();
     void documentsRequestWaitsForTheWindow();
     void answerAfterTheClientHasGoneIsDropped();
 
@@ -47,6 +48,7 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<HttpServerController> m_controller;
     PluginServer *m_server = nullptr;
+    CitationHttpCommand *m_command = nullptr;
 };
 
 void TestCitationHttpCommand::initTestCase()
@@ -60,6 +62,7 @@ void TestCitationHttpCommand::initTestCase()
                 "<id>http://styles.example/one</id></info></style>");
     style.close();
     CslStyles::setSystemStylesDirectory(m_directory.path());
+    QVERIFY(CslStyles::instance()->setSelectedStyleId(u"http://styles.example/one"_s, true));
 }
 
 void TestCitationHttpCommand::init()
@@ -73,7 +76,8 @@ void TestCitationHttpCommand::init()
     QVERIFY(m_controller->isListening());
     m_server = new PluginServer(nullptr, m_controller.get(), Account(),
         new StylesFetcher(CslStyles::instance())); // the server takes the fetcher over
-    m_controller->addCommand(new CitationHttpCommand(m_server, m_controller.get()));
+    m_command = new CitationHttpCommand(m_server, m_controller.get());
+    m_controller->addCommand(m_command);
 }
 
 void TestCitationHttpCommand::cleanup()
@@ -124,6 +128,24 @@ void TestCitationHttpCommand::directReplies_data()
                                               << error(u"No citation style specified"_s);
     QTest::newRow("account without e-mail") << "GET"_ba << u"/userAccount"_s << QByteArray() << true
                                             << 200 << QJsonObject { { u"account"_s, u"online"_s } };
+    QTest::newRow("styles to offer") << "GET"_ba << u"/citationStyles/default"_s << QByteArray()
+                                     << true << 200
+                                     << QJsonObject { { u"citationStyles"_s,
+                                            QJsonArray { QJsonObject {
+                                                { u"title"_s, u"One Style"_s },
+                                                { u"url"_s, u"http://styles.example/one"_s } } } } };
+    QTest::newRow("focus for a process")
+        << "POST"_ba << u"/allowSetFocus"_s << R"({"processId":4321})"_ba << true << 200
+        << QJsonObject { { u"success"_s, true } };
+    QTest::newRow("focus for process 0") << "POST"_ba << u"/allowSetFocus"_s
+                                         << R"({"processId":"0"})"_ba << true << 400
+                                         << error(u"Process ID not specified or invalid."_s);
+    QTest::newRow("focus for a word") << "POST"_ba << u"/allowSetFocus"_s
+                                      << R"({"processId":"abc"})"_ba << true << 400
+                                      << error(u"Process ID not specified or invalid."_s);
+    QTest::newRow("word processor without version")
+        << "POST"_ba << u"/wordProcessor/set"_s << R"({"wordProcessor":"Writer"})"_ba << true
+        << 400 << error(u"Request body must contain \"wordProcessor\" and \"version\" keys"_s);
     QTest::newRow("account by POST is no route")
         << "POST"_ba << u"/userAccount"_s << "{}"_ba << true << 404 << QJsonObject();
 }
@@ -145,6 +167,24 @@ void TestCitationHttpCommand::directReplies()
         QCOMPARE(QJsonDocument::fromJson(answer->readAll()).object(), reply);
     QCOMPARE(requests.size(), 0);
     QCOMPARE(m_server->activeConnection(), -1);
+}
+
+void TestCitationHttpCommand::wordProcessorIsKeptUntilBothKeysCome()
+{
+    const auto set = [this](const QByteArray &body) {
+        std::unique_ptr<QNetworkReply> reply(send("POST", u"/wordProcessor/set"_s, body));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        if (!reply->isFinished() && !finished.wait())
+            return -1;
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    QCOMPARE(set(R"({"wordProcessor":"Writer","version":"7.4"})"), 200);
+    QCOMPARE(set(R"({"wordProcessor":"Other"})"), 400);
+    QCOMPARE(m_command->wordProcessorName(), u"Writer"_s);
+    QCOMPARE(m_command->wordProcessorVersion(), u"7.4"_s);
+    QCOMPARE(set(R"({"wordProcessor":"Other","version":""})"), 200);
+    QCOMPARE(m_command->wordProcessorName(), u"Other"_s);
+    QVERIFY(m_command->wordProcessorVersion().isEmpty());
 }
 
 void TestCitationHttpCommand::documentsRequestWaitsForTheWindow()
