@@ -90,12 +90,37 @@ void HttpServerController::addCommand(HttpCommand *command)
     command->setParent(this);
     const QList<HttpCommand::Route> routes = command->routes();
     for (const HttpCommand::Route &route : routes) {
-        m_server->route(route.path, route.method,
-            [this, route](const QHttpServerRequest &request) { return serve(route, request); });
+        if (route.deferredHandler) {
+            m_server->route(route.path, route.method,
+                [this, route](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                    serveDeferred(route, request, std::move(responder));
+                });
+        } else {
+            m_server->route(route.path, route.method,
+                [this, route](const QHttpServerRequest &request) { return serve(route, request); });
+        }
     }
 }
 
 QHttpServerResponse HttpServerController::serve(
+    const HttpCommand::Route &route, const QHttpServerRequest &request) const
+{
+    if (!isAllowed(route, request))
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::Forbidden);
+    return route.handler(request);
+}
+
+void HttpServerController::serveDeferred(const HttpCommand::Route &route,
+    const QHttpServerRequest &request, QHttpServerResponder &&responder) const
+{
+    if (!isAllowed(route, request)) {
+        responder.write(QHttpServerResponder::StatusCode::Forbidden);
+        return;
+    }
+    route.deferredHandler(request, std::make_unique<DeferredHttpReply>(std::move(responder)));
+}
+
+bool HttpServerController::isAllowed(
     const HttpCommand::Route &route, const QHttpServerRequest &request) const
 {
     // Another Host is a web page that had its name resolve to us; an Origin is a web page
@@ -104,11 +129,9 @@ QHttpServerResponse HttpServerController::serve(
         || hasHeader(request, "origin"_ba)
         || (route.access == HttpCommand::Access::SecretRequired
             && !HttpServerSecret::matches(m_secret, headerValue(request, "x-quillery-secret"_ba)));
-    if (forbidden) {
+    if (forbidden)
         LOG_VERBOSE << "refused" << route.path;
-        return QHttpServerResponse(QHttpServerResponse::StatusCode::Forbidden);
-    }
-    return route.handler(request);
+    return !forbidden;
 }
 
 bool HttpServerController::isAllowedHost(const QByteArray &host) const

@@ -38,6 +38,9 @@ private:
     bool listen(quint16 port, QString *errorMessage);
     QHttpServerResponse serve(
         const HttpCommand::Route &route, const QHttpServerRequest &request) const;
+    void serveDeferred(const HttpCommand::Route &route, const QHttpServerRequest &request,
+        QHttpServerResponder &&responder) const;
+    bool isAllowed(const HttpCommand::Route &route, const QHttpServerRequest &request) const;
     bool isAllowedHost(const QByteArray &host) const;
 
     std::unique_ptr<QHttpServer> m_server;

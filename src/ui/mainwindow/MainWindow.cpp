@@ -159,6 +159,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
     connectImportDrops();
+    setupPluginServer();
+    setupWordProcessorIntegration();
 
     m_ui->headerWidget->hide();
     m_ui->notificationBar->hide();
@@ -173,6 +175,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_ui->deduplicationView->hide();
     m_ui->noDocsLabel->hide();
     setupActionStates();
+    setupCitationStyles();
     setViewMode(LibraryMode);
     updateActionStates();
     setupHelpMenu();
@@ -185,6 +188,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
         &MainWindow::raiseWindow);
     m_inactivityDetector = new InactivityDetector(eventLog(), this);
     installEventFilter(m_inactivityDetector);
+    addCitationHttpCommand();
     statusBar()->clearMessage();
 }
 
@@ -197,6 +201,7 @@ MainWindow::~MainWindow()
     }
     if (setting(Settings::General_FirstRun).toBool())
         Settings::global()->setValue(Settings::General_FirstRun, false);
+    closeWordProcessorIntegration();
     m_httpServerController.reset();
     deleteImportJobCollections();
     if (m_serviceScheduler)

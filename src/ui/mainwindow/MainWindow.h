@@ -11,6 +11,8 @@
 #include <shared/LinkHandler.h>
 
 #include <QFileInfo>
+#include <ui/dialogs/CitationStylesMenu.h>
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -61,6 +63,8 @@ class ImportJob;
 class ImportJobCollection;
 class JobTracker;
 class JobsBatchTracker;
+class PluginServer;
+class StylesFetcher;
 
 // The application's one top-level window: the library with its sidebar, document table and
 // details pane, later one tab per opened document file. It is built by the widget factory,
@@ -216,6 +220,29 @@ public Q_SLOTS:
     void batchTrackerFinished(JobsBatchTracker *tracker);
 
     // Word-processor plug-ins and citation styles.
+    // The plug-in's send and cancel texts, then the UUIDs of the documents it already cites, all
+    // separated by ";".
+    void showSendToSocketButtons(const QString &buttonText);
+    void sendCitationToPlugin();
+    void cancelSendCitationToPlugin();
+    void getCitationStyleForPlugin(const QString &styleId);
+    // Ignored until the user confirms; then the window's own style comes back and the plug-in
+    // gets styleName.
+    void sendStyleToPlugin(const QString &styleName, bool showAccess, bool confirmed);
+    void showCitationStyleDialog(CitationStyleDialog::Tab tab);
+    void citationStyleChanged(const QString &styleName);
+    void showWordProcessorPluginInstalledDialog(const QString &suiteString);
+
+public:
+    void setPluginActionsVisible(bool visible);
+    PluginServer *pluginServer() const { return m_pluginServer; }
+    CitationStyleDialog *citationStyleDialog() const { return m_citationStyleDialog; }
+    // A warning with an Ok button; parent may be null. Tests replace it.
+    using WarningHandler
+        = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
+    void setWarningHandler(WarningHandler handler);
+
+public Q_SLOTS:
 
     // Backups.
     void createBackup();
@@ -401,6 +428,20 @@ private:
     int m_importCounter = 0;
 
     // Members of word-processor plug-ins and citation styles.
+    void setupPluginServer();
+    void setupWordProcessorIntegration();
+    void setupCitationStyles();
+    void addCitationHttpCommand();
+    void closeWordProcessorIntegration();
+    void createCitationStyleDialog();
+    void warn(QWidget *parent, const QString &title, const QString &text);
+
+    PluginServer *m_pluginServer = nullptr;
+    StylesFetcher *m_usedStylesFetcher = nullptr;
+    QPointer<CitationStyleDialog> m_citationStyleDialog;
+    std::unique_ptr<CitationStylesMenu> m_citationStylesMenu;
+    QMetaObject::Connection m_styleForPluginConnection;
+    WarningHandler m_warningHandler;
 
     // Members of backups.
     BackupCoordinator *m_backupCoordinator = nullptr;

@@ -1,0 +1,297 @@
+#include "CslStyles.h"
+
+#include <data/store/EventUtils.h>
+
+#include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<CslStyles> CslStyles::s_instance;
+QString CslStyles::s_systemStylesDirectory;
+
+namespace {
+
+// Debian's citation-style-language-styles: the independent styles at the top, the dependent
+// ones in a folder of their own, which the registry does not read.
+const QString debianStylesDirectory = u"/usr/share/citation-style-language/styles"_s;
+
+const QString defaultRecentStylesRoot = u"http://www.zotero.org/styles/"_s;
+const char *const defaultRecentStyles[]
+    = { "american-medical-association", "apa", "american-political-science-association",
+          "american-sociological-association", "chicago-author-date", "ieee", "harvard1",
+          "modern-humanities-research-association", "modern-language-association", "nature" };
+
+// Only the info block is read: a style file runs to hundreds of kilobytes.
+std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&file);
+    CslStyles::StyleInformation style;
+    bool inInfo = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QStringView name = xml.name();
+            if (name == u"info") {
+                inInfo = true;
+            } else if (inInfo && name == u"id" && style.id.isEmpty()) {
+                style.id = xml.readElementText().trimmed();
+            } else if (inInfo && name == u"title" && style.title.isEmpty()) {
+                style.title = xml.readElementText().simplified();
+            } else if (inInfo && name == u"updated") {
+                style.updated = QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODate);
+            } else if (!inInfo && name != u"style") {
+                break;
+            }
+        } else if (xml.isEndElement() && xml.name() == u"info") {
+            break;
+        }
+    }
+    if (style.id.isEmpty())
+        return std::nullopt;
+    style.fileName = path;
+    return style;
+}
+
+} // namespace
+
+CslStyles *CslStyles::instance()
+{
+    if (!s_instance) {
+        const QStringList directories
+            = { systemStylesDirectory(), Locations::userCitationStyles() };
+        s_instance = std::make_unique<CslStyles>(directories);
+    }
+    return s_instance.get();
+}
+
+bool CslStyles::hasInstance()
+{
+    return bool(s_instance);
+}
+
+void CslStyles::deleteInstance()
+{
+    s_instance.reset();
+}
+
+void CslStyles::setSystemStylesDirectory(const QString &directory)
+{
+    s_systemStylesDirectory = directory;
+}
+
+QString CslStyles::systemStylesDirectory()
+{
+    return s_systemStylesDirectory.isEmpty() ? debianStylesDirectory : s_systemStylesDirectory;
+}
+
+CslStyles::CslStyles(const QStringList &directories, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_directories(directories)
+    , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
+{
+    readLocalStyles();
+}
+
+CslStyles::~CslStyles() = default;
+
+void CslStyles::readLocalStyles()
+{
+    const QString selected = selectedStyleId();
+    beginResetModel();
+    m_styles.clear();
+    for (int i = 0; i < m_directories.size(); ++i) {
+        const bool userStyle = i > 0;
+        const QList<StyleInformation> found = stylesFromDirectory(m_directories.at(i));
+        for (StyleInformation style : found) {
+            style.userStyle = userStyle;
+            style.visible = true;
+            addToAvailableStyles(style);
+        }
+    }
+    m_visibleIds.clear();
+    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it) {
+        if (it->visible)
+            m_visibleIds.append(it.key());
+    }
+    selectStyleAsEnabled(selected);
+    endResetModel();
+    if (m_styles.isEmpty())
+        LOG_STANDARD << "no citation styles installed in" << m_directories;
+    else
+        LOG_VERBOSE << m_styles.size() << "citation styles read from" << m_directories;
+    Q_EMIT stylesReloaded();
+}
+
+QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(const QString &directory)
+{
+    QList<StyleInformation> styles;
+    if (directory.isEmpty())
+        return styles;
+    const QFileInfoList files = QDir(directory).entryInfoList(QDir::Files, QDir::Unsorted);
+    styles.reserve(files.size());
+    for (const QFileInfo &file : files) {
+        if (const auto style = readStyleInfo(file.filePath()))
+            styles.append(*style);
+    }
+    return styles;
+}
+
+void CslStyles::addToAvailableStyles(const StyleInformation &style)
+{
+    const auto held = m_styles.constFind(style.id);
+    if (held != m_styles.cend() && style.updated < held->updated)
+        return;
+    m_styles.insert(style.id, style);
+}
+
+int CslStyles::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_visibleIds.size());
+}
+
+const CslStyles::StyleInformation *CslStyles::visibleStyle(int row) const
+{
+    if (row < 0 || row >= m_visibleIds.size())
+        return nullptr;
+    const auto it = m_styles.constFind(m_visibleIds.at(row));
+    return it == m_styles.cend() ? nullptr : &*it;
+}
+
+QVariant CslStyles::data(const QModelIndex &index, int role) const
+{
+    const StyleInformation *style = index.isValid() ? visibleStyle(index.row()) : nullptr;
+    if (!style)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return style->title;
+    case StyleIdRole:
+        return style->id;
+    case StyleIdRole + 1:
+        return QVariant::fromValue(*style);
+    default:
+        return {};
+    }
+}
+
+QString CslStyles::nameFromStyleId(const QString &id) const
+{
+    return m_styles.value(id).title;
+}
+
+QString CslStyles::selectedStyleId() const
+{
+    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it) {
+        if (it->status == SelectedStatus)
+            return it.key();
+    }
+    return {};
+}
+
+void CslStyles::selectStyleAsEnabled(const QString &id)
+{
+    for (auto it = m_styles.begin(); it != m_styles.end(); ++it)
+        it->status = it.key() == id ? SelectedStatus : NormalStatus;
+}
+
+bool CslStyles::setSelectedStyleId(const QString &styleId, bool showAccess, bool confirmed)
+{
+    const auto style = m_styles.constFind(styleId);
+    if (style == m_styles.cend()) {
+        LOG_VERBOSE << "style not installed:" << styleId;
+        return false;
+    }
+    const QString previous = selectedStyleId();
+    if (confirmed) {
+        selectStyleAsEnabled(styleId);
+        if (!m_visibleIds.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_visibleIds.size()) - 1));
+    }
+    m_showAccess = showAccess;
+    writeToSettings(styleId, showAccess);
+    if (confirmed)
+        addToRecentlyUsed(styleId);
+    Q_EMIT styleChanged(style->title, showAccess);
+    if (m_eventLog && styleId != previous)
+        EventUtils::recordSettingChanged(m_eventLog, Settings::View_CitationStyle, styleId);
+    return true;
+}
+
+void CslStyles::writeToSettings(const QString &id, bool showAccess)
+{
+    Settings::global()->setValue(Settings::View_CitationStyle, id);
+    Settings::global()->setValue(Settings::View_CitationStyleShowAccess, showAccess);
+}
+
+void CslStyles::addToRecentlyUsed(const QString &id)
+{
+    m_recentStyles.removeAll(id);
+    m_recentStyles.append(id);
+    while (m_recentStyles.size() > RecentStylesLimit)
+        m_recentStyles.removeFirst();
+    writeRecentlyUsedStylesToSettings();
+}
+
+void CslStyles::writeRecentlyUsedStylesToSettings() const
+{
+    QSettings settings;
+    settings.remove(u"view/recentStyles"_s);
+    settings.setValue(u"view/recentStyles/count"_s, m_recentStyles.size());
+    for (int i = 0; i < m_recentStyles.size(); ++i)
+        settings.setValue(u"view/recentStyles/%1"_s.arg(i), m_recentStyles.at(i));
+}
+
+void CslStyles::readStylesConfiguration()
+{
+    const QSettings settings;
+    const int count
+        = std::min(settings.value(u"view/recentStyles/count"_s).toInt(), int(RecentStylesLimit));
+    m_recentStyles.clear();
+    for (int i = 0; i < count; ++i) {
+        const QString id = settings.value(u"view/recentStyles/%1"_s.arg(i)).toString();
+        if (available(id))
+            m_recentStyles.prepend(id);
+    }
+    for (const char *name : defaultRecentStyles) {
+        if (m_recentStyles.size() >= RecentStylesLimit)
+            break;
+        const QString id = defaultRecentStylesRoot + QLatin1StringView(name);
+        if (available(id) && !m_recentStyles.contains(id))
+            m_recentStyles.append(id);
+    }
+    const QString stored = Settings::global()->value(Settings::View_CitationStyle).toString();
+    if (available(stored)) {
+        setSelectedStyleId(stored, m_showAccess);
+    } else {
+        setSelectedStyleId(
+            Settings::global()->defaultValue(Settings::View_CitationStyle).toString(),
+            m_showAccess);
+    }
+}
+
+QList<CslStyles::StyleInformation> CslStyles::recentlyUsedStyles() const
+{
+    QList<StyleInformation> styles;
+    for (const QString &id : m_recentStyles) {
+        const auto style = m_styles.constFind(id);
+        if (style != m_styles.cend())
+            styles.append(*style);
+    }
+    std::stable_sort(styles.begin(), styles.end(),
+        [](const StyleInformation &a, const StyleInformation &b) { return a.title < b.title; });
+    return styles;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class EventLog;
+
+// The process-wide registry of the CSL citation styles installed on this computer: the system's
+// style directory and the user's own, one record per style id. It is the model behind every list
+// of installed styles and remembers the selected style ("view/citationStyle") and the recently
+// used ones. GUI thread only.
+class CslStyles final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum StyleStatus { NormalStatus = 0, SelectedStatus = 2, InstalledStatus = 3 };
+    enum ActionPostDownload {
+        AddToRecentlyUsedAfterDownload = 0,
+        SelectAfterDownload = 1,
+        NothingAfterDownload = 2,
+    };
+    Q_ENUM(ActionPostDownload)
+
+    struct StyleInformation
+    {
+        QString id;
+        QString title;
+        QString fileName;
+        QDateTime updated;
+        int status = NormalStatus;
+        bool userStyle = false;
+        bool visible = false;
+    };
+
+    static constexpr int StyleIdRole = Qt::UserRole;
+    static constexpr int RecentStylesLimit = 10;
+
+    // Created on first use from the system's and the user's style directories.
+    static CslStyles *instance();
+    static bool hasInstance();
+    // The window that created the registry takes it down; a later instance() reads anew.
+    static void deleteInstance();
+    // Where instance() looks for the shipped styles; empty for the system's directory.
+    static void setSystemStylesDirectory(const QString &directory);
+    static QString systemStylesDirectory();
+
+    // Reads the styles of the directories, later ones winning over earlier ones at equal times.
+    explicit CslStyles(const QStringList &directories, QObject *parent = nullptr);
+    ~CslStyles() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    void setEventLog(EventLog *log) { m_eventLog = log; }
+    bool available(const QString &id) const { return m_styles.contains(id); }
+    // Empty when the style is not installed.
+    QString nameFromStyleId(const QString &id) const;
+    StyleInformation styleInformation(const QString &id) const { return m_styles.value(id); }
+    int installedCount() const { return int(m_styles.size()); }
+    // Empty when no style is selected.
+    QString selectedStyleId() const;
+    bool showAccess() const { return m_showAccess; }
+
+    // Restores the recently used styles and the selected style from the settings.
+    void readStylesConfiguration();
+    QStringList recentlyUsedStyleIds() const { return m_recentStyles; }
+    // The installed ones among the recently used styles, ordered by title.
+    QList<StyleInformation> recentlyUsedStyles() const;
+    void addToRecentlyUsed(const QString &id);
+
+public Q_SLOTS:
+    // False, changing nothing, when the style is not installed. Unconfirmed, the settings and
+    // the views follow the style while the selection marks and the recent list stay.
+    bool setSelectedStyleId(const QString &styleId, bool showAccess, bool confirmed = true);
+
+Q_SIGNALS:
+    void styleChanged(const QString &styleName, bool showAccess);
+    void downloadStyleId(const QString &styleId, CslStyles::ActionPostDownload actionPostDownload);
+    void styleDeleted(const QString &id);
+    void stylesReloaded();
+    void selectNext();
+
+private:
+    void readLocalStyles();
+    static QList<StyleInformation> stylesFromDirectory(const QString &directory);
+    void addToAvailableStyles(const StyleInformation &style);
+    void selectStyleAsEnabled(const QString &id);
+    void writeToSettings(const QString &id, bool showAccess);
+    void writeRecentlyUsedStylesToSettings() const;
+    const StyleInformation *visibleStyle(int row) const;
+
+    QStringList m_directories;
+    QMap<QString, StyleInformation> m_styles;
+    QList<QString> m_visibleIds;
+    QStringList m_recentStyles;
+    bool m_showAccess = true;
+    EventLog *m_eventLog = nullptr;
+
+    static std::unique_ptr<CslStyles> s_instance;
+    static QString s_systemStylesDirectory;
+};
+
+Q_DECLARE_METATYPE(CslStyles::StyleInformation)

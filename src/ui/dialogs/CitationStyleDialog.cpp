@@ -1,0 +1,227 @@
+#include "CitationStyleDialog.h"
+
+#include <citationFormat/CslStyles.h>
+#include <data/store/EventUtils.h>
+#include <localData/EventLog.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+CitationStyleDialog::CitationStyleDialog(CslStyles *styles, const WidgetFactory *factory,
+    ServiceScheduler *scheduler, EventLog *eventLog, QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+    , m_styles(styles)
+    , m_eventLog(eventLog)
+{
+    // The search field and the journal abbreviations wait for their widgets.
+    Q_UNUSED(factory)
+    Q_UNUSED(scheduler)
+    buildForm();
+    connect(m_styles, &CslStyles::styleChanged, this, [this] {
+        if (isVisible())
+            selectCurrentStyle();
+    });
+}
+
+CitationStyleDialog::~CitationStyleDialog() = default;
+
+void CitationStyleDialog::buildForm()
+{
+    setObjectName(u"CitationStyleDialogClass"_s);
+    setWindowTitle(tr("Citation Styles"));
+    resize(644, 472);
+    setMinimumWidth(644);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(8);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"tabWidget"_s);
+    layout->addWidget(m_tabs);
+
+    auto *installed = new QWidget(m_tabs);
+    installed->setObjectName(u"citationStylesInstalled"_s);
+    auto *installedLayout = new QVBoxLayout(installed);
+    m_notification = new QLabel(installed);
+    m_notification->setObjectName(u"notificationBar"_s);
+    m_notification->setWordWrap(true);
+    m_notification->setTextFormat(Qt::PlainText);
+    m_notification->hide();
+    installedLayout->addWidget(m_notification);
+    m_searchField = new QLineEdit(installed);
+    m_searchField->setObjectName(u"installedSearchField"_s);
+    m_searchField->setPlaceholderText(tr("Search my citation styles"));
+    m_searchField->setClearButtonEnabled(true);
+    installedLayout->addWidget(m_searchField);
+    m_styleList = new QListView(installed);
+    m_styleList->setObjectName(u"styleNameList"_s);
+    m_styleList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    installedLayout->addWidget(m_styleList);
+    auto *accessRow = new QHBoxLayout;
+    accessRow->addWidget(
+        new QLabel(tr("Include URLs and Date Accessed in Bibliographies:"), installed));
+    m_includeAccess = new QComboBox(installed);
+    m_includeAccess->setObjectName(u"includeAccess"_s);
+    accessRow->addWidget(m_includeAccess);
+    accessRow->addStretch();
+    installedLayout->addLayout(accessRow);
+    m_tabs->addTab(installed, tr("Installed"));
+
+    const auto addTextTab = [this](const QString &name, const QString &title, const QString &text) {
+        auto *page = new QLabel(text, m_tabs);
+        page->setObjectName(name);
+        page->setWordWrap(true);
+        page->setAlignment(Qt::AlignCenter);
+        m_tabs->addTab(page, title);
+    };
+    addTextTab(u"citationStylesGetMoreStyles"_s, tr("Get More Styles"),
+        tr("Searching for more citation styles is not available."));
+    addTextTab(u"citationStylesAbbreviations"_s, tr("Abbreviations"),
+        tr("Journal abbreviations are not available."));
+    addTextTab(u"citationStylesAbout"_s, tr("About"),
+        tr("Citations and bibliographies are formatted with styles written in the Citation "
+           "Style Language (CSL), an open standard. The styles listed here are those installed "
+           "on this computer."));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *done = new QPushButton(tr("Done"), this);
+    done->setObjectName(u"doneButton"_s);
+    buttons->addWidget(done);
+    layout->addLayout(buttons);
+    connect(done, &QPushButton::clicked, this, &CitationStyleDialog::acceptDialog);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CitationStyleDialog::currentTabChanged);
+
+    m_includeAccess->addItem(tr("For All Document Types"), 0);
+    m_includeAccess->addItem(tr("Only for Webpages"), 1);
+    const bool includeAccess
+        = Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool();
+    m_includeAccess->setCurrentIndex(includeAccess ? 0 : 1);
+    connect(m_includeAccess, &QComboBox::currentIndexChanged, this,
+        &CitationStyleDialog::accessChanged);
+
+    m_installedProxy = new QSortFilterProxyModel(this);
+    m_installedProxy->setDynamicSortFilter(true);
+    m_installedProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_installedProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_installedProxy->setSourceModel(m_styles);
+    m_installedProxy->sort(0, Qt::AscendingOrder);
+    m_styleList->setModel(m_installedProxy);
+    connect(m_searchField, &QLineEdit::textChanged, m_installedProxy,
+        &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_styleList, &QListView::clicked, this, &CitationStyleDialog::styleActivated);
+    connect(m_styleList, &QListView::activated, this, &CitationStyleDialog::styleActivated);
+    if (m_styles->installedCount() == 0)
+        showNotification(tr("No citation styles are installed on this computer."));
+    m_tabs->setCurrentIndex(InstalledTab);
+}
+
+void CitationStyleDialog::show(CitationStyleDialog::Tab tab)
+{
+    m_searchField->clear();
+    m_searchField->setFocus(Qt::OtherFocusReason);
+    selectCurrentStyle();
+    m_tabs->setCurrentIndex(
+        tab >= GetMoreStylesTab && tab <= AboutTab ? int(tab) : int(InstalledTab));
+    QDialog::show();
+}
+
+QString CitationStyleDialog::selectedStyle() const
+{
+    for (int row = 0; row < m_installedProxy->rowCount(); ++row) {
+        const QString id = m_installedProxy->index(row, 0).data(CslStyles::StyleIdRole).toString();
+        if (m_styles->styleInformation(id).status == CslStyles::SelectedStatus)
+            return id;
+    }
+    return {};
+}
+
+bool CitationStyleDialog::showAccess() const
+{
+    return m_includeAccess->currentData().toInt() == 0;
+}
+
+void CitationStyleDialog::selectCurrentStyle()
+{
+    const QString selected = m_styles->selectedStyleId();
+    for (int row = 0; row < m_installedProxy->rowCount(); ++row) {
+        const QModelIndex index = m_installedProxy->index(row, 0);
+        if (index.data(CslStyles::StyleIdRole).toString() == selected) {
+            m_styleList->setCurrentIndex(index);
+            m_styleList->scrollTo(index);
+            return;
+        }
+    }
+}
+
+// Choosing a row makes its style current at once, so that the views preview it.
+void CitationStyleDialog::styleActivated(const QModelIndex &index)
+{
+    const QString id = index.data(CslStyles::StyleIdRole).toString();
+    if (!id.isEmpty() && id != m_styles->selectedStyleId())
+        m_styles->setSelectedStyleId(id, showAccess(), true);
+}
+
+void CitationStyleDialog::accessChanged()
+{
+    if (m_styleList->currentIndex().isValid())
+        emitStyleChanged(false);
+}
+
+void CitationStyleDialog::emitStyleChanged(bool addToRecentStyles)
+{
+    Q_EMIT styleChanged(selectedStyle(), showAccess(), addToRecentStyles);
+}
+
+void CitationStyleDialog::acceptDialog()
+{
+    emitStyleChanged(true);
+    accept();
+}
+
+// Closing in any way confirms the choice: the dialog never ends rejected.
+void CitationStyleDialog::reject()
+{
+    acceptDialog();
+}
+
+void CitationStyleDialog::currentTabChanged(int index)
+{
+    if (m_eventLog)
+        EventUtils::recordWidgetViewed(m_eventLog, m_tabs->widget(index)->objectName());
+}
+
+void CitationStyleDialog::showNotification(const QString &message)
+{
+    m_notification->setText(message);
+    m_notification->show();
+}
+
+void CitationStyleDialog::searchCslsFailed(const QString &error)
+{
+    showNotification(error);
+}
+
+void CitationStyleDialog::fetchCslFailed(const QString &error)
+{
+    showNotification(error);
+    show(GetMoreStylesTab);
+}
+
+void CitationStyleDialog::checkUpdateFailed(const QString &error)
+{
+    showNotification(error);
+}
+
+void CitationStyleDialog::searchCslsCanceled() { }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class CslStyles;
+class EventLog;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QSortFilterProxyModel;
+class QTabWidget;
+class ServiceScheduler;
+class WidgetFactory;
+
+// Where the user picks the citation style. The styles, the selected one and the recently used
+// ones live in the registry; the dialog lists them and, when it closes in any way, tells its
+// owner the chosen style with styleChanged(id, showAccess, true). Made once, kept hidden
+// between uses.
+class CitationStyleDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Tab { InstalledTab = 0, GetMoreStylesTab = 1, AbbreviationsTab = 2, AboutTab = 3 };
+    Q_ENUM(Tab)
+
+    // None of the arguments is owned; the event log may go before the dialog.
+    CitationStyleDialog(CslStyles *styles, const WidgetFactory *factory,
+        ServiceScheduler *scheduler, EventLog *eventLog, QWidget *parent);
+    ~CitationStyleDialog() override;
+
+    using QDialog::show;
+    // Shows the dialog without blocking, at tab; any other value shows the installed styles.
+    void show(CitationStyleDialog::Tab tab);
+    // The selected style's id; empty when none is.
+    QString selectedStyle() const;
+    bool showAccess() const;
+    // The style the owner makes current again after a plug-in's choice; the dialog ignores it.
+    void setPreviousStyleId(const QString &id) { m_previousStyleId = id; }
+    QString previousStyleId() const { return m_previousStyleId; }
+
+public Q_SLOTS:
+    void searchCslsFailed(const QString &error);
+    void fetchCslFailed(const QString &error);
+    void checkUpdateFailed(const QString &error);
+    void searchCslsCanceled();
+    void reject() override;
+
+Q_SIGNALS:
+    void searchRemoteCsls(const QString &text, int start, int maximumNumberOfResults);
+    void styleChanged(const QString &styleName, bool showAccess, bool addToRecentStyles);
+
+private:
+    void buildForm();
+    void acceptDialog();
+    void selectCurrentStyle();
+    void styleActivated(const QModelIndex &index);
+    void accessChanged();
+    void currentTabChanged(int index);
+    void showNotification(const QString &message);
+    void emitStyleChanged(bool addToRecentStyles);
+
+    CslStyles *m_styles;
+    QPointer<EventLog> m_eventLog;
+    QSortFilterProxyModel *m_installedProxy = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QListView *m_styleList = nullptr;
+    QComboBox *m_includeAccess = nullptr;
+    QLabel *m_notification = nullptr;
+    QString m_previousStyleId;
+};

@@ -1,0 +1,87 @@
+#include "CitationStylesMenu.h"
+
+#include <citationFormat/CslStyles.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+CitationStylesMenu::CitationStylesMenu(QMenu *menu, CslStyles *styles, QObject *parent)
+    : QObject(parent)
+    , m_menu(menu)
+    , m_styles(styles)
+    , m_styleGroup(new QActionGroup(menu))
+    , m_moreStyles(new QAction(tr("More Styles..."), this))
+    , m_abbreviations(new QAction(tr("Journal Abbreviations..."), this))
+    , m_separator(new QAction(this))
+{
+    m_moreStyles->setObjectName(u"moreCitationStylesAction"_s);
+    m_moreStyles->setData(int(MoreStyles));
+    m_abbreviations->setObjectName(u"journalAbbreviationsAction"_s);
+    m_abbreviations->setData(int(Abbreviations));
+    m_separator->setSeparator(true);
+    connect(m_styles, &CslStyles::styleChanged, this, &CitationStylesMenu::citationStyleChanged);
+    connect(m_menu, &QMenu::triggered, this, &CitationStylesMenu::menuTriggered);
+    m_styles->readStylesConfiguration();
+    citationStyleChanged(m_styles->nameFromStyleId(
+        Settings::global()->value(Settings::View_CitationStyle).toString()));
+}
+
+CitationStylesMenu::~CitationStylesMenu() = default;
+
+void CitationStylesMenu::rebuild()
+{
+    const QList<QAction *> styleEntries = m_styleGroup->actions();
+    for (QAction *entry : styleEntries) {
+        m_styleGroup->removeAction(entry);
+        m_menu->removeAction(entry);
+        entry->deleteLater();
+    }
+    m_menu->clear();
+    const QList<CslStyles::StyleInformation> styles = m_styles->recentlyUsedStyles();
+    for (const CslStyles::StyleInformation &style : styles) {
+        auto *entry = new QAction(style.title, m_menu);
+        entry->setData(style.id);
+        entry->setCheckable(true);
+        m_styleGroup->addAction(entry);
+        m_menu->addAction(entry);
+    }
+    m_menu->addAction(m_moreStyles);
+    m_menu->addAction(m_separator);
+    m_menu->addAction(m_abbreviations);
+}
+
+void CitationStylesMenu::citationStyleChanged(const QString &styleName)
+{
+    rebuild();
+    const QList<QAction *> styleEntries = m_styleGroup->actions();
+    for (QAction *entry : styleEntries)
+        entry->setChecked(entry->text() == styleName);
+}
+
+void CitationStylesMenu::menuTriggered(QAction *action)
+{
+    if (action->actionGroup() == m_styleGroup) {
+        const bool showAccess
+            = Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool();
+        m_styles->setSelectedStyleId(action->data().toString(), showAccess, true);
+        return;
+    }
+    switch (action->data().toInt()) {
+    case MoreStyles:
+        Q_EMIT showCitationStyleDialog(CitationStyleDialog::InstalledTab);
+        break;
+    case Abbreviations:
+        Q_EMIT showCitationStyleDialog(CitationStyleDialog::AbbreviationsTab);
+        break;
+    default:
+        break;
+    }
+}

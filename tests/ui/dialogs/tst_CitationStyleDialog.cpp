@@ -1,0 +1,140 @@
+#include <citationFormat/CslStyles.h>
+#include <ui/dialogs/CitationStyleDialog.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString alphaId = u"http://styles.example/alpha"_s;
+
+enum class Closing { Done, Escape, CloseWindow };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Closing)
+
+class TestCitationStyleDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void showOpensTheTab_data();
+    void showOpensTheTab();
+    void closingConfirmsTheSelectedStyle_data();
+    void closingConfirmsTheSelectedStyle();
+    void accessChoiceIsSentUnconfirmed();
+
+private:
+    QTemporaryDir m_directory;
+    std::unique_ptr<CslStyles> m_styles;
+    std::unique_ptr<CitationStyleDialog> m_dialog;
+};
+
+void TestCitationStyleDialog::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(u"Quillery Tests"_s);
+    QCoreApplication::setApplicationName(u"tst_CitationStyleDialog"_s);
+    QFile file(m_directory.path() + u"/alpha.csl"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        u"<style><info><title>Alpha</title><id>%1</id></info></style>"_s.arg(alphaId).toUtf8());
+}
+
+void TestCitationStyleDialog::init()
+{
+    Settings::global()->setValue(Settings::View_CitationStyleShowAccess, true);
+    m_dialog.reset();
+    m_styles = std::make_unique<CslStyles>(QStringList { m_directory.path() });
+    m_dialog
+        = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
+}
+
+void TestCitationStyleDialog::showOpensTheTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("installed") << 0 << u"citationStylesInstalled"_s;
+    QTest::newRow("about") << 3 << u"citationStylesAbout"_s;
+    QTest::newRow("out of range") << 7 << u"citationStylesInstalled"_s;
+}
+
+void TestCitationStyleDialog::showOpensTheTab()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, page);
+    m_dialog->show(CitationStyleDialog::Tab(tab));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(
+        m_dialog->findChild<QTabWidget *>(u"tabWidget"_s)->currentWidget()->objectName(), page);
+}
+
+void TestCitationStyleDialog::closingConfirmsTheSelectedStyle_data()
+{
+    QTest::addColumn<Closing>("closing");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("done") << Closing::Done << true;
+    QTest::newRow("escape") << Closing::Escape << true;
+    QTest::newRow("window closed") << Closing::CloseWindow << true;
+    QTest::newRow("done without a selected style") << Closing::Done << false;
+}
+
+void TestCitationStyleDialog::closingConfirmsTheSelectedStyle()
+{
+    QFETCH(Closing, closing);
+    QFETCH(bool, selected);
+    if (selected)
+        QVERIFY(m_styles->setSelectedStyleId(alphaId, true));
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    QSignalSpy changed(m_dialog.get(), &CitationStyleDialog::styleChanged);
+    QSignalSpy accepted(m_dialog.get(), &QDialog::accepted);
+
+    switch (closing) {
+    case Closing::Done:
+        m_dialog->findChild<QPushButton *>(u"doneButton"_s)->click();
+        break;
+    case Closing::Escape:
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        break;
+    case Closing::CloseWindow:
+        m_dialog->close();
+        break;
+    }
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first(), QVariantList({ selected ? alphaId : QString(), true, true }));
+    QCOMPARE(accepted.size(), 1);
+    QVERIFY(!m_dialog->isVisible());
+}
+
+void TestCitationStyleDialog::accessChoiceIsSentUnconfirmed()
+{
+    QVERIFY(m_styles->setSelectedStyleId(alphaId, true));
+    auto *access = m_dialog->findChild<QComboBox *>(u"includeAccess"_s);
+    QSignalSpy changed(m_dialog.get(), &CitationStyleDialog::styleChanged);
+    m_dialog->findChild<QListView *>(u"styleNameList"_s)->setCurrentIndex({});
+    access->setCurrentIndex(1);
+    QCOMPARE(changed.size(), 0);
+
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    access->setCurrentIndex(0);
+    access->setCurrentIndex(1);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.last(), QVariantList({ alphaId, false, false }));
+}
+
+QTEST_MAIN(TestCitationStyleDialog)
+#include "tst_CitationStyleDialog.moc"

@@ -1,0 +1,129 @@
+#include <citationFormat/CslStyles.h>
+#include <ui/dialogs/CitationStylesMenu.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString styleId(const QString &name)
+{
+    return u"http://styles.example/"_s + name;
+}
+
+// The menu's entries as text, "*" before the checked one, "-" for a separator.
+QStringList entries(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *entry : menu.actions())
+        texts << (entry->isSeparator() ? u"-"_s
+                                       : (entry->isChecked() ? u"*"_s : QString()) + entry->text());
+    return texts;
+}
+
+} // namespace
+
+class TestCitationStylesMenu : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void listsTheRecentStylesWithTheCurrentChecked();
+    void choosingAStyleMakesItCurrent();
+    void fixedEntriesAskForTheDialog_data();
+    void fixedEntriesAskForTheDialog();
+
+private:
+    QTemporaryDir m_directory;
+    std::unique_ptr<CslStyles> m_styles;
+};
+
+void TestCitationStylesMenu::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(u"Quillery Tests"_s);
+    QCoreApplication::setApplicationName(u"tst_CitationStylesMenu"_s);
+    const QList<std::pair<QString, QString>> styles
+        = { { u"b"_s, u"Beta"_s }, { u"a"_s, u"Alpha"_s }, { u"c"_s, u"Gamma"_s } };
+    for (const auto &[name, title] : styles) {
+        QFile file(m_directory.path() + u'/' + name + u".csl"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            u"<style><info><title>%1</title><id>%2</id></info></style>"_s.arg(title, styleId(name))
+                .toUtf8());
+    }
+}
+
+void TestCitationStylesMenu::init()
+{
+    QSettings settings;
+    settings.remove(u"view/recentStyles"_s);
+    settings.setValue(u"view/recentStyles/count"_s, 3);
+    settings.setValue(u"view/recentStyles/0"_s, styleId(u"b"_s));
+    settings.setValue(u"view/recentStyles/1"_s, styleId(u"removed"_s));
+    settings.setValue(u"view/recentStyles/2"_s, styleId(u"a"_s));
+    Settings::global()->setValue(Settings::View_CitationStyle, styleId(u"b"_s));
+    m_styles = std::make_unique<CslStyles>(QStringList { m_directory.path() });
+}
+
+void TestCitationStylesMenu::listsTheRecentStylesWithTheCurrentChecked()
+{
+    QMenu menu;
+    CitationStylesMenu styles(&menu, m_styles.get(), nullptr);
+    QCOMPARE(entries(menu),
+        QStringList({ u"Alpha"_s, u"*Beta"_s, u"More Styles..."_s, u"-"_s,
+            u"Journal Abbreviations..."_s }));
+}
+
+void TestCitationStylesMenu::choosingAStyleMakesItCurrent()
+{
+    QMenu menu;
+    CitationStylesMenu styles(&menu, m_styles.get(), nullptr);
+    Settings::global()->setValue(Settings::View_CitationStyleShowAccess, false);
+    menu.actions().first()->trigger();
+    QCOMPARE(m_styles->selectedStyleId(), styleId(u"a"_s));
+    QCOMPARE(m_styles->showAccess(), false);
+    QCOMPARE(m_styles->recentlyUsedStyleIds().last(), styleId(u"a"_s));
+    QCOMPARE(entries(menu).mid(0, 2), QStringList({ u"*Alpha"_s, u"Beta"_s }));
+}
+
+void TestCitationStylesMenu::fixedEntriesAskForTheDialog_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<CitationStyleDialog::Tab>("tab");
+    QTest::newRow("more styles: the installed ones")
+        << u"More Styles..."_s << CitationStyleDialog::InstalledTab;
+    QTest::newRow("journal abbreviations")
+        << u"Journal Abbreviations..."_s << CitationStyleDialog::AbbreviationsTab;
+}
+
+void TestCitationStylesMenu::fixedEntriesAskForTheDialog()
+{
+    QFETCH(QString, entry);
+    QFETCH(CitationStyleDialog::Tab, tab);
+    QMenu menu;
+    CitationStylesMenu styles(&menu, m_styles.get(), nullptr);
+    QSignalSpy asked(&styles, &CitationStylesMenu::showCitationStyleDialog);
+    for (QAction *action : menu.actions()) {
+        if (action->text() == entry)
+            action->trigger();
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().first().value<CitationStyleDialog::Tab>(), tab);
+    QCOMPARE(m_styles->selectedStyleId(), styleId(u"b"_s));
+}
+
+QTEST_MAIN(TestCitationStylesMenu)
+#include "tst_CitationStylesMenu.moc"
