@@ -30,8 +30,10 @@
 #include <httpServer/HttpServerController.h>
 
 #include <localData/NoOpEventLog.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/LabelWithPixmap.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -144,10 +146,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
         connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
 
     setupDataStore();
+    setupSyncAndNotices();
 
     m_ui->headerWidget->hide();
-    m_ui->notificationBar->hide();
-    m_ui->libraryNotificationBar->hide();
     auto *detailsLayout = new QVBoxLayout(m_ui->detailsNotesPane);
     auto *detailsPlaceholder = new QLabel(tr("No documents selected"), m_ui->detailsNotesPane);
     detailsPlaceholder->setAlignment(Qt::AlignCenter);
@@ -243,6 +244,7 @@ void MainWindow::connectActions()
         { ActionFactory::RestoreDocument, &MainWindow::restoreCurrentDocuments },
         { ActionFactory::RemoveFromFolder, &MainWindow::removeCurrentDocumentsFromFolder },
         { ActionFactory::EmptyTrash, &MainWindow::emptyTrash },
+        { ActionFactory::Synchronize, &MainWindow::synchronize },
     };
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         if (const auto command = commands.value(it.key()))
@@ -546,6 +548,7 @@ void MainWindow::openRemoteDataStore(const Account &account)
     auto *store = new RemoteDataStore(
         Locations::dataLocation(), account, ApplicationOAuth2::session(), this, nullptr);
     m_remoteDataStore = store;
+    connectRemoteDataStoreSync(store);
     connect(store, &LocalDataStore::opened, this, [this, store] { remoteDataStoreOpened(store); });
 }
 
@@ -680,6 +683,7 @@ void MainWindow::onFilterSelected(const QItemSelection &selected)
         ActionStateManager::WritableGroupState, group && !group->isReadOnly());
     updateActionStates();
     updateViewStatus();
+    updateFolderMessage(filter);
 }
 
 void MainWindow::selectAllDocuments()
@@ -704,15 +708,6 @@ bool MainWindow::highlightAndScrollTo(const QList<Document::Pointer> &documents)
 {
     return DocumentsViewUtils::highlightAndScrollTo(
         m_ui->documentsView, m_ui->documentsView->model(), documents);
-}
-
-void MainWindow::updateViewStatus()
-{
-    if (!m_libraryLoaded)
-        return;
-    const int shown = m_documentsFilter->rowCount();
-    m_actionStates.setStateEnabled(ActionStateManager::CollectionNotEmptyState, shown > 0);
-    statusBar()->showMessage(shown == 1 ? tr("1 document") : tr("%1 documents").arg(shown));
 }
 
 void MainWindow::setViewMode(ViewMode mode)
@@ -867,11 +862,6 @@ void MainWindow::showImportFileDialog(const QString &defaultFilter, const QStrin
 void MainWindow::showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab)
 {
     LOG_STANDARD << "preferences requested at page" << int(tab) << "; not available in this build";
-}
-
-void MainWindow::signInAndRestart()
-{
-    LOG_STANDARD << "sign-in requested; not available in this build";
 }
 
 void MainWindow::raiseWindow()
