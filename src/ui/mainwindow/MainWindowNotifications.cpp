@@ -19,9 +19,38 @@
 #include <shared/UnionLinkHandler.h>
 #include <shared/widgets/JobTracker.h>
 
+#include <QPointer>
 #include <QStatusBar>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Passes on only links of the program's own scheme: a message from the web service must not
+// open or import the user's local files through the window.
+class OwnSchemeLinkHandler final : public GenericLinkHandler
+{
+public:
+    OwnSchemeLinkHandler(GenericLinkHandler *target, QObject *parent)
+        : GenericLinkHandler(parent)
+        , m_target(target)
+    {
+    }
+
+    int handle(const QUrl &url) override
+    {
+        if (url.scheme() != u"quillery"_s || !m_target)
+            return Ignored;
+        return m_target->handle(url);
+    }
+    using GenericLinkHandler::handle;
+
+private:
+    QPointer<GenericLinkHandler> m_target;
+};
+
+} // namespace
 
 Notification::Pointer MainWindow::createNotification(
     const NotificationTemplateMap::NotificationTemplate &notificationTemplate)
@@ -35,7 +64,8 @@ Notification::Pointer MainWindow::createNotification(
     auto *account = new SimpleLinkHandler(links);
     account->addTarget(u"quillery://login"_s, this, "signInAndRestart");
     account->addTarget(u"quillery://register"_s, this, "showJoinQuilleryFormFromNotice");
-    links->handlers() << m_linkHandler << account << new ExternalLinkHandler(links);
+    links->handlers() << new OwnSchemeLinkHandler(m_linkHandler, links) << account
+                      << new ExternalLinkHandler(links);
     notification->setLinkHandler(links, false);
     return notification;
 }

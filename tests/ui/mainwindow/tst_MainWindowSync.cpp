@@ -20,6 +20,7 @@
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/MainWindowLinkHandler.h>
 #include <ui/mainwindow/WidgetFactory.h>
 
 #include <common/SandboxedTestMain.h>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void webServiceMessagesAndTheNextRun_data();
     void webServiceMessagesAndTheNextRun();
     void signInLinkOfAWebServiceMessageSignsIn();
+    void webServiceMessageLinksReachTheWindowOnlyInItsScheme_data();
+    void webServiceMessageLinksReachTheWindowOnlyInItsScheme();
 
 private:
     MainWindow *openWindow();
@@ -382,6 +385,29 @@ void TestMainWindowSync::signInLinkOfAWebServiceMessageSignsIn()
     window->showMessage(message);
     bar()->currentNotification()->linkActivated(u"quillery://login"_s);
     QTRY_COMPARE(m_signIns, QList<QObject *> { window });
+}
+
+void TestMainWindowSync::webServiceMessageLinksReachTheWindowOnlyInItsScheme_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("reachesWindow");
+    QTest::newRow("the program's own link") << u"quillery://library/all-documents"_s << true;
+    QTest::newRow("a local folder, never imported") << u"file:///tmp/"_s << false;
+    QTest::newRow("a local BibTeX file") << u"file:///tmp/refs.bib"_s << false;
+}
+
+void TestMainWindowSync::webServiceMessageLinksReachTheWindowOnlyInItsScheme()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, reachesWindow);
+    MainWindow *window = openWindow();
+    // Before it is ready the window keeps what its chain takes in a queue, so it shows here.
+    QVERIFY(!window->isReady());
+    NotificationTemplateMap::NotificationTemplate message;
+    message.text = u"<a href=\"%1\">Look</a>"_s.arg(link);
+    window->showMessage(message);
+    bar()->currentNotification()->linkActivated(link);
+    QCOMPARE(window->linkHandler()->queuedUrls().contains(QUrl(link)), reachesWindow);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowSync)
