@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ApiError.h"
+
+#include <data/records/NotificationTemplateMap.h>
 #include <data/store/LocalDataStore.h>
 
 #include <shared/Account.h>
@@ -7,8 +10,11 @@
 #include <QObject>
 #include <QString>
 
+class DocumentConflictResolver;
 class Notification;
 class OAuth2Session;
+class SyncNotification;
+class SynchronizeJob;
 
 // What the web service allows this account.
 struct PolicyLimits
@@ -18,7 +24,7 @@ struct PolicyLimits
 
 // The library of one account, kept in step with the web service. Until synchronisation exists
 // it is the account's local library and nothing more: it never reaches the server, and the
-// account key counts as not accepted.
+// account key counts as not accepted unless told otherwise.
 class RemoteDataStore : public LocalDataStore
 {
     Q_OBJECT
@@ -30,7 +36,9 @@ public:
     ~RemoteDataStore() override;
 
     const Account &account() const { return m_account; }
-    bool isAccountKeyValid() const { return false; }
+    // Whether the web service accepted the account key: only then may the account synchronise.
+    bool isAccountKeyValid() const { return m_accountKeyValid; }
+    void setAccountKeyValid(bool valid) { m_accountKeyValid = valid; }
     PolicyLimits policyLimits() const { return m_policyLimits; }
 
     // Renames the library of fromKey to toKey when toKey has none yet and fromKey's was never
@@ -47,9 +55,22 @@ Q_SIGNALS:
     void policyLimitsChanged(PolicyLimits limits);
     void enableRecommendations();
     void enableQuicksharePane();
+    // A run started (with its job when it has one) or ended.
+    void synchronising(bool isSyncing, SynchronizeJob *job);
+    // Asks whether to go on; a receiver connected directly sets *abort before the emission
+    // returns.
+    void syncWarning(const QString &text, bool *abort);
+    // The first error of a run. The notice has no parent: its one receiver takes it over.
+    void firstError(SyncNotification *notification);
+    // The resolver lives until the receivers return.
+    void conflictResolutionRequested(DocumentConflictResolver *resolver);
+    void clearedPersonalError(ApiError error);
+    // A message of the web service for the user.
+    void showMessage(NotificationTemplateMap::NotificationTemplate notificationTemplate);
 
 private:
     Account m_account;
     OAuth2Session *m_session;
     PolicyLimits m_policyLimits;
+    bool m_accountKeyValid = false;
 };

@@ -1,5 +1,6 @@
 #include "StartupManager.h"
 
+#include <ui/dialogs/ResetApplication.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/startup/SplashScreen.h>
@@ -23,7 +24,47 @@
 
 using namespace Qt::StringLiterals;
 
-StartupManager::StartupManager() = default;
+StartupManager::StartupManager()
+{
+    installRestart();
+}
+
+// Sign-in and sign-out from the running window run start-up again through these.
+void StartupManager::installRestart()
+{
+    ResetApplication::Startup startup;
+    startup.signInAndReplace = [](QObject *mainWindow) {
+        auto *manager = new StartupManager; // deletes itself once the new window shows
+        manager->setForceSignIn(true);
+        connect(manager, &StartupManager::done, manager, &QObject::deleteLater);
+        connect(manager, &StartupManager::onBoardingRejected, manager, &QObject::deleteLater);
+        // Between the old window going and the new one showing no window may be open.
+        const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
+        connect(manager, &StartupManager::onBoardingAccepted, manager,
+            [] { QApplication::setQuitOnLastWindowClosed(false); });
+        connect(manager, &StartupManager::done, manager, [quitOnLastWindowClosed] {
+            QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
+        });
+        if (mainWindow) {
+            connect(
+                manager, &StartupManager::onBoardingAccepted, mainWindow, &QObject::deleteLater);
+            // Queued: the new window is made once the old one is entirely gone.
+            connect(mainWindow, &QObject::destroyed, manager,
+                &StartupManager::closeOnboardingCreateMainWindow, Qt::QueuedConnection);
+        } else {
+            connect(manager, &StartupManager::onBoardingAccepted, manager,
+                &StartupManager::closeOnboardingCreateMainWindow);
+        }
+        manager->createAndShowOnBoardingDialog(OnBoardingDialogFactory::SignInAgain);
+    };
+    startup.restartWithSignIn = [] {
+        auto *manager = new StartupManager; // deletes itself once the new window shows
+        manager->setForceSignIn(true);
+        connect(manager, &StartupManager::done, manager, &QObject::deleteLater);
+        manager->start(CommandLineOptions());
+    };
+    ResetApplication::setStartup(std::move(startup));
+}
 
 StartupManager::~StartupManager()
 {

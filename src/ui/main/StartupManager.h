@@ -44,6 +44,8 @@ private Q_SLOTS:
     void createAndShowOnBoardingDialogAndMainWindow(OnBoardingDialogFactory::Setup setup);
 
 private:
+    static void installRestart();
+
     QPointer<MainWindow> m_mainWindow;
     std::unique_ptr<QDialog> m_onBoardingDialog;
     std::unique_ptr<OnBoardingState> m_onBoardingState;

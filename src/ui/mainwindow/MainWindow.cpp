@@ -31,10 +31,12 @@
 #include <httpServer/HttpServerController.h>
 
 #include <localData/NoOpEventLog.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/InactivityDetector.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
+#include <ui/library/LabelWithPixmap.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -161,10 +163,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     connectImportDrops();
     setupPluginServer();
     setupWordProcessorIntegration();
+    setupSyncAndNotices();
 
     m_ui->headerWidget->hide();
-    m_ui->notificationBar->hide();
-    m_ui->libraryNotificationBar->hide();
     auto *detailsLayout = new QVBoxLayout(m_ui->detailsNotesPane);
     auto *detailsPlaceholder = new QLabel(tr("No documents selected"), m_ui->detailsNotesPane);
     detailsPlaceholder->setAlignment(Qt::AlignCenter);
@@ -277,6 +278,7 @@ void MainWindow::connectActions()
         { ActionFactory::AddFolder, &MainWindow::showImportFolderDialog },
         { ActionFactory::WatchFolder, &MainWindow::showWatchFolderDialog },
         { ActionFactory::Paste, &MainWindow::paste },
+        { ActionFactory::Synchronize, &MainWindow::synchronize },
     };
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         if (const auto command = commands.value(it.key()))
@@ -585,6 +587,7 @@ void MainWindow::openRemoteDataStore(const Account &account)
     auto *store = new RemoteDataStore(
         Locations::dataLocation(), account, ApplicationOAuth2::session(), this, nullptr);
     m_remoteDataStore = store;
+    connectRemoteDataStoreSync(store);
     connect(store, &LocalDataStore::opened, this, [this, store] { remoteDataStoreOpened(store); });
 }
 
@@ -706,6 +709,7 @@ void MainWindow::onFilterSelected(const QItemSelection &selected)
         ActionStateManager::WritableGroupState, group && !group->isReadOnly());
     updateActionStates();
     updateViewStatus();
+    updateFolderMessage(filter);
 }
 
 void MainWindow::selectAllDocuments()
@@ -730,15 +734,6 @@ bool MainWindow::highlightAndScrollTo(const QList<Document::Pointer> &documents)
 {
     return DocumentsViewUtils::highlightAndScrollTo(
         m_ui->documentsView, m_ui->documentsView->model(), documents);
-}
-
-void MainWindow::updateViewStatus()
-{
-    if (!m_libraryLoaded)
-        return;
-    const int shown = m_documentsFilter->rowCount();
-    m_actionStates.setStateEnabled(ActionStateManager::CollectionNotEmptyState, shown > 0);
-    statusBar()->showMessage(shown == 1 ? tr("1 document") : tr("%1 documents").arg(shown));
 }
 
 void MainWindow::setViewMode(ViewMode mode)
@@ -924,11 +919,6 @@ void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer
     Q_UNUSED(document)
     // Until the built-in viewer exists the desktop's own application shows the file.
     DesktopServices::openUrl(file.localFile());
-}
-
-void MainWindow::signInAndRestart()
-{
-    LOG_STANDARD << "sign-in requested; not available in this build";
 }
 
 void MainWindow::raiseWindow()

@@ -6,12 +6,14 @@
 #include "MainWindowLinks.h"
 
 #include <data/records/Document.h>
+#include <data/records/NotificationTemplateMap.h>
 
 #include <shared/Account.h>
 #include <shared/LinkHandler.h>
 
 #include <QFileInfo>
 #include <ui/dialogs/CitationStylesMenu.h>
+#include <shared/Notification.h>
 
 #include <QHash>
 #include <QList>
@@ -65,6 +67,11 @@ class JobTracker;
 class JobsBatchTracker;
 class PluginServer;
 class StylesFetcher;
+class ApiError;
+class DocumentConflictResolver;
+class JobTracker;
+class SyncNotification;
+class SynchronizeJob;
 
 // The application's one top-level window: the library with its sidebar, document table and
 // details pane, later one tab per opened document file. It is built by the widget factory,
@@ -159,7 +166,6 @@ public:
     void openWebImporterWebPageMenu() override;
     void showImportFileDialog(const QString &defaultFilter, const QString &referrer) override;
     void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab) override;
-    void signInAndRestart() override;
     void raiseWindow() override;
     bool confirmImportFromOutside(const QList<QUrl> &urls) override;
     bool confirmStyleInstall(const QUrl &styleUrl) override;
@@ -192,8 +198,32 @@ public Q_SLOTS:
     void openContextFolder();
 
     // Synchronisation and the account.
+    // The synchronise command: a request while a run goes on is kept for its end.
+    void synchronize();
+    void synchronising(bool isSyncing, SynchronizeJob *job);
+    // Connected directly: *abort is set before the store goes on.
+    void showSyncWarning(const QString &text, bool *abort);
+    void showSyncNotification(SyncNotification *notification);
+    void showNotificationDetails(const QString &details);
+    void resolveSyncConflicts(DocumentConflictResolver *resolver);
+    void showClearPersonalError(const ApiError &error);
+    void signOut();
+    void signInAndRestart() override;
+    void updateProxySettings();
+    void openSyncSettings();
+    void closeSyncSettings();
+    void showAccountQuota();
+    void showProxySettings();
+    void showZoteroSettings();
 
     // Notices, the library message and the status line.
+    // A message of the web service, in the top bar.
+    void showMessage(const NotificationTemplateMap::NotificationTemplate &notificationTemplate);
+    void addNotification(Notification::Pointer notification);
+    // The library tab's status text: what is selected of the shown collection.
+    void updateStatusMessage();
+    void updateViewStatus();
+    void setStatusMessage(const QString &text);
 
     // Imports and exports.
     // Into the current collection; open: the imported documents open in a viewer when done.
@@ -355,7 +385,6 @@ private:
     void saveWindowState();
     void onFilterSelected(const QItemSelection &selected);
     void selectAllDocuments();
-    void updateViewStatus();
     bool ask(const Question &question);
     static QList<Document::Pointer> documentsOf(const QAbstractItemView *view);
     Filter *currentCollection() const;
@@ -401,8 +430,39 @@ private:
     bool m_fullScreen = false;
 
     // Members of synchronisation and the account.
+public:
+    // True when an e-mail address with "@" and a password hash are stored.
+    bool hasValidLogin() const;
+    // Runs a modal message box and answers with its result; tests replace it.
+    using MessageBoxRunner = std::function<int(QMessageBox *)>;
+    void setMessageBoxRunner(MessageBoxRunner runner);
+
+private:
+    // The account commands, the synchronise command's connections and the notice bars.
+    void setupSyncAndNotices();
+    void connectRemoteDataStoreSync(RemoteDataStore *store);
+    void dismissLoginNotification();
+    // The details pane's pending edits are kept before a run.
+    void saveDetailsChanges();
+    void sendEventLog();
+    int runMessageBox(QMessageBox *box);
+
+    bool m_syncRequested = false;
+    MessageBoxRunner m_messageBoxRunner;
 
     // Members of notices and the status line.
+public:
+    // The library tab's status text: empty while jobs run, else what is selected of the
+    // collection, else what the collection holds when it lists documents.
+    static QString libraryStatusText(
+        qsizetype selected, bool jobsRunning, const Filter *collection);
+
+private:
+    Notification::Pointer createNotification(
+        const NotificationTemplateMap::NotificationTemplate &notificationTemplate);
+    void updateFolderMessage(Filter *filter);
+    // Opens the sign-up page; a notice's link calls it by name.
+    Q_INVOKABLE void showJoinQuilleryFormFromNotice();
 
     // Members of imports and exports.
 public:

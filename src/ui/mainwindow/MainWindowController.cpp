@@ -21,6 +21,7 @@
 #include <data/sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
+#include <ui/dialogs/NotificationBar.h>
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -81,9 +82,9 @@ bool MainWindowController::isDocumentPropertiesPaneVisible() const
 void MainWindowController::showDocumentView()
 {
     selectMainTab(0);
-    QFrame *notification = m_window->form()->libraryNotificationBar;
-    if (!notification->isHidden()) {
-        notification->hide();
+    NotificationBar *notification = m_window->form()->libraryNotificationBar;
+    if (notification->currentNotification()) {
+        notification->dismissNotification();
         QTimer::singleShot(400, this, &MainWindowController::showDocumentView);
         return;
     }

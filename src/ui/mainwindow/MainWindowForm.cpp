@@ -1,5 +1,8 @@
 #include "MainWindowForm.h"
 
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/library/LabelWithPixmap.h>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
@@ -111,7 +114,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     centralWidget = named(new QWidget(mainWindow), u"centralWidget"_s);
     verticalLayout_3 = named(new QVBoxLayout(centralWidget), u"verticalLayout_3"_s);
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-    notificationBar = named(new QFrame(centralWidget), u"notificationBar"_s);
+    notificationBar = named(new NotificationBar(centralWidget), u"notificationBar"_s);
     verticalLayout_3->addWidget(notificationBar);
     mainTabBar = named(new QTabBar(centralWidget), u"mainTabBar"_s);
     verticalLayout_3->addWidget(mainTabBar);
@@ -171,7 +174,8 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
         "QFrame#centralSearchFieldFrame[os=\"windows\"] { border-top: 1px solid #787878; "
         "background-color: #EDEDED; }"_s);
     topMiddleFrameLayout->addWidget(centralSearchFieldFrame);
-    libraryNotificationBar = named(new QFrame(topMiddleFrame), u"libraryNotificationBar"_s);
+    libraryNotificationBar
+        = named(new NotificationBar(topMiddleFrame), u"libraryNotificationBar"_s);
     topMiddleFrameLayout->addWidget(libraryNotificationBar);
     libraryViewDocumentsLayout->addWidget(topMiddleFrame);
 
@@ -202,7 +206,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     noDocsLabel->setProperty("margin", 35);
     noDocsLabel->setAlignment(Qt::AlignCenter);
     libraryViewDocumentsLayout->addWidget(noDocsLabel);
-    libraryMessage = named(new QLabel(libraryViewDocuments), u"libraryMessage"_s);
+    libraryMessage = named(new LabelWithPixmap(libraryViewDocuments), u"libraryMessage"_s);
     libraryViewDocumentsLayout->addWidget(libraryMessage);
     libraryViewStack->addWidget(libraryViewDocuments);
     centralPaneVerticalLayout->addWidget(libraryViewStack);

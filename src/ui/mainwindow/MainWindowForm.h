@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class LabelWithPixmap;
+class NotificationBar;
 class QAction;
 class QFrame;
 class QHBoxLayout;
@@ -24,7 +26,7 @@ struct Ui_MainWindow
 {
     QWidget *centralWidget = nullptr;
     QVBoxLayout *verticalLayout_3 = nullptr;
-    QFrame *notificationBar = nullptr;
+    NotificationBar *notificationBar = nullptr;
     QTabBar *mainTabBar = nullptr;
     QStackedWidget *stackedWidget = nullptr;
     QWidget *libraryTab = nullptr;
@@ -47,11 +49,11 @@ struct Ui_MainWindow
     QFrame *topMiddleFrame = nullptr;
     QVBoxLayout *topMiddleFrameLayout = nullptr;
     QFrame *centralSearchFieldFrame = nullptr;
-    QFrame *libraryNotificationBar = nullptr;
+    NotificationBar *libraryNotificationBar = nullptr;
     QTableView *documentsView = nullptr;
     QTableView *deduplicationView = nullptr;
     QLabel *noDocsLabel = nullptr;
-    QLabel *libraryMessage = nullptr;
+    LabelWithPixmap *libraryMessage = nullptr;
     QWidget *detailsNotesPane = nullptr;
     QSpacerItem *bottomSpacer = nullptr;
     QMenuBar *menubar = nullptr;

@@ -1,0 +1,6 @@
+#include "DocumentConflictResolver.h"
+
+DocumentConflictResolver::DocumentConflictResolver(QObject *parent)
+    : QObject(parent)
+{
+}

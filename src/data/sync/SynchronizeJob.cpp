@@ -1,0 +1,8 @@
+#include "SynchronizeJob.h"
+
+SynchronizeJob::SynchronizeJob(QObject *parent)
+    : WorkerJob(parent)
+{
+}
+
+void SynchronizeJob::run() { }

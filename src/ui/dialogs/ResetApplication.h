@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class LocalDataStore;
+class QObject;
+
+// The steps that sign the user out or in again and run start-up once more without ending the
+// process. Start-up itself sits above the windows: the start-up manager hands in how to run it.
+class ResetApplication
+{
+public:
+    struct Startup
+    {
+        // Shows the sign-in wizard; once it is accepted the window is deleted and a new one made.
+        std::function<void(QObject *mainWindow)> signInAndReplace;
+        // Runs start-up from the beginning with sign-in forced.
+        std::function<void()> restartWithSignIn;
+    };
+    static void setStartup(Startup startup);
+
+    // Forgets the stored e-mail and password hash and, with a store, its web service tokens.
+    static void deleteCredentialsFromSettings(LocalDataStore *store);
+    // The current window stays usable until the sign-in is accepted.
+    static void signInAndRestart(QObject *mainWindow);
+    static void signOutAndRestart(QObject *mainWindow, LocalDataStore *store);
+};

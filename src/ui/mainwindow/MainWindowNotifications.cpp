@@ -1,0 +1,158 @@
+// The window's short messages: notices in the top bar, the note about the selected collection
+// above the document list, and the library tab's status text.
+#include "MainWindow.h"
+
+#include "MainWindowForm.h"
+#include "MainWindowLinkHandler.h"
+
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/records/Filter.h>
+#include <data/records/Group.h>
+#include <data/records/RemoteEnums.h>
+#include <data/sidebar/TemplateFilter.h>
+
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/library/LabelWithPixmap.h>
+
+#include <shared/ExternalLinkHandler.h>
+#include <shared/SimpleLinkHandler.h>
+#include <shared/UnionLinkHandler.h>
+#include <shared/widgets/JobTracker.h>
+
+#include <QPointer>
+#include <QStatusBar>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Passes on only links of the program's own scheme: a message from the web service must not
+// open or import the user's local files through the window.
+class OwnSchemeLinkHandler final : public GenericLinkHandler
+{
+public:
+    OwnSchemeLinkHandler(GenericLinkHandler *target, QObject *parent)
+        : GenericLinkHandler(parent)
+        , m_target(target)
+    {
+    }
+
+    int handle(const QUrl &url) override
+    {
+        if (url.scheme() != u"quillery"_s || !m_target)
+            return Ignored;
+        return m_target->handle(url);
+    }
+    using GenericLinkHandler::handle;
+
+private:
+    QPointer<GenericLinkHandler> m_target;
+};
+
+} // namespace
+
+Notification::Pointer MainWindow::createNotification(
+    const NotificationTemplateMap::NotificationTemplate &notificationTemplate)
+{
+    // The web service's pictures are not kept here: a notice shows its text alone.
+    auto notification
+        = Notification::Pointer::create(QIcon(), notificationTemplate.text, false, nullptr);
+    // The window's own links first; sign-in and sign-up, which the window's chain does not
+    // know; anything else only ever opens in the browser.
+    auto *links = new UnionLinkHandler(notification.data());
+    auto *account = new SimpleLinkHandler(links);
+    account->addTarget(u"quillery://login"_s, this, "signInAndRestart");
+    account->addTarget(u"quillery://register"_s, this, "showJoinQuilleryFormFromNotice");
+    links->handlers() << new OwnSchemeLinkHandler(m_linkHandler, links) << account
+                      << new ExternalLinkHandler(links);
+    notification->setLinkHandler(links, false);
+    return notification;
+}
+
+void MainWindow::showJoinQuilleryFormFromNotice()
+{
+    showJoinQuilleryForm(QString());
+}
+
+void MainWindow::showMessage(
+    const NotificationTemplateMap::NotificationTemplate &notificationTemplate)
+{
+    const Notification::Pointer notification = createNotification(notificationTemplate);
+    notification->setDismissWhenSync(notificationTemplate.dismissWhenSync);
+    m_ui->notificationBar->addNotification(notification);
+}
+
+void MainWindow::addNotification(Notification::Pointer notification)
+{
+    m_ui->notificationBar->addNotification(notification);
+}
+
+void MainWindow::updateFolderMessage(Filter *filter)
+{
+    if (!filter)
+        return;
+    Group *group = filter->ascendToGroup();
+    m_ui->libraryMessage->hide();
+    if (!group)
+        return;
+    if (group->isReadOnly() && !filter->isInvisible()) {
+        m_ui->libraryNotificationBar->addNotification(Notification::Pointer::create(QIcon(),
+            tr("This is a public group which you are following. If you wish to edit these "
+               "documents you can drag and drop them to your library or another group."),
+            false, nullptr));
+    }
+    NotificationTemplateMap::NotificationTemplate notice;
+    if (group->isFrozen())
+        notice = group->notificationTemplate(RemoteEnums::FrozenStatus);
+    else if (group->hasSpaceWarning())
+        notice = group->notificationTemplate(RemoteEnums::SpaceWarningStatus);
+    else
+        return;
+    m_ui->libraryMessage->addNotification(createNotification(notice));
+    m_ui->libraryMessage->show();
+}
+
+QString MainWindow::libraryStatusText(
+    qsizetype selected, bool jobsRunning, const Filter *collection)
+{
+    if (jobsRunning)
+        return {};
+    if (selected > 0) {
+        return collection ? tr("%1 of %2 documents selected").arg(selected).arg(collection->count())
+                          : tr("%1 documents selected").arg(selected);
+    }
+    if (!collection || qobject_cast<const TemplateFilter *>(collection))
+        return {};
+    // A collection without views of its own shows the document list.
+    const QList<Filter::View> views = collection->views();
+    if (!views.isEmpty() && views.first().type != Filter::View::DocumentsContent)
+        return {};
+    return tr("%1 documents in collection (%2 unread)")
+        .arg(collection->count())
+        .arg(collection->unreadCount());
+}
+
+void MainWindow::updateStatusMessage()
+{
+    const JobTracker *tracker = jobTracker();
+    const bool jobsRunning = tracker && tracker->activeJobs() > 0;
+    setStatusMessage(libraryStatusText(
+        jobsRunning ? 0 : selectedDocuments().size(), jobsRunning, currentCollection()));
+}
+
+void MainWindow::updateViewStatus()
+{
+    const Filter *collection = currentCollection();
+    m_actionStates.setStateEnabled(
+        ActionStateManager::CollectionNotEmptyState, collection && collection->count() > 0);
+    updateStatusMessage();
+}
+
+void MainWindow::setStatusMessage(const QString &text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}

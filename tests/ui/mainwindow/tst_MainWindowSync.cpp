@@ -1,0 +1,415 @@
+#include "RecordTestSupport.h"
+
+#include <data/models/FiltersModel.h>
+#include <data/records/Filter.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/LocalDataStore.h>
+#include <data/sync/RemoteDataStore.h>
+#include <data/sync/SyncNotification.h>
+#include <data/sync/SynchronizeJob.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <shared/widgets/JobTracker.h>
+
+#include <ui/dialogs/ErrorDialog.h>
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/ResetApplication.h>
+#include <ui/library/FolderItemActionDelegate.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/MainWindowLinkHandler.h>
+#include <ui/mainwindow/WidgetFactory.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTest>
+#include <QUndoStack>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A library of count documents of which the first `read` are read.
+void writeLibrary(int count, int read)
+{
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    QList<Document::Pointer> documents = titledDocuments(count);
+    for (int i = 0; i < read; ++i)
+        documents.at(i)->setFieldValue(Document::ReadField, true);
+    store.libraryGroup()->addDocuments(documents);
+    store.commitAutoTransaction();
+}
+
+// A job that never runs: it only has to be counted while the tracker follows it.
+class IdleJob final : public WorkerJob
+{
+public:
+    using WorkerJob::WorkerJob;
+    void run() override { }
+};
+
+} // namespace
+
+class TestMainWindowSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstUserSyncShowsTheSettingsNoticeOnce();
+    void requestsDuringARunGiveOneMoreRun();
+    void notificationsGoWhereTheirSeverityWants_data();
+    void notificationsGoWhereTheirSeverityWants();
+    void warningAnswers_data();
+    void warningAnswers();
+    void validLogin_data();
+    void validLogin();
+    void statusTexts_data();
+    void statusTexts();
+    void statusLineFollowsSelectionAndJobs();
+    void webServiceMessagesAndTheNextRun_data();
+    void webServiceMessagesAndTheNextRun();
+    void signInLinkOfAWebServiceMessageSignsIn();
+    void webServiceMessageLinksReachTheWindowOnlyInItsScheme_data();
+    void webServiceMessageLinksReachTheWindowOnlyInItsScheme();
+
+private:
+    MainWindow *openWindow();
+    NotificationBar *bar() const { return m_window->form()->notificationBar; }
+    QUndoStack *undoStack() const { return m_window->findChild<QUndoStack *>(); }
+
+    QPointer<MainWindow> m_window;
+    QStringList m_dialogTexts;
+    QList<QObject *> m_signIns;
+};
+
+void TestMainWindowSync::initTestCase()
+{
+    registerRecordTypes();
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    Settings::global()->setValue(
+        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    ErrorDialog::setRunner([this](ErrorDialog *dialog) {
+        m_dialogTexts << dialog->windowTitle() + u": "_s + dialog->message();
+        return int(QDialog::Rejected);
+    });
+    ResetApplication::Startup startup;
+    startup.signInAndReplace = [this](QObject *window) { m_signIns << window; };
+    ResetApplication::setStartup(startup);
+}
+
+void TestMainWindowSync::init()
+{
+    QDir(Locations::dataLocation()).removeRecursively();
+    QDir().mkpath(Locations::dataLocation());
+    QSettings().remove(u"FirstSync"_s);
+    m_dialogTexts.clear();
+    m_signIns.clear();
+}
+
+void TestMainWindowSync::cleanup()
+{
+    if (m_window) {
+        m_window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    }
+}
+
+MainWindow *TestMainWindowSync::openWindow()
+{
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loaded.wait(60000);
+    window->remoteDataStore()->setAccountKeyValid(true);
+    return window;
+}
+
+void TestMainWindowSync::firstUserSyncShowsTheSettingsNoticeOnce()
+{
+    MainWindow *window = openWindow();
+    window->synchronize();
+    const Notification::Pointer notice = bar()->currentNotification();
+    QVERIFY(notice);
+    QCOMPARE(notice->text(),
+        u"For each collection, you can sync the files or just the document details."_s);
+    QCOMPARE(notice->actions(), (QList<QPair<int, QString>> { { 0, u"Edit Settings"_s } }));
+    QCOMPARE(QSettings().value(u"FirstSync"_s, true).toBool(), false);
+
+    bar()->dismissNotification();
+    window->synchronize();
+    QVERIFY(!bar()->currentNotification());
+
+    // Without an accepted account key nothing is shown, not even the first time.
+    QSettings().remove(u"FirstSync"_s);
+    window->remoteDataStore()->setAccountKeyValid(false);
+    window->synchronize();
+    QVERIFY(!bar()->currentNotification());
+}
+
+void TestMainWindowSync::requestsDuringARunGiveOneMoreRun()
+{
+    MainWindow *window = openWindow();
+    RemoteDataStore *store = window->remoteDataStore();
+    QAction *action = window->action(ActionFactory::Synchronize);
+    Filter *library = store->libraryGroup();
+    const FolderItemActionDelegate *delegate = window->folderItemDelegate();
+
+    Q_EMIT store->synchronising(true, nullptr);
+    QVERIFY(!action->isEnabled());
+    QCOMPARE(delegate->activityCount(library), 1);
+    // A run clears the undo history: it shows whether, and when, a run was started.
+    undoStack()->push(new QUndoCommand(u"edit"_s)); // the stack owns it
+    // The disabled command cannot be triggered; links and scripts still ask.
+    for (int i = 0; i < 3; ++i)
+        window->synchronize();
+    QCOMPARE(undoStack()->count(), 1);
+
+    Q_EMIT store->synchronising(false, nullptr);
+    QVERIFY(action->isEnabled());
+    QCOMPARE(delegate->activityCount(library), 0);
+    QCOMPARE(undoStack()->count(), 0);
+
+    // The request was used up: the next run ends without another one.
+    Q_EMIT store->synchronising(true, nullptr);
+    undoStack()->push(new QUndoCommand(u"edit"_s)); // the stack owns it
+    Q_EMIT store->synchronising(false, nullptr);
+    QCOMPARE(undoStack()->count(), 1);
+}
+
+void TestMainWindowSync::notificationsGoWhereTheirSeverityWants_data()
+{
+    QTest::addColumn<int>("severity");
+    QTest::addColumn<bool>("inBar");
+    QTest::newRow("0: cannot be turned into advice") << 0 << false;
+    QTest::newRow("1: stops the run") << 1 << true;
+    QTest::newRow("2: minor") << 2 << true;
+}
+
+void TestMainWindowSync::notificationsGoWhereTheirSeverityWants()
+{
+    QFETCH(int, severity);
+    QFETCH(bool, inBar);
+    MainWindow *window = openWindow();
+    // Handed over to the window, which owns it from here.
+    QPointer<SyncNotification> notice = new SyncNotification(
+        SyncNotification::WrongLogin, u"Wrong password"_s, u"HTTP 401"_s, severity);
+    Q_EMIT window->remoteDataStore()->firstError(notice);
+
+    if (!inBar) {
+        QCOMPARE(m_dialogTexts, QStringList { u"An Error Has Occurred: Wrong password"_s });
+        QVERIFY(!bar()->currentNotification());
+        QVERIFY(notice.isNull());
+        return;
+    }
+    QVERIFY(m_dialogTexts.isEmpty());
+    QCOMPARE(bar()->currentNotification().data(), notice.data());
+    // Its actions reach the window: details in a dialog, sign-in through a restart.
+    notice->trigger(2);
+    QCOMPARE(m_dialogTexts, QStringList { u"A Problem Occurred: HTTP 401"_s });
+    notice->trigger(0);
+    QCOMPARE(m_signIns, QList<QObject *> { window });
+}
+
+void TestMainWindowSync::warningAnswers_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << false;
+    QTest::newRow("no") << int(QMessageBox::No) << true;
+    QTest::newRow("closed") << int(QMessageBox::NoButton) << true;
+}
+
+void TestMainWindowSync::warningAnswers()
+{
+    QFETCH(int, button);
+    QFETCH(bool, abort);
+    MainWindow *window = openWindow();
+    QStringList shown;
+    window->setMessageBoxRunner([&shown, button](QMessageBox *box) {
+        shown << box->windowTitle() << box->text() << box->informativeText()
+              << (box->defaultButton() == box->button(QMessageBox::No) ? u"No"_s : u"?"_s);
+        return button;
+    });
+    bool answer = !abort;
+    Q_EMIT window->remoteDataStore()->syncWarning(u"Many files will be removed."_s, &answer);
+    QCOMPARE(answer, abort);
+    QCOMPARE(shown,
+        (QStringList {
+            u"Sync Warning"_s, u"Many files will be removed."_s, u"Continue anyway?"_s, u"No"_s }));
+}
+
+void TestMainWindowSync::validLogin_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QVariant>("passwordHash");
+    QTest::addColumn<bool>("valid");
+    const QVariant hash(u"5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8"_s);
+    QTest::newRow("address and hash") << u"ada@example.org"_s << hash << true;
+    QTest::newRow("no @ in the address") << u"ada.example.org"_s << hash << false;
+    QTest::newRow("no hash") << u"ada@example.org"_s << QVariant() << false;
+    QTest::newRow("no address") << QString() << hash << false;
+}
+
+void TestMainWindowSync::validLogin()
+{
+    QFETCH(QString, email);
+    QFETCH(QVariant, passwordHash);
+    QFETCH(bool, valid);
+    MainWindow *window = openWindow();
+    Settings *settings = Settings::global();
+    settings->remove(Settings::QuilleryWeb_UserEmail);
+    settings->remove(Settings::QuilleryWeb_PasswordHash);
+    if (!email.isEmpty())
+        settings->setValue(Settings::QuilleryWeb_UserEmail, email, Settings::SessionOnly);
+    if (passwordHash.isValid())
+        settings->setValue(Settings::QuilleryWeb_PasswordHash, passwordHash, Settings::SessionOnly);
+    QCOMPARE(window->hasValidLogin(), valid);
+    settings->remove(Settings::QuilleryWeb_UserEmail);
+    settings->remove(Settings::QuilleryWeb_PasswordHash);
+}
+
+void TestMainWindowSync::statusTexts_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("jobsRunning");
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("selection in a collection")
+        << 3 << false << u"documents"_s << u"3 of 5 documents selected"_s;
+    QTest::newRow("selection without a collection")
+        << 3 << false << QString() << u"3 documents selected"_s;
+    QTest::newRow("nothing selected")
+        << 0 << false << u"documents"_s << u"5 documents in collection (2 unread)"_s;
+    QTest::newRow("nothing selected, no collection") << 0 << false << QString() << QString();
+    QTest::newRow("first view a web page") << 0 << false << u"web page"_s << QString();
+    QTest::newRow("jobs running") << 3 << true << u"documents"_s << QString();
+}
+
+void TestMainWindowSync::statusTexts()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, jobsRunning);
+    QFETCH(QString, collection);
+    QFETCH(QString, text);
+    writeLibrary(5, 3);
+    MainWindow *window = openWindow();
+    Filter *filter = nullptr;
+    if (!collection.isEmpty())
+        filter = window->filtersModel()->allDocumentsFilter();
+    if (collection == u"web page"_s) {
+        Filter::View page;
+        page.type = Filter::View::WebPageContent;
+        page.url = QUrl(u"https://www.example.org/"_s);
+        filter->setViews({ page });
+    }
+    QCOMPARE(MainWindow::libraryStatusText(selected, jobsRunning, filter), text);
+}
+
+void TestMainWindowSync::statusLineFollowsSelectionAndJobs()
+{
+    writeLibrary(5, 3);
+    MainWindow *window = openWindow();
+    QTableView *documents = window->form()->documentsView;
+    QTRY_COMPARE(documents->model()->rowCount(), 5);
+    QCOMPARE(window->statusBar()->currentMessage(), u"5 documents in collection (2 unread)"_s);
+
+    for (const int row : { 0, 2, 4 }) {
+        documents->selectionModel()->select(documents->model()->index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QCOMPARE(window->statusBar()->currentMessage(), u"3 of 5 documents selected"_s);
+
+    // While a job runs, the line gives way to the job tracker.
+    const auto tracker = std::make_unique<JobTracker>(window->statusBar());
+    IdleJob job;
+    tracker->addJobs({ &job }, u"Working"_s);
+    documents->selectionModel()->select(
+        documents->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+}
+
+void TestMainWindowSync::webServiceMessagesAndTheNextRun_data()
+{
+    QTest::addColumn<bool>("dismissWhenSync");
+    QTest::newRow("dismissed by the next run") << true;
+    QTest::newRow("stays") << false;
+}
+
+void TestMainWindowSync::webServiceMessagesAndTheNextRun()
+{
+    QFETCH(bool, dismissWhenSync);
+    MainWindow *window = openWindow();
+    NotificationTemplateMap::NotificationTemplate message;
+    message.text = u"Your library is almost full."_s;
+    message.dismissWhenSync = dismissWhenSync;
+    Q_EMIT window->remoteDataStore()->showMessage(message);
+    QCOMPARE(bar()->currentNotification()->text(), message.text);
+
+    Q_EMIT window->remoteDataStore()->synchronising(true, nullptr);
+    QCOMPARE(bar()->currentNotification().isNull(), dismissWhenSync);
+    Q_EMIT window->remoteDataStore()->synchronising(false, nullptr);
+}
+
+void TestMainWindowSync::signInLinkOfAWebServiceMessageSignsIn()
+{
+    MainWindow *window = openWindow();
+    // Until then the window holds back every link it is given.
+    if (!window->isReady())
+        QVERIFY(QSignalSpy(window, &MainWindow::becameReady).wait());
+    NotificationTemplateMap::NotificationTemplate message;
+    message.text = u"Your session ended. <a href=\"quillery://login\">Sign in again</a>"_s;
+    window->showMessage(message);
+    bar()->currentNotification()->linkActivated(u"quillery://login"_s);
+    QTRY_COMPARE(m_signIns, QList<QObject *> { window });
+}
+
+void TestMainWindowSync::webServiceMessageLinksReachTheWindowOnlyInItsScheme_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("reachesWindow");
+    QTest::newRow("the program's own link") << u"quillery://library/all-documents"_s << true;
+    QTest::newRow("a local folder, never imported") << u"file:///tmp/"_s << false;
+    QTest::newRow("a local BibTeX file") << u"file:///tmp/refs.bib"_s << false;
+}
+
+void TestMainWindowSync::webServiceMessageLinksReachTheWindowOnlyInItsScheme()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, reachesWindow);
+    MainWindow *window = openWindow();
+    // Before it is ready the window keeps what its chain takes in a queue, so it shows here.
+    QVERIFY(!window->isReady());
+    NotificationTemplateMap::NotificationTemplate message;
+    message.text = u"<a href=\"%1\">Look</a>"_s.arg(link);
+    window->showMessage(message);
+    bar()->currentNotification()->linkActivated(link);
+    QCOMPARE(window->linkHandler()->queuedUrls().contains(QUrl(link)), reachesWindow);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowSync)
+
+#include "tst_MainWindowSync.moc"
