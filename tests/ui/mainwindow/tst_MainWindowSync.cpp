@@ -344,7 +344,8 @@ void TestMainWindowSync::statusLineFollowsSelectionAndJobs()
     QCOMPARE(window->statusBar()->currentMessage(), u"3 of 5 documents selected"_s);
 
     // While a job runs, the line gives way to the job tracker.
-    const auto tracker = std::make_unique<JobTracker>(window->statusBar());
+    JobTracker *tracker = window->jobTracker();
+    QVERIFY(tracker);
     IdleJob job;
     tracker->addJobs({ &job }, u"Working"_s);
     documents->selectionModel()->select(
