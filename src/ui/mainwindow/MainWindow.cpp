@@ -6,6 +6,7 @@
 #include "MainWindowController.h"
 #include "MainWindowForm.h"
 #include "MainWindowLinkHandler.h"
+#include "MainWindowTabViewController.h"
 #include "WidgetFactory.h"
 
 #include <data/models/DocumentsModel.h>
@@ -30,6 +31,8 @@
 #include <httpServer/HttpServerController.h>
 
 #include <localData/NoOpEventLog.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
 
@@ -139,8 +142,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupPlatformStylingOnWidgets();
 
     connectActions();
-    for (QSplitter *splitter :
-        { m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
+    for (QSplitter *splitter : std::initializer_list<QSplitter *> {
+             m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
         connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
 
     setupDataStore();
@@ -153,6 +156,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     detailsPlaceholder->setAlignment(Qt::AlignCenter);
     detailsLayout->addWidget(detailsPlaceholder);
     m_ui->detailsNotesPane->setMinimumWidth(220);
+    setupPropertiesContextMapper();
     m_ui->libraryMessage->hide();
     m_ui->deduplicationView->hide();
     m_ui->noDocsLabel->hide();
@@ -171,6 +175,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    m_propertiesContextMapper->finalSave();
     m_closing = true;
     if (setting(Settings::General_FirstRun).toBool())
         Settings::global()->setValue(Settings::General_FirstRun, false);
@@ -209,20 +214,6 @@ void MainWindow::setupTopLevelLayout()
     m_toolBar->addWidget(m_searchField);
     m_ui->menuToolbar->addAction(m_toolBar->toggleViewAction());
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-}
-
-void MainWindow::setupMainTabBar()
-{
-    m_ui->mainTabBar->addTab(tr("My Library"));
-    m_ui->mainTabBar->setDocumentMode(true);
-    connect(m_ui->mainTabBar, &QTabBar::currentChanged, m_ui->stackedWidget,
-        &QStackedWidget::setCurrentIndex);
-    if (Platform::stylingOperatingSystem() == Platform::Mac) {
-        m_ui->filterViewsBar->setShape(QTabBar::TriangularNorth);
-        m_ui->filterViewsBar->setAttribute(Qt::WA_Hover);
-        m_ui->filterViewsBar->setDocumentMode(true);
-    }
-    m_ui->filterViewsBar->hide();
 }
 
 void MainWindow::connectActions()
@@ -712,7 +703,9 @@ void MainWindow::updateViewStatus()
         return;
     const int shown = m_documentsFilter->rowCount();
     m_actionStates.setStateEnabled(ActionStateManager::CollectionNotEmptyState, shown > 0);
-    statusBar()->showMessage(shown == 1 ? tr("1 document") : tr("%1 documents").arg(shown));
+    // The library tab's message, shown while that tab is current.
+    m_propertiesContextMapper->setStatusMessage(
+        0, shown == 1 ? tr("1 document") : tr("%1 documents").arg(shown));
 }
 
 void MainWindow::setViewMode(ViewMode mode)
@@ -818,6 +811,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closing = true;
     if (isFullScreen())
         setWindowState(windowState() & ~Qt::WindowFullScreen);
+    // Other viewer tabs stay until the window goes.
+    m_tabViewController->closeViewerTab();
+    m_propertiesContextMapper->saveChanges();
     saveWindowState();
     QMainWindow::closeEvent(event);
 }

@@ -21,6 +21,8 @@
 #include <data/sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/MainTabBar.h>
 
 #include <QAbstractProxyModel>
 #include <QApplication>
