@@ -631,6 +631,16 @@ void TestMainWindowTabViewController::windowShowsTheStatusMessageOfTheCurrentTab
     tabs->selectTab(index);
     QCOMPARE(window->statusBar()->currentMessage(), u"Page 2 of 12"_s);
     QCOMPARE(mapper->currentDocument(), document);
+
+    // A web page shows no document; the details pane waits in the library meanwhile.
+    auto *web = new QWidget(window); // the window owns it
+    const int webTab = window->addWebTab(u"Web"_s, web);
+    QCOMPARE(tabs->tabCount(), webTab + 1);
+    QCOMPARE(mapper->currentTabIndex(), webTab);
+    QVERIFY(mapper->documents(-1).isEmpty());
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    QVERIFY(window->form()->rightPaneSplitter->indexOf(window->form()->detailsNotesPane) >= 0);
+    QCOMPARE(window->viewMode(), MainWindow::ViewerMode);
 }
 
 void TestMainWindowTabViewController::closingTheWindowClosesTheCurrentViewerTab()
