@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 PropertiesContextMapper::PropertiesContextMapper(ViewerTabHost *tabs, QWidget *detailsPane,
     QStatusBar *statusBar, DataStore *store, QUndoStack *undoStack, QObject *parent)
     : QObject(parent)
@@ -23,6 +25,7 @@ PropertiesContextMapper::PropertiesContextMapper(ViewerTabHost *tabs, QWidget *d
     , m_undoStack(undoStack)
     , m_saveTimer(new UpdateTimer(this))
 {
+    setObjectName(u"propertiesContextMapper"_s);
     // A burst of typing becomes one save.
     m_saveTimer->setMinimumDelay(2000);
     m_saveTimer->setMaximumDelay(5000);
