@@ -6,6 +6,7 @@
 #include "MainWindowController.h"
 #include "MainWindowForm.h"
 #include "MainWindowLinkHandler.h"
+#include "MainWindowTabViewController.h"
 #include "WidgetFactory.h"
 
 #include <data/maintenance/BackupCoordinator.h>
@@ -32,6 +33,8 @@
 
 #include <localData/NoOpEventLog.h>
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/InactivityDetector.h>
@@ -150,8 +153,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     createJobTracker();
 
     connectActions();
-    for (QSplitter *splitter :
-        { m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
+    for (QSplitter *splitter : std::initializer_list<QSplitter *> {
+             m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
         connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
     m_speechBubblesManager = new SpeechBubblesManager(this);
     m_speechBubblesManager->loadScenarios(SpeechBubblesManager::scenariosFilename());
@@ -171,6 +174,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     detailsPlaceholder->setAlignment(Qt::AlignCenter);
     detailsLayout->addWidget(detailsPlaceholder);
     m_ui->detailsNotesPane->setMinimumWidth(220);
+    setupPropertiesContextMapper();
     m_ui->libraryMessage->hide();
     addStatusBarButtonsQuickshareSwitch();
     m_ui->deduplicationView->hide();
@@ -195,6 +199,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    m_propertiesContextMapper->finalSave();
     m_closing = true;
     if (m_speechBubblesManager) {
         m_speechBubblesManager->saveScenariosStatus();
@@ -239,20 +244,6 @@ void MainWindow::setupTopLevelLayout()
     m_toolBar->addWidget(m_searchField);
     m_ui->menuToolbar->addAction(m_toolBar->toggleViewAction());
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-}
-
-void MainWindow::setupMainTabBar()
-{
-    m_ui->mainTabBar->addTab(tr("My Library"));
-    m_ui->mainTabBar->setDocumentMode(true);
-    connect(m_ui->mainTabBar, &QTabBar::currentChanged, m_ui->stackedWidget,
-        &QStackedWidget::setCurrentIndex);
-    if (Platform::stylingOperatingSystem() == Platform::Mac) {
-        m_ui->filterViewsBar->setShape(QTabBar::TriangularNorth);
-        m_ui->filterViewsBar->setAttribute(Qt::WA_Hover);
-        m_ui->filterViewsBar->setDocumentMode(true);
-    }
-    m_ui->filterViewsBar->hide();
 }
 
 void MainWindow::connectActions()
@@ -899,6 +890,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The normal geometry is the one to keep.
     if (m_fullScreen || isFullScreen())
         setFullScreen(false);
+    // Other viewer tabs stay until the window goes.
+    m_tabViewController->closeViewerTab();
+    m_propertiesContextMapper->saveChanges();
     m_jobTracker->cancelJobs();
     saveWindowState();
     QMainWindow::closeEvent(event);

@@ -72,6 +72,9 @@ class DocumentConflictResolver;
 class JobTracker;
 class SyncNotification;
 class SynchronizeJob;
+class MainWindowTabViewController;
+class PropertiesContextMapper;
+class QWidget;
 
 // The application's one top-level window: the library with its sidebar, document table and
 // details pane, later one tab per opened document file. It is built by the widget factory,
@@ -344,6 +347,17 @@ public:
 public Q_SLOTS:
 
     // Tabs.
+    // After every tab change: the viewer mode on a viewer or web tab, else the library's mode.
+    void setViewModeForTab(int index);
+    // Before a tab goes: the details pane forgets it and its viewer saves.
+    void aboutToCloseViewerTab(int index);
+
+public:
+    MainWindowTabViewController *tabViewController() const { return m_tabViewController; }
+    PropertiesContextMapper *propertiesContextMapper() const { return m_propertiesContextMapper; }
+    // A web page in a tab of its own, made current; the details pane shows nothing there. The
+    // window owns the view. The index of the new tab.
+    int addWebTab(const QString &title, QWidget *view);
 
 Q_SIGNALS:
     // The account's library was read and joined the views.
@@ -532,4 +546,8 @@ private:
     void openPage(const QUrl &url, int via);
 
     // Members of tabs.
+    MainWindowTabViewController *m_tabViewController = nullptr;
+    PropertiesContextMapper *m_propertiesContextMapper = nullptr;
+    // Builds the details-pane mapper and hands it the library's selection.
+    void setupPropertiesContextMapper();
 };

@@ -22,6 +22,8 @@
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/MainTabBar.h>
 
 #include <QAbstractProxyModel>
 #include <QApplication>

@@ -2,6 +2,8 @@
 
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/library/LabelWithPixmap.h>
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/MainTabBar.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -116,7 +118,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);
     notificationBar = named(new NotificationBar(centralWidget), u"notificationBar"_s);
     verticalLayout_3->addWidget(notificationBar);
-    mainTabBar = named(new QTabBar(centralWidget), u"mainTabBar"_s);
+    mainTabBar = named(new MainTabBar(centralWidget), u"mainTabBar"_s);
     verticalLayout_3->addWidget(mainTabBar);
     stackedWidget = named(new QStackedWidget(centralWidget), u"stackedWidget"_s);
 
@@ -140,7 +142,8 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     leftPaneSplitterLayout->setSpacing(0);
     headerWidget = named(new QWidget(layoutWidget), u"headerWidget"_s);
     leftPaneSplitterLayout->addWidget(headerWidget);
-    rightPaneSplitter = named(new QSplitter(Qt::Horizontal, layoutWidget), u"rightPaneSplitter"_s);
+    rightPaneSplitter
+        = named(new SplitterToggle(Qt::Horizontal, layoutWidget), u"rightPaneSplitter"_s);
 
     layoutWidget1 = named(new QWidget(rightPaneSplitter), u"layoutWidget1"_s);
     centralPaneVerticalLayout

@@ -4,6 +4,7 @@
 
 class LabelWithPixmap;
 class NotificationBar;
+class MainTabBar;
 class QAction;
 class QFrame;
 class QHBoxLayout;
@@ -19,6 +20,7 @@ class QTableView;
 class QTreeView;
 class QVBoxLayout;
 class QWidget;
+class SplitterToggle;
 
 // The main window's widget tree, one member per named object (the member name is the object
 // name). The views that later parts of the window provide stand here as their plain Qt bases.
@@ -27,7 +29,7 @@ struct Ui_MainWindow
     QWidget *centralWidget = nullptr;
     QVBoxLayout *verticalLayout_3 = nullptr;
     NotificationBar *notificationBar = nullptr;
-    QTabBar *mainTabBar = nullptr;
+    MainTabBar *mainTabBar = nullptr;
     QStackedWidget *stackedWidget = nullptr;
     QWidget *libraryTab = nullptr;
     QHBoxLayout *horizontalLayout = nullptr;
@@ -39,7 +41,7 @@ struct Ui_MainWindow
     QWidget *layoutWidget = nullptr;
     QVBoxLayout *leftPaneSplitterLayout = nullptr;
     QWidget *headerWidget = nullptr;
-    QSplitter *rightPaneSplitter = nullptr;
+    SplitterToggle *rightPaneSplitter = nullptr;
     QWidget *layoutWidget1 = nullptr;
     QVBoxLayout *centralPaneVerticalLayout = nullptr;
     QTabBar *filterViewsBar = nullptr;

@@ -12,6 +12,7 @@
 #include <data/sidebar/TemplateFilter.h>
 
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/LabelWithPixmap.h>
 
 #include <shared/ExternalLinkHandler.h>
@@ -151,8 +152,7 @@ void MainWindow::updateViewStatus()
 
 void MainWindow::setStatusMessage(const QString &text)
 {
-    if (text.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(text);
+    // The library tab's message, shown while that tab is current.
+    if (m_propertiesContextMapper)
+        m_propertiesContextMapper->setStatusMessage(0, text);
 }

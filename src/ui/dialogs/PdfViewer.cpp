@@ -1,0 +1,6 @@
+#include "PdfViewer.h"
+
+PdfViewer::PdfViewer(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,41 @@
+#include "PdfViewerTab.h"
+
+#include "PdfViewer.h"
+
+#include <shared/Platform.h>
+
+using namespace Qt::StringLiterals;
+
+PdfViewerTab::PdfViewerTab(PdfViewer *viewer, QWidget *detailsPane, QWidget *parent)
+    : SplitterToggle(Qt::Horizontal, parent)
+    , m_viewer(viewer)
+    , m_detailsPane(detailsPane)
+{
+    setObjectName(u"pdfViewerTab"_s);
+    addWidget(viewer);
+    setStretchFactor(0, 3);
+    setCollapsible(0, false);
+    if (Platform::stylingOperatingSystem() == Platform::Mac)
+        setHandleWidth(1);
+    connect(viewer, &PdfViewer::currentPageChanged, this, &PdfViewerTab::viewerPageChanged);
+    connect(viewer, &PdfViewer::searchStringChanged, this, &PdfViewerTab::searchQueryChanged);
+}
+
+bool PdfViewerTab::holdsDetailsPane() const
+{
+    return m_detailsPane && m_detailsPane->parentWidget() == this;
+}
+
+void PdfViewerTab::stealDetailsPane()
+{
+    if (!m_detailsPane || holdsDetailsPane())
+        return;
+    addWidget(m_detailsPane);
+    setStretchFactor(1, 2);
+    setPanes(m_viewer, m_detailsPane);
+}
+
+void PdfViewerTab::viewerPageChanged(int currentPage)
+{
+    Q_EMIT statusMessageChanged(tr("Page %1 of %2").arg(currentPage).arg(m_viewer->pageCount()));
+}

@@ -1,0 +1,218 @@
+#include "PropertiesContextMapper.h"
+
+#include "PdfViewer.h"
+#include "ViewerTabHost.h"
+
+#include <data/records/DocumentValueComparison.h>
+
+#include <shared/UpdateTimer.h>
+
+#include <QSet>
+#include <QStatusBar>
+#include <QWidget>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+PropertiesContextMapper::PropertiesContextMapper(ViewerTabHost *tabs, QWidget *detailsPane,
+    QStatusBar *statusBar, DataStore *store, QUndoStack *undoStack, QObject *parent)
+    : QObject(parent)
+    , m_tabs(tabs)
+    , m_detailsPane(detailsPane)
+    , m_statusBar(statusBar)
+    , m_store(store)
+    , m_undoStack(undoStack)
+    , m_saveTimer(new UpdateTimer(this))
+{
+    setObjectName(u"propertiesContextMapper"_s);
+    // A burst of typing becomes one save.
+    m_saveTimer->setMinimumDelay(2000);
+    m_saveTimer->setMaximumDelay(5000);
+    connect(m_saveTimer, &UpdateTimer::update, this, &PropertiesContextMapper::saveChanges);
+}
+
+PropertiesContextMapper::~PropertiesContextMapper()
+{
+    if (m_shownDocument)
+        m_shownDocument->removeObserver(this);
+}
+
+QList<Document::Pointer> PropertiesContextMapper::documents(int tabIndex) const
+{
+    const TabData *data = tabData(tabIndex == -1 ? m_currentTabIndex : tabIndex);
+    return data ? data->documents : QList<Document::Pointer>();
+}
+
+Document::Pointer PropertiesContextMapper::currentDocument() const
+{
+    const QList<Document::Pointer> current = documents(-1);
+    return current.size() == 1 ? current.first() : Document::Pointer();
+}
+
+const PropertiesContextMapper::TabData *PropertiesContextMapper::tabData(int tabIndex) const
+{
+    if (tabIndex < 0 || tabIndex >= m_tabData.size())
+        return nullptr;
+    return &m_tabData.at(tabIndex);
+}
+
+PropertiesContextMapper::TabData &PropertiesContextMapper::createTabData(int tabIndex)
+{
+    if (m_tabData.size() <= tabIndex)
+        m_tabData.resize(tabIndex + 1);
+    return m_tabData[tabIndex];
+}
+
+void PropertiesContextMapper::finalSave()
+{
+    m_saveTimer->finish();
+}
+
+void PropertiesContextMapper::saveChanges()
+{
+    m_saveTimer->cancelUpdate();
+    const QList<Document::Pointer> current = documents(-1);
+    if (current.isEmpty() || current.contains(Document::Pointer()))
+        return;
+    // The pane has no editors yet, so no edit can be pending.
+}
+
+void PropertiesContextMapper::setCurrentTabIndex(int tabIndex)
+{
+    saveChanges();
+    m_currentTabIndex = tabIndex;
+    showDocuments(documents(tabIndex));
+    if (tabIndex < 0)
+        return;
+    const QString message = createTabData(tabIndex).statusMessage;
+    if (m_statusBar)
+        m_statusBar->showMessage(message, 0);
+}
+
+void PropertiesContextMapper::setDocument(int tabIndex, Document::Pointer document)
+{
+    setDocuments(
+        tabIndex, document ? QList<Document::Pointer> { document } : QList<Document::Pointer>());
+}
+
+void PropertiesContextMapper::setDocuments(int tabIndex, QList<Document::Pointer> documents)
+{
+    if (tabIndex < 0)
+        return;
+    saveChanges();
+    createTabData(tabIndex).documents = documents;
+    if (tabIndex == m_currentTabIndex)
+        showDocuments(documents);
+}
+
+void PropertiesContextMapper::setStatusMessage(int tabIndex, QString text)
+{
+    if (tabIndex < 0)
+        return;
+    createTabData(tabIndex).statusMessage = text;
+    if (tabIndex == m_currentTabIndex && m_statusBar)
+        m_statusBar->showMessage(text, 0);
+}
+
+void PropertiesContextMapper::removeAt(int tabIndex)
+{
+    const int current = m_currentTabIndex;
+    setCurrentTabIndex(0);
+    if (tabIndex >= 0 && tabIndex < m_tabData.size())
+        m_tabData.remove(tabIndex);
+    int next = current;
+    if (tabIndex == current) {
+        // The tab bar makes the right neighbour current, or the new last tab.
+        const int remaining = m_tabs ? m_tabs->tabCount() - 1 : int(m_tabData.size());
+        next = std::min(tabIndex, remaining - 1);
+    } else if (tabIndex < current) {
+        next = current - 1;
+    }
+    setCurrentTabIndex(std::max(next, 0));
+}
+
+void PropertiesContextMapper::showDocuments(const QList<Document::Pointer> &documents)
+{
+    Document::Pointer shown;
+    if (documents.size() == 1) {
+        shown = documents.first();
+    } else if (documents.size() > 1) {
+        m_representative = createRepresentativeDocument(documents);
+        shown = m_representative;
+    }
+    setSingleDocument(shown);
+    if (m_detailsPane)
+        m_detailsPane->setEnabled(!documents.isEmpty());
+    Q_EMIT activeDocumentChanged(shown, int(documents.size()));
+    Q_EMIT activeDocumentsChanged(documents);
+}
+
+void PropertiesContextMapper::setSingleDocument(const Document::Pointer &document)
+{
+    if (m_shownDocument && m_shownDocument == document)
+        return;
+    if (m_shownDocument)
+        m_shownDocument->removeObserver(this);
+    m_shownDocument = document;
+    if (m_shownDocument)
+        m_shownDocument->addObserver(this);
+}
+
+Document::Pointer PropertiesContextMapper::createRepresentativeDocument(
+    const QList<Document::Pointer> &documents)
+{
+    Document::Pointer representative = Document::create();
+    if (documents.isEmpty())
+        return representative;
+    QList<QHash<Document::Field, QVariant>> others;
+    others.reserve(documents.size() - 1);
+    for (qsizetype i = 1; i < documents.size(); ++i)
+        others.append(documents.at(i)->fields());
+    const QHash<Document::Field, QVariant> first = documents.first()->fields();
+    QHash<Document::Field, QVariant> common;
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        const bool shared = std::all_of(
+            others.cbegin(), others.cend(), [&it](const QHash<Document::Field, QVariant> &fields) {
+                const auto found = fields.constFind(it.key());
+                return found != fields.cend() && Quillery::valueEquals(it.value(), found.value());
+            });
+        if (shared)
+            common.insert(it.key(), it.value());
+    }
+    // Replacing the whole field set also drops the new document's own uuid.
+    representative->setFields(common);
+    representative->setReadOnlyIfNoGroup(std::any_of(documents.cbegin(), documents.cend(),
+        [](const Document::Pointer &document) { return document->isReadOnly(); }));
+    representative->setNote(QString());
+
+    const QStringList firstTags = documents.first()->tags();
+    QSet<QString> tags(firstTags.cbegin(), firstTags.cend());
+    for (qsizetype i = 1; i < documents.size(); ++i) {
+        const QStringList theirs = documents.at(i)->tags();
+        tags.intersect(QSet<QString>(theirs.cbegin(), theirs.cend()));
+    }
+    QStringList sharedTags(tags.cbegin(), tags.cend());
+    std::sort(sharedTags.begin(), sharedTags.end());
+    representative->setTags(sharedTags);
+    representative->setFieldValue(Document::ConfirmedField, true);
+    return representative;
+}
+
+void PropertiesContextMapper::documentModified(
+    Document::Pointer document, Document::Field field, const QVariant &newValue)
+{
+    Q_UNUSED(newValue)
+    if (field != Document::TitleField || !document || !m_tabs)
+        return;
+    // The viewer tabs of this document take its new title.
+    const QString uuid = document->uuid();
+    const QString title
+        = m_tabs->shortTabTitle(document->fieldValue<QString>(Document::TitleField));
+    for (int i = 0; i < m_tabs->tabCount(); ++i) {
+        const PdfViewer *viewer = m_tabs->viewerTab(i);
+        const Document::Pointer shown = viewer ? viewer->document() : Document::Pointer();
+        if (shown && shown->uuid() == uuid)
+            m_tabs->updateTabTitle(i, title);
+    }
+}

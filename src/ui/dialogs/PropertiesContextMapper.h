@@ -1,0 +1,93 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <data/records/DocumentObserver.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+class DataStore;
+class QStatusBar;
+class QUndoStack;
+class QWidget;
+class UpdateTimer;
+class ViewerTabHost;
+
+// Decides what the main window's one details pane shows. Each tab of the main tab bar is a
+// context with its own documents (the library's selection, a viewer's document, none for a web
+// tab) and its own status-bar message; a tab switch saves the pending edits of the tab left,
+// then shows the documents and message of the new one. Two or more documents are shown through
+// a representative that holds only what they have in common. GUI thread only; the
+// collaborators are not owned.
+class PropertiesContextMapper final : public QObject, public DocumentObserver
+{
+    Q_OBJECT
+public:
+    struct TabData
+    {
+        QList<Document::Pointer> documents;
+        QString statusMessage;
+    };
+
+    PropertiesContextMapper(ViewerTabHost *tabs, QWidget *detailsPane, QStatusBar *statusBar,
+        DataStore *store, QUndoStack *undoStack, QObject *parent = nullptr);
+    ~PropertiesContextMapper() override;
+
+    // -1 means the current tab; a tab without data gives an empty list.
+    QList<Document::Pointer> documents(int tabIndex) const;
+    // The current tab's document when it has exactly one.
+    Document::Pointer currentDocument() const;
+    // The document the pane is bound to: the single document, the representative of several,
+    // or null.
+    Document::Pointer shownDocument() const { return m_shownDocument; }
+    // -1 until the first tab switch.
+    int currentTabIndex() const { return m_currentTabIndex; }
+    // Null outside the existing entries.
+    const TabData *tabData(int tabIndex) const;
+    ViewerTabHost *getTabController() const { return m_tabs; }
+    QUndoStack *undoStack() const { return m_undoStack; }
+    // Runs a pending save at once; afterwards no save is scheduled any more.
+    void finalSave();
+
+    // The representative of at least one document: the fields all of them hold with equal
+    // values, the tags they share, no note, and confirmed, so that no review is asked for.
+    static Document::Pointer createRepresentativeDocument(
+        const QList<Document::Pointer> &documents);
+
+    void documentModified(
+        Document::Pointer document, Document::Field field, const QVariant &newValue) override;
+
+public Q_SLOTS:
+    void saveChanges();
+    void setCurrentTabIndex(int tabIndex);
+    // A null document gives the tab no documents.
+    void setDocument(int tabIndex, Document::Pointer document);
+    void setDocuments(int tabIndex, QList<Document::Pointer> documents);
+    // Shown at once, without time-out, when the tab is current, and whenever it becomes so.
+    void setStatusMessage(int tabIndex, QString text);
+    // Forgets a closing tab; called while the tab is still in the tab bar.
+    void removeAt(int tabIndex);
+
+Q_SIGNALS:
+    void activeDocumentsChanged(QList<Document::Pointer> documents);
+    void activeDocumentChanged(Document::Pointer document, int selectedCount);
+
+private:
+    void showDocuments(const QList<Document::Pointer> &documents);
+    void setSingleDocument(const Document::Pointer &document);
+    TabData &createTabData(int tabIndex);
+
+    int m_currentTabIndex = -1;
+    QVector<TabData> m_tabData;
+    ViewerTabHost *m_tabs;
+    QPointer<QWidget> m_detailsPane;
+    QPointer<QStatusBar> m_statusBar;
+    DataStore *m_store;
+    QUndoStack *m_undoStack;
+    Document::Pointer m_representative;
+    UpdateTimer *m_saveTimer;
+    Document::Pointer m_shownDocument;
+};

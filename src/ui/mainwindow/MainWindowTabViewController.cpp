@@ -1,0 +1,351 @@
+#include "MainWindowTabViewController.h"
+
+#include <ui/dialogs/DetailViewsPane.h>
+#include <ui/dialogs/PdfViewer.h>
+#include <ui/dialogs/PdfViewerTab.h>
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/dialogs/TabBarShortcuts.h>
+#include <ui/library/MainTabBar.h>
+
+#include <data/records/Group.h>
+
+#include <shared/DebugLog.h>
+#include <shared/Platform.h>
+#include <shared/widgets/SearchField.h>
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+MainWindowTabViewController::MainWindowTabViewController(MainTabBar *tabBar, QStackedWidget *stack,
+    QWidget *detailsPane, SplitterToggle *librarySplitter, SearchField *searchField,
+    QObject *parent)
+    : QObject(parent)
+    , m_tabBar(tabBar)
+    , m_stack(stack)
+    , m_detailsPane(detailsPane)
+    , m_librarySplitter(librarySplitter)
+    , m_searchField(searchField)
+{
+    setObjectName(u"tabViewController"_s);
+    m_detailsPane->installEventFilter(this);
+    new TabBarShortcuts(m_tabBar); // the tab bar owns it
+    m_tabBar->addTab(QIcon(u":/icons/16x16/apps/quillerydesktop.png"_s), u"My Library"_s);
+    m_tabBar->setTabClosable(0, false);
+    connect(m_tabBar, &QTabBar::tabCloseRequested, this,
+        qOverload<int>(&MainWindowTabViewController::closeViewerTab));
+    connect(
+        m_tabBar, &QTabBar::currentChanged, this, &MainWindowTabViewController::handleTabChange);
+}
+
+bool MainWindowTabViewController::isLibraryTabSelected() const
+{
+    return m_tabBar->currentIndex() == 0;
+}
+
+int MainWindowTabViewController::tabCount() const
+{
+    return m_tabBar->count();
+}
+
+int MainWindowTabViewController::pdfTabCount() const
+{
+    int count = 0;
+    for (int i = 1; i < tabCount(); ++i)
+        count += viewerTab(i) ? 1 : 0;
+    return count;
+}
+
+void MainWindowTabViewController::selectTab(int index)
+{
+    if (index >= 0 && index < tabCount())
+        m_tabBar->setCurrentIndex(index);
+}
+
+void MainWindowTabViewController::selectLibraryTab()
+{
+    selectTab(0);
+}
+
+PdfViewerTab *MainWindowTabViewController::viewerPage(int index) const
+{
+    return index > 0 ? qobject_cast<PdfViewerTab *>(m_stack->widget(index)) : nullptr;
+}
+
+PdfViewer *MainWindowTabViewController::viewerTab(int index) const
+{
+    const PdfViewerTab *page = viewerPage(index);
+    return page ? page->viewerWidget() : nullptr;
+}
+
+PdfViewer *MainWindowTabViewController::currentViewerTab() const
+{
+    return viewerTab(m_tabBar->currentIndex());
+}
+
+PdfViewerTab *MainWindowTabViewController::currentPdfViewerTab() const
+{
+    return viewerPage(m_tabBar->currentIndex());
+}
+
+SplitterToggle *MainWindowTabViewController::currentSplitter() const
+{
+    if (isLibraryTabSelected())
+        return m_librarySplitter;
+    return currentPdfViewerTab();
+}
+
+void MainWindowTabViewController::toggleRightHandPane()
+{
+    if (SplitterToggle *splitter = currentSplitter())
+        splitter->togglePaneVisibility();
+}
+
+void MainWindowTabViewController::setFullScreenMode(bool fullScreen)
+{
+    m_tabBar->setFullScreenMode(fullScreen);
+}
+
+void MainWindowTabViewController::updateTabTitle(int index, const QString &title)
+{
+    m_tabBar->setTabText(index, title);
+}
+
+QString MainWindowTabViewController::shortTabTitle(const QString &title) const
+{
+    const QFontMetrics metrics(m_tabBar->font());
+    return metrics.elidedText(
+        title.simplified(), Qt::ElideRight, 15 * metrics.horizontalAdvance(u'm'));
+}
+
+int MainWindowTabViewController::addViewerTab(const QString &title, PdfViewer *viewer)
+{
+    LOG_ASSERT(viewer, return -1);
+    const int index = m_tabBar->addTab(title);
+    auto *page = new PdfViewerTab(viewer, m_detailsPane, m_stack); // the stack owns it
+    m_stack->addWidget(page);
+    LOG_ASSERT(m_stack->indexOf(page) == index, return index);
+    if (Platform::stylingOperatingSystem() != Platform::Mac)
+        m_tabBar->setTabIcon(index, QIcon(u":/icons/16x16/actions/pdf.png"_s));
+    connect(page, &PdfViewerTab::statusMessageChanged, this,
+        [this, page](const QString &message) { pageStatusMessageChanged(page, message); });
+    connect(page, &PdfViewerTab::searchQueryChanged, this,
+        [this, page](const QString &search) { pageSearchQueryChanged(page, search); });
+    return index;
+}
+
+int MainWindowTabViewController::addWebTab(const QString &title, QWidget *view)
+{
+    LOG_ASSERT(view, return -1);
+    const int index = m_tabBar->addTab(title);
+    m_stack->addWidget(view);
+    return index;
+}
+
+int MainWindowTabViewController::viewerTabForDocument(
+    const Document::Pointer &document, const QString &hash) const
+{
+    if (!document)
+        return -1;
+    const QString uuid = document->uuid();
+    for (int i = 1; i < tabCount(); ++i) {
+        const PdfViewer *viewer = viewerTab(i);
+        const Document::Pointer shown = viewer ? viewer->document() : Document::Pointer();
+        if (shown && shown->uuid() == uuid && (hash.isEmpty() || viewer->hash() == hash))
+            return i;
+    }
+    return -1;
+}
+
+void MainWindowTabViewController::selectViewerTab(
+    const Document::Pointer &document, const QString &hash)
+{
+    const int index = viewerTabForDocument(document, hash);
+    if (index >= 0)
+        selectTab(index);
+}
+
+void MainWindowTabViewController::createTabForDocument(
+    const Document::Pointer &document, const QString &hash)
+{
+    if (!document)
+        return;
+    const QList<DocumentFile> files = document->files();
+    for (const DocumentFile &file : files) {
+        if (file.hash() == hash) {
+            Q_EMIT requestForOpeningTabSignal(file, document);
+            return;
+        }
+    }
+}
+
+DetailViewsPane *MainWindowTabViewController::paneViews() const
+{
+    return dynamic_cast<DetailViewsPane *>(m_detailsPane.data());
+}
+
+void MainWindowTabViewController::saveDetailViews(int index)
+{
+    const DetailViewsPane *pane = paneViews();
+    ViewsState state;
+    if (pane) {
+        state.currentTabIndex = pane->currentTabIndex();
+        state.views = pane->views();
+    }
+    m_viewsStates.insert(index, state);
+}
+
+void MainWindowTabViewController::restoreDetailViews(int index)
+{
+    DetailViewsPane *pane = paneViews();
+    const PdfViewer *viewer = viewerTab(index);
+    const Document::Pointer document = viewer ? viewer->document() : Document::Pointer();
+    // A tab's first visit shows what its document's group shows beside its document list.
+    if (!m_viewsStates.contains(index) && document) {
+        if (const Group *group = document->group()) {
+            const QList<Filter::View> views = group->views();
+            for (const Filter::View &view : views) {
+                if (view.type == Filter::View::DocumentsContent)
+                    m_viewsStates.insert(
+                        index, { view.detailViews, pane ? pane->currentTabIndex() : 0 });
+            }
+        } else {
+            m_viewsStates.insert(index, { Filter::View::defaultDetailViews(), 0 });
+        }
+    }
+    const ViewsState state = m_viewsStates.value(index);
+    if (pane) {
+        pane->setViews(state.views);
+        pane->setCurrentTabIndex(state.currentTabIndex);
+    }
+}
+
+void MainWindowTabViewController::restoreDetailsPaneCollapsedState(
+    bool collapsed, SplitterToggle *splitter)
+{
+    const int paneIndex = splitter ? splitter->indexOf(m_detailsPane) : -1;
+    if (!collapsed || paneIndex < 0 || splitter->count() < 2)
+        return;
+    QList<int> sizes = splitter->sizes();
+    sizes[paneIndex] = 0;
+    splitter->setSizes(sizes);
+}
+
+void MainWindowTabViewController::returnDetailsPaneToLibrary()
+{
+    if (m_detailsPane && m_librarySplitter->indexOf(m_detailsPane) < 0)
+        m_librarySplitter->addWidget(m_detailsPane);
+}
+
+void MainWindowTabViewController::handleTabChange(int index)
+{
+    if (index < 0)
+        return;
+    if (m_currentIndex >= 0)
+        saveDetailViews(m_currentIndex);
+    SplitterToggle *target = nullptr;
+    if (PdfViewerTab *page = viewerPage(index)) {
+        page->stealDetailsPane();
+        target = page;
+    } else {
+        // Also for a web page: a pane left in a viewer page would go down with it.
+        returnDetailsPaneToLibrary();
+        if (index == 0)
+            target = m_librarySplitter;
+    }
+    restoreDetailViews(index);
+    restoreDetailsPaneCollapsedState(m_detailsPaneCollapsed, target);
+    m_stack->setCurrentIndex(index);
+    m_currentIndex = index;
+    Q_EMIT currentTabChanged(index);
+}
+
+void MainWindowTabViewController::closeViewerTab()
+{
+    if (!isLibraryTabSelected())
+        closeViewerTab(m_tabBar->currentIndex());
+}
+
+void MainWindowTabViewController::closeViewerTab(int index)
+{
+    if (index <= 0 || index >= tabCount())
+        return;
+    Q_EMIT aboutToRemoveTab(index);
+    QWidget *page = m_stack->widget(index);
+    m_stack->removeWidget(page);
+
+    QHash<int, ViewsState> kept;
+    for (auto it = m_viewsStates.cbegin(); it != m_viewsStates.cend(); ++it) {
+        if (it.key() != index)
+            kept.insert(it.key() > index ? it.key() - 1 : it.key(), it.value());
+    }
+    m_viewsStates = kept;
+    if (m_currentIndex == index)
+        m_currentIndex = -1;
+    else if (m_currentIndex > index)
+        --m_currentIndex;
+
+    // Removing the current tab makes the tab bar choose another and run the tab change.
+    m_tabBar->removeTab(index);
+    if (m_currentIndex < 0)
+        handleTabChange(m_tabBar->currentIndex());
+    if (page->isAncestorOf(m_detailsPane))
+        returnDetailsPaneToLibrary();
+    page->deleteLater();
+}
+
+void MainWindowTabViewController::closeAllViewerTabs()
+{
+    for (int i = 1; i < tabCount();) {
+        if (viewerTab(i))
+            closeViewerTab(i);
+        else
+            ++i;
+    }
+}
+
+void MainWindowTabViewController::closeAllViewerTabsForDocument(const Document::Pointer &document)
+{
+    if (!document)
+        return;
+    const QString uuid = document->uuid();
+    for (int i = 1; i < tabCount();) {
+        const PdfViewer *viewer = viewerTab(i);
+        const Document::Pointer shown = viewer ? viewer->document() : Document::Pointer();
+        if (shown && shown->uuid() == uuid)
+            closeViewerTab(i);
+        else
+            ++i;
+    }
+}
+
+void MainWindowTabViewController::pageStatusMessageChanged(
+    PdfViewerTab *page, const QString &message)
+{
+    Q_EMIT tabStatusMessageChanged(m_stack->indexOf(page), message);
+}
+
+void MainWindowTabViewController::pageSearchQueryChanged(PdfViewerTab *page, const QString &search)
+{
+    if (m_stack->indexOf(page) != m_currentIndex || !m_searchField)
+        return;
+    if (search.trimmed() != m_searchField->text().trimmed())
+        m_searchField->setText(search);
+}
+
+bool MainWindowTabViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool geometry = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (watched == m_detailsPane && geometry && !m_detailsPane->isHidden()) {
+        // A splitter collapses a pane with a minimum width by moving it out of sight, not by
+        // giving it no width.
+        const auto *splitter = qobject_cast<const QSplitter *>(m_detailsPane->parentWidget());
+        const int index = splitter ? splitter->indexOf(m_detailsPane) : -1;
+        m_detailsPaneCollapsed
+            = m_detailsPane->width() == 0 || (index >= 0 && splitter->sizes().value(index) == 0);
+    }
+    return QObject::eventFilter(watched, event);
+}

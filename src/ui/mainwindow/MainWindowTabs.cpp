@@ -1,0 +1,83 @@
+#include "MainWindow.h"
+
+#include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
+
+#include <ui/dialogs/PdfViewer.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/MainTabBar.h>
+
+#include <data/store/EventUtils.h>
+#include <data/store/UnionDataStore.h>
+
+#include <shared/Platform.h>
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+
+void MainWindow::setupMainTabBar()
+{
+    m_tabViewController = new MainWindowTabViewController(m_ui->mainTabBar, m_ui->stackedWidget,
+        m_ui->detailsNotesPane, m_ui->rightPaneSplitter, m_searchField, this);
+    connect(m_tabViewController, &MainWindowTabViewController::aboutToRemoveTab, this,
+        &MainWindow::aboutToCloseViewerTab);
+    connect(m_tabViewController, &MainWindowTabViewController::currentTabChanged, this,
+        &MainWindow::setViewModeForTab);
+    connect(m_tabViewController, &MainWindowTabViewController::requestForOpeningTabSignal, this,
+        &MainWindow::openViewerTab);
+    connect(m_ui->actionCloseViewerTab, &QAction::triggered, m_tabViewController,
+        qOverload<>(&MainWindowTabViewController::closeViewerTab));
+    m_ui->rightPaneSplitter->setPanes(m_ui->layoutWidget1, m_ui->detailsNotesPane);
+    if (Platform::stylingOperatingSystem() == Platform::Mac) {
+        m_ui->filterViewsBar->setShape(QTabBar::TriangularNorth);
+        m_ui->filterViewsBar->setAttribute(Qt::WA_Hover);
+        m_ui->filterViewsBar->setDocumentMode(true);
+    }
+    m_ui->filterViewsBar->hide();
+}
+
+void MainWindow::setupPropertiesContextMapper()
+{
+    m_propertiesContextMapper = new PropertiesContextMapper(m_tabViewController,
+        m_ui->detailsNotesPane, statusBar(), m_unionDataStore, m_undoStack, this);
+    connect(m_ui->mainTabBar, &QTabBar::currentChanged, m_propertiesContextMapper,
+        &PropertiesContextMapper::setCurrentTabIndex);
+    connect(m_tabViewController, &MainWindowTabViewController::tabStatusMessageChanged,
+        m_propertiesContextMapper, &PropertiesContextMapper::setStatusMessage);
+    connect(m_ui->documentsView->selectionModel(), &QItemSelectionModel::selectionChanged,
+        m_propertiesContextMapper,
+        [this] { m_propertiesContextMapper->setDocuments(0, selectedDocuments()); });
+    m_propertiesContextMapper->setDocument(0, Document::Pointer());
+    m_propertiesContextMapper->setCurrentTabIndex(0);
+}
+
+void MainWindow::setViewModeForTab(int index)
+{
+    if (index != 0) {
+        setViewMode(ViewerMode);
+        return;
+    }
+    EventUtils::recordSwitchToMainTabEvent(eventLog());
+    setViewMode(isTrashSelected() ? TrashMode : LibraryMode);
+}
+
+void MainWindow::aboutToCloseViewerTab(int index)
+{
+    m_propertiesContextMapper->removeAt(index);
+    if (PdfViewer *viewer = m_tabViewController->viewerTab(index))
+        viewer->save();
+}
+
+int MainWindow::addWebTab(const QString &title, QWidget *view)
+{
+    const int index = m_tabViewController->addWebTab(title, view);
+    if (index < 0)
+        return index;
+    m_propertiesContextMapper->setDocument(index, Document::Pointer());
+    m_tabViewController->selectTab(index);
+    return index;
+}

@@ -1,0 +1,229 @@
+#include "RecordTestSupport.h"
+
+#include <ui/dialogs/PdfViewer.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/ViewerTabHost.h>
+
+#include <data/records/Document.h>
+
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TestViewer final : public PdfViewer
+{
+public:
+    explicit TestViewer(const Document::Pointer &document)
+        : m_document(document)
+    {
+    }
+    Document::Pointer document() const override { return m_document; }
+    QString hash() const override { return {}; }
+    DocumentFile documentFile() const override { return {}; }
+    int pageCount() const override { return 1; }
+    void save() override { }
+
+private:
+    Document::Pointer m_document;
+};
+
+// Tab 0 the library, then one tab per viewer (null for a web tab); titles as set.
+class TestTabs final : public ViewerTabHost
+{
+public:
+    explicit TestTabs(int tabs)
+        : titles(tabs)
+    {
+        viewers.resize(tabs);
+    }
+    int tabCount() const override { return int(titles.size()); }
+    PdfViewer *viewerTab(int index) const override
+    {
+        return index >= 0 && index < int(viewers.size()) ? viewers.at(index).get() : nullptr;
+    }
+    QString shortTabTitle(const QString &title) const override { return u"short "_s + title; }
+    void updateTabTitle(int index, const QString &title) override { titles[index] = title; }
+
+    std::vector<std::unique_ptr<PdfViewer>> viewers;
+    QStringList titles;
+};
+
+Document::Pointer document(const QString &title, const QStringList &tags = {})
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, title);
+    document->setTags(tags);
+    return document;
+}
+
+struct Removal
+{
+    int tabs;
+    int current;
+    int removed;
+    // The tab that shows afterwards, by its number before the removal.
+    int shownBefore;
+    int currentAfter;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Removal)
+
+class TestPropertiesContextMapper : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void statusMessagesFollowTheCurrentTab();
+    void documentsFollowTheCurrentTab();
+    void removingATabKeepsTheRightTabCurrent_data();
+    void removingATabKeepsTheRightTabCurrent();
+    void severalDocumentsShowWhatTheyShare();
+    void viewerTabsOfARetitledDocumentFollow();
+};
+
+void TestPropertiesContextMapper::initTestCase()
+{
+    registerRecordTypes();
+}
+
+void TestPropertiesContextMapper::statusMessagesFollowTheCurrentTab()
+{
+    TestTabs tabs(3);
+    QWidget pane;
+    QStatusBar statusBar;
+    PropertiesContextMapper mapper(&tabs, &pane, &statusBar, nullptr, nullptr);
+    mapper.setCurrentTabIndex(0);
+
+    mapper.setStatusMessage(0, u"3 documents"_s);
+    QCOMPARE(statusBar.currentMessage(), u"3 documents"_s);
+    mapper.setStatusMessage(2, u"Page 1 of 9"_s);
+    QCOMPARE(statusBar.currentMessage(), u"3 documents"_s);
+
+    mapper.setCurrentTabIndex(2);
+    QCOMPARE(statusBar.currentMessage(), u"Page 1 of 9"_s);
+    mapper.setStatusMessage(0, u"4 documents"_s);
+    QCOMPARE(statusBar.currentMessage(), u"Page 1 of 9"_s);
+    mapper.setCurrentTabIndex(1);
+    QCOMPARE(statusBar.currentMessage(), QString());
+    mapper.setCurrentTabIndex(0);
+    QCOMPARE(statusBar.currentMessage(), u"4 documents"_s);
+}
+
+void TestPropertiesContextMapper::documentsFollowTheCurrentTab()
+{
+    TestTabs tabs(3);
+    QWidget pane;
+    PropertiesContextMapper mapper(&tabs, &pane, nullptr, nullptr, nullptr);
+    QSignalSpy active(&mapper, &PropertiesContextMapper::activeDocumentChanged);
+    const QList<Document::Pointer> selection = titledDocuments(2);
+    const Document::Pointer viewed = document(u"Viewed"_s);
+    mapper.setDocument(0, Document::Pointer());
+    mapper.setCurrentTabIndex(0);
+    QVERIFY(!pane.isEnabled());
+
+    mapper.setDocuments(0, selection);
+    mapper.setDocument(1, viewed);
+    QCOMPARE(mapper.documents(-1), selection);
+    QCOMPARE(mapper.currentDocument(), Document::Pointer());
+    QVERIFY(pane.isEnabled());
+    mapper.setCurrentTabIndex(1);
+    QCOMPARE(mapper.currentDocument(), viewed);
+    QCOMPARE(mapper.shownDocument(), viewed);
+    mapper.setCurrentTabIndex(2);
+    QVERIFY(mapper.documents(-1).isEmpty());
+    QVERIFY(!pane.isEnabled());
+
+    QCOMPARE(active.count(), 4);
+    QCOMPARE(active.at(2), (QVariantList { QVariant::fromValue(viewed), 1 }));
+    QCOMPARE(active.at(3).at(1).toInt(), 0);
+}
+
+void TestPropertiesContextMapper::removingATabKeepsTheRightTabCurrent_data()
+{
+    QTest::addColumn<Removal>("removal");
+    QTest::newRow("current tab with a right neighbour") << Removal { 4, 2, 2, 3, 2 };
+    QTest::newRow("current tab that is the last") << Removal { 4, 3, 3, 2, 2 };
+    QTest::newRow("a tab before the current one") << Removal { 4, 3, 1, 3, 2 };
+    QTest::newRow("a tab after the current one") << Removal { 4, 1, 2, 1, 1 };
+}
+
+void TestPropertiesContextMapper::removingATabKeepsTheRightTabCurrent()
+{
+    QFETCH(Removal, removal);
+    TestTabs tabs(removal.tabs);
+    PropertiesContextMapper mapper(&tabs, nullptr, nullptr, nullptr, nullptr);
+    QList<Document::Pointer> documents = titledDocuments(removal.tabs);
+    for (int tab = 0; tab < removal.tabs; ++tab)
+        mapper.setDocument(tab, documents.at(tab));
+    mapper.setCurrentTabIndex(removal.current);
+
+    mapper.removeAt(removal.removed);
+
+    QCOMPARE(mapper.currentTabIndex(), removal.currentAfter);
+    QCOMPARE(mapper.currentDocument(), documents.at(removal.shownBefore));
+    documents.removeAt(removal.removed);
+    for (int tab = 0; tab < removal.tabs - 1; ++tab)
+        QCOMPARE(mapper.documents(tab), QList<Document::Pointer> { documents.at(tab) });
+}
+
+void TestPropertiesContextMapper::severalDocumentsShowWhatTheyShare()
+{
+    const QList<Document::Pointer> documents = { document(u"One"_s, { u"a"_s, u"b"_s }),
+        document(u"Two"_s, { u"c"_s, u"a"_s }), document(u"Three"_s, { u"a"_s }) };
+    for (const Document::Pointer &each : documents) {
+        each->setFieldValue(Document::PublicationField, u"Nature"_s);
+        each->setFieldValue(Document::ConfirmedField, false);
+    }
+    documents.at(0)->setNote(u"mine"_s);
+    PropertiesContextMapper mapper(nullptr, nullptr, nullptr, nullptr, nullptr);
+    mapper.setCurrentTabIndex(0);
+    QSignalSpy active(&mapper, &PropertiesContextMapper::activeDocumentChanged);
+    QSignalSpy all(&mapper, &PropertiesContextMapper::activeDocumentsChanged);
+
+    mapper.setDocuments(0, documents);
+
+    QCOMPARE(active.count(), 1);
+    QCOMPARE(active.first().at(1).toInt(), 3);
+    const Document::Pointer shown = active.first().at(0).value<Document::Pointer>();
+    QVERIFY(shown && !documents.contains(shown));
+    QCOMPARE(shown->tags(), QStringList { u"a"_s });
+    QCOMPARE(shown->fieldValue<QString>(Document::PublicationField), u"Nature"_s);
+    QVERIFY(shown->fieldValue<QString>(Document::TitleField).isEmpty());
+    QVERIFY(shown->note().isEmpty());
+    QVERIFY(shown->uuid().isEmpty());
+    QCOMPARE(shown->fieldValue<bool>(Document::ConfirmedField), true);
+    QCOMPARE(all.first().at(0).value<QList<Document::Pointer>>(), documents);
+    // The documents themselves are untouched.
+    QCOMPARE(documents.at(1)->tags(), (QStringList { u"a"_s, u"c"_s }));
+    QCOMPARE(documents.at(0)->note(), u"mine"_s);
+}
+
+void TestPropertiesContextMapper::viewerTabsOfARetitledDocumentFollow()
+{
+    const Document::Pointer paper = document(u"Old"_s);
+    TestTabs tabs(4);
+    tabs.viewers[1] = std::make_unique<TestViewer>(paper);
+    tabs.viewers[2] = std::make_unique<TestViewer>(document(u"Other"_s));
+    tabs.viewers[3] = std::make_unique<TestViewer>(Document::create(paper->uuid()));
+    PropertiesContextMapper mapper(&tabs, nullptr, nullptr, nullptr, nullptr);
+    mapper.setDocument(1, paper);
+    mapper.setCurrentTabIndex(1);
+
+    paper->setFieldValue(Document::TitleField, u"New"_s);
+
+    QCOMPARE(tabs.titles, (QStringList { {}, u"short New"_s, {}, u"short New"_s }));
+}
+
+QTEST_MAIN(TestPropertiesContextMapper)
+#include "tst_PropertiesContextMapper.moc"
