@@ -3,6 +3,7 @@
 #include "ImportExportDialogProvider.h"
 #include "MainWindowController.h"
 #include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
 
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
@@ -249,7 +250,7 @@ void MainWindow::showImportFileDialog()
 
 void MainWindow::showImportFileDialog(const QString &defaultFilter, const QString &referrer)
 {
-    m_ui->mainTabBar->setCurrentIndex(0);
+    m_tabViewController->selectLibraryTab();
     showImportDialog(ImportExportDialogProvider::ReferenceListFormats
             | ImportExportDialogProvider::DocumentFileFormats,
         defaultFilter, referrer);
@@ -275,7 +276,7 @@ void MainWindow::showImportFolderDialog()
 {
     if (!m_importExportProvider)
         return;
-    m_ui->mainTabBar->setCurrentIndex(0);
+    m_tabViewController->selectLibraryTab();
     setFocus(Qt::OtherFocusReason);
     const QList<ImportFolderJob *> scans = m_importExportProvider->showImportFolderDialog(this);
     m_jobTracker->addJobs(asWorkerJobs(scans), tr("Searching For Files to Import"));
@@ -283,7 +284,7 @@ void MainWindow::showImportFolderDialog()
 
 void MainWindow::showWatchFolderDialog()
 {
-    m_ui->mainTabBar->setCurrentIndex(0);
+    m_tabViewController->selectLibraryTab();
     showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::FolderMonitoring);
 }
 

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
 
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/StylesFetcher.h>
@@ -205,7 +206,7 @@ void MainWindow::showSendToSocketButtons(const QString &buttonText)
         return;
     }
 
-    m_ui->mainTabBar->setCurrentIndex(0);
+    m_tabViewController->selectLibraryTab();
     if (!found.isEmpty()) {
         if (LibraryGroup *library = m_unionDataStore->libraryGroup())
             selectFilter(library->allDocumentsFilter());

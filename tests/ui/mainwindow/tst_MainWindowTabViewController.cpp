@@ -606,7 +606,7 @@ void TestMainWindowTabViewController::windowShowsTheStatusMessageOfTheCurrentTab
     MainWindowTabViewController *tabs = window->tabViewController();
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
     QTableView *table = window->form()->documentsView;
-    QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents"_s);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents in collection (3 unread)"_s);
 
     table->selectionModel()->select(table->model()->index(1, 0),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -627,7 +627,7 @@ void TestMainWindowTabViewController::windowShowsTheStatusMessageOfTheCurrentTab
 
     tabs->selectLibraryTab();
     QCOMPARE(window->viewMode(), MainWindow::LibraryMode);
-    QCOMPARE(window->statusBar()->currentMessage(), u"3 documents"_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"3 documents in collection (3 unread)"_s);
     tabs->selectTab(index);
     QCOMPARE(window->statusBar()->currentMessage(), u"Page 2 of 12"_s);
     QCOMPARE(mapper->currentDocument(), document);
