@@ -627,7 +627,7 @@ void TestMainWindowTabViewController::windowShowsTheStatusMessageOfTheCurrentTab
 
     tabs->selectLibraryTab();
     QCOMPARE(window->viewMode(), MainWindow::LibraryMode);
-    QCOMPARE(window->statusBar()->currentMessage(), u"3 documents in collection (3 unread)"_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"1 of 3 documents selected"_s);
     tabs->selectTab(index);
     QCOMPARE(window->statusBar()->currentMessage(), u"Page 2 of 12"_s);
     QCOMPARE(mapper->currentDocument(), document);
