@@ -66,6 +66,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSet>
 #include <QSettings>
 #include <QSplitter>
@@ -209,6 +210,7 @@ MainWindow::~MainWindow()
         Settings::global()->setValue(Settings::General_FirstRun, false);
     closeWordProcessorIntegration();
     m_httpServerController.reset();
+    stopFolderMonitoring();
     deleteImportJobCollections();
     if (m_serviceScheduler)
         m_serviceScheduler->cancelAll();
@@ -270,6 +272,9 @@ void MainWindow::connectActions()
         { ActionFactory::WatchFolder, &MainWindow::showWatchFolderDialog },
         { ActionFactory::Paste, &MainWindow::paste },
         { ActionFactory::Synchronize, &MainWindow::synchronize },
+        { ActionFactory::CatalogSearch, &MainWindow::startCatalogSearch },
+        { ActionFactory::Find, &MainWindow::find },
+        { ActionFactory::SelectAll, &MainWindow::selectAllInFocusedList },
     };
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         if (const auto command = commands.value(it.key()))
@@ -291,6 +296,20 @@ void MainWindow::connectActions()
     connect(m_ui->actionExport, &QAction::triggered, this, &MainWindow::showExportDialog);
     connect(m_ui->actionPaste, &QAction::triggered, this, &MainWindow::paste);
     connect(m_ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui->actionOptions, &QAction::triggered, this,
+        qOverload<>(&MainWindow::showPreferencesDialog));
+    connect(m_ui->actionInvite, &QAction::triggered, this, &MainWindow::openInviteWebPage);
+    connect(m_ui->actionInstallWebImporter, &QAction::triggered, this,
+        &MainWindow::openWebImporterWebPageMenu);
+    connect(m_ui->actionToggleRecommendationsVisibility, &QAction::triggered, this,
+        &MainWindow::toggleRecommendationsVisibility);
+    setupEditMenu();
+    setupSearchFieldMenu();
+    auto *debugShortcut = new QShortcut(QKeySequence(u"Ctrl+Shift+D"_s), this);
+    connect(debugShortcut, &QShortcut::activated, this, &MainWindow::showDebugDialog);
+    auto *tipsShortcut = new QShortcut(QKeySequence(u"Ctrl+Shift+K"_s), this);
+    connect(tipsShortcut, &QShortcut::activated, this,
+        &MainWindow::showSpeechBubblesScenariosDialog);
 
     m_toolBar->insertAction(m_toolBar->actions().value(0), m_actions.value(ActionFactory::NewDocument));
     m_toolBar->removeAction(m_ui->actionImportFile);
@@ -305,6 +324,66 @@ void MainWindow::connectActions()
         &MainWindow::documentContextMenuRequested);
     connect(m_ui->foldersView, &QWidget::customContextMenuRequested, this,
         &MainWindow::folderContextMenuRequested);
+}
+
+void MainWindow::setupEditMenu()
+{
+    QAction *undo = m_undoStack->createUndoAction(this);
+    undo->setObjectName(u"undoAction"_s);
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction *redo = m_undoStack->createRedoAction(this);
+    redo->setObjectName(u"redoAction"_s);
+    redo->setShortcuts(QKeySequence::Redo);
+    QAction *first = m_ui->menuEdit->actions().value(0);
+    m_ui->menuEdit->insertActions(first, { undo, redo });
+    m_ui->menuEdit->insertSeparator(first);
+    QAction *findNext = m_actions.value(ActionFactory::FindNext);
+    QAction *findPrevious = m_actions.value(ActionFactory::FindPrevious);
+    // They search inside a viewer, which the library tab has not.
+    findNext->setEnabled(false);
+    findPrevious->setEnabled(false);
+    m_ui->menuEdit->insertActions(
+        first, { m_actions.value(ActionFactory::Find), findNext, findPrevious });
+    m_ui->menuEdit->insertSeparator(first);
+    m_ui->menuEdit->addSeparator();
+    m_ui->menuEdit->addAction(m_actions.value(ActionFactory::SelectAll));
+}
+
+void MainWindow::setupSearchFieldMenu()
+{
+    auto *menu = new QMenu(m_searchField);
+    const struct
+    {
+        const char *text;
+        const char *prefix;
+    } fields[] = {
+        { "Authors", "Author:" },
+        { "Titles", "Title:" },
+        { "Publication Names", "Publication:" },
+        { "Year", "Year:" },
+        { "Notes", "Note:" },
+    };
+    for (const auto &field : fields) {
+        QAction *entry = menu->addAction(QString::fromLatin1(field.text));
+        entry->setObjectName(u"searchField%1Action"_s.arg(QString::fromLatin1(field.prefix).chopped(1)));
+        m_searchFieldPrefixes.insert(entry, QString::fromLatin1(field.prefix));
+        connect(entry, &QAction::triggered, this,
+            [this, entry] { m_searchField->addSearchField(m_searchFieldPrefixes.value(entry)); });
+    }
+    m_searchField->setDropDownMenu(menu);
+    m_searchField->setDropDownEnabled(true);
+}
+
+void MainWindow::find()
+{
+    m_searchField->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::selectAllInFocusedList()
+{
+    QTableView *list = m_ui->documentsView;
+    list->setFocus(Qt::ShortcutFocusReason);
+    list->selectAll();
 }
 
 // Entries whose subsystem the window does not have yet are left out rather than shown
@@ -596,6 +675,8 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     updateViewStatus();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table";
     connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
+    connect(store, &DataStore::documentsChanged, this, &MainWindow::showQuickstartIfNeeded);
+    showQuickstartIfNeeded();
     connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);
     Q_EMIT libraryLoaded();
     if (m_quitWhenLoaded)
@@ -812,6 +893,10 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         configure();
+        QTimer::singleShot(1000, this, [this] {
+            if (m_remoteDataStore)
+                m_remoteDataStore->syncAll();
+        });
     }
 }
 
@@ -880,6 +965,11 @@ void MainWindow::ready()
 {
     m_ready = true;
     LOG_STANDARD << "main window ready";
+    // The entry is offered; it is not selected while no web view can show its page.
+    changeQuickstartVisibility(setting(Settings::General_FirstRun).toBool()
+        || setting(Settings::General_ShowQuickstart).toBool());
+    if (m_speechBubblesManager)
+        m_speechBubblesManager->tryStartNextScenario();
     m_linkHandler->setUseQueue(false);
     Q_EMIT becameReady();
 }

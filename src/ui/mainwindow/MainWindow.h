@@ -33,6 +33,7 @@ class EventLog;
 class Filter;
 class FiltersModel;
 class FolderItemActionDelegate;
+class FolderManagerImport;
 class FolderDocumentsFilter;
 class FolderSortModel;
 class HttpServerController;
@@ -178,6 +179,9 @@ public Q_SLOTS:
     // A link given as text: the command line, a second start, the local HTTP server.
     void handleLink(const QString &link);
     void saveSplitterStates();
+    // The search field takes the keyboard focus.
+    void find();
+    void selectAllInFocusedList();
     // Full screen without touching the window state.
     void adjustLayoutForFullScreen(bool on);
 
@@ -241,6 +245,9 @@ public Q_SLOTS:
     // Into the focused text field when it takes it; otherwise links, or the text, are imported.
     void paste();
     void trackImportJobs(const QList<ImportJob *> &jobs);
+    // Watches the folders of the watched-folder list; needs the dialog provider.
+    void setupFolderMonitoring();
+    void stopFolderMonitoring();
     void importToFilter(const QList<ImportJob *> &jobs, Filter *filter);
     // The collection selected when the jobs are handed over, not when the command started.
     void importToCurrentFolder(const QList<ImportJob *> &jobs);
@@ -380,6 +387,8 @@ private:
     void connectActions();
     void setupActionStates();
     void setupDocumentContextMenu();
+    void setupEditMenu();
+    void setupSearchFieldMenu();
     void setupFolderContextMenu();
     void documentContextMenuRequestedValidIndex(const QPoint &pos, QAbstractItemView *view);
     void documentContextMenuRequestedInvalidIndex(const QPoint &pos, QAbstractItemView *view);
@@ -442,6 +451,9 @@ private:
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;
     bool m_fullScreen = false;
+    FolderManagerImport *m_folderManagerImport = nullptr;
+    // The search prefix each entry of the search field's menu inserts.
+    QHash<QAction *, QString> m_searchFieldPrefixes;
 
     // Members of synchronisation and the account.
 public:

@@ -177,6 +177,7 @@ void MainWindow::prepareToRestoreBackup()
     if (m_debugDialog)
         m_debugDialog->setEventLog(eventLog());
     // Its database is in the data directory too.
+    stopFolderMonitoring();
     delete m_monitoredFolders;
     m_monitoredFolders = nullptr;
 }
@@ -189,4 +190,5 @@ void MainWindow::afterRestoreBackup()
         Qt::SingleShotConnection);
     openRemoteDataStore(m_account);
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
+    setupFolderMonitoring();
 }

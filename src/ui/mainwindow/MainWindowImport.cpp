@@ -18,6 +18,7 @@
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
 #include <importExport/ExportJob.h>
+#include <importExport/FolderManagerImport.h>
 #include <importExport/ImportExportEventUtils.h>
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportFolderJob.h>
@@ -29,8 +30,11 @@
 #include <ui/library/ImportDropHandler.h>
 
 #include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
 #include <shared/JobsBatchTracker.h>
 #include <shared/MimeDataParser.h>
+#include <shared/MonitoredFolders.h>
+#include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 
 #include <QAbstractSpinBox>
@@ -151,7 +155,31 @@ void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provi
         manager->setDocumentsModel(m_documentsModel);
     connect(provider, &ImportExportDialogProvider::importStarted, this,
         &MainWindow::importToCurrentFolder);
+    setupFolderMonitoring();
     setupImportFileMenu();
+}
+
+void MainWindow::setupFolderMonitoring()
+{
+    stopFolderMonitoring();
+    if (!m_importExportProvider || !m_importExportProvider->importExportManager()
+        || !m_monitoredFolders)
+        return;
+    m_folderManagerImport = new FolderManagerImport(m_monitoredFolders->folderStatusList(),
+        m_importExportProvider->importExportManager(), m_unionDataStore, m_copyMovePolicy.get(),
+        this);
+    connect(m_folderManagerImport, &FolderManagerImport::importJobsStarted, this,
+        &MainWindow::trackImportJobs);
+    connect(m_folderManagerImport, &FolderManagerImport::importCollectionCreated, this,
+        &MainWindow::importCollectionCreated);
+    if (Settings::global()->value(Settings::FolderMonitoring_Enabled).toBool())
+        m_folderManagerImport->start();
+}
+
+void MainWindow::stopFolderMonitoring()
+{
+    delete m_folderManagerImport;
+    m_folderManagerImport = nullptr;
 }
 
 void MainWindow::setupImportFileMenu()

@@ -65,6 +65,8 @@ void MainWindow::setupPluginServer()
         &MainWindow::showSendToSocketButtons);
     connect(m_pluginServer, &PluginServer::requestCitationStyle, this,
         &MainWindow::getCitationStyleForPlugin);
+    connect(m_pluginServer, &PluginServer::importDocuments, this,
+        &MainWindow::importDocumentsFromPlugin);
 
     QAction *send = action(ActionFactory::SendCitation);
     QAction *cancel = action(ActionFactory::CancelCitation);

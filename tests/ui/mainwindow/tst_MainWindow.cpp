@@ -178,6 +178,7 @@ private Q_SLOTS:
     void defaultGeometryIsCentredFourFifths_data();
     void defaultGeometryIsCentredFourFifths();
     void escapeClearsTheSearchBeforeLeavingFullScreen();
+    void editMenuAndSearchFieldMenu();
     void slugsSelectTheirSidebarEntries_data();
     void slugsSelectTheirSidebarEntries();
     void linksAfterReadySelectWhatTheyName_data();
@@ -379,6 +380,27 @@ void TestMainWindow::escapeClearsTheSearchBeforeLeavingFullScreen()
     QVERIFY(window->menuBar()->isVisible());
     QVERIFY(window->statusBar()->isVisible());
     QVERIFY(!window->action(ActionFactory::FullScreen)->isChecked());
+}
+
+void TestMainWindow::editMenuAndSearchFieldMenu()
+{
+    MainWindow *window = openWindow();
+    QStringList edit;
+    for (const QAction *action : window->form()->menuEdit->actions())
+        edit << (action->isSeparator() ? u"-"_s : action->objectName());
+    QCOMPARE(edit.mid(0, 7),
+        QStringList({ u"undoAction"_s, u"redoAction"_s, u"-"_s,
+            window->action(ActionFactory::Find)->objectName(),
+            window->action(ActionFactory::FindNext)->objectName(),
+            window->action(ActionFactory::FindPrevious)->objectName(), u"-"_s }));
+    QCOMPARE(edit.at(7), u"actionCut"_s);
+    QVERIFY(!window->action(ActionFactory::FindNext)->isEnabled());
+
+    auto *search = window->findChild<QToolBar *>()->findChild<SearchField *>();
+    auto *titles = search->findChild<QAction *>(u"searchFieldTitleAction"_s);
+    QVERIFY(titles);
+    titles->trigger();
+    QVERIFY(search->text().contains(u"Title:"_s));
 }
 
 void TestMainWindow::deleteKeyActsByEntryAndModifiers_data()
