@@ -188,8 +188,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 
     // Second starts and plug-ins reach the running window through its local server.
     m_httpServerController = std::make_unique<HttpServerController>(this, nullptr);
+    // Queued: the sender gets its answer at once, not after a question the link may raise.
     connect(m_httpServerController.get(), &HttpServerController::handleLink, this,
-        &MainWindow::handleLink);
+        &MainWindow::handleLink, Qt::QueuedConnection);
     connect(m_httpServerController.get(), &HttpServerController::activateRequested, this,
         &MainWindow::raiseWindow);
     m_inactivityDetector = new InactivityDetector(eventLog(), this);

@@ -10,6 +10,8 @@
 #include <data/store/LocalDataStore.h>
 #include <data/sync/RemoteDataStore.h>
 
+#include <httpServer/JsonHttpClient.h>
+
 #include <importExport/BibtexSyncService.h>
 
 #include <shared/GlobalSettings.h>
@@ -40,9 +42,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 #include <QUndoStack>
 
+#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -183,6 +187,7 @@ private Q_SLOTS:
     void slugsSelectTheirSidebarEntries();
     void linksAfterReadySelectWhatTheyName_data();
     void linksAfterReadySelectWhatTheyName();
+    void handedOverLinkIsAnsweredBeforeItsQuestion();
     void documentRowCountsTheRowsTheTableShows();
     void controllerTellsWidgetAndPaneVisibility_data();
     void controllerTellsWidgetAndPaneVisibility();
@@ -733,6 +738,37 @@ void TestMainWindow::linksAfterReadySelectWhatTheyName_data()
     // The trash selected before makes the window go back to the library first.
     QTest::newRow("document by its UUID")
         << u"quillery://library/document/%1"_s << u"My Library"_s << QStringList { u"d1"_s };
+}
+
+// A second start hands its link over and waits only a few seconds for the answer: a question
+// that the link raises must not hold the answer back.
+void TestMainWindow::handedOverLinkIsAnsweredBeforeItsQuestion()
+{
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    QTemporaryDir folder;
+    const QString link = QUrl::fromLocalFile(folder.path()).toString();
+    // The second start, on a thread of its own as in its own process.
+    std::atomic<int> status { -1 };
+    std::unique_ptr<QThread> secondStart(QThread::create([&status, link] {
+        JsonHttpClient client;
+        client.post(u"/open"_s, { { u"link"_s, link } });
+        status = client.lastStatusCode();
+    }));
+    // The user takes a while to answer.
+    int questions = 0;
+    window->setQuestionHandler([&status, &questions](const MainWindow::Question &) {
+        ++questions;
+        QDeadlineTimer patience(8000);
+        while (status == -1 && !patience.hasExpired())
+            QTest::qWait(20);
+        return false;
+    });
+    secondStart->start();
+    QTRY_VERIFY_WITH_TIMEOUT(status != -1, 15000);
+    QCOMPARE(int(status), 200);
+    QTRY_COMPARE(questions, 1);
+    QVERIFY(secondStart->wait(5000));
 }
 
 void TestMainWindow::linksAfterReadySelectWhatTheyName()
