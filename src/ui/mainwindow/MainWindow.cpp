@@ -157,6 +157,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     for (QSplitter *splitter : std::initializer_list<QSplitter *> {
              m_ui->leftPaneSplitter, m_ui->rightPaneSplitter, m_ui->verticalSplitter })
         connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::saveSplitterStates);
+    connect(m_ui->rightPaneSplitter, &QSplitter::splitterMoved, this,
+        &MainWindow::updateShowHidePane);
     m_speechBubblesManager = new SpeechBubblesManager(this);
     m_speechBubblesManager->loadScenarios(SpeechBubblesManager::scenariosFilename());
     m_speechBubblesManager->setMainWindowController(m_controller);
@@ -306,6 +308,11 @@ void MainWindow::connectActions()
         &MainWindow::toggleRecommendationsVisibility);
     setupEditMenu();
     setupSearchFieldMenu();
+    m_ui->showHidePane->setShortcut(Platform::stylingOperatingSystem() == Platform::Mac
+            ? QKeySequence(u"Ctrl+I"_s)
+            : QKeySequence(u"Alt+Return"_s));
+    m_ui->showHidePane->setCheckable(true);
+    connect(m_ui->showHidePane, &QAction::triggered, this, &MainWindow::showHidePane);
     auto *debugShortcut = new QShortcut(QKeySequence(u"Ctrl+Shift+D"_s), this);
     connect(debugShortcut, &QShortcut::activated, this, &MainWindow::showDebugDialog);
     auto *tipsShortcut = new QShortcut(QKeySequence(u"Ctrl+Shift+K"_s), this);

@@ -184,6 +184,9 @@ public Q_SLOTS:
     void selectAllInFocusedList();
     // Full screen without touching the window state.
     void adjustLayoutForFullScreen(bool on);
+    // The details pane's command follows the pane of the current tab.
+    virtual void updateShowHidePane();
+    void showHidePane();
 
     // The Delete key of the document lists and the delete commands.
     void removeCurrentDocuments(bool withShift, bool withControl);

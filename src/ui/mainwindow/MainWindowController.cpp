@@ -1,6 +1,7 @@
 #include "MainWindowController.h"
 #include "MainWindow.h"
 #include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
 
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
@@ -71,14 +72,11 @@ MainWindowController::MainWindowController(MainWindow *window)
 {
 }
 
-// The form has no collapsible pane widget yet: the details pane counts as shown while the
-// right-hand splitter gives it room.
+// The pane of the current tab: the library's or the viewer page's.
 bool MainWindowController::isDocumentPropertiesPaneVisible() const
 {
-    const QSplitter *splitter = m_window->form()->rightPaneSplitter;
-    QWidget *pane = m_window->form()->detailsNotesPane;
-    const int index = splitter->indexOf(pane);
-    return index >= 0 && !pane->isHidden() && splitter->sizes().value(index) > 0;
+    const SplitterToggle *splitter = m_window->tabViewController()->currentSplitter();
+    return splitter && splitter->isCollapsablePaneVisible();
 }
 
 void MainWindowController::showDocumentView()
@@ -96,23 +94,14 @@ void MainWindowController::showDocumentView()
 
 void MainWindowController::setDocumentPropertiesPaneVisibility(bool visible)
 {
-    QSplitter *splitter = m_window->form()->rightPaneSplitter;
-    QWidget *pane = m_window->form()->detailsNotesPane;
-    const int index = splitter->indexOf(pane);
-    if (index < 0 || splitter->count() < 2 || visible == isDocumentPropertiesPaneVisible())
+    SplitterToggle *splitter = m_window->tabViewController()->currentSplitter();
+    if (!splitter || visible == splitter->isCollapsablePaneVisible())
         return;
-    QList<int> sizes = splitter->sizes();
-    const int other = index == 0 ? 1 : 0;
-    if (visible) {
-        pane->show();
-        const int width = qMax(pane->minimumWidth(), 280);
-        sizes[other] = qMax(0, sizes[other] - width);
-        sizes[index] = width;
-    } else {
-        sizes[other] += sizes[index];
-        sizes[index] = 0;
-    }
-    splitter->setSizes(sizes);
+    if (visible)
+        splitter->ensureCollapsablePaneIsVisible();
+    else
+        splitter->ensureCollapsablePaneIsNotVisible();
+    m_window->updateShowHidePane();
 }
 
 // The details pane has no tabs yet: both of them only bring the pane into view.

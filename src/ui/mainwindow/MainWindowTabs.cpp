@@ -19,6 +19,8 @@
 #include <QStatusBar>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 void MainWindow::setupMainTabBar()
 {
     m_tabViewController = new MainWindowTabViewController(m_ui->mainTabBar, m_ui->stackedWidget,
@@ -80,4 +82,17 @@ int MainWindow::addWebTab(const QString &title, QWidget *view)
     m_propertiesContextMapper->setDocument(index, Document::Pointer());
     m_tabViewController->selectTab(index);
     return index;
+}
+
+void MainWindow::updateShowHidePane()
+{
+    const SplitterToggle *splitter = m_tabViewController->currentSplitter();
+    m_ui->showHidePane->setText(u"Show Document Details"_s);
+    m_ui->showHidePane->setChecked(splitter && splitter->isCollapsablePaneVisible());
+}
+
+void MainWindow::showHidePane()
+{
+    m_tabViewController->toggleRightHandPane();
+    updateShowHidePane();
 }

@@ -183,6 +183,7 @@ private Q_SLOTS:
     void defaultGeometryIsCentredFourFifths();
     void escapeClearsTheSearchBeforeLeavingFullScreen();
     void editMenuAndSearchFieldMenu();
+    void showHidePaneTogglesTheDetailsPane();
     void slugsSelectTheirSidebarEntries_data();
     void slugsSelectTheirSidebarEntries();
     void linksAfterReadySelectWhatTheyName_data();
@@ -406,6 +407,21 @@ void TestMainWindow::editMenuAndSearchFieldMenu()
     QVERIFY(titles);
     titles->trigger();
     QVERIFY(search->text().contains(u"Title:"_s));
+}
+
+void TestMainWindow::showHidePaneTogglesTheDetailsPane()
+{
+    MainWindow *window = openWindow();
+    QAction *toggle = window->form()->showHidePane;
+    MainWindowController *controller = window->controller();
+    QVERIFY(controller->isDocumentPropertiesPaneVisible());
+    toggle->trigger();
+    QVERIFY(!controller->isDocumentPropertiesPaneVisible());
+    QVERIFY(!toggle->isChecked());
+    QCOMPARE(toggle->text(), u"Show Document Details"_s);
+    toggle->trigger();
+    QVERIFY(controller->isDocumentPropertiesPaneVisible());
+    QVERIFY(toggle->isChecked());
 }
 
 void TestMainWindow::deleteKeyActsByEntryAndModifiers_data()
