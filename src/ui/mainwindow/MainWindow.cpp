@@ -750,6 +750,27 @@ QString MainWindow::unloadRemoteDataStore()
     return key;
 }
 
+void MainWindow::loadRemoteDataStore(const QString &previousKey)
+{
+    // The account member keeps its value: another account always means a restart.
+    const Account account = Account::fromSettings();
+    dismissLoginNotification();
+    if (!previousKey.isEmpty() && previousKey != account.databaseKey()) {
+        RemoteDataStore::changeKeyIfNotSynced(
+            Locations::dataLocation(), previousKey, account.databaseKey());
+    }
+    openRemoteDataStore(account);
+    m_undoStack->clear();
+    if (m_remoteDataStore)
+        m_remoteDataStore->syncAll();
+}
+
+void MainWindow::reloadRemoteDataStore()
+{
+    m_tabViewController->closeAllViewerTabs();
+    loadRemoteDataStore(unloadRemoteDataStore());
+}
+
 DataStore *MainWindow::dataStore() const
 {
     return m_unionDataStore;

@@ -127,6 +127,8 @@ public:
     QMenu *emptyAreaMenu() const { return m_emptyAreaMenu; }
     QMenu *folderContextMenu() const { return m_folderContextMenu; }
 
+    // Closes the viewer tabs and opens the account's library afresh.
+    void reloadRemoteDataStore();
     // Files the documents in the library; they are saved with the library.
     void addDocumentsToAllDocuments(const QList<Document::Pointer> &documents);
 
@@ -406,6 +408,8 @@ private:
     void remoteDataStoreOpened(RemoteDataStore *store);
     void checkDataStoreLoaded(RemoteDataStore *store);
     QString unloadRemoteDataStore();
+    // Opens the account's library again after it was unloaded under previousKey.
+    void loadRemoteDataStore(const QString &previousKey);
     void configure();
     void loadSettings();
     void saveWindowState();

@@ -188,7 +188,7 @@ void MainWindow::afterRestoreBackup()
     m_reopeningAfterRestore = true;
     connect(this, &MainWindow::libraryLoaded, this, &MainWindow::finishRestore,
         Qt::SingleShotConnection);
-    openRemoteDataStore(m_account);
+    loadRemoteDataStore(m_restoreDataStoreKey);
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
     setupFolderMonitoring();
 }

@@ -184,6 +184,7 @@ private Q_SLOTS:
     void escapeClearsTheSearchBeforeLeavingFullScreen();
     void editMenuAndSearchFieldMenu();
     void showHidePaneTogglesTheDetailsPane();
+    void reloadingTheLibraryShowsItAgain();
     void slugsSelectTheirSidebarEntries_data();
     void slugsSelectTheirSidebarEntries();
     void linksAfterReadySelectWhatTheyName_data();
@@ -422,6 +423,20 @@ void TestMainWindow::showHidePaneTogglesTheDetailsPane()
     toggle->trigger();
     QVERIFY(controller->isDocumentPropertiesPaneVisible());
     QVERIFY(toggle->isChecked());
+}
+
+void TestMainWindow::reloadingTheLibraryShowsItAgain()
+{
+    writeLibrary(4);
+    MainWindow *window = openWindow();
+    QTableView *documents = window->form()->documentsView;
+    QTRY_COMPARE(documents->model()->rowCount(), 4);
+    window->reloadRemoteDataStore();
+    QVERIFY(!window->isLibraryLoaded());
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    QVERIFY(window->isLibraryLoaded() || loaded.wait(60000));
+    QTRY_COMPARE(documents->model()->rowCount(), 4);
+    QVERIFY(window->remoteDataStore());
 }
 
 void TestMainWindow::deleteKeyActsByEntryAndModifiers_data()
