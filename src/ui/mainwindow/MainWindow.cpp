@@ -573,6 +573,35 @@ void MainWindow::setupActionStates()
 }
 
 // Derives the selection flags from the document table and the selected collection.
+void MainWindow::onDocumentsViewSelectionChanged()
+{
+    // The duplicates view reports its own selection while it is shown.
+    if (m_ui->deduplicationView->isVisible())
+        return;
+    onDocumentsSelectionChanged(selectedDocuments());
+}
+
+void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &documents)
+{
+    m_selectedDocuments = documents;
+    const Filter *collection = currentCollection();
+    m_actionStates.setStateEnabled(
+        ActionStateManager::CollectionNotEmptyState, collection && collection->count() > 0);
+    updateStatusMessage();
+    m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState, false);
+    updateActionStates();
+    if (m_filtersModel)
+        m_filtersModel->setSelectedDocument(
+            documents.size() == 1 ? documents.first() : Document::Pointer());
+    m_selectionUpdateTimer->start();
+}
+
+void MainWindow::updateSelectedDocuments()
+{
+    if (m_propertiesContextMapper)
+        m_propertiesContextMapper->setDocuments(0, m_selectedDocuments);
+}
+
 void MainWindow::updateActionStates()
 {
     MainWindowActionStates::SelectionInput input;
@@ -615,10 +644,12 @@ void MainWindow::setupDocumentsModelView()
     m_ui->documentsView->setModel(m_documentsFilter);
     m_ui->documentsView->setItemDelegate(new RichTextDelegate(m_ui->documentsView));
     connect(m_ui->documentsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this] {
-            m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState, false);
-            updateActionStates();
-        });
+        &MainWindow::onDocumentsViewSelectionChanged);
+    // The details pane follows the selection a moment later, once however fast it moves.
+    m_selectionUpdateTimer = new QTimer(this);
+    m_selectionUpdateTimer->setSingleShot(true);
+    m_selectionUpdateTimer->setInterval(10);
+    connect(m_selectionUpdateTimer, &QTimer::timeout, this, &MainWindow::updateSelectedDocuments);
     // Until the document table arranges its own columns it shows the usual few.
     const QList<Document::Field> shown = { Document::FavouriteField, Document::AuthorsField,
         Document::TitleField, Document::YearField, Document::PublicationField,

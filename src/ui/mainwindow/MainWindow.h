@@ -45,6 +45,7 @@ class QAbstractItemView;
 class QItemSelection;
 class QMenu;
 class QToolBar;
+class QTimer;
 class QUndoStack;
 class RemoteDataStore;
 class SearchField;
@@ -399,6 +400,10 @@ private:
     void documentContextMenuRequestedInvalidIndex(const QPoint &pos, QAbstractItemView *view);
     bool isTrashSelected() const;
     void updateActionStates();
+    void onDocumentsViewSelectionChanged();
+    void onDocumentsSelectionChanged(const QList<Document::Pointer> &documents);
+    // What the details pane shows of the library tab.
+    void updateSelectedDocuments();
     void setupMainTabBar();
     void setupPlatformStylingOnWidgets();
     void setupDataStore();
@@ -458,6 +463,8 @@ private:
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;
     bool m_fullScreen = false;
+    QList<Document::Pointer> m_selectedDocuments;
+    QTimer *m_selectionUpdateTimer = nullptr;
     FolderManagerImport *m_folderManagerImport = nullptr;
     // The search prefix each entry of the search field's menu inserts.
     QHash<QAction *, QString> m_searchFieldPrefixes;

@@ -47,8 +47,6 @@ void MainWindow::setupSyncAndNotices()
     m_ui->notificationBar->setFlashingEnabled(true);
     connect(m_ui->actionSignOut, &QAction::triggered, this, &MainWindow::signOut);
     connect(m_ui->actionLogin, &QAction::triggered, this, &MainWindow::showAccountQuota);
-    connect(m_ui->documentsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &MainWindow::updateStatusMessage);
     connect(m_folderItemDelegate, &FolderItemActionDelegate::showAccountQuota, this,
         &MainWindow::showAccountQuota);
 }

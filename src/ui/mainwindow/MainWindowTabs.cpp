@@ -50,9 +50,6 @@ void MainWindow::setupPropertiesContextMapper()
         &PropertiesContextMapper::setCurrentTabIndex);
     connect(m_tabViewController, &MainWindowTabViewController::tabStatusMessageChanged,
         m_propertiesContextMapper, &PropertiesContextMapper::setStatusMessage);
-    connect(m_ui->documentsView->selectionModel(), &QItemSelectionModel::selectionChanged,
-        m_propertiesContextMapper,
-        [this] { m_propertiesContextMapper->setDocuments(0, selectedDocuments()); });
     m_propertiesContextMapper->setDocument(0, Document::Pointer());
     m_propertiesContextMapper->setCurrentTabIndex(0);
 }

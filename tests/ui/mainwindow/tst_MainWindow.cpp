@@ -21,6 +21,7 @@
 
 #include <quillery/Uuid.h>
 
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -185,6 +186,7 @@ private Q_SLOTS:
     void editMenuAndSearchFieldMenu();
     void showHidePaneTogglesTheDetailsPane();
     void reloadingTheLibraryShowsItAgain();
+    void quickSelectionChangesReachTheDetailsOnce();
     void slugsSelectTheirSidebarEntries_data();
     void slugsSelectTheirSidebarEntries();
     void linksAfterReadySelectWhatTheyName_data();
@@ -437,6 +439,27 @@ void TestMainWindow::reloadingTheLibraryShowsItAgain()
     QVERIFY(window->isLibraryLoaded() || loaded.wait(60000));
     QTRY_COMPARE(documents->model()->rowCount(), 4);
     QVERIFY(window->remoteDataStore());
+}
+
+// The action states follow every change at once; the details pane only the last of a quick run.
+void TestMainWindow::quickSelectionChangesReachTheDetailsOnce()
+{
+    writeLibrary(5);
+    MainWindow *window = openWindow();
+    QTableView *documents = window->form()->documentsView;
+    QTRY_COMPARE(documents->model()->rowCount(), 5);
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    QSignalSpy shown(mapper, &PropertiesContextMapper::activeDocumentsChanged);
+    for (const int row : { 0, 1, 2 }) {
+        documents->selectionModel()->select(documents->model()->index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QVERIFY(window->actionStateManager().currentState().testFlag(
+        ActionStateManager::MultipleDocumentsSelectedState));
+    QVERIFY(shown.isEmpty());
+    QTRY_COMPARE(mapper->documents(0).size(), 3);
+    QTest::qWait(50);
+    QCOMPARE(shown.count(), 1);
 }
 
 void TestMainWindow::deleteKeyActsByEntryAndModifiers_data()

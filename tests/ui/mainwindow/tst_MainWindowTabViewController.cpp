@@ -610,7 +610,7 @@ void TestMainWindowTabViewController::windowShowsTheStatusMessageOfTheCurrentTab
 
     table->selectionModel()->select(table->model()->index(1, 0),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QCOMPARE(mapper->documents(0).size(), 1);
+    QTRY_COMPARE(mapper->documents(0).size(), 1);
     const Document::Pointer document = mapper->documents(0).first();
     QCOMPARE(mapper->currentDocument(), document);
 
