@@ -21,6 +21,8 @@
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/WebViewFilter.h>
+#include <data/sidebar/TemplateFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/store/EventUtils.h>
@@ -833,15 +835,30 @@ void MainWindow::onFilterSelected(const QItemSelection &selected)
     if (!filter)
         return;
     m_documentsFilter->setFilterObject(filter);
+    updateActionStates();
+    updateViewStatus();
     // Only the trash deletes documents for good.
-    setViewMode(filter->documentRemovalType() == 3 ? TrashMode : LibraryMode);
-    m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState, true);
+    const bool trash = filter->documentRemovalType() == 3;
+    const bool webPage = qobject_cast<const WebViewFilter *>(filter) != nullptr;
+    if (m_viewMode != ViewerMode)
+        setViewMode(webPage ? WebViewMode : trash ? TrashMode : LibraryMode);
+    m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState,
+        !webPage && !trash && !qobject_cast<const TemplateFilter *>(filter));
     const Group *group = filter->ascendToGroup();
     m_actionStates.setStateEnabled(
         ActionStateManager::WritableGroupState, group && !group->isReadOnly());
-    updateActionStates();
-    updateViewStatus();
     updateFolderMessage(filter);
+
+    // Usage: whether the entry lies in the personal library or in a shared group.
+    bool inLibrary = false;
+    for (const Filter *entry = filter; entry; entry = entry->parentFilter()) {
+        if (qobject_cast<const LibraryGroup *>(entry)) {
+            inLibrary = true;
+            break;
+        }
+    }
+    EventUtils::recordChangeFolderGroup(
+        eventLog(), !inLibrary, 0, filter->data(0).toString());
 }
 
 void MainWindow::selectAllDocuments()

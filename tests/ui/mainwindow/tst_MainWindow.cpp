@@ -301,10 +301,26 @@ void TestMainWindow::selectingSidebarEntriesFiltersTheTable()
     QCOMPARE(window->actionStateManager().currentState() & modes,
         ActionStateManager::States(ActionStateManager::TrashModeState));
 
+    QVERIFY(!window->actionStateManager().currentState().testFlag(
+        ActionStateManager::CollectionSelectedState));
+
+    // A web page entry is neither a collection nor the library list.
+    window->changeQuickstartVisibility(true);
+    QTRY_VERIFY(findEntry(sidebar, u"Welcome to Quillery"_s).isValid());
+    const QModelIndex welcome = findEntry(sidebar, u"Welcome to Quillery"_s);
+    QVERIFY(welcome.isValid());
+    form->foldersView->selectionModel()->setCurrentIndex(
+        welcome, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(window->viewMode(), MainWindow::WebViewMode);
+    QVERIFY(!window->actionStateManager().currentState().testFlag(
+        ActionStateManager::CollectionSelectedState));
+
     const QModelIndex all = findEntry(sidebar, u"All Documents"_s);
     form->foldersView->selectionModel()->setCurrentIndex(all, QItemSelectionModel::ClearAndSelect);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 4);
     QCOMPARE(window->viewMode(), MainWindow::LibraryMode);
+    QVERIFY(window->actionStateManager().currentState().testFlag(
+        ActionStateManager::CollectionSelectedState));
 
     // Selecting documents enables the commands on them.
     QAction *remove = window->action(ActionFactory::RemoveDocument);
