@@ -2,7 +2,6 @@
 
 #include "ImportJob.h"
 
-#include <data/records/DocumentFile.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,17 +19,7 @@ QString DefaultImportPlugin::nameFilter() const
 
 QList<Document::Pointer> DefaultImportPlugin::importDocuments(ImportJob *job, QIODevice *)
 {
-    // The job has hashed the device already; the file itself is what gets attached.
-    if (!job || job->filePath().isEmpty() || job->isCanceled())
-        return {};
-    const Document::Pointer document = Document::create(QString());
-    const QString name = job->friendlyName();
-    if (!name.trimmed().isEmpty())
-        document->setFieldValue(Document::TitleField, name);
-    document->setFiles(
-        { DocumentFile(job->contentHash(), QUrl::fromLocalFile(job->filePath()), QUrl()) });
-    addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
-    return { document };
+    return documentOfFile(job);
 }
 
 bool DefaultImportPlugin::canImportFrom(QIODevice *) const

@@ -38,6 +38,9 @@ public:
 
     // Records where a downloaded file came from; an empty URL changes nothing.
     static void addUrlToDocument(const Document::Pointer &document, const QUrl &url);
+    // The job's file as a document titled after it, with the file attached; empty when the job
+    // has no local file or was cancelled.
+    static QList<Document::Pointer> documentOfFile(ImportJob *job);
 
 private:
     const ImportPlugin::Type m_type;

@@ -2,7 +2,6 @@
 
 #include "ImportJob.h"
 
-#include <data/records/DocumentFile.h>
 #include <shared/FileTypeDetector.h>
 
 using namespace Qt::StringLiterals;
@@ -18,16 +17,7 @@ PdfImportPlugin::PdfImportPlugin(QObject *parent)
 
 QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODevice *)
 {
-    if (!job || job->filePath().isEmpty() || job->isCanceled())
-        return {};
-    const Document::Pointer document = Document::create(QString());
-    const QString name = job->friendlyName();
-    if (!name.trimmed().isEmpty())
-        document->setFieldValue(Document::TitleField, name);
-    document->setFiles(
-        { DocumentFile(job->contentHash(), QUrl::fromLocalFile(job->filePath()), QUrl()) });
-    addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
-    return { document };
+    return documentOfFile(job);
 }
 
 bool PdfImportPlugin::canImportFrom(QIODevice *device) const

@@ -1,3 +1,4 @@
+#include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <data/models/DocumentsModel.h>
@@ -211,35 +212,23 @@ void TestMainWindow::initTestCase()
 {
     registerRecordTypes();
     QStandardPaths::setTestModeEnabled(false);
-    // The window's local server takes a port nobody else uses.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    Settings::global()->setValue(
-        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
 }
 
 void TestMainWindow::init()
 {
-    QDir(Locations::dataLocation()).removeRecursively();
-    QDir().mkpath(Locations::dataLocation());
+    MainWindowTestSupport::emptyDataLocation();
 }
 
 void TestMainWindow::cleanup()
 {
-    if (m_window) {
-        m_window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
-    }
+    MainWindowTestSupport::closeWindow(m_window);
 }
 
 MainWindow *TestMainWindow::openWindow()
 {
-    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    MainWindow *window = MainWindowTestSupport::openWindow();
     m_window = window;
-    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loaded.wait(60000);
     return window;
 }
 

@@ -1,3 +1,4 @@
+#include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <data/maintenance/BackupCoordinator.h>
@@ -86,17 +87,13 @@ void TestMainWindowBackups::initTestCase()
 {
     registerRecordTypes();
     QStandardPaths::setTestModeEnabled(false);
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    Settings::global()->setValue(
-        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
     QVERIFY(m_files.isValid());
 }
 
 void TestMainWindowBackups::init()
 {
-    QDir(Locations::dataLocation()).removeRecursively();
-    QDir().mkpath(Locations::dataLocation());
+    MainWindowTestSupport::emptyDataLocation();
     QDir(m_files.path()).removeRecursively();
     QDir().mkpath(m_files.path());
     m_chosenPath.clear();
@@ -113,22 +110,15 @@ void TestMainWindowBackups::cleanup()
 
 MainWindow *TestMainWindowBackups::openWindow()
 {
-    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    MainWindow *window = MainWindowTestSupport::openWindow();
     m_window = window;
-    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loaded.wait(60000);
     installHooks(window);
     return window;
 }
 
 void TestMainWindowBackups::closeWindow()
 {
-    if (m_window) {
-        m_window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
-    }
+    MainWindowTestSupport::closeWindow(m_window);
 }
 
 void TestMainWindowBackups::installHooks(MainWindow *window)

@@ -1,3 +1,4 @@
+#include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <data/models/FiltersModel.h>
@@ -176,24 +177,17 @@ void TestMainWindowImport::initTestCase()
 {
     registerRecordTypes();
     QStandardPaths::setTestModeEnabled(false);
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    Settings::global()->setValue(
-        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
 }
 
 void TestMainWindowImport::init()
 {
-    QDir(Locations::dataLocation()).removeRecursively();
-    QDir().mkpath(Locations::dataLocation());
+    MainWindowTestSupport::emptyDataLocation();
 }
 
 void TestMainWindowImport::cleanup()
 {
-    if (m_window) {
-        m_window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
-    }
+    MainWindowTestSupport::closeWindow(m_window);
 }
 
 MainWindow *TestMainWindowImport::openWindow()

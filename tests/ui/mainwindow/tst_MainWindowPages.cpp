@@ -1,3 +1,4 @@
+#include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <data/models/DocumentsModel.h>
@@ -63,36 +64,25 @@ void TestMainWindowPages::initTestCase()
 {
     registerRecordTypes();
     QStandardPaths::setTestModeEnabled(false);
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    Settings::global()->setValue(
-        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
 }
 
 void TestMainWindowPages::init()
 {
-    QDir(Locations::dataLocation()).removeRecursively();
-    QDir().mkpath(Locations::dataLocation());
+    MainWindowTestSupport::emptyDataLocation();
     m_opened.clear();
     m_exec = nullptr;
 }
 
 void TestMainWindowPages::cleanup()
 {
-    if (m_window) {
-        m_window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
-    }
+    MainWindowTestSupport::closeWindow(m_window);
 }
 
 MainWindow *TestMainWindowPages::openWindow()
 {
-    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    MainWindow *window = MainWindowTestSupport::openWindow();
     m_window = window;
-    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loaded.wait(60000);
     MainWindow::DialogHooks hooks;
     hooks.openUrl = [this](const QUrl &url, int via) { m_opened.append({ url, via }); };
     hooks.exec = [this](QDialog *dialog) { return m_exec ? m_exec(dialog) : 0; };

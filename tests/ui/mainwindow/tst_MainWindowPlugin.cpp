@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <citationFormat/CslStyles.h>
@@ -109,16 +110,12 @@ void TestMainWindowPlugin::initTestCase()
     registerRecordTypes();
     QStandardPaths::setTestModeEnabled(false);
     CslStyles::setSystemStylesDirectory(QFINDTESTDATA("data/styles"));
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    Settings::global()->setValue(
-        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
 }
 
 void TestMainWindowPlugin::init()
 {
-    QDir(Locations::dataLocation()).removeRecursively();
-    QDir().mkpath(Locations::dataLocation());
+    MainWindowTestSupport::emptyDataLocation();
     m_warnings.clear();
 }
 
@@ -138,12 +135,8 @@ void TestMainWindowPlugin::cleanup()
 MainWindow *TestMainWindowPlugin::openWindow()
 {
     writeLibrary(4);
-    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    MainWindow *window = MainWindowTestSupport::openWindow();
     m_window = window;
-    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loaded.wait(60000);
     window->setWarningHandler([this](QWidget *parent, const QString &title, const QString &text) {
         m_warnings.append({ parent != nullptr, title, text });
     });

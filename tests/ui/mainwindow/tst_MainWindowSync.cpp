@@ -1,3 +1,4 @@
+#include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <data/models/FiltersModel.h>
@@ -106,10 +107,7 @@ private:
 void TestMainWindowSync::initTestCase()
 {
     registerRecordTypes();
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    Settings::global()->setValue(
-        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
     ErrorDialog::setRunner([this](ErrorDialog *dialog) {
         m_dialogTexts << dialog->windowTitle() + u": "_s + dialog->message();
         return int(QDialog::Rejected);
@@ -121,8 +119,7 @@ void TestMainWindowSync::initTestCase()
 
 void TestMainWindowSync::init()
 {
-    QDir(Locations::dataLocation()).removeRecursively();
-    QDir().mkpath(Locations::dataLocation());
+    MainWindowTestSupport::emptyDataLocation();
     QSettings().remove(u"FirstSync"_s);
     m_dialogTexts.clear();
     m_signIns.clear();
@@ -130,20 +127,13 @@ void TestMainWindowSync::init()
 
 void TestMainWindowSync::cleanup()
 {
-    if (m_window) {
-        m_window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
-    }
+    MainWindowTestSupport::closeWindow(m_window);
 }
 
 MainWindow *TestMainWindowSync::openWindow()
 {
-    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    MainWindow *window = MainWindowTestSupport::openWindow();
     m_window = window;
-    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loaded.wait(60000);
     window->remoteDataStore()->setAccountKeyValid(true);
     return window;
 }

@@ -1,3 +1,4 @@
+#include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <data/records/Document.h>
@@ -222,18 +223,12 @@ void TestMainWindowTabViewController::initTestCase()
 {
     registerRecordTypes();
     QStandardPaths::setTestModeEnabled(false);
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    Settings::global()->setValue(
-        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
 }
 
 void TestMainWindowTabViewController::cleanup()
 {
-    if (m_window) {
-        m_window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
-    }
+    MainWindowTestSupport::closeWindow(m_window);
 }
 
 void TestMainWindowTabViewController::libraryTabCannotBeClosed_data()
@@ -579,8 +574,7 @@ void TestMainWindowTabViewController::findTextOfTheCurrentViewerReachesTheSearch
 
 MainWindow *TestMainWindowTabViewController::openWindow()
 {
-    QDir(Locations::dataLocation()).removeRecursively();
-    QDir().mkpath(Locations::dataLocation());
+    MainWindowTestSupport::emptyDataLocation();
     {
         LocalDataStore store;
         QSignalSpy opened(&store, &LocalDataStore::opened);
@@ -590,12 +584,8 @@ MainWindow *TestMainWindowTabViewController::openWindow()
         store.libraryGroup()->addDocuments(titledDocuments(3));
         store.commitAutoTransaction();
     }
-    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    MainWindow *window = MainWindowTestSupport::openWindow();
     m_window = window;
-    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loaded.wait(60000);
     return window;
 }
 

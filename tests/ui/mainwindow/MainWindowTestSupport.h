@@ -1,0 +1,57 @@
+#pragma once
+
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/WidgetFactory.h>
+
+#include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+// The set-up shared by the tests that build the main window in a sandboxed home.
+namespace MainWindowTestSupport {
+
+// The window's local server takes a port nobody else uses.
+inline bool reserveHttpServerPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return false;
+    Settings::global()->setValue(
+        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    return true;
+}
+
+// Each test starts from an empty data directory: a new library.
+inline void emptyDataLocation()
+{
+    QDir(Locations::dataLocation()).removeRecursively();
+    QDir().mkpath(Locations::dataLocation());
+}
+
+// Builds the window as the program does, shows it and waits until its library is read.
+inline MainWindow *openWindow()
+{
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loaded.wait(60000);
+    return window;
+}
+
+// Closes the window, which deletes itself, and waits until it is gone.
+inline void closeWindow(const QPointer<MainWindow> &window)
+{
+    if (!window)
+        return;
+    window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+}
+
+} // namespace MainWindowTestSupport
