@@ -5,6 +5,9 @@ function(quillery_add_test name)
     cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
     add_executable(${name} ${name}.cpp ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testCommon Qt6::Test)
+    # Every test links the whole program statically; compressed debug sections keep a build
+    # folder a third of its size.
+    target_link_options(${name} PRIVATE -Wl,--compress-debug-sections=zlib)
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     target_compile_definitions(${name} PRIVATE
         QUILLERY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
