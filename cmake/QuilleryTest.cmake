@@ -1,8 +1,9 @@
-# quillery_add_test(tst_Name LIBS lib...): one QtTest executable from tst_Name.cpp in the current
-# folder, registered with CTest under the folder's name as label, run offscreen, with the folder's
-# data/ directory known to QFINDTESTDATA.
+# quillery_add_test(tst_Name [XVFB] LIBS lib...): one QtTest executable from tst_Name.cpp in the
+# current folder, registered with CTest under the folder's name as label, run offscreen, with the
+# folder's data/ directory known to QFINDTESTDATA. XVFB runs it on a virtual X display instead
+# (web views), with the web engine's sandbox off, as it must be when running as root.
 function(quillery_add_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "" "LIBS;SOURCES" ${ARGN})
     add_executable(${name} ${name}.cpp ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testCommon Qt6::Test)
     # Every test links the whole program statically; compressed debug sections keep a build
@@ -12,9 +13,15 @@ function(quillery_add_test name)
     target_compile_definitions(${name} PRIVATE
         QUILLERY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         QT_TESTCASE_SOURCEDIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_XVFB)
+        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+        set(environment "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QUILLERY_DISABLE_BREAKPAD=1")
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set(environment "QT_QPA_PLATFORM=offscreen;QUILLERY_DISABLE_BREAKPAD=1")
+    endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${folder}"
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLERY_DISABLE_BREAKPAD=1")
+        ENVIRONMENT "${environment}")
 endfunction()
