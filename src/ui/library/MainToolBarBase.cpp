@@ -1,0 +1,6 @@
+#include "MainToolBarBase.h"
+
+MainToolBarBase::MainToolBarBase(QObject *parent)
+    : QObject(parent)
+{
+}
