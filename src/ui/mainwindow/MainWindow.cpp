@@ -40,8 +40,9 @@
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/InactivityDetector.h>
-#include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/LabelWithPixmap.h>
+#include <ui/library/MainToolBar.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -68,16 +69,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSet>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeView>
 #include <QUndoStack>
 #include <QUrl>
@@ -140,6 +140,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 
     m_ui->setupUi(this);
     setupTopLevelLayout();
+    setupFieldsView();
     statusBar()->showMessage(tr("Loading main window..."));
     setupMainTabBar();
 
@@ -239,18 +240,7 @@ void MainWindow::setupTopLevelLayout()
     setCentralWidget(m_ui->centralWidget);
     setMenuBar(m_ui->menubar);
     setStatusBar(m_ui->statusBar);
-    m_searchField = m_factory->createSearchField(this);
-    m_toolBar = new QToolBar(tr("Main Toolbar"), this);
-    m_toolBar->setObjectName(u"mainToolBar"_s);
-    m_toolBar->setMovable(false);
-    m_toolBar->addAction(m_ui->actionImportFile);
-    m_toolBar->addAction(m_ui->actionImportFolder);
-    auto *spacer = new QWidget(m_toolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolBar->addWidget(spacer);
-    m_toolBar->addWidget(m_searchField);
-    m_ui->menuToolbar->addAction(m_toolBar->toggleViewAction());
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    setupToolBar();
 }
 
 void MainWindow::connectActions()
@@ -321,12 +311,7 @@ void MainWindow::connectActions()
     connect(tipsShortcut, &QShortcut::activated, this,
         &MainWindow::showSpeechBubblesScenariosDialog);
 
-    m_toolBar->insertAction(m_toolBar->actions().value(0), m_actions.value(ActionFactory::NewDocument));
-    m_toolBar->removeAction(m_ui->actionImportFile);
-    m_toolBar->removeAction(m_ui->actionImportFolder);
-    m_toolBar->insertAction(m_toolBar->actions().value(1), m_actions.value(ActionFactory::NewFolder));
-    m_toolBar->insertAction(m_toolBar->actions().value(2), m_actions.value(ActionFactory::Synchronize));
-    m_toolBar->insertAction(m_toolBar->actions().value(3), m_actions.value(ActionFactory::RemoveDocument));
+    populateToolBar();
 
     setupDocumentContextMenu();
     setupFolderContextMenu();
@@ -628,6 +613,7 @@ void MainWindow::setupDataStore()
 {
     m_unionDataStore = new UnionDataStore(this);
     setupDocumentsModelView();
+    setupFieldsModels();
     setupFoldersModelView();
     m_account = Account::fromSettings();
     if (!m_account.email().isEmpty()) {
@@ -920,9 +906,10 @@ void MainWindow::setFullScreen(bool on)
 void MainWindow::adjustLayoutForFullScreen(bool on)
 {
     m_fullScreen = on;
-    m_toolBar->setVisible(!on);
+    m_toolBar->setFullScreenMode(on);
     statusBar()->setVisible(!on);
     menuBar()->setVisible(!on);
+    m_tabViewController->setFullScreenMode(on);
     if (QAction *fullScreen = action(ActionFactory::FullScreen))
         fullScreen->setChecked(on);
 }
@@ -1001,6 +988,7 @@ void MainWindow::configure()
 
 void MainWindow::loadSettings()
 {
+    m_toolBar->loadSettings();
     QSettings settings;
     const struct
     {

@@ -44,7 +44,10 @@ class NoOpEventLog;
 class QAbstractItemView;
 class QItemSelection;
 class QMenu;
-class QToolBar;
+class MainToolBar;
+class FieldsModel;
+class FieldsTreeView;
+class QComboBox;
 class QTimer;
 class QUndoStack;
 class RemoteDataStore;
@@ -429,7 +432,6 @@ private:
     ActionStateManager m_actionStates;
     QHash<ActionFactory::Action, QAction *> m_actions;
     std::unique_ptr<Ui_MainWindow> m_ui;
-    QToolBar *m_toolBar = nullptr;
     QMenu *m_documentContextMenu = nullptr;
     QMenu *m_markAsMenu = nullptr;
     QMenu *m_emptyAreaMenu = nullptr;
@@ -576,4 +578,24 @@ private:
     PropertiesContextMapper *m_propertiesContextMapper = nullptr;
     // Builds the details-pane mapper and hands it the library's selection.
     void setupPropertiesContextMapper();
+
+    // Tool bar: the window's tool bar and the sidebar's field-value list.
+public:
+    MainToolBar *mainToolBar() const { return m_toolBar; }
+    FieldsTreeView *fieldsView() const { return m_fieldsView; }
+    QComboBox *fieldsComboBox() const { return m_fieldsComboBox; }
+
+private:
+    void setupToolBar();
+    // Hands the tool bar its commands; runs once the commands exist.
+    void populateToolBar();
+    void setupFieldsView();
+    // One model per offered field over the selected collection's documents.
+    void setupFieldsModels();
+    void showFieldValues(int comboIndex);
+
+    MainToolBar *m_toolBar = nullptr;
+    FieldsTreeView *m_fieldsView = nullptr;
+    QComboBox *m_fieldsComboBox = nullptr;
+    QHash<int, FieldsModel *> m_fieldsModels;
 };

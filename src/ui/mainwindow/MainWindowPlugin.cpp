@@ -37,7 +37,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
-#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 
@@ -75,8 +74,6 @@ void MainWindow::setupPluginServer()
         disconnect(citationAction, &QAction::triggered, this, nullptr);
     connect(send, &QAction::triggered, this, &MainWindow::sendCitationToPlugin);
     connect(cancel, &QAction::triggered, this, &MainWindow::cancelSendCitationToPlugin);
-    const QList<QAction *> toolBarActions = m_toolBar->actions();
-    m_toolBar->insertActions(toolBarActions.value(0), { send, cancel });
 }
 
 void MainWindow::setupWordProcessorIntegration()

@@ -2,13 +2,14 @@
 #include "RecordTestSupport.h"
 
 #include <data/models/DocumentsModel.h>
+#include <data/models/FieldsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
-#include <data/store/ServiceScheduler.h>
 #include <data/store/LocalDataStore.h>
+#include <data/store/ServiceScheduler.h>
 #include <data/sync/RemoteDataStore.h>
 
 #include <httpServer/JsonHttpClient.h>
@@ -23,6 +24,10 @@
 #include <quillery/Uuid.h>
 
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/library/FieldsTreeView.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/library/MainToolBar.h>
+#include <ui/library/ToolBarActionWidget.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -30,6 +35,8 @@
 
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QComboBox>
+#include <QHoverEvent>
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
@@ -184,6 +191,8 @@ private Q_SLOTS:
     void defaultGeometryIsCentredFourFifths_data();
     void defaultGeometryIsCentredFourFifths();
     void escapeClearsTheSearchBeforeLeavingFullScreen();
+    void toolBarAndTabBarGiveWayToFullScreen();
+    void fieldValueListFollowsItsComboBox();
     void editMenuAndSearchFieldMenu();
     void showHidePaneTogglesTheDetailsPane();
     void reloadingTheLibraryShowsItAgain();
@@ -258,7 +267,7 @@ void TestMainWindow::showsTheLibraryInItsViews()
     QCOMPARE(services.size(), 1);
     QVERIFY(qobject_cast<BibtexSyncService *>(services.first()));
     QVERIFY(form->detailsNotesPane->isVisible());
-    QVERIFY(window->findChild<QWidget *>(u"mainToolBar"_s)->isVisible());
+    QVERIFY(window->findChild<QWidget *>(u"mainWindowToolbar"_s)->isVisible());
 
     window->resize(1000, 640);
     QTest::qWait(50);
@@ -394,6 +403,60 @@ void TestMainWindow::escapeClearsTheSearchBeforeLeavingFullScreen()
     QVERIFY(window->menuBar()->isVisible());
     QVERIFY(window->statusBar()->isVisible());
     QVERIFY(!window->action(ActionFactory::FullScreen)->isChecked());
+}
+
+void TestMainWindow::toolBarAndTabBarGiveWayToFullScreen()
+{
+    MainWindow *window = openWindow();
+    auto *toolBar = qobject_cast<QToolBar *>(window->mainToolBar()->qtWidget());
+    QCOMPARE(toolBar->objectName(), u"mainWindowToolbar"_s);
+    QCOMPARE(window->form()->menuToolbar->actions().value(0)->text(), u"Show Text"_s);
+    // Library commands show in the library, viewer tools only in a viewer.
+    const auto entry = [toolBar](const QString &actionName) {
+        return toolBar->findChild<ToolBarActionWidget *>(actionName + u"ToolBarEntry"_s);
+    };
+    QTRY_VERIFY(entry(u"newDocumentAction"_s)->isVisible());
+    QVERIFY(!entry(u"panAction"_s)->isVisible());
+    QCOMPARE(window->mainToolBar()->searchField()->parentWidget()->parentWidget(), toolBar);
+
+    MainTabBar *tabBar = window->form()->mainTabBar;
+    tabBar->addTab(u"Viewer"_s);
+    QVERIFY(tabBar->isVisible());
+    window->setFullScreen(true);
+    QVERIFY(toolBar->isHidden());
+    QVERIFY(tabBar->isHidden());
+    QHoverEvent atTheTop(
+        QEvent::HoverMove, QPointF(50, 1), window->mapToGlobal(QPointF(50, 1)), QPointF(50, 30));
+    QCoreApplication::sendEvent(window, &atTheTop);
+    QVERIFY(toolBar->isVisible());
+    window->setFullScreen(false);
+    QVERIFY(toolBar->isVisible());
+    QVERIFY(tabBar->isVisible());
+    tabBar->removeTab(1);
+    QVERIFY(tabBar->isHidden());
+}
+
+void TestMainWindow::fieldValueListFollowsItsComboBox()
+{
+    MainWindow *window = openWindow();
+    FieldsTreeView *list = window->fieldsView();
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->dragDropMode(), QAbstractItemView::InternalMove);
+    QComboBox *fields = window->fieldsComboBox();
+    QStringList texts;
+    for (int i = 0; i < fields->count(); ++i)
+        texts << fields->itemText(i);
+    QCOMPARE(texts,
+        QStringList({ u"Filter by Author Keywords"_s, u"Filter by Authors"_s,
+            u"Filter by My Tags"_s, u"Filter by Publications"_s }));
+    QCOMPARE(fields->currentText(), u"Filter by My Tags"_s);
+    auto *model = qobject_cast<FieldsModel *>(list->model());
+    QVERIFY(model);
+    QCOMPARE(model->fields(), QList<Document::Field> { Document::TagsField });
+
+    fields->setCurrentIndex(1);
+    model = qobject_cast<FieldsModel *>(list->model());
+    QCOMPARE(model->fields(), QList<Document::Field> { Document::AuthorsField });
 }
 
 void TestMainWindow::editMenuAndSearchFieldMenu()
@@ -877,7 +940,7 @@ void TestMainWindow::controllerTellsWidgetAndPaneVisibility_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("toolbar") << u"mainToolBar"_s << true;
+    QTest::newRow("toolbar") << u"mainWindowToolbar"_s << true;
     QTest::newRow("document table") << u"documentsView"_s << true;
     QTest::newRow("hidden tab bar") << u"filterViewsBar"_s << false;
     QTest::newRow("no such widget") << u"noSuchWidget"_s << false;
