@@ -40,9 +40,9 @@
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/InactivityDetector.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/library/MainToolBar.h>
-#include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -69,9 +69,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSet>
 #include <QSettings>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>

@@ -8,8 +8,8 @@
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
-#include <data/store/LocalDataStore.h>
 #include <data/store/ServiceScheduler.h>
+#include <data/store/LocalDataStore.h>
 #include <data/sync/RemoteDataStore.h>
 
 #include <httpServer/JsonHttpClient.h>
