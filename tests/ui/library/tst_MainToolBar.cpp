@@ -95,6 +95,24 @@ struct Fixture
     }
 };
 
+// Hands each widget a proxy of its own, as the window's shared commands do.
+class SharingAction : public QAction
+{
+    Q_OBJECT
+public:
+    using QAction::QAction;
+    Q_INVOKABLE QAction *actionForWidget(QWidget *widget)
+    {
+        if (!m_proxies.contains(widget)) {
+            auto *proxy = new QAction(text(), this);
+            proxy->setObjectName(objectName() + u"Proxy"_s);
+            m_proxies.insert(widget, proxy);
+        }
+        return m_proxies.value(widget);
+    }
+    QHash<QWidget *, QAction *> m_proxies;
+};
+
 int shownLabels(const Fixture &f)
 {
     int shown = 0;
@@ -122,6 +140,7 @@ private Q_SLOTS:
     void entriesKeepInStepWithTheirActions_data();
     void entriesKeepInStepWithTheirActions();
     void viewerToolsExcludeOneAnother();
+    void sharedCommandsShowThroughTheirProxies();
     void fullScreenRevealsAtTheTopEdge();
 };
 
@@ -308,6 +327,32 @@ void TestMainToolBar::viewerToolsExcludeOneAnother()
     // Commands outside the group are left alone.
     f.actions.value(u"fullScreenAction"_s)->setChecked(true);
     QVERIFY(f.actions.value(u"highlightAction"_s)->isChecked());
+}
+
+void TestMainToolBar::sharedCommandsShowThroughTheirProxies()
+{
+    QMainWindow window;
+    MainToolBar bar(nullptr, new SearchField_qt(&window), &window);
+    MainToolBarBase::ActionTable table;
+    auto *restore = new SharingAction(u"Restore"_s, &window);
+    restore->setObjectName(u"restoreDocumentAction"_s);
+    auto *select = new SharingAction(u"Select"_s, &window);
+    select->setObjectName(u"selectAction"_s);
+    select->setCheckable(true);
+    table.insert(MainToolBar::RestoreDocument, restore);
+    table.insert(MainToolBar::Select, select);
+    bar.populateToolBar(table);
+
+    auto *toolBar = qobject_cast<QToolBar *>(bar.qtWidget());
+    const QAction *proxy = restore->m_proxies.value(toolBar);
+    QVERIFY(proxy);
+    auto *entry
+        = toolBar->findChild<ToolBarActionWidget *>(u"restoreDocumentActionProxyToolBarEntry"_s);
+    QVERIFY(entry);
+    QCOMPARE(qobject_cast<QToolButton *>(entry->buttons().constFirst())->defaultAction(), proxy);
+    // The tool group holds the command itself.
+    QVERIFY(select->actionGroup());
+    QVERIFY(!select->m_proxies.value(toolBar)->actionGroup());
 }
 
 void TestMainToolBar::fullScreenRevealsAtTheTopEdge()
