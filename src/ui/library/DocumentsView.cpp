@@ -3,6 +3,7 @@
 #include "DocumentsViewHeaderMenu.h"
 #include "ItemInputDelegate.h"
 #include "SizeToContentsHeader.h"
+#include "StyleNoIndicatorItemViewItemDrop.h"
 #include "YearSpinBoxEditorCreator.h"
 #include "logging.h"
 
@@ -26,7 +27,6 @@
 #include <QItemEditorFactory>
 #include <QKeyEvent>
 #include <QMetaEnum>
-#include <QProxyStyle>
 #include <QSet>
 #include <QStyleFactory>
 #include <QTimer>
@@ -43,20 +43,6 @@ constexpr qsizetype columnEntrySize = 8;
 // Wider than any screen: a larger stored width is not ours.
 constexpr int maximumStoredWidth = 100000;
 
-// Draws no drop-position indicator: the table takes drops as a whole, not between rows.
-class NoDropIndicatorStyle final : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-        const QWidget *widget) const override
-    {
-        if (element == PE_IndicatorItemViewItemDrop)
-            return;
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
-
 } // namespace
 
 DocumentsView::DocumentsView(QWidget *parent)
@@ -64,7 +50,8 @@ DocumentsView::DocumentsView(QWidget *parent)
     , m_columnFilter(new ColumnFilter(this))
 {
     // A proxy needs a base it may own: a fresh instance of the application's style.
-    m_style = std::make_unique<NoDropIndicatorStyle>(QStyleFactory::create(QApplication::style()->name()));
+    m_style = std::make_unique<StyleNoIndicatorItemViewItemDrop>(
+        QStyleFactory::create(QApplication::style()->name()));
     setStyle(m_style.get());
     QTableView::setModel(m_columnFilter);
 
