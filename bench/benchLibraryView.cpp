@@ -41,6 +41,7 @@ constexpr int pagesToScroll = 60;
 struct Figures
 {
     double average = 0;
+    double median = 0;
     double worst = 0;
 };
 
@@ -50,22 +51,24 @@ Figures paintPages(DocumentsView *view)
     QScrollBar *scrollBar = view->verticalScrollBar();
     QPixmap pixmap(view->viewport()->size());
     QElapsedTimer timer;
-    double total = 0;
-    double worst = 0;
-    int pages = 0;
+    QList<double> times;
     scrollBar->setValue(0);
-    for (; pages < pagesToScroll; ++pages) {
+    for (int page = 0; page < pagesToScroll; ++page) {
         QCoreApplication::processEvents();
         timer.start();
         view->viewport()->render(&pixmap);
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        total += elapsed;
-        worst = std::max(worst, elapsed);
+        times.append(double(timer.nsecsElapsed()) / 1e6);
         if (scrollBar->value() >= scrollBar->maximum())
             break;
         scrollBar->setValue(scrollBar->value() + scrollBar->pageStep());
     }
-    return { pages > 0 ? total / pages : 0, worst };
+    if (times.isEmpty())
+        return {};
+    double total = 0;
+    for (double time : std::as_const(times))
+        total += time;
+    std::sort(times.begin(), times.end());
+    return { total / times.size(), times.at(times.size() / 2), times.last() };
 }
 
 Folder *largestFolder(const LocalDataStore &store)
@@ -162,10 +165,12 @@ int main(int argc, char *argv[])
         paintPages(view);
         const Figures figures = paintPages(view);
         BenchUtils::printLine(
-            u"scrolling the %1 layout page by page (%2 rows a page): %3 ms a page on average, "
-            "%4 ms at most (goal 16 ms)"_s.arg(mode.name)
+            u"painting the %1 layout page by page (%2 rows a page, %3 pages): %4 ms a page on "
+            "average, median %5 ms, %6 ms at most (goal 16 ms)"_s.arg(mode.name)
                 .arg(view->viewport()->height() / std::max(1, view->rowHeight(0)))
+                .arg(pagesToScroll)
                 .arg(figures.average, 0, 'f', 2)
+                .arg(figures.median, 0, 'f', 2)
                 .arg(figures.worst, 0, 'f', 2));
     }
     window->setDocumentsViewMode(DocumentsView::TableView);
