@@ -127,7 +127,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(Locations::dataLocation());
     if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
             Locations::dataLocation() + u"/online.sqlite"_s)) {
-        BenchUtils::printLine(u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+        BenchUtils::printLine(
+            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
         return 1;
     }
     QTcpServer probe;

@@ -17,8 +17,8 @@ QSize ExpandingLineEdit::sizeHint() const
     const QMargins margins = textMargins() + contentsMargins();
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const int textWidth = fontMetrics().horizontalAdvance(text()) + margins.left()
-        + margins.right() + 2 * fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    const int textWidth = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right()
+        + 2 * fontMetrics().horizontalAdvance(QLatin1Char('x'));
     const QSize contents = style()->sizeFromContents(
         QStyle::CT_LineEdit, &option, QSize(textWidth, hint.height()), this);
     hint.setWidth(qMax(contents.width(), m_minimumWidth));

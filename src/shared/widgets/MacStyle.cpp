@@ -23,8 +23,8 @@ QBrush MacStyle::standardBrush(StandardBrush brush, QStyle::State state)
     return QBrush();
 }
 
-void MacStyle::drawTreeViewDropTarget(const QStyleOption &option, QPainter *painter,
-    bool selected, DropIndicatorPosition position)
+void MacStyle::drawTreeViewDropTarget(
+    const QStyleOption &option, QPainter *painter, bool selected, DropIndicatorPosition position)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -73,8 +73,8 @@ void MacStyle::drawTreeViewBranch(QPainter *painter, const QRect &rect, QStyle::
         arrow.lineTo(centre.x() + half / 2 + 1, centre.y());
     }
     arrow.closeSubpath();
-    painter->fillPath(arrow,
-        state.testFlag(QStyle::State_Selected) ? QColor(Qt::white) : QColor(128, 128, 128));
+    painter->fillPath(
+        arrow, state.testFlag(QStyle::State_Selected) ? QColor(Qt::white) : QColor(128, 128, 128));
     painter->restore();
 }
 

@@ -35,8 +35,8 @@ public:
     static QBrush standardBrush(StandardBrush brush, QStyle::State state);
 
     // The frame around a tree row that something is dragged onto, or the line between two rows.
-    static void drawTreeViewDropTarget(const QStyleOption &option, QPainter *painter,
-        bool selected, DropIndicatorPosition position);
+    static void drawTreeViewDropTarget(const QStyleOption &option, QPainter *painter, bool selected,
+        DropIndicatorPosition position);
     static void drawTreeViewDropTargetBackground(QPainter *painter, const QRect &rect);
     // A branch arrow: pointing down with State_Open, right otherwise.
     static void drawTreeViewBranch(QPainter *painter, const QRect &rect, QStyle::State state);

@@ -27,7 +27,8 @@ QString PeopleLineEdit::textFromPeople(const QList<QStringList> &people)
         if (person.size() == 1)
             entries.append(person.first());
         else
-            entries.append(u"%1, %2"_s.arg(person.last(), person.mid(0, person.size() - 1).join(u' ')));
+            entries.append(
+                u"%1, %2"_s.arg(person.last(), person.mid(0, person.size() - 1).join(u' ')));
     }
     return entries.join(u"; "_s);
 }

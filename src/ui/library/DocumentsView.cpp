@@ -90,8 +90,8 @@ DocumentsView::DocumentsView(QWidget *parent)
     connect(m_actionDelegate, &LibraryItemActionDelegate::showDocumentEditor, this,
         &DocumentsView::showDocumentEditor);
     connect(m_actionDelegate, &LibraryItemActionDelegate::openFile, this, &DocumentsView::openFile);
-    connect(
-        m_actionDelegate, &LibraryItemActionDelegate::addDocument, this, &DocumentsView::addDocument);
+    connect(m_actionDelegate, &LibraryItemActionDelegate::addDocument, this,
+        &DocumentsView::addDocument);
 
     m_inputDelegate->setRenderDelegate(m_citationDelegate);
     m_inputDelegate->setEditDelegate(m_citationDelegate);
@@ -348,7 +348,8 @@ void DocumentsView::updateHeaderSections()
         const HeaderSection section = m_headerSections.value(Document::Field(columns.at(i)));
         m_horizontalHeader->setSectionResizeMode(i, section.resizeMode);
         if (section.resizeMode == QHeaderView::Fixed) {
-            m_horizontalHeader->resizeSection(i, section.fixedSize >= 1
+            m_horizontalHeader->resizeSection(i,
+                section.fixedSize >= 1
                     ? section.fixedSize
                     : m_horizontalHeader->sectionSizeFromContents(i, true).width());
         }
@@ -620,7 +621,8 @@ bool DocumentsView::viewportEvent(QEvent *event)
             const QString text = index.data(Qt::DisplayRole).toString();
             const QStyleOptionViewItem option = viewOptionsV4();
             // A text shown in full needs no tooltip repeating it.
-            if (!text.isEmpty() && !m_citationDelegate->isElided(option, index, visualRect(index))) {
+            if (!text.isEmpty()
+                && !m_citationDelegate->isElided(option, index, visualRect(index))) {
                 QToolTip::hideText();
                 event->ignore();
                 return true;
@@ -727,7 +729,8 @@ void DocumentsView::smartResizeColumn(int column)
 {
     // The header reports logical sections; moved sections keep their logical index.
     const int field = m_columnFilter->columns().value(column, -1);
-    if (field < 0 || m_headerSections.value(Document::Field(field)).resizeMode == QHeaderView::Fixed)
+    if (field < 0
+        || m_headerSections.value(Document::Field(field)).resizeMode == QHeaderView::Fixed)
         return;
     const int hint = sizeHintForColumn(column);
     if (hint > m_horizontalHeader->sectionSize(column))

@@ -45,7 +45,8 @@ public:
     // An action kind of LibraryItemActionDelegate drawn in the column that shows the field.
     struct ActionColumn
     {
-        LibraryItemActionDelegate::ActionType actionType = LibraryItemActionDelegate::OpenFileAction;
+        LibraryItemActionDelegate::ActionType actionType
+            = LibraryItemActionDelegate::OpenFileAction;
         Document::Field field = Document::NullField;
     };
 
@@ -73,8 +74,8 @@ public:
     ColumnFilter *columnFilter() const { return m_columnFilter; }
 
     // Replace one mode's configuration; nothing is applied until the mode is.
-    void setColumns(ViewMode mode, const QList<Document::Field> &columns,
-        Document::Field defaultSortField);
+    void setColumns(
+        ViewMode mode, const QList<Document::Field> &columns, Document::Field defaultSortField);
     void setActionColumn(
         ViewMode mode, LibraryItemActionDelegate::ActionType actionType, Document::Field field);
     ViewOptions viewOptions(ViewMode mode) const { return m_viewOptions.value(mode); }
@@ -127,7 +128,10 @@ public:
 
     // The name under which the header keeps the state of the shown column set.
     QString columnStateName() const { return m_columnStateName; }
-    HeaderSection headerSection(Document::Field field) const { return m_headerSections.value(field); }
+    HeaderSection headerSection(Document::Field field) const
+    {
+        return m_headerSections.value(field);
+    }
     Quillery::StretchHeaderView *stretchHeader() const { return m_horizontalHeader; }
     DocumentsViewHeaderMenu *headerMenu() const { return m_headerMenu; }
 

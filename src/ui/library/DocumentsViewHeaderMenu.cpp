@@ -52,13 +52,11 @@ QList<Document::Field> DocumentsViewHeaderMenu::blackListFields()
 {
     return { Document::EditableSeparatorField, Document::LastField, Document::UserField,
         Document::ArticleColumnField, Document::DeletionPendingField,
-        Document::HideFromQuilleryWebIndexField, Document::ImporterField,
-        Document::LastUpdateField, Document::UserTypeField, Document::DeduplicatedField,
-        Document::UuidField };
+        Document::HideFromQuilleryWebIndexField, Document::ImporterField, Document::LastUpdateField,
+        Document::UserTypeField, Document::DeduplicatedField, Document::UuidField };
 }
 
-QByteArray DocumentsViewHeaderMenu::configurationToByteArray(
-    const QList<BasicField> &configuration)
+QByteArray DocumentsViewHeaderMenu::configurationToByteArray(const QList<BasicField> &configuration)
 {
     QByteArray data;
     QDataStream stream(&data, QIODevice::WriteOnly);
@@ -141,13 +139,12 @@ void DocumentsViewHeaderMenu::fieldToggled(QAction *action, bool checked)
     m_view->updateHeaderSections();
 }
 
-void DocumentsViewHeaderMenu::sectionMoved(
-    int logicalIndex, int oldVisualIndex, int newVisualIndex)
+void DocumentsViewHeaderMenu::sectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
     Q_UNUSED(logicalIndex);
     Q_UNUSED(oldVisualIndex);
-    const Document::Field field =
-        m_view->visualCurrentColumns().value(newVisualIndex, Document::NullField);
+    const Document::Field field
+        = m_view->visualCurrentColumns().value(newVisualIndex, Document::NullField);
     if (!basicFields().contains(field))
         return;
     basicFieldsConfigurationDelete(field);
@@ -164,8 +161,8 @@ void DocumentsViewHeaderMenu::saveMenuSetup()
 
 void DocumentsViewHeaderMenu::readMenuSetup()
 {
-    m_configuration =
-        configurationFromByteArray(Settings::global()->value(Settings::View_DocumentsMenu).toByteArray());
+    m_configuration = configurationFromByteArray(
+        Settings::global()->value(Settings::View_DocumentsMenu).toByteArray());
     const QList<Document::Field> basic = basicFields();
     const QList<Document::Field> visual = m_view->visualCurrentColumns();
     for (const Document::Field field : visual) {

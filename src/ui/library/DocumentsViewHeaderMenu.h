@@ -11,7 +11,6 @@
 class DocumentsView;
 class QAction;
 
-
 // The document table's column menu: "Fit columns to screen", the basic fields as check entries
 // in the order of the user's column moves, and "More" with every other field a user may show.
 // Its parent is the table. The basic entries' order and flags are kept in the settings.

@@ -47,9 +47,9 @@ void TestPeopleLineEdit::peopleToText_data()
 {
     QTest::addColumn<People>("people");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two persons")
-        << People { { u"Marie"_s, u"Salomea"_s, u"Curie"_s }, { u"Albert"_s, u"Einstein"_s } }
-        << u"Curie, Marie Salomea; Einstein, Albert"_s;
+    QTest::newRow("two persons") << People { { u"Marie"_s, u"Salomea"_s, u"Curie"_s },
+        { u"Albert"_s, u"Einstein"_s } }
+                                 << u"Curie, Marie Salomea; Einstein, Albert"_s;
     QTest::newRow("institution") << People { { u"CERN"_s } } << u"CERN"_s;
     QTest::newRow("empty person skipped") << People { {}, { u"CERN"_s } } << u"CERN"_s;
 }

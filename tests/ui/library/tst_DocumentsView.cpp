@@ -45,8 +45,8 @@ struct Library
             document->setFieldValue(Document::TitleField, u"d%1"_s.arg(i, 2, 10, QChar(u'0')));
             document->setFieldValue(Document::YearField, 2000 + i);
             if (i % 3 == 0) {
-                document->setFiles({ DocumentFile(QString(40, u'a'),
-                    QUrl::fromLocalFile(u"/tmp/d%1.pdf"_s.arg(i)), QUrl()) });
+                document->setFiles({ DocumentFile(
+                    QString(40, u'a'), QUrl::fromLocalFile(u"/tmp/d%1.pdf"_s.arg(i)), QUrl()) });
             }
             documents.append(document);
         }
@@ -75,10 +75,13 @@ void configure(DocumentsView *view)
     view->setColumns(DocumentsView::TableView, tableColumns, Document::AuthorsField);
     for (const auto mode :
         { DocumentsView::CitationsView, DocumentsView::SearchView, DocumentsView::TableView }) {
-        view->setActionColumn(mode, LibraryItemActionDelegate::FavouriteAction, Document::FavouriteField);
+        view->setActionColumn(
+            mode, LibraryItemActionDelegate::FavouriteAction, Document::FavouriteField);
         view->setActionColumn(mode, LibraryItemActionDelegate::ReadAction, Document::ReadField);
-        view->setActionColumn(mode, LibraryItemActionDelegate::OpenFileAction, Document::AttachmentIconField);
-        view->setActionColumn(mode, LibraryItemActionDelegate::FileIconAction, Document::AttachmentIconField);
+        view->setActionColumn(
+            mode, LibraryItemActionDelegate::OpenFileAction, Document::AttachmentIconField);
+        view->setActionColumn(
+            mode, LibraryItemActionDelegate::FileIconAction, Document::AttachmentIconField);
         view->setActionColumn(
             mode, LibraryItemActionDelegate::AddToLibraryAction, Document::PresentInLibraryField);
     }
@@ -98,7 +101,8 @@ QList<QString> titlesInOrder(const DocumentsView &view)
 {
     QList<QString> titles;
     for (int row = 0; row < view.model()->rowCount(); ++row)
-        titles.append(DocumentsModel::document(view.model()->index(row, 0))->fieldValue<QString>(Document::TitleField));
+        titles.append(DocumentsModel::document(view.model()->index(row, 0))
+                          ->fieldValue<QString>(Document::TitleField));
     return titles;
 }
 
@@ -186,7 +190,12 @@ void TestDocumentsView::columnLayoutBlob()
     };
     const QByteArray blob = DocumentsView::columnsToByteArray(layout);
     // Count, then field and width per column, all big-endian 32-bit.
-    QCOMPARE(blob.toHex(), QByteArray("00000002" "00000012" "00000078" "00000019" "0000012c"));
+    QCOMPARE(blob.toHex(),
+        QByteArray("00000002"
+                   "00000012"
+                   "00000078"
+                   "00000019"
+                   "0000012c"));
     const QList<DocumentsView::ColumnInformation> read = DocumentsView::columnsFromByteArray(blob);
     QCOMPARE(read.size(), 2);
     QCOMPARE(read.at(1).field, Document::TitleField);
@@ -198,13 +207,27 @@ void TestDocumentsView::foreignOrTruncatedLayoutIsIgnored_data()
     QTest::addColumn<QByteArray>("hex");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("count only, entries missing") << QByteArray("00000002");
-    QTest::newRow("cut inside an entry") << QByteArray("00000001" "00000012" "0000");
-    QTest::newRow("byte left over") << QByteArray("00000001" "00000012" "00000078" "00");
-    QTest::newRow("huge count") << QByteArray("ffffffff" "00000012" "00000078");
-    QTest::newRow("no such field") << QByteArray("00000001" "000003e7" "00000078");
-    QTest::newRow("negative width") << QByteArray("00000001" "00000012" "ffffff00");
-    QTest::newRow("field twice")
-        << QByteArray("00000002" "00000012" "00000078" "00000012" "00000078");
+    QTest::newRow("cut inside an entry") << QByteArray("00000001"
+                                                       "00000012"
+                                                       "0000");
+    QTest::newRow("byte left over") << QByteArray("00000001"
+                                                  "00000012"
+                                                  "00000078"
+                                                  "00");
+    QTest::newRow("huge count") << QByteArray("ffffffff"
+                                              "00000012"
+                                              "00000078");
+    QTest::newRow("no such field") << QByteArray("00000001"
+                                                 "000003e7"
+                                                 "00000078");
+    QTest::newRow("negative width") << QByteArray("00000001"
+                                                  "00000012"
+                                                  "ffffff00");
+    QTest::newRow("field twice") << QByteArray("00000002"
+                                               "00000012"
+                                               "00000078"
+                                               "00000012"
+                                               "00000078");
 }
 
 void TestDocumentsView::foreignOrTruncatedLayoutIsIgnored()
@@ -227,8 +250,8 @@ void TestDocumentsView::columnStateNames_data()
     QTest::addColumn<Fields>("extra");
     QTest::addColumn<QString>("name");
     QTest::addColumn<Fields>("shown");
-    QTest::newRow("library table") << DocumentsView::TableView << false << Fields {}
-                                   << u"TableView:8-0+0"_s << tableColumns;
+    QTest::newRow("library table")
+        << DocumentsView::TableView << false << Fields {} << u"TableView:8-0+0"_s << tableColumns;
     QTest::newRow("library citations") << DocumentsView::CitationsView << false << Fields {}
                                        << u"CitationsView:5-0+0"_s << citationColumns;
     QTest::newRow("catalogue search")
@@ -265,10 +288,12 @@ void TestDocumentsView::viewModes_data()
     QTest::addColumn<bool>("sortIndicator");
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("margin");
-    QTest::newRow("citations") << DocumentsView::CitationsView << false << citationColumns << true << 2 << 6;
+    QTest::newRow("citations") << DocumentsView::CitationsView << false << citationColumns << true
+                               << 2 << 6;
     QTest::newRow("table") << DocumentsView::TableView << false << tableColumns << true << 2 << 3;
     // Row heights in the search layout come from the rows' contents, not the mode.
-    QTest::newRow("search") << DocumentsView::SearchView << false << searchColumns << false << 0 << 0;
+    QTest::newRow("search") << DocumentsView::SearchView << false << searchColumns << false << 0
+                            << 0;
     QTest::newRow("citations, header menu")
         << DocumentsView::CitationsView << true << citationColumns << true << 1 << 6;
     QTest::newRow("table, header menu")
@@ -352,7 +377,8 @@ void TestDocumentsView::sortByDateAdded()
     QCOMPARE(view.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     view.setViewMode(DocumentsView::TableView);
     view.sortByDateAdded();
-    QCOMPARE(view.horizontalHeader()->sortIndicatorSection(), view.fieldColumn(Document::AddedField));
+    QCOMPARE(
+        view.horizontalHeader()->sortIndicatorSection(), view.fieldColumn(Document::AddedField));
 }
 
 void TestDocumentsView::doubleClick_data()
@@ -373,14 +399,17 @@ void TestDocumentsView::doubleClick()
     const int row = withFile ? 3 : 1;
     QSignalSpy editor(&view, &DocumentsView::showDocumentEditor);
     QSignalSpy open(&view, &DocumentsView::openFile);
-    const QRect cell = view.visualRect(view.model()->index(row, view.fieldColumn(Document::TitleField)));
+    const QRect cell
+        = view.visualRect(view.model()->index(row, view.fieldColumn(Document::TitleField)));
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(editor.count(), withFile ? 0 : 1);
     QCOMPARE(open.count(), withFile ? 1 : 0);
     if (withFile)
-        QCOMPARE(open.first().first().value<Document::Pointer>()->fieldValue<QString>(Document::TitleField), u"d03"_s);
+        QCOMPARE(open.first().first().value<Document::Pointer>()->fieldValue<QString>(
+                     Document::TitleField),
+            u"d03"_s);
 }
 
 void TestDocumentsView::deleteKey_data()
@@ -421,8 +450,8 @@ void TestDocumentsView::tooltipOnlyForElidedText()
 {
     Fixture fixture(2);
     DocumentsView &view = *fixture.view;
-    fixture.library.documents.at(1)->setFieldValue(
-        Document::TitleField, u"A title long enough to be cut off in a narrow column "_s.repeated(4));
+    fixture.library.documents.at(1)->setFieldValue(Document::TitleField,
+        u"A title long enough to be cut off in a narrow column "_s.repeated(4));
     view.setViewMode(DocumentsView::TableView);
     view.setSortField(Document::TitleField, Qt::AscendingOrder);
     const int title = view.fieldColumn(Document::TitleField);
@@ -489,10 +518,10 @@ void TestDocumentsView::tableSelectionSurvivesColumnChange()
     DocumentsView &view = *fixture.view;
     view.setViewMode(DocumentsView::TableView);
     view.setSortField(Document::TitleField, Qt::AscendingOrder);
-    view.selectionModel()->select(view.model()->index(4, 0),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    view.selectionModel()->select(view.model()->index(7, 0),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->select(
+        view.model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->select(
+        view.model()->index(7, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view.setReadOnlyMode(true);
     QList<QString> titles;
     const QList<Document::Pointer> selected = view.selectedDocuments();
@@ -527,7 +556,10 @@ void TestDocumentsView::layoutIsSavedAfterResize()
     header->moveSection(header->visualIndex(view.fieldColumn(Document::TitleField)),
         header->visualIndex(view.fieldColumn(Document::AuthorsField)));
     header->resizeSection(view.fieldColumn(Document::TitleField), 345);
-    QTRY_VERIFY(!Settings::global()->value(Settings::View_DocumentsColumnsTableView).toByteArray().isEmpty());
+    QTRY_VERIFY(!Settings::global()
+                     ->value(Settings::View_DocumentsColumnsTableView)
+                     .toByteArray()
+                     .isEmpty());
     const QList<DocumentsView::ColumnInformation> stored = DocumentsView::columnsFromByteArray(
         Settings::global()->value(Settings::View_DocumentsColumnsTableView).toByteArray());
     QCOMPARE(stored.size(), tableColumns.size());
@@ -543,7 +575,8 @@ void TestDocumentsView::highlightText()
     view.setViewMode(DocumentsView::TableView);
     view.setHighlightText(u"growth \"form and\""_s);
     QCOMPARE(view.highlightText(), u"growth form and"_s);
-    QCOMPARE(view.actionDelegate()->highlightedPhrases(), view.citationDelegate()->highlightedPhrases());
+    QCOMPARE(
+        view.actionDelegate()->highlightedPhrases(), view.citationDelegate()->highlightedPhrases());
     view.setHighlightText(QString());
     QVERIFY(view.highlightText().isEmpty());
     QVERIFY(view.actionDelegate()->highlightedPhrases().isEmpty());
@@ -554,7 +587,8 @@ void TestDocumentsView::inlineEditors()
     Fixture fixture(1);
     const QItemEditorFactory *factory = fixture.view->citationDelegate()->itemEditorFactory();
     QWidget parent;
-    QWidget *people = factory->createEditor(QMetaType::fromType<QList<QStringList>>().id(), &parent);
+    QWidget *people
+        = factory->createEditor(QMetaType::fromType<QList<QStringList>>().id(), &parent);
     QVERIFY(qobject_cast<PeopleLineEdit *>(people));
     QCOMPARE(factory->valuePropertyName(QMetaType::fromType<QList<QStringList>>().id()),
         QByteArray("people"));

@@ -34,8 +34,8 @@ struct Fixture
         view = std::make_unique<DocumentsView>();
         view->setModel(&model);
         view->setColumns(DocumentsView::TableView, columns, columns.first());
-        view->setColumns(DocumentsView::CitationsView, { Document::CitationField },
-            Document::CitationField);
+        view->setColumns(
+            DocumentsView::CitationsView, { Document::CitationField }, Document::CitationField);
         view->setViewMode(DocumentsView::TableView);
         view->resize(900, 300);
         view->show();
@@ -50,7 +50,8 @@ struct Fixture
     QAction *entry(const QString &text)
     {
         QMenu *menu = view->headerMenu()->menu();
-        const QList<QAction *> actions = menu->actions() + view->headerMenu()->moreMenu()->actions();
+        const QList<QAction *> actions
+            = menu->actions() + view->headerMenu()->moreMenu()->actions();
         for (QAction *action : actions) {
             if (action->text() == text)
                 return action;
@@ -103,11 +104,16 @@ void TestDocumentsViewHeaderMenu::cleanup()
 
 void TestDocumentsViewHeaderMenu::menuBlob()
 {
-    const QList<BasicField> configuration = { { Document::YearField, true },
-        { Document::TitleField, false } };
+    const QList<BasicField> configuration
+        = { { Document::YearField, true }, { Document::TitleField, false } };
     const QByteArray blob = DocumentsViewHeaderMenu::configurationToByteArray(configuration);
     // Count, then per entry the field as a big-endian 32-bit number and the flag as one byte.
-    QCOMPARE(blob.toHex(), QByteArray("00000002" "00000056" "01" "00000019" "00"));
+    QCOMPARE(blob.toHex(),
+        QByteArray("00000002"
+                   "00000056"
+                   "01"
+                   "00000019"
+                   "00"));
     QCOMPARE(DocumentsViewHeaderMenu::configurationFromByteArray(blob), configuration);
 
     // A stored configuration comes first, completed by the missing basic fields.
@@ -123,11 +129,21 @@ void TestDocumentsViewHeaderMenu::foreignOrTruncatedMenuBlobIsIgnored_data()
 {
     QTest::addColumn<QByteArray>("hex");
     QTest::newRow("count only") << QByteArray("00000001");
-    QTest::newRow("flag missing") << QByteArray("00000001" "00000056");
-    QTest::newRow("byte left over") << QByteArray("00000001" "00000056" "01" "ff");
-    QTest::newRow("huge count") << QByteArray("7fffffff" "00000056" "01");
-    QTest::newRow("no such field") << QByteArray("00000001" "00001000" "01");
-    QTest::newRow("flag not a bool") << QByteArray("00000001" "00000056" "07");
+    QTest::newRow("flag missing") << QByteArray("00000001"
+                                                "00000056");
+    QTest::newRow("byte left over") << QByteArray("00000001"
+                                                  "00000056"
+                                                  "01"
+                                                  "ff");
+    QTest::newRow("huge count") << QByteArray("7fffffff"
+                                              "00000056"
+                                              "01");
+    QTest::newRow("no such field") << QByteArray("00000001"
+                                                 "00001000"
+                                                 "01");
+    QTest::newRow("flag not a bool") << QByteArray("00000001"
+                                                   "00000056"
+                                                   "07");
 }
 
 void TestDocumentsViewHeaderMenu::foreignOrTruncatedMenuBlobIsIgnored()
@@ -173,9 +189,9 @@ void TestDocumentsViewHeaderMenu::menuEntries()
     QStringList basic;
     for (int i = 2; i < actions.size() - 1; ++i)
         basic.append(actions.at(i)->text());
-    QCOMPARE(basic, (QStringList { u"Favorite"_s, u"Read / Unread"_s, u"Attachment"_s,
-                         u"Authors"_s, u"Title"_s, u"Year"_s, u"Published In"_s,
-                         u"Issue / Volume"_s, u"Added"_s }));
+    QCOMPARE(basic,
+        (QStringList { u"Favorite"_s, u"Read / Unread"_s, u"Attachment"_s, u"Authors"_s, u"Title"_s,
+            u"Year"_s, u"Published In"_s, u"Issue / Volume"_s, u"Added"_s }));
     QVERIFY(fixture.entry(u"Title"_s)->isChecked());
     QVERIFY(!fixture.entry(u"Issue / Volume"_s)->isChecked());
     QCOMPARE(actions.last()->menu(), fixture.view->headerMenu()->moreMenu());
@@ -186,7 +202,8 @@ void TestDocumentsViewHeaderMenu::menuEntries()
     for (QAction *action : more) {
         texts.append(action->text());
         const auto field = Document::Field(action->data().toInt());
-        QVERIFY2(!DocumentsViewHeaderMenu::blackListFields().contains(field), qPrintable(action->text()));
+        QVERIFY2(!DocumentsViewHeaderMenu::blackListFields().contains(field),
+            qPrintable(action->text()));
         QVERIFY(field >= Document::ConfirmedField);
     }
     QStringList sorted = texts;
