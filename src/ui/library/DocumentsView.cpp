@@ -56,6 +56,7 @@ DocumentsView::DocumentsView(QWidget *parent)
     QTableView::setModel(m_columnFilter);
 
     m_editorFactory = std::make_unique<QItemEditorFactory>();
+    // The factory owns its creators.
     m_editorFactory->registerEditor(QMetaType::fromType<QList<QStringList>>().id(),
         new QStandardItemEditorCreator<PeopleLineEdit>());
     m_editorFactory->registerEditor(QMetaType::Int, new YearSpinBoxEditorCreator());
