@@ -7,6 +7,12 @@ ProxyStyle::ProxyStyle(QStyle *base)
 {
 }
 
+ProxyStyle::ProxyStyle(QStyle *base, QObject *parent)
+    : QProxyStyle(base)
+{
+    setParent(parent);
+}
+
 QStyle *ProxyStyle::baseForStyle(const QStyle *style)
 {
     if (const auto *proxy = qobject_cast<const ProxyStyle *>(style))

@@ -11,6 +11,8 @@ class ProxyStyle : public QProxyStyle
 public:
     // Takes ownership of base; null means the platform's default style.
     explicit ProxyStyle(QStyle *base = nullptr);
+    // As above; the style object itself is owned by parent.
+    ProxyStyle(QStyle *base, QObject *parent);
 
     // The style under the program's proxy style, or style itself when it is not one.
     static QStyle *baseForStyle(const QStyle *style);

@@ -10,6 +10,13 @@ TableView::TableView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_Hover);
 }
 
+QStyleOptionViewItem TableView::viewOptionsV4() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return option;
+}
+
 bool TableView::viewportEvent(QEvent *event)
 {
     switch (event->type()) {

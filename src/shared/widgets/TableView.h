@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPersistentModelIndex>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 namespace Quillery {
@@ -12,6 +13,9 @@ class TableView : public QTableView
     Q_OBJECT
 public:
     explicit TableView(QWidget *parent = nullptr);
+
+    // The options the view paints its items with, for delegates that measure outside paint().
+    QStyleOptionViewItem viewOptionsV4() const;
 
     // Invalid while the mouse is outside every item.
     QModelIndex hoveredIndex() const { return m_hoveredIndex; }

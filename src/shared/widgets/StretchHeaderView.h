@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QFlags>
+#include <QHash>
+#include <QHeaderView>
+#include <QPointer>
+#include <QString>
+
+class QAbstractItemView;
+
+namespace Quillery {
+
+// A header that fits its interactive sections to the view's width by per-section stretch
+// factors, keeps per-section minimum widths, and remembers whole section set-ups (order, sizes,
+// resize modes, factors, sort indicator) under names, one per column set of its view. The named
+// states live as long as the header.
+class StretchHeaderView : public QHeaderView
+{
+    Q_OBJECT
+public:
+    enum RestoreFlag {
+        NothingRestored = 0,
+        SectionOrderRestored = 1,
+        SortIndicatorRestored = 2,
+        SectionSizesRestored = 4,
+    };
+    Q_DECLARE_FLAGS(RestoreFlags, RestoreFlag)
+
+    explicit StretchHeaderView(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    // The view whose viewport width the sections are fitted to; the header's own width without.
+    void setMainAbstractItemView(QAbstractItemView *view);
+    QAbstractItemView *mainAbstractItemView() const { return m_mainView; }
+
+    // When on, a change of width scales the interactive sections and keeps their proportions.
+    void setDynamicResize(bool dynamic);
+    bool dynamicResize() const { return m_dynamicResize; }
+
+    // Fits the interactive sections into the width the other sections leave, shared by their
+    // stretch factors (1 where none is set) and never below their minimums.
+    void smartResizeColumns();
+
+    void setStretchFactor(int section, double factor);
+    double stretchFactor(int section) const;
+    using QHeaderView::setMinimumSectionSize;
+    // The user cannot make an interactive section narrower than this.
+    void setMinimumSectionSize(int section, int size);
+    // The header-wide minimum where the section has none of its own.
+    int minimumSectionSize(int section) const;
+
+    // With atLeastMinimum the width is raised to the section's minimum.
+    QSize sectionSizeFromContents(int section, bool atLeastMinimum) const;
+
+    using QHeaderView::restoreState;
+    using QHeaderView::saveState;
+    void saveState(const QString &name);
+    // Nothing is restored when no state has the name or its section count differs.
+    RestoreFlags restoreState(const QString &name);
+    bool hasState(const QString &name) const { return m_states.contains(name); }
+
+    // Section rules go with the sections: a new model or column set starts without them.
+    void reset() override;
+
+Q_SIGNALS:
+    // The user asked for the section, a logical index, to fit its contents.
+    void smartResizeColumn(int logicalIndex);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct State
+    {
+        QList<int> visualOrder;
+        QList<int> sizes;
+        QList<int> resizeModes;
+        QHash<int, double> stretchFactors;
+        QHash<int, int> minimumSizes;
+        int sortSection = -1;
+        Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    };
+
+    int availableWidth() const;
+    void distribute(int width, const QHash<int, double> &weights);
+    void keepMinimum(int section, int oldSize, int newSize);
+
+    QPointer<QAbstractItemView> m_mainView;
+    bool m_dynamicResize = false;
+    bool m_resizing = false;
+    int m_lastWidth = -1;
+    QHash<int, double> m_stretchFactors;
+    QHash<int, int> m_minimumSizes;
+    QHash<QString, State> m_states;
+};
+
+} // namespace Quillery
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Quillery::StretchHeaderView::RestoreFlags)

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "HeaderSection.h"
+
+#include <data/records/Document.h>
+#include <shared/widgets/TableView.h>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class CitationTextDelegate;
+class ColumnFilter;
+class DocumentsViewHeaderMenu;
+class ItemInputDelegate;
+class LibraryItemActionDelegate;
+class QItemEditorFactory;
+class QTimer;
+class SizeToContentsHeader;
+
+namespace Quillery {
+class StretchHeaderView;
+}
+
+// The library's document table. It shows the documents of its model in one of three layouts
+// (citations, a table of fields, search results), each with its own columns, action columns and
+// default sort, and keeps the user's table layout in the settings while the header menu is on.
+// The model given to setModel sits behind a ColumnFilter, so logical column i shows the field at
+// position i of the shown list. GUI thread only.
+class DocumentsView : public Quillery::TableView
+{
+    Q_OBJECT
+public:
+    enum ViewMode {
+        Uninitialized = 0,
+        CitationsView = 1,
+        TableView = 2,
+        SearchView = 3,
+    };
+    Q_ENUM(ViewMode)
+
+    // An action kind of LibraryItemActionDelegate drawn in the column that shows the field.
+    struct ActionColumn
+    {
+        int actionType = 0;
+        Document::Field field = Document::NullField;
+    };
+
+    struct ViewOptions
+    {
+        QList<Document::Field> columns;
+        QList<ActionColumn> actionColumns;
+        Document::Field defaultSortField = Document::NullField;
+    };
+
+    // One entry of the stored table layout.
+    struct ColumnInformation
+    {
+        Document::Field field = Document::NullField;
+        int width = 0;
+    };
+
+    explicit DocumentsView(QWidget *parent = nullptr);
+    ~DocumentsView() override;
+
+    // The model becomes the source of the view's column filter.
+    void setModel(QAbstractItemModel *model) override;
+    // The model the view was given, not its column filter.
+    QAbstractItemModel *sourceModel() const;
+    ColumnFilter *columnFilter() const { return m_columnFilter; }
+
+    // Replace one mode's configuration; nothing is applied until the mode is.
+    void setColumns(ViewMode mode, const QList<Document::Field> &columns,
+        Document::Field defaultSortField);
+    void setActionColumn(ViewMode mode, int actionType, Document::Field field);
+    ViewOptions viewOptions(ViewMode mode) const { return m_viewOptions.value(mode); }
+
+    // These re-apply the view mode even when the list is unchanged.
+    void setReadOnlyHiddenColumns(const QList<Document::Field> &fields);
+    void setTemporaryExtraColumns(const QList<Document::Field> &fields);
+    void setViewDetails(ViewMode mode, bool readOnly, const QList<Document::Field> &extraColumns);
+
+    void setViewMode(ViewMode mode);
+    ViewMode viewMode() const { return m_viewMode; }
+    void setReadOnlyMode(bool readOnly);
+    bool isReadOnlyMode() const { return m_readOnly; }
+
+    void setDeleteKeyEnabled(bool enabled) { m_deleteKeyEnabled = enabled; }
+    bool isDeleteKeyEnabled() const { return m_deleteKeyEnabled; }
+
+    // The text must parse as a search query; an empty text clears the highlight.
+    void setHighlightText(const QString &text);
+    QString highlightText() const;
+
+    // A field that is not shown is logged and leaves the order alone.
+    void setSortField(Document::Field field, Qt::SortOrder order);
+    void sort();
+    void sortByDateAdded();
+
+    QList<Document::Pointer> selectedDocuments() const;
+    Document::Pointer currentDocument() const;
+
+    // The configured columns of the current mode.
+    QList<Document::Field> currentColumns() const;
+    // The shown fields in the header's visual order.
+    QList<Document::Field> visualCurrentColumns() const;
+    // -1 when no column shows the field.
+    int fieldColumn(Document::Field field) const;
+
+    void updateColumns();
+    void updateHeaderSections();
+    void resizeRowsToContents();
+
+    void setShowFullTextPreview(bool show);
+    bool showFullTextPreview() const { return m_showFullTextPreview; }
+    void setRowHeight(int lines, int margin);
+    int rowHeightForLines(int lines, int margin) const;
+    // Preview texts keyed by the attached file's content hash.
+    void setFullTextPreviews(const QHash<QString, QString> &previews);
+    QHash<QString, QString> fullTextPreviews() const;
+
+    // The name under which the header keeps the state of the shown column set.
+    QString columnStateName() const { return m_columnStateName; }
+    HeaderSection headerSection(Document::Field field) const { return m_headerSections.value(field); }
+    Quillery::StretchHeaderView *stretchHeader() const { return m_horizontalHeader; }
+    DocumentsViewHeaderMenu *headerMenu() const { return m_headerMenu; }
+
+    // The stored table layout; a blob that is truncated or not ours gives an empty list.
+    static QByteArray columnsToByteArray(const QList<ColumnInformation> &columns);
+    static QList<ColumnInformation> columnsFromByteArray(const QByteArray &data);
+
+    int sizeHintForColumn(int column) const override;
+
+public Q_SLOTS:
+    void fitColumnsToScreen();
+
+Q_SIGNALS:
+    void showTagsAndRichNoteEditor();
+    void showDocumentEditor();
+    void openFile(Document::Pointer document);
+    void addDocument(Document::Pointer document);
+    void deleteKeyPressed(bool withShift, bool withControl);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private Q_SLOTS:
+    void saveColumnsSetupTableView();
+    void fitColumnsToScreenIfNeeded();
+    void itemDoubleClicked(const QModelIndex &index);
+    void selectOneItem(const QModelIndex &index);
+    void smartResizeColumn(int column);
+    void scheduleSaveColumns();
+
+private:
+    void applyViewMode();
+    void updateActions();
+    void resizeRows(int lines, int margin);
+    void restoreColumnsSetupTableView();
+    void setupHeaderSections();
+
+    ViewMode m_viewMode = Uninitialized;
+    ItemInputDelegate *m_inputDelegate = nullptr;
+    CitationTextDelegate *m_citationDelegate = nullptr;
+    LibraryItemActionDelegate *m_actionDelegate = nullptr;
+    ColumnFilter *m_columnFilter = nullptr;
+    Quillery::StretchHeaderView *m_horizontalHeader = nullptr;
+    SizeToContentsHeader *m_rowHeader = nullptr;
+    int m_rowLines = 1;
+    int m_rowMargin = 0;
+    bool m_showFullTextPreview = false;
+    bool m_deleteKeyEnabled = false;
+    QHash<Document::Field, HeaderSection> m_headerSections;
+    QHash<ViewMode, ViewOptions> m_viewOptions;
+    QList<Document::Pointer> m_savedSelection;
+    QList<Document::Field> m_readOnlyHiddenColumns;
+    QList<Document::Field> m_temporaryExtraColumns;
+    bool m_readOnly = false;
+    QString m_columnStateName;
+    DocumentsViewHeaderMenu *m_headerMenu = nullptr;
+    bool m_columnsFitted = false;
+    QTimer *m_saveTimer = nullptr;
+};
