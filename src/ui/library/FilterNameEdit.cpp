@@ -1,5 +1,7 @@
 #include "FilterNameEdit.h"
 
+#include <shared/widgets/ExpandingLineEdit.h>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -8,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 FilterNameEdit::FilterNameEdit(int indent, QWidget *parent)
     : QWidget(parent)
-    , m_lineEdit(new QLineEdit(this)) // owned by this widget
+    , m_lineEdit(new Quillery::ExpandingLineEdit(this)) // owned by this widget
 {
     setObjectName(u"filterNameEdit"_s);
     m_lineEdit->setObjectName(u"filterNameLineEdit"_s);

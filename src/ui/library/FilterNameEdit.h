@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-class QLineEdit;
+namespace Quillery {
+class ExpandingLineEdit;
+}
 
 // The sidebar's inline editor: a line edit placed where the entry's text is painted. It asks
 // to be closed once, at the first end of editing (Return or loss of focus).
@@ -14,7 +16,7 @@ public:
     // indent: the distance from the item's left edge to where its text is painted.
     FilterNameEdit(int indent, QWidget *parent);
 
-    QLineEdit *lineEdit() const { return m_lineEdit; }
+    Quillery::ExpandingLineEdit *lineEdit() const { return m_lineEdit; }
 
 public Q_SLOTS:
     void setText(const QString &text);
@@ -27,5 +29,5 @@ private Q_SLOTS:
     void editingFinished();
 
 private:
-    QLineEdit *m_lineEdit;
+    Quillery::ExpandingLineEdit *m_lineEdit;
 };

@@ -137,11 +137,14 @@ void FiltersView::paintEvent(QPaintEvent *event)
     }
     QTreeView::paintEvent(event);
     if (state() == DraggingState && m_dropTarget.isValid()) {
-        // The drop frame: the target's whole row in the selection colour's outline.
         QPainter painter(viewport());
-        const QRect rect = visualRect(m_dropTarget).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRoundedRect(rect, 4, 4);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(m_dropTarget);
+        const QModelIndex centre = indexAt(option.rect.center());
+        const bool selected = selectionModel() && selectionModel()->isSelected(centre);
+        Quillery::MacStyle::drawTreeViewDropTarget(option, &painter, selected,
+            Quillery::MacStyle::DropIndicatorPosition(dropIndicatorPosition()));
     }
 }
 
@@ -191,9 +194,7 @@ void FiltersView::drawRow(
 {
     if (macLook() && state() == DraggingState && index == m_dropTarget
         && dropIndicatorPosition() == OnItem) {
-        QColor background = palette().color(QPalette::Highlight);
-        background.setAlpha(60);
-        painter->fillRect(option.rect, background);
+        Quillery::MacStyle::drawTreeViewDropTargetBackground(painter, option.rect);
     }
     QTreeView::drawRow(painter, option, index);
 }

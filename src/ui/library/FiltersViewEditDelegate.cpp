@@ -1,9 +1,11 @@
 #include "FiltersViewEditDelegate.h"
 
 #include "FilterNameEdit.h"
+#include "ItemActionDelegate.h"
 
 #include <data/models/FiltersModel.h>
 #include <data/sidebar/TemplateFilter.h>
+#include <shared/widgets/ExpandingLineEdit.h>
 #include <shared/widgets/RichTextDelegate.h>
 
 #include <QEvent>
@@ -58,7 +60,14 @@ int FiltersViewEditDelegate::textIndent(
     const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     int x = 0;
-    Q_UNUSED(m_actionDelegate);
+    if (m_actionDelegate) {
+        const QList<ViewAction> actions
+            = m_actionDelegate->layoutActions(index, QSize(1, 1), option.rect);
+        for (const ViewAction &action : actions) {
+            if (action.type == 0)
+                x = action.rect.left();
+        }
+    }
     if (!m_renderDelegate)
         return x;
     QRect decorationRect, textRect;

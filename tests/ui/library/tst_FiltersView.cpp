@@ -11,6 +11,7 @@
 #include <data/sidebar/CatalogSearchGroup.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/TemplateFilter.h>
+#include <shared/widgets/ExpandingLineEdit.h>
 #include <shared/widgets/RichTextDelegate.h>
 
 #include <QApplication>
