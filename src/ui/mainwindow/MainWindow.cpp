@@ -38,6 +38,7 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/DocumentsViewUtils.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/InactivityDetector.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
@@ -674,21 +675,7 @@ void MainWindow::setupFoldersModelView()
 {
     m_copyMovePolicy = std::make_unique<DocumentCopyMovePolicy>(m_undoStack);
     m_filtersModel = new FiltersModel(m_unionDataStore, m_copyMovePolicy.get(), this);
-    m_folderSortModel = new FolderSortModel(this);
-    m_folderSortModel->setSourceModel(m_filtersModel);
-    m_ui->foldersView->setModel(m_folderSortModel);
-    // The sidebar's headings are rich text; entries with work running on them are marked.
-    m_folderItemDelegate = new FolderItemActionDelegate(m_ui->foldersView);
-    m_ui->foldersView->setItemDelegate(m_folderItemDelegate);
-    connect(m_folderItemDelegate, &FolderItemActionDelegate::activityChanged,
-        m_ui->foldersView->viewport(), qOverload<>(&QWidget::update));
-    connect(m_ui->foldersView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &MainWindow::onFilterSelected);
-    connect(m_folderSortModel, &QAbstractItemModel::rowsInserted, m_ui->foldersView,
-        &QTreeView::expandAll);
-    // An entry that stops being omitted must reach the sidebar, and one that starts must leave.
-    connect(m_filtersModel, &FiltersModel::filterVisibilityChanged, m_folderSortModel,
-        &FolderSortModel::invalidate);
+    setupSidebar();
 }
 
 void MainWindow::openRemoteDataStore(const Account &account)

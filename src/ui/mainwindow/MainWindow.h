@@ -32,11 +32,14 @@ class DocumentsModel;
 class EventLog;
 class Filter;
 class FiltersModel;
+class FiltersViewEditDelegate;
 class FolderItemActionDelegate;
 class FolderManagerImport;
 class FolderDocumentsFilter;
 class FolderSortModel;
 class HttpServerController;
+class ItemInputDelegate;
+class RichTextDelegate;
 class InactivityDetector;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
@@ -448,6 +451,12 @@ private:
     FiltersModel *m_filtersModel = nullptr;
     FolderSortModel *m_folderSortModel = nullptr;
     FolderItemActionDelegate *m_folderItemDelegate = nullptr;
+
+    // Sidebar: the tree's delegates and presenter (MainWindowSidebar.cpp).
+    void setupSidebar();
+    RichTextDelegate *m_folderRenderDelegate = nullptr;
+    FiltersViewEditDelegate *m_folderEditDelegate = nullptr;
+    ItemInputDelegate *m_folderInputDelegate = nullptr;
     std::unique_ptr<DocumentCopyMovePolicy> m_copyMovePolicy;
     ImportExportDialogProvider *m_importExportProvider = nullptr;
     std::unique_ptr<ServiceScheduler> m_serviceScheduler;

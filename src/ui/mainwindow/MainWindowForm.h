@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class FiltersView;
 class LabelWithPixmap;
 class NotificationBar;
 class MainTabBar;
@@ -35,7 +36,7 @@ struct Ui_MainWindow
     QHBoxLayout *horizontalLayout = nullptr;
     QSplitter *leftPaneSplitter = nullptr;
     QSplitter *verticalSplitter = nullptr;
-    QTreeView *foldersView = nullptr;
+    FiltersView *foldersView = nullptr;
     QStackedWidget *filterOrQuickshare = nullptr;
     QStackedWidget *libraryTabStack = nullptr;
     QWidget *layoutWidget = nullptr;

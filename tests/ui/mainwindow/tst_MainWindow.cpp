@@ -23,6 +23,7 @@
 #include <quillery/Uuid.h>
 
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/library/FiltersView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>

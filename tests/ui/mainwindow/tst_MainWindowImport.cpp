@@ -19,6 +19,7 @@
 #include <shared/widgets/JobTracker.h>
 
 #include <ui/mainwindow/ImportExportDialogProvider.h>
+#include <ui/library/FiltersView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
