@@ -31,6 +31,7 @@ QRect CountAction::rect(int value)
         widthTemplate = u"(xx)"_s;
     }
     const QFontMetrics metrics(font);
-    const int width = std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(widthTemplate));
+    const int width
+        = std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(widthTemplate));
     return QRect(0, 0, width + 12, metrics.height());
 }

@@ -1,23 +1,135 @@
 #include "DocumentsView.h"
 
-#include <data/models/DocumentsModel.h>
-#include <shared/ColumnFilter.h>
+#include "DocumentsViewHeaderMenu.h"
+#include "ItemInputDelegate.h"
+#include "SizeToContentsHeader.h"
+#include "StyleNoIndicatorItemViewItemDrop.h"
+#include "YearSpinBoxEditorCreator.h"
+#include "logging.h"
 
+#include <data/models/DocumentsModel.h>
+#include <data/records/DocumentFile.h>
+#include <data/search/DocumentSearchParser.h>
+#include <shared/ColumnFilter.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/widgets/CitationTextDelegate.h>
+#include <shared/widgets/StretchHeaderView.h>
+#include <shared/widgets/UiUtilities.h>
+#include <ui/details/PeopleLineEdit.h>
+
+#include <QApplication>
 #include <QDataStream>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIODevice>
+#include <QItemEditorFactory>
 #include <QKeyEvent>
+#include <QMetaEnum>
+#include <QSet>
+#include <QStyleFactory>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Pinned, so that a later Qt writes and reads the stored layout alike.
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_15;
+// Field and width, each a qint32.
+constexpr qsizetype columnEntrySize = 8;
+// Wider than any screen: a larger stored width is not ours.
+constexpr int maximumStoredWidth = 100000;
+
+} // namespace
 
 DocumentsView::DocumentsView(QWidget *parent)
     : Quillery::TableView(parent)
     , m_columnFilter(new ColumnFilter(this))
 {
+    // A proxy needs a base it may own: a fresh instance of the application's style.
+    m_style = std::make_unique<StyleNoIndicatorItemViewItemDrop>(
+        QStyleFactory::create(QApplication::style()->name()));
+    setStyle(m_style.get());
     QTableView::setModel(m_columnFilter);
+
+    m_editorFactory = std::make_unique<QItemEditorFactory>();
+    m_editorFactory->registerEditor(QMetaType::fromType<QList<QStringList>>().id(),
+        new QStandardItemEditorCreator<PeopleLineEdit>());
+    m_editorFactory->registerEditor(QMetaType::Int, new YearSpinBoxEditorCreator());
+
+    const bool headerMenu = headerMenuEnabled();
+    m_horizontalHeader = new Quillery::StretchHeaderView(Qt::Horizontal, this);
+    m_horizontalHeader->setObjectName(u"documentsViewHeader"_s);
+    if (headerMenu)
+        m_horizontalHeader->setSectionsMovable(true);
+    m_horizontalHeader->setMainAbstractItemView(this);
+    m_horizontalHeader->setSectionsClickable(true);
+    // Icon columns are narrower than the style's default minimum.
+    m_horizontalHeader->setMinimumSectionSize(16);
+    setHorizontalHeader(m_horizontalHeader);
+    setSortingEnabled(true);
+
+    m_rowHeader = new SizeToContentsHeader(this);
+    setVerticalHeader(m_rowHeader);
+    m_rowHeader->hide();
+    m_rowHeader->setMinimumSectionSize(1);
+    m_rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+
+    setupHeaderSections();
+
+    m_inputDelegate = new ItemInputDelegate(this);
+    m_citationDelegate = new CitationTextDelegate(this);
+    m_citationDelegate->setLinesPerItem(2);
+    m_citationDelegate->setItemEditorFactory(m_editorFactory.get());
+    m_actionDelegate = new LibraryItemActionDelegate(this);
+    connect(m_actionDelegate, &LibraryItemActionDelegate::showTagsAndRichNoteEditor, this,
+        &DocumentsView::showTagsAndRichNoteEditor);
+    connect(m_actionDelegate, &LibraryItemActionDelegate::showDocumentEditor, this,
+        &DocumentsView::showDocumentEditor);
+    connect(m_actionDelegate, &LibraryItemActionDelegate::openFile, this, &DocumentsView::openFile);
+    connect(
+        m_actionDelegate, &LibraryItemActionDelegate::addDocument, this, &DocumentsView::addDocument);
+
+    m_inputDelegate->setRenderDelegate(m_citationDelegate);
+    m_inputDelegate->setEditDelegate(m_citationDelegate);
+    m_inputDelegate->setActionDelegate(m_actionDelegate);
+    setItemDelegate(m_inputDelegate);
+    m_inputDelegate->addView(this);
+    m_rowHeader->setSizeHintDelegate(m_inputDelegate);
+    m_rowHeader->setSizeHintOption(viewOptionsV4());
+
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, &DocumentsView::itemDoubleClicked);
+
+    m_viewOptions[SearchView].columns.append(Document::SearchResultField);
+    if (!headerMenu)
+        m_horizontalHeader->setDynamicResize(true);
+    m_horizontalHeader->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_headerMenu = new DocumentsViewHeaderMenu(this);
+    if (headerMenu) {
+        connect(m_horizontalHeader, &QWidget::customContextMenuRequested, m_headerMenu,
+            &DocumentsViewHeaderMenu::showMenu);
+        // Fitting one column only ever widens it, so the toolkit's own fitting must not run.
+        disconnect(m_horizontalHeader, &QHeaderView::sectionHandleDoubleClicked, this,
+            &QTableView::resizeColumnToContents);
+        connect(m_horizontalHeader, &Quillery::StretchHeaderView::smartResizeColumn, this,
+            &DocumentsView::smartResizeColumn);
+        connect(m_horizontalHeader, &QHeaderView::sectionResized, this,
+            &DocumentsView::scheduleSaveColumns);
+        connect(m_horizontalHeader, &QHeaderView::sectionMoved, this,
+            &DocumentsView::scheduleSaveColumns);
+    }
 }
 
-DocumentsView::~DocumentsView() = default;
+DocumentsView::~DocumentsView()
+{
+    // The delegates are children and go after the factory: no editor may outlive this view.
+    m_citationDelegate->setItemEditorFactory(nullptr);
+    setStyle(nullptr);
+}
 
 void DocumentsView::setModel(QAbstractItemModel *model)
 {
@@ -29,6 +141,52 @@ QAbstractItemModel *DocumentsView::sourceModel() const
     return m_columnFilter->sourceModel();
 }
 
+bool DocumentsView::headerMenuEnabled() const
+{
+    return Settings::global()->value(Settings::Feature_DocumentsViewHeaderMenu).toBool();
+}
+
+QString DocumentsView::viewModeName() const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<ViewMode>().valueToKey(m_viewMode));
+}
+
+void DocumentsView::setupHeaderSections()
+{
+    const int x = m_horizontalHeader->fontMetrics().horizontalAdvance(u'X');
+    HeaderSection icon;
+    icon.resizeMode = QHeaderView::Fixed;
+    icon.fixedSize = 24;
+    for (const Document::Field field : { Document::FavouriteField, Document::ReadField,
+             Document::AttachmentIconField, Document::PresentInLibraryField })
+        m_headerSections.insert(field, icon);
+    HeaderSection stretch;
+    stretch.resizeMode = QHeaderView::Stretch;
+    m_headerSections.insert(Document::CitationField, stretch);
+    m_headerSections.insert(Document::SearchResultField, stretch);
+    HeaderSection contents;
+    contents.resizeMode = QHeaderView::ResizeToContents;
+    m_headerSections.insert(Document::AddedFieldShort, contents);
+    const struct
+    {
+        Document::Field field;
+        int characters;
+        int factor;
+    } interactive[] = {
+        { Document::AuthorsField, 12, 3 },
+        { Document::TitleField, 18, 6 },
+        { Document::YearField, 6, 1 },
+        { Document::PublicationField, 10, 2 },
+        { Document::AddedField, 10, 2 },
+    };
+    for (const auto &entry : interactive) {
+        HeaderSection section;
+        section.minimumSize = entry.characters * x + 4;
+        section.stretchFactor = entry.factor;
+        m_headerSections.insert(entry.field, section);
+    }
+}
+
 void DocumentsView::setColumns(
     ViewMode mode, const QList<Document::Field> &columns, Document::Field defaultSortField)
 {
@@ -37,7 +195,8 @@ void DocumentsView::setColumns(
     options.defaultSortField = defaultSortField;
 }
 
-void DocumentsView::setActionColumn(ViewMode mode, int actionType, Document::Field field)
+void DocumentsView::setActionColumn(
+    ViewMode mode, LibraryItemActionDelegate::ActionType actionType, Document::Field field)
 {
     m_viewOptions[mode].actionColumns.append({ actionType, field });
 }
@@ -79,27 +238,238 @@ void DocumentsView::setReadOnlyMode(bool readOnly)
     applyViewMode();
 }
 
-void DocumentsView::setHighlightText(const QString &) { }
+void DocumentsView::applyViewMode()
+{
+    if (m_viewMode == Uninitialized) {
+        m_horizontalHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return;
+    }
+    if (m_viewMode == TableView)
+        m_savedSelection = selectedDocuments();
+    setShowGrid(false);
+    setWordWrap(true);
+    const int lines = headerMenuEnabled() ? 1 : 2;
+    updateColumns();
+
+    Quillery::StretchHeaderView::RestoreFlags restored;
+    bool showSortIndicator = true;
+    switch (m_viewMode) {
+    case TableView:
+        setRowHeight(lines, 3);
+        updateActions();
+        restored = m_horizontalHeader->restoreState(m_columnStateName);
+        m_citationDelegate->setIndentation(0, 0);
+        reselectSavedSelection();
+        break;
+    case SearchView: {
+        updateActions();
+        restored = m_horizontalHeader->restoreState(m_columnStateName);
+        m_citationDelegate->setIndentation(0, 0);
+        // Rows are measured on the search result, wherever extra columns put it.
+        int column = fieldColumn(Document::SearchResultField);
+        if (column < 0)
+            column = m_columnFilter->columnCount() - 1;
+        m_rowHeader->setSizeHintWidth(column < 0 ? 0 : m_horizontalHeader->sectionSize(column));
+        m_rowHeader->setSizeHintColumn(qMax(column, 0));
+        m_rowHeader->setSizeHintMargin(12);
+        showSortIndicator = false;
+        break;
+    }
+    case CitationsView:
+        setRowHeight(lines, 6);
+        updateActions();
+        restored = m_horizontalHeader->restoreState(m_columnStateName);
+        m_citationDelegate->setIndentation(0, 3 * QFontMetricsF(font()).horizontalAdvance(u'X'));
+        break;
+    case Uninitialized:
+        break;
+    }
+    if (!restored.testFlag(Quillery::StretchHeaderView::SectionSizesRestored))
+        updateHeaderSections();
+    if (!restored.testFlag(Quillery::StretchHeaderView::SortIndicatorRestored))
+        setSortField(m_viewOptions.value(m_viewMode).defaultSortField, Qt::AscendingOrder);
+    m_horizontalHeader->setSortIndicatorShown(showSortIndicator);
+    m_horizontalHeader->setSectionsClickable(showSortIndicator);
+    if (headerMenuEnabled())
+        restoreColumnsSetupTableView();
+}
+
+void DocumentsView::reselectSavedSelection()
+{
+    if (m_savedSelection.isEmpty() || !selectionModel())
+        return;
+    QSet<const Document *> saved;
+    saved.reserve(m_savedSelection.size());
+    for (const Document::Pointer &document : std::as_const(m_savedSelection))
+        saved.insert(document.data());
+    QItemSelection selection;
+    QModelIndex last;
+    const int rows = m_columnFilter->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = m_columnFilter->index(row, 0);
+        if (saved.contains(DocumentsModel::document(index).data())) {
+            selection.select(index, index);
+            last = index;
+        }
+    }
+    if (!last.isValid())
+        return;
+    selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void DocumentsView::updateColumns()
+{
+    if (m_viewMode == Uninitialized)
+        return;
+    if (!m_columnStateName.isEmpty())
+        m_horizontalHeader->saveState(m_columnStateName);
+    const QList<Document::Field> configured = m_viewOptions.value(m_viewMode).columns;
+    QList<int> shown;
+    shown.reserve(m_temporaryExtraColumns.size() + configured.size());
+    for (const Document::Field field : std::as_const(m_temporaryExtraColumns))
+        shown.append(field);
+    for (const Document::Field field : configured) {
+        if (!m_readOnly || !m_readOnlyHiddenColumns.contains(field))
+            shown.append(field);
+    }
+    m_columnFilter->setColumns(shown);
+    m_columnStateName = u"%1:%2-%3+%4"_s.arg(viewModeName())
+                            .arg(configured.size())
+                            .arg(m_readOnly ? m_readOnlyHiddenColumns.size() : 0)
+                            .arg(m_temporaryExtraColumns.size());
+}
+
+void DocumentsView::updateHeaderSections()
+{
+    m_horizontalHeader->setStretchLastSection(false);
+    const QList<int> columns = m_columnFilter->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const HeaderSection section = m_headerSections.value(Document::Field(columns.at(i)));
+        m_horizontalHeader->setSectionResizeMode(i, section.resizeMode);
+        if (section.resizeMode == QHeaderView::Fixed) {
+            m_horizontalHeader->resizeSection(i, section.fixedSize >= 1
+                    ? section.fixedSize
+                    : m_horizontalHeader->sectionSizeFromContents(i, true).width());
+        }
+        if (section.minimumSize > 0)
+            m_horizontalHeader->setMinimumSectionSize(i, section.minimumSize);
+        if (section.stretchFactor > 0)
+            m_horizontalHeader->setStretchFactor(i, section.stretchFactor);
+    }
+    updateActions();
+    if (!m_columnsFitted)
+        QTimer::singleShot(1, this, &DocumentsView::fitColumnsToScreenIfNeeded);
+    if (m_viewMode == TableView)
+        m_horizontalHeader->setStretchLastSection(true);
+    const int sortColumn = m_columnFilter->currentSortColumn();
+    if (sortColumn >= 0)
+        m_horizontalHeader->setSortIndicator(sortColumn, m_columnFilter->sortOrder());
+}
+
+void DocumentsView::updateActions()
+{
+    m_actionDelegate->clearActions();
+    // The delegate compares with the cell's own column: logical, not where the user moved it.
+    const QList<ActionColumn> actionColumns = m_viewOptions.value(m_viewMode).actionColumns;
+    for (const ActionColumn &action : actionColumns)
+        m_actionDelegate->setActionColumn(action.actionType, fieldColumn(action.field));
+}
+
+void DocumentsView::setHighlightText(const QString &text)
+{
+    QStringList phrases;
+    if (!text.isEmpty()) {
+        DocumentSearchParser parser;
+        const QList<SearchParameters> alternatives = parser.parse(text);
+        for (const SearchParameters &parameters : alternatives)
+            phrases += parameters.allMustContainTerms();
+    }
+    for (QString &phrase : phrases)
+        phrase.remove(u'"');
+    m_citationDelegate->setHighlightedPhrases(phrases);
+
+    QRegion dirty;
+    QAbstractItemModel *viewModel = model();
+    if (viewModel->rowCount() > 0 && viewModel->columnCount() > 0) {
+        const QRect area = viewport()->rect();
+        const int top = qMax(rowAt(area.top()), 0);
+        int bottom = rowAt(area.bottom());
+        if (bottom < 0)
+            bottom = viewModel->rowCount() - 1;
+        const int left = qMax(columnAt(area.left()), 0);
+        int right = columnAt(area.right());
+        if (right < 0)
+            right = viewModel->columnCount() - 1;
+        for (int row = top; row <= bottom; ++row) {
+            const bool previewHighlighted = m_actionDelegate->fullTextPreviewHighlighted(
+                DocumentsModel::document(viewModel->index(row, 0)));
+            for (int column = left; column <= right; ++column) {
+                const QModelIndex index = viewModel->index(row, column);
+                bool repaint = previewHighlighted;
+                if (!repaint) {
+                    const QString display = index.data(Qt::DisplayRole).toString();
+                    for (const QString &phrase : std::as_const(phrases)) {
+                        if (display.contains(phrase, Qt::CaseInsensitive)) {
+                            repaint = true;
+                            break;
+                        }
+                    }
+                }
+                if (repaint)
+                    dirty += visualRect(index);
+            }
+        }
+    }
+    m_actionDelegate->setHighlightedPhrases(phrases);
+    if (!dirty.isEmpty())
+        setDirtyRegion(dirty);
+}
 
 QString DocumentsView::highlightText() const
 {
-    return {};
+    return m_citationDelegate->highlightedPhrases().join(u' ');
 }
 
-void DocumentsView::setSortField(Document::Field, Qt::SortOrder) { }
+void DocumentsView::setSortField(Document::Field field, Qt::SortOrder order)
+{
+    const int column = fieldColumn(field);
+    if (column < 0) {
+        qCCritical(lcLibrary) << "Unable to sort by field" << Document::nameFromField(field);
+        return;
+    }
+    m_horizontalHeader->setSortIndicator(column, order);
+}
 
-void DocumentsView::sort() { }
+void DocumentsView::sort()
+{
+    model()->sort(
+        m_horizontalHeader->sortIndicatorSection(), m_horizontalHeader->sortIndicatorOrder());
+}
 
-void DocumentsView::sortByDateAdded() { }
+void DocumentsView::sortByDateAdded()
+{
+    setSortField(m_viewMode == CitationsView ? Document::AddedFieldShort : Document::AddedField,
+        Qt::DescendingOrder);
+}
 
 QList<Document::Pointer> DocumentsView::selectedDocuments() const
 {
-    return {};
+    QList<Document::Pointer> documents;
+    const QItemSelectionModel *selection = selectionModel();
+    if (!selection || !selection->hasSelection())
+        return documents;
+    const QItemSelection ranges = selection->selection();
+    for (const QItemSelectionRange &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            documents.append(DocumentsModel::document(model()->index(row, 0)));
+    }
+    return documents;
 }
 
 Document::Pointer DocumentsView::currentDocument() const
 {
-    return DocumentsModel::document(currentIndex());
+    return currentIndex().data(Qt::UserRole).value<Document::Pointer>();
 }
 
 QList<Document::Field> DocumentsView::currentColumns() const
@@ -109,7 +479,15 @@ QList<Document::Field> DocumentsView::currentColumns() const
 
 QList<Document::Field> DocumentsView::visualCurrentColumns() const
 {
-    return {};
+    const QList<int> columns = m_columnFilter->columns();
+    QList<Document::Field> fields;
+    fields.reserve(columns.size());
+    for (int visual = 0; visual < m_horizontalHeader->count(); ++visual) {
+        const int logical = m_horizontalHeader->logicalIndex(visual);
+        if (logical >= 0 && logical < columns.size())
+            fields.append(Document::Field(columns.at(logical)));
+    }
+    return fields;
 }
 
 int DocumentsView::fieldColumn(Document::Field field) const
@@ -117,80 +495,241 @@ int DocumentsView::fieldColumn(Document::Field field) const
     return int(m_columnFilter->columns().indexOf(int(field)));
 }
 
-void DocumentsView::updateColumns() { }
-
-void DocumentsView::updateHeaderSections() { }
-
-void DocumentsView::resizeRowsToContents() { }
+void DocumentsView::resizeRowsToContents()
+{
+    m_rowHeader->resizeRowsToContents();
+}
 
 void DocumentsView::setShowFullTextPreview(bool show)
 {
     m_showFullTextPreview = show;
+    setRowHeight(m_rowLines, m_rowMargin);
 }
 
 void DocumentsView::setRowHeight(int lines, int margin)
 {
     m_rowLines = lines;
     m_rowMargin = margin;
+    if (m_showFullTextPreview) {
+        m_actionDelegate->setFullTextPreviewHeight(fontMetrics().height() + 2);
+        resizeRows(lines + 1, margin + 2);
+    } else {
+        m_actionDelegate->setFullTextPreviewHeight(0);
+        resizeRows(lines, margin);
+    }
 }
 
-int DocumentsView::rowHeightForLines(int, int) const
+int DocumentsView::rowHeightForLines(int lines, int margin) const
 {
-    return 0;
+    const QFontMetrics metrics = fontMetrics();
+    return lines * metrics.height() + 2 * margin + (lines - 1) * metrics.leading();
 }
 
-void DocumentsView::setFullTextPreviews(const QHash<QString, QString> &) { }
+void DocumentsView::resizeRows(int lines, int margin)
+{
+    m_rowHeader->setDefaultSectionSize(rowHeightForLines(lines, margin));
+    m_rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void DocumentsView::setFullTextPreviews(const QHash<QString, QString> &previews)
+{
+    m_actionDelegate->setFullTextPreviews(previews);
+}
 
 QHash<QString, QString> DocumentsView::fullTextPreviews() const
 {
-    return {};
+    return m_actionDelegate->fullTextPreviews();
 }
 
-QByteArray DocumentsView::columnsToByteArray(const QList<ColumnInformation> &)
+QByteArray DocumentsView::columnsToByteArray(const QList<ColumnInformation> &columns)
 {
-    return {};
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    stream.setVersion(streamVersion);
+    stream << quint32(columns.size());
+    for (const ColumnInformation &column : columns)
+        stream << qint32(column.field) << qint32(column.width);
+    return data;
 }
 
-QList<DocumentsView::ColumnInformation> DocumentsView::columnsFromByteArray(const QByteArray &)
+QList<DocumentsView::ColumnInformation> DocumentsView::columnsFromByteArray(const QByteArray &data)
 {
-    return {};
+    QDataStream stream(data);
+    stream.setVersion(streamVersion);
+    quint32 count = 0;
+    stream >> count;
+    // The count must match the bytes exactly: a longer or shorter blob is not ours.
+    if (stream.status() != QDataStream::Ok || (data.size() - 4) % columnEntrySize != 0
+        || quint32((data.size() - 4) / columnEntrySize) != count)
+        return {};
+    QList<ColumnInformation> columns;
+    columns.reserve(count);
+    QSet<int> seen;
+    for (quint32 i = 0; i < count; ++i) {
+        qint32 field = 0;
+        qint32 width = 0;
+        stream >> field >> width;
+        if (stream.status() != QDataStream::Ok || field < 0 || field >= Document::LastField
+            || width < 0 || width > maximumStoredWidth || seen.contains(field))
+            return {};
+        seen.insert(field);
+        columns.append({ Document::Field(field), width });
+    }
+    return columns;
 }
 
 int DocumentsView::sizeHintForColumn(int column) const
 {
-    return QTableView::sizeHintForColumn(column);
+    // The factor is the float 0.7 taken exactly: a width of 1000 allows 699.
+    const int cap = int(width() * double(0.7f));
+    return qMin(QTableView::sizeHintForColumn(column), cap);
 }
 
-void DocumentsView::fitColumnsToScreen() { }
+void DocumentsView::fitColumnsToScreen()
+{
+    m_horizontalHeader->setStretchLastSection(false);
+    m_horizontalHeader->smartResizeColumns();
+    m_columnsFitted = true;
+    if (m_viewMode == TableView)
+        m_horizontalHeader->setStretchLastSection(true);
+}
+
+void DocumentsView::fitColumnsToScreenIfNeeded()
+{
+    if (!m_columnsFitted)
+        fitColumnsToScreen();
+}
 
 void DocumentsView::keyPressEvent(QKeyEvent *event)
 {
-    QTableView::keyPressEvent(event);
+    if (m_deleteKeyEnabled && UiUtilities::isDeletionKeyEvent(event)) {
+        Q_EMIT deleteKeyPressed(event->modifiers().testFlag(Qt::ShiftModifier),
+            event->modifiers().testFlag(Qt::ControlModifier));
+        event->accept();
+        return;
+    }
+    Quillery::TableView::keyPressEvent(event);
 }
 
 bool DocumentsView::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(viewport()->mapFromGlobal(help->globalPos()));
+        if (index.isValid() && index.model()) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QStyleOptionViewItem option = viewOptionsV4();
+            // A text shown in full needs no tooltip repeating it.
+            if (!text.isEmpty() && !m_citationDelegate->isElided(option, index, visualRect(index))) {
+                QToolTip::hideText();
+                event->ignore();
+                return true;
+            }
+        }
+    }
     return Quillery::TableView::viewportEvent(event);
 }
 
-void DocumentsView::saveColumnsSetupTableView() { }
+void DocumentsView::scheduleSaveColumns()
+{
+    if (!m_saveTimer) {
+        m_saveTimer = new QTimer(this);
+        m_saveTimer->setSingleShot(true);
+        m_saveTimer->setInterval(100);
+        connect(m_saveTimer, &QTimer::timeout, this, &DocumentsView::saveColumnsSetupTableView);
+    }
+    m_saveTimer->start();
+}
 
-void DocumentsView::fitColumnsToScreenIfNeeded() { }
+QList<DocumentsView::ColumnInformation> DocumentsView::tableLayout() const
+{
+    // In the user's order and by field, so that hidden read-only or extra columns do not shift
+    // widths onto other fields.
+    QList<ColumnInformation> layout;
+    const QList<Document::Field> configured = m_viewOptions.value(TableView).columns;
+    for (int visual = 0; visual < m_horizontalHeader->count(); ++visual) {
+        const int logical = m_horizontalHeader->logicalIndex(visual);
+        const auto field = Document::Field(m_columnFilter->columns().value(logical, -1));
+        if (configured.contains(field) && !m_temporaryExtraColumns.contains(field))
+            layout.append({ field, m_horizontalHeader->sectionSize(logical) });
+    }
+    return layout;
+}
 
-void DocumentsView::itemDoubleClicked(const QModelIndex &) { }
+void DocumentsView::saveColumnsSetupTableView()
+{
+    if (m_viewMode != TableView)
+        return;
+    const QList<ColumnInformation> layout = tableLayout();
+    if (layout.isEmpty())
+        return;
+    Settings::global()->setValue(
+        Settings::View_DocumentsColumnsTableView, columnsToByteArray(layout));
+}
 
-void DocumentsView::selectOneItem(const QModelIndex &) { }
+void DocumentsView::restoreColumnsSetupTableView()
+{
+    const QList<ColumnInformation> layout = columnsFromByteArray(
+        Settings::global()->value(Settings::View_DocumentsColumnsTableView).toByteArray());
+    if (!layout.isEmpty()) {
+        m_columnsFitted = true;
+        QList<Document::Field> fields;
+        fields.reserve(layout.size());
+        for (const ColumnInformation &column : layout)
+            fields.append(column.field);
+        // Read-only hidden fields stay configured: the stored list may lack them while hidden.
+        if (m_readOnly) {
+            const QList<Document::Field> configured = m_viewOptions.value(TableView).columns;
+            for (const Document::Field field : configured) {
+                if (m_readOnlyHiddenColumns.contains(field) && !fields.contains(field))
+                    fields.append(field);
+            }
+        }
+        setColumns(TableView, fields, Document::AuthorsField);
+        if (m_viewMode == TableView) {
+            updateColumns();
+            updateHeaderSections();
+            for (const ColumnInformation &column : layout) {
+                const int logical = fieldColumn(column.field);
+                if (logical >= 0
+                    && m_horizontalHeader->sectionResizeMode(logical) == QHeaderView::Interactive)
+                    m_horizontalHeader->resizeSection(logical, column.width);
+            }
+        }
+    }
+    connect(this, &QAbstractItemView::clicked, this, &DocumentsView::selectOneItem,
+        Qt::UniqueConnection);
+    m_viewOptions[SearchView].columns = { Document::SearchResultField };
+}
 
-void DocumentsView::smartResizeColumn(int) { }
+void DocumentsView::itemDoubleClicked(const QModelIndex &index)
+{
+    const Document::Pointer document = DocumentsModel::document(index);
+    if (!document)
+        return;
+    if (document->files().isEmpty())
+        Q_EMIT showDocumentEditor();
+    else
+        Q_EMIT openFile(document);
+}
 
-void DocumentsView::scheduleSaveColumns() { }
+void DocumentsView::selectOneItem(const QModelIndex &index)
+{
+    if (QGuiApplication::mouseButtons().testFlag(Qt::RightButton))
+        return;
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    if (modifiers.testFlag(Qt::ShiftModifier) || modifiers.testFlag(Qt::ControlModifier))
+        return;
+    setCurrentIndex(index);
+}
 
-void DocumentsView::applyViewMode() { }
-
-void DocumentsView::updateActions() { }
-
-void DocumentsView::resizeRows(int, int) { }
-
-void DocumentsView::restoreColumnsSetupTableView() { }
-
-void DocumentsView::setupHeaderSections() { }
+void DocumentsView::smartResizeColumn(int column)
+{
+    // The header reports logical sections; moved sections keep their logical index.
+    const int field = m_columnFilter->columns().value(column, -1);
+    if (field < 0 || m_headerSections.value(Document::Field(field)).resizeMode == QHeaderView::Fixed)
+        return;
+    const int hint = sizeHintForColumn(column);
+    if (hint > m_horizontalHeader->sectionSize(column))
+        m_horizontalHeader->resizeSection(column, hint);
+}

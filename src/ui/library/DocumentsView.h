@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HeaderSection.h"
+#include "LibraryItemActionDelegate.h"
 
 #include <data/records/Document.h>
 #include <shared/widgets/TableView.h>
@@ -9,12 +10,14 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class CitationTextDelegate;
 class ColumnFilter;
 class DocumentsViewHeaderMenu;
 class ItemInputDelegate;
-class LibraryItemActionDelegate;
 class QItemEditorFactory;
+class QProxyStyle;
 class QTimer;
 class SizeToContentsHeader;
 
@@ -42,7 +45,7 @@ public:
     // An action kind of LibraryItemActionDelegate drawn in the column that shows the field.
     struct ActionColumn
     {
-        int actionType = 0;
+        LibraryItemActionDelegate::ActionType actionType = LibraryItemActionDelegate::OpenFileAction;
         Document::Field field = Document::NullField;
     };
 
@@ -72,7 +75,8 @@ public:
     // Replace one mode's configuration; nothing is applied until the mode is.
     void setColumns(ViewMode mode, const QList<Document::Field> &columns,
         Document::Field defaultSortField);
-    void setActionColumn(ViewMode mode, int actionType, Document::Field field);
+    void setActionColumn(
+        ViewMode mode, LibraryItemActionDelegate::ActionType actionType, Document::Field field);
     ViewOptions viewOptions(ViewMode mode) const { return m_viewOptions.value(mode); }
 
     // These re-apply the view mode even when the list is unchanged.
@@ -118,6 +122,8 @@ public:
     // Preview texts keyed by the attached file's content hash.
     void setFullTextPreviews(const QHash<QString, QString> &previews);
     QHash<QString, QString> fullTextPreviews() const;
+    LibraryItemActionDelegate *actionDelegate() const { return m_actionDelegate; }
+    CitationTextDelegate *citationDelegate() const { return m_citationDelegate; }
 
     // The name under which the header keeps the state of the shown column set.
     QString columnStateName() const { return m_columnStateName; }
@@ -159,6 +165,10 @@ private:
     void resizeRows(int lines, int margin);
     void restoreColumnsSetupTableView();
     void setupHeaderSections();
+    bool headerMenuEnabled() const;
+    void reselectSavedSelection();
+    QList<ColumnInformation> tableLayout() const;
+    QString viewModeName() const;
 
     ViewMode m_viewMode = Uninitialized;
     ItemInputDelegate *m_inputDelegate = nullptr;
@@ -181,4 +191,6 @@ private:
     DocumentsViewHeaderMenu *m_headerMenu = nullptr;
     bool m_columnsFitted = false;
     QTimer *m_saveTimer = nullptr;
+    std::unique_ptr<QProxyStyle> m_style;
+    std::unique_ptr<QItemEditorFactory> m_editorFactory;
 };

@@ -17,7 +17,8 @@ class ItemActionDelegate : public QObject
 {
     Q_OBJECT
 public:
-    struct LayoutOption {
+    struct LayoutOption
+    {
         // Gap at the left and at the right end of the row.
         int margin = 0;
         // Gap after each action placed from the left.
@@ -35,7 +36,8 @@ public:
         QPainter *painter, const QStyleOptionViewItem &option, const ViewAction &action) const = 0;
     // pos is relative to the item.
     virtual void actionClicked(
-        const QAbstractItemView *view, const ViewAction &action, const QPoint &pos) = 0;
+        const QAbstractItemView *view, const ViewAction &action, const QPoint &pos)
+        = 0;
     virtual bool hitTest(
         const QAbstractItemView *view, const ViewAction &action, const QPoint &pos) const;
 

@@ -24,8 +24,7 @@ void ItemInputDelegate::setEditDelegate(QAbstractItemDelegate *delegate)
     m_editDelegate = delegate;
     if (!delegate)
         return;
-    connect(delegate, &QAbstractItemDelegate::commitData, this,
-        &QAbstractItemDelegate::commitData);
+    connect(delegate, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, &ItemInputDelegate::editorClosed);
 }
 
@@ -185,8 +184,8 @@ bool ItemInputDelegate::eventFilter(QObject *object, QEvent *event)
     }
 }
 
-bool ItemInputDelegate::mouseEvent(const QAbstractItemView *view, const QModelIndex &index,
-    const QRect &rect, QMouseEvent *event)
+bool ItemInputDelegate::mouseEvent(
+    const QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QMouseEvent *event)
 {
     if (!m_actionDelegate)
         return false;
@@ -203,8 +202,8 @@ bool ItemInputDelegate::mouseEvent(const QAbstractItemView *view, const QModelIn
     return false;
 }
 
-bool ItemInputDelegate::hoverEvent(const QAbstractItemView *view, const QModelIndex &index,
-    const QRect &rect, QHoverEvent *event)
+bool ItemInputDelegate::hoverEvent(
+    const QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QHoverEvent *event)
 {
     if (!m_actionDelegate)
         return false;
@@ -281,7 +280,8 @@ void ItemInputDelegate::paint(
     }
 }
 
-QSize ItemInputDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize ItemInputDelegate::sizeHint(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);

@@ -1,21 +1,24 @@
 #include "LabelWithPixmap.h"
 
+#include "LabelWithoutContextMenu.h"
+
 #include <shared/DebugLog.h>
 #include <shared/Notification.h>
+#include <shared/Platform.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
 LabelWithPixmap::LabelWithPixmap(QWidget *parent)
     : QWidget(parent)
-    , m_textLabel(new QLabel(this))
+    , m_textLabel(new LabelWithoutContextMenu(this))
     , m_iconLabel(new QLabel(this))
     , m_layout(new QHBoxLayout(this))
 {
     m_textLabel->setObjectName(u"labelWithPixmapText"_s);
-    m_textLabel->setContextMenuPolicy(Qt::NoContextMenu);
     m_textLabel->setWordWrap(true);
     m_textLabel->setOpenExternalLinks(false);
     m_textLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -58,4 +61,20 @@ QSharedPointer<Notification> LabelWithPixmap::currentNotification() const
 QString LabelWithPixmap::text() const
 {
     return m_textLabel->text();
+}
+
+void LabelWithPixmap::setDrawTopBorderOnMac(bool draw)
+{
+    m_drawTopBorderOnMac = draw;
+    update();
+}
+
+void LabelWithPixmap::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    if (!m_drawTopBorderOnMac || Platform::stylingOperatingSystem() != Platform::Mac)
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(rect().topLeft(), rect().topRight());
 }

@@ -5,6 +5,7 @@
 #include <QSharedPointer>
 #include <QWidget>
 
+class LabelWithoutContextMenu;
 class Notification;
 class QHBoxLayout;
 class QLabel;
@@ -24,10 +25,16 @@ public:
     void dismissNotification() override;
     QSharedPointer<Notification> currentNotification() const override;
     QString text() const;
+    // The separator line along the top edge, drawn under the Mac look only.
+    void setDrawTopBorderOnMac(bool draw);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *m_textLabel;
+    LabelWithoutContextMenu *m_textLabel;
     QLabel *m_iconLabel;
     QHBoxLayout *m_layout;
     QSharedPointer<Notification> m_notification;
+    bool m_drawTopBorderOnMac = true;
 };

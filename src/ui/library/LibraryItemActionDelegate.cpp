@@ -75,7 +75,7 @@ int LibraryItemActionDelegate::actionsForIndex(const QModelIndex &index) const
         return 0;
     const int column = index.column();
     int kinds = 0;
-    for (ActionType type : {ReadAction, FavouriteAction, AddToLibraryAction}) {
+    for (ActionType type : { ReadAction, FavouriteAction, AddToLibraryAction }) {
         if (actionInColumn(type, column))
             kinds |= type;
     }
@@ -103,12 +103,12 @@ QList<ViewAction> LibraryItemActionDelegate::layoutActions(
     const QRect icon(0, 0, IconSize, IconSize);
 
     QList<ViewAction> actions;
-    const auto addIcon = [&](ActionType type, ViewAction::InteractionMode mode,
-                             const QString &toolTip) {
-        ViewAction action(icon, index, type, mode);
-        action.toolTip = toolTip;
-        actions.append(action);
-    };
+    const auto addIcon
+        = [&](ActionType type, ViewAction::InteractionMode mode, const QString &toolTip) {
+              ViewAction action(icon, index, type, mode);
+              action.toolTip = toolTip;
+              actions.append(action);
+          };
     if (kinds & ReadAction)
         addIcon(ReadAction, ViewAction::Interactive, QString());
     if (kinds & FavouriteAction)

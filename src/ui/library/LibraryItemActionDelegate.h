@@ -40,7 +40,10 @@ public:
     void setFullTextPreviewHeight(int height) { m_fullTextPreviewHeight = height; }
     int fullTextPreviewHeight() const { return m_fullTextPreviewHeight; }
     // Simple HTML per file content hash.
-    void setFullTextPreviews(const QHash<QString, QString> &previews) { m_fullTextPreviews = previews; }
+    void setFullTextPreviews(const QHash<QString, QString> &previews)
+    {
+        m_fullTextPreviews = previews;
+    }
     QHash<QString, QString> fullTextPreviews() const { return m_fullTextPreviews; }
     // Also forgets which previews showed a phrase.
     void setHighlightedPhrases(const QStringList &phrases);

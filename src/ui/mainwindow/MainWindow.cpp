@@ -612,8 +612,11 @@ void MainWindow::updateActionStates()
         input.selectedCount = int(selectedRowNumbers(selection).size());
     if (Filter *filter = m_documentsFilter ? m_documentsFilter->filterObject() : nullptr)
         input.removalType = filter->documentRemovalType();
-    MainWindowActionStates::applySelectionFlags(
-        m_actionStates, MainWindowActionStates::selectionFlags(input));
+    const MainWindowActionStates::SelectionFlags flags =
+        MainWindowActionStates::selectionFlags(input);
+    if (flags.deleteKeyEnabled)
+        m_ui->documentsView->setDeleteKeyEnabled(*flags.deleteKeyEnabled);
+    MainWindowActionStates::applySelectionFlags(m_actionStates, flags);
 }
 
 void MainWindow::setupPlatformStylingOnWidgets()
@@ -644,8 +647,7 @@ void MainWindow::setupDocumentsModelView()
     m_documentsModel = new DocumentsModel(m_unionDataStore, this);
     m_documentsFilter = new FolderDocumentsFilter(this);
     m_documentsFilter->setSourceModel(m_documentsModel);
-    m_ui->documentsView->setModel(m_documentsFilter);
-    m_ui->documentsView->setItemDelegate(new RichTextDelegate(m_ui->documentsView));
+    setupDocumentsTable();
     connect(m_ui->documentsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &MainWindow::onDocumentsViewSelectionChanged);
     // The details pane follows the selection a moment later, once however fast it moves.
@@ -653,22 +655,6 @@ void MainWindow::setupDocumentsModelView()
     m_selectionUpdateTimer->setSingleShot(true);
     m_selectionUpdateTimer->setInterval(10);
     connect(m_selectionUpdateTimer, &QTimer::timeout, this, &MainWindow::updateSelectedDocuments);
-    // Until the document table arranges its own columns it shows the usual few.
-    const QList<Document::Field> shown = { Document::FavouriteField, Document::AuthorsField,
-        Document::TitleField, Document::YearField, Document::PublicationField,
-        Document::AddedField };
-    QHeaderView *header = m_ui->documentsView->horizontalHeader();
-    for (int column = 0; column < m_documentsModel->columnCount(); ++column)
-        header->setSectionHidden(column, true);
-    for (const Document::Field field : shown) {
-        const int column = m_documentsModel->columnForField(field);
-        if (column >= 0)
-            header->setSectionHidden(column, false);
-    }
-    const int titleColumn = m_documentsModel->columnForField(Document::TitleField);
-    if (titleColumn >= 0)
-        header->resizeSection(titleColumn, 320);
-    header->setStretchLastSection(true);
 }
 
 void MainWindow::setupFoldersModelView()
@@ -1135,6 +1121,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
+    // The document table reports the key itself while deleting is possible.
+    if (watched == m_ui->documentsView)
+        return QMainWindow::eventFilter(watched, event);
     const Qt::KeyboardModifiers modifiers = key->modifiers();
     removeCurrentDocuments(
         modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier));

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <ui/dialogs/CitationStylesMenu.h>
+#include <ui/library/DocumentsView.h>
 #include <shared/Notification.h>
 
 #include <QHash>
@@ -512,6 +513,16 @@ private:
     void updateFolderMessage(Filter *filter);
     // Opens the sign-up page; a notice's link calls it by name.
     Q_INVOKABLE void showJoinQuilleryFormFromNotice();
+
+    // Table: the document table's layouts, columns and what its signals do.
+public:
+    void setDocumentsViewMode(DocumentsView::ViewMode mode);
+
+private:
+    void setupDocumentsTable();
+    // The details pane of the library tab comes into view.
+    void showDocumentDetailsPane();
+    void openDocumentFirstFile(Document::Pointer document);
 
     // Members of imports and exports.
 public:

@@ -46,8 +46,8 @@ bool readsAsRemoteId(const QString &text)
     return ok;
 }
 
-// The index of the same item in target, a proxy model over index's model (at any depth) or
-// that model itself; invalid when target does not rest on it.
+// The index of the same row in target, a proxy model over index's model (at any depth) or
+// that model itself, in column 0 of each proxy; invalid when target does not rest on it.
 QModelIndex mapUpTo(const QModelIndex &index, const QAbstractItemModel *target)
 {
     QList<const QAbstractProxyModel *> chain;
@@ -59,8 +59,15 @@ QModelIndex mapUpTo(const QModelIndex &index, const QAbstractItemModel *target)
         model = proxy->sourceModel();
     }
     QModelIndex mapped = index;
-    for (const QAbstractProxyModel *proxy : std::as_const(chain))
-        mapped = proxy->mapFromSource(mapped);
+    for (const QAbstractProxyModel *proxy : std::as_const(chain)) {
+        QModelIndex up = proxy->mapFromSource(mapped);
+        // A proxy that leaves columns out (the table's column filter) still shows the row.
+        for (int column = 0; !up.isValid() && mapped.isValid()
+             && column < mapped.model()->columnCount(mapped.parent());
+             ++column)
+            up = proxy->mapFromSource(mapped.siblingAtColumn(column));
+        mapped = up.isValid() ? up.siblingAtColumn(0) : up;
+    }
     return mapped;
 }
 

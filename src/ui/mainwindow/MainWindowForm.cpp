@@ -183,7 +183,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     topMiddleFrameLayout->addWidget(libraryNotificationBar);
     libraryViewDocumentsLayout->addWidget(topMiddleFrame);
 
-    documentsView = named(new QTableView(libraryViewDocuments), u"documentsView"_s);
+    documentsView = named(new DocumentsView(libraryViewDocuments), u"documentsView"_s);
     QSizePolicy expanding(QSizePolicy::Expanding, QSizePolicy::Expanding);
     expanding.setHorizontalStretch(1);
     documentsView->setSizePolicy(expanding);
@@ -195,9 +195,6 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     documentsView->setSelectionBehavior(QAbstractItemView::SelectRows);
     documentsView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     documentsView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    documentsView->setShowGrid(false);
-    documentsView->setSortingEnabled(true);
-    documentsView->verticalHeader()->hide();
     libraryViewDocumentsLayout->addWidget(documentsView);
     deduplicationView = named(new QTableView(libraryViewDocuments), u"deduplicationView"_s);
     deduplicationView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

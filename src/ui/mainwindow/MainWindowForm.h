@@ -1,5 +1,8 @@
 #pragma once
 
+// Complete, so that the views convert to their Qt bases where the form is used.
+#include <ui/library/DocumentsView.h>
+
 #include <QtGlobal>
 
 class FiltersView;
@@ -53,7 +56,7 @@ struct Ui_MainWindow
     QVBoxLayout *topMiddleFrameLayout = nullptr;
     QFrame *centralSearchFieldFrame = nullptr;
     NotificationBar *libraryNotificationBar = nullptr;
-    QTableView *documentsView = nullptr;
+    DocumentsView *documentsView = nullptr;
     QTableView *deduplicationView = nullptr;
     QLabel *noDocsLabel = nullptr;
     LabelWithPixmap *libraryMessage = nullptr;

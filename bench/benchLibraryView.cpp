@@ -1,0 +1,198 @@
+// Times the library view of the main window over a library database: painting the document
+// table page by page while scrolling, in the table and citation layouts, and switching the
+// sidebar from All Documents to the largest folder and back.
+
+#include "BenchUtils.h"
+
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/sync/RemoteDataStore.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/WidgetFactory.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int pagesToScroll = 60;
+
+struct Figures
+{
+    double average = 0;
+    double worst = 0;
+};
+
+// Paints the viewport into a pixmap once per page, from the top down; milliseconds per page.
+Figures paintPages(DocumentsView *view)
+{
+    QScrollBar *scrollBar = view->verticalScrollBar();
+    QPixmap pixmap(view->viewport()->size());
+    QElapsedTimer timer;
+    double total = 0;
+    double worst = 0;
+    int pages = 0;
+    scrollBar->setValue(0);
+    for (; pages < pagesToScroll; ++pages) {
+        QCoreApplication::processEvents();
+        timer.start();
+        view->viewport()->render(&pixmap);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        total += elapsed;
+        worst = std::max(worst, elapsed);
+        if (scrollBar->value() >= scrollBar->maximum())
+            break;
+        scrollBar->setValue(scrollBar->value() + scrollBar->pageStep());
+    }
+    return { pages > 0 ? total / pages : 0, worst };
+}
+
+Folder *largestFolder(const LocalDataStore &store)
+{
+    Folder *largest = nullptr;
+    const QList<Folder *> folders = store.allFolders();
+    for (Folder *folder : folders) {
+        if (!largest || folder->count() > largest->count())
+            largest = folder;
+    }
+    return largest;
+}
+
+// Selects the entry as the sidebar does and waits until the table shows it painted.
+qint64 switchTo(MainWindow *window, Filter *filter)
+{
+    DocumentsView *view = window->form()->documentsView;
+    QPixmap pixmap(view->viewport()->size());
+    QElapsedTimer timer;
+    timer.start();
+    window->selectFilter(filter);
+    QCoreApplication::processEvents();
+    view->viewport()->render(&pixmap);
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A home of its own: settings and the window's files stay out of the user's.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setOrganizationName(u"QuilleryBench"_s);
+    QApplication::setApplicationName(u"benchLibraryView"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times the main window's library view over a library."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
+        return 2;
+    }
+    BenchUtils::registerLibraryTypes();
+
+    // The library is linked in as the one the window opens without an account.
+    QDir().mkpath(Locations::dataLocation());
+    if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
+            Locations::dataLocation() + u"/online.sqlite"_s)) {
+        BenchUtils::printLine(u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+        return 1;
+    }
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost)) {
+        Settings::global()->setValue(
+            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+        probe.close();
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
+    window->resize(1400, 900);
+    QEventLoop loading;
+    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loading.exec();
+    DocumentsView *view = window->form()->documentsView;
+    BenchUtils::printLine(u"opening the window with its library (not a goal here): %1 ms, %2 rows"_s
+                              .arg(timer.elapsed())
+                              .arg(view->model()->rowCount()));
+
+    const struct
+    {
+        QString name;
+        DocumentsView::ViewMode mode;
+    } modes[] = {
+        { u"table"_s, DocumentsView::TableView },
+        { u"citations"_s, DocumentsView::CitationsView },
+    };
+    for (const auto &mode : modes) {
+        window->setDocumentsViewMode(mode.mode);
+        // The first page after a change of layout pays for the caches; take it apart.
+        paintPages(view);
+        const Figures figures = paintPages(view);
+        BenchUtils::printLine(
+            u"scrolling the %1 layout page by page (%2 rows a page): %3 ms a page on average, "
+            "%4 ms at most (goal 16 ms)"_s.arg(mode.name)
+                .arg(view->viewport()->height() / std::max(1, view->rowHeight(0)))
+                .arg(figures.average, 0, 'f', 2)
+                .arg(figures.worst, 0, 'f', 2));
+    }
+    window->setDocumentsViewMode(DocumentsView::TableView);
+
+    auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
+    Folder *folder = store ? largestFolder(*store) : nullptr;
+    Filter *allDocuments = window->dataStore()->libraryGroup()->allDocumentsFilter();
+    if (!folder) {
+        BenchUtils::printLine(u"the library has no folders: no switching timed"_s);
+    } else {
+        for (int round = 0; round < 3; ++round) {
+            const qint64 toFolder = switchTo(window, folder);
+            const int folderRows = view->model()->rowCount();
+            const qint64 back = switchTo(window, allDocuments);
+            BenchUtils::printLine(
+                u"sidebar: All Documents -> \"%1\" (%2 rows) %3 ms, back (%4 rows) %5 ms "
+                "(goal 300 ms each)"_s.arg(folder->name())
+                    .arg(folderRows)
+                    .arg(toFolder)
+                    .arg(view->model()->rowCount())
+                    .arg(back));
+        }
+    }
+    BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
+    // The window deletes itself once closed; its store closes with it.
+    window->close();
+    while (window)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return 0;
+}

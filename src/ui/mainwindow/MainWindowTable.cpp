@@ -1,0 +1,80 @@
+#include "MainWindow.h"
+
+#include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
+
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/library/LibraryItemActionDelegate.h>
+
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/records/DocumentFile.h>
+
+#include <QAction>
+
+using namespace Qt::StringLiterals;
+
+void MainWindow::setupDocumentsTable()
+{
+    DocumentsView *view = m_ui->documentsView;
+    view->setModel(m_documentsFilter);
+    view->setColumns(DocumentsView::CitationsView,
+        { Document::FavouriteField, Document::ReadField, Document::AttachmentIconField,
+            Document::CitationField, Document::AddedFieldShort },
+        Document::CitationField);
+    view->setColumns(DocumentsView::SearchView,
+        { Document::FavouriteField, Document::ReadField, Document::AttachmentIconField,
+            Document::SearchResultField },
+        Document::SearchResultField);
+    view->setColumns(DocumentsView::TableView,
+        { Document::FavouriteField, Document::ReadField, Document::AttachmentIconField,
+            Document::AuthorsField, Document::TitleField, Document::YearField,
+            Document::PublicationField, Document::AddedField },
+        Document::AuthorsField);
+    for (const auto mode :
+        { DocumentsView::CitationsView, DocumentsView::SearchView, DocumentsView::TableView }) {
+        view->setActionColumn(
+            mode, LibraryItemActionDelegate::FavouriteAction, Document::FavouriteField);
+        view->setActionColumn(mode, LibraryItemActionDelegate::ReadAction, Document::ReadField);
+        view->setActionColumn(
+            mode, LibraryItemActionDelegate::OpenFileAction, Document::AttachmentIconField);
+        view->setActionColumn(
+            mode, LibraryItemActionDelegate::FileIconAction, Document::AttachmentIconField);
+        view->setActionColumn(
+            mode, LibraryItemActionDelegate::AddToLibraryAction, Document::PresentInLibraryField);
+    }
+    view->setReadOnlyHiddenColumns({ Document::FavouriteField, Document::ReadField });
+    setDocumentsViewMode(DocumentsView::TableView);
+
+    connect(view, &DocumentsView::showDocumentEditor, this, &MainWindow::showDocumentDetailsPane);
+    connect(view, &DocumentsView::showTagsAndRichNoteEditor, this,
+        &MainWindow::showDocumentDetailsPane);
+    connect(view, &DocumentsView::openFile, this, &MainWindow::openDocumentFirstFile);
+    connect(view, &DocumentsView::deleteKeyPressed, this, &MainWindow::removeCurrentDocuments);
+    connect(m_ui->actionViewAsTable, &QAction::triggered, this,
+        [this] { setDocumentsViewMode(DocumentsView::TableView); });
+    connect(m_ui->actionViewAsCitations, &QAction::triggered, this,
+        [this] { setDocumentsViewMode(DocumentsView::CitationsView); });
+}
+
+void MainWindow::setDocumentsViewMode(DocumentsView::ViewMode mode)
+{
+    m_ui->actionViewAsTable->setChecked(mode == DocumentsView::TableView);
+    m_ui->actionViewAsCitations->setChecked(mode == DocumentsView::CitationsView);
+    m_ui->documentsView->setViewMode(mode);
+}
+
+void MainWindow::showDocumentDetailsPane()
+{
+    // The details pane has one page for now: the editor and the notes both live on it.
+    const SplitterToggle *splitter = m_tabViewController->currentSplitter();
+    if (splitter && !splitter->isCollapsablePaneVisible())
+        showHidePane();
+}
+
+void MainWindow::openDocumentFirstFile(Document::Pointer document)
+{
+    if (!document || document->files().isEmpty())
+        return;
+    openViewerTab(document->files().constFirst(), document);
+}

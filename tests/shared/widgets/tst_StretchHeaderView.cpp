@@ -1,0 +1,149 @@
+#include <shared/widgets/StretchHeaderView.h>
+
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using Header = Quillery::StretchHeaderView;
+
+namespace {
+
+// A shown table of four columns: an icon column of fixed width and three interactive ones.
+struct Fixture
+{
+    Fixture()
+        : model(2, 4)
+    {
+        header = new Header(Qt::Horizontal, &view);
+        header->setMainAbstractItemView(&view);
+        header->setMinimumSectionSize(10);
+        view.setHorizontalHeader(header);
+        view.setModel(&model);
+        view.resize(640, 200);
+        view.show();
+        header->setSectionResizeMode(0, QHeaderView::Fixed);
+        header->resizeSection(0, 24);
+    }
+
+    int interactiveWidth() const
+    {
+        return header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
+    }
+
+    QTableView view;
+    QStandardItemModel model;
+    Header *header = nullptr;
+};
+
+} // namespace
+
+class TestStretchHeaderView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void fittingSharesByFactors();
+    void fittingKeepsMinimums();
+    void userCannotGoBelowMinimum();
+    void namedStates();
+    void dynamicResizeKeepsProportions();
+};
+
+void TestStretchHeaderView::fittingSharesByFactors()
+{
+    Fixture fixture;
+    fixture.header->setStretchFactor(1, 1);
+    fixture.header->setStretchFactor(2, 3);
+    // Section 3 has no factor and counts as 1.
+    fixture.header->smartResizeColumns();
+    const int available = fixture.view.viewport()->width() - 24;
+    QCOMPARE(fixture.interactiveWidth(), available);
+    QCOMPARE(fixture.header->sectionSize(0), 24);
+    QVERIFY(qAbs(fixture.header->sectionSize(2) - 3 * fixture.header->sectionSize(1)) <= 3);
+    QVERIFY(qAbs(fixture.header->sectionSize(3) - fixture.header->sectionSize(1)) <= 2);
+}
+
+void TestStretchHeaderView::fittingKeepsMinimums()
+{
+    Fixture fixture;
+    fixture.header->setStretchFactor(1, 1);
+    fixture.header->setStretchFactor(2, 10);
+    fixture.header->setStretchFactor(3, 10);
+    fixture.header->setMinimumSectionSize(1, 250);
+    fixture.header->smartResizeColumns();
+    QCOMPARE(fixture.header->sectionSize(1), 250);
+    QCOMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
+    QVERIFY(qAbs(fixture.header->sectionSize(2) - fixture.header->sectionSize(3)) <= 1);
+
+    // Too little room for all minimums: each keeps its own.
+    fixture.header->setMinimumSectionSize(2, 500);
+    fixture.header->smartResizeColumns();
+    QCOMPARE(fixture.header->sectionSize(1), 250);
+    QCOMPARE(fixture.header->sectionSize(2), 500);
+}
+
+void TestStretchHeaderView::userCannotGoBelowMinimum()
+{
+    Fixture fixture;
+    fixture.header->setMinimumSectionSize(2, 120);
+    QVERIFY(fixture.header->sectionSize(2) >= 120);
+    fixture.header->resizeSection(2, 40);
+    QCOMPARE(fixture.header->sectionSize(2), 120);
+    fixture.header->resizeSection(2, 160);
+    QCOMPARE(fixture.header->sectionSize(2), 160);
+    // A fixed section is not held back by a minimum.
+    fixture.header->setMinimumSectionSize(0, 100);
+    fixture.header->resizeSection(0, 24);
+    QCOMPARE(fixture.header->sectionSize(0), 24);
+}
+
+void TestStretchHeaderView::namedStates()
+{
+    Fixture fixture;
+    Header *header = fixture.header;
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(2, Qt::DescendingOrder);
+    header->resizeSection(1, 111);
+    header->setStretchFactor(3, 4);
+    header->moveSection(3, 1);
+    header->saveState(u"four"_s);
+
+    header->moveSection(1, 3);
+    header->resizeSection(1, 50);
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+    header->setStretchFactor(3, 1);
+
+    QCOMPARE(header->restoreState(u"unknown"_s), Header::RestoreFlags(Header::NothingRestored));
+    const Header::RestoreFlags restored = header->restoreState(u"four"_s);
+    QVERIFY(restored.testFlag(Header::SectionSizesRestored));
+    QVERIFY(restored.testFlag(Header::SortIndicatorRestored));
+    QCOMPARE(header->sectionSize(1), 111);
+    QCOMPARE(header->logicalIndex(1), 3);
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(header->stretchFactor(3), 4.0);
+
+    // A state of another column count does not fit.
+    fixture.model.setColumnCount(5);
+    QCOMPARE(header->restoreState(u"four"_s), Header::RestoreFlags(Header::NothingRestored));
+}
+
+void TestStretchHeaderView::dynamicResizeKeepsProportions()
+{
+    Fixture fixture;
+    Header *header = fixture.header;
+    header->setDynamicResize(true);
+    header->resizeSection(1, 100);
+    header->resizeSection(2, 300);
+    header->resizeSection(3, 100);
+    fixture.view.resize(1200, 200);
+    QTRY_COMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
+    QVERIFY(qAbs(header->sectionSize(2) - 3 * header->sectionSize(1)) <= 3);
+    QCOMPARE(header->sectionSize(0), 24);
+}
+
+QTEST_MAIN(TestStretchHeaderView)
+#include "tst_StretchHeaderView.moc"
