@@ -82,10 +82,13 @@ QModelIndex findBreadthFirst(
     return {};
 }
 
+// The entry of a one-item selection. The range is read, not its indexes: those leave out
+// rows that cannot be selected, and a spacer must still be recognised to be refused.
 Filter *singleFilter(const QItemSelection &selection)
 {
-    const QModelIndexList indexes = selection.indexes();
-    return indexes.size() == 1 ? FiltersModel::filter(indexes.first()) : nullptr;
+    if (selection.size() != 1 || selection.first().topLeft() != selection.first().bottomRight())
+        return nullptr;
+    return FiltersModel::filter(selection.first().topLeft());
 }
 
 } // namespace
@@ -211,8 +214,9 @@ void FolderPresenter::onFoldersViewSelectionChanged(
         return;
     }
 
-    m_header->setVisible(true);
-    if (m_header->optionsChanged()) {
+    if (m_header)
+        m_header->setVisible(true);
+    if (m_header && m_header->optionsChanged()) {
         m_pendingChange = true;
         m_pendingSelection = selected;
         {
@@ -254,14 +258,16 @@ void FolderPresenter::onFoldersViewSelectionChanged(
     m_documentsFilter->setFilterObject(filter);
     if (isOrBelow<RecentlyAddedFilter>(filter) && m_documentsView)
         m_documentsView->sortByDateAdded();
-    m_header->setVisible(!filter->hideHeaderView());
+    if (m_header)
+        m_header->setVisible(!filter->hideHeaderView());
 
     if (previous)
         disconnect(previous, &Filter::viewsChanged, this, &FolderPresenter::filterViewsChanged);
     connect(filter, &Filter::viewsChanged, this, &FolderPresenter::filterViewsChanged,
         Qt::UniqueConnection);
 
-    m_header->setFilter(filter);
+    if (m_header)
+        m_header->setFilter(filter);
     if (m_searchPresenter)
         m_searchPresenter->setFilter(filter);
     if (m_viewsController)
@@ -306,7 +312,7 @@ void FolderPresenter::selectAllDocuments()
     });
     if (!index.isValid())
         return;
-    m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_view->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
@@ -410,8 +416,8 @@ void FolderPresenter::folderContextMenuRequested(const QPoint &position)
     Filter *current = currentFilter();
     if (m_editSettingsAction) {
         m_editSettingsAction->setText(
-            m_header->settingsVisible() ? tr("Hide Settings") : tr("Edit Settings"));
-        m_editSettingsAction->setEnabled(m_header->filterHasSettings(current));
+            m_header && m_header->settingsVisible() ? tr("Hide Settings") : tr("Edit Settings"));
+        m_editSettingsAction->setEnabled(m_header && m_header->filterHasSettings(current));
         m_editSettingsAction->setVisible(!isOrBelow<DeletedFilter>(current));
     }
     auto *view = qobject_cast<QAbstractItemView *>(sender());
@@ -481,7 +487,8 @@ void FolderPresenter::editCreateCollection(DocumentGroupType type)
     m_view->scrollTo(index, QAbstractItemView::EnsureVisible);
     m_view->setCurrentIndex(index);
     if (type == GroupCollection) {
-        if (!(m_header->settingsVisible() && m_header->currentAction() == GroupCreationPage))
+        if (m_header
+            && !(m_header->settingsVisible() && m_header->currentAction() == GroupCreationPage))
             m_header->createGroup();
     } else if (index.isValid()) {
         m_view->edit(index);
@@ -626,7 +633,8 @@ void FolderPresenter::removeCurrentFilter()
     if (!current)
         return;
     if (qobject_cast<SharedGroup *>(current)) {
-        m_header->deleteCurrentSharedGroup();
+        if (m_header)
+            m_header->deleteCurrentSharedGroup();
         return;
     }
     if (!confirm(tr("Remove Folder"),
@@ -634,9 +642,13 @@ void FolderPresenter::removeCurrentFilter()
                 .arg(current->data(Qt::DisplayRole).toString()))) {
         return;
     }
-    m_header->dismissAndHide();
+    if (m_header)
+        m_header->dismissAndHide();
 
-    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
+    // The next selection is chosen before the row goes. The current index moves with it: left
+    // on the removed row, the view would select a neighbour of its own choosing.
+    QItemSelectionModel *selection = m_view->selectionModel();
+    const QModelIndexList selected = selection->selectedIndexes();
     if (!selected.isEmpty()) {
         const QModelIndex first = selected.first();
         const QModelIndex next = first.sibling(first.row() + 1, first.column());
@@ -645,7 +657,9 @@ void FolderPresenter::removeCurrentFilter()
             if (!nextFilter || qobject_cast<TemplateFilter *>(nextFilter))
                 selectAllDocuments();
             else
-                m_view->selectionModel()->select(next, QItemSelectionModel::ClearAndSelect);
+                selection->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        } else {
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         }
     }
 
@@ -656,8 +670,9 @@ void FolderPresenter::removeCurrentFilter()
 
 void FolderPresenter::openCloseEditSettings()
 {
-    const int page = m_header->currentAction();
-    if (m_header->settingsVisible() && (page == CollectionSettingsPage || page == GroupDeletionPage))
+    const int page = m_header ? m_header->currentAction() : 0;
+    if (m_header && m_header->settingsVisible()
+        && (page == CollectionSettingsPage || page == GroupDeletionPage))
         Q_EMIT closeSyncSettings();
     else
         Q_EMIT openSyncSettings();
@@ -690,6 +705,6 @@ void FolderPresenter::notifyPermissionsChanged()
 void FolderPresenter::filterViewsChanged()
 {
     const Filter *current = currentFilter();
-    if (current)
+    if (current && m_header)
         m_header->setVisible(!current->hideHeaderView());
 }

@@ -30,7 +30,8 @@ class SearchFilterPresenter;
 // which header and views appear and how the table is sorted; it keeps the context menu's
 // actions right for the selected entry, creates, renames and removes folders, starts the
 // creation of groups, confirms drops onto My Publications and remembers the selected entry
-// across runs. It owns none of the objects it is given.
+// across runs. It owns none of the objects it is given; the group header, the document table,
+// the search presenter and the views controller may be null where a host has none.
 class FolderPresenter : public QObject
 {
     Q_OBJECT
