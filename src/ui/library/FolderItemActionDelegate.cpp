@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -189,15 +190,24 @@ void FolderItemActionDelegate::paint(
         painter->drawPixmap(
             action.rect, QPixmap(u":/icons/16x16/actions/exclamation.png"_s));
         break;
-    case BranchAction:
+    case BranchAction: {
+        // The arrow's direction is the tree's state, which the item's option need not carry.
+        QStyle::State state = option.state | QStyle::State_Children;
+        const auto *tree = qobject_cast<const QTreeView *>(option.widget);
+        if (tree && tree->isExpanded(action.index))
+            state |= QStyle::State_Open;
+        else if (tree)
+            state &= ~QStyle::State_Open;
         if (macLook()) {
-            Quillery::MacStyle::drawTreeViewBranch(painter, action.rect, option.state);
+            Quillery::MacStyle::drawTreeViewBranch(painter, action.rect, state);
         } else {
             QStyleOptionViewItem branch(option);
             branch.rect = action.rect;
+            branch.state = state;
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter);
         }
         break;
+    }
     default:
         break;
     }

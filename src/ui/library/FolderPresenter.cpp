@@ -511,22 +511,24 @@ void FolderPresenter::addSharedGroup()
 
 Filter *FolderPresenter::newSubFolder(Filter *parent)
 {
-    DataStore *store = nullptr;
+    DataStore *transactionStore = nullptr;
+    DataStore *folderStore = nullptr;
     if (auto *folder = qobject_cast<Folder *>(parent)) {
         const Group *group = folder->ascendToGroup();
-        store = group ? group->dataStore() : folder->dataStore();
-        if (!store)
-            store = folder->dataStore();
+        transactionStore = group ? group->dataStore() : nullptr;
+        folderStore = folder->dataStore();
     } else if (auto *group = qobject_cast<Group *>(parent)) {
-        store = group->dataStore();
+        transactionStore = group->dataStore();
+        folderStore = group->dataStore();
     } else {
         return nullptr;
     }
     Folder *created = nullptr;
     {
-        const DataStore::Transaction transaction(store);
-        // Owned by the data store, as the folders it loads are.
-        created = new Folder(tr("New Folder"), parent, store, store);
+        const DataStore::Transaction transaction(transactionStore);
+        // Owned by the data store, as the folders it loads are; by this presenter without one.
+        QObject *owner = folderStore ? static_cast<QObject *>(folderStore) : this;
+        created = new Folder(tr("New Folder"), parent, owner, folderStore);
     }
     const QModelIndex index = selectFilter(created);
     if (index.isValid())

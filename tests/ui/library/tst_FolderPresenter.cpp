@@ -153,6 +153,7 @@ private Q_SLOTS:
     void restoredAfterRestart();
     void newFolderNamedInPlace();
     void duplicateNameAsksAgain();
+    void newFolderInsideSelectedFolder();
     void deleteKey_data();
     void deleteKey();
     void removalChoosesNextSelection_data();
@@ -333,6 +334,19 @@ void tst_FolderPresenter::duplicateNameAsksAgain()
     Q_EMIT sidebar.model->newFilterRequested(&sidebar.library, u"BETA"_s);
     QCOMPARE(sidebar.asked.size(), 1);
     QCOMPARE(sidebar.library.childFilters().size(), before);
+}
+
+// "New Folder" on a folder makes a subfolder and opens its name for typing.
+void tst_FolderPresenter::newFolderInsideSelectedFolder()
+{
+    Sidebar sidebar;
+    sidebar.select(sidebar.alpha);
+    sidebar.newFolder->trigger();
+    Filter *created = sidebar.presenter->currentFilter();
+    QVERIFY(created && created != sidebar.alpha);
+    QCOMPARE(created->parentFilter(), sidebar.alpha);
+    QCOMPARE(created->data(Qt::EditRole).toString(), u"New Folder"_s);
+    QTRY_VERIFY(sidebar.view->findChild<FilterNameEdit *>());
 }
 
 void tst_FolderPresenter::deleteKey_data()
