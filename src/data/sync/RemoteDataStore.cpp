@@ -27,6 +27,20 @@ void RemoteDataStore::syncAll()
     LOG_VERBOSE << "no synchronisation with the web service in this build";
 }
 
+void RemoteDataStore::syncGroups()
+{
+    // Nothing to fetch in this build: the run ends at once, so that whoever waits for its end
+    // goes on.
+    LOG_VERBOSE << "no group synchronisation with the web service in this build";
+    Q_EMIT synchronising(true, nullptr);
+    Q_EMIT synchronising(false, nullptr);
+}
+
+void RemoteDataStore::cancelSynchronization()
+{
+    // No run is ever under way (isSyncing() is false), so there is nothing to stop.
+}
+
 namespace {
 
 bool hasSyncTables(const QString &path)

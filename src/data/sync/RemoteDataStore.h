@@ -40,6 +40,8 @@ public:
     bool isAccountKeyValid() const { return m_accountKeyValid; }
     void setAccountKeyValid(bool valid) { m_accountKeyValid = valid; }
     PolicyLimits policyLimits() const { return m_policyLimits; }
+    // Whether a synchronisation runs; never in this build.
+    bool isSyncing() const { return false; }
 
     // Renames the library of fromKey to toKey when toKey has none yet and fromKey's was never
     // synchronised, so a library started before signing in goes with the account. Returns
@@ -50,6 +52,10 @@ public:
 public Q_SLOTS:
     // Starts a full synchronisation; nothing while one runs.
     void syncAll();
+    // Synchronises the groups only; ends, like every run, with synchronising(false, ...).
+    void syncGroups();
+    // Stops the running synchronisation, which then ends with synchronising(false, ...).
+    void cancelSynchronization();
 
 Q_SIGNALS:
     void policyLimitsChanged(PolicyLimits limits);

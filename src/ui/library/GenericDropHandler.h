@@ -1,12 +1,14 @@
 #pragma once
 
+#include <ui/web/ViewDropHandler.h>
+
 #include <QObject>
 
 class QDropEvent;
 
 // Decides what a drop onto a view means, apart from the view that receives it. A view asks
 // canHandle() when a drag enters and handle() when it is dropped; it accepts only Handled.
-class GenericDropHandler : public QObject
+class GenericDropHandler : public QObject, public ViewDropHandler
 {
     Q_OBJECT
 public:
@@ -16,6 +18,10 @@ public:
     GenericDropHandler(const Result &result, QObject *parent);
 
     Result result() const { return m_result; }
+
+    // What web views ask: only Handled lets a drag in or takes a drop.
+    bool acceptsDrag(QDropEvent *event) const final { return canHandle(event) == Handled; }
+    bool takeDrop(QDropEvent *event) const final { return handle(event) == Handled; }
 
 public Q_SLOTS:
     virtual Result canHandle(QDropEvent *event) const = 0;

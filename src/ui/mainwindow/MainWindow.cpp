@@ -38,6 +38,7 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/DocumentsViewUtils.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/InactivityDetector.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
@@ -317,8 +318,6 @@ void MainWindow::connectActions()
     setupFolderContextMenu();
     connect(m_ui->documentsView, &QWidget::customContextMenuRequested, this,
         &MainWindow::documentContextMenuRequested);
-    connect(m_ui->foldersView, &QWidget::customContextMenuRequested, this,
-        &MainWindow::folderContextMenuRequested);
 }
 
 void MainWindow::setupEditMenu()
@@ -442,16 +441,19 @@ void MainWindow::setupDocumentContextMenu()
     m_emptyAreaMenu->setObjectName(u"emptyAreaMenu"_s);
 }
 
-// Renaming a collection and creating a folder need the sidebar's own editing, which the
-// window does not have yet; related documents need recommendations.
+// The sidebar presenter keeps the rename, remove and edit-settings entries right for the entry.
 void MainWindow::setupFolderContextMenu()
 {
     m_folderContextMenu = new QMenu(this);
     m_folderContextMenu->setObjectName(u"folderContextMenu"_s);
+    m_folderContextMenu->addAction(m_actions.value(ActionFactory::Recommend));
+    m_folderContextMenu->addSeparator();
+    m_folderContextMenu->addAction(m_actions.value(ActionFactory::RenameFolder));
     m_folderContextMenu->addAction(m_actions.value(ActionFactory::RemoveCollection));
     m_folderContextMenu->addSeparator();
     m_folderContextMenu->addAction(m_actions.value(ActionFactory::EditSettings));
     m_folderContextMenu->addSeparator();
+    m_folderContextMenu->addAction(m_actions.value(ActionFactory::NewFolder));
     m_folderContextMenu->addAction(m_actions.value(ActionFactory::NewGroup));
     m_folderContextMenu->addAction(m_actions.value(ActionFactory::EmptyTrash));
 }
@@ -505,12 +507,6 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
     for (QAction *entry : m_documentContextMenu->actions())
         entry->setData(QVariant::fromValue(document));
     m_documentContextMenu->popup(view->viewport()->mapToGlobal(pos));
-}
-
-void MainWindow::folderContextMenuRequested(const QPoint &pos)
-{
-    if (m_ui->foldersView->indexAt(pos).isValid())
-        m_folderContextMenu->popup(m_ui->foldersView->viewport()->mapToGlobal(pos));
 }
 
 void MainWindow::openContextFolder()
@@ -646,21 +642,7 @@ void MainWindow::setupFoldersModelView()
 {
     m_copyMovePolicy = std::make_unique<DocumentCopyMovePolicy>(m_undoStack);
     m_filtersModel = new FiltersModel(m_unionDataStore, m_copyMovePolicy.get(), this);
-    m_folderSortModel = new FolderSortModel(this);
-    m_folderSortModel->setSourceModel(m_filtersModel);
-    m_ui->foldersView->setModel(m_folderSortModel);
-    // The sidebar's headings are rich text; entries with work running on them are marked.
-    m_folderItemDelegate = new FolderItemActionDelegate(m_ui->foldersView);
-    m_ui->foldersView->setItemDelegate(m_folderItemDelegate);
-    connect(m_folderItemDelegate, &FolderItemActionDelegate::activityChanged,
-        m_ui->foldersView->viewport(), qOverload<>(&QWidget::update));
-    connect(m_ui->foldersView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &MainWindow::onFilterSelected);
-    connect(m_folderSortModel, &QAbstractItemModel::rowsInserted, m_ui->foldersView,
-        &QTreeView::expandAll);
-    // An entry that stops being omitted must reach the sidebar, and one that starts must leave.
-    connect(m_filtersModel, &FiltersModel::filterVisibilityChanged, m_folderSortModel,
-        &FolderSortModel::invalidate);
+    setupSidebar();
 }
 
 void MainWindow::openRemoteDataStore(const Account &account)
@@ -684,7 +666,7 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_libraryLoaded = true;
     m_inactivityDetector->setEventLog(eventLog());
     m_controller->datastoreChanged();
-    selectAllDocuments();
+    restoreSidebarSelection();
     updateViewStatus();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table";
     connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
@@ -798,57 +780,9 @@ void MainWindow::setServiceScheduler(ServiceScheduler *scheduler)
     m_serviceScheduler.reset(scheduler);
 }
 
-void MainWindow::onFilterSelected(const QItemSelection &selected)
-{
-    if (selected.indexes().isEmpty())
-        return;
-    const QModelIndex index = m_folderSortModel->mapToSource(selected.indexes().first());
-    Filter *filter = FiltersModel::filter(index);
-    if (!filter)
-        return;
-    m_documentsFilter->setFilterObject(filter);
-    updateActionStates();
-    updateViewStatus();
-    // Only the trash deletes documents for good.
-    const bool trash = filter->documentRemovalType() == 3;
-    const bool webPage = qobject_cast<const WebViewFilter *>(filter) != nullptr;
-    if (m_viewMode != ViewerMode)
-        setViewMode(webPage ? WebViewMode : trash ? TrashMode : LibraryMode);
-    m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState,
-        !webPage && !trash && !qobject_cast<const TemplateFilter *>(filter));
-    const Group *group = filter->ascendToGroup();
-    m_actionStates.setStateEnabled(
-        ActionStateManager::WritableGroupState, group && !group->isReadOnly());
-    updateFolderMessage(filter);
-
-    // Usage: whether the entry lies in the personal library or in a shared group.
-    bool inLibrary = false;
-    for (const Filter *entry = filter; entry; entry = entry->parentFilter()) {
-        if (qobject_cast<const LibraryGroup *>(entry)) {
-            inLibrary = true;
-            break;
-        }
-    }
-    EventUtils::recordChangeFolderGroup(
-        eventLog(), !inLibrary, 0, filter->data(0).toString());
-}
-
 void MainWindow::selectAllDocuments()
 {
     selectFilter(m_filtersModel->allDocumentsFilter());
-}
-
-bool MainWindow::selectFilter(Filter *filter)
-{
-    if (!filter)
-        return false;
-    const QModelIndex index = m_folderSortModel->mapFromSource(m_filtersModel->index(filter));
-    if (!index.isValid())
-        return false;
-    m_ui->foldersView->expandAll();
-    m_ui->foldersView->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect);
-    return true;
 }
 
 bool MainWindow::highlightAndScrollTo(const QList<Document::Pointer> &documents)
@@ -1036,6 +970,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_propertiesContextMapper->saveChanges();
     m_jobTracker->cancelJobs();
     saveWindowState();
+    saveSidebarSelection();
     QMainWindow::closeEvent(event);
 }
 

@@ -33,11 +33,15 @@ class DocumentsModel;
 class EventLog;
 class Filter;
 class FiltersModel;
+class FiltersViewEditDelegate;
 class FolderItemActionDelegate;
+class FolderPresenter;
 class FolderManagerImport;
 class FolderDocumentsFilter;
 class FolderSortModel;
 class HttpServerController;
+class ItemInputDelegate;
+class RichTextDelegate;
 class InactivityDetector;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
@@ -53,6 +57,7 @@ class QTimer;
 class QUndoStack;
 class RemoteDataStore;
 class SearchField;
+class SearchFilterPresenter;
 class ServiceScheduler;
 class UnionDataStore;
 class WidgetFactory;
@@ -124,6 +129,7 @@ public:
     FolderDocumentsFilter *documentsFilter() const { return m_documentsFilter; }
     FiltersModel *filtersModel() const { return m_filtersModel; }
     FolderItemActionDelegate *folderItemDelegate() const { return m_folderItemDelegate; }
+    FolderPresenter *folderPresenter() const { return m_folderPresenter; }
     Ui_MainWindow *form() const { return m_ui.get(); }
     ActionStateManager &actionStateManager() { return m_actionStates; }
     // The window's instance of a named command.
@@ -210,7 +216,6 @@ public Q_SLOTS:
     void markContextDocumentsAsNotNeedsReview();
     // Shows the context menu of the document list for a click at pos in its viewport.
     void documentContextMenuRequested(const QPoint &pos);
-    void folderContextMenuRequested(const QPoint &pos);
     // Shows every local file of the selected documents in the desktop's file browser.
     void openContextFolder();
 
@@ -422,7 +427,7 @@ private:
     void configure();
     void loadSettings();
     void saveWindowState();
-    void onFilterSelected(const QItemSelection &selected);
+    void onFilterSelected(Filter *filter);
     void selectAllDocuments();
     bool ask(const Question &question);
     static QList<Document::Pointer> documentsOf(const QAbstractItemView *view);
@@ -451,6 +456,18 @@ private:
     FiltersModel *m_filtersModel = nullptr;
     FolderSortModel *m_folderSortModel = nullptr;
     FolderItemActionDelegate *m_folderItemDelegate = nullptr;
+
+    // Sidebar: the tree's delegates and presenter (MainWindowSidebar.cpp).
+    void setupSidebar();
+    void setupSidebarPresenter();
+    // The remembered entry once the library is read; All Documents without one.
+    void restoreSidebarSelection();
+    void saveSidebarSelection();
+    FolderPresenter *m_folderPresenter = nullptr;
+    SearchFilterPresenter *m_searchFilterPresenter = nullptr;
+    RichTextDelegate *m_folderRenderDelegate = nullptr;
+    FiltersViewEditDelegate *m_folderEditDelegate = nullptr;
+    ItemInputDelegate *m_folderInputDelegate = nullptr;
     std::unique_ptr<DocumentCopyMovePolicy> m_copyMovePolicy;
     ImportExportDialogProvider *m_importExportProvider = nullptr;
     std::unique_ptr<ServiceScheduler> m_serviceScheduler;

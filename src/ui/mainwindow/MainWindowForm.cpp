@@ -3,6 +3,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/MainTabBar.h>
 
 #include <QAbstractItemView>
@@ -127,7 +128,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
     leftPaneSplitter = named(new QSplitter(Qt::Horizontal, libraryTab), u"leftPaneSplitter"_s);
     verticalSplitter = named(new QSplitter(Qt::Vertical, leftPaneSplitter), u"verticalSplitter"_s);
-    foldersView = named(new QTreeView(verticalSplitter), u"foldersView"_s);
+    foldersView = named(new FiltersView(verticalSplitter), u"foldersView"_s);
     foldersView->setContextMenuPolicy(Qt::CustomContextMenu);
     foldersView->setDragDropMode(QAbstractItemView::DragDrop);
     foldersView->setHeaderHidden(true);

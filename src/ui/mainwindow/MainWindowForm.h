@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+class FiltersView;
 class LabelWithPixmap;
 class NotificationBar;
 class MainTabBar;
@@ -38,7 +39,7 @@ struct Ui_MainWindow
     QHBoxLayout *horizontalLayout = nullptr;
     QSplitter *leftPaneSplitter = nullptr;
     QSplitter *verticalSplitter = nullptr;
-    QTreeView *foldersView = nullptr;
+    FiltersView *foldersView = nullptr;
     QStackedWidget *filterOrQuickshare = nullptr;
     QStackedWidget *libraryTabStack = nullptr;
     QWidget *layoutWidget = nullptr;

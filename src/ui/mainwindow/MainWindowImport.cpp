@@ -26,6 +26,7 @@
 #include <importExport/ImportJobCollection.h>
 #include <importExport/ImportPlugin.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/ImportDropHandler.h>
 
@@ -386,7 +387,12 @@ void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
         batch, &JobsBatchTracker::finished, this, [this, batch] { batchTrackerFinished(batch); });
     connect(batch, qOverload<int, int>(&JobsBatchTracker::progress), this,
         &MainWindow::batchTrackerProgress);
+    // Each batch clears its own busy mark: another import into the entry keeps it busy.
     m_folderItemDelegate->incrementActivityIndicator(filter);
+    connect(batch, &JobsBatchTracker::finished, this, [this, busy = QPointer<Filter>(filter)] {
+        if (busy)
+            m_folderItemDelegate->decrementActivityIndicator(busy);
+    });
 
     // Nothing is imported into the trash or into an entry that only groups others.
     Filter *target = filter;
@@ -415,7 +421,6 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
 
 void MainWindow::allImportJobsFinished()
 {
-    m_folderItemDelegate->decrementAllActivityIndicators();
     if (m_importCounter == 1)
         statusBar()->showMessage(tr("1 file successfully imported"), 0);
     else if (m_importCounter > 1)

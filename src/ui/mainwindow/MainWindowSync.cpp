@@ -17,6 +17,7 @@
 #include <ui/dialogs/ErrorDialog.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/ResetApplication.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 
 #include <shared/DebugLog.h>

@@ -27,9 +27,10 @@ inline bool reserveHttpServerPort()
     return true;
 }
 
-// Each test starts from an empty data directory: a new library.
+// Each test starts from an empty data directory: a new library, with no remembered sidebar entry.
 inline void emptyDataLocation()
 {
+    Settings::global()->remove(Settings::View_SelectedFolder);
     QDir(Locations::dataLocation()).removeRecursively();
     QDir().mkpath(Locations::dataLocation());
 }

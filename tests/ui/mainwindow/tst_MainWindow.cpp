@@ -28,6 +28,8 @@
 #include <ui/library/MainTabBar.h>
 #include <ui/library/MainToolBar.h>
 #include <ui/library/ToolBarActionWidget.h>
+#include <ui/library/FiltersView.h>
+#include <ui/library/FolderPresenter.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -37,6 +39,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHoverEvent>
+#include <QHeaderView>
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
@@ -176,6 +179,7 @@ private Q_SLOTS:
     void cleanup();
     void showsTheLibraryInItsViews();
     void selectingSidebarEntriesFiltersTheTable();
+    void recentlyAddedSortsAndSelectionOutlivesTheWindow();
     void addedDocumentsAppearInTheTable();
     void everyActionHasAnObjectName();
     void deleteKeyActsByEntryAndModifiers_data();
@@ -272,6 +276,33 @@ void TestMainWindow::showsTheLibraryInItsViews()
     window->resize(1000, 640);
     QTest::qWait(50);
     window->grab().save(QCoreApplication::applicationDirPath() + u"/mainwindow.png"_s);
+}
+
+// Recently Added sorts the table by date added; the selected entry is there again after a
+// restart.
+void TestMainWindow::recentlyAddedSortsAndSelectionOutlivesTheWindow()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    DocumentsView *table = form->documentsView;
+    const int titleColumn = table->fieldColumn(Document::TitleField);
+    QVERIFY(titleColumn >= 0);
+    table->setSortField(Document::TitleField, Qt::AscendingOrder);
+    selectEntry(form, u"Favorites"_s);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), titleColumn);
+    selectEntry(form, u"Recently Added"_s);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(),
+        table->fieldColumn(Document::AddedField));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    selectEntry(form, u"Favorites"_s);
+    QCOMPARE(window->folderPresenter()->currentFilter()->data(Qt::DisplayRole).toString(),
+        u"Favorites"_s);
+    MainWindowTestSupport::closeWindow(m_window);
+    window = openWindow();
+    QCOMPARE(selectedEntry(window->form()), u"Favorites"_s);
+    QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
 }
 
 void TestMainWindow::selectingSidebarEntriesFiltersTheTable()

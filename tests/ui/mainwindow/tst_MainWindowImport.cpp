@@ -6,6 +6,7 @@
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 
 #include <importExport/ImportExportManager.h>
@@ -18,6 +19,8 @@
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 
+#include <ui/library/FiltersView.h>
+#include <ui/library/FolderItemActionDelegate.h>
 #include <ui/mainwindow/ImportExportDialogProvider.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -343,6 +346,10 @@ void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
     QTRY_COMPARE(libraryDocuments().size(), 2);
     QCOMPARE(idle.size(), 1);
     QCOMPARE(window->statusBar()->currentMessage(), u"2 files successfully imported"_s);
+    // Both batches were marked on their collection, and both marks are gone.
+    const FolderItemActionDelegate *badges = window->folderItemDelegate();
+    QTRY_COMPARE(badges->activityCount(window->filtersModel()->allDocumentsFilter()), 0);
+    QVERIFY(!badges->isAnimating());
 }
 
 void TestMainWindowImport::pastedTextImportsEachUrlLine_data()

@@ -1,0 +1,198 @@
+#include "ViewsControllerBase.h"
+
+#include "GenericDropHandler.h"
+
+#include <data/sync/RemoteDataStore.h>
+#include <shared/DebugLog.h>
+#include <ui/web/JSGeneral.h>
+#include <ui/web/WebView.h>
+#include <ui/web/WebViewFrame.h>
+#include <ui/web/WebViewQuickstart.h>
+
+#include <QStackedWidget>
+#include <QTabBar>
+
+using namespace Qt::StringLiterals;
+
+ViewsControllerBase::ViewsControllerBase(
+    QTabBar *tabBar, QStackedWidget *stackedWidget, const Account &account, QObject *parent)
+    : QObject(parent)
+    , m_stackedWidget(stackedWidget)
+    , m_tabBar(tabBar)
+    , m_account(account)
+{
+    connect(m_tabBar, &QTabBar::currentChanged, this, &ViewsControllerBase::tabChanged);
+}
+
+ViewsControllerBase::~ViewsControllerBase() = default;
+
+void ViewsControllerBase::setDataStore(RemoteDataStore *store)
+{
+    m_remoteDataStore = store;
+    if (m_quickstartView)
+        m_quickstartView->setRemoteDataStore(m_remoteDataStore.data());
+}
+
+RemoteDataStore *ViewsControllerBase::remoteDataStore() const
+{
+    return m_remoteDataStore.data();
+}
+
+WebViewQuickstart *ViewsControllerBase::quickstartView() const
+{
+    return m_quickstartView.data();
+}
+
+void ViewsControllerBase::setCurrentTab(int index)
+{
+    m_tabBar->setCurrentIndex(index);
+}
+
+void ViewsControllerBase::tabChanged(int index)
+{
+    if (index < 0 || index >= viewCount())
+        return;
+    if (QWidget *page = prepareTab(index))
+        m_stackedWidget->setCurrentWidget(page);
+}
+
+void ViewsControllerBase::viewsChanged()
+{
+    const int count = viewCount();
+    if (count == 0)
+        return;
+    for (WebContent &content : m_webContents) {
+        content.needsLoading = true;
+        content.webView->stop();
+    }
+    if (m_quickstartContent)
+        m_quickstartContent->needsLoading = true;
+
+    disconnect(m_tabBar, &QTabBar::currentChanged, this, &ViewsControllerBase::tabChanged);
+    const int remembered = m_tabBar->currentIndex();
+    while (m_tabBar->count() > 0)
+        m_tabBar->removeTab(m_tabBar->count() - 1);
+    int webViews = 0;
+    for (int i = 0; i < count; ++i) {
+        m_tabBar->addTab(titleForView(i));
+        if (isWebView(i))
+            ++webViews;
+    }
+    if (webViews == 0 && m_quickstartContent && m_quickstartContent->frame) {
+        if (m_quickstartView)
+            m_quickstartView->setParent(nullptr);
+        m_stackedWidget->removeWidget(m_quickstartContent->frame);
+        m_quickstartContent->frame->deleteLater();
+        m_quickstartContent->frame = nullptr;
+    }
+    m_tabBar->setVisible(count > 1);
+    while (m_webContents.size() > webViews) {
+        const WebContent content = m_webContents.takeLast();
+        disconnect(content.webView, nullptr, this, nullptr);
+        m_stackedWidget->removeWidget(content.frame);
+        content.frame->deleteLater();
+    }
+    connect(m_tabBar, &QTabBar::currentChanged, this, &ViewsControllerBase::tabChanged);
+
+    int index = qMin(remembered, count - 1);
+    if (index < 0)
+        index = 0;
+    if (index != m_tabBar->currentIndex())
+        m_tabBar->setCurrentIndex(index);
+    else if (QWidget *page = prepareTab(index))
+        m_stackedWidget->setCurrentWidget(page);
+}
+
+int ViewsControllerBase::webViewIndexForTab(int tab)
+{
+    int index = -1;
+    for (int i = 0; i <= tab && i < viewCount(); ++i) {
+        if (isWebView(i))
+            ++index;
+    }
+    while (index >= 0 && m_webContents.size() <= index) {
+        auto *view = new WebView(m_stackedWidget);
+        view->setBackgroundColor(Qt::white);
+        view->setDropHandler(m_dropHandler);
+        view->addLinkHandler(m_linkHandler.data());
+        addWebView(view);
+    }
+    return index;
+}
+
+int ViewsControllerBase::addWebView(WebView *view)
+{
+    auto *frame = new WebViewFrame(m_stackedWidget);
+    frame->setWebView(view);
+    connect(view, &WebView::pageLoadingFailed, this,
+        [this, view] { webViewPageLoadingFailed(view); });
+    m_webContents.append({view, frame, true});
+    m_stackedWidget->addWidget(frame);
+    return m_webContents.size() - 1;
+}
+
+int ViewsControllerBase::webPageTabForWebIndex(int position) const
+{
+    int index = -1;
+    for (int tab = 0; tab < viewCount(); ++tab) {
+        if (!isWebView(tab))
+            continue;
+        ++index;
+        if (index == position)
+            return isSpecialWebView(tab) ? -1 : tab;
+    }
+    return -1;
+}
+
+void ViewsControllerBase::webViewPageLoadingFailed(WebView *view)
+{
+    for (int position = 0; position < m_webContents.size(); ++position) {
+        if (m_webContents.at(position).webView != view)
+            continue;
+        const int tab = webPageTabForWebIndex(position);
+        if (tab >= 0)
+            webViewIsOffline(tab);
+        return;
+    }
+}
+
+void ViewsControllerBase::openUrl(WebView *view, const QUrl &url)
+{
+    const JSGeneral *script = view->quilleryScriptObject();
+    if (url.scheme().startsWith(u"file"_s) || (script && script->openLinksInternallyByDefault())) {
+        view->load(url);
+        return;
+    }
+    view->loadWithAuthentication(url.path(), m_account, WebView::extractQueryOptionMap(url), {});
+}
+
+ViewsControllerBase::WebContent &ViewsControllerBase::quickstartContent()
+{
+    if (!m_quickstartView) {
+        m_quickstartView = new WebViewQuickstart(m_stackedWidget);
+        m_quickstartView->setDropHandler(m_dropHandler);
+        m_quickstartView->addLinkHandler(m_linkHandler.data());
+        m_quickstartView->setRemoteDataStore(m_remoteDataStore.data());
+    }
+    if (!m_quickstartContent)
+        m_quickstartContent = std::make_unique<WebContent>();
+    m_quickstartContent->webView = m_quickstartView.data();
+    if (!m_quickstartContent->frame) {
+        m_quickstartContent->frame = new WebViewFrame(m_stackedWidget);
+        m_quickstartContent->frame->setWebView(m_quickstartView.data());
+        m_stackedWidget->addWidget(m_quickstartContent->frame);
+    }
+    return *m_quickstartContent;
+}
+
+void ViewsControllerBase::dropQuickstart()
+{
+    if (m_quickstartView)
+        m_quickstartView->deleteLater();
+    m_quickstartView.clear();
+    if (m_quickstartContent && m_quickstartContent->frame) {
+        m_stackedWidget->removeWidget(m_quickstartContent->frame);
+        m_quickstartContent->frame->deleteLater();
+    }
+    m_quickstartContent.reset();
+}

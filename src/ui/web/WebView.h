@@ -1,0 +1,114 @@
+#pragma once
+
+#include "JSGeneral.h"
+
+#include <shared/Account.h>
+#include <shared/GenericLinkHandler.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineView>
+
+class QTimer;
+class QWebChannel;
+class ViewDropHandler;
+
+// The program's web view. Pages of the web service load with the account's credentials (only
+// over https); file URLs load only from the program's own data folders. A page that fails to load,
+// or makes no progress for 20 s, is reported with pageLoadingFailed() and replaced by a short
+// error page.
+class WebView : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit WebView(QWidget *parent);
+    ~WebView() override;
+
+    void setPreferredSize(const QSize &size);
+    QSize sizeHint() const override;
+    void setBackgroundColor(const QColor &color);
+    void setLoadingIndicatorEnabled(bool enabled) { m_loadingIndicatorEnabled = enabled; }
+    bool loadingIndicatorEnabled() const { return m_loadingIndicatorEnabled; }
+
+    // Links the page follows are offered to these handlers first, in order; not owned.
+    void addLinkHandler(GenericLinkHandler *handler);
+    // Not owned; none at first, and then no drop is accepted.
+    void setDropHandler(ViewDropHandler *handler) { m_dropHandler = handler; }
+    ViewDropHandler *dropHandler() const { return m_dropHandler; }
+
+    // Without authentication. A file URL outside the program's data folders is refused and
+    // reported as a failed load.
+    void load(const QUrl &url);
+    virtual void loadWithAuthentication(const QString &path, const Account &account,
+        const QVariantMap &postParameters, const QVariantMap &options);
+    virtual void loadWithAuthenticationPostContent(const QString &path, const Account &account,
+        const QByteArray &body, const QVariantMap &options, const QString &contentType);
+
+    JSGeneral *quilleryScriptObject() const { return m_scriptObject.data(); }
+    // Pages of this view see the object as "quillery" through the web channel; not owned.
+    void replaceQuilleryScriptObject(JSGeneral *object);
+
+    // Form encoding of a POST body: key=value pairs in key order, each percent-encoded.
+    static QByteArray httpParametersToString(const QVariantMap &parameters);
+    static QMap<QString, QString> httpGetParametersToString(const QVariantMap &options);
+    // The POST request of an authenticated load. The account's credentials go only into the
+    // headers, and only when the account's server is reached over https.
+    static QWebEngineHttpRequest authenticatedRequest(const QString &path, const Account &account,
+        const QByteArray &body, const QVariantMap &options, const QString &contentType);
+    // Each query item of url as name -> the value's UTF-8 bytes; a later item replaces an
+    // earlier one.
+    static QVariantMap extractQueryOptionMap(const QUrl &url);
+
+    // The folders file URLs may load from: the installation's data folders and the user's data
+    // folder.
+    static QStringList permittedFileRoots();
+    // Whether url is a file URL naming an existing file inside one of roots, after links and
+    // ".." are resolved.
+    static bool isPermittedFileUrl(const QUrl &url, const QStringList &roots);
+
+public Q_SLOTS:
+    void evaluateJavaScript(const QString &script);
+    void reloadLastRequest();
+
+Q_SIGNALS:
+    void pageLoadingFailed();
+    // The page has loaded and is shown.
+    void contentReady();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    struct LoadWithAuthRequest
+    {
+        QString path;
+        Account account;
+        QByteArray body;
+        QVariantMap options;
+        QString contentType;
+    };
+
+    void startLoading();
+    void loadingFinished(bool ok);
+    void failLoading(const QString &reason);
+    bool offerLink(const QUrl &url);
+
+    QSize m_preferredSize;
+    bool m_loadingIndicatorEnabled = true;
+    bool m_loading = false;
+    QList<QPointer<GenericLinkHandler>> m_linkHandlers;
+    ViewDropHandler *m_dropHandler = nullptr;
+    QPointer<JSGeneral> m_scriptObject;
+    QWebChannel *m_channel;
+    QTimer *m_timeout;
+    LoadWithAuthRequest m_lastRequest;
+
+    friend class WebViewPage;
+};

@@ -1,0 +1,28 @@
+#include "WebViewFrame.h"
+
+#include <QResizeEvent>
+#include <QWebEngineView>
+
+WebViewFrame::WebViewFrame(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void WebViewFrame::setWebView(QWebEngineView *view)
+{
+    if (!view)
+        return;
+    m_view = view;
+    view->setParent(viewport());
+    view->setGeometry(viewport()->rect());
+    view->show();
+}
+
+void WebViewFrame::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (m_view)
+        m_view->setGeometry(viewport()->rect());
+}

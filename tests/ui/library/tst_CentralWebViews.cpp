@@ -1,0 +1,213 @@
+#include <ui/library/FilterViewsController.h>
+#include <ui/library/ImportDropHandler.h>
+
+#include <data/records/Filter.h>
+#include <shared/GlobalSettingStore.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <ui/web/JSDataStore.h>
+#include <ui/web/WebView.h>
+#include <ui/web/WebViewFrame.h>
+#include <ui/web/WebViewQuickstart.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ViewsFilter final : public Filter
+{
+public:
+    ViewsFilter()
+        : Filter(u"views"_s, nullptr)
+    {
+    }
+    bool accepts(const Document::Pointer &) const override { return false; }
+};
+
+// The central area of the library tab on screen.
+struct Area
+{
+    QWidget window;
+    QTabBar *bar = new QTabBar(&window);
+    QStackedWidget *stack = new QStackedWidget(&window);
+    QWidget *documentsPage = new QWidget(stack);
+    ImportDropHandler dropHandler { nullptr };
+    FilterViewsController controller { bar, stack, documentsPage, nullptr,
+        Account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+            u"127.0.0.1:1"_s),
+        nullptr };
+
+    Area()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(bar);
+        layout->addWidget(stack);
+        stack->addWidget(documentsPage);
+        controller.setDropHandler(&dropHandler);
+        window.resize(640, 480);
+        window.show();
+    }
+};
+
+Filter::View view(const QString &title, int type, const QUrl &url = QUrl())
+{
+    Filter::View result;
+    result.title = title;
+    result.type = type;
+    result.url = url;
+    return result;
+}
+
+} // namespace
+
+class TestCentralWebViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void failedPageShowsItsOfflineAlternative_data();
+    void failedPageShowsItsOfflineAlternative();
+    void offlineAlternativeMayBeAPageOfTheDataFolder();
+    void webViewsAreMadeLazilyAndReused();
+    void closingTheQuickstartBuildsItAgainNextTime();
+
+private:
+    QTemporaryDir m_dataDir;
+    QTemporaryDir m_outside;
+};
+
+void TestCentralWebViews::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(u"Quillery Tests"_s);
+    QCoreApplication::setApplicationName(u"tst_CentralWebViews"_s);
+    Settings::global()->store()->setValue(u"dataDirectory"_s, m_dataDir.path());
+    QFile file(m_outside.filePath(u"page.html"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>not ours</body></html>");
+}
+
+void TestCentralWebViews::failedPageShowsItsOfflineAlternative_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("opensInternally");
+    QTest::newRow("service page, server unreachable")
+        << QUrl(u"/clientcontent/overview/?group=1"_s) << false;
+    QTest::newRow("page opening links itself, unreachable")
+        << QUrl(u"http://127.0.0.1:1/overview"_s) << true;
+    QTest::newRow("file outside the data folders")
+        << QUrl::fromLocalFile(m_outside.filePath(u"page.html"_s)) << false;
+}
+
+void TestCentralWebViews::failedPageShowsItsOfflineAlternative()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, opensInternally);
+
+    Area area;
+    JSDataStore script(nullptr);
+    script.setOpenLinksInternallyByDefault(opensInternally);
+    Filter::View offline = view(u"Offline"_s, Filter::View::DocumentsContent);
+    offline.detailViews = Filter::View::defaultDetailViews();
+    Filter::View page = view(u"Overview"_s, Filter::View::WebPageContent, url);
+    page.scriptObject = &script;
+    page.fallbackView = &offline;
+    ViewsFilter filter;
+    filter.setViews({page, view(u"Documents"_s, Filter::View::DocumentsContent)});
+
+    area.controller.setFilter(&filter);
+    QCOMPARE(area.controller.webContents().size(), 1);
+    WebView *webView = area.controller.webContents().at(0).webView;
+    QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
+    QCOMPARE(webView->quilleryScriptObject(), &script);
+    QCOMPARE(webView->dropHandler(), static_cast<ViewDropHandler *>(&area.dropHandler));
+
+    QTRY_COMPARE_WITH_TIMEOUT(area.stack->currentWidget(), area.documentsPage, 25000);
+    QCOMPARE(area.controller.views().at(0).title, u"Offline"_s);
+    QCOMPARE(area.controller.views().at(0).type, int(Filter::View::DocumentsContent));
+    area.window.grab().save(
+        QCoreApplication::applicationDirPath() + u"/tst_CentralWebViews-offline.png"_s);
+}
+
+void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
+{
+    const QString path = Locations::dataLocation() + u"/offline.html"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>Offline page</title></head><body>offline</body></html>");
+    file.close();
+
+    Area area;
+    const Filter::View offline
+        = view(u"Offline"_s, Filter::View::WebPageContent, QUrl::fromLocalFile(path));
+    Filter::View page
+        = view(u"Overview"_s, Filter::View::WebPageContent, QUrl(u"/clientcontent/overview/"_s));
+    page.fallbackView = &offline;
+    ViewsFilter filter;
+    filter.setViews({page});
+    area.controller.setFilter(&filter);
+
+    WebView *webView = area.controller.webContents().at(0).webView;
+    QTRY_COMPARE_WITH_TIMEOUT(webView->title(), u"Offline page"_s, 25000);
+    QCOMPARE(area.controller.views().at(0).title, u"Offline"_s);
+    QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
+}
+
+void TestCentralWebViews::webViewsAreMadeLazilyAndReused()
+{
+    Area area;
+    ViewsFilter filter;
+    const QUrl blank(u"http://127.0.0.1:1/a"_s);
+    filter.setViews({view(u"Documents"_s, Filter::View::DocumentsContent),
+        view(u"Web"_s, Filter::View::WebPageContent, blank)});
+    area.controller.setFilter(&filter);
+    QCOMPARE(area.controller.webContents().size(), 0);
+
+    area.bar->setCurrentIndex(1);
+    QCOMPARE(area.controller.webContents().size(), 1);
+    QPointer<WebView> first = area.controller.webContents().at(0).webView;
+    area.bar->setCurrentIndex(0);
+    area.bar->setCurrentIndex(1);
+    QCOMPARE(area.controller.webContents().size(), 1);
+    QCOMPARE(area.controller.webContents().at(0).webView, first.data());
+
+    // Views without web pages drop the surplus web views.
+    filter.setViews({view(u"Only documents"_s, Filter::View::DocumentsContent)});
+    QCOMPARE(area.controller.webContents().size(), 0);
+}
+
+void TestCentralWebViews::closingTheQuickstartBuildsItAgainNextTime()
+{
+    Area area;
+    ViewsFilter filter;
+    filter.setViews({view(u"Quick start"_s, Filter::View::QuickstartContent,
+                         QUrl(u"http://127.0.0.1:1/quickstart"_s)),
+        view(u"Documents"_s, Filter::View::DocumentsContent)});
+    area.controller.setFilter(&filter);
+    QPointer<WebViewQuickstart> quickstart = area.controller.quickstartView();
+    QVERIFY(quickstart);
+    QSignalSpy closed(&area.controller, &FilterViewsController::closeQuickstart);
+
+    Q_EMIT quickstart->close();
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(area.controller.quickstartView(), nullptr);
+    QTRY_VERIFY(!quickstart);
+
+    area.bar->setCurrentIndex(1);
+    area.bar->setCurrentIndex(0);
+    QVERIFY(area.controller.quickstartView());
+    QCOMPARE(closed.size(), 1);
+}
+
+QTEST_MAIN(TestCentralWebViews)
+#include "tst_CentralWebViews.moc"

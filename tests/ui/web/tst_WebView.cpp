@@ -1,0 +1,183 @@
+#include <ui/web/ViewDropHandler.h>
+#include <ui/web/WebView.h>
+
+#include <shared/GlobalSettingStore.h>
+#include <shared/GlobalSettings.h>
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class UrlDropHandler final : public ViewDropHandler
+{
+public:
+    bool acceptsDrag(QDropEvent *event) const override { return event->mimeData()->hasUrls(); }
+    bool takeDrop(QDropEvent *event) const override
+    {
+        ++m_drops;
+        return acceptsDrag(event);
+    }
+    mutable int m_drops = 0;
+};
+
+} // namespace
+
+class TestWebView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void fileUrlsOnlyFromTheDataFolders_data();
+    void fileUrlsOnlyFromTheDataFolders();
+    void credentialsOnlyOverHttps_data();
+    void credentialsOnlyOverHttps();
+    void failedLoadsAreReported_data();
+    void failedLoadsAreReported();
+    void dropsFollowTheHandler();
+
+private:
+    QTemporaryDir m_root;
+    QTemporaryDir m_outside;
+    QTemporaryDir m_dataDir;
+};
+
+void TestWebView::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(u"Quillery Tests"_s);
+    QCoreApplication::setApplicationName(u"tst_WebView"_s);
+    Settings::global()->store()->setValue(u"dataDirectory"_s, m_dataDir.path());
+    QVERIFY(m_root.isValid() && m_outside.isValid());
+    for (const QString &path : {m_root.filePath(u"page.html"_s), m_outside.filePath(u"secret.txt"_s)}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>x</body></html>");
+    }
+    QVERIFY(QFile::link(m_outside.filePath(u"secret.txt"_s), m_root.filePath(u"link.txt"_s)));
+}
+
+void TestWebView::fileUrlsOnlyFromTheDataFolders_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("permitted");
+
+    QTest::newRow("inside") << QUrl::fromLocalFile(m_root.filePath(u"page.html"_s)) << true;
+    QTest::newRow("outside") << QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s)) << false;
+    QTest::newRow("climbing out")
+        << QUrl(u"file://"_s + m_root.path() + u"/../"_s
+               + QFileInfo(m_outside.path()).fileName() + u"/secret.txt"_s)
+        << false;
+    QTest::newRow("link leading out") << QUrl::fromLocalFile(m_root.filePath(u"link.txt"_s))
+                                      << false;
+    QTest::newRow("missing file") << QUrl::fromLocalFile(m_root.filePath(u"none.html"_s))
+                                  << false;
+    QTest::newRow("another host") << QUrl(u"file://server/"_s + m_root.filePath(u"page.html"_s))
+                                  << false;
+    QTest::newRow("system file") << QUrl(u"file:///etc/passwd"_s) << false;
+    QTest::newRow("not a file") << QUrl(u"https://example.org/page.html"_s) << false;
+}
+
+void TestWebView::fileUrlsOnlyFromTheDataFolders()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, permitted);
+    QCOMPARE(WebView::isPermittedFileUrl(url, {m_root.path()}), permitted);
+    QVERIFY(!WebView::isPermittedFileUrl(url, WebView::permittedFileRoots()));
+}
+
+void TestWebView::credentialsOnlyOverHttps_data()
+{
+    QTest::addColumn<bool>("unencrypted");
+    QTest::addColumn<bool>("credentialsSent");
+    QTest::newRow("https") << false << true;
+    QTest::newRow("plain http") << true << false;
+}
+
+void TestWebView::credentialsOnlyOverHttps()
+{
+    QFETCH(bool, unencrypted);
+    QFETCH(bool, credentialsSent);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, unencrypted, Settings::SessionOnly);
+    const QString hash = u"0123456789abcdef0123456789abcdef01234567"_s;
+    const Account account(u"ann@example.org"_s, hash, u"127.0.0.1:1"_s);
+    const QWebEngineHttpRequest request = WebView::authenticatedRequest(u"/clientcontent/x/"_s,
+        account, "a=1", {{u"view"_s, QByteArray("list")}}, u"application/x-www-form-urlencoded"_s);
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+
+    QCOMPARE(request.url().scheme(), unencrypted ? u"http"_s : u"https"_s);
+    QCOMPARE(request.method(), QWebEngineHttpRequest::Post);
+    QCOMPARE(request.hasHeader("Authorization"), credentialsSent);
+    QCOMPARE(QUrlQuery(request.url()).queryItemValue(u"view"_s), u"list"_s);
+    QVERIFY(!request.url().toString().contains(hash));
+    QCOMPARE(request.postData(), QByteArray("a=1"));
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+}
+
+void TestWebView::failedLoadsAreReported_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("unreachable server") << QUrl(u"http://127.0.0.1:1/page"_s);
+    QTest::newRow("file outside the data folders")
+        << QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s));
+}
+
+void TestWebView::failedLoadsAreReported()
+{
+    QFETCH(QUrl, url);
+    WebView view(nullptr);
+    view.resize(400, 300);
+    view.show();
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(url);
+    QVERIFY(failed.wait(20000));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(ready.size(), 0);
+    // The error page is a page of its own and not a second failure.
+    QTest::qWait(300);
+    QCOMPARE(failed.size(), 1);
+}
+
+void TestWebView::dropsFollowTheHandler()
+{
+    WebView view(nullptr);
+    view.resize(200, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    UrlDropHandler handler;
+    QMimeData urls;
+    urls.setUrls({QUrl::fromLocalFile(u"/tmp/a.pdf"_s)});
+    QMimeData text;
+    text.setText(u"words"_s);
+
+    // A drop reaches a widget only after it accepted the drag's entry.
+    const auto drop = [&view](QMimeData *data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &dropped);
+        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
+    };
+
+    QVERIFY(!drop(&urls)); // no handler yet
+    view.setDropHandler(&handler);
+    QVERIFY(!drop(&text));
+    QVERIFY(drop(&urls));
+    QCOMPARE(handler.m_drops, 1);
+}
+
+QTEST_MAIN(TestWebView)
+#include "tst_WebView.moc"
