@@ -41,7 +41,8 @@ public:
         , m_watchedWidget(watched)
         , m_header(header)
         , m_layout(new QVBoxLayout(this))
-        , m_headerSpacer(new QSpacerItem(0, header->height(), QSizePolicy::Minimum, QSizePolicy::Fixed))
+        , m_headerSpacer(
+              new QSpacerItem(0, header->height(), QSizePolicy::Minimum, QSizePolicy::Fixed))
     {
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
@@ -62,8 +63,8 @@ public:
     {
         if (event->type() == QEvent::Resize) {
             if (object == m_header) {
-                m_headerSpacer->changeSize(0, m_header->height(), QSizePolicy::Minimum,
-                    QSizePolicy::Minimum);
+                m_headerSpacer->changeSize(
+                    0, m_header->height(), QSizePolicy::Minimum, QSizePolicy::Minimum);
                 m_layout->invalidate();
             } else if (object == m_watchedWidget) {
                 updateGeometry();
@@ -124,10 +125,8 @@ void Ui_groupSettingsWidget::setupUi(QWidget *groupSettingsWidget)
 
 void Ui_groupSettingsWidget::retranslateUi(QWidget *groupSettingsWidget)
 {
-    groupSettingsWidget->setWindowTitle(
-        QCoreApplication::translate("groupSettingsWidget", "Form"));
-    groupNameLabel->setText(
-        QCoreApplication::translate("groupSettingsWidget", "Collection Name"));
+    groupSettingsWidget->setWindowTitle(QCoreApplication::translate("groupSettingsWidget", "Form"));
+    groupNameLabel->setText(QCoreApplication::translate("groupSettingsWidget", "Collection Name"));
     editSettingsButton->setText(
         QCoreApplication::translate("groupSettingsWidget", "Edit Settings"));
 }
@@ -199,7 +198,8 @@ void GroupSettingsWidget::setFilter(Filter *filter)
         if (auto *folder = qobject_cast<Folder *>(filter))
             connect(folder, &Folder::renamed, this, qOverload<>(&GroupSettingsWidget::updateTitle));
         else if (auto *group = qobject_cast<SharedGroup *>(filter))
-            connect(group, &SharedGroup::renamed, this, qOverload<>(&GroupSettingsWidget::updateTitle));
+            connect(
+                group, &SharedGroup::renamed, this, qOverload<>(&GroupSettingsWidget::updateTitle));
     }
     if (settingsVisible())
         setSettingsVisible(false, WebEnums::NoGroupSettings);
@@ -430,7 +430,8 @@ void GroupSettingsWidget::openWebPage()
             &GroupSettingsWidget::selectFilter);
     }
     m_webView->loadGroupSettings(m_account, m_remoteDataStore.data(), m_myPublicationsFilter,
-        m_allDocumentsFilter, m_currentFilter, static_cast<WebEnums::GroupSettingsAction>(m_currentAction));
+        m_allDocumentsFilter, m_currentFilter,
+        static_cast<WebEnums::GroupSettingsAction>(m_currentAction));
 }
 
 void GroupSettingsWidget::showWebPage()

@@ -166,6 +166,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_speechBubblesManager->setMainWindowController(m_controller);
 
     setupDataStore();
+    setupCentralViews();
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
     connectImportDrops();
@@ -173,7 +174,6 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupWordProcessorIntegration();
     setupSyncAndNotices();
 
-    m_ui->headerWidget->hide();
     auto *detailsLayout = new QVBoxLayout(m_ui->detailsNotesPane);
     auto *detailsPlaceholder = new QLabel(tr("No documents selected"), m_ui->detailsNotesPane);
     detailsPlaceholder->setAlignment(Qt::AlignCenter);
@@ -711,6 +711,7 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_unionDataStore->readGroupsSettings();
     m_libraryLoaded = true;
     m_inactivityDetector->setEventLog(eventLog());
+    centralDataStoreOpened(store);
     m_controller->datastoreChanged();
     selectAllDocuments();
     updateViewStatus();
@@ -835,6 +836,7 @@ void MainWindow::onFilterSelected(const QItemSelection &selected)
     if (!filter)
         return;
     m_documentsFilter->setFilterObject(filter);
+    centralFilterSelected(filter);
     updateActionStates();
     updateViewStatus();
     // Only the trash deletes documents for good.

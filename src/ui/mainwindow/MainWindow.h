@@ -32,12 +32,14 @@ class DocumentsModel;
 class EventLog;
 class Filter;
 class FiltersModel;
+class FilterViewsController;
 class FolderItemActionDelegate;
 class FolderManagerImport;
 class FolderDocumentsFilter;
 class FolderSortModel;
 class HttpServerController;
 class InactivityDetector;
+class LibraryTabStackController;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
 class NoOpEventLog;
@@ -576,4 +578,22 @@ private:
     PropertiesContextMapper *m_propertiesContextMapper = nullptr;
     // Builds the details-pane mapper and hands it the library's selection.
     void setupPropertiesContextMapper();
+
+    // Central: the views of the selected entry, the header above the document list and the
+    // library tab's page stack.
+public:
+    FilterViewsController *filterViewsController() const { return m_filterViewsController; }
+    LibraryTabStackController *libraryTabStackController() const
+    {
+        return m_libraryTabStackController;
+    }
+
+private:
+    void setupCentralViews();
+    // The store is open: the header and the page scripts get it.
+    void centralDataStoreOpened(RemoteDataStore *store);
+    void centralFilterSelected(Filter *filter);
+
+    FilterViewsController *m_filterViewsController = nullptr;
+    LibraryTabStackController *m_libraryTabStackController = nullptr;
 };

@@ -4,6 +4,7 @@
 
 class LabelWithPixmap;
 class NotificationBar;
+class GroupSettingsWidget;
 class MainTabBar;
 class QAction;
 class QFrame;
@@ -40,7 +41,7 @@ struct Ui_MainWindow
     QStackedWidget *libraryTabStack = nullptr;
     QWidget *layoutWidget = nullptr;
     QVBoxLayout *leftPaneSplitterLayout = nullptr;
-    QWidget *headerWidget = nullptr;
+    GroupSettingsWidget *headerWidget = nullptr;
     SplitterToggle *rightPaneSplitter = nullptr;
     QWidget *layoutWidget1 = nullptr;
     QVBoxLayout *centralPaneVerticalLayout = nullptr;

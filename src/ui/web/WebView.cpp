@@ -109,7 +109,8 @@ void WebView::load(const QUrl &url)
             LOG_STANDARD << "refused to load a file outside the data folders:" << url.toString();
             startLoading();
             // Reported later, so that whoever asked for the load has finished placing the view.
-            QTimer::singleShot(0, this, [this] { failLoading(u"file outside the data folders"_s); });
+            QTimer::singleShot(
+                0, this, [this] { failLoading(u"file outside the data folders"_s); });
             return;
         }
     }
@@ -127,7 +128,7 @@ void WebView::loadWithAuthentication(const QString &path, const Account &account
 void WebView::loadWithAuthenticationPostContent(const QString &path, const Account &account,
     const QByteArray &body, const QVariantMap &options, const QString &contentType)
 {
-    m_lastRequest = {path, account, body, options, contentType};
+    m_lastRequest = { path, account, body, options, contentType };
     startLoading();
     QWebEngineView::load(authenticatedRequest(path, account, body, options, contentType));
 }
@@ -199,7 +200,8 @@ void WebView::failLoading(const QString &reason)
     LOG_STANDARD << "page not loaded:" << reason << url().toString(QUrl::RemoveQuery);
     QWebEngineView::stop();
     setHtml(u"<html><body style=\"font-family: sans-serif; color: #555; margin: 2em\">"_s
-        + tr("This page could not be loaded. Check your connection and try again later.").toHtmlEscaped()
+        + tr("This page could not be loaded. Check your connection and try again later.")
+              .toHtmlEscaped()
         + u"</body></html>"_s);
     Q_EMIT pageLoadingFailed();
 }
@@ -249,9 +251,9 @@ QMap<QString, QString> WebView::httpGetParametersToString(const QVariantMap &opt
     QMap<QString, QString> items;
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
         const QVariant &value = it.value();
-        items.insert(it.key(), value.typeId() == QMetaType::QByteArray
-                ? QString::fromLatin1(value.toByteArray())
-                : value.toString());
+        items.insert(it.key(),
+            value.typeId() == QMetaType::QByteArray ? QString::fromLatin1(value.toByteArray())
+                                                    : value.toString());
     }
     return items;
 }
