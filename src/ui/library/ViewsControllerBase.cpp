@@ -63,7 +63,7 @@ void ViewsControllerBase::viewsChanged()
         return;
     for (WebContent &content : m_webContents) {
         content.needsLoading = true;
-        content.webView->stop();
+        content.webView->stopLoading();
     }
     if (m_quickstartContent)
         m_quickstartContent->needsLoading = true;

@@ -64,7 +64,7 @@ WebView::WebView(QWidget *parent)
         if (m_loading)
             m_timeout->start();
     });
-    connect(this, &QWebEngineView::loadFinished, this, &WebView::loadingFinished);
+    connect(page(), &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
     setAcceptDrops(true);
 }
 
@@ -108,9 +108,13 @@ void WebView::load(const QUrl &url)
         if (!isPermittedFileUrl(url, permittedFileRoots())) {
             LOG_STANDARD << "refused to load a file outside the data folders:" << url.toString();
             startLoading();
-            // Reported later, so that whoever asked for the load has finished placing the view.
-            QTimer::singleShot(
-                0, this, [this] { failLoading(u"file outside the data folders"_s); });
+            // Reported later, so that whoever asked for the load has finished placing the view;
+            // not when another load has started meanwhile.
+            const quint64 load = m_loadNumber;
+            QTimer::singleShot(0, this, [this, load] {
+                if (load == m_loadNumber)
+                    failLoading(u"file outside the data folders"_s);
+            });
             return;
         }
     }
@@ -174,21 +178,38 @@ void WebView::evaluateJavaScript(const QString &script)
 
 void WebView::startLoading()
 {
+    ++m_loadNumber;
     m_loading = true;
     m_timeout->start();
 }
 
-void WebView::loadingFinished(bool ok)
+void WebView::stopLoading()
+{
+    // A stop asked for is no failure: the page is to be replaced, not given up.
+    ++m_loadNumber;
+    m_loading = false;
+    m_timeout->stop();
+    QWebEngineView::stop();
+}
+
+void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     if (!m_loading)
         return;
-    if (!ok) {
-        failLoading(u"load failed"_s);
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        // Stopped: a newer navigation took its place, or stopLoading() was called.
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        failLoading(info.errorString());
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_loading = false;
+        m_timeout->stop();
+        Q_EMIT contentReady();
         return;
     }
-    m_loading = false;
-    m_timeout->stop();
-    Q_EMIT contentReady();
 }
 
 void WebView::failLoading(const QString &reason)

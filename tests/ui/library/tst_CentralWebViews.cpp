@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void failedPageShowsItsOfflineAlternative_data();
     void failedPageShowsItsOfflineAlternative();
     void offlineAlternativeMayBeAPageOfTheDataFolder();
+    void changedViewsDuringALoadAreNoFailure();
     void webViewsAreMadeLazilyAndReused();
     void closingTheQuickstartBuildsItAgainNextTime();
 
@@ -160,6 +162,34 @@ void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
     WebView *webView = area.controller.webContents().at(0).webView;
     QTRY_COMPARE_WITH_TIMEOUT(webView->title(), u"Offline page"_s, 25000);
     QCOMPARE(area.controller.views().at(0).title, u"Offline"_s);
+    QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
+}
+
+void TestCentralWebViews::changedViewsDuringALoadAreNoFailure()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QSignalSpy connected(&silent, &QTcpServer::newConnection);
+    const QUrl slow(u"http://127.0.0.1:%1/slow"_s.arg(silent.serverPort()));
+    JSDataStore script(nullptr);
+    script.setOpenLinksInternallyByDefault(true);
+    const Filter::View offline = view(u"Offline"_s, Filter::View::DocumentsContent);
+    Filter::View page = view(u"Overview"_s, Filter::View::WebPageContent, slow);
+    page.scriptObject = &script;
+    page.fallbackView = &offline;
+
+    Area area;
+    ViewsFilter filter;
+    filter.setViews({ page });
+    area.controller.setFilter(&filter);
+    QVERIFY(connected.wait(15000));
+
+    // The new views stop the running load and load again; the stop is no failed page.
+    Filter::View renamed = page;
+    renamed.title = u"Overview again"_s;
+    filter.setViews({ renamed });
+    QTest::qWait(1000);
+    QCOMPARE(area.controller.views().at(0).title, u"Overview again"_s);
     QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
 }
 

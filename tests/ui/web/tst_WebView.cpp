@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void credentialsOnlyOverHttps();
     void failedLoadsAreReported_data();
     void failedLoadsAreReported();
+    void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
 
 private:
@@ -147,6 +149,23 @@ void TestWebView::failedLoadsAreReported()
     // The error page is a page of its own and not a second failure.
     QTest::qWait(300);
     QCOMPARE(failed.size(), 1);
+}
+
+void TestWebView::stoppedLoadIsNoFailure()
+{
+    // A server that takes the connection and never answers keeps the load going.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QSignalSpy connected(&silent, &QTcpServer::newConnection);
+    WebView view(nullptr);
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(QUrl(u"http://127.0.0.1:%1/slow"_s.arg(silent.serverPort())));
+    QVERIFY(connected.wait(15000));
+    view.stopLoading();
+    QTest::qWait(1000);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(ready.size(), 0);
 }
 
 void TestWebView::dropsFollowTheHandler()
