@@ -14,5 +14,5 @@ GenericDropHandler::Result DocumentsDropHandler::canHandle(QDropEvent *event) co
 {
     const QMimeData *data = event ? event->mimeData() : nullptr;
     return data && data->hasFormat(DocumentsModel::mimeFormatTemporaryDocumentList()) ? Handled
-                                                                                        : Ignored;
+                                                                                      : Ignored;
 }

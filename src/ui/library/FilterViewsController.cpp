@@ -52,8 +52,8 @@ void FilterViewsController::setFilter(Filter *filter)
         disconnect(old, nullptr, this, nullptr);
     if (target) {
         connect(target, &Filter::viewsChanged, this, &FilterViewsController::filterViewsChanged);
-        connect(target, &Filter::countChanged, this,
-            &FilterViewsController::filterUnreadCountChanged);
+        connect(
+            target, &Filter::countChanged, this, &FilterViewsController::filterUnreadCountChanged);
     }
     m_lastUnreadCount = -1;
     const bool keepTab = isInGroup(old) && isInGroup(target);
@@ -66,7 +66,7 @@ void FilterViewsController::setFilter(Filter *filter)
     documents.title = tr("Documents");
     documents.type = Filter::View::DocumentsContent;
     documents.detailViews = Filter::View::defaultDetailViews();
-    setViews({documents}, false);
+    setViews({ documents }, false);
 }
 
 void FilterViewsController::setViews(const QList<Filter::View> &views, bool keepCurrentTab)
@@ -126,7 +126,8 @@ QString FilterViewsController::titleForView(int index) const
     if (view.type != Filter::View::DocumentsContent)
         return view.title;
     const Filter *filter = m_filter.data();
-    return expandCaption(view.title, filter ? filter->unreadCount() : 0, filter ? filter->count() : 0);
+    return expandCaption(
+        view.title, filter ? filter->unreadCount() : 0, filter ? filter->count() : 0);
 }
 
 bool FilterViewsController::isWebView(int index) const

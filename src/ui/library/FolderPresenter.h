@@ -58,6 +58,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void setEventLog(EventLog *eventLog) { m_eventLog = eventLog; }
+    // The central views exist after the sidebar; the window hands them over then.
+    void setViewsController(FilterViewsController *controller) { m_viewsController = controller; }
     void setMaximumSharedCollections(quint64 maximum) { m_maximumSharedCollections = maximum; }
     void setClosingApplication(bool closing) { m_closingApplication = closing; }
     // The dialogs of naming and removal; null restores the toolkit's dialogs.

@@ -1,5 +1,7 @@
 #include "GroupSettingsWidget.h"
 
+#include "FolderPresenter.h"
+
 #include <data/records/Folder.h>
 #include <data/sidebar/MyPublicationsFilter.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -41,7 +43,8 @@ public:
         , m_watchedWidget(watched)
         , m_header(header)
         , m_layout(new QVBoxLayout(this))
-        , m_headerSpacer(new QSpacerItem(0, header->height(), QSizePolicy::Minimum, QSizePolicy::Fixed))
+        , m_headerSpacer(
+              new QSpacerItem(0, header->height(), QSizePolicy::Minimum, QSizePolicy::Fixed))
     {
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
@@ -62,8 +65,8 @@ public:
     {
         if (event->type() == QEvent::Resize) {
             if (object == m_header) {
-                m_headerSpacer->changeSize(0, m_header->height(), QSizePolicy::Minimum,
-                    QSizePolicy::Minimum);
+                m_headerSpacer->changeSize(
+                    0, m_header->height(), QSizePolicy::Minimum, QSizePolicy::Minimum);
                 m_layout->invalidate();
             } else if (object == m_watchedWidget) {
                 updateGeometry();
@@ -124,10 +127,8 @@ void Ui_groupSettingsWidget::setupUi(QWidget *groupSettingsWidget)
 
 void Ui_groupSettingsWidget::retranslateUi(QWidget *groupSettingsWidget)
 {
-    groupSettingsWidget->setWindowTitle(
-        QCoreApplication::translate("groupSettingsWidget", "Form"));
-    groupNameLabel->setText(
-        QCoreApplication::translate("groupSettingsWidget", "Collection Name"));
+    groupSettingsWidget->setWindowTitle(QCoreApplication::translate("groupSettingsWidget", "Form"));
+    groupNameLabel->setText(QCoreApplication::translate("groupSettingsWidget", "Collection Name"));
     editSettingsButton->setText(
         QCoreApplication::translate("groupSettingsWidget", "Edit Settings"));
 }
@@ -177,8 +178,11 @@ void GroupSettingsWidget::setRemoteDataStore(RemoteDataStore *store)
 
 void GroupSettingsWidget::setFolderPresenter(FolderPresenter *presenter)
 {
-    // The page's change-folder request reaches the presenter once the presenter exists.
     m_folderPresenter = presenter;
+    if (m_webView && presenter) {
+        connect(m_webView, &WebViewGroupSettings::changeFolderSignal, presenter,
+            &FolderPresenter::changeFolder, Qt::UniqueConnection);
+    }
 }
 
 bool GroupSettingsWidget::settingsVisible() const
@@ -199,7 +203,8 @@ void GroupSettingsWidget::setFilter(Filter *filter)
         if (auto *folder = qobject_cast<Folder *>(filter))
             connect(folder, &Folder::renamed, this, qOverload<>(&GroupSettingsWidget::updateTitle));
         else if (auto *group = qobject_cast<SharedGroup *>(filter))
-            connect(group, &SharedGroup::renamed, this, qOverload<>(&GroupSettingsWidget::updateTitle));
+            connect(
+                group, &SharedGroup::renamed, this, qOverload<>(&GroupSettingsWidget::updateTitle));
     }
     if (settingsVisible())
         setSettingsVisible(false, WebEnums::NoGroupSettings);
@@ -426,11 +431,17 @@ void GroupSettingsWidget::openWebPage()
         connect(m_webView, &WebView::contentReady, this, &GroupSettingsWidget::hideThrobber);
         connect(m_webView, &WebViewGroupSettings::deleteCurrentLocalSharedGroupSignal, this,
             &GroupSettingsWidget::deleteCurrentLocalSharedGroup);
+        // The page's settings are dealt with: the sidebar selection held back meanwhile goes on.
+        if (m_folderPresenter) {
+            connect(m_webView, &WebViewGroupSettings::changeFolderSignal, m_folderPresenter,
+                &FolderPresenter::changeFolder, Qt::UniqueConnection);
+        }
         connect(m_webView, &WebViewGroupSettings::selectFilter, this,
             &GroupSettingsWidget::selectFilter);
     }
     m_webView->loadGroupSettings(m_account, m_remoteDataStore.data(), m_myPublicationsFilter,
-        m_allDocumentsFilter, m_currentFilter, static_cast<WebEnums::GroupSettingsAction>(m_currentAction));
+        m_allDocumentsFilter, m_currentFilter,
+        static_cast<WebEnums::GroupSettingsAction>(m_currentAction));
 }
 
 void GroupSettingsWidget::showWebPage()

@@ -4,15 +4,15 @@
 #include <QItemSelectionModel>
 #include <QStackedWidget>
 
-LibraryTabStackController::LibraryTabStackController(QStackedWidget *stack,
-    QAbstractItemView *sidebarView, QWidget *libraryPage, QObject *parent)
+LibraryTabStackController::LibraryTabStackController(
+    QStackedWidget *stack, QAbstractItemView *sidebarView, QWidget *libraryPage, QObject *parent)
     : QObject(parent)
     , m_stack(stack)
     , m_sidebarView(sidebarView)
     , m_libraryPage(libraryPage)
 {
-    connect(m_stack, &QStackedWidget::currentChanged, this,
-        &LibraryTabStackController::currentChanged);
+    connect(
+        m_stack, &QStackedWidget::currentChanged, this, &LibraryTabStackController::currentChanged);
     if (QItemSelectionModel *selection = m_sidebarView->selectionModel()) {
         connect(selection, &QItemSelectionModel::selectionChanged, this,
             &LibraryTabStackController::filtersViewSelectionChanged);

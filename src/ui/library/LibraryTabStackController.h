@@ -27,7 +27,8 @@ public:
 
 public Q_SLOTS:
     void currentChanged(int index);
-    void filtersViewSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void filtersViewSelectionChanged(
+        const QItemSelection &selected, const QItemSelection &deselected);
 
 private:
     QStackedWidget *m_stack;

@@ -4,7 +4,7 @@
 
 LoadDataStoreNotification::LoadDataStoreNotification(const QString &name)
     : Notification(QIcon(),
-          QCoreApplication::translate("Notification", "Loading database for '%1'").arg(name),
-          false, nullptr)
+        QCoreApplication::translate("Notification", "Loading database for '%1'").arg(name), false,
+        nullptr)
 {
 }

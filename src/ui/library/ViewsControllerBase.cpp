@@ -63,7 +63,7 @@ void ViewsControllerBase::viewsChanged()
         return;
     for (WebContent &content : m_webContents) {
         content.needsLoading = true;
-        content.webView->stop();
+        content.webView->stopLoading();
     }
     if (m_quickstartContent)
         m_quickstartContent->needsLoading = true;
@@ -124,9 +124,9 @@ int ViewsControllerBase::addWebView(WebView *view)
 {
     auto *frame = new WebViewFrame(m_stackedWidget);
     frame->setWebView(view);
-    connect(view, &WebView::pageLoadingFailed, this,
-        [this, view] { webViewPageLoadingFailed(view); });
-    m_webContents.append({view, frame, true});
+    connect(
+        view, &WebView::pageLoadingFailed, this, [this, view] { webViewPageLoadingFailed(view); });
+    m_webContents.append({ view, frame, true });
     m_stackedWidget->addWidget(frame);
     return m_webContents.size() - 1;
 }

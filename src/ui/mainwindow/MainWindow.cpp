@@ -168,6 +168,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_speechBubblesManager->setMainWindowController(m_controller);
 
     setupDataStore();
+    setupCentralViews();
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
     connectImportDrops();
@@ -175,7 +176,6 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupWordProcessorIntegration();
     setupSyncAndNotices();
 
-    m_ui->headerWidget->hide();
     auto *detailsLayout = new QVBoxLayout(m_ui->detailsNotesPane);
     auto *detailsPlaceholder = new QLabel(tr("No documents selected"), m_ui->detailsNotesPane);
     detailsPlaceholder->setAlignment(Qt::AlignCenter);
@@ -665,6 +665,7 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_unionDataStore->readGroupsSettings();
     m_libraryLoaded = true;
     m_inactivityDetector->setEventLog(eventLog());
+    centralDataStoreOpened(store);
     m_controller->datastoreChanged();
     restoreSidebarSelection();
     updateViewStatus();

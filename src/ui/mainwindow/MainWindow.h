@@ -34,6 +34,7 @@ class EventLog;
 class Filter;
 class FiltersModel;
 class FiltersViewEditDelegate;
+class FilterViewsController;
 class FolderItemActionDelegate;
 class FolderPresenter;
 class FolderManagerImport;
@@ -43,6 +44,7 @@ class HttpServerController;
 class ItemInputDelegate;
 class RichTextDelegate;
 class InactivityDetector;
+class LibraryTabStackController;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
 class NoOpEventLog;
@@ -626,4 +628,20 @@ private:
     FieldsTreeView *m_fieldsView = nullptr;
     QComboBox *m_fieldsComboBox = nullptr;
     QHash<int, FieldsModel *> m_fieldsModels;
+    // Central: the views of the selected entry, the header above the document list and the
+    // library tab's page stack.
+public:
+    FilterViewsController *filterViewsController() const { return m_filterViewsController; }
+    LibraryTabStackController *libraryTabStackController() const
+    {
+        return m_libraryTabStackController;
+    }
+
+private:
+    void setupCentralViews();
+    // The store is open: the header and the page scripts get it.
+    void centralDataStoreOpened(RemoteDataStore *store);
+
+    FilterViewsController *m_filterViewsController = nullptr;
+    LibraryTabStackController *m_libraryTabStackController = nullptr;
 };

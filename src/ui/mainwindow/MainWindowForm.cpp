@@ -1,6 +1,7 @@
 #include "MainWindowForm.h"
 
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/library/GroupSettingsWidget.h>
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/FiltersView.h>
@@ -141,7 +142,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     layoutWidget = named(new QWidget(), u"layoutWidget"_s);
     leftPaneSplitterLayout = named(new QVBoxLayout(layoutWidget), u"leftPaneSplitterLayout"_s);
     leftPaneSplitterLayout->setSpacing(0);
-    headerWidget = named(new QWidget(layoutWidget), u"headerWidget"_s);
+    headerWidget = named(new GroupSettingsWidget(layoutWidget), u"headerWidget"_s);
     leftPaneSplitterLayout->addWidget(headerWidget);
     rightPaneSplitter
         = named(new SplitterToggle(Qt::Horizontal, layoutWidget), u"rightPaneSplitter"_s);

@@ -8,6 +8,7 @@
 class FiltersView;
 class LabelWithPixmap;
 class NotificationBar;
+class GroupSettingsWidget;
 class MainTabBar;
 class QAction;
 class QFrame;
@@ -44,7 +45,7 @@ struct Ui_MainWindow
     QStackedWidget *libraryTabStack = nullptr;
     QWidget *layoutWidget = nullptr;
     QVBoxLayout *leftPaneSplitterLayout = nullptr;
-    QWidget *headerWidget = nullptr;
+    GroupSettingsWidget *headerWidget = nullptr;
     SplitterToggle *rightPaneSplitter = nullptr;
     QWidget *layoutWidget1 = nullptr;
     QVBoxLayout *centralPaneVerticalLayout = nullptr;

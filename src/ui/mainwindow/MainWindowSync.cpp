@@ -19,6 +19,7 @@
 #include <ui/dialogs/ResetApplication.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/GroupSettingsWidget.h>
 
 #include <shared/DebugLog.h>
 #include <shared/ExternalLinkHandler.h>
@@ -215,13 +216,14 @@ void MainWindow::openSyncSettings()
 {
     if (QItemSelectionModel *selection = m_ui->foldersView->selectionModel())
         selection->clearSelection();
+    m_ui->headerWidget->showSettings(WebEnums::EditGroupSettings);
 }
 
 void MainWindow::closeSyncSettings()
 {
     if (QItemSelectionModel *selection = m_ui->foldersView->selectionModel())
         selection->clearSelection();
-    m_ui->headerWidget->hide();
+    m_ui->headerWidget->hideSettings();
 }
 
 void MainWindow::showAccountQuota()

@@ -30,7 +30,8 @@ RemoteDataStore *JSDataStore::remoteDataStore() const
 
 bool JSDataStore::setPostSyncCallback(const QString &functionName)
 {
-    static const QRegularExpression name(u"^[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*$"_s);
+    static const QRegularExpression name(
+        u"^[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*$"_s);
     if (!functionName.isEmpty() && !name.match(functionName).hasMatch())
         return false;
     m_postSyncCallback = functionName;

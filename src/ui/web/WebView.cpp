@@ -64,7 +64,7 @@ WebView::WebView(QWidget *parent)
         if (m_loading)
             m_timeout->start();
     });
-    connect(this, &QWebEngineView::loadFinished, this, &WebView::loadingFinished);
+    connect(page(), &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
     setAcceptDrops(true);
 }
 
@@ -108,8 +108,13 @@ void WebView::load(const QUrl &url)
         if (!isPermittedFileUrl(url, permittedFileRoots())) {
             LOG_STANDARD << "refused to load a file outside the data folders:" << url.toString();
             startLoading();
-            // Reported later, so that whoever asked for the load has finished placing the view.
-            QTimer::singleShot(0, this, [this] { failLoading(u"file outside the data folders"_s); });
+            // Reported later, so that whoever asked for the load has finished placing the view;
+            // not when another load has started meanwhile.
+            const quint64 load = m_loadNumber;
+            QTimer::singleShot(0, this, [this, load] {
+                if (load == m_loadNumber)
+                    failLoading(u"file outside the data folders"_s);
+            });
             return;
         }
     }
@@ -127,7 +132,7 @@ void WebView::loadWithAuthentication(const QString &path, const Account &account
 void WebView::loadWithAuthenticationPostContent(const QString &path, const Account &account,
     const QByteArray &body, const QVariantMap &options, const QString &contentType)
 {
-    m_lastRequest = {path, account, body, options, contentType};
+    m_lastRequest = { path, account, body, options, contentType };
     startLoading();
     QWebEngineView::load(authenticatedRequest(path, account, body, options, contentType));
 }
@@ -173,21 +178,38 @@ void WebView::evaluateJavaScript(const QString &script)
 
 void WebView::startLoading()
 {
+    ++m_loadNumber;
     m_loading = true;
     m_timeout->start();
 }
 
-void WebView::loadingFinished(bool ok)
+void WebView::stopLoading()
+{
+    // A stop asked for is no failure: the page is to be replaced, not given up.
+    ++m_loadNumber;
+    m_loading = false;
+    m_timeout->stop();
+    QWebEngineView::stop();
+}
+
+void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     if (!m_loading)
         return;
-    if (!ok) {
-        failLoading(u"load failed"_s);
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        // Stopped: a newer navigation took its place, or stopLoading() was called.
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        failLoading(info.errorString());
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_loading = false;
+        m_timeout->stop();
+        Q_EMIT contentReady();
         return;
     }
-    m_loading = false;
-    m_timeout->stop();
-    Q_EMIT contentReady();
 }
 
 void WebView::failLoading(const QString &reason)
@@ -199,7 +221,8 @@ void WebView::failLoading(const QString &reason)
     LOG_STANDARD << "page not loaded:" << reason << url().toString(QUrl::RemoveQuery);
     QWebEngineView::stop();
     setHtml(u"<html><body style=\"font-family: sans-serif; color: #555; margin: 2em\">"_s
-        + tr("This page could not be loaded. Check your connection and try again later.").toHtmlEscaped()
+        + tr("This page could not be loaded. Check your connection and try again later.")
+              .toHtmlEscaped()
         + u"</body></html>"_s);
     Q_EMIT pageLoadingFailed();
 }
@@ -249,9 +272,9 @@ QMap<QString, QString> WebView::httpGetParametersToString(const QVariantMap &opt
     QMap<QString, QString> items;
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
         const QVariant &value = it.value();
-        items.insert(it.key(), value.typeId() == QMetaType::QByteArray
-                ? QString::fromLatin1(value.toByteArray())
-                : value.toString());
+        items.insert(it.key(),
+            value.typeId() == QMetaType::QByteArray ? QString::fromLatin1(value.toByteArray())
+                                                    : value.toString());
     }
     return items;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 class QTimer;
@@ -71,6 +72,9 @@ public:
     // ".." are resolved.
     static bool isPermittedFileUrl(const QUrl &url, const QStringList &roots);
 
+    // Stops the page's load without reporting a failure.
+    void stopLoading();
+
 public Q_SLOTS:
     void evaluateJavaScript(const QString &script);
     void reloadLastRequest();
@@ -96,13 +100,15 @@ private:
     };
 
     void startLoading();
-    void loadingFinished(bool ok);
+    void loadingChanged(const QWebEngineLoadingInfo &info);
     void failLoading(const QString &reason);
     bool offerLink(const QUrl &url);
 
     QSize m_preferredSize;
     bool m_loadingIndicatorEnabled = true;
     bool m_loading = false;
+    // Counts loads, so that a late report of an earlier one is told apart.
+    quint64 m_loadNumber = 0;
     QList<QPointer<GenericLinkHandler>> m_linkHandlers;
     ViewDropHandler *m_dropHandler = nullptr;
     QPointer<JSGeneral> m_scriptObject;

@@ -37,8 +37,8 @@ WebViewGroupSettings::WebViewGroupSettings(QWidget *parent)
 {
     setObjectName(u"webViewGroupSettings"_s);
     connect(m_scriptObject, &JSGeneral::closeSignal, this, &WebViewGroupSettings::closeSignal);
-    connect(m_scriptObject, &JSDataStore::triggerPostSyncCallback, this,
-        &WebView::evaluateJavaScript);
+    connect(
+        m_scriptObject, &JSDataStore::triggerPostSyncCallback, this, &WebView::evaluateJavaScript);
 }
 
 QString WebViewGroupSettings::pagePath(
@@ -62,14 +62,13 @@ QVariantMap WebViewGroupSettings::pageParameters(
         parameters.insert(u"folderId"_s, serverId);
     if (action == WebEnums::DeleteGroup)
         parameters.insert(u"delete"_s, true);
-    parameters.insert(u"type"_s,
-        QString::fromLatin1(QMetaEnum::fromType<CollectionType>().valueToKey(type)));
+    parameters.insert(
+        u"type"_s, QString::fromLatin1(QMetaEnum::fromType<CollectionType>().valueToKey(type)));
     return parameters;
 }
 
 void WebViewGroupSettings::loadGroupSettings(const Account &account, RemoteDataStore *store,
-    MyPublicationsFilter *, Filter *, QPointer<Filter> filter,
-    WebEnums::GroupSettingsAction action)
+    MyPublicationsFilter *, Filter *, QPointer<Filter> filter, WebEnums::GroupSettingsAction action)
 {
     m_filter = filter;
     m_action = action;

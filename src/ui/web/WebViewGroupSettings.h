@@ -34,10 +34,10 @@ public:
 
     // The page path and the posted parameters of a load, for a filter whose server id is
     // serverId (0: never synchronised).
-    static QString pagePath(const Filter *filter, quint64 serverId,
-        WebEnums::GroupSettingsAction action);
-    static QVariantMap pageParameters(const Filter *filter, quint64 serverId,
-        WebEnums::GroupSettingsAction action);
+    static QString pagePath(
+        const Filter *filter, quint64 serverId, WebEnums::GroupSettingsAction action);
+    static QVariantMap pageParameters(
+        const Filter *filter, quint64 serverId, WebEnums::GroupSettingsAction action);
 
     void setDrawBottomSeperator(bool draw);
     bool drawBottomSeperator() const { return m_drawBottomSeparator; }

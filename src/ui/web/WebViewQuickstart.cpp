@@ -10,8 +10,8 @@ WebViewQuickstart::WebViewQuickstart(QWidget *parent)
     m_scriptObject->setOpenLinksInternallyByDefault(true);
     replaceQuilleryScriptObject(m_scriptObject);
     connect(m_scriptObject, &JSGeneral::closeSignal, this, &WebViewQuickstart::close);
-    connect(m_scriptObject, &JSDataStore::triggerPostSyncCallback, this,
-        &WebView::evaluateJavaScript);
+    connect(
+        m_scriptObject, &JSDataStore::triggerPostSyncCallback, this, &WebView::evaluateJavaScript);
 }
 
 void WebViewQuickstart::setRemoteDataStore(RemoteDataStore *store)

@@ -12,9 +12,10 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,8 +43,8 @@ struct Area
     QWidget *documentsPage = new QWidget(stack);
     ImportDropHandler dropHandler { nullptr };
     FilterViewsController controller { bar, stack, documentsPage, nullptr,
-        Account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
-            u"127.0.0.1:1"_s),
+        Account(
+            u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s, u"127.0.0.1:1"_s),
         nullptr };
 
     Area()
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void failedPageShowsItsOfflineAlternative_data();
     void failedPageShowsItsOfflineAlternative();
     void offlineAlternativeMayBeAPageOfTheDataFolder();
+    void changedViewsDuringALoadAreNoFailure();
     void webViewsAreMadeLazilyAndReused();
     void closingTheQuickstartBuildsItAgainNextTime();
 
@@ -123,7 +125,7 @@ void TestCentralWebViews::failedPageShowsItsOfflineAlternative()
     page.scriptObject = &script;
     page.fallbackView = &offline;
     ViewsFilter filter;
-    filter.setViews({page, view(u"Documents"_s, Filter::View::DocumentsContent)});
+    filter.setViews({ page, view(u"Documents"_s, Filter::View::DocumentsContent) });
 
     area.controller.setFilter(&filter);
     QCOMPARE(area.controller.webContents().size(), 1);
@@ -154,7 +156,7 @@ void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
         = view(u"Overview"_s, Filter::View::WebPageContent, QUrl(u"/clientcontent/overview/"_s));
     page.fallbackView = &offline;
     ViewsFilter filter;
-    filter.setViews({page});
+    filter.setViews({ page });
     area.controller.setFilter(&filter);
 
     WebView *webView = area.controller.webContents().at(0).webView;
@@ -163,13 +165,41 @@ void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
     QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
 }
 
+void TestCentralWebViews::changedViewsDuringALoadAreNoFailure()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QSignalSpy connected(&silent, &QTcpServer::newConnection);
+    const QUrl slow(u"http://127.0.0.1:%1/slow"_s.arg(silent.serverPort()));
+    JSDataStore script(nullptr);
+    script.setOpenLinksInternallyByDefault(true);
+    const Filter::View offline = view(u"Offline"_s, Filter::View::DocumentsContent);
+    Filter::View page = view(u"Overview"_s, Filter::View::WebPageContent, slow);
+    page.scriptObject = &script;
+    page.fallbackView = &offline;
+
+    Area area;
+    ViewsFilter filter;
+    filter.setViews({ page });
+    area.controller.setFilter(&filter);
+    QVERIFY(connected.wait(15000));
+
+    // The new views stop the running load and load again; the stop is no failed page.
+    Filter::View renamed = page;
+    renamed.title = u"Overview again"_s;
+    filter.setViews({ renamed });
+    QTest::qWait(1000);
+    QCOMPARE(area.controller.views().at(0).title, u"Overview again"_s);
+    QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
+}
+
 void TestCentralWebViews::webViewsAreMadeLazilyAndReused()
 {
     Area area;
     ViewsFilter filter;
     const QUrl blank(u"http://127.0.0.1:1/a"_s);
-    filter.setViews({view(u"Documents"_s, Filter::View::DocumentsContent),
-        view(u"Web"_s, Filter::View::WebPageContent, blank)});
+    filter.setViews({ view(u"Documents"_s, Filter::View::DocumentsContent),
+        view(u"Web"_s, Filter::View::WebPageContent, blank) });
     area.controller.setFilter(&filter);
     QCOMPARE(area.controller.webContents().size(), 0);
 
@@ -182,7 +212,7 @@ void TestCentralWebViews::webViewsAreMadeLazilyAndReused()
     QCOMPARE(area.controller.webContents().at(0).webView, first.data());
 
     // Views without web pages drop the surplus web views.
-    filter.setViews({view(u"Only documents"_s, Filter::View::DocumentsContent)});
+    filter.setViews({ view(u"Only documents"_s, Filter::View::DocumentsContent) });
     QCOMPARE(area.controller.webContents().size(), 0);
 }
 
@@ -190,9 +220,9 @@ void TestCentralWebViews::closingTheQuickstartBuildsItAgainNextTime()
 {
     Area area;
     ViewsFilter filter;
-    filter.setViews({view(u"Quick start"_s, Filter::View::QuickstartContent,
-                         QUrl(u"http://127.0.0.1:1/quickstart"_s)),
-        view(u"Documents"_s, Filter::View::DocumentsContent)});
+    filter.setViews({ view(u"Quick start"_s, Filter::View::QuickstartContent,
+                          QUrl(u"http://127.0.0.1:1/quickstart"_s)),
+        view(u"Documents"_s, Filter::View::DocumentsContent) });
     area.controller.setFilter(&filter);
     QPointer<WebViewQuickstart> quickstart = area.controller.quickstartView();
     QVERIFY(quickstart);

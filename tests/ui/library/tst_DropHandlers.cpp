@@ -47,7 +47,7 @@ void TestDropHandlers::mimeTypes()
         u"text/x-quillery-temporary-document-list"_s);
     QMimeData data;
     if (format == u"text/uri-list"_s)
-        data.setUrls({QUrl::fromLocalFile(u"/tmp/a.pdf"_s), QUrl(u"https://example.org/b"_s)});
+        data.setUrls({ QUrl::fromLocalFile(u"/tmp/a.pdf"_s), QUrl(u"https://example.org/b"_s) });
     else if (!format.isEmpty())
         data.setData(format, "payload");
     QDropEvent event(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

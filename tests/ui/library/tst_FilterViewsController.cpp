@@ -110,8 +110,8 @@ void TestFilterViewsController::captionEscapes_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("unread count") << u"Documents %u"_s << 3 << 10 << u"Documents (3)"_s;
-    QTest::newRow("no unread: removed, blank kept") << u"Documents %u"_s << 0 << 10
-                                                    << u"Documents "_s;
+    QTest::newRow("no unread: removed, blank kept")
+        << u"Documents %u"_s << 0 << 10 << u"Documents "_s;
     QTest::newRow("total count") << u"All %t"_s << 3 << 10 << u"All (10)"_s;
     QTest::newRow("empty: no total") << u"All %t"_s << 0 << 0 << u"All "_s;
     QTest::newRow("percent sign") << u"100%% read"_s << 0 << 0 << u"100% read"_s;
@@ -133,7 +133,7 @@ void TestFilterViewsController::captionEscapes()
     Area area;
     CountedFilter filter(u"f"_s);
     filter.setCounts(count, unread);
-    filter.setViews({documentsView(caption)});
+    filter.setViews({ documentsView(caption) });
     area.controller.setFilter(&filter);
     QCOMPARE(area.bar->tabText(0), title);
 }
@@ -142,17 +142,17 @@ void TestFilterViewsController::viewsComeFromTheNearestAncestorWithViews()
 {
     Area area;
     CountedFilter root(u"root"_s);
-    root.setViews({documentsView(u"Root"_s)});
+    root.setViews({ documentsView(u"Root"_s) });
     CountedFilter middle(u"middle"_s, &root);
     const Filter::DetailView notes { 2, u"Notes"_s, QUrl() };
-    middle.setViews({documentsView(u"Middle"_s, {notes}), documentsView(u"Second"_s)});
+    middle.setViews({ documentsView(u"Middle"_s, { notes }), documentsView(u"Second"_s) });
     CountedFilter leaf(u"leaf"_s, &middle);
 
     area.controller.setFilter(&leaf);
     QCOMPARE(area.controller.filter(), &middle);
-    QCOMPARE(tabTitles(*area.bar), (QStringList {u"Middle"_s, u"Second"_s}));
+    QCOMPARE(tabTitles(*area.bar), (QStringList { u"Middle"_s, u"Second"_s }));
     QCOMPARE(area.stack->currentWidget(), area.documentsPage);
-    QCOMPARE(area.pane.m_views, QVector<Filter::DetailView> {notes});
+    QCOMPARE(area.pane.m_views, QVector<Filter::DetailView> { notes });
 }
 
 void TestFilterViewsController::withoutViewsOneDocumentsTab()
@@ -161,7 +161,7 @@ void TestFilterViewsController::withoutViewsOneDocumentsTab()
     CountedFilter lonely(u"lonely"_s);
     area.controller.setFilter(&lonely);
     QCOMPARE(area.controller.filter(), nullptr);
-    QCOMPARE(tabTitles(*area.bar), QStringList {u"Documents"_s});
+    QCOMPARE(tabTitles(*area.bar), QStringList { u"Documents"_s });
     QVERIFY(area.bar->isHidden());
     QCOMPARE(area.controller.views().size(), 1);
     QCOMPARE(area.controller.views().at(0).type, int(Filter::View::DocumentsContent));
@@ -174,7 +174,7 @@ void TestFilterViewsController::sameTargetChangesNothing()
 {
     Area area;
     CountedFilter parent(u"parent"_s);
-    parent.setViews({documentsView(u"A"_s), documentsView(u"B"_s)});
+    parent.setViews({ documentsView(u"A"_s), documentsView(u"B"_s) });
     CountedFilter first(u"first"_s, &parent);
     CountedFilter second(u"second"_s, &parent);
 
@@ -191,9 +191,9 @@ void TestFilterViewsController::tabBarShownOnlyForSeveralViews()
     Area area;
     area.window.show();
     CountedFilter one(u"one"_s);
-    one.setViews({documentsView(u"Only"_s)});
+    one.setViews({ documentsView(u"Only"_s) });
     CountedFilter two(u"two"_s);
-    two.setViews({documentsView(u"A"_s), documentsView(u"B"_s)});
+    two.setViews({ documentsView(u"A"_s), documentsView(u"B"_s) });
 
     area.controller.setFilter(&one);
     QVERIFY(!area.bar->isVisible());
@@ -205,16 +205,16 @@ void TestFilterViewsController::unreadCountRetitlesDocumentTabs()
 {
     Area area;
     CountedFilter filter(u"f"_s);
-    filter.setViews({documentsView(u"Unread %u"_s), documentsView(u"Total %t"_s)});
+    filter.setViews({ documentsView(u"Unread %u"_s), documentsView(u"Total %t"_s) });
     area.controller.setFilter(&filter);
-    QCOMPARE(tabTitles(*area.bar), (QStringList {u"Unread "_s, u"Total "_s}));
+    QCOMPARE(tabTitles(*area.bar), (QStringList { u"Unread "_s, u"Total "_s }));
 
     filter.setCounts(4, 2);
-    QCOMPARE(tabTitles(*area.bar), (QStringList {u"Unread (2)"_s, u"Total (4)"_s}));
+    QCOMPARE(tabTitles(*area.bar), (QStringList { u"Unread (2)"_s, u"Total (4)"_s }));
 
     // Only the total changed: the titles stay as they were.
     filter.setCounts(5, 2);
-    QCOMPARE(tabTitles(*area.bar), (QStringList {u"Unread (2)"_s, u"Total (4)"_s}));
+    QCOMPARE(tabTitles(*area.bar), (QStringList { u"Unread (2)"_s, u"Total (4)"_s }));
 }
 
 void TestFilterViewsController::currentTabKeptWhenItStillExists()
@@ -222,11 +222,11 @@ void TestFilterViewsController::currentTabKeptWhenItStillExists()
     Area area;
     SimpleGroup group(u"Group"_s, nullptr);
     CountedFilter wide(u"wide"_s, &group);
-    wide.setViews({documentsView(u"A"_s), documentsView(u"B"_s), documentsView(u"C"_s)});
+    wide.setViews({ documentsView(u"A"_s), documentsView(u"B"_s), documentsView(u"C"_s) });
     CountedFilter narrow(u"narrow"_s, &group);
-    narrow.setViews({documentsView(u"X"_s), documentsView(u"Y"_s)});
+    narrow.setViews({ documentsView(u"X"_s), documentsView(u"Y"_s) });
     CountedFilter outside(u"outside"_s);
-    outside.setViews({documentsView(u"P"_s), documentsView(u"Q"_s), documentsView(u"R"_s)});
+    outside.setViews({ documentsView(u"P"_s), documentsView(u"Q"_s), documentsView(u"R"_s) });
 
     area.controller.setFilter(&wide);
     area.bar->setCurrentIndex(1);
@@ -249,7 +249,7 @@ void TestFilterViewsController::selectViewMakesTheLastMatchingTabCurrent()
     Filter::View web;
     web.title = u"Web"_s;
     web.type = Filter::View::WebPageContent;
-    filter.setViews({documentsView(u"A"_s), documentsView(u"B"_s), web});
+    filter.setViews({ documentsView(u"A"_s), documentsView(u"B"_s), web });
     area.controller.setFilter(&filter);
 
     area.controller.selectView(Filter::View::DocumentsContent);
@@ -263,12 +263,12 @@ void TestFilterViewsController::changedViewsOfTheShownFilterAreInstalled()
 {
     Area area;
     CountedFilter filter(u"f"_s);
-    filter.setViews({documentsView(u"A"_s), documentsView(u"B"_s)});
+    filter.setViews({ documentsView(u"A"_s), documentsView(u"B"_s) });
     area.controller.setFilter(&filter);
     area.bar->setCurrentIndex(1);
 
-    filter.setViews({documentsView(u"C"_s), documentsView(u"D"_s), documentsView(u"E"_s)});
-    QCOMPARE(tabTitles(*area.bar), (QStringList {u"C"_s, u"D"_s, u"E"_s}));
+    filter.setViews({ documentsView(u"C"_s), documentsView(u"D"_s), documentsView(u"E"_s) });
+    QCOMPARE(tabTitles(*area.bar), (QStringList { u"C"_s, u"D"_s, u"E"_s }));
     QCOMPARE(area.bar->currentIndex(), 1);
 }
 

@@ -56,40 +56,32 @@ void TestGroupSettingsWidget::titles_data()
     QTest::addColumn<Prepare>("prepare");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("markup in a folder name is shown as text")
-        << Prepare([](Header &h) -> Filter * {
-               return new Folder(u"<i>Notes</i> & more"_s, &h.library, &h.library, nullptr);
-           })
-        << u"<html><b>&lt;i&gt;Notes&lt;/i&gt; &amp; more</b></html>"_s;
-    QTest::newRow("own shared group")
-        << Prepare([](Header &h) -> Filter * {
-               h.group.setIsOwner(true);
-               h.group.setOwnerWebProfile({{u"Ann"_s}, QUrl(u"https://example.org/p?a=1&b=2"_s)});
-               return &h.group;
-           })
-        << u"<html><b>Lab &amp; Co</b>, owned by <a href=\"https://example.org/p?a=1&amp;b=2\">you</a></html>"_s;
-    QTest::newRow("someone else's group names the owner, escaped")
-        << Prepare([](Header &h) -> Filter * {
-               h.group.setIsOwner(false);
-               h.group.setOwnerWebProfile(
-                   {{u"Eve"_s, u"<script>x</script>"_s}, QUrl(u"https://example.org/eve"_s)});
-               return &h.group;
-           })
-        << u"<html><b>Lab &amp; Co</b>, owned by <a href=\"https://example.org/eve\">Eve &lt;script&gt;x&lt;/script&gt;</a></html>"_s;
-    QTest::newRow("subscribed collection names its creator")
-        << Prepare([](Header &h) -> Filter * {
-               auto *folder = new Folder(u"Reading"_s, &h.library, &h.library, nullptr);
-               folder->setAccessType(SyncedFilter::SubscribedAccess);
-               folder->setCreatorName(u"Bob \"B\" <b@x>"_s);
-               folder->setCreatorProfileUrl(QUrl(u"https://example.org/bob\"onclick=\"x"_s));
-               return folder;
-           })
-        << u"<html><b>Reading</b>, created by <a href=\"https://example.org/bob%22onclick=%22x\">Bob &quot;B&quot; &lt;b@x&gt;</a></html>"_s;
-    QTest::newRow("folder inside a shared group names the group")
-        << Prepare([](Header &h) -> Filter * {
-               return new Folder(u"Drafts"_s, &h.group, &h.group, nullptr);
-           })
-        << u"<html><b>Drafts</b> in <b>Lab &amp; Co</b></html>"_s;
+    QTest::newRow("markup in a folder name is shown as text") << Prepare([](Header &h) -> Filter * {
+        return new Folder(u"<i>Notes</i> & more"_s, &h.library, &h.library, nullptr);
+    }) << u"<html><b>&lt;i&gt;Notes&lt;/i&gt; &amp; more</b></html>"_s;
+    QTest::newRow("own shared group") << Prepare([](Header &h) -> Filter * {
+        h.group.setIsOwner(true);
+        h.group.setOwnerWebProfile({ { u"Ann"_s }, QUrl(u"https://example.org/p?a=1&b=2"_s) });
+        return &h.group;
+    }) << u"<html><b>Lab &amp; Co</b>, owned by <a href=\"https://example.org/p?a=1&amp;b=2\">you</a></html>"_s;
+    QTest::newRow("someone else's group names the owner, escaped") << Prepare([](Header &h)
+                                                                                  -> Filter * {
+        h.group.setIsOwner(false);
+        h.group.setOwnerWebProfile(
+            { { u"Eve"_s, u"<script>x</script>"_s }, QUrl(u"https://example.org/eve"_s) });
+        return &h.group;
+    }) << u"<html><b>Lab &amp; Co</b>, owned by <a href=\"https://example.org/eve\">Eve &lt;script&gt;x&lt;/script&gt;</a></html>"_s;
+    QTest::newRow("subscribed collection names its creator") << Prepare([](Header &h) -> Filter * {
+        auto *folder = new Folder(u"Reading"_s, &h.library, &h.library, nullptr);
+        folder->setAccessType(SyncedFilter::SubscribedAccess);
+        folder->setCreatorName(u"Bob \"B\" <b@x>"_s);
+        folder->setCreatorProfileUrl(QUrl(u"https://example.org/bob\"onclick=\"x"_s));
+        return folder;
+    }) << u"<html><b>Reading</b>, created by <a href=\"https://example.org/bob%22onclick=%22x\">Bob &quot;B&quot; &lt;b@x&gt;</a></html>"_s;
+    QTest::newRow("folder inside a shared group names the group") << Prepare(
+        [](Header &h) -> Filter * {
+            return new Folder(u"Drafts"_s, &h.group, &h.group, nullptr);
+        }) << u"<html><b>Drafts</b> in <b>Lab &amp; Co</b></html>"_s;
 }
 
 void TestGroupSettingsWidget::titles()

@@ -25,13 +25,12 @@ struct Tab
     {
         sidebar->setModel(&model);
         stack->addWidget(libraryPage);
-        controller = std::make_unique<LibraryTabStackController>(
-            stack, sidebar, libraryPage, nullptr);
+        controller
+            = std::make_unique<LibraryTabStackController>(stack, sidebar, libraryPage, nullptr);
     }
     void select(int row)
     {
-        sidebar->selectionModel()->select(
-            model.index(row, 0), QItemSelectionModel::ClearAndSelect);
+        sidebar->selectionModel()->select(model.index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
     QModelIndexList selected() const { return sidebar->selectionModel()->selectedIndexes(); }
 };
@@ -59,7 +58,7 @@ void TestLibraryTabStackController::anotherPageClearsAndRestoresTheSidebarSelect
     QVERIFY(tab.selected().isEmpty());
 
     tab.controller->showWidget(tab.libraryPage);
-    QCOMPARE(tab.selected(), QModelIndexList {tab.model.index(1, 0)});
+    QCOMPARE(tab.selected(), QModelIndexList { tab.model.index(1, 0) });
 }
 
 void TestLibraryTabStackController::selectingAnEntryBringsTheLibraryPageBack()
@@ -69,7 +68,7 @@ void TestLibraryTabStackController::selectingAnEntryBringsTheLibraryPageBack()
     tab.controller->showWidget(tab.browserPage);
     tab.select(2);
     QVERIFY(tab.controller->isCurrentWidget(tab.libraryPage));
-    QCOMPARE(tab.selected(), QModelIndexList {tab.model.index(2, 0)});
+    QCOMPARE(tab.selected(), QModelIndexList { tab.model.index(2, 0) });
 }
 
 void TestLibraryTabStackController::showingAnotherPageTwiceKeepsTheFirstSavedSelection()
@@ -80,7 +79,7 @@ void TestLibraryTabStackController::showingAnotherPageTwiceKeepsTheFirstSavedSel
     tab.controller->showWidget(tab.browserPage);
     tab.controller->showWidget(&other);
     tab.controller->showWidget(tab.libraryPage);
-    QCOMPARE(tab.selected(), QModelIndexList {tab.model.index(1, 0)});
+    QCOMPARE(tab.selected(), QModelIndexList { tab.model.index(1, 0) });
 }
 
 void TestLibraryTabStackController::hidingUnknownWidgetsChangesNothing()

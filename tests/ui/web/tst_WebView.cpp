@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void credentialsOnlyOverHttps();
     void failedLoadsAreReported_data();
     void failedLoadsAreReported();
+    void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
 
 private:
@@ -58,7 +60,8 @@ void TestWebView::initTestCase()
     QCoreApplication::setApplicationName(u"tst_WebView"_s);
     Settings::global()->store()->setValue(u"dataDirectory"_s, m_dataDir.path());
     QVERIFY(m_root.isValid() && m_outside.isValid());
-    for (const QString &path : {m_root.filePath(u"page.html"_s), m_outside.filePath(u"secret.txt"_s)}) {
+    for (const QString &path :
+        { m_root.filePath(u"page.html"_s), m_outside.filePath(u"secret.txt"_s) }) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<html><body>x</body></html>");
@@ -73,14 +76,12 @@ void TestWebView::fileUrlsOnlyFromTheDataFolders_data()
 
     QTest::newRow("inside") << QUrl::fromLocalFile(m_root.filePath(u"page.html"_s)) << true;
     QTest::newRow("outside") << QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s)) << false;
-    QTest::newRow("climbing out")
-        << QUrl(u"file://"_s + m_root.path() + u"/../"_s
-               + QFileInfo(m_outside.path()).fileName() + u"/secret.txt"_s)
-        << false;
-    QTest::newRow("link leading out") << QUrl::fromLocalFile(m_root.filePath(u"link.txt"_s))
-                                      << false;
-    QTest::newRow("missing file") << QUrl::fromLocalFile(m_root.filePath(u"none.html"_s))
+    QTest::newRow("climbing out") << QUrl(u"file://"_s + m_root.path() + u"/../"_s
+        + QFileInfo(m_outside.path()).fileName() + u"/secret.txt"_s)
                                   << false;
+    QTest::newRow("link leading out")
+        << QUrl::fromLocalFile(m_root.filePath(u"link.txt"_s)) << false;
+    QTest::newRow("missing file") << QUrl::fromLocalFile(m_root.filePath(u"none.html"_s)) << false;
     QTest::newRow("another host") << QUrl(u"file://server/"_s + m_root.filePath(u"page.html"_s))
                                   << false;
     QTest::newRow("system file") << QUrl(u"file:///etc/passwd"_s) << false;
@@ -91,7 +92,7 @@ void TestWebView::fileUrlsOnlyFromTheDataFolders()
 {
     QFETCH(QUrl, url);
     QFETCH(bool, permitted);
-    QCOMPARE(WebView::isPermittedFileUrl(url, {m_root.path()}), permitted);
+    QCOMPARE(WebView::isPermittedFileUrl(url, { m_root.path() }), permitted);
     QVERIFY(!WebView::isPermittedFileUrl(url, WebView::permittedFileRoots()));
 }
 
@@ -111,8 +112,9 @@ void TestWebView::credentialsOnlyOverHttps()
         Settings::General_UnencryptedConnection, unencrypted, Settings::SessionOnly);
     const QString hash = u"0123456789abcdef0123456789abcdef01234567"_s;
     const Account account(u"ann@example.org"_s, hash, u"127.0.0.1:1"_s);
-    const QWebEngineHttpRequest request = WebView::authenticatedRequest(u"/clientcontent/x/"_s,
-        account, "a=1", {{u"view"_s, QByteArray("list")}}, u"application/x-www-form-urlencoded"_s);
+    const QWebEngineHttpRequest request
+        = WebView::authenticatedRequest(u"/clientcontent/x/"_s, account, "a=1",
+            { { u"view"_s, QByteArray("list") } }, u"application/x-www-form-urlencoded"_s);
     Settings::global()->remove(Settings::General_UnencryptedConnection);
 
     QCOMPARE(request.url().scheme(), unencrypted ? u"http"_s : u"https"_s);
@@ -149,6 +151,23 @@ void TestWebView::failedLoadsAreReported()
     QCOMPARE(failed.size(), 1);
 }
 
+void TestWebView::stoppedLoadIsNoFailure()
+{
+    // A server that takes the connection and never answers keeps the load going.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QSignalSpy connected(&silent, &QTcpServer::newConnection);
+    WebView view(nullptr);
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(QUrl(u"http://127.0.0.1:%1/slow"_s.arg(silent.serverPort())));
+    QVERIFY(connected.wait(15000));
+    view.stopLoading();
+    QTest::qWait(1000);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(ready.size(), 0);
+}
+
 void TestWebView::dropsFollowTheHandler()
 {
     WebView view(nullptr);
@@ -157,7 +176,7 @@ void TestWebView::dropsFollowTheHandler()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     UrlDropHandler handler;
     QMimeData urls;
-    urls.setUrls({QUrl::fromLocalFile(u"/tmp/a.pdf"_s)});
+    urls.setUrls({ QUrl::fromLocalFile(u"/tmp/a.pdf"_s) });
     QMimeData text;
     text.setText(u"words"_s);
 
