@@ -14,6 +14,7 @@
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());          \
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());      \
         qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());                                    \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                               \
         QApplication application(argc, argv);                                                     \
         QApplication::setQuitOnLastWindowClosed(false);                                           \
         QApplication::setOrganizationName(QStringLiteral("QuilleryTest"));                        \

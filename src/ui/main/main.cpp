@@ -44,6 +44,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The web views' engine must share its graphics contexts, and it refuses to start as root with
+// its sandbox on (containers, test machines): there it runs without one.
+void prepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 // Options that only print or uninstall need no window: without a display they still work.
 void allowWindowlessOptions(int argc, char *argv[])
 {
@@ -233,6 +242,7 @@ int main(int argc, char *argv[])
     linuxForceUseOnlyQuilleryPlugins();
     fixOsxMavericksUiFont();
     allowWindowlessOptions(argc, argv);
+    prepareWebEngine();
 
     QuilleryApplication application(argc, argv);
     QDir::setCurrent(QCoreApplication::applicationDirPath());

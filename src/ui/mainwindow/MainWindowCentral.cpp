@@ -13,6 +13,7 @@
 #include <data/sync/RemoteDataStore.h>
 #include <ui/dialogs/DetailViewsPane.h>
 #include <ui/library/FilterViewsController.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/GroupSettingsWidget.h>
 #include <ui/library/ImportDropHandler.h>
