@@ -140,6 +140,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 
     m_ui->setupUi(this);
     setupTopLevelLayout();
+    setupFooter();
     statusBar()->showMessage(tr("Loading main window..."));
     setupMainTabBar();
 

@@ -62,6 +62,7 @@ class QDialog;
 class SpeechBubblesManager;
 class SpeechBubblesScenariosDialog;
 class StatusBarController;
+class FooterDivider;
 class ImportDropHandler;
 class ImportJob;
 class ImportJobCollection;
@@ -576,4 +577,11 @@ private:
     PropertiesContextMapper *m_propertiesContextMapper = nullptr;
     // Builds the details-pane mapper and hands it the library's selection.
     void setupPropertiesContextMapper();
+
+    // Footer: the status bar's divider, kept level with the sidebar's edge.
+    FooterDivider *m_footerDivider = nullptr;
+    void setupFooter();
+    // The user moved the divider or the sidebar's edge: the other follows.
+    void adjustLeftPaneSplitter();
+    void adjustFooterDivider();
 };
