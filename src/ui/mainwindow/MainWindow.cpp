@@ -142,6 +142,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_ui->setupUi(this);
     setupTopLevelLayout();
     setupFieldsView();
+    setupFooter();
     statusBar()->showMessage(tr("Loading main window..."));
     setupMainTabBar();
 

@@ -73,6 +73,7 @@ class QDialog;
 class SpeechBubblesManager;
 class SpeechBubblesScenariosDialog;
 class StatusBarController;
+class FooterDivider;
 class ImportDropHandler;
 class ImportJob;
 class ImportJobCollection;
@@ -644,4 +645,10 @@ private:
 
     FilterViewsController *m_filterViewsController = nullptr;
     LibraryTabStackController *m_libraryTabStackController = nullptr;
+    // Footer: the status bar's divider, kept level with the sidebar's edge.
+    FooterDivider *m_footerDivider = nullptr;
+    void setupFooter();
+    // The user moved the divider or the sidebar's edge: the other follows.
+    void adjustLeftPaneSplitter();
+    void adjustFooterDivider();
 };
