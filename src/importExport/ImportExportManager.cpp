@@ -1,5 +1,6 @@
 #include "ImportExportManager.h"
 
+#include "BibtexImportPlugin.h"
 #include "DefaultImportPlugin.h"
 #include "ExportJob.h"
 #include "ExportPlugin.h"
@@ -78,8 +79,9 @@ void ImportExportManager::createProcessWideState()
 
     m_globalRegistry = new ImportPluginRegistry(); // deleted by cleanup()
     m_globalRegistry->registerImportPlugin(pdf);
-    // The reference formats register themselves here as they come: BibTeX, RIS and EndNote
-    // XML before the text plug-in, Zotero and Ovid-Medlars after it.
+    m_globalRegistry->registerImportPlugin(new BibtexImportPlugin()); // owned by the registry
+    // The reference formats register themselves here as they come: RIS and EndNote XML
+    // before the text plug-in, Zotero and Ovid-Medlars after it.
     m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
     qAddPostRoutine(&ImportExportManager::cleanup);
