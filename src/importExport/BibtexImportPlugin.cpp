@@ -124,17 +124,22 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
 
 void BibtexImportPlugin::resolveCrossReferences(QList<BibtexParser::Entry> &entries)
 {
+    // bibtex finds a parent whatever the letter case of its key; the exact key comes first.
     QHash<QString, qsizetype> indexOfKey;
+    QHash<QString, qsizetype> indexOfFoldedKey;
     indexOfKey.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i)
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         indexOfKey.insert(entries.at(i).key, i);
+        indexOfFoldedKey.insert(entries.at(i).key.toCaseFolded(), i);
+    }
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString parentKey = entries.at(i).value(u"crossref"_s);
         if (parentKey.isEmpty())
             continue;
-        const auto parent = indexOfKey.constFind(parentKey);
-        if (parent != indexOfKey.cend() && parent.value() != i)
-            entries[i].importFields(entries.at(parent.value()));
+        const qsizetype parent
+            = indexOfKey.value(parentKey, indexOfFoldedKey.value(parentKey.toCaseFolded(), -1));
+        if (parent >= 0 && parent != i)
+            entries[i].importFields(entries.at(parent));
     }
 }
 

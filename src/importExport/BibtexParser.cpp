@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -176,7 +177,7 @@ void BibtexParser::skipWhitespace()
 }
 
 QString BibtexParser::readUntil(
-    const char *stopCharacters, bool consumeStop, bool skipLeadingWhitespace, bool stopAtNextEntry)
+    const char *stopCharacters, bool consumeStop, bool skipLeadingWhitespace)
 {
     if (skipLeadingWhitespace)
         skipWhitespace();
@@ -192,16 +193,12 @@ QString BibtexParser::readUntil(
                 ++m_pos;
             return text;
         }
-        if (stopAtNextEntry && c == '@' && lineStartsEntryAt(m_pos)) {
-            LOG_STANDARD << "Value not closed before the next entry at byte" << m_pos;
-            return decodeBytes(begin, m_pos);
-        }
         ++m_pos;
     }
     return decodeBytes(begin, m_pos);
 }
 
-QString BibtexParser::readUntilNested(char open, char close)
+QString BibtexParser::readUntilNested(char open, char close, bool stopAtNextEntry)
 {
     const qsizetype begin = m_pos;
     const char *data = m_data.constData();
@@ -218,8 +215,33 @@ QString BibtexParser::readUntilNested(char open, char close)
                 return text;
             }
             --depth;
-        } else if (c == '@' && lineStartsEntryAt(m_pos)) {
+        } else if (stopAtNextEntry && c == '@' && lineStartsEntryAt(m_pos)) {
             // The value's closing brace is missing: the next entry is not part of it.
+            LOG_STANDARD << "Value not closed before the next entry at byte" << m_pos;
+            return decodeBytes(begin, m_pos);
+        }
+        ++m_pos;
+    }
+    return decodeBytes(begin, m_pos);
+}
+
+QString BibtexParser::readQuoted(char quote)
+{
+    const qsizetype begin = m_pos;
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    int depth = 0;
+    while (m_pos < size) {
+        const char c = data[m_pos];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            depth = std::max(0, depth - 1);
+        } else if (c == quote && depth == 0 && (m_pos == begin || data[m_pos - 1] != '\\')) {
+            const QString text = decodeBytes(begin, m_pos);
+            ++m_pos;
+            return text;
+        } else if (c == '@' && lineStartsEntryAt(m_pos)) {
             LOG_STANDARD << "Value not closed before the next entry at byte" << m_pos;
             return decodeBytes(begin, m_pos);
         }
@@ -240,7 +262,7 @@ void BibtexParser::skipComment()
         // A delimited comment is skipped whole, also when it spans lines or holds '@'.
         const char open = peekByte();
         ++m_pos;
-        readUntilNested(open, open == '{' ? '}' : ')');
+        readUntilNested(open, open == '{' ? '}' : ')', false);
         return;
     }
     readUntil("\n", true, true);
@@ -487,11 +509,9 @@ QString BibtexParser::parseValue()
     }
     QString value;
     switch (nextToken()) {
-    case QuoteToken: {
-        const char quote[2] = { char(m_currentToken.value.toLatin1()), '\0' };
-        value = readUntil(quote, true, false, true);
+    case QuoteToken:
+        value = readQuoted(m_currentToken.value.toLatin1());
         break;
-    }
     case OpenToken: {
         const bool brace = m_currentToken.value == u'{';
         value = readUntilNested(brace ? '{' : '(', brace ? '}' : ')');

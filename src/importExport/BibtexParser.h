@@ -107,12 +107,13 @@ private:
     BibtexParser::TokenType peekToken();
     void eatToken(BibtexParser::TokenType expected);
     void skipWhitespace();
-    // Up to the first stop byte that no backslash precedes. With stopAtNextEntry, a line that
-    // starts a new entry also ends the text: a value whose closing delimiter is missing.
-    QString readUntil(const char *stopCharacters, bool consumeStop, bool skipLeadingWhitespace,
-        bool stopAtNextEntry = false);
+    // Up to the first stop byte that no backslash precedes.
+    QString readUntil(const char *stopCharacters, bool consumeStop, bool skipLeadingWhitespace);
     // The opening character has been read; the matching close is consumed, not returned.
-    QString readUntilNested(char open, char close);
+    // With stopAtNextEntry, a line that starts an entry ends the text: the close is missing.
+    QString readUntilNested(char open, char close, bool stopAtNextEntry = true);
+    // The opening quote has been read; a quote inside braces or after a backslash is text.
+    QString readQuoted(char quote);
     QString readName();
     void skipComment();
     // Skips free text up to the next '@' that may start an entry; '%' lines are comments.
