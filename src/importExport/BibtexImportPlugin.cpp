@@ -34,6 +34,14 @@ QStringList splitTrimmed(const QString &text)
     return pieces;
 }
 
+// The year of an ISO 8601 date or range ("2006", "2006-03-01/2007"); 0 when there is none.
+int yearOfDate(const QString &date)
+{
+    static const QRegularExpression leadingYear(u"^(-?\\d{1,4})(?!\\d)"_s);
+    const QRegularExpressionMatch match = leadingYear.match(date);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 } // namespace
 
 BibtexImportPlugin::BibtexImportPlugin()
@@ -189,7 +197,9 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         document->setUrls(urls);
     }
 
-    document->setFieldValue(Document::PublicationField, firstOf({ "journal", "booktitle" }));
+    // journaltitle and date are biblatex's names
+    document->setFieldValue(
+        Document::PublicationField, firstOf({ "journal", "journaltitle", "booktitle" }));
     document->setFieldValue(Document::PublisherField, field("publisher"));
     document->setFieldValue(Document::IssueField, firstOf({ "issue", "number" }));
     document->setFieldValue(Document::VolumeField, field("volume"));
@@ -200,7 +210,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));
     document->setFieldValue(Document::EditorsField, toPersonList(entry.editors()));
     document->setFieldValue(Document::TranslatorsField, toPersonList(entry.translators()));
-    document->setFieldValue(Document::YearField, entry.year());
+    document->setFieldValue(Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field("date")));
     document->setFieldValue(Document::MonthField, entry.month());
     document->setFieldValue(Document::DateAccessedField, field("urldate"));
     const QString institution = firstOf({ "institution", "school", "organization" });

@@ -90,6 +90,7 @@ BibtexParser::BibtexParser(QIODevice *device)
     m_utf8 = isValidUtf8(m_data);
     if (!m_utf8)
         LOG_STANDARD << "not valid UTF-8, reading as Windows-1252";
+    m_latex.addStandardMappings(LatexCommandParser::FromSettings);
     addPredefinedStrings();
     next();
 }
@@ -103,6 +104,13 @@ const QStringList &BibtexParser::keepMultipleValuesFields()
 bool BibtexParser::isNameField(const QString &name)
 {
     return name == "author"_L1 || name == "editor"_L1 || name == "translator"_L1;
+}
+
+bool BibtexParser::isVerbatimField(const QString &name)
+{
+    static const QStringList names { u"url"_s, u"doi"_s, u"eprint"_s, u"file"_s, u"pdf"_s,
+        u"local-url"_s, u"sentelink"_s };
+    return names.contains(name);
 }
 
 bool BibtexParser::preserveNewLinesInField(const QString &name)
@@ -153,9 +161,36 @@ QString BibtexParser::decodeBytes(qsizetype begin, qsizetype end) const
     return m_utf8 ? QString::fromUtf8(bytes, end - begin) : fromWindows1252(bytes, end - begin);
 }
 
-QString BibtexParser::decodeLatex(const QString &text) const
+QString BibtexParser::decodeValue(const QString &text) const
 {
-    return text;
+    if (!text.contains(u"{\\"_s))
+        return m_latex.decode(text);
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(u"{\\"_s); at >= 0; at = text.indexOf(u"{\\"_s, at + 1)) {
+        if (at < copied)
+            continue;
+        qsizetype end = at + 1;
+        int depth = 1;
+        for (; end < text.size() && depth > 0; ++end) {
+            if (text.at(end) == u'{')
+                ++depth;
+            else if (text.at(end) == u'}')
+                --depth;
+        }
+        if (depth > 0)
+            break;
+        // Characters that decode itself gives a meaning are left to the decoding of the whole.
+        const QString character = m_latex.decode(text.mid(at + 1, end - at - 2));
+        if (character.size() != 1 || u"$\\{}"_s.contains(character))
+            continue;
+        result += QStringView(text).mid(copied, at - copied);
+        result += character;
+        copied = end;
+    }
+    result += QStringView(text).mid(copied);
+    return m_latex.decode(result);
 }
 
 void BibtexParser::addPredefinedStrings()
@@ -460,7 +495,8 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
         const QPair<QString, QString> field = parseField();
         if (field.first.isEmpty())
             continue;
-        const QString value = decodeLatex(field.second);
+        const QString value
+            = isVerbatimField(field.first) ? field.second : decodeValue(field.second);
         if (multiple.contains(field.first))
             entry.fields.insert(field.first, value);
         else

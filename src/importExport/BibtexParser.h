@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LatexCommandParser.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QDateTime>
@@ -93,6 +95,8 @@ public:
     // carriage returns go. Nothing is trimmed.
     static QString simplifiedPreservingNewLines(const QString &text);
     static const QStringList &keepMultipleValuesFields();
+    // Links and identifiers, read as written: no LaTeX decoding.
+    static bool isVerbatimField(const QString &name);
     // Windows-1252 bytes as text; the five unassigned bytes keep their Latin-1 meaning.
     static QString fromWindows1252(const char *bytes, qsizetype size);
 
@@ -100,7 +104,6 @@ private:
     bool atEnd() const { return m_pos >= m_data.size(); }
     char peekByte() const { return m_data.at(m_pos); }
     QString decodeBytes(qsizetype begin, qsizetype end) const;
-    QString decodeLatex(const QString &text) const;
 
     BibtexParser::Token readToken();
     BibtexParser::TokenType nextToken();
@@ -123,6 +126,8 @@ private:
     bool entryStartsAt(qsizetype at) const;
     bool lineStartsEntryAt(qsizetype at) const;
 
+    // LaTeX to Unicode; "{\\'e}", which bibtex reads as one special character, loses its braces.
+    QString decodeValue(const QString &text) const;
     void addPredefinedStrings();
     QString parseValue();
     QPair<QString, QString> parseField();
@@ -137,4 +142,5 @@ private:
     BibtexParser::Entry m_nextEntry;
     bool m_hasNext = false;
     QHash<QString, QString> m_strings;
+    LatexCommandParser m_latex;
 };

@@ -1,22 +1,50 @@
 #pragma once
 
+#include "OrderedSet.h"
+
 #include <data/store/DataStoreService.h>
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
-// Keeps the automatic BibTeX files of the library up to date. Until the BibTeX writer exists it
-// takes up its settings and follows the library's changes, but writes no file.
+#include <memory>
+
+class BibtexExportPlugin;
+class Filter;
+class UpdateTimer;
+class WorkerJob;
+
+// Keeps the automatic BibTeX files of the library up to date: one file for the library, one per
+// folder or one per document, in the folder of "BibtexSync/path". Lives on the service
+// scheduler's thread; a burst of changes becomes one pass. Names from the library become safe
+// file names inside that folder, and no two folders share a file.
 class BibtexSyncService : public DataStoreService
 {
     Q_OBJECT
 public:
+    enum SyncMode { SingleFile = 0, FilePerFolder = 1, FilePerDocument = 2 };
+    Q_ENUM(SyncMode)
+
     explicit BibtexSyncService(QObject *parent = nullptr);
+    ~BibtexSyncService() override;
 
-    // "BibtexSync/enabled", "BibtexSync/syncMode" and "BibtexSync/path".
+    // "BibtexSync/enabled", "BibtexSync/syncMode" and "BibtexSync/path"; an unknown mode text
+    // leaves the mode as it was.
     void readSettings() override;
+    void writeSettings() override;
 
-    int syncMode() const { return m_syncMode; }
     QString path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+    SyncMode syncMode() const { return m_syncMode; }
+    void setSyncMode(SyncMode mode);
+    void setMinUpdateDelay(int milliseconds);
+    // The document's first folder, or its group when it is in none.
+    Filter *documentFilter(Document::Pointer document) const;
+
+    // A name from the library as a file name of one folder: no separators, no NUL or control
+    // characters, no leading dot, never empty.
+    static QString safeFileName(const QString &name);
 
 public Q_SLOTS:
     void storeDocumentsChanged(const QStringList &documentIds) override;
@@ -24,7 +52,35 @@ public Q_SLOTS:
     void storeFolderChanged(Quillery::Uuid folder) override;
     void settingsChanged() override;
 
+private Q_SLOTS:
+    void generateBibtexFiles();
+    void markAsNotIdle();
+    void enabledStateChanged(bool enabled);
+    void regenerateAllFiles();
+
 private:
-    int m_syncMode = 0;
+    void populateCitationKeySet();
+    void setDocumentKey(const QString &documentId, const QString &key);
+    void removeDocumentKey(const QString &documentId);
+    QString generateCitationKey(Document::Pointer document);
+    // Empty when the name does not lead to a file inside the folder.
+    QString createBibtexFilePath(const QList<Document::Pointer> &documents, const QString &name);
+    QList<Document::Pointer> allDocuments();
+    QList<Document::Pointer> takeDocuments();
+    void writeBibtexFile(
+        const QList<Document::Pointer> &documents, WorkerJob *job, const QString &name);
+
     QString m_path;
+    SyncMode m_syncMode = SingleFile;
+    OrderedSet<QString> m_pendingDocuments;
+    QHash<QString, Document::Pointer> m_changedDocuments;
+    QSet<Quillery::Uuid> m_changedFolders;
+    std::unique_ptr<BibtexExportPlugin> m_exportPlugin;
+    UpdateTimer *m_updateTimer; // a child
+    // The keys in use, for making new unique ones. A key leaves the set only when no document
+    // holds it any more, so the documents' keys and their counts are kept too.
+    QSet<QString> m_citationKeys;
+    QHash<QString, int> m_citationKeyCounts;
+    QHash<QString, QString> m_documentKeys;
+    bool m_citationKeysLoaded = false;
 };

@@ -1,5 +1,6 @@
 #include "ImportExportManager.h"
 
+#include "BibtexExportPlugin.h"
 #include "BibtexImportPlugin.h"
 #include "DefaultImportPlugin.h"
 #include "ExportJob.h"
@@ -84,6 +85,7 @@ void ImportExportManager::createProcessWideState()
     // before the text plug-in, Zotero and Ovid-Medlars after it.
     m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
+    m_globalRegistry->registerExportPlugin(new BibtexExportPlugin()); // owned by the registry
     qAddPostRoutine(&ImportExportManager::cleanup);
 }
 

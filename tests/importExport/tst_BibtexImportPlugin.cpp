@@ -114,6 +114,7 @@ private Q_SLOTS:
     void contentTest();
     void realFilesParse();
     void xamplFields();
+    void biblatexExamplesFields();
     void folderImportThroughTheManager();
 
 private:
@@ -376,6 +377,33 @@ void TestBibtexImportPlugin::xamplFields()
     QCOMPARE(book->fieldValue<QList<QStringList>>(Document::AuthorsField).size(), 1);
     QCOMPARE(book->fieldValue<QList<QStringList>>(Document::AuthorsField).first().last(),
         u"Knuth"_s);
+}
+
+void TestBibtexImportPlugin::biblatexExamplesFields()
+{
+    const QString path
+        = u"/usr/share/texlive/texmf-dist/bibtex/bib/biblatex/biblatex/biblatex-examples.bib"_s;
+    if (!QFileInfo::exists(path))
+        QSKIP("biblatex-examples.bib is not installed");
+    const QList<Document::Pointer> documents = importFile(path);
+    QCOMPARE(documents.size(), 92);
+    const Document::Pointer aksin = byKey(documents, u"aksin"_s);
+    QVERIFY(aksin);
+    const QList<QStringList> authors = aksin->fieldValue<QList<QStringList>>(Document::AuthorsField);
+    QCOMPARE(authors.size(), 7);
+    QCOMPARE(authors.at(1).join(u' '), u"Hayati T\u00fcrkmen"_s);
+    QCOMPARE(authors.at(3).join(u' '), u"Bekir \u00c7etinkaya"_s);
+    QCOMPARE(authors.at(5).join(u' '), u"Orhan B\u00fcy\u00fckg\u00fcng\u00f6r"_s);
+    QCOMPARE(aksin->fieldValue<QString>(Document::PagesField), u"3027-3036"_s);
+    // biblatex names: journaltitle and date
+    QCOMPARE(aksin->fieldValue<QString>(Document::PublicationField),
+        u"J.~Organomet. Chem."_s);
+    QCOMPARE(aksin->fieldValue<int>(Document::YearField), 2006);
+    const Document::Pointer angenendt = byKey(documents, u"angenendt"_s);
+    QVERIFY(angenendt);
+    QCOMPARE(angenendt->fieldValue<QString>(Document::PublicationField),
+        u"Revue d'Histoire Eccl\u00e9siastique"_s);
+    QCOMPARE(angenendt->fieldValue<QString>(Document::PagesField), u"431-456,791-823"_s);
 }
 
 void TestBibtexImportPlugin::folderImportThroughTheManager()

@@ -101,7 +101,7 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=The {\"}Quote{\"} Book; year=2001"_s };
     QTest::newRow("escaped quote inside quotes")
         << "@misc{m, author = \"Kurt G\\\"odel\"}"_ba
-        << QStringList { u"misc m: author=Kurt G\\\"odel"_s };
+        << QStringList { u"misc m: author=Kurt G\u00f6del"_s };
     QTest::newRow("braced value with a lone quote")
         << "@misc{m, title = {5\" floppy}}"_ba << QStringList { u"misc m: title=5\" floppy"_s };
     QTest::newRow("bare number with letters keeps its digits")
@@ -114,6 +114,14 @@ void TestBibtexParser::reads_data()
            "@misc{m, title = {T}}"_ba
         << QStringList { u"misc m: title=T"_s };
     QTest::newRow("entry without fields") << "@misc{lonely}"_ba << QStringList { u"misc lonely: "_s };
+    QTest::newRow("LaTeX decoded, links and identifiers as written")
+        << "@misc{m, title = {Caf\\'e \\& Stra{\\ss}e}, url = {http://x.org/a\\_b~c},"
+           " doi = {10.1000/a\\_b}, file = {:C\\:\\\\a.pdf:PDF}}"_ba
+        << QStringList { u"misc m: doi=10.1000/a\\_b; file=:C\\:\\\\a.pdf:PDF; "
+                         "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
+    QTest::newRow("special characters lose their braces")
+        << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
+        << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df {$} {\\em Word} {Pd-N}"_s };
     QTest::newRow("UTF-8 with byte order mark")
         << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
         << QStringList { u"misc m: title=Caf\u00e9"_s };

@@ -1,0 +1,237 @@
+#include "BibtexExportPlugin.h"
+
+#include "BibtexGenerator.h"
+
+#include <data/records/BibtexCitationKeys.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Folder.h>
+#include <shared/GlobalSettings.h>
+#include <shared/NoteFormatter.h>
+#include <shared/Settings.h>
+#include <shared/WorkerJob.h>
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+BibtexExportPlugin::BibtexExportPlugin()
+    : ExportPlugin(u"bibtex"_s)
+{
+    setTitle(u"BibTeX"_s);
+    setUrlPattern(WildcardPattern(u"*.bib"_s));
+}
+
+bool BibtexExportPlugin::requiresCitationKeys() const
+{
+    return true;
+}
+
+void BibtexExportPlugin::generateCitationKeys(
+    QSet<QString> *usedKeys, const QList<Document::Pointer> &documents) const
+{
+    for (const Document::Pointer &document : documents) {
+        if (!document->fieldValue<QString>(Document::CitationKeyField).isEmpty())
+            continue;
+        const QString key = BibtexCitationKeys::generateCitationKey(usedKeys, document);
+        document->setFieldValue(Document::CitationKeyField, QVariant(key));
+    }
+}
+
+QString BibtexExportPlugin::documentToBibtexType(Document::Type type)
+{
+    switch (type) {
+    case Document::JournalArticle:
+    case Document::MagazineArticle:
+        return u"article"_s;
+    case Document::Book:
+        return u"book"_s;
+    case Document::ConferenceProceedings:
+        return u"inproceedings"_s;
+    case Document::BookSection:
+        return u"incollection"_s;
+    case Document::WorkingPaper:
+        return u"unpublished"_s;
+    case Document::Thesis:
+        return u"phdthesis"_s;
+    case Document::Report:
+        return u"techreport"_s;
+    default:
+        return u"misc"_s;
+    }
+}
+
+QString BibtexExportPlugin::jabRefStyleFilePath(const QString &path) const
+{
+    const QString text = path.startsWith(u'/') ? path.mid(1) : path;
+    QString result;
+    result.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u':' || c == u';' || c == u'\\')
+            result += u'\\';
+        result += c;
+    }
+    return result;
+}
+
+static QString folderPath(const Folder *folder)
+{
+    QStringList names;
+    for (; folder; folder = folder->parentFolder())
+        names.prepend(folder->name());
+    return names.join(u'/');
+}
+
+void BibtexExportPlugin::entryFor(const Document::Pointer &document,
+    const BibtexGenerator &generator, QSet<QString> *usedKeys,
+    const QHash<QString, QString> &publicationAbbreviations, QString *type, QString *key,
+    QHash<QString, QString> *fields) const
+{
+    const Document &doc = *document;
+    const int importer = doc.fields().value(Document::ImporterField).toInt();
+    if (importer == Document::BibTeXImporter && !doc.sourceType().isEmpty())
+        *type = doc.sourceType();
+    else
+        *type = documentToBibtexType(doc.type());
+
+    *key = doc.fieldValue<QString>(Document::CitationKeyField);
+    if (key->isEmpty())
+        *key = BibtexCitationKeys::generateCitationKey(usedKeys, document);
+    if (key->isEmpty()) {
+        // No person to name the key after: still one key per entry, or bibtex stops at the
+        // repeated one.
+        const QString base = BibtexCitationKeys::sanitiseKeyName(QString());
+        *key = base;
+        for (int n = 2; usedKeys->contains(*key); ++n)
+            *key = base + QString::number(n);
+        usedKeys->insert(*key);
+    }
+
+    QHash<QString, QString> &f = *fields;
+    auto text = [&doc](Document::Field field) { return doc.fieldValue<QString>(field); };
+    auto names = [&doc, &generator](Document::Field field) {
+        return generator.formatNames(doc.fieldValue<QList<QStringList>>(field));
+    };
+
+    f.insert(u"title"_s, text(Document::TitleField));
+    f.insert(u"shorttitle"_s, text(Document::ShortTitleField));
+    f.insert(u"isbn"_s, text(Document::IsbnField));
+    f.insert(u"issn"_s, text(Document::IssnField));
+
+    QString publication = text(Document::PublicationField);
+    if (Settings::global()->value(Settings::Bibtex_UsePublicationAbbreviations).toBool())
+        publication = publicationAbbreviations.value(publication, publication);
+    f.insert(*type == u"article"_s ? u"journal"_s : u"booktitle"_s, publication);
+
+    const int year = doc.fieldValue<int>(Document::YearField);
+    if (year > 0)
+        f.insert(u"year"_s, QString::number(year));
+    const int month = doc.fieldValue<int>(Document::MonthField);
+    if (month >= 1 && month <= 12)
+        f.insert(u"month"_s, BibtexGenerator::monthVariableName(month));
+
+    f.insert(u"pages"_s, generator.formatPageRange(text(Document::PagesField)));
+    f.insert(u"chapter"_s, text(Document::ChapterField));
+    f.insert(u"volume"_s, text(Document::VolumeField));
+    f.insert(u"series"_s, text(Document::SeriesField));
+    const QString seriesNumber = text(Document::SeriesNumberField);
+    f.insert(u"number"_s,
+        doc.type() == Document::Report && !seriesNumber.isEmpty() ? seriesNumber
+                                                                  : text(Document::IssueField));
+    f.insert(u"type"_s, text(Document::UserTypeField));
+    f.insert(u"author"_s, names(Document::AuthorsField));
+    f.insert(u"editor"_s, names(Document::EditorsField));
+    f.insert(u"translator"_s, names(Document::TranslatorsField));
+
+    static const QStringList schoolTypes { u"mastersthesis"_s, u"phdthesis"_s };
+    static const QStringList organizationTypes { u"conference"_s, u"incollection"_s,
+        u"inproceedings"_s, u"manual"_s, u"proceedings"_s };
+    const QString institutionName = schoolTypes.contains(*type) ? u"school"_s
+        : organizationTypes.contains(*type)                     ? u"organization"_s
+                                                                : u"institution"_s;
+    f.insert(institutionName, text(Document::InstitutionField));
+    if (doc.type() == Document::WebPage)
+        f.insert(u"urldate"_s, text(Document::DateAccessedField));
+    f.insert(u"address"_s, text(Document::CityField));
+    f.insert(u"annote"_s, NoteFormatter::noteXmlToPlainText(doc.note()));
+    f.insert(u"publisher"_s, text(Document::PublisherField));
+    f.insert(u"abstract"_s, text(Document::AbstractField));
+    f.insert(u"doi"_s, text(Document::DoiField));
+    f.insert(u"howpublished"_s, text(Document::MediumField));
+    const qulonglong pmid = doc.fieldValue<qulonglong>(Document::PmidField);
+    if (pmid != 0)
+        f.insert(u"pmid"_s, QString::number(pmid));
+
+    const QString arxivId = text(Document::ArxivIdField);
+    if (!arxivId.isEmpty()) {
+        f.insert(u"arxivId"_s, arxivId);
+        f.insert(u"archivePrefix"_s, u"arXiv"_s);
+        const qsizetype slash = arxivId.indexOf(u'/');
+        if (slash >= 0)
+            f.insert(u"primaryClass"_s, arxivId.left(slash));
+        f.insert(u"eprint"_s, slash >= 0 ? arxivId.mid(slash + 1) : arxivId);
+    }
+    f.insert(u"edition"_s, text(Document::EditionField));
+
+    const QStringList tags = doc.tags();
+    QStringList keywords = QStringList(doc.keywords()) + tags;
+    std::sort(keywords.begin(), keywords.end());
+    keywords.erase(std::unique(keywords.begin(), keywords.end()), keywords.end());
+    f.insert(u"keywords"_s, keywords.join(u','));
+    f.insert(u"quillery-tags"_s, tags.join(u','));
+
+    QStringList groups;
+    for (const Folder *folder : doc.folders()) {
+        const QString path = folderPath(folder).remove(u',');
+        if (!path.isEmpty())
+            groups.append(path);
+    }
+    f.insert(u"quillery-groups"_s, groups.join(u','));
+
+    QStringList urls;
+    for (const QUrl &url : doc.urls())
+        urls.append(url.toString());
+    f.insert(u"url"_s, urls.join(u' '));
+
+    QStringList files;
+    for (const DocumentFile &file : doc.files()) {
+        const QString path = file.localFile().toLocalFile();
+        files.append(u':' + jabRefStyleFilePath(path) + u':' + QFileInfo(path).suffix());
+    }
+    f.insert(u"file"_s, files.join(u';'));
+    f.insert(u"language"_s, text(Document::LanguageField));
+}
+
+void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
+    const QList<Document::Pointer> &documents,
+    const QHash<QString, QString> &publicationAbbreviations)
+{
+    BibtexGenerator generator(device);
+    QTextStream *stream = generator.outputStream();
+    if (!m_header.isEmpty()) {
+        *stream << m_header;
+        if (!m_header.endsWith(u'\n'))
+            *stream << u'\n';
+    }
+    // Keys already given are taken, so that no generated key repeats one of them.
+    QSet<QString> usedKeys;
+    for (const Document::Pointer &document : documents)
+        usedKeys.insert(document->fieldValue<QString>(Document::CitationKeyField));
+    const qsizetype total = documents.size();
+    for (qsizetype i = 0; i < total; ++i) {
+        if (job && job->isCanceled())
+            break;
+        QString type;
+        QString key;
+        QHash<QString, QString> fields;
+        entryFor(
+            documents.at(i), generator, &usedKeys, publicationAbbreviations, &type, &key, &fields);
+        generator.writeEntry(type, key, fields);
+        if (job)
+            job->setProgress(int(double(i + 1) / double(total) * 100.0), 100);
+    }
+    stream->flush();
+}

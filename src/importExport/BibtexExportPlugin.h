@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ExportPlugin.h"
+
+#include <QHash>
+#include <QString>
+
+class BibtexGenerator;
+
+// Exports documents as BibTeX entries: the format the BibTeX import reads back with the same
+// types, fields, people, tags and files. Holds no state during an export but its header.
+class BibtexExportPlugin final : public ExportPlugin
+{
+public:
+    BibtexExportPlugin();
+
+    void exportDocuments(WorkerJob *job, QIODevice *device,
+        const QList<Document::Pointer> &documents,
+        const QHash<QString, QString> &publicationAbbreviations) override;
+    bool requiresCitationKeys() const override;
+    void generateCitationKeys(
+        QSet<QString> *usedKeys, const QList<Document::Pointer> &documents) const override;
+
+    // Written before the first entry, followed by a newline when it lacks one.
+    QString header() const { return m_header; }
+    void setHeader(const QString &header) { m_header = header; }
+
+    // A path for a JabRef-style "file" field: no leading "/", and ":", ";" and "\" escaped.
+    QString jabRefStyleFilePath(const QString &path) const;
+    static QString documentToBibtexType(Document::Type type);
+
+private:
+    // usedKeys gives a key to a document without one; the key is not stored in the document.
+    void entryFor(const Document::Pointer &document, const BibtexGenerator &generator,
+        QSet<QString> *usedKeys, const QHash<QString, QString> &publicationAbbreviations,
+        QString *type, QString *key, QHash<QString, QString> *fields) const;
+
+    QString m_header;
+};

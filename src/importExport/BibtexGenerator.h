@@ -1,0 +1,40 @@
+#pragma once
+
+#include "LatexCommandParser.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+class QIODevice;
+
+// Writes BibTeX entries as UTF-8 text to a device open for writing; lives for one export. Field
+// values are LaTeX-encoded, except those a reader must get back byte for byte (URLs, DOIs,
+// e-prints, files) and the braces and ties that carry meaning in BibTeX.
+class BibtexGenerator
+{
+public:
+    explicit BibtexGenerator(QIODevice *device);
+
+    // Fields in the order of their names, empty names and values left out.
+    void writeEntry(const QString &type, const QString &key, const QHash<QString, QString> &fields);
+    void writeField(const QString &name, const QString &value);
+
+    // Each person's parts LaTeX-encoded, in BibTeX's name form, joined by " and ".
+    QString formatNames(const QList<QStringList> &persons) const;
+    QString formatPageRange(const QString &pages) const;
+    static QString monthVariableName(int month);
+    QString addBracesToPreserveCapitalization(const QString &text) const;
+    // The LaTeX encoding that keeps "{", "}" and "~" as they stand.
+    QString encodeValue(const QString &text) const;
+    static bool isNameField(const QString &name);
+    static bool isVerbatimField(const QString &name);
+
+    QTextStream *outputStream() { return &m_stream; }
+
+private:
+    QTextStream m_stream;
+    LatexCommandParser m_parser;
+};

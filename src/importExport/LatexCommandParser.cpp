@@ -1,0 +1,303 @@
+#include "LatexCommandParser.h"
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+using namespace Qt::StringLiterals;
+
+// The LaTeX line break and \newline both decode to a newline; \newline comes later, so a newline
+// encodes as \newline.
+// clang-format off
+const LatexCommandParser::Mapping LatexCommandParser::standardCommands[] = {
+    { "\\", L"\n" },        { "newline", L"\n" },   { "`{A}", L"\u00C0" },
+    { "'{A}", L"\u00C1" },  { "^{A}", L"\u00C2" },  { "~{A}", L"\u00C3" },
+    { "\"{A}", L"\u00C4" }, { "AA", L"\u00C5" },    { "AE", L"\u00C6" },
+    { "c{C}", L"\u00C7" },  { "`{E}", L"\u00C8" },  { "'{E}", L"\u00C9" },
+    { "^{E}", L"\u00CA" },  { "\"{E}", L"\u00CB" }, { "`{I}", L"\u00CC" },
+    { "'{I}", L"\u00CD" },  { "^{I}", L"\u00CE" },  { "\"{I}", L"\u00CF" },
+    { "~{N}", L"\u00D1" },  { "`{O}", L"\u00D2" },  { "'{O}", L"\u00D3" },
+    { "^{O}", L"\u00D4" },  { "~{O}", L"\u00D5" },  { "\"{O}", L"\u00D6" },
+    { "O", L"\u00D8" },     { "`{U}", L"\u00D9" },  { "'{U}", L"\u00DA" },
+    { "^{U}", L"\u00DB" },  { "\"{U}", L"\u00DC" }, { "'{Y}", L"\u00DD" },
+    { "ss", L"\u00DF" },    { "`{a}", L"\u00E0" },  { "'{a}", L"\u00E1" },
+    { "^{a}", L"\u00E2" },  { "~{a}", L"\u00E3" },  { "\"{a}", L"\u00E4" },
+    { "aa", L"\u00E5" },    { "ae", L"\u00E6" },    { "c{c}", L"\u00E7" },
+    { "`{e}", L"\u00E8" },  { "'{e}", L"\u00E9" },  { "^{e}", L"\u00EA" },
+    { "\"{e}", L"\u00EB" }, { "`{\\i}", L"\u00EC" }, { "'{\\i}", L"\u00ED" },
+    { "^{\\i}", L"\u00EE" }, { "\"{\\i}", L"\u00EF" }, { "~{n}", L"\u00F1" },
+    { "`{o}", L"\u00F2" },  { "'{o}", L"\u00F3" },  { "^{o}", L"\u00F4" },
+    { "~{o}", L"\u00F5" },  { "\"{o}", L"\u00F6" }, { "o", L"\u00F8" },
+    { "`{u}", L"\u00F9" },  { "'{u}", L"\u00FA" },  { "^{u}", L"\u00FB" },
+    { "\"{u}", L"\u00FC" }, { "'{y}", L"\u00FD" },  { "\"{y}", L"\u00FF" },
+    { "'{C}", L"\u0106" },  { "'{c}", L"\u0107" },  { "^{C}", L"\u0108" },
+    { "^{c}", L"\u0109" },  { "v{C}", L"\u010C" },  { "v{c}", L"\u010D" },
+    { "v{E}", L"\u011A" },  { "v{e}", L"\u011B" },  { "OE", L"\u0152" },
+    { "oe", L"\u0153" },    { "'{S}", L"\u015A" },  { "'{s}", L"\u015B" },
+    { "v{S}", L"\u0160" },  { "v{s}", L"\u0161" },  { "'{Z}", L"\u0179" },
+    { "'{z}", L"\u017A" },  { "v{Z}", L"\u017D" },  { "v{z}", L"\u017E" },
+    { "ldots", L"\u2026" }, { nullptr, nullptr },
+};
+
+const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
+    { "sim", L"~" },          { "alpha", L"\u03B1" },   { "beta", L"\u03B2" },
+    { "gamma", L"\u03B3" },   { "delta", L"\u03B4" },   { "epsilon", L"\u03B5" },
+    { "zeta", L"\u03B6" },    { "eta", L"\u03B7" },     { "theta", L"\u03B8" },
+    { "iota", L"\u03B9" },    { "kappa", L"\u03BA" },   { "lambda", L"\u03BB" },
+    { "mu", L"\u03BC" },      { "nu", L"\u03BD" },      { "xi", L"\u03BE" },
+    { "pi", L"\u03C0" },      { "rho", L"\u03C1" },     { "sigma", L"\u03C3" },
+    { "tau", L"\u03C4" },     { "upsilon", L"\u03C5" }, { "phi", L"\u03C6" },
+    { "chi", L"\u03C7" },     { "psi", L"\u03C8" },     { "omega", L"\u03C9" },
+    { "Gamma", L"\u0393" },   { "Delta", L"\u0394" },   { "Theta", L"\u0398" },
+    { "Lambda", L"\u039B" },  { "Xi", L"\u039E" },      { "Pi", L"\u03A0" },
+    { "Sigma", L"\u03A3" },   { "Upsilon", L"\u03A5" }, { "Phi", L"\u03A6" },
+    { "Psi", L"\u03A8" },     { "Omega", L"\u03A9" },   { nullptr, nullptr },
+};
+
+const LatexCommandParser::Mapping LatexCommandParser::specialCharacters[] = {
+    { "#", L"#" }, { "$", L"$" }, { "%", L"%" }, { "^{}", L"^" }, { "&", L"&" },
+    { "_", L"_" }, { "{", L"{" }, { "}", L"}" }, { "~{}", L"~" }, { nullptr, nullptr },
+};
+
+const LatexCommandParser::Mapping LatexCommandParser::specialCharacters_MathMode[] = {
+    { "backslash", L"\\" },
+    { nullptr, nullptr },
+};
+// clang-format on
+
+void LatexCommandParser::addStandardMappings(EscapeSpecialChars mode)
+{
+    addMappings(standardCommands, TextMode | MathMode);
+    addMappings(mathCommands, MathMode);
+    const bool escapeSetting
+        = Settings::global()->value(Settings::Bibtex_EscapeSpecialChars).toBool();
+    if (mode == AlwaysEscape || (mode == FromSettings && escapeSetting)) {
+        addMappings(specialCharacters, TextMode | MathMode);
+        addMappings(specialCharacters_MathMode, MathMode);
+    }
+}
+
+void LatexCommandParser::addMappings(const Mapping *table, QFlags<ParserState> states)
+{
+    for (const Mapping *row = table; row->latex; ++row)
+        addMapping(QString::fromLatin1(row->latex), QString::fromWCharArray(row->unicode), states);
+}
+
+void LatexCommandParser::addMapping(
+    const QString &latex, const QString &unicode, QFlags<ParserState> states)
+{
+    m_expansions.insert(latex, unicode);
+    const QString name = commandName(latex);
+    // The first row of a name decides: "^" and "~" stay accents taking an argument when the
+    // special characters "^{}" and "~{}" are added after them.
+    if (!m_commands.contains(name))
+        m_commands.insert(name, CommandInfo { states, name != u"{"_s && latex.contains(u'{') });
+    m_encodings.insert(unicode, latex);
+}
+
+QString LatexCommandParser::commandName(const QString &latex) const
+{
+    if (latex.isEmpty())
+        return QString();
+    int end = 0;
+    while (end < latex.size() && isAsciiLetter(latex.at(end)))
+        ++end;
+    return end == 0 ? latex.left(1) : latex.left(end);
+}
+
+bool LatexCommandParser::isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool LatexCommandParser::isSpecialChar(QChar c)
+{
+    return u"#$%^&_{}~\\"_s.contains(c);
+}
+
+bool LatexCommandParser::shouldEncodeCharacter(const QString &unicode) const
+{
+    return unicode != u"\n"_s;
+}
+
+QString LatexCommandParser::decodeCommand(const QString &command, bool *found) const
+{
+    const auto it = m_expansions.constFind(command);
+    if (found)
+        *found = it != m_expansions.constEnd();
+    return it != m_expansions.constEnd() ? it.value() : QString();
+}
+
+int LatexCommandParser::readArguments(
+    const QString &text, int position, QChar open, QChar close, bool *complete) const
+{
+    if (complete)
+        *complete = false;
+    if (position >= text.size() || text.at(position) != open)
+        return position;
+    int depth = 0;
+    for (int i = position; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == open) {
+            ++depth;
+        } else if (c == close && --depth == 0) {
+            if (complete)
+                *complete = true;
+            return i + 1;
+        }
+    }
+    return int(text.size());
+}
+
+void LatexCommandParser::readCommand(
+    const QString &text, int *position, QString *command, bool *dropFollowingWhitespace) const
+{
+    const int start = *position + 1;
+    int pos = start;
+    while (pos < text.size() && isAsciiLetter(text.at(pos)))
+        ++pos;
+    if (pos == start && pos < text.size())
+        ++pos;
+    const QString name = text.mid(start, pos - start);
+
+    bool takesArgument = false;
+    bool dropWhitespace = false;
+    const auto info = m_commands.constFind(name);
+    if (info != m_commands.constEnd()) {
+        takesArgument = info->takesArgument;
+        dropWhitespace = !info->takesArgument;
+    }
+    if (name.size() == 1 && isSpecialChar(name.at(0)))
+        dropWhitespace = false;
+
+    bool optionalComplete = false;
+    pos = readArguments(text, pos, u'[', u']', &optionalComplete);
+
+    bool braced = false;
+    if (pos < text.size()) {
+        if (text.at(pos) == u'{')
+            pos = readArguments(text, pos, u'{', u'}', &braced);
+    } else {
+        braced = optionalComplete;
+    }
+
+    QString result = text.mid(start, pos - start);
+
+    if (takesArgument && !braced) {
+        int next = pos;
+        while (next < text.size() && text.at(next).isSpace())
+            ++next;
+        if (next < text.size()) {
+            QString argument;
+            if (text.at(next) == u'\\') {
+                int inner = next;
+                QString innerCommand;
+                readCommand(text, &inner, &innerCommand, &dropWhitespace);
+                argument = u'\\' + innerCommand;
+                pos = inner;
+            } else {
+                argument = text.at(next);
+                pos = next + 1;
+            }
+            result += u'{' + argument + u'}';
+        } else {
+            pos = int(text.size());
+        }
+    }
+
+    *position = pos;
+    if (command)
+        *command = result;
+    if (dropFollowingWhitespace)
+        *dropFollowingWhitespace = dropWhitespace;
+}
+
+void LatexCommandParser::readAndExpandCommand(QString *text, int *position) const
+{
+    const int backslash = *position;
+    int end = backslash;
+    QString command;
+    bool dropWhitespace = false;
+    readCommand(*text, &end, &command, &dropWhitespace);
+    bool found = false;
+    const QString expansion = decodeCommand(command, &found);
+    if (found) {
+        text->replace(backslash, end - backslash, expansion);
+        *position = backslash + int(expansion.size());
+    } else {
+        *position = end;
+    }
+    if (dropWhitespace) {
+        int whitespaceEnd = *position;
+        while (whitespaceEnd < text->size() && text->at(whitespaceEnd).isSpace())
+            ++whitespaceEnd;
+        text->remove(*position, whitespaceEnd - *position);
+    }
+}
+
+QString LatexCommandParser::decode(const QString &text) const
+{
+    QString result = text;
+    int position = 0;
+    while (position < result.size()) {
+        const QChar c = result.at(position);
+        if (c == u'$')
+            result.remove(position, 1);
+        else if (c == u'\\')
+            readAndExpandCommand(&result, &position);
+        else
+            ++position;
+    }
+    return result;
+}
+
+Option<QPair<int, int>> LatexCommandParser::findExpansion(const QString &text, int from) const
+{
+    for (int i = qMax(from, 0); i < text.size(); ++i) {
+        if (m_encodings.contains(QString(text.at(i))))
+            return QPair<int, int>(i, 1);
+    }
+    return {};
+}
+
+QString LatexCommandParser::encode(const QString &text) const
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    int dollars = 0;
+    int position = 0;
+    while (true) {
+        const Option<QPair<int, int>> found = findExpansion(text, position);
+        if (!found) {
+            result += QStringView(text).mid(position);
+            return result;
+        }
+        const int at = found->first;
+        for (int i = position; i < at; ++i) {
+            if (text.at(i) == u'$')
+                ++dollars;
+        }
+        result += QStringView(text).mid(position, at - position);
+        const QString character = text.mid(at, found->second);
+        position = at + found->second;
+        const bool inMath = dollars % 2 == 1;
+        if (character == u"$"_s)
+            ++dollars;
+        if (!shouldEncodeCharacter(character)) {
+            result += character;
+            continue;
+        }
+        const QString latex = m_encodings.value(character);
+        QString replacement = u'\\' + latex;
+        if (m_commands.value(commandName(latex)).states == MathMode && !inMath)
+            replacement = u'$' + replacement + u'$';
+        if (position < text.size() && isAsciiLetter(replacement.back())) {
+            // LaTeX and decode both swallow the blanks after a command word: a blank of the
+            // text is kept by closing the command in braces.
+            if (isAsciiLetter(text.at(position)))
+                replacement += u' ';
+            else if (text.at(position).isSpace())
+                replacement = u'{' + replacement + u'}';
+        }
+        result += replacement;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <shared/Option.h>
+
+#include <QFlags>
+#include <QHash>
+#include <QPair>
+#include <QString>
+
+// Translates BibTeX field values between LaTeX notation (accents, escaped special characters,
+// Greek letters) and Unicode. Set up once with addStandardMappings by its owner, then only read:
+// decode and encode are const and keep no state between calls.
+class LatexCommandParser
+{
+public:
+    struct Mapping
+    {
+        const char *latex; // the command text after the backslash; null ends a table
+        const wchar_t *unicode; // one character
+    };
+
+    enum ParserState { TextMode = 1, MathMode = 2 };
+    Q_DECLARE_FLAGS(ParserStates, ParserState)
+
+    struct CommandInfo
+    {
+        QFlags<ParserState> states;
+        bool takesArgument = false;
+    };
+
+    enum EscapeSpecialChars { FromSettings = 0, AlwaysEscape = 1, NeverEscape = 2 };
+
+    static const Mapping standardCommands[];
+    static const Mapping mathCommands[];
+    static const Mapping specialCharacters[];
+    static const Mapping specialCharacters_MathMode[];
+
+    LatexCommandParser() = default;
+
+    void addStandardMappings(EscapeSpecialChars mode);
+    void addMappings(const Mapping *table, QFlags<ParserState> states);
+    void addMapping(const QString &latex, const QString &unicode, QFlags<ParserState> states);
+
+    QString decode(const QString &text) const;
+    QString encode(const QString &text) const;
+
+    // The leading run of ASCII letters, or the first character alone when there is none.
+    QString commandName(const QString &latex) const;
+    static bool isAsciiLetter(QChar c);
+    static bool isSpecialChar(QChar c);
+    bool shouldEncodeCharacter(const QString &unicode) const;
+    QString decodeCommand(const QString &command, bool *found) const;
+    // For text starting at position with open: the position after the matching close (complete
+    // true), or the end of the text when unmatched (complete false); position itself when the
+    // character there is not open.
+    int readArguments(
+        const QString &text, int position, QChar open, QChar close, bool *complete) const;
+    // Reads the command whose backslash is at *position; *position ends after the command.
+    void readCommand(
+        const QString &text, int *position, QString *command, bool *dropFollowingWhitespace) const;
+    // Replaces the command at the backslash at *position by its expansion, if it has one;
+    // *position ends after what was written.
+    void readAndExpandCommand(QString *text, int *position) const;
+    // The position and length of the first character at or after from that can be encoded.
+    Option<QPair<int, int>> findExpansion(const QString &text, int from) const;
+
+private:
+    QHash<QString, QString> m_expansions;
+    QHash<QString, CommandInfo> m_commands;
+    QHash<QString, QString> m_encodings;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(LatexCommandParser::ParserStates)

@@ -1,0 +1,392 @@
+#include "ImportTestSupport.h"
+
+#include <data/records/DocumentFile.h>
+#include <importExport/BibtexExportPlugin.h>
+#include <importExport/BibtexGenerator.h>
+#include <importExport/ExportJob.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportPluginRegistry.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/WorkerJob.h>
+
+#include <QBuffer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using Persons = QList<QStringList>;
+
+namespace {
+
+QString exportText(const QList<Document::Pointer> &documents, const QString &header = {},
+    WorkerJob *job = nullptr, const QHash<QString, QString> &abbreviations = {})
+{
+    BibtexExportPlugin plugin;
+    plugin.setHeader(header);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    plugin.exportDocuments(job, &buffer, documents, abbreviations);
+    return QString::fromUtf8(buffer.data());
+}
+
+Document::Pointer keyed(const QString &key)
+{
+    // Without the title a new document starts with.
+    Document::Pointer document = Document::create();
+    document->setFields({ { Document::CitationKeyField, key } });
+    return document;
+}
+
+} // namespace
+
+class TestBibtexExportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void goldenEntries();
+    void fields_data();
+    void fields();
+    void headerAndEmptyEntries();
+    void keysAreUniqueAndValid();
+    void generateCitationKeysStoresKeys();
+    void cancelledJobKeepsWrittenEntries();
+    void publicationAbbreviationsFollowTheSetting();
+    void bibtexAndBiberReadTheOutput();
+    void exportJobThroughTheManager();
+
+private:
+    QList<Document::Pointer> sampleDocuments();
+    QString writeSample(const QString &name);
+
+    MemoryLibrary m_library;
+    QTemporaryDir m_dir;
+};
+
+void TestBibtexExportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestBibtexExportPlugin::init()
+{
+    Settings::global()->setValue(Settings::Bibtex_EscapeSpecialChars, true, Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::Bibtex_UsePublicationAbbreviations, false, Settings::SessionOnly);
+}
+
+// Documents that use every field the writer knows, with the values that need care.
+QList<Document::Pointer> TestBibtexExportPlugin::sampleDocuments()
+{
+    Document::Pointer article = Document::create();
+    article->setType(Document::JournalArticle);
+    article->setFieldValue(Document::CitationKeyField, u"Müller 2020, part"_s);
+    article->setFieldValue(Document::TitleField, u"Über {DNA} repair: 50% of α-helices"_s);
+    article->setFieldValue(Document::ShortTitleField, u"über repair"_s);
+    article->setFieldValue(Document::AuthorsField,
+        QVariant::fromValue(Persons { { u"Jürgen"_s, u"Müller"_s },
+            { u"World health organization"_s }, { u"Donald"_s, u"E."_s, u"Knuth"_s } }));
+    article->setFieldValue(Document::PublicationField, u"Journal of Things & Stuff"_s);
+    article->setFieldValue(Document::YearField, 2020);
+    article->setFieldValue(Document::MonthField, 3);
+    article->setFieldValue(Document::PagesField, u"12\u201315"_s);
+    article->setFieldValue(Document::VolumeField, u"7"_s);
+    article->setFieldValue(Document::IssueField, u"2"_s);
+    article->setFieldValue(Document::DoiField, u"10.1000/a_b%c"_s);
+    article->setFieldValue(Document::IssnField, u"1234-5678"_s);
+    article->setFieldValue(Document::AbstractField, u"Line one~two #3 $x^2$ \\ end"_s);
+    article->setFieldValue(Document::ArxivIdField, u"hep-th/9901001"_s);
+    article->setFieldValue(Document::PmidField, QVariant::fromValue(qulonglong(123456789012)));
+    article->setFieldValue(Document::LanguageField, u"english"_s);
+    article->setKeywords({ u"repair"_s, u"dna"_s });
+    article->setTags({ u"to read"_s, u"dna"_s });
+    article->setUrls({ QUrl(u"https://example.org/~user/paper_1.pdf?a=1&b=2"_s) });
+    article->setFiles({ DocumentFile(u"0123456789012345678901234567890123456789"_s,
+                            QUrl::fromLocalFile(u"/home/me/papers/a;b:c.pdf"_s), QUrl()),
+        DocumentFile(QString(), QUrl(), QUrl()) });
+    article->setNote(u"A plain note"_s);
+
+    Document::Pointer report = Document::create();
+    report->setType(Document::Report);
+    report->setFieldValue(Document::CitationKeyField, u"smith99"_s);
+    report->setFieldValue(Document::TitleField, u"lower case only"_s);
+    report->setFieldValue(
+        Document::AuthorsField, QVariant::fromValue(Persons { { u"Ann"_s, u"Smith"_s } }));
+    report->setFieldValue(Document::InstitutionField, u"Naïve Institute"_s);
+    report->setFieldValue(Document::SeriesNumberField, u"TR-7"_s);
+    report->setFieldValue(Document::IssueField, u"4"_s);
+    report->setFieldValue(Document::YearField, 1999);
+    report->setFieldValue(Document::MonthField, 13);
+    report->setFieldValue(Document::ArxivIdField, u"1501.00001"_s);
+    report->setFieldValue(Document::CityField, u"Köln"_s);
+
+    Document::Pointer thesis = Document::create();
+    thesis->setType(Document::Thesis);
+    thesis->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::BibTeXImporter));
+    thesis->setSourceType(u"mastersthesis"_s);
+    thesis->setFieldValue(Document::CitationKeyField, u"thesis1"_s);
+    thesis->setFieldValue(Document::TitleField, u"A Thesis"_s);
+    thesis->setFieldValue(Document::InstitutionField, u"Some University"_s);
+    thesis->setFieldValue(Document::EditorsField,
+        QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s }, { u"Ana"_s, u"Ruiz"_s } }));
+
+    Document::Pointer web = Document::create();
+    web->setType(Document::WebPage);
+    web->setFieldValue(Document::TitleField, u"Web page"_s);
+    web->setFieldValue(Document::DateAccessedField, u"2024-05-01"_s);
+    web->setFieldValue(Document::PublicationField, u"Proceedings of Web"_s);
+
+    return { article, report, thesis, web };
+}
+
+void TestBibtexExportPlugin::goldenEntries()
+{
+    const QList<Document::Pointer> documents = sampleDocuments();
+    Folder *child = new Folder(u"Sub, folder"_s, m_library.folder, m_library.folder,
+        &m_library.store); // owned by its parent folder
+    QVERIFY(child->setParentFolder(m_library.folder));
+    child->accept({ documents.at(0) });
+    m_library.folder->accept({ documents.at(0) });
+
+    const QString written = exportText(documents, u"Generated for a test"_s);
+    QFile golden(QFINDTESTDATA("data/export-golden.bib"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(written.toUtf8(), golden.readAll());
+}
+
+struct FieldCase
+{
+    Document::Type type;
+    Document::Field field;
+    QVariant value;
+    QString expected; // the entry's lines after the key line, "" for none
+};
+Q_DECLARE_METATYPE(FieldCase)
+
+void TestBibtexExportPlugin::fields_data()
+{
+    QTest::addColumn<FieldCase>("row");
+    auto add = [](const char *name, FieldCase row) { QTest::newRow(name) << row; };
+    add("lower-case title in one pair of braces",
+        { Document::Generic, Document::TitleField, u"all small"_s, u"title = {all small}"_s });
+    add("capital anywhere gives two pairs",
+        { Document::Generic, Document::TitleField, u"the DNA"_s, u"title = {{the DNA}}"_s });
+    add("month three is a bare macro",
+        { Document::Generic, Document::MonthField, 3, u"month = mar"_s });
+    add("month zero is left out", { Document::Generic, Document::MonthField, 0, QString() });
+    add("en dash doubled",
+        { Document::Generic, Document::PagesField, u"3\u20137, 9-10"_s,
+            u"pages = {3--7, 9--10}"_s });
+    add("issue is the number",
+        { Document::Generic, Document::IssueField, u"4"_s, u"number = {4}"_s });
+    add("arXiv id without class",
+        { Document::Generic, Document::ArxivIdField, u"1501.00001"_s,
+            u"archivePrefix = {arXiv}\narxivId = {1501.00001}\n"
+            u"eprint = {1501.00001}"_s });
+    add("unbalanced braces balanced",
+        { Document::Generic, Document::TitleField, u"a} b {c"_s, u"title = {{a} b {c}}"_s });
+    add("tie stays a tie",
+        { Document::Generic, Document::TitleField, u"see~p. 4"_s, u"title = {see~p. 4}"_s });
+    add("protected word keeps its braces",
+        { Document::Generic, Document::TitleField, u"on {sRNA} use"_s,
+            u"title = {{on {sRNA} use}}"_s });
+    add("doi not encoded",
+        { Document::Generic, Document::DoiField, u"10.1/x_y%z~w"_s, u"doi = {10.1/x_y%z~w}"_s });
+    add("institution of a report",
+        { Document::Report, Document::InstitutionField, u"MIT"_s, u"institution = {MIT}"_s });
+    add("organization of proceedings",
+        { Document::ConferenceProceedings, Document::InstitutionField, u"ACM"_s,
+            u"organization = {ACM}"_s });
+    add("access date only for web pages",
+        { Document::Book, Document::DateAccessedField, u"2024-01-01"_s, QString() });
+    add("single-part name protected",
+        { Document::Generic, Document::AuthorsField,
+            QVariant::fromValue(Persons { { u"European space agency"_s }, { u"Plato"_s } }),
+            u"author = {{European space agency} and Plato}"_s });
+    add("given names with accents",
+        { Document::Generic, Document::AuthorsField,
+            QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s } }),
+            u"author = {Zola, \\'{E}mile}"_s });
+}
+
+void TestBibtexExportPlugin::fields()
+{
+    QFETCH(FieldCase, row);
+    Document::Pointer document = keyed(u"k"_s);
+    document->setType(row.type);
+    document->setFieldValue(row.field, row.value);
+    QStringList lines = exportText({ document }).split(u'\n');
+    const QString keyLine = u"@"_s + BibtexExportPlugin::documentToBibtexType(row.type) + u"{k"_s;
+    QCOMPARE(lines.takeFirst(), row.expected.isEmpty() ? keyLine : keyLine + u',');
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.takeLast(), u"}"_s);
+    QStringList fieldLines;
+    for (const QString &line : std::as_const(lines)) {
+        // Every document has a title; it only counts where the row is about it.
+        if (row.field == Document::TitleField || !line.startsWith(u"title = "_s))
+            fieldLines.append(line.endsWith(u',') ? line.chopped(1) : line);
+    }
+    QCOMPARE(fieldLines.join(u'\n'), row.expected);
+}
+
+void TestBibtexExportPlugin::headerAndEmptyEntries()
+{
+    QCOMPARE(exportText({}), QString());
+    QCOMPARE(exportText({}, u"% head"_s), u"% head\n"_s);
+    QCOMPARE(exportText({}, u"% head\n\n"_s), u"% head\n\n"_s);
+    Document::Pointer document = keyed(u"empty"_s);
+    QCOMPARE(exportText({ document }), u"@misc{empty\n}\n"_s);
+}
+
+void TestBibtexExportPlugin::keysAreUniqueAndValid()
+{
+    Document::Pointer typed = keyed(u"my key, 2"_s);
+    Document::Pointer taken = keyed(u"Smith2001"_s);
+    Document::Pointer smith = Document::create();
+    smith->setFieldValue(
+        Document::AuthorsField, QVariant::fromValue(Persons { { u"J."_s, u"Smith"_s } }));
+    smith->setFieldValue(Document::YearField, 2001);
+    Document::Pointer nobody1 = Document::create();
+    Document::Pointer nobody2 = Document::create();
+    const QString written = exportText({ typed, smith, nobody1, nobody2, taken });
+    QStringList keys;
+    for (const QString &line : written.split(u'\n')) {
+        if (line.startsWith(u'@'))
+            keys.append(line.mid(line.indexOf(u'{') + 1).remove(u','));
+    }
+    QCOMPARE(keys.size(), 5);
+    QCOMPARE(keys.at(0), u"mykey2"_s);
+    QCOMPARE(keys.at(4), u"Smith2001"_s);
+    QVERIFY(keys.at(1).startsWith(u"Smith2001"_s));
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 5);
+    // Keys made for the export are not stored in the documents.
+    QVERIFY(smith->fieldValue<QString>(Document::CitationKeyField).isEmpty());
+}
+
+void TestBibtexExportPlugin::generateCitationKeysStoresKeys()
+{
+    BibtexExportPlugin plugin;
+    QVERIFY(plugin.requiresCitationKeys());
+    Document::Pointer given = keyed(u"given"_s);
+    Document::Pointer first = Document::create();
+    first->setFieldValue(
+        Document::AuthorsField, QVariant::fromValue(Persons { { u"A."_s, u"Lee"_s } }));
+    first->setFieldValue(Document::YearField, 2010);
+    Document::Pointer second = Document::create();
+    second->setFields(first->fields());
+    QSet<QString> used { u"Lee2010"_s };
+    plugin.generateCitationKeys(&used, { given, first, second });
+    QCOMPARE(given->fieldValue<QString>(Document::CitationKeyField), u"given"_s);
+    QCOMPARE(first->fieldValue<QString>(Document::CitationKeyField), u"Lee2010a"_s);
+    QCOMPARE(second->fieldValue<QString>(Document::CitationKeyField), u"Lee2010b"_s);
+    QVERIFY(!used.contains(u"given"_s));
+}
+
+void TestBibtexExportPlugin::cancelledJobKeepsWrittenEntries()
+{
+    struct Job final : WorkerJob
+    {
+        bool isCanceled() const override { return completedSteps() >= 50; }
+        void run() override { }
+    } job;
+    const QString written = exportText(
+        { keyed(u"a"_s), keyed(u"b"_s), keyed(u"c"_s), keyed(u"d"_s) }, QString(), &job);
+    QCOMPARE(written, u"@misc{a\n}\n@misc{b\n}\n"_s);
+}
+
+void TestBibtexExportPlugin::publicationAbbreviationsFollowTheSetting()
+{
+    Document::Pointer document = keyed(u"k"_s);
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::PublicationField, u"Journal of Tests"_s);
+    const QHash<QString, QString> abbreviations { { u"Journal of Tests"_s, u"J. Tests"_s } };
+    QVERIFY(exportText({ document }, {}, nullptr, abbreviations)
+                .contains(u"journal = {Journal of Tests}"_s));
+    Settings::global()->setValue(
+        Settings::Bibtex_UsePublicationAbbreviations, true, Settings::SessionOnly);
+    QVERIFY(
+        exportText({ document }, {}, nullptr, abbreviations).contains(u"journal = {J. Tests}"_s));
+}
+
+QString TestBibtexExportPlugin::writeSample(const QString &name)
+{
+    const QString path = m_dir.filePath(name + u".bib"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(exportText(sampleDocuments()).toUtf8());
+    return path;
+}
+
+void TestBibtexExportPlugin::bibtexAndBiberReadTheOutput()
+{
+    const QString bibtex = QStandardPaths::findExecutable(u"bibtex"_s);
+    const QString biber = QStandardPaths::findExecutable(u"biber"_s);
+    if (bibtex.isEmpty() && biber.isEmpty())
+        QSKIP("neither bibtex nor biber is installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = writeSample(u"sample"_s);
+    QVERIFY(QFile::copy(path, dir.filePath(u"sample.bib"_s)));
+
+    if (!bibtex.isEmpty()) {
+        QFile aux(dir.filePath(u"sample.aux"_s));
+        QVERIFY(aux.open(QIODevice::WriteOnly));
+        aux.write("\\citation{*}\n\\bibdata{sample}\n\\bibstyle{plain}\n");
+        aux.close();
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(bibtex, { u"sample"_s });
+        QVERIFY(process.waitForFinished(60000));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        // Exit code 1 stands for warnings (an empty field a style wants); 2 for errors.
+        QVERIFY2(
+            process.exitCode() < 2 && !output.contains(u"error message"_s), qPrintable(output));
+        QFile bbl(dir.filePath(u"sample.bbl"_s));
+        QVERIFY(bbl.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(bbl.readAll()).count(u"\\bibitem"_s), 4);
+    }
+    if (!biber.isEmpty()) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(biber,
+            { u"--tool"_s, u"--validate-datamodel"_s, u"--output-directory"_s, dir.path(),
+                u"sample.bib"_s });
+        QVERIFY(process.waitForFinished(120000));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput())
+            + QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == 0 && !output.contains(u"ERROR"_s), qPrintable(output));
+    }
+}
+
+void TestBibtexExportPlugin::exportJobThroughTheManager()
+{
+    ImportExportManager manager;
+    QVERIFY(manager.exportNameFilters().contains(u"BibTeX (*.bib)"_s));
+    Document::Pointer document = Document::create();
+    document->setFieldValue(
+        Document::AuthorsField, QVariant::fromValue(Persons { { u"Kim"_s, u"Park"_s } }));
+    document->setFieldValue(Document::YearField, 2015);
+    document->setFieldValue(Document::TitleField, u"exported"_s);
+    const QString path = m_dir.filePath(u"Selected.BIB"_s);
+    std::unique_ptr<ExportJob> job(manager.exportToFile(path, { document }));
+    QVERIFY(job);
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()),
+        u"@misc{Park2015,\nauthor = {Park, Kim},\ntitle = {exported},\nyear = {2015}\n}\n"_s);
+    // The library's document keeps the key it was exported with.
+    QCOMPARE(document->fieldValue<QString>(Document::CitationKeyField), u"Park2015"_s);
+}
+
+QTEST_GUILESS_MAIN(TestBibtexExportPlugin)
+#include "tst_BibtexExportPlugin.moc"

@@ -1,0 +1,369 @@
+#include <importExport/BibtexSyncService.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+using Persons = QList<QStringList>;
+
+namespace {
+
+// The library as the scheduler shows it to a service: copies of documents, folders with their
+// document ids, and the edits the service sends back.
+class FakeLibrary : public QObject
+{
+public:
+    struct FolderEntry
+    {
+        Quillery::Uuid id;
+        QString name;
+        QStringList documentIds;
+    };
+
+    explicit FakeLibrary(BibtexSyncService *service)
+    {
+        connect(service, &DataStoreService::fetchDocumentIds, this, [this](QStringList *ids) {
+            for (const Document::Pointer &document : std::as_const(documents))
+                ids->append(document->uuid());
+        });
+        connect(service, &DataStoreService::fetchDocumentsById, this,
+            [this](const QStringList &ids, QList<Document::Pointer> *result) {
+                for (const QString &id : ids) {
+                    if (const Document::Pointer document = find(id)) {
+                        Document::Pointer copy = Document::create(id);
+                        copy->setFields(document->fields());
+                        result->append(copy);
+                    }
+                }
+            });
+        connect(service, &DataStoreService::fetchDocumentFieldValues, this,
+            [this](const QStringList &ids, Document::Field field,
+                QList<DataStoreService::FieldValue> *values) {
+                for (const QString &id : ids) {
+                    if (const Document::Pointer document = find(id))
+                        values->append({ id, document->fields().value(field) });
+                }
+            });
+        connect(service, &DataStoreService::fetchFilterList, this,
+            [this](QList<Quillery::Uuid> *ids, QStringList *names) {
+                for (const FolderEntry &folder : std::as_const(folders)) {
+                    ids->append(folder.id);
+                    names->append(folder.name);
+                }
+            });
+        connect(service, &DataStoreService::fetchFilterDocuments, this,
+            [this](Quillery::Uuid id, QStringList *ids) {
+                for (const FolderEntry &folder : std::as_const(folders)) {
+                    if (folder.id == id)
+                        *ids = folder.documentIds;
+                }
+            });
+        connect(service, &DataStoreService::updateDocument, this,
+            [this](const QString &id, Document::Field field, const QVariant &value) {
+                updates.append({ id, field, value });
+                if (const Document::Pointer document = find(id))
+                    document->setFieldValue(field, value);
+            });
+    }
+
+    Document::Pointer add(const QString &key, const QString &surname = {}, int year = 0)
+    {
+        Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"paper "_s + key + surname);
+        document->setFieldValue(Document::CitationKeyField, key);
+        document->setFieldValue(Document::ConfirmedField, true);
+        if (!surname.isEmpty()) {
+            document->setFieldValue(
+                Document::AuthorsField, QVariant::fromValue(Persons { { u"A."_s, surname } }));
+        }
+        if (year)
+            document->setFieldValue(Document::YearField, year);
+        documents.append(document);
+        return document;
+    }
+
+    Quillery::Uuid addFolder(const QString &name, const QList<Document::Pointer> &members)
+    {
+        FolderEntry folder { Quillery::Uuid::createUuid(), name, {} };
+        for (const Document::Pointer &document : members)
+            folder.documentIds.append(document->uuid());
+        folders.append(folder);
+        return folder.id;
+    }
+
+    Document::Pointer find(const QString &id) const
+    {
+        for (const Document::Pointer &document : documents) {
+            if (document->uuid() == id)
+                return document;
+        }
+        return {};
+    }
+
+    QList<Document::Pointer> documents;
+    QList<FolderEntry> folders;
+    QList<std::tuple<QString, Document::Field, QVariant>> updates;
+};
+
+QStringList keysIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return { u"<missing>"_s };
+    QStringList keys;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.startsWith(u'@'))
+            keys.append(line.mid(line.indexOf(u'{') + 1).remove(u','));
+    }
+    return keys;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return sorted(QDir(folder).entryList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+} // namespace
+
+class TestBibtexSyncService : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void singleFileHoldsTheLibraryChangedFirst();
+    void filePerFolderKeepsNamesInsideTheFolder();
+    void folderFilesFollowTheirDocuments();
+    void filePerDocumentKeepsKeysInsideTheFolder();
+    void keysInUseAreNotReused();
+    void settingsSelectTheMode();
+
+private:
+    // Runs the pass that the last change scheduled.
+    static bool passDone(BibtexSyncService &service)
+    {
+        return QTest::qWaitFor([&service] { return service.isIdle(); }, 10000);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestBibtexSyncService::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestBibtexSyncService::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // Not there yet: the first pass makes it, parents included.
+    m_path = m_dir->filePath(u"sync/bib"_s);
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::BibtexSync_Enabled, false, Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_Path, m_path, Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_SyncMode, u"SingleFile"_s, Settings::SessionOnly);
+    settings->setValue(Settings::Bibtex_EscapeSpecialChars, true, Settings::SessionOnly);
+}
+
+void TestBibtexSyncService::singleFileHoldsTheLibraryChangedFirst()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    FakeLibrary library(&service);
+    library.add(u"a"_s);
+    library.add(u"b"_s);
+    const Document::Pointer c = library.add(u"c"_s);
+    Document::Pointer trashed = library.add(u"t"_s);
+    trashed->setFieldValue(Document::DeletionPendingField, true);
+    service.setPath(m_path);
+
+    service.storeDocumentsChanged({ c->uuid() });
+    QVERIFY(!service.isIdle());
+    QVERIFY(passDone(service));
+    const QString file = m_path + u"/library.bib"_s;
+    QCOMPARE(keysIn(file), (QStringList { u"c"_s, u"a"_s, u"b"_s }));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("Automatically generated by Quillery Desktop"));
+    QCOMPARE(filesIn(m_path), QStringList { u"library.bib"_s });
+}
+
+void TestBibtexSyncService::filePerFolderKeepsNamesInsideTheFolder()
+{
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::BibtexSync_SyncMode, u"FilePerFolder"_s, Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_Enabled, true, Settings::SessionOnly);
+    // A file where "../x" would lead, which must stay as it is.
+    const QString outside = m_dir->filePath(u"sync/x.bib"_s);
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"sync"_s)));
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly));
+    outsideFile.write("keep me");
+    outsideFile.close();
+
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    FakeLibrary library(&service);
+    const struct
+    {
+        QString folder;
+        QString key;
+    } folders[] = { { u"../x"_s, u"up"_s }, { u".hidden"_s, u"hidden"_s }, { u"a/b"_s, u"slash"_s },
+        { u"Same"_s, u"same1"_s }, { u"Same"_s, u"same2"_s }, { u"same"_s, u"same3"_s },
+        { u".."_s, u"dots"_s }, { QString(), u"unnamed"_s }, { u"library"_s, u"lib"_s } };
+    for (const auto &folder : folders)
+        library.addFolder(folder.folder, { library.add(folder.key) });
+
+    service.readSettings();
+    QVERIFY(service.isEnabled());
+    QCOMPARE(service.syncMode(), BibtexSyncService::FilePerFolder);
+    QVERIFY(passDone(service));
+
+    QCOMPARE(filesIn(m_path),
+        sorted(QStringList { u"__.bib"_s, u"___x.bib"_s, u"_hidden.bib"_s, u"a_b.bib"_s,
+            u"library (2).bib"_s, u"Same (2).bib"_s, u"same (3).bib"_s, u"Same.bib"_s }));
+    QCOMPARE(keysIn(m_path + u"/___x.bib"_s), QStringList { u"up"_s });
+    QCOMPARE(keysIn(m_path + u"/Same.bib"_s), QStringList { u"same1"_s });
+    QCOMPARE(keysIn(m_path + u"/Same (2).bib"_s), QStringList { u"same2"_s });
+    QCOMPARE(keysIn(m_path + u"/same (3).bib"_s), QStringList { u"same3"_s });
+    QCOMPARE(filesIn(m_dir->filePath(u"sync"_s)), (QStringList { u"bib"_s, u"x.bib"_s }));
+    QVERIFY(outsideFile.open(QIODevice::ReadOnly));
+    QCOMPARE(outsideFile.readAll(), QByteArray("keep me"));
+}
+
+void TestBibtexSyncService::folderFilesFollowTheirDocuments()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    service.setSyncMode(BibtexSyncService::FilePerFolder);
+    FakeLibrary library(&service);
+    const Document::Pointer shared = library.add(u"shared"_s);
+    const Document::Pointer alone = library.add(u"alone"_s);
+    const Document::Pointer unconfirmed = library.add(QString());
+    unconfirmed->setFieldValue(Document::ConfirmedField, false);
+    library.addFolder(u"One"_s, { shared, unconfirmed });
+    library.addFolder(u"Two"_s, { shared });
+    const Quillery::Uuid three = library.addFolder(u"Three"_s, { alone });
+
+    service.storeDocumentsChanged({ shared->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path), (QStringList { u"One.bib"_s, u"Two.bib"_s }));
+    QCOMPARE(keysIn(m_path + u"/One.bib"_s), QStringList { u"shared"_s });
+    QVERIFY(library.updates.isEmpty());
+
+    service.storeFolderChanged(three);
+    QVERIFY(passDone(service));
+    QCOMPARE(keysIn(m_path + u"/Three.bib"_s), QStringList { u"alone"_s });
+
+    // Its only document in the trash, a folder's file goes.
+    alone->setFieldValue(Document::DeletionPendingField, true);
+    service.storeDocumentsChanged({ alone->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path), (QStringList { u"One.bib"_s, u"Two.bib"_s }));
+}
+
+void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    service.setSyncMode(BibtexSyncService::FilePerDocument);
+    FakeLibrary library(&service);
+    QStringList ids;
+    for (const QString &key : { u"../evil"_s, u".dot"_s, u"a/b"_s, u"ok"_s })
+        ids.append(library.add(key)->uuid());
+    const Document::Pointer unconfirmed = library.add(QString(), u"Nokey"_s, 2001);
+    unconfirmed->setFieldValue(Document::ConfirmedField, false);
+    const Document::Pointer confirmed = library.add(QString(), u"Given"_s, 2002);
+    const Document::Pointer trashed = library.add(QString(), u"Trash"_s, 2003);
+    trashed->setFieldValue(Document::DeletionPendingField, true);
+    ids << unconfirmed->uuid() << confirmed->uuid() << trashed->uuid() << u"{gone}"_s;
+
+    service.storeDocumentsChanged(ids);
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path),
+        sorted(QStringList {
+            u"___evil.bib"_s, u"_dot.bib"_s, u"a_b.bib"_s, u"Given2002.bib"_s, u"ok.bib"_s }));
+    QCOMPARE(keysIn(m_path + u"/Given2002.bib"_s), QStringList { u"Given2002"_s });
+    // Keys made for confirmed documents go back to the library, in the trash too.
+    QCOMPARE(confirmed->fieldValue<QString>(Document::CitationKeyField), u"Given2002"_s);
+    QCOMPARE(trashed->fieldValue<QString>(Document::CitationKeyField), u"Trash2003"_s);
+    QVERIFY(unconfirmed->fieldValue<QString>(Document::CitationKeyField).isEmpty());
+    QCOMPARE(library.updates.size(), 2);
+    QVERIFY(!QFile::exists(m_dir->filePath(u"sync/evil.bib"_s)));
+}
+
+void TestBibtexSyncService::keysInUseAreNotReused()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    service.setSyncMode(BibtexSyncService::FilePerDocument);
+    FakeLibrary library(&service);
+    const Document::Pointer first = library.add(u"Smith2000"_s);
+    const Document::Pointer second = library.add(u"Smith2000"_s);
+    const Document::Pointer other = library.add(u"Other"_s);
+    service.storeDocumentsChanged({ other->uuid() });
+    QVERIFY(passDone(service));
+
+    // One holder of the key goes; the other still holds it.
+    library.documents.removeOne(first);
+    service.storeDocumentsRemoved({ first->uuid() });
+    QVERIFY(passDone(service));
+    const Document::Pointer fresh = library.add(QString(), u"Smith"_s, 2000);
+    service.storeDocumentsChanged({ fresh->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(fresh->fieldValue<QString>(Document::CitationKeyField), u"Smith2000a"_s);
+
+    // The last holder changes its key: the old one is free again.
+    library.documents.removeOne(fresh);
+    service.storeDocumentsRemoved({ fresh->uuid() });
+    second->setFieldValue(Document::CitationKeyField, u"Renamed"_s);
+    service.storeDocumentsChanged({ second->uuid() });
+    QVERIFY(passDone(service));
+    const Document::Pointer again = library.add(QString(), u"Smith"_s, 2000);
+    service.storeDocumentsChanged({ again->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(again->fieldValue<QString>(Document::CitationKeyField), u"Smith2000"_s);
+}
+
+void TestBibtexSyncService::settingsSelectTheMode()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    FakeLibrary library(&service);
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::BibtexSync_SyncMode, u"FilePerDocument"_s, Settings::SessionOnly);
+    service.readSettings();
+    QCOMPARE(service.syncMode(), BibtexSyncService::FilePerDocument);
+    QCOMPARE(service.path(), m_path);
+    QVERIFY(!service.isEnabled());
+    settings->setValue(Settings::BibtexSync_SyncMode, u"NoSuchMode"_s, Settings::SessionOnly);
+    service.readSettings();
+    QCOMPARE(service.syncMode(), BibtexSyncService::FilePerDocument);
+
+    // Outside the folder layout a folder change starts no pass.
+    service.storeFolderChanged(Quillery::Uuid::createUuid());
+    QVERIFY(service.isIdle());
+}
+
+QTEST_GUILESS_MAIN(TestBibtexSyncService)
+#include "tst_BibtexSyncService.moc"
