@@ -210,7 +210,8 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));
     document->setFieldValue(Document::EditorsField, toPersonList(entry.editors()));
     document->setFieldValue(Document::TranslatorsField, toPersonList(entry.translators()));
-    document->setFieldValue(Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field("date")));
+    document->setFieldValue(
+        Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field("date")));
     document->setFieldValue(Document::MonthField, entry.month());
     document->setFieldValue(Document::DateAccessedField, field("urldate"));
     const QString institution = firstOf({ "institution", "school", "organization" });
@@ -240,6 +241,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::ArxivIdField, arxivId);
     document->setFieldValue(Document::EditionField, field("edition"));
     document->setFieldValue(Document::MediumField, field("howpublished"));
+    document->setFieldValue(Document::LanguageField, field("language"));
 
     if (!bibFilePath.isEmpty())
         readLocalFileFields(document, entry, bibFilePath);
@@ -247,8 +249,8 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     return document;
 }
 
-void BibtexImportPlugin::readLocalFileFields(const Document::Pointer &document,
-    const BibtexParser::Entry &entry, const QString &bibFilePath)
+void BibtexImportPlugin::readLocalFileFields(
+    const Document::Pointer &document, const BibtexParser::Entry &entry, const QString &bibFilePath)
 {
     QStringList paths;
     const QString localUrl = entry.value(u"local-url"_s);

@@ -42,7 +42,8 @@ public:
     // The paths of a JabRef file field ("description:path:type;..."), backslash escapes read.
     static QStringList filePathsFromJabRefFieldText(
         const QString &bibFilePath, const QString &fieldText);
-    static QString filePathFromJabRefFileParts(const QString &bibFilePath, const QStringList &parts);
+    static QString filePathFromJabRefFileParts(
+        const QString &bibFilePath, const QStringList &parts);
     // Appends the files found inside the folder of bibFilePath; others are logged and left out.
     static void setDocumentFilesProperty(
         const Document::Pointer &document, const QStringList &paths, const QString &bibFilePath);

@@ -518,8 +518,8 @@ QPair<QString, QString> BibtexParser::parseField()
     }
     eatToken(EqualsToken);
     QString value = parseValue();
-    value = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value)
-                                          : value.simplified();
+    value
+        = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value) : value.simplified();
     if (value.startsWith(u'{') && value.endsWith(u'}') && !isNameField(name)) {
         int depth = 0;
         bool closesEarly = false;

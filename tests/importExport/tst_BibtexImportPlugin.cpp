@@ -2,6 +2,7 @@
 
 #include <data/models/DocumentsModel.h>
 #include <data/records/DocumentCopyMovePolicy.h>
+#include <importExport/BibtexExportPlugin.h>
 #include <importExport/BibtexImportPlugin.h>
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportFolderJob.h>
@@ -9,6 +10,7 @@
 #include <importExport/ImportJobCollection.h>
 #include <importExport/ImportPluginRegistry.h>
 #include <shared/NameParser.h>
+#include <shared/NoteFormatter.h>
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -40,8 +42,8 @@ QList<Document::Pointer> importBytes(const QByteArray &bytes)
 QList<Document::Pointer> importFile(const QString &path, const QUrl &remoteUrl = QUrl())
 {
     BibtexImportPlugin plugin;
-    ImportJob job(&plugin, new QFile(path), remoteUrl.isEmpty() ? QUrl::fromLocalFile(path)
-                                                                : remoteUrl); // owns the file
+    ImportJob job(&plugin, new QFile(path),
+        remoteUrl.isEmpty() ? QUrl::fromLocalFile(path) : remoteUrl); // owns the file
     if (!remoteUrl.isEmpty())
         job.setUrl(QUrl::fromLocalFile(path));
     job.run();
@@ -62,8 +64,8 @@ QStringList attachedPaths(const Document::Pointer &document)
 // comments, preambles and lines commented out with '%'.
 int countEntryHeads(const QByteArray &bytes)
 {
-    static const QRegularExpression commentLine(u"^[ \\t]*%[^\\n]*"_s,
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression commentLine(
+        u"^[ \\t]*%[^\\n]*"_s, QRegularExpression::MultilineOption);
     static const QRegularExpression head(u"(?<![\\\\\\w])@\\s*([A-Za-z][^\\s{(,=#\"]*)\\s*[{(]"_s);
     int count = 0;
     const QString text = QString::fromLatin1(bytes).remove(commentLine);
@@ -116,6 +118,8 @@ private Q_SLOTS:
     void xamplFields();
     void biblatexExamplesFields();
     void folderImportThroughTheManager();
+    void roundTrip_data();
+    void roundTrip();
 
 private:
     QTemporaryDir m_dir;
@@ -135,10 +139,9 @@ void TestBibtexImportPlugin::fieldMapping_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QVariant>("value"); // an invalid value: the field is unset
 
-    const auto row = [](const char *name, const QByteArray &bytes, Document::Field field,
-                         const QVariant &value) {
-        QTest::newRow(name) << bytes << int(field) << value;
-    };
+    const auto row
+        = [](const char *name, const QByteArray &bytes, Document::Field field,
+              const QVariant &value) { QTest::newRow(name) << bytes << int(field) << value; };
     row("inbook is a book section", "@inbook{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::BookSection));
     row("unknown type is generic", "@online{k, title={T}}", Document::TypeField,
@@ -151,16 +154,14 @@ void TestBibtexImportPlugin::fieldMapping_data()
         u"Smith:2001a"_s);
     row("journal before booktitle", "@article{k, booktitle={B}, journal={J}}",
         Document::PublicationField, u"J"_s);
-    row("booktitle without journal", "@inproceedings{k, booktitle={B}}",
-        Document::PublicationField, u"B"_s);
+    row("booktitle without journal", "@inproceedings{k, booktitle={B}}", Document::PublicationField,
+        u"B"_s);
     row("institution first", "@techreport{k, school={S}, institution={I}}",
         Document::InstitutionField, u"I"_s);
     row("school before organization", "@thesis{k, organization={O}, school={S}}",
         Document::InstitutionField, u"S"_s);
-    row("organization last", "@manual{k, organization={O}}", Document::InstitutionField,
-        u"O"_s);
-    row("issue before number", "@article{k, number={3}, issue={4}}", Document::IssueField,
-        u"4"_s);
+    row("organization last", "@manual{k, organization={O}}", Document::InstitutionField, u"O"_s);
+    row("issue before number", "@article{k, number={3}, issue={4}}", Document::IssueField, u"4"_s);
     row("number as issue", "@article{k, number={3}}", Document::IssueField, u"3"_s);
     row("keywords of every field, trimmed", "@misc{k, keywords={b, a ,}, keywords={c}}",
         Document::KeywordsField, QStringList { u"a"_s, u"b"_s, u"c"_s });
@@ -168,15 +169,15 @@ void TestBibtexImportPlugin::fieldMapping_data()
         "@misc{k, url={https://a.org/x  http://[broken https://b.org/y}}", Document::UrlsField,
         QVariant::fromValue(
             QList<QUrl> { QUrl(u"https://a.org/x"_s), QUrl(u"https://b.org/y"_s) }));
-    row("arXiv with class", "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
-                            "primaryclass={cs.LG}, arxivid={old}}",
+    row("arXiv with class",
+        "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
+        "primaryclass={cs.LG}, arxivid={old}}",
         Document::ArxivIdField, u"cs.LG/1234.5678"_s);
     row("arXiv without class", "@misc{k, eprint={1234.5678}, archivePrefix={arxiv}}",
         Document::ArxivIdField, u"1234.5678"_s);
     row("eprint of another archive", "@misc{k, eprint={x}, archiveprefix={JSTOR}, arxivid={a}}",
         Document::ArxivIdField, u"a"_s);
-    row("pages normalised", "@article{k, pages={123--45}}", Document::PagesField,
-        u"123-145"_s);
+    row("pages normalised", "@article{k, pages={123--45}}", Document::PagesField, u"123-145"_s);
     row("pages as written", "@article{k, pages={e1-e10}}", Document::PagesField, u"e1-e10"_s);
     row("year", "@misc{k, year=1999}", Document::YearField, 1999);
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
@@ -211,12 +212,12 @@ void TestBibtexImportPlugin::fieldMapping()
 void TestBibtexImportPlugin::entriesBecomeDocumentsInOrder()
 {
     // A child takes what it lacks from a parent that comes later; its own values win.
-    const QList<Document::Pointer> documents = importBytes(
-        "@inproceedings{child, title={Child}, year=2001, crossref={parent}}\n"
-        "@inproceedings{lower, title={Lower}, crossref={PARENT}}\n"
-        "@proceedings{parent, booktitle={Proc}, publisher={Pub}, year=1999}\n"
-        "@misc{empty}\n"
-        "@misc{note, note={first}, comment={second}}"_ba);
+    const QList<Document::Pointer> documents
+        = importBytes("@inproceedings{child, title={Child}, year=2001, crossref={parent}}\n"
+                      "@inproceedings{lower, title={Lower}, crossref={PARENT}}\n"
+                      "@proceedings{parent, booktitle={Proc}, publisher={Pub}, year=1999}\n"
+                      "@misc{empty}\n"
+                      "@misc{note, note={first}, comment={second}}"_ba);
     QCOMPARE(documents.size(), 5);
     QCOMPARE(documents.at(0)->fieldValue<QString>(Document::PublicationField), u"Proc"_s);
     QCOMPARE(documents.at(0)->fieldValue<QString>(Document::PublisherField), u"Pub"_s);
@@ -244,9 +245,13 @@ void TestBibtexImportPlugin::filesInsideTheBibFolderOnly()
     QDir::setCurrent(elsewhere);
     const QString bib = writeFile(folder, u"refs.bib"_s,
         "@misc{a, file = {:paper one.pdf:PDF;:sub/two.pdf:PDF}}\n"
-        "@misc{b, file = {" + outside.toUtf8() + "}, pdf = {../outside.pdf}}\n"
-        "@misc{c, local-url = {file://" + inside.toUtf8() + "}, pdf = {link.pdf}}\n"
-        "@misc{d, file = {cwd.pdf}, pdf = {missing.pdf}}\n"_ba);
+        "@misc{b, file = {"
+            + outside.toUtf8()
+            + "}, pdf = {../outside.pdf}}\n"
+              "@misc{c, local-url = {file://"
+            + inside.toUtf8()
+            + "}, pdf = {link.pdf}}\n"
+              "@misc{d, file = {cwd.pdf}, pdf = {missing.pdf}}\n"_ba);
     const QList<Document::Pointer> documents = importFile(bib);
     QDir::setCurrent(previousDirectory);
 
@@ -321,8 +326,8 @@ void TestBibtexImportPlugin::contentTest()
 void TestBibtexImportPlugin::realFilesParse()
 {
     QStringList found;
-    for (const QString &root : { u"/usr/share/texlive"_s, u"/usr/share/texmf"_s,
-             u"/usr/share/doc"_s }) {
+    for (const QString &root :
+        { u"/usr/share/texlive"_s, u"/usr/share/texmf"_s, u"/usr/share/doc"_s }) {
         QDirIterator it(root, { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             found.append(it.next());
@@ -336,8 +341,8 @@ void TestBibtexImportPlugin::realFilesParse()
         BibtexImportPlugin plugin;
         const QList<Document::Pointer> documents = plugin.importDocuments(nullptr, &file);
         QVERIFY2(documents.size() == expected,
-            qPrintable(u"%1: %2 documents, %3 entries"_s.arg(path).arg(documents.size()).arg(
-                expected)));
+            qPrintable(
+                u"%1: %2 documents, %3 entries"_s.arg(path).arg(documents.size()).arg(expected)));
     }
 }
 
@@ -375,8 +380,8 @@ void TestBibtexImportPlugin::xamplFields()
     const Document::Pointer book = byKey(documents, u"book-full"_s);
     QVERIFY(book);
     QCOMPARE(book->fieldValue<QList<QStringList>>(Document::AuthorsField).size(), 1);
-    QCOMPARE(book->fieldValue<QList<QStringList>>(Document::AuthorsField).first().last(),
-        u"Knuth"_s);
+    QCOMPARE(
+        book->fieldValue<QList<QStringList>>(Document::AuthorsField).first().last(), u"Knuth"_s);
 }
 
 void TestBibtexImportPlugin::biblatexExamplesFields()
@@ -389,15 +394,15 @@ void TestBibtexImportPlugin::biblatexExamplesFields()
     QCOMPARE(documents.size(), 92);
     const Document::Pointer aksin = byKey(documents, u"aksin"_s);
     QVERIFY(aksin);
-    const QList<QStringList> authors = aksin->fieldValue<QList<QStringList>>(Document::AuthorsField);
+    const QList<QStringList> authors
+        = aksin->fieldValue<QList<QStringList>>(Document::AuthorsField);
     QCOMPARE(authors.size(), 7);
     QCOMPARE(authors.at(1).join(u' '), u"Hayati T\u00fcrkmen"_s);
     QCOMPARE(authors.at(3).join(u' '), u"Bekir \u00c7etinkaya"_s);
     QCOMPARE(authors.at(5).join(u' '), u"Orhan B\u00fcy\u00fckg\u00fcng\u00f6r"_s);
     QCOMPARE(aksin->fieldValue<QString>(Document::PagesField), u"3027-3036"_s);
     // biblatex names: journaltitle and date
-    QCOMPARE(aksin->fieldValue<QString>(Document::PublicationField),
-        u"J.~Organomet. Chem."_s);
+    QCOMPARE(aksin->fieldValue<QString>(Document::PublicationField), u"J.~Organomet. Chem."_s);
     QCOMPARE(aksin->fieldValue<int>(Document::YearField), 2006);
     const Document::Pointer angenendt = byKey(documents, u"angenendt"_s);
     QVERIFY(angenendt);
@@ -471,6 +476,105 @@ void TestBibtexImportPlugin::folderImportThroughTheManager()
     QVERIFY(first);
     QCOMPARE(attachedPaths(first), QStringList { attached });
     QCOMPARE(first->fieldValue<bool>(Document::ConfirmedField), true);
+}
+
+void TestBibtexImportPlugin::roundTrip_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    const QString pdf = writeFile(m_dir.filePath(u"roundtrip"_s), u"a paper; v2.pdf"_s, pdfBytes());
+    const auto row
+        = [](const char *name, Document::Type type, Document::Field field, const QVariant &value) {
+              QTest::newRow(name) << int(type) << int(field) << value;
+          };
+    const auto people
+        = [](const QList<QStringList> &persons) { return QVariant::fromValue(persons); };
+    row("title with LaTeX specials", Document::JournalArticle, Document::TitleField,
+        u"The {DNA} of Z\u00fcrich & 100% of $x_2$ \\ {\u03b1}~tie #1 \u2013 \u201cquoted\u201d"_s);
+    row("lower-case title", Document::JournalArticle, Document::TitleField,
+        u"on growth and form"_s);
+    row("short title", Document::JournalArticle, Document::ShortTitleField, u"Growth"_s);
+    row("isbn", Document::Book, Document::IsbnField, u"978-3-16-148410-0"_s);
+    row("issn", Document::JournalArticle, Document::IssnField, u"0028-0836"_s);
+    row("doi verbatim", Document::JournalArticle, Document::DoiField,
+        u"10.1002/(SICI)1097-4571_x%y~z"_s);
+    row("abstract with a line break", Document::JournalArticle, Document::AbstractField,
+        u"First line.\nSecond {line} \u00e9t\u00e9."_s);
+    row("journal", Document::JournalArticle, Document::PublicationField, u"Nature Physics"_s);
+    row("book title", Document::ConferenceProceedings, Document::PublicationField,
+        u"Proc. of the ACM"_s);
+    row("publisher", Document::Book, Document::PublisherField, u"M\u00fcller & Sons"_s);
+    row("issue", Document::JournalArticle, Document::IssueField, u"3"_s);
+    row("volume", Document::JournalArticle, Document::VolumeField, u"41"_s);
+    row("series", Document::Book, Document::SeriesField, u"Lecture Notes"_s);
+    row("user type", Document::Thesis, Document::UserTypeField, u"Habilitation"_s);
+    row("chapter", Document::BookSection, Document::ChapterField, u"4"_s);
+    row("pages", Document::JournalArticle, Document::PagesField, u"123-145"_s);
+    row("authors", Document::JournalArticle, Document::AuthorsField,
+        people({ { u"Marie"_s, u"Curie"_s }, { u"\u00d6zge"_s, u"Aks\u0131n"_s },
+            { u"Ludwig"_s, u"van Beethoven"_s }, { u"J"_s, u"R"_s, u"Smith"_s },
+            { u"World Health Organization"_s } }));
+    row("editors", Document::Book, Document::EditorsField,
+        people({ { u"Jane"_s, u"Doe"_s }, { u"Acme, Inc."_s } }));
+    row("translators", Document::Book, Document::TranslatorsField,
+        people({ { u"Fran\u00e7ois"_s, u"Ren\u00e9"_s } }));
+    row("year", Document::JournalArticle, Document::YearField, 1999);
+    row("month", Document::JournalArticle, Document::MonthField, 8);
+    row("city", Document::Book, Document::CityField, u"S\u00e3o Paulo"_s);
+    row("institution of a report", Document::Report, Document::InstitutionField, u"CERN"_s);
+    row("school of a thesis", Document::Thesis, Document::InstitutionField, u"ETH Z\u00fcrich"_s);
+    row("organization of proceedings", Document::ConferenceProceedings, Document::InstitutionField,
+        u"IEEE"_s);
+    row("note", Document::JournalArticle, Document::NoteField,
+        NoteFormatter::format(u"Read twice"_s));
+    row("keywords", Document::JournalArticle, Document::KeywordsField,
+        QStringList { u"gnats"_s, u"gnus"_s, u"\u00fcber"_s });
+    row("tags", Document::JournalArticle, Document::TagsField,
+        QStringList { u"read"_s, u"to do"_s });
+    row("pmid", Document::JournalArticle, Document::PmidField,
+        QVariant::fromValue(quint64(12345678901ULL)));
+    row("arXiv with class", Document::JournalArticle, Document::ArxivIdField, u"cs.LG/1234.5678"_s);
+    row("arXiv new style", Document::JournalArticle, Document::ArxivIdField, u"2101.00001"_s);
+    row("edition", Document::Book, Document::EditionField, u"2nd"_s);
+    row("medium", Document::JournalArticle, Document::MediumField, u"CD-ROM"_s);
+    row("language", Document::JournalArticle, Document::LanguageField, u"German"_s);
+    row("urls verbatim", Document::JournalArticle, Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> {
+            QUrl(u"https://example.org/a_b~c?d=1&e=%20"_s), QUrl(u"http://example.com/x#y"_s) }));
+    row("files", Document::JournalArticle, Document::FilesField,
+        QVariant::fromValue(QList<DocumentFile> {
+            DocumentFile(sha1Hex(pdfBytes()), QUrl::fromLocalFile(pdf), QUrl()) }));
+    row("citation key", Document::JournalArticle, Document::CitationKeyField,
+        u"Curie:1999-radium_a"_s);
+    for (const Document::Type type : { Document::JournalArticle, Document::Book,
+             Document::BookSection, Document::ConferenceProceedings, Document::Thesis,
+             Document::Report, Document::WorkingPaper, Document::Generic }) {
+        QTest::newRow(qPrintable(u"type "_s + BibtexImportPlugin::documentToBibtexType(type)))
+            << int(type) << int(Document::TypeField) << QVariant::fromValue(type);
+    }
+}
+
+void TestBibtexImportPlugin::roundTrip()
+{
+    QFETCH(int, type);
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    document->setFieldValue(Document::CitationKeyField, u"key"_s);
+    document->setFieldValue(Document::Field(field), value);
+    QCOMPARE(document->fields().value(Document::Field(field)), value);
+
+    const QString path = m_dir.filePath(u"roundtrip/%1.bib"_s.arg(QTest::currentDataTag()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    BibtexExportPlugin().exportDocuments(nullptr, &file, { document }, {});
+    file.close();
+    const QList<Document::Pointer> imported = importFile(path);
+    QCOMPARE(imported.size(), 1);
+    QCOMPARE(imported.first()->fields().value(Document::Field(field)), value);
 }
 
 QTEST_GUILESS_MAIN(TestBibtexImportPlugin)

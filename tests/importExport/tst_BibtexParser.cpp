@@ -84,7 +84,8 @@ void TestBibtexParser::reads_data()
     QTest::newRow("outer braces of the content go")
         << "@misc{m, title = {{Quoted Title}}, note = {{A} and {B}}, author = {{Acme Corp}}}"_ba
         << QStringList { u"misc m: author={Acme Corp}; note={A} and {B}; title=Quoted Title"_s };
-    QTest::newRow("empty braces") << "@misc{m, title = {{}}}"_ba << QStringList { u"misc m: title="_s };
+    QTest::newRow("empty braces") << "@misc{m, title = {{}}}"_ba
+                                  << QStringList { u"misc m: title="_s };
     QTest::newRow("keywords kept twice, title replaced")
         << "@misc{m, keywords = {a,b}, title = {One}, keywords = {c}, title = {Two}}"_ba
         << QStringList { u"misc m: keywords=c|a,b; title=Two"_s };
@@ -113,7 +114,8 @@ void TestBibtexParser::reads_data()
         << "@preamble{ \"\\newcommand{\\x}{y}\" }\n@Comment{jabref-meta: databaseType:bibtex;}\n"
            "@misc{m, title = {T}}"_ba
         << QStringList { u"misc m: title=T"_s };
-    QTest::newRow("entry without fields") << "@misc{lonely}"_ba << QStringList { u"misc lonely: "_s };
+    QTest::newRow("entry without fields")
+        << "@misc{lonely}"_ba << QStringList { u"misc lonely: "_s };
     QTest::newRow("LaTeX decoded, links and identifiers as written")
         << "@misc{m, title = {Caf\\'e \\& Stra{\\ss}e}, url = {http://x.org/a\\_b~c},"
            " doi = {10.1000/a\\_b}, file = {:C\\:\\\\a.pdf:PDF}}"_ba
@@ -121,10 +123,11 @@ void TestBibtexParser::reads_data()
                          "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
-        << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df {$} {\\em Word} {Pd-N}"_s };
-    QTest::newRow("UTF-8 with byte order mark")
-        << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
-        << QStringList { u"misc m: title=Caf\u00e9"_s };
+        << QStringList {
+               u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df {$} {\\em Word} {Pd-N}"_s
+           };
+    QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
+                                                << QStringList { u"misc m: title=Caf\u00e9"_s };
 
     // Broken input: each entry that was there is read, nothing is made up.
     QTest::newRow("missing closing brace does not eat the next entry")
@@ -227,9 +230,10 @@ void TestBibtexParser::splitNames_data()
     QTest::newRow("braced and, any case")
         << u"Smith, John and {Acme and Partners} AND Doe, Jane"_s
         << QStringList { u"Smith, John"_s, u"{Acme and Partners}"_s, u"Doe, Jane"_s };
-    QTest::newRow("and inside a word") << u"Anderson, Sandy and Band, Ed"_s
-                                       << QStringList { u"Anderson, Sandy"_s, u"Band, Ed"_s };
-    QTest::newRow("empty names dropped") << u"and Smith and  and Doe"_s << QStringList { u"Smith"_s, u"Doe"_s };
+    QTest::newRow("and inside a word")
+        << u"Anderson, Sandy and Band, Ed"_s << QStringList { u"Anderson, Sandy"_s, u"Band, Ed"_s };
+    QTest::newRow("empty names dropped")
+        << u"and Smith and  and Doe"_s << QStringList { u"Smith"_s, u"Doe"_s };
     QTest::newRow("unbalanced to the end dropped")
         << u"Smith and {Open and Doe"_s << QStringList { u"Smith"_s };
     QTest::newRow("empty") << QString() << QStringList {};
@@ -287,8 +291,7 @@ void TestBibtexParser::entryValues()
 
 void TestBibtexParser::simplifiedPreservingNewLines()
 {
-    QCOMPARE(BibtexParser::simplifiedPreservingNewLines(u"a  \n  b\r\n\r\nc "_s),
-        u"a \nb\n\nc "_s);
+    QCOMPARE(BibtexParser::simplifiedPreservingNewLines(u"a  \n  b\r\n\r\nc "_s), u"a \nb\n\nc "_s);
 }
 
 QTEST_GUILESS_MAIN(TestBibtexParser)

@@ -476,8 +476,8 @@ void TestImportExportManager::nameFilters()
     QCOMPARE(manager.importNameFilters({ ImportPlugin::ReferenceFormat }),
         (QStringList {
             u"All supported formats (*.bib *.txt)"_s, u"BibTeX (*.bib)"_s, u"Text (*.txt)"_s }));
-    QCOMPARE(manager.importNameFilters({}).first(),
-        u"All supported formats (*.pdf *.bib *.txt *)"_s);
+    QCOMPARE(
+        manager.importNameFilters({}).first(), u"All supported formats (*.pdf *.bib *.txt *)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"pdf"_s), u"PDF (*.pdf)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"no-such-format"_s), QString());
     QCOMPARE(manager.importNameFilterByTitle(u"Text"_s), u"Text (*.txt)"_s);
