@@ -354,6 +354,8 @@ void BibtexSyncService::writeBibtexFile(
         Q_EMIT fetchPublicationAbbreviations(list, &abbreviations);
 
     const QString partPath = target + u".part"_s;
+    // A leftover of a cancelled pass, or a link placed there, is not written through.
+    QFile::remove(partPath);
     QFile part(partPath);
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         LOG_STANDARD << "Unable to open BibTeX file for writing" << target;
