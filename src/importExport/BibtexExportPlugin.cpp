@@ -192,8 +192,9 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(u"quillery-groups"_s, groups.join(u','));
 
     QStringList urls;
+    // A decoded blank would split the link in two when read back.
     for (const QUrl &url : doc.urls())
-        urls.append(url.toString());
+        urls.append(url.toString(QUrl::EncodeSpaces));
     f.insert(u"url"_s, urls.join(u' '));
 
     QStringList files;

@@ -1,6 +1,7 @@
 #include "ImportExportManager.h"
 
 #include "BibtexExportPlugin.h"
+#include "BibtexImportPlugin.h"
 #include "DefaultImportPlugin.h"
 #include "ExportJob.h"
 #include "ExportPlugin.h"
@@ -79,8 +80,9 @@ void ImportExportManager::createProcessWideState()
 
     m_globalRegistry = new ImportPluginRegistry(); // deleted by cleanup()
     m_globalRegistry->registerImportPlugin(pdf);
-    // The reference formats register themselves here as they come: BibTeX, RIS and EndNote
-    // XML before the text plug-in, Zotero and Ovid-Medlars after it.
+    m_globalRegistry->registerImportPlugin(new BibtexImportPlugin()); // owned by the registry
+    // The reference formats register themselves here as they come: RIS and EndNote XML
+    // before the text plug-in, Zotero and Ovid-Medlars after it.
     m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
     m_globalRegistry->registerExportPlugin(new BibtexExportPlugin()); // owned by the registry

@@ -2,6 +2,7 @@
 
 #include <data/records/Document.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -85,4 +86,17 @@ DocumentFile ImportUtilities::createDocumentFile(const QString &path)
     file.setHash(Document::generateHash(&input));
     file.setLocalFile(QUrl::fromLocalFile(path));
     return file;
+}
+
+QString ImportUtilities::fileInsideFolder(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty() || !QDir::isAbsolutePath(folder))
+        return QString();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo file(QDir::isAbsolutePath(path) ? path : QDir(folder).filePath(path));
+    const QString resolved = file.canonicalFilePath();
+    if (root.isEmpty() || resolved.isEmpty() || !QFileInfo(resolved).isFile())
+        return QString();
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    return resolved.startsWith(prefix) ? resolved : QString();
 }

@@ -22,4 +22,8 @@ public:
     static bool pageRangeLessThan(const QPair<int, int> &a, const QPair<int, int> &b);
     // Hash and local URL of a readable file; an empty record otherwise.
     static DocumentFile createDocumentFile(const QString &path);
+    // The canonical path of the existing file that path names, a relative path being taken
+    // from the folder; empty when there is no such file or it lies outside the folder or its
+    // sub-folders (after links are followed). Never uses the working directory.
+    static QString fileInsideFolder(const QString &folder, const QString &path);
 };

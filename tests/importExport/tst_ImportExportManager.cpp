@@ -145,6 +145,10 @@ void TestImportExportManager::choosesThePlugin_data()
         << u"Paper.PDF"_s << QByteArray("not really") << false << u"pdf"_s;
     QTest::newRow("PDF by content") << u"scan"_s << pdfBytes() << false << u"pdf"_s;
     QTest::newRow("PDF content named .txt") << u"notes.txt"_s << pdfBytes() << false << u"pdf"_s;
+    QTest::newRow("BibTeX by name, any case")
+        << u"refs.BIB"_s << QByteArray("% empty") << false << u"bibtex"_s;
+    QTest::newRow("BibTeX by content")
+        << u"refs.txt"_s << QByteArray("@Article{k, title={T}}") << false << u"bibtex"_s;
     QTest::newRow("prose, catch-all allowed")
         << u"notes.txt"_s << QByteArray("words") << true << QString();
     QTest::newRow("prose, catch-all refused")
@@ -470,8 +474,10 @@ void TestImportExportManager::nameFilters()
         (QStringList {
             u"All supported formats (*.pdf *)"_s, u"PDF (*.pdf)"_s, u"All Files (*)"_s }));
     QCOMPARE(manager.importNameFilters({ ImportPlugin::ReferenceFormat }),
-        (QStringList { u"All supported formats (*.txt)"_s, u"Text (*.txt)"_s }));
-    QCOMPARE(manager.importNameFilters({}).first(), u"All supported formats (*.pdf *.txt *)"_s);
+        (QStringList {
+            u"All supported formats (*.bib *.txt)"_s, u"BibTeX (*.bib)"_s, u"Text (*.txt)"_s }));
+    QCOMPARE(
+        manager.importNameFilters({}).first(), u"All supported formats (*.pdf *.bib *.txt *)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"pdf"_s), u"PDF (*.pdf)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"no-such-format"_s), QString());
     QCOMPARE(manager.importNameFilterByTitle(u"Text"_s), u"Text (*.txt)"_s);
@@ -515,7 +521,8 @@ void TestImportExportManager::secondManagerSharesThePlugins()
     ImportExportManager second;
     QVERIFY(first.pluginRegistry());
     QCOMPARE(second.pluginRegistry(), first.pluginRegistry());
-    QCOMPARE(first.pluginRegistry()->importPlugins().size(), 3);
+    QCOMPARE(first.pluginRegistry()->importPlugins().size(), 4);
+    QCOMPARE(first.pluginRegistry()->importPlugins().at(1)->formatName(), u"bibtex"_s);
     QVERIFY(dynamic_cast<DefaultImportPlugin *>(first.pluginRegistry()->importPlugins().last()));
 }
 

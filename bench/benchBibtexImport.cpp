@@ -1,0 +1,170 @@
+// Reads a large BibTeX file made by repeating the entries of a real one with new keys and
+// titles: prints the parse time, the time to documents, the time bibtex takes to read the same
+// file, the time of an import into a library through the manager, and the peak memory.
+
+#include "BenchUtils.h"
+
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <importExport/BibtexImportPlugin.h>
+#include <importExport/BibtexParser.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Copies of the source with every entry key and title made unique, until count entries.
+qsizetype writeLargeFile(const QString &source, const QString &target, int count)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(input.readAll());
+    static const QRegularExpression head(u"@(\\w+)\\s*\\{([^,\\s]+),"_s);
+    static const QRegularExpression title(u"(\\n\\s*title\\s*=\\s*\\{)"_s);
+    QFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return -1;
+    int written = 0;
+    for (int copy = 0; written < count; ++copy) {
+        QString varied;
+        varied.reserve(text.size() + 4096);
+        qsizetype copied = 0;
+        for (auto it = head.globalMatch(text); it.hasNext() && written < count;) {
+            const QRegularExpressionMatch match = it.next();
+            const QString type = match.captured(1).toLower();
+            if (type == "string"_L1 || type == "comment"_L1 || type == "preamble"_L1)
+                continue;
+            varied += QStringView(text).mid(copied, match.capturedStart(2) - copied);
+            varied += match.captured(2) + u'-' + QString::number(copy);
+            copied = match.capturedEnd(2);
+            ++written;
+        }
+        varied += QStringView(text).mid(copied);
+        varied.replace(title, u"\\1Copy %1: "_s.arg(copy));
+        output.write(varied.toUtf8());
+    }
+    return output.size();
+}
+
+void timeBibtex(const QString &folder)
+{
+    QFile aux(folder + u"/big.aux"_s);
+    QFile style(folder + u"/readonly.bst"_s);
+    if (!aux.open(QIODevice::WriteOnly) || !style.open(QIODevice::WriteOnly))
+        return;
+    aux.write("\\citation{*}\n\\bibstyle{readonly}\n\\bibdata{big}\n");
+    style.write("ENTRY{}{}{}\nREAD\n");
+    aux.close();
+    style.close();
+    QProcess bibtex;
+    bibtex.setWorkingDirectory(folder);
+    QElapsedTimer timer;
+    timer.start();
+    bibtex.start(u"bibtex"_s, { u"big"_s });
+    if (!bibtex.waitForFinished(600'000)) {
+        BenchUtils::printLine(u"bibtex: could not run (%1)"_s.arg(bibtex.errorString()));
+        return;
+    }
+    const QString last = QString::fromLocal8Bit(bibtex.readAllStandardOutput()).trimmed();
+    BenchUtils::printLine(u"bibtex reads the file: %1 ms (exit %2; %3)"_s.arg(timer.elapsed())
+                              .arg(bibtex.exitCode())
+                              .arg(last.section(u'\n', -1)));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times reading and importing a large BibTeX file."_s);
+    parser.addHelpOption();
+    parser.addOption({ u"entries"_s, u"Number of entries (default 50000)."_s, u"N"_s, u"50000"_s });
+    parser.addOption({ u"source"_s, u"The real file whose entries are repeated."_s, u"FILE"_s,
+        u"/usr/share/texlive/texmf-dist/bibtex/bib/biblatex/biblatex/biblatex-examples.bib"_s });
+    parser.process(app);
+
+    QTemporaryDir folder;
+    const QString bibPath = folder.filePath(u"big.bib"_s);
+    const qsizetype size
+        = writeLargeFile(parser.value(u"source"_s), bibPath, parser.value(u"entries"_s).toInt());
+    if (size < 0) {
+        BenchUtils::printLine(u"could not read %1"_s.arg(parser.value(u"source"_s)));
+        return 1;
+    }
+
+    BenchUtils::registerLibraryTypes();
+    QElapsedTimer timer;
+    {
+        QFile file(bibPath);
+        file.open(QIODevice::ReadOnly);
+        timer.start();
+        BibtexParser bibtex(&file);
+        int entries = 0;
+        while (bibtex.hasNext()) {
+            bibtex.next();
+            ++entries;
+        }
+        BenchUtils::printLine(u"parse: %1 entries, %2 MB in %3 ms"_s.arg(entries)
+                                  .arg(double(size) / 1e6, 0, 'f', 1)
+                                  .arg(timer.elapsed()));
+    }
+    {
+        QFile file(bibPath);
+        file.open(QIODevice::ReadOnly);
+        BibtexImportPlugin plugin;
+        timer.restart();
+        const QList<Document::Pointer> documents = plugin.importDocuments(nullptr, &file);
+        BenchUtils::printLine(
+            u"parse into %1 documents: %2 ms, peak %3 MiB so far"_s.arg(documents.size())
+                .arg(timer.elapsed())
+                .arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
+    }
+    timeBibtex(folder.path());
+
+    const std::unique_ptr<LocalDataStore> store
+        = BenchUtils::openLibrary(folder.path(), u"library"_s);
+    if (!store)
+        return 1;
+    store->disableFsync();
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportExportManager manager;
+    timer.restart();
+    ImportJob *job = manager.importFromFile(bibPath, false);
+    if (!job) {
+        BenchUtils::printLine(u"the manager refused the file"_s);
+        return 1;
+    }
+    job->setAutoDelete(true);
+    ImportJobCollection collection({ job }, store->libraryGroup(), &policy, store.get());
+    QEventLoop loop;
+    qsizetype imported = 0;
+    QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
+        [&loop, &imported](const QList<Document::Pointer> &documents) {
+            imported = documents.size();
+            loop.quit();
+        });
+    loop.exec();
+    BenchUtils::printLine(
+        u"import into the library: %1 documents in %2 ms"_s.arg(imported).arg(timer.elapsed()));
+    BenchUtils::printLine(
+        u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
+    return 0;
+}

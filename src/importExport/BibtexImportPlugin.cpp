@@ -1,0 +1,342 @@
+#include "BibtexImportPlugin.h"
+
+#include "ImportJob.h"
+#include "ImportUtilities.h"
+
+#include <data/records/DocumentFile.h>
+#include <shared/DebugLog.h>
+#include <shared/NameParser.h>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString bibFolder(const QString &bibFilePath)
+{
+    return bibFilePath.isEmpty() ? QString() : QFileInfo(bibFilePath).absolutePath();
+}
+
+QStringList splitTrimmed(const QString &text)
+{
+    QStringList pieces;
+    const QStringList parts = text.split(u',', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QString piece = part.trimmed();
+        if (!piece.isEmpty())
+            pieces.append(piece);
+    }
+    return pieces;
+}
+
+// The year of an ISO 8601 date or range ("2006", "2006-03-01/2007"); 0 when there is none.
+int yearOfDate(const QString &date)
+{
+    static const QRegularExpression leadingYear(u"^(-?\\d{1,4})(?!\\d)"_s);
+    const QRegularExpressionMatch match = leadingYear.match(date);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+BibtexImportPlugin::BibtexImportPlugin()
+    : ImportPlugin(u"bibtex"_s, ReferenceFormat)
+{
+    setTitle(u"BibTeX"_s);
+    setUrlPattern(WildcardPattern(u"*.bib"_s));
+}
+
+int BibtexImportPlugin::steps() const
+{
+    return 100;
+}
+
+bool BibtexImportPlugin::canImportFrom(QIODevice *device) const
+{
+    static const QRegularExpression entryStart(u"@[a-zA-Z]+\\s*\\{"_s);
+    if (!device)
+        return false;
+    const QString start = QString::fromUtf8(device->read(100));
+    return entryStart.match(start).hasMatch();
+}
+
+Document::Type BibtexImportPlugin::bibtexToDocumentType(const QString &bibtexType)
+{
+    static const QHash<QString, Document::Type> types {
+        { u"article"_s, Document::JournalArticle },
+        { u"book"_s, Document::Book },
+        { u"booklet"_s, Document::Generic },
+        { u"conference"_s, Document::ConferenceProceedings },
+        { u"inbook"_s, Document::BookSection },
+        { u"incollection"_s, Document::BookSection },
+        { u"inproceedings"_s, Document::ConferenceProceedings },
+        { u"manual"_s, Document::Generic },
+        { u"mastersthesis"_s, Document::Thesis },
+        { u"misc"_s, Document::Generic },
+        { u"phdthesis"_s, Document::Thesis },
+        { u"proceedings"_s, Document::ConferenceProceedings },
+        { u"techreport"_s, Document::Report },
+        { u"unpublished"_s, Document::WorkingPaper },
+    };
+    return types.value(bibtexType, Document::Generic);
+}
+
+QString BibtexImportPlugin::documentToBibtexType(Document::Type type)
+{
+    static const QHash<Document::Type, QString> types {
+        { Document::JournalArticle, u"article"_s },
+        { Document::MagazineArticle, u"article"_s },
+        { Document::Book, u"book"_s },
+        { Document::ConferenceProceedings, u"inproceedings"_s },
+        { Document::BookSection, u"incollection"_s },
+        { Document::WorkingPaper, u"unpublished"_s },
+        { Document::Generic, u"misc"_s },
+        { Document::Thesis, u"phdthesis"_s },
+        { Document::Report, u"techreport"_s },
+    };
+    return types.value(type, u"misc"_s);
+}
+
+QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
+{
+    QList<Document::Pointer> documents;
+    if (!device)
+        return documents;
+    BibtexParser parser(device);
+    QList<BibtexParser::Entry> entries;
+    while (parser.hasNext()) {
+        entries.append(parser.next());
+        if (job)
+            job->reportProgress(0, 50, int(parser.position() / 1024), int(parser.size() / 1024));
+    }
+    resolveCrossReferences(entries);
+
+    // Only a file read from this machine's disk may name files to attach.
+    const QString bibFilePath
+        = job && job->url(ImportJob::RemoteUrl).isEmpty() ? job->filePath() : QString();
+    documents.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (job)
+            job->reportProgress(50, 50, int(i), int(entries.size()));
+        documents.append(documentFromEntry(entries.at(i), bibFilePath));
+    }
+    LOG_STANDARD << "read" << documents.size() << "BibTeX entries"
+                 << (parser.readAsWindows1252() ? "as Windows-1252" : "as UTF-8");
+    return documents;
+}
+
+void BibtexImportPlugin::resolveCrossReferences(QList<BibtexParser::Entry> &entries)
+{
+    // bibtex finds a parent whatever the letter case of its key; the exact key comes first.
+    QHash<QString, qsizetype> indexOfKey;
+    QHash<QString, qsizetype> indexOfFoldedKey;
+    indexOfKey.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        indexOfKey.insert(entries.at(i).key, i);
+        indexOfFoldedKey.insert(entries.at(i).key.toCaseFolded(), i);
+    }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString parentKey = entries.at(i).value(u"crossref"_s);
+        if (parentKey.isEmpty())
+            continue;
+        const qsizetype parent
+            = indexOfKey.value(parentKey, indexOfFoldedKey.value(parentKey.toCaseFolded(), -1));
+        if (parent >= 0 && parent != i)
+            entries[i].importFields(entries.at(parent));
+    }
+}
+
+QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
+{
+    QList<QStringList> persons;
+    persons.reserve(names.size());
+    for (const QString &name : names)
+        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
+    return persons;
+}
+
+Document::Pointer BibtexImportPlugin::documentFromEntry(
+    const BibtexParser::Entry &entry, const QString &bibFilePath)
+{
+    const Document::Pointer document = Document::create(QString());
+    const auto field = [&entry](const char *name) { return entry.value(QLatin1String(name)); };
+    const auto firstOf = [&field](std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            const QString value = field(name);
+            if (!value.isEmpty())
+                return value;
+        }
+        return QString();
+    };
+
+    document->setFieldValue(Document::ImporterField, Document::BibTeXImporter);
+    document->setFieldValue(Document::CitationKeyField, entry.key);
+    document->setType(bibtexToDocumentType(entry.type));
+    document->setSourceType(entry.type);
+    document->setFieldValue(Document::TitleField, field("title"));
+    document->setFieldValue(Document::ShortTitleField, field("shorttitle"));
+    document->setFieldValue(Document::IsbnField, field("isbn"));
+    document->setFieldValue(Document::IssnField, field("issn"));
+    document->setFieldValue(Document::DoiField, field("doi"));
+    document->setFieldValue(Document::AbstractField, field("abstract"));
+
+    const QString urlText = field("url");
+    if (!urlText.isEmpty()) {
+        QList<QUrl> urls;
+        const QStringList pieces = urlText.split(u' ', Qt::SkipEmptyParts);
+        for (const QString &piece : pieces) {
+            const QUrl url(piece, QUrl::TolerantMode);
+            if (url.isValid() && !url.isRelative())
+                urls.append(url);
+        }
+        document->setUrls(urls);
+    }
+
+    // journaltitle and date are biblatex's names
+    document->setFieldValue(
+        Document::PublicationField, firstOf({ "journal", "journaltitle", "booktitle" }));
+    document->setFieldValue(Document::PublisherField, field("publisher"));
+    document->setFieldValue(Document::IssueField, firstOf({ "issue", "number" }));
+    document->setFieldValue(Document::VolumeField, field("volume"));
+    document->setFieldValue(Document::SeriesField, field("series"));
+    document->setFieldValue(Document::UserTypeField, field("type"));
+    document->setFieldValue(Document::ChapterField, field("chapter"));
+    document->setFieldValue(Document::PagesField, entry.pages());
+    document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));
+    document->setFieldValue(Document::EditorsField, toPersonList(entry.editors()));
+    document->setFieldValue(Document::TranslatorsField, toPersonList(entry.translators()));
+    document->setFieldValue(
+        Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field("date")));
+    document->setFieldValue(Document::MonthField, entry.month());
+    document->setFieldValue(Document::DateAccessedField, field("urldate"));
+    const QString institution = firstOf({ "institution", "school", "organization" });
+    if (!institution.isEmpty())
+        document->setFieldValue(Document::InstitutionField, institution);
+    document->setFieldValue(Document::CityField, field("address"));
+    document->setFieldValue(Document::NoteField, entry.note());
+
+    if (entry.fields.contains(u"keywords"_s)) {
+        QStringList keywords;
+        const QStringList values = entry.fields.values(u"keywords"_s);
+        for (const QString &value : values)
+            keywords += splitTrimmed(value);
+        document->setKeywords(keywords);
+    }
+
+    bool pmidOk = false;
+    const quint64 pmid = field("pmid").toULongLong(&pmidOk, 10);
+    document->setPmid(pmidOk ? pmid : 0);
+
+    QString arxivId = field("arxivid");
+    if (entry.fields.contains(u"eprint"_s)
+        && field("archiveprefix").compare("arxiv"_L1, Qt::CaseInsensitive) == 0) {
+        const QString primaryClass = field("primaryclass");
+        arxivId = primaryClass.isEmpty() ? field("eprint") : primaryClass + u'/' + field("eprint");
+    }
+    document->setFieldValue(Document::ArxivIdField, arxivId);
+    document->setFieldValue(Document::EditionField, field("edition"));
+    document->setFieldValue(Document::MediumField, field("howpublished"));
+    document->setFieldValue(Document::LanguageField, field("language"));
+
+    if (!bibFilePath.isEmpty())
+        readLocalFileFields(document, entry, bibFilePath);
+    document->setTags(splitTrimmed(field("quillery-tags")));
+    return document;
+}
+
+void BibtexImportPlugin::readLocalFileFields(
+    const Document::Pointer &document, const BibtexParser::Entry &entry, const QString &bibFilePath)
+{
+    QStringList paths;
+    const QString localUrl = entry.value(u"local-url"_s);
+    if (!localUrl.isEmpty())
+        paths.append(QUrl(localUrl, QUrl::TolerantMode).path());
+    for (const QString &name : { u"file"_s, u"pdf"_s }) {
+        const QString text = entry.value(name);
+        if (text.isEmpty())
+            continue;
+        const QStringList found = filePathsFromJabRefFieldText(bibFilePath, text);
+        for (const QString &path : found) {
+            if (!path.isEmpty())
+                paths.append(path);
+        }
+    }
+    const QString senteLink = entry.value(u"sentelink"_s);
+    if (!senteLink.isEmpty()) {
+        const QStringList pieces = senteLink.split(u',');
+        if (pieces.size() >= 2)
+            paths.append(QUrl::fromEncoded((pieces.at(0) + u'/' + pieces.at(1)).toUtf8()).path());
+    }
+    if (!paths.isEmpty())
+        setDocumentFilesProperty(document, paths, bibFilePath);
+}
+
+QStringList BibtexImportPlugin::filePathsFromJabRefFieldText(
+    const QString &bibFilePath, const QString &fieldText)
+{
+    QStringList paths;
+    QStringList parts { QString() };
+    bool escaped = false;
+    for (const QChar c : fieldText) {
+        if (c == u'\\') {
+            if (escaped)
+                parts.last().append(u'/');
+            escaped = !escaped;
+        } else if (c == u':' && !escaped) {
+            parts.append(QString());
+        } else if (c == u';' && !escaped) {
+            paths.append(filePathFromJabRefFileParts(bibFilePath, parts));
+            parts = QStringList { QString() };
+        } else {
+            parts.last().append(c);
+            escaped = false;
+        }
+    }
+    paths.append(filePathFromJabRefFileParts(bibFilePath, parts));
+    return paths;
+}
+
+QString BibtexImportPlugin::filePathFromJabRefFileParts(
+    const QString &bibFilePath, const QStringList &parts)
+{
+    if (parts.size() == 1)
+        return parts.first();
+    if (parts.size() != 3)
+        return QString();
+    QString path = parts.at(1);
+    // ":home/user/paper.pdf:PDF" is an absolute path written without its leading slash.
+    if (!path.isEmpty() && !path.startsWith(u'/')
+        && !QFileInfo::exists(bibFolder(bibFilePath) + u'/' + path))
+        path.prepend(u'/');
+    return path;
+}
+
+void BibtexImportPlugin::setDocumentFilesProperty(
+    const Document::Pointer &document, const QStringList &paths, const QString &bibFilePath)
+{
+    LOG_ASSERT(document, return );
+    const QString folder = bibFolder(bibFilePath);
+    if (folder.isEmpty())
+        return;
+    QList<DocumentFile> files = document->files();
+    for (const QString &path : paths) {
+        const QString inside = ImportUtilities::fileInsideFolder(folder, path);
+        if (inside.isEmpty()) {
+            LOG_STANDARD << "not attached: missing or outside the folder of the BibTeX file"
+                         << path;
+            continue;
+        }
+        const DocumentFile file = ImportUtilities::createDocumentFile(inside);
+        if (file.hash().isEmpty()) {
+            LOG_STANDARD << "failed to read" << inside;
+            continue;
+        }
+        files.append(file);
+    }
+    document->setFiles(files);
+}

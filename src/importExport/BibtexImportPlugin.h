@@ -1,0 +1,50 @@
+#pragma once
+
+#include "BibtexParser.h"
+#include "ImportPlugin.h"
+
+#include <data/records/Document.h>
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Reads a BibTeX file into one new document per entry, its cross-referenced parents filled in.
+// Files named by an entry are attached only when they lie inside the folder of the .bib file
+// read from disk; the file fields of downloaded or pasted BibTeX are never followed.
+class BibtexImportPlugin final : public ImportPlugin
+{
+    Q_DECLARE_TR_FUNCTIONS(BibtexImportPlugin)
+public:
+    BibtexImportPlugin();
+
+    int steps() const override;
+    QList<Document::Pointer> importDocuments(ImportJob *job, QIODevice *device) override;
+    // An entry ("@type{") within the first 100 characters.
+    bool canImportFrom(QIODevice *device) const override;
+
+    // Generic for a type not in the table.
+    static Document::Type bibtexToDocumentType(const QString &bibtexType);
+    // "misc" for a type not in the table.
+    static QString documentToBibtexType(Document::Type type);
+
+    // Each entry takes the fields it lacks from the entry its crossref names; one pass in
+    // file order, the last of entries sharing a key being the parent.
+    static void resolveCrossReferences(QList<BibtexParser::Entry> &entries);
+    static QList<QStringList> toPersonList(const QStringList &names);
+    // A new document; bibFilePath is the local .bib file whose folder holds the attached
+    // files, empty when the entry's files must not be followed.
+    static Document::Pointer documentFromEntry(
+        const BibtexParser::Entry &entry, const QString &bibFilePath);
+    static void readLocalFileFields(const Document::Pointer &document,
+        const BibtexParser::Entry &entry, const QString &bibFilePath);
+    // The paths of a JabRef file field ("description:path:type;..."), backslash escapes read.
+    static QStringList filePathsFromJabRefFieldText(
+        const QString &bibFilePath, const QString &fieldText);
+    static QString filePathFromJabRefFileParts(
+        const QString &bibFilePath, const QStringList &parts);
+    // Appends the files found inside the folder of bibFilePath; others are logged and left out.
+    static void setDocumentFilesProperty(
+        const Document::Pointer &document, const QStringList &paths, const QString &bibFilePath);
+};

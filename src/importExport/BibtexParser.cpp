@@ -1,0 +1,688 @@
+#include "BibtexParser.h"
+
+#include "ImportUtilities.h"
+
+#include <shared/DebugLog.h>
+
+#include <QIODevice>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// BibtexCitationKeys::CharsNotAllowedInKeyNames as bytes: they end types, keys and names.
+constexpr const char *KeyNameStops = " \n\t\r\"#(){},=";
+
+bool isSpaceByte(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Bytes of multi-byte characters count as letters, so that names in any script read whole.
+bool isLetterByte(char c)
+{
+    return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isDigitByte(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isValidUtf8(const QByteArray &data)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    const qsizetype size = data.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (int k = 2; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+BibtexParser::BibtexParser(QIODevice *device)
+{
+    if (device && device->isOpen()) {
+        device->seek(0);
+        m_data = device->readAll();
+    }
+    if (m_data.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+    m_utf8 = isValidUtf8(m_data);
+    if (!m_utf8)
+        LOG_STANDARD << "not valid UTF-8, reading as Windows-1252";
+    m_latex.addStandardMappings(LatexCommandParser::FromSettings);
+    addPredefinedStrings();
+    next();
+}
+
+const QStringList &BibtexParser::keepMultipleValuesFields()
+{
+    static const QStringList names { u"keywords"_s };
+    return names;
+}
+
+bool BibtexParser::isNameField(const QString &name)
+{
+    return name == "author"_L1 || name == "editor"_L1 || name == "translator"_L1;
+}
+
+bool BibtexParser::isVerbatimField(const QString &name)
+{
+    static const QStringList names { u"url"_s, u"doi"_s, u"eprint"_s, u"file"_s, u"pdf"_s,
+        u"local-url"_s, u"sentelink"_s };
+    return names.contains(name);
+}
+
+bool BibtexParser::preserveNewLinesInField(const QString &name)
+{
+    return name == "note"_L1 || name == "annote"_L1 || name == "abstract"_L1;
+}
+
+QString BibtexParser::simplifiedPreservingNewLines(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool lastWasSpace = false;
+    for (const QChar c : text) {
+        if (c == u'\r')
+            continue;
+        if (c.isSpace()) {
+            if (lastWasSpace && c != u'\n')
+                continue;
+            lastWasSpace = true;
+        } else {
+            lastWasSpace = false;
+        }
+        result.append(c);
+    }
+    return result;
+}
+
+QString BibtexParser::fromWindows1252(const char *bytes, qsizetype size)
+{
+    static constexpr char16_t High[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+        0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018,
+        0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153,
+        0x009D, 0x017E, 0x0178 };
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        out[i] = byte >= 0x80 && byte < 0xA0 ? QChar(High[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+QString BibtexParser::decodeBytes(qsizetype begin, qsizetype end) const
+{
+    if (end <= begin)
+        return QString();
+    const char *bytes = m_data.constData() + begin;
+    return m_utf8 ? QString::fromUtf8(bytes, end - begin) : fromWindows1252(bytes, end - begin);
+}
+
+QString BibtexParser::decodeValue(const QString &text) const
+{
+    if (!text.contains(u"{\\"_s))
+        return m_latex.decode(text);
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(u"{\\"_s); at >= 0; at = text.indexOf(u"{\\"_s, at + 1)) {
+        if (at < copied)
+            continue;
+        qsizetype end = at + 1;
+        int depth = 1;
+        for (; end < text.size() && depth > 0; ++end) {
+            if (text.at(end) == u'{')
+                ++depth;
+            else if (text.at(end) == u'}')
+                --depth;
+        }
+        if (depth > 0)
+            break;
+        // Characters that decode itself gives a meaning are left to the decoding of the whole.
+        const QString character = m_latex.decode(text.mid(at + 1, end - at - 2));
+        if (character.size() != 1 || u"$\\{}"_s.contains(character))
+            continue;
+        result += QStringView(text).mid(copied, at - copied);
+        result += character;
+        copied = end;
+    }
+    result += QStringView(text).mid(copied);
+    return m_latex.decode(result);
+}
+
+void BibtexParser::addPredefinedStrings()
+{
+    static const char *const Months[12][2] = { { "jan", "January" }, { "feb", "February" },
+        { "mar", "March" }, { "apr", "April" }, { "may", "May" }, { "jun", "June" },
+        { "jul", "July" }, { "aug", "August" }, { "sep", "September" }, { "oct", "October" },
+        { "nov", "November" }, { "dec", "December" } };
+    for (const auto &month : Months)
+        m_strings.insert(QString::fromLatin1(month[0]), QString::fromLatin1(month[1]));
+}
+
+// Reading bytes.
+
+void BibtexParser::skipWhitespace()
+{
+    while (!atEnd() && isSpaceByte(peekByte()))
+        ++m_pos;
+}
+
+QString BibtexParser::readUntil(
+    const char *stopCharacters, bool consumeStop, bool skipLeadingWhitespace)
+{
+    if (skipLeadingWhitespace)
+        skipWhitespace();
+    const qsizetype begin = m_pos;
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    while (m_pos < size) {
+        const char c = data[m_pos];
+        const bool escaped = m_pos > begin && data[m_pos - 1] == '\\';
+        if (c != '\0' && std::strchr(stopCharacters, c) && !escaped) {
+            const QString text = decodeBytes(begin, m_pos);
+            if (consumeStop)
+                ++m_pos;
+            return text;
+        }
+        ++m_pos;
+    }
+    return decodeBytes(begin, m_pos);
+}
+
+QString BibtexParser::readUntilNested(char open, char close, bool stopAtNextEntry)
+{
+    const qsizetype begin = m_pos;
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    int depth = 1;
+    while (m_pos < size) {
+        const char c = data[m_pos];
+        if (c == open) {
+            ++depth;
+        } else if (c == close) {
+            if (depth == 1) {
+                const QString text = decodeBytes(begin, m_pos);
+                ++m_pos;
+                return text;
+            }
+            --depth;
+        } else if (stopAtNextEntry && c == '@' && lineStartsEntryAt(m_pos)) {
+            // The value's closing brace is missing: the next entry is not part of it.
+            LOG_STANDARD << "Value not closed before the next entry at byte" << m_pos;
+            return decodeBytes(begin, m_pos);
+        }
+        ++m_pos;
+    }
+    return decodeBytes(begin, m_pos);
+}
+
+QString BibtexParser::readQuoted(char quote)
+{
+    const qsizetype begin = m_pos;
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    int depth = 0;
+    while (m_pos < size) {
+        const char c = data[m_pos];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            depth = std::max(0, depth - 1);
+        } else if (c == quote && depth == 0 && (m_pos == begin || data[m_pos - 1] != '\\')) {
+            const QString text = decodeBytes(begin, m_pos);
+            ++m_pos;
+            return text;
+        } else if (c == '@' && lineStartsEntryAt(m_pos)) {
+            LOG_STANDARD << "Value not closed before the next entry at byte" << m_pos;
+            return decodeBytes(begin, m_pos);
+        }
+        ++m_pos;
+    }
+    return decodeBytes(begin, m_pos);
+}
+
+QString BibtexParser::readName()
+{
+    return readUntil(KeyNameStops, false, true);
+}
+
+void BibtexParser::skipComment()
+{
+    skipWhitespace();
+    if (!atEnd() && (peekByte() == '{' || peekByte() == '(')) {
+        // A delimited comment is skipped whole, also when it spans lines or holds '@'.
+        const char open = peekByte();
+        ++m_pos;
+        readUntilNested(open, open == '{' ? '}' : ')', false);
+        return;
+    }
+    readUntil("\n", true, true);
+}
+
+void BibtexParser::skipToNextAt()
+{
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    bool atLineStart = m_pos == 0 || data[m_pos - 1] == '\n';
+    while (m_pos < size) {
+        const char c = data[m_pos];
+        if (c == '@' && (m_pos == 0 || data[m_pos - 1] != '\\'))
+            return;
+        if (c == '%' && atLineStart) {
+            while (m_pos < size && data[m_pos] != '\n')
+                ++m_pos;
+            continue;
+        }
+        if (c == '\n')
+            atLineStart = true;
+        else if (c != ' ' && c != '\t' && c != '\r')
+            atLineStart = false;
+        ++m_pos;
+    }
+}
+
+bool BibtexParser::entryStartsAt(qsizetype at) const
+{
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    if (at >= size || data[at] != '@')
+        return false;
+    ++at;
+    while (at < size && isSpaceByte(data[at]))
+        ++at;
+    if (at >= size || !isAsciiLetter(data[at]))
+        return false;
+    while (at < size && !std::strchr(KeyNameStops, data[at]))
+        ++at;
+    while (at < size && isSpaceByte(data[at]))
+        ++at;
+    return at < size && (data[at] == '{' || data[at] == '(');
+}
+
+bool BibtexParser::lineStartsEntryAt(qsizetype at) const
+{
+    const char *data = m_data.constData();
+    for (qsizetype before = at - 1; before >= 0 && data[before] != '\n'; --before) {
+        if (data[before] != ' ' && data[before] != '\t' && data[before] != '\r')
+            return false;
+    }
+    return entryStartsAt(at);
+}
+
+bool BibtexParser::atEntryStart()
+{
+    skipWhitespace();
+    return entryStartsAt(m_pos);
+}
+
+// Tokens.
+
+BibtexParser::Token BibtexParser::readToken()
+{
+    skipWhitespace();
+    if (atEnd())
+        return Token(EndOfFileToken);
+    const char c = m_data.at(m_pos++);
+    if (c == '@') {
+        m_tokenText = readName();
+        if (m_tokenText.compare("string"_L1, Qt::CaseInsensitive) == 0)
+            return Token(StringToken);
+        if (m_tokenText.compare("comment"_L1, Qt::CaseInsensitive) == 0)
+            return Token(CommentToken);
+        if (m_tokenText.compare("preamble"_L1, Qt::CaseInsensitive) == 0)
+            return Token(PreambleToken);
+        return Token(EntryToken);
+    }
+    if (isLetterByte(c)) {
+        --m_pos;
+        m_tokenText = readUntil(KeyNameStops, false, false).toLower();
+        return Token(NameToken);
+    }
+    if (isDigitByte(c)) {
+        // A bare value such as 2010a keeps its letters rather than losing its digits.
+        const qsizetype begin = m_pos - 1;
+        while (!atEnd() && isDigitByte(peekByte()))
+            ++m_pos;
+        if (!atEnd() && isLetterByte(peekByte()))
+            readUntil(KeyNameStops, false, false);
+        m_tokenText = decodeBytes(begin, m_pos);
+        return Token(NumberToken);
+    }
+    switch (c) {
+    case '"':
+    case '\'':
+        return Token(QuoteToken, QChar::fromLatin1(c));
+    case '#':
+        return Token(ConcatenateToken);
+    case '{':
+    case '(':
+        return Token(OpenToken, QChar::fromLatin1(c));
+    case '}':
+    case ')':
+        return Token(CloseToken, QChar::fromLatin1(c));
+    case ',':
+        return Token(CommaToken);
+    case '=':
+        return Token(EqualsToken);
+    default:
+        return Token(CharacterToken, QChar::fromLatin1(c));
+    }
+}
+
+BibtexParser::TokenType BibtexParser::nextToken()
+{
+    m_currentToken = readToken();
+    return m_currentToken.type;
+}
+
+BibtexParser::TokenType BibtexParser::peekToken()
+{
+    const qsizetype position = m_pos;
+    const QString text = m_tokenText;
+    const TokenType type = nextToken();
+    m_pos = position;
+    m_tokenText = text;
+    return type;
+}
+
+void BibtexParser::eatToken(BibtexParser::TokenType expected)
+{
+    if (nextToken() != expected) {
+        LOG_STANDARD << "Unexpected token" << int(m_currentToken.type) << "expected"
+                     << int(expected) << "at byte" << m_pos;
+    }
+}
+
+// Parsing.
+
+BibtexParser::Entry BibtexParser::next()
+{
+    Entry result = m_nextEntry;
+    m_nextEntry = Entry();
+    m_hasNext = false;
+    while (m_currentToken.type != EndOfFileToken) {
+        skipToNextAt();
+        const qsizetype at = m_pos;
+        switch (nextToken()) {
+        case StringToken:
+            parseStringEntry();
+            break;
+        case PreambleToken:
+            parseValue();
+            break;
+        case CommentToken:
+            skipComment();
+            break;
+        case EntryToken:
+            // An '@' in free text ("name@example.org", "@ home") starts nothing.
+            if (!entryStartsAt(at)) {
+                LOG_VERBOSE << "skipped '@' outside an entry at byte" << at;
+                break;
+            }
+            m_nextEntry = parseRecordEntry();
+            m_hasNext = true;
+            return result;
+        case EndOfFileToken:
+            return result;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+BibtexParser::Entry BibtexParser::parseRecordEntry()
+{
+    Entry entry;
+    entry.type = m_tokenText.toLower();
+    eatToken(OpenToken);
+    entry.key = readName();
+    const QStringList &multiple = keepMultipleValuesFields();
+    while (true) {
+        // A missing closing brace ends the entry at the next one, which stays unread.
+        if (atEntryStart()) {
+            LOG_STANDARD << "Expected right brace" << entry.key;
+            return entry;
+        }
+        if (nextToken() != CommaToken)
+            break;
+        if (atEntryStart())
+            continue;
+        const QPair<QString, QString> field = parseField();
+        if (field.first.isEmpty())
+            continue;
+        const QString value
+            = isVerbatimField(field.first) ? field.second : decodeValue(field.second);
+        if (multiple.contains(field.first))
+            entry.fields.insert(field.first, value);
+        else
+            entry.fields.replace(field.first, value);
+    }
+    if (m_currentToken.type == EndOfFileToken)
+        LOG_STANDARD << "Expected right brace: the file ends inside entry" << entry.key;
+    else if (m_currentToken.type != CloseToken)
+        LOG_STANDARD << "Expected right brace" << entry.key << "at byte" << m_pos;
+    return entry;
+}
+
+QPair<QString, QString> BibtexParser::parseField()
+{
+    const QString name = readName().toLower();
+    if (name.isEmpty()) {
+        LOG_STANDARD << "Empty field name at byte" << m_pos;
+        return {};
+    }
+    eatToken(EqualsToken);
+    QString value = parseValue();
+    value
+        = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value) : value.simplified();
+    if (value.startsWith(u'{') && value.endsWith(u'}') && !isNameField(name)) {
+        int depth = 0;
+        bool closesEarly = false;
+        for (qsizetype i = 1; i < value.size() - 1; ++i) {
+            if (value.at(i) == u'{')
+                ++depth;
+            else if (value.at(i) == u'}' && --depth < 0) {
+                closesEarly = true;
+                break;
+            }
+        }
+        if (!closesEarly)
+            value = value.mid(1, value.size() - 2);
+    }
+    return { name, value };
+}
+
+QString BibtexParser::parseValue()
+{
+    if (atEntryStart()) {
+        LOG_STANDARD << "Could not parse value, the next entry starts at byte" << m_pos;
+        return QString();
+    }
+    QString value;
+    switch (nextToken()) {
+    case QuoteToken:
+        value = readQuoted(m_currentToken.value.toLatin1());
+        break;
+    case OpenToken: {
+        const bool brace = m_currentToken.value == u'{';
+        value = readUntilNested(brace ? '{' : '(', brace ? '}' : ')');
+        break;
+    }
+    case NumberToken:
+        value = m_tokenText;
+        break;
+    case NameToken: {
+        const auto found = m_strings.constFind(m_tokenText);
+        if (found != m_strings.cend())
+            value = found.value();
+        else
+            LOG_STANDARD << "String entry" << m_tokenText << "has not been defined";
+        break;
+    }
+    default:
+        LOG_STANDARD << "Could not parse value, unexpected token" << int(m_currentToken.type)
+                     << "at byte" << m_pos;
+        break;
+    }
+    if (peekToken() == ConcatenateToken) {
+        eatToken(ConcatenateToken);
+        value += parseValue();
+    }
+    return value;
+}
+
+void BibtexParser::parseStringEntry()
+{
+    eatToken(OpenToken);
+    const QString name = readName().toLower();
+    if (name.isEmpty()) {
+        LOG_STANDARD << "Empty string name at byte" << m_pos;
+        return;
+    }
+    eatToken(EqualsToken);
+    m_strings.insert(name, parseValue());
+    eatToken(CloseToken);
+}
+
+// Entry.
+
+QStringList BibtexParser::Entry::splitNames(const QString &fieldName) const
+{
+    static const QRegularExpression separator(
+        u"((^|\\W)and(\\W|$)|$)"_s, QRegularExpression::CaseInsensitiveOption);
+    const QString text = fields.value(fieldName);
+    QStringList names;
+    qsizetype nameStart = 0;
+    qsizetype searchFrom = 0;
+    while (searchFrom <= text.size()) {
+        const QRegularExpressionMatch match = separator.match(text, searchFrom);
+        if (!match.hasMatch())
+            break;
+        const qsizetype at = match.capturedStart();
+        const QStringView candidate = QStringView(text).mid(nameStart, at - nameStart);
+        const qsizetype depth = candidate.count(u'{') - candidate.count(u'}');
+        if (depth != 0) {
+            if (at >= text.size())
+                break; // braces open to the end: the last name is dropped
+            searchFrom = at + std::max<qsizetype>(1, match.capturedLength());
+            continue;
+        }
+        const QString name = candidate.trimmed().toString();
+        if (!name.isEmpty())
+            names.append(name);
+        if (at >= text.size())
+            break;
+        nameStart = match.capturedEnd();
+        searchFrom = nameStart;
+    }
+    return names;
+}
+
+int BibtexParser::Entry::month() const
+{
+    QString text = fields.value(u"month"_s);
+    if (text.isEmpty())
+        return 0;
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank > 0)
+        text.truncate(blank);
+    // The month strings expand to English names whatever the system's language.
+    const QLocale english(QLocale::English);
+    const QLocale system = QLocale::system();
+    for (int month = 1; month <= 12; ++month) {
+        if (english.monthName(month).startsWith(text, Qt::CaseInsensitive)
+            || system.monthName(month).startsWith(text, Qt::CaseInsensitive))
+            return month;
+    }
+    return 0;
+}
+
+int BibtexParser::Entry::year() const
+{
+    bool ok = false;
+    const int value = fields.value(u"year"_s).toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QDateTime BibtexParser::Entry::dateTime() const
+{
+    const int y = year();
+    const int m = month();
+    if (y == 0 || m == 0)
+        return QDateTime();
+    return QDateTime(QDate(y, m, 1), QTime(0, 0));
+}
+
+QString BibtexParser::Entry::pages() const
+{
+    const QString text = fields.value(u"pages"_s);
+    if (text.isEmpty())
+        return text;
+    bool ok = false;
+    const QString converted = ImportUtilities::convertPageRange(text, &ok);
+    return ok ? converted : text;
+}
+
+QString BibtexParser::Entry::note() const
+{
+    QStringList parts;
+    for (const QString &name : { u"annote"_s, u"note"_s, u"comment"_s }) {
+        const QString value = fields.value(name);
+        if (!value.isEmpty())
+            parts.append(value);
+    }
+    return parts.join(u'\n');
+}
+
+void BibtexParser::Entry::importFields(const BibtexParser::Entry &other)
+{
+    for (auto it = other.fields.keyBegin(); it != other.fields.keyEnd(); ++it) {
+        if (!fields.contains(*it))
+            fields.insert(*it, other.fields.value(*it));
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "LatexCommandParser.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QDateTime>
+#include <QHash>
+#include <QMultiHash>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// Reads the entries of a BibTeX file one at a time. It never stops on bad input: text outside
+// entries is skipped, every syntax problem is logged and parsing goes on with what was read.
+// A file that is not valid UTF-8 is read as Windows-1252. Field values come out cleaned (white
+// space, outer braces) and decoded from LaTeX. One thread per parser.
+class BibtexParser final
+{
+public:
+    // The numbers appear in the log.
+    enum TokenType {
+        NoToken = 0,
+        StringToken = 1,
+        PreambleToken = 2,
+        CommentToken = 3,
+        EntryToken = 4,
+        QuoteToken = 5,
+        ConcatenateToken = 6,
+        OpenToken = 7,
+        CloseToken = 8,
+        CommaToken = 9,
+        NumberToken = 10,
+        EqualsToken = 12,
+        CharacterToken = 13,
+        NameToken = 14,
+        EndOfFileToken = 15,
+    };
+
+    struct Token
+    {
+        explicit Token(BibtexParser::TokenType type = NoToken, QChar value = QChar())
+            : type(type)
+            , value(value)
+        {
+        }
+        BibtexParser::TokenType type;
+        QChar value; // the quote, bracket or unexpected character
+    };
+
+    struct Entry
+    {
+        QString type; // lower case
+        QString key; // as written
+        // Field name in lower case to its value; a name of keepMultipleValuesFields() keeps
+        // every occurrence (the latest first), any other only its last one.
+        QMultiHash<QString, QString> fields;
+
+        QString value(const QString &name) const { return fields.value(name); }
+        QStringList authors() const { return splitNames(QStringLiteral("author")); }
+        QStringList editors() const { return splitNames(QStringLiteral("editor")); }
+        QStringList translators() const { return splitNames(QStringLiteral("translator")); }
+        // The persons of a field, split at "and" outside braces.
+        QStringList splitNames(const QString &fieldName) const;
+        // 1 to 12 from an English or local month name or its start; 0 when not recognised.
+        int month() const;
+        // 0 when not a number.
+        int year() const;
+        // The first day of year() and month(); invalid when either is 0.
+        QDateTime dateTime() const;
+        // The page range in normal form when it can be read, else as written.
+        QString pages() const;
+        // annote, note and comment, the non-empty ones joined with newlines.
+        QString note() const;
+        // Adds the fields of other that this entry lacks (crossref parents).
+        void importFields(const BibtexParser::Entry &other);
+    };
+
+    // Reads the whole device from its start; the first entry is read ahead.
+    explicit BibtexParser(QIODevice *device);
+
+    bool hasNext() const { return m_hasNext; }
+    // Only while hasNext().
+    BibtexParser::Entry next();
+    // Bytes read so far, of size().
+    qint64 position() const { return m_pos; }
+    qint64 size() const { return m_data.size(); }
+    // True when the bytes were not valid UTF-8 and were read as Windows-1252.
+    bool readAsWindows1252() const { return !m_utf8; }
+
+    static bool isNameField(const QString &name);
+    static bool preserveNewLinesInField(const QString &name);
+    // Runs of white space become their first character, or a newline when they hold one;
+    // carriage returns go. Nothing is trimmed.
+    static QString simplifiedPreservingNewLines(const QString &text);
+    static const QStringList &keepMultipleValuesFields();
+    // Links and identifiers, read as written: no LaTeX decoding.
+    static bool isVerbatimField(const QString &name);
+    // Windows-1252 bytes as text; the five unassigned bytes keep their Latin-1 meaning.
+    static QString fromWindows1252(const char *bytes, qsizetype size);
+
+private:
+    bool atEnd() const { return m_pos >= m_data.size(); }
+    char peekByte() const { return m_data.at(m_pos); }
+    QString decodeBytes(qsizetype begin, qsizetype end) const;
+
+    BibtexParser::Token readToken();
+    BibtexParser::TokenType nextToken();
+    BibtexParser::TokenType peekToken();
+    void eatToken(BibtexParser::TokenType expected);
+    void skipWhitespace();
+    // Up to the first stop byte that no backslash precedes.
+    QString readUntil(const char *stopCharacters, bool consumeStop, bool skipLeadingWhitespace);
+    // The opening character has been read; the matching close is consumed, not returned.
+    // With stopAtNextEntry, a line that starts an entry ends the text: the close is missing.
+    QString readUntilNested(char open, char close, bool stopAtNextEntry = true);
+    // The opening quote has been read; a quote inside braces or after a backslash is text.
+    QString readQuoted(char quote);
+    QString readName();
+    void skipComment();
+    // Skips free text up to the next '@' that may start an entry; '%' lines are comments.
+    void skipToNextAt();
+    // Whether, after white space, the text starts a new entry ("@type{" or "@type(").
+    bool atEntryStart();
+    bool entryStartsAt(qsizetype at) const;
+    bool lineStartsEntryAt(qsizetype at) const;
+
+    // LaTeX to Unicode; "{\\'e}", which bibtex reads as one special character, loses its braces.
+    QString decodeValue(const QString &text) const;
+    void addPredefinedStrings();
+    QString parseValue();
+    QPair<QString, QString> parseField();
+    BibtexParser::Entry parseRecordEntry();
+    void parseStringEntry();
+
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+    bool m_utf8 = true;
+    BibtexParser::Token m_currentToken;
+    QString m_tokenText;
+    BibtexParser::Entry m_nextEntry;
+    bool m_hasNext = false;
+    QHash<QString, QString> m_strings;
+    LatexCommandParser m_latex;
+};

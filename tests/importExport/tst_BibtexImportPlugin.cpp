@@ -1,0 +1,581 @@
+#include "ImportTestSupport.h"
+
+#include <data/models/DocumentsModel.h>
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <importExport/BibtexExportPlugin.h>
+#include <importExport/BibtexImportPlugin.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportFolderJob.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
+#include <importExport/ImportPluginRegistry.h>
+#include <shared/NameParser.h>
+#include <shared/NoteFormatter.h>
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<Document::Pointer> importBytes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BibtexImportPlugin plugin;
+    return plugin.importDocuments(nullptr, &buffer);
+}
+
+// Runs an import job over a local .bib file on this thread; remoteUrl marks it as downloaded.
+QList<Document::Pointer> importFile(const QString &path, const QUrl &remoteUrl = QUrl())
+{
+    BibtexImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path),
+        remoteUrl.isEmpty() ? QUrl::fromLocalFile(path) : remoteUrl); // owns the file
+    if (!remoteUrl.isEmpty())
+        job.setUrl(QUrl::fromLocalFile(path));
+    job.run();
+    return job.documents();
+}
+
+QStringList attachedPaths(const Document::Pointer &document)
+{
+    QStringList paths;
+    const QList<DocumentFile> files = document->files();
+    for (const DocumentFile &file : files)
+        paths.append(file.localFilePath());
+    paths.sort();
+    return paths;
+}
+
+// Entry heads ("@type{", "@type (" across blanks and line breaks), not counting strings,
+// comments, preambles and lines commented out with '%'.
+int countEntryHeads(const QByteArray &bytes)
+{
+    static const QRegularExpression commentLine(
+        u"^[ \\t]*%[^\\n]*"_s, QRegularExpression::MultilineOption);
+    static const QRegularExpression head(u"(?<![\\\\\\w])@\\s*([A-Za-z][^\\s{(,=#\"]*)\\s*[{(]"_s);
+    int count = 0;
+    const QString text = QString::fromLatin1(bytes).remove(commentLine);
+    for (auto it = head.globalMatch(text); it.hasNext();) {
+        const QString type = it.next().captured(1).toLower();
+        if (type != "string"_L1 && type != "comment"_L1 && type != "preamble"_L1)
+            ++count;
+    }
+    return count;
+}
+
+// Keeps the import thread busy until opened.
+class GateJob final : public WorkerJob
+{
+public:
+    QSemaphore open;
+    void run() override
+    {
+        while (!open.tryAcquire(1, 20) && !isCanceled()) { }
+        Q_EMIT finished();
+    }
+};
+
+Document::Pointer byKey(const QList<Document::Pointer> &documents, const QString &key)
+{
+    for (const Document::Pointer &document : documents) {
+        if (document->fieldValue<QString>(Document::CitationKeyField) == key)
+            return document;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestBibtexImportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void fieldMapping_data();
+    void fieldMapping();
+    void entriesBecomeDocumentsInOrder();
+    void filesInsideTheBibFolderOnly();
+    void filesOfDownloadedBibtexAreNotFollowed();
+    void jabrefFileText_data();
+    void jabrefFileText();
+    void contentTest_data();
+    void contentTest();
+    void realFilesParse();
+    void xamplFields();
+    void biblatexExamplesFields();
+    void folderImportThroughTheManager();
+    void roundTrip_data();
+    void roundTrip();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestBibtexImportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::English));
+    registerRecordTypes();
+    QVERIFY(m_dir.isValid());
+}
+
+void TestBibtexImportPlugin::fieldMapping_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value"); // an invalid value: the field is unset
+
+    const auto row
+        = [](const char *name, const QByteArray &bytes, Document::Field field,
+              const QVariant &value) { QTest::newRow(name) << bytes << int(field) << value; };
+    row("inbook is a book section", "@inbook{k, title={T}}", Document::TypeField,
+        QVariant::fromValue(Document::BookSection));
+    row("unknown type is generic", "@online{k, title={T}}", Document::TypeField,
+        QVariant::fromValue(Document::Generic));
+    row("unknown type kept as source type", "@online{k, title={T}}", Document::SourceTypeField,
+        u"online"_s);
+    row("importer", "@misc{k}", Document::ImporterField,
+        QVariant::fromValue(Document::BibTeXImporter));
+    row("citation key as written", "@misc{Smith:2001a}", Document::CitationKeyField,
+        u"Smith:2001a"_s);
+    row("journal before booktitle", "@article{k, booktitle={B}, journal={J}}",
+        Document::PublicationField, u"J"_s);
+    row("booktitle without journal", "@inproceedings{k, booktitle={B}}", Document::PublicationField,
+        u"B"_s);
+    row("institution first", "@techreport{k, school={S}, institution={I}}",
+        Document::InstitutionField, u"I"_s);
+    row("school before organization", "@thesis{k, organization={O}, school={S}}",
+        Document::InstitutionField, u"S"_s);
+    row("organization last", "@manual{k, organization={O}}", Document::InstitutionField, u"O"_s);
+    row("issue before number", "@article{k, number={3}, issue={4}}", Document::IssueField, u"4"_s);
+    row("number as issue", "@article{k, number={3}}", Document::IssueField, u"3"_s);
+    row("keywords of every field, trimmed", "@misc{k, keywords={b, a ,}, keywords={c}}",
+        Document::KeywordsField, QStringList { u"a"_s, u"b"_s, u"c"_s });
+    row("two urls, a broken one dropped",
+        "@misc{k, url={https://a.org/x  http://[broken https://b.org/y}}", Document::UrlsField,
+        QVariant::fromValue(
+            QList<QUrl> { QUrl(u"https://a.org/x"_s), QUrl(u"https://b.org/y"_s) }));
+    row("arXiv with class",
+        "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
+        "primaryclass={cs.LG}, arxivid={old}}",
+        Document::ArxivIdField, u"cs.LG/1234.5678"_s);
+    row("arXiv without class", "@misc{k, eprint={1234.5678}, archivePrefix={arxiv}}",
+        Document::ArxivIdField, u"1234.5678"_s);
+    row("eprint of another archive", "@misc{k, eprint={x}, archiveprefix={JSTOR}, arxivid={a}}",
+        Document::ArxivIdField, u"a"_s);
+    row("pages normalised", "@article{k, pages={123--45}}", Document::PagesField, u"123-145"_s);
+    row("pages as written", "@article{k, pages={e1-e10}}", Document::PagesField, u"e1-e10"_s);
+    row("year", "@misc{k, year=1999}", Document::YearField, 1999);
+    row("month", "@misc{k, month=aug}", Document::MonthField, 8);
+    row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
+        QVariant::fromValue(quint64(12345678901ULL)));
+    row("authors", "@misc{k, author={Curie, Marie and {World Health Organization}}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> {
+            NameParser::parseName(u"Curie, Marie"_s, NameParser::BibtexInput),
+            NameParser::parseName(u"{World Health Organization}"_s, NameParser::BibtexInput) }));
+    row("editors", "@book{k, editor={Jane Doe}}", Document::EditorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Jane"_s, u"Doe"_s } }));
+    row("tags", "@misc{k, quillery-tags={read, todo}}", Document::TagsField,
+        QStringList { u"read"_s, u"todo"_s });
+    row("url date as written", "@misc{k, urldate={2020-01-31}}", Document::DateAccessedField,
+        u"2020-01-31"_s);
+    row("address is the city", "@book{k, address={Paris}}", Document::CityField, u"Paris"_s);
+    row("howpublished is the medium", "@misc{k, howpublished={Online}}", Document::MediumField,
+        u"Online"_s);
+}
+
+void TestBibtexImportPlugin::fieldMapping()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fields().value(Document::Field(field)), value);
+}
+
+void TestBibtexImportPlugin::entriesBecomeDocumentsInOrder()
+{
+    // A child takes what it lacks from a parent that comes later; its own values win.
+    const QList<Document::Pointer> documents
+        = importBytes("@inproceedings{child, title={Child}, year=2001, crossref={parent}}\n"
+                      "@inproceedings{lower, title={Lower}, crossref={PARENT}}\n"
+                      "@proceedings{parent, booktitle={Proc}, publisher={Pub}, year=1999}\n"
+                      "@misc{empty}\n"
+                      "@misc{note, note={first}, comment={second}}"_ba);
+    QCOMPARE(documents.size(), 5);
+    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::PublicationField), u"Proc"_s);
+    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::PublisherField), u"Pub"_s);
+    QCOMPARE(documents.at(0)->fieldValue<int>(Document::YearField), 2001);
+    // bibtex finds a crossref key whatever its letter case
+    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::PublicationField), u"Proc"_s);
+    QCOMPARE(documents.at(3)->fieldValue<QString>(Document::CitationKeyField), u"empty"_s);
+    QVERIFY(documents.at(4)->fieldValue<QString>(Document::NoteField).contains(u"first"_s));
+    QVERIFY(documents.at(4)->fieldValue<QString>(Document::NoteField).contains(u"second"_s));
+    QVERIFY(documents.at(0)->uuid() != documents.at(1)->uuid());
+}
+
+void TestBibtexImportPlugin::filesInsideTheBibFolderOnly()
+{
+    const QString root = m_dir.filePath(u"files"_s);
+    const QString folder = root + u"/library"_s;
+    const QString inside = writeFile(folder, u"paper one.pdf"_s, pdfBytes() + "1");
+    const QString nested = writeFile(folder + u"/sub"_s, u"two.pdf"_s, pdfBytes() + "2");
+    const QString outside = writeFile(root, u"outside.pdf"_s, pdfBytes() + "3");
+    QVERIFY(QFile::link(outside, folder + u"/link.pdf"_s));
+    // A relative name that exists only in the working directory is not looked for there.
+    const QString elsewhere = root + u"/cwd"_s;
+    writeFile(elsewhere, u"cwd.pdf"_s, pdfBytes() + "4");
+    const QString previousDirectory = QDir::currentPath();
+    QDir::setCurrent(elsewhere);
+    const QString bib = writeFile(folder, u"refs.bib"_s,
+        "@misc{a, file = {:paper one.pdf:PDF;:sub/two.pdf:PDF}}\n"
+        "@misc{b, file = {"
+            + outside.toUtf8()
+            + "}, pdf = {../outside.pdf}}\n"
+              "@misc{c, local-url = {file://"
+            + inside.toUtf8()
+            + "}, pdf = {link.pdf}}\n"
+              "@misc{d, file = {cwd.pdf}, pdf = {missing.pdf}}\n"_ba);
+    const QList<Document::Pointer> documents = importFile(bib);
+    QDir::setCurrent(previousDirectory);
+
+    QCOMPARE(documents.size(), 4);
+    QCOMPARE(attachedPaths(documents.at(0)), (QStringList { inside, nested }));
+    QCOMPARE(documents.at(0)->files().first().hash(), sha1Hex(pdfBytes() + "1"));
+    QCOMPARE(attachedPaths(documents.at(1)), QStringList {});
+    QCOMPARE(attachedPaths(documents.at(2)), QStringList { inside });
+    QCOMPARE(attachedPaths(documents.at(3)), QStringList {});
+}
+
+void TestBibtexImportPlugin::filesOfDownloadedBibtexAreNotFollowed()
+{
+    const QString folder = m_dir.filePath(u"downloaded"_s);
+    writeFile(folder, u"paper.pdf"_s, pdfBytes());
+    const QString bib
+        = writeFile(folder, u"refs.bib"_s, "@misc{a, title={T}, file = {paper.pdf}}"_ba);
+    QCOMPARE(attachedPaths(importFile(bib).value(0)), QStringList { folder + u"/paper.pdf"_s });
+    const QList<Document::Pointer> downloaded
+        = importFile(bib, QUrl(u"https://example.org/refs.bib"_s));
+    QCOMPARE(downloaded.size(), 1);
+    QVERIFY(downloaded.first()->files().isEmpty());
+    // pasted text: no file of its own
+    QVERIFY(importBytes("@misc{a, file = {" + folder.toUtf8() + "/paper.pdf}}")
+                .first()
+                ->files()
+                .isEmpty());
+}
+
+void TestBibtexImportPlugin::jabrefFileText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("absolute written without slash")
+        << u":home/user/paper.pdf:PDF"_s << QStringList { u"/home/user/paper.pdf"_s };
+    QTest::newRow("path alone") << u"papers/a.pdf"_s << QStringList { u"papers/a.pdf"_s };
+    QTest::newRow("two descriptions")
+        << u"First:/a.pdf:PDF;Second:/b.pdf:PDF"_s << QStringList { u"/a.pdf"_s, u"/b.pdf"_s };
+    QTest::newRow("escaped colon and doubled backslash")
+        << u"d:/x\\:y\\\\z.pdf:PDF"_s << QStringList { u"/x:y/z.pdf"_s };
+    QTest::newRow("two parts give nothing") << u"a:b"_s << QStringList { QString() };
+}
+
+void TestBibtexImportPlugin::jabrefFileText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, paths);
+    QCOMPARE(BibtexImportPlugin::filePathsFromJabRefFieldText(
+                 m_dir.filePath(u"nowhere/refs.bib"_s), text),
+        paths);
+}
+
+void TestBibtexImportPlugin::contentTest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("entry") << "% refs\n@Article {x,"_ba << true;
+    QTest::newRow("mail address") << "write to a@b.org {soon}"_ba << false;
+    QTest::newRow("entry too late") << QByteArray(120, ' ') + "@misc{x}" << false;
+    QTest::newRow("RIS") << "TY  - JOUR\nER  -\n"_ba << false;
+}
+
+void TestBibtexImportPlugin::contentTest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(BibtexImportPlugin().canImportFrom(&buffer), accepted);
+}
+
+void TestBibtexImportPlugin::realFilesParse()
+{
+    QStringList found;
+    for (const QString &root :
+        { u"/usr/share/texlive"_s, u"/usr/share/texmf"_s, u"/usr/share/doc"_s }) {
+        QDirIterator it(root, { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+    }
+    if (found.isEmpty())
+        QSKIP("no BibTeX files installed");
+    for (const QString &path : std::as_const(found)) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const int expected = countEntryHeads(file.readAll());
+        BibtexImportPlugin plugin;
+        const QList<Document::Pointer> documents = plugin.importDocuments(nullptr, &file);
+        QVERIFY2(documents.size() == expected,
+            qPrintable(
+                u"%1: %2 documents, %3 entries"_s.arg(path).arg(documents.size()).arg(expected)));
+    }
+}
+
+void TestBibtexImportPlugin::xamplFields()
+{
+    const QString path = u"/usr/share/texlive/texmf-dist/bibtex/bib/base/xampl.bib"_s;
+    if (!QFileInfo::exists(path))
+        QSKIP("xampl.bib is not installed");
+    const QList<Document::Pointer> documents = importFile(path);
+    QCOMPARE(documents.size(), 36);
+    const Document::Pointer full = byKey(documents, u"article-full"_s);
+    QVERIFY(full);
+    QCOMPARE(full->type(), Document::JournalArticle);
+    QCOMPARE(full->fieldValue<QString>(Document::TitleField),
+        u"The Gnats and Gnus Document Preparation System"_s);
+    QCOMPARE(full->fieldValue<int>(Document::YearField), 1986);
+    QCOMPARE(full->fieldValue<int>(Document::MonthField), 7);
+    QCOMPARE(full->fieldValue<QString>(Document::VolumeField), u"41"_s);
+    QCOMPARE(full->fieldValue<QString>(Document::IssueField), u"7"_s);
+    QCOMPARE(full->fieldValue<QString>(Document::PagesField), u"73+"_s);
+    // the parent's key is written in another letter case
+    const Document::Pointer child = byKey(documents, u"article-crossref"_s);
+    QVERIFY(child);
+    QCOMPARE(child->fieldValue<int>(Document::YearField), 1986);
+    QCOMPARE(child->fieldValue<QString>(Document::VolumeField), u"41"_s);
+    // @STRING values, concatenated
+    const Document::Pointer proceedings = byKey(documents, u"inproceedings-full"_s);
+    QVERIFY(proceedings);
+    QCOMPARE(proceedings->fieldValue<QString>(Document::InstitutionField),
+        u"The OX Association for Computing Machinery"_s);
+    QCOMPARE(proceedings->fieldValue<QString>(Document::PublicationField),
+        u"Proc. Fifteenth Annual ACM Symposium on the Theory of Computing"_s);
+    QCOMPARE(proceedings->fieldValue<QString>(Document::PagesField), u"133-139"_s);
+    QCOMPARE(proceedings->type(), Document::ConferenceProceedings);
+    const Document::Pointer book = byKey(documents, u"book-full"_s);
+    QVERIFY(book);
+    QCOMPARE(book->fieldValue<QList<QStringList>>(Document::AuthorsField).size(), 1);
+    QCOMPARE(
+        book->fieldValue<QList<QStringList>>(Document::AuthorsField).first().last(), u"Knuth"_s);
+}
+
+void TestBibtexImportPlugin::biblatexExamplesFields()
+{
+    const QString path
+        = u"/usr/share/texlive/texmf-dist/bibtex/bib/biblatex/biblatex/biblatex-examples.bib"_s;
+    if (!QFileInfo::exists(path))
+        QSKIP("biblatex-examples.bib is not installed");
+    const QList<Document::Pointer> documents = importFile(path);
+    QCOMPARE(documents.size(), 92);
+    const Document::Pointer aksin = byKey(documents, u"aksin"_s);
+    QVERIFY(aksin);
+    const QList<QStringList> authors
+        = aksin->fieldValue<QList<QStringList>>(Document::AuthorsField);
+    QCOMPARE(authors.size(), 7);
+    QCOMPARE(authors.at(1).join(u' '), u"Hayati T\u00fcrkmen"_s);
+    QCOMPARE(authors.at(3).join(u' '), u"Bekir \u00c7etinkaya"_s);
+    QCOMPARE(authors.at(5).join(u' '), u"Orhan B\u00fcy\u00fckg\u00fcng\u00f6r"_s);
+    QCOMPARE(aksin->fieldValue<QString>(Document::PagesField), u"3027-3036"_s);
+    // biblatex names: journaltitle and date
+    QCOMPARE(aksin->fieldValue<QString>(Document::PublicationField), u"J.~Organomet. Chem."_s);
+    QCOMPARE(aksin->fieldValue<int>(Document::YearField), 2006);
+    const Document::Pointer angenendt = byKey(documents, u"angenendt"_s);
+    QVERIFY(angenendt);
+    QCOMPARE(angenendt->fieldValue<QString>(Document::PublicationField),
+        u"Revue d'Histoire Eccl\u00e9siastique"_s);
+    QCOMPARE(angenendt->fieldValue<QString>(Document::PagesField), u"431-456,791-823"_s);
+}
+
+void TestBibtexImportPlugin::folderImportThroughTheManager()
+{
+    const QString folder = m_dir.filePath(u"folder"_s);
+    const QString known = writeFile(folder, u"known.pdf"_s, pdfBytes() + "known");
+    const QString fresh = writeFile(folder, u"fresh.pdf"_s, pdfBytes() + "fresh");
+    // in a sub-folder, which the scan does not enter: attached by the entry only
+    const QString attached = writeFile(folder + u"/papers"_s, u"one.pdf"_s, pdfBytes() + "one");
+    writeFile(folder, u"refs.bib"_s,
+        "@article{one, title={First}, file={:papers/one.pdf:PDF}}\n@book{two, title={Second}}"_ba);
+    writeFile(folder, u"notes.xyz"_s, "unknown kind");
+    writeFile(folder, u"data.docx"_s, "PK");
+    MemoryLibrary library;
+    const Document::Pointer existing = library.addDocument(u"known"_s,
+        { DocumentFile(sha1Hex(pdfBytes() + "known"), QUrl::fromLocalFile(known), QUrl()) });
+    DocumentsModel model(&library.store, nullptr);
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportExportManager manager;
+    manager.setDocumentsModel(&model);
+
+    const QList<ImportFolderJob *> scans = manager.importFolder(folder, false);
+    QCOMPARE(scans.size(), 1);
+    std::unique_ptr<ImportFolderJob> scan(scans.first());
+    QSignalSpy foundFiles(scan.get(), qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    QSignalSpy scanned(scan.get(), &WorkerJob::finished);
+    QVERIFY(scanned.wait(20000));
+    QCOMPARE(foundFiles.count(), 1);
+
+    // The gate holds the import thread until every job is watched.
+    GateJob gate;
+    manager.startJob(&gate);
+    const QList<ImportJob *> jobs
+        = manager.importFiles(foundFiles.first().at(0).toStringList(), true, false);
+    QCOMPARE(jobs.size(), 3); // the PDFs and the .bib; the unknown files are refused
+    QStringList threads;
+    QStringList existingUuids;
+    for (ImportJob *job : jobs) {
+        connect(
+            job, &ImportJob::importCompleted, job,
+            [&threads] { threads.append(QThread::currentThread()->objectName()); },
+            Qt::DirectConnection);
+        connect(job, &ImportJob::importExistingDocuments, this,
+            [&existingUuids](const QStringList &uuids) { existingUuids += uuids; });
+    }
+    ImportJobCollection collection(jobs, library.folder, &policy, &library.store);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    gate.open.release();
+    QVERIFY(finished.wait(20000));
+
+    QCOMPARE(threads, (QStringList { u"ImportThread"_s, u"ImportThread"_s }));
+    QCOMPARE(existingUuids, QStringList { existing->uuid() });
+    const QList<Document::Pointer> documents
+        = finished.first().at(0).value<QList<Document::Pointer>>();
+    QStringList titles;
+    for (const Document::Pointer &document : documents) {
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+        QVERIFY(library.folder->accepts(document));
+    }
+    titles.sort();
+    // the known file brings its library document, not a new one
+    QCOMPARE(titles, (QStringList { u"First"_s, u"Second"_s, u"fresh"_s, u"known"_s }));
+    QVERIFY(documents.contains(existing));
+    const Document::Pointer first = byKey(documents, u"one"_s);
+    QVERIFY(first);
+    QCOMPARE(attachedPaths(first), QStringList { attached });
+    QCOMPARE(first->fieldValue<bool>(Document::ConfirmedField), true);
+}
+
+void TestBibtexImportPlugin::roundTrip_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    const QString pdf = writeFile(m_dir.filePath(u"roundtrip"_s), u"a paper; v2.pdf"_s, pdfBytes());
+    const auto row
+        = [](const char *name, Document::Type type, Document::Field field, const QVariant &value) {
+              QTest::newRow(name) << int(type) << int(field) << value;
+          };
+    const auto people
+        = [](const QList<QStringList> &persons) { return QVariant::fromValue(persons); };
+    row("title with LaTeX specials", Document::JournalArticle, Document::TitleField,
+        u"The {DNA} of Z\u00fcrich & 100% of $x_2$ \\ {\u03b1}~tie #1 \u2013 \u201cquoted\u201d"_s);
+    row("lower-case title", Document::JournalArticle, Document::TitleField,
+        u"on growth and form"_s);
+    row("short title", Document::JournalArticle, Document::ShortTitleField, u"Growth"_s);
+    row("isbn", Document::Book, Document::IsbnField, u"978-3-16-148410-0"_s);
+    row("issn", Document::JournalArticle, Document::IssnField, u"0028-0836"_s);
+    row("doi verbatim", Document::JournalArticle, Document::DoiField,
+        u"10.1002/(SICI)1097-4571_x%y~z"_s);
+    row("abstract with a line break", Document::JournalArticle, Document::AbstractField,
+        u"First line.\nSecond {line} \u00e9t\u00e9."_s);
+    row("journal", Document::JournalArticle, Document::PublicationField, u"Nature Physics"_s);
+    row("book title", Document::ConferenceProceedings, Document::PublicationField,
+        u"Proc. of the ACM"_s);
+    row("publisher", Document::Book, Document::PublisherField, u"M\u00fcller & Sons"_s);
+    row("issue", Document::JournalArticle, Document::IssueField, u"3"_s);
+    row("volume", Document::JournalArticle, Document::VolumeField, u"41"_s);
+    row("series", Document::Book, Document::SeriesField, u"Lecture Notes"_s);
+    row("user type", Document::Thesis, Document::UserTypeField, u"Habilitation"_s);
+    row("chapter", Document::BookSection, Document::ChapterField, u"4"_s);
+    row("pages", Document::JournalArticle, Document::PagesField, u"123-145"_s);
+    row("authors", Document::JournalArticle, Document::AuthorsField,
+        people({ { u"Marie"_s, u"Curie"_s }, { u"\u00d6zge"_s, u"Aks\u0131n"_s },
+            { u"Ludwig"_s, u"van Beethoven"_s }, { u"J"_s, u"R"_s, u"Smith"_s },
+            { u"World Health Organization"_s } }));
+    row("editors", Document::Book, Document::EditorsField,
+        people({ { u"Jane"_s, u"Doe"_s }, { u"Acme, Inc."_s } }));
+    row("translators", Document::Book, Document::TranslatorsField,
+        people({ { u"Fran\u00e7ois"_s, u"Ren\u00e9"_s } }));
+    row("year", Document::JournalArticle, Document::YearField, 1999);
+    row("month", Document::JournalArticle, Document::MonthField, 8);
+    row("city", Document::Book, Document::CityField, u"S\u00e3o Paulo"_s);
+    row("institution of a report", Document::Report, Document::InstitutionField, u"CERN"_s);
+    row("school of a thesis", Document::Thesis, Document::InstitutionField, u"ETH Z\u00fcrich"_s);
+    row("organization of proceedings", Document::ConferenceProceedings, Document::InstitutionField,
+        u"IEEE"_s);
+    row("note", Document::JournalArticle, Document::NoteField,
+        NoteFormatter::format(u"Read twice"_s));
+    row("keywords", Document::JournalArticle, Document::KeywordsField,
+        QStringList { u"gnats"_s, u"gnus"_s, u"\u00fcber"_s });
+    row("tags", Document::JournalArticle, Document::TagsField,
+        QStringList { u"read"_s, u"to do"_s });
+    row("pmid", Document::JournalArticle, Document::PmidField,
+        QVariant::fromValue(quint64(12345678901ULL)));
+    row("arXiv with class", Document::JournalArticle, Document::ArxivIdField, u"cs.LG/1234.5678"_s);
+    row("arXiv new style", Document::JournalArticle, Document::ArxivIdField, u"2101.00001"_s);
+    row("edition", Document::Book, Document::EditionField, u"2nd"_s);
+    row("medium", Document::JournalArticle, Document::MediumField, u"CD-ROM"_s);
+    row("language", Document::JournalArticle, Document::LanguageField, u"German"_s);
+    row("urls verbatim", Document::JournalArticle, Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> {
+            QUrl(u"https://example.org/a_b~c?d=1&e=%20"_s), QUrl(u"http://example.com/x#y"_s) }));
+    row("files", Document::JournalArticle, Document::FilesField,
+        QVariant::fromValue(QList<DocumentFile> {
+            DocumentFile(sha1Hex(pdfBytes()), QUrl::fromLocalFile(pdf), QUrl()) }));
+    row("citation key", Document::JournalArticle, Document::CitationKeyField,
+        u"Curie:1999-radium_a"_s);
+    for (const Document::Type type : { Document::JournalArticle, Document::Book,
+             Document::BookSection, Document::ConferenceProceedings, Document::Thesis,
+             Document::Report, Document::WorkingPaper, Document::Generic }) {
+        QTest::newRow(qPrintable(u"type "_s + BibtexImportPlugin::documentToBibtexType(type)))
+            << int(type) << int(Document::TypeField) << QVariant::fromValue(type);
+    }
+}
+
+void TestBibtexImportPlugin::roundTrip()
+{
+    QFETCH(int, type);
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    document->setFieldValue(Document::CitationKeyField, u"key"_s);
+    document->setFieldValue(Document::Field(field), value);
+    QCOMPARE(document->fields().value(Document::Field(field)), value);
+
+    const QString path = m_dir.filePath(u"roundtrip/%1.bib"_s.arg(QTest::currentDataTag()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    BibtexExportPlugin().exportDocuments(nullptr, &file, { document }, {});
+    file.close();
+    const QList<Document::Pointer> imported = importFile(path);
+    QCOMPARE(imported.size(), 1);
+    QCOMPARE(imported.first()->fields().value(Document::Field(field)), value);
+}
+
+QTEST_GUILESS_MAIN(TestBibtexImportPlugin)
+#include "tst_BibtexImportPlugin.moc"

@@ -1,0 +1,298 @@
+#include <importExport/BibtexParser.h>
+
+#include <QBuffer>
+#include <QLocale>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "type key: name=value; name=value" with the names sorted and several values of one name
+// joined by "|", latest first: one line per entry, in file order.
+QStringList describe(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QStringList entries;
+    while (parser.hasNext()) {
+        const BibtexParser::Entry entry = parser.next();
+        QStringList names = entry.fields.uniqueKeys();
+        std::sort(names.begin(), names.end());
+        QStringList fields;
+        for (const QString &name : std::as_const(names))
+            fields.append(name + u'=' + entry.fields.values(name).join(u'|'));
+        entries.append(entry.type + u' ' + entry.key + u": "_s + fields.join(u"; "_s));
+    }
+    return entries;
+}
+
+BibtexParser::Entry entryWith(const QString &name, const QString &value)
+{
+    BibtexParser::Entry entry;
+    entry.fields.insert(name, value);
+    return entry;
+}
+
+} // namespace
+
+class TestBibtexParser : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void reads_data();
+    void reads();
+    void nothingToRead_data();
+    void nothingToRead();
+    void notUtf8IsReadAsWindows1252();
+    void positionReachesTheEnd();
+    void splitNames_data();
+    void splitNames();
+    void month_data();
+    void month();
+    void entryValues();
+    void simplifiedPreservingNewLines();
+};
+
+void TestBibtexParser::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English));
+}
+
+void TestBibtexParser::reads_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("mixed case, parentheses")
+        << "@Article (key, Title = {A {B} C}, year = 1999)"_ba
+        << QStringList { u"article key: title=A {B} C; year=1999"_s };
+    QTest::newRow("string and concatenation")
+        << "@string{x = {Hello}}\n@misc{m, title = x # { world}}"_ba
+        << QStringList { u"misc m: title=Hello world"_s };
+    QTest::newRow("string names ignore case")
+        << "@STRING{Acm = \"ACM\"}\n@misc{m, publisher = ACM # \" Press\"}"_ba
+        << QStringList { u"misc m: publisher=ACM Press"_s };
+    QTest::newRow("month strings and numbers")
+        << "@misc{a, month = jan}@misc{b, month = {3}}"_ba
+        << QStringList { u"misc a: month=January"_s, u"misc b: month=3"_s };
+    QTest::newRow("outer braces of the content go")
+        << "@misc{m, title = {{Quoted Title}}, note = {{A} and {B}}, author = {{Acme Corp}}}"_ba
+        << QStringList { u"misc m: author={Acme Corp}; note={A} and {B}; title=Quoted Title"_s };
+    QTest::newRow("empty braces") << "@misc{m, title = {{}}}"_ba
+                                  << QStringList { u"misc m: title="_s };
+    QTest::newRow("keywords kept twice, title replaced")
+        << "@misc{m, keywords = {a,b}, title = {One}, keywords = {c}, title = {Two}}"_ba
+        << QStringList { u"misc m: keywords=c|a,b; title=Two"_s };
+    QTest::newRow("trailing comma loses nothing")
+        << "@misc{m, title = {T},\n}\n@misc{n, title = {U}}"_ba
+        << QStringList { u"misc m: title=T"_s, u"misc n: title=U"_s };
+    QTest::newRow("white space simplified, CRLF")
+        << "@misc{m,\r\n  title = {A\r\n   long\ttitle }\r\n}"_ba
+        << QStringList { u"misc m: title=A long title"_s };
+    QTest::newRow("abstract keeps its line breaks")
+        << "@misc{m, abstract = {a  \n  b}}"_ba << QStringList { u"misc m: abstract=a \nb"_s };
+    QTest::newRow("quoted value may hold braced quotes")
+        << "@misc{m, title = \"The {\"}Quote{\"} Book\", year = 2001}"_ba
+        << QStringList { u"misc m: title=The {\"}Quote{\"} Book; year=2001"_s };
+    QTest::newRow("escaped quote inside quotes")
+        << "@misc{m, author = \"Kurt G\\\"odel\"}"_ba
+        << QStringList { u"misc m: author=Kurt G\u00f6del"_s };
+    QTest::newRow("braced value with a lone quote")
+        << "@misc{m, title = {5\" floppy}}"_ba << QStringList { u"misc m: title=5\" floppy"_s };
+    QTest::newRow("bare number with letters keeps its digits")
+        << "@misc{m, year = 2010a}"_ba << QStringList { u"misc m: year=2010a"_s };
+    QTest::newRow("undefined string gives an empty value")
+        << "@misc{m, journal = nosuch, title = {T}}"_ba
+        << QStringList { u"misc m: journal=; title=T"_s };
+    QTest::newRow("preamble and comments read nothing")
+        << "@preamble{ \"\\newcommand{\\x}{y}\" }\n@Comment{jabref-meta: databaseType:bibtex;}\n"
+           "@misc{m, title = {T}}"_ba
+        << QStringList { u"misc m: title=T"_s };
+    QTest::newRow("entry without fields")
+        << "@misc{lonely}"_ba << QStringList { u"misc lonely: "_s };
+    QTest::newRow("LaTeX decoded, links and identifiers as written")
+        << "@misc{m, title = {Caf\\'e \\& Stra{\\ss}e}, url = {http://x.org/a\\_b~c},"
+           " doi = {10.1000/a\\_b}, file = {:C\\:\\\\a.pdf:PDF}}"_ba
+        << QStringList { u"misc m: doi=10.1000/a\\_b; file=:C\\:\\\\a.pdf:PDF; "
+                         "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
+    QTest::newRow("special characters lose their braces")
+        << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
+        << QStringList {
+               u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df {$} {\\em Word} {Pd-N}"_s
+           };
+    QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
+                                                << QStringList { u"misc m: title=Caf\u00e9"_s };
+
+    // Broken input: each entry that was there is read, nothing is made up.
+    QTest::newRow("missing closing brace does not eat the next entry")
+        << "@article{a, title = {X}\n@book{b, title = {Y}}"_ba
+        << QStringList { u"article a: title=X"_s, u"book b: title=Y"_s };
+    QTest::newRow("missing closing brace after a comma")
+        << "@article{a, title = {X},\n\n@book{b, title = {Y}}"_ba
+        << QStringList { u"article a: title=X"_s, u"book b: title=Y"_s };
+    QTest::newRow("unclosed value ends at the next entry")
+        << "@article{a, title = {X,\n  year = 2000\n@book{b, title = {Y}}"_ba
+        << QStringList { u"article a: title=X, year = 2000"_s, u"book b: title=Y"_s };
+    QTest::newRow("unclosed quote ends at the next entry")
+        << "@article{a, title = \"X\n@book{b, title = {Y}}"_ba
+        << QStringList { u"article a: title=X"_s, u"book b: title=Y"_s };
+    QTest::newRow("missing value does not eat the next entry")
+        << "@article{a, title = \n@book{b, title = {Y}}"_ba
+        << QStringList { u"article a: title="_s, u"book b: title=Y"_s };
+    QTest::newRow("unterminated last entry is kept")
+        << "@misc{m, title = {T}}\n@article{a, title = {X}, year = 1999"_ba
+        << QStringList { u"misc m: title=T"_s, u"article a: title=X; year=1999"_s };
+    QTest::newRow("only entry unterminated in its value")
+        << "@article{a, title = {X"_ba << QStringList { u"article a: title=X"_s };
+    QTest::newRow("at sign in free text creates nothing")
+        << "Write to someone@example.org or @ home.\n@misc{m, title = {T}}\n"
+           "Trailing words @the end"_ba
+        << QStringList { u"misc m: title=T"_s };
+    QTest::newRow("commented-out entry creates nothing")
+        << "% @misc{old, title = {Old}}\n  %@book{older}\n@misc{m, title = {T}}"_ba
+        << QStringList { u"misc m: title=T"_s };
+    QTest::newRow("delimited comment is skipped whole")
+        << "@comment{ mail me@example.org\n@article{c, title = {C}} }\n@misc{m, title = {T}}"_ba
+        << QStringList { u"misc m: title=T"_s };
+    QTest::newRow("escaped at sign starts nothing")
+        << "\\@misc{x, title = {No}}"_ba << QStringList {};
+    QTest::newRow("at sign inside a value stays")
+        << "@misc{m, note = {mail a@b.org}, howpublished = \"@misc{y}\"}"_ba
+        << QStringList { u"misc m: howpublished=@misc{y}; note=mail a@b.org"_s };
+}
+
+void TestBibtexParser::reads()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QCOMPARE(describe(bytes), entries);
+}
+
+void TestBibtexParser::nothingToRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no at sign") << "just some words\n% and a comment\n"_ba;
+    QTest::newRow("only strings") << "@string{a = {b}}"_ba;
+    QTest::newRow("at sign at the end") << "words @"_ba;
+}
+
+void TestBibtexParser::nothingToRead()
+{
+    QFETCH(QByteArray, bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QVERIFY(!parser.hasNext());
+}
+
+void TestBibtexParser::notUtf8IsReadAsWindows1252()
+{
+    QByteArray bytes("@misc{m, title = {Caf\xE9 \x93quoted\x94 \x80 5}}");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QVERIFY(parser.readAsWindows1252());
+    QVERIFY(parser.hasNext());
+    QCOMPARE(parser.next().value(u"title"_s), u"Caf\u00e9 \u201cquoted\u201d \u20ac 5"_s);
+
+    QByteArray utf8("@misc{m, title = {Caf\xC3\xA9}}");
+    QBuffer utf8Buffer(&utf8);
+    utf8Buffer.open(QIODevice::ReadOnly);
+    QVERIFY(!BibtexParser(&utf8Buffer).readAsWindows1252());
+}
+
+void TestBibtexParser::positionReachesTheEnd()
+{
+    QByteArray bytes("@misc{a, title = {A}}\n@misc{b, title = {B}}\n");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(10); // the parser reads from the start whatever the device's position
+    BibtexParser parser(&buffer);
+    QCOMPARE(parser.size(), bytes.size());
+    QVERIFY(parser.position() < parser.size());
+    QCOMPARE(parser.next().key, u"a"_s);
+    QCOMPARE(parser.next().key, u"b"_s);
+    QVERIFY(!parser.hasNext());
+    QCOMPARE(parser.position(), parser.size());
+}
+
+void TestBibtexParser::splitNames_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("braced and, any case")
+        << u"Smith, John and {Acme and Partners} AND Doe, Jane"_s
+        << QStringList { u"Smith, John"_s, u"{Acme and Partners}"_s, u"Doe, Jane"_s };
+    QTest::newRow("and inside a word")
+        << u"Anderson, Sandy and Band, Ed"_s << QStringList { u"Anderson, Sandy"_s, u"Band, Ed"_s };
+    QTest::newRow("empty names dropped")
+        << u"and Smith and  and Doe"_s << QStringList { u"Smith"_s, u"Doe"_s };
+    QTest::newRow("unbalanced to the end dropped")
+        << u"Smith and {Open and Doe"_s << QStringList { u"Smith"_s };
+    QTest::newRow("empty") << QString() << QStringList {};
+}
+
+void TestBibtexParser::splitNames()
+{
+    QFETCH(QString, value);
+    QFETCH(QStringList, names);
+    QCOMPARE(entryWith(u"author"_s, value).authors(), names);
+}
+
+void TestBibtexParser::month_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("month");
+    QTest::newRow("long name") << u"January"_s << 1;
+    QTest::newRow("abbreviation, any case") << u"sep"_s << 9;
+    QTest::newRow("first word only") << u"March 5"_s << 3;
+    QTest::newRow("number not read") << u"3"_s << 0;
+    QTest::newRow("nonsense") << u"Brumaire"_s << 0;
+    QTest::newRow("empty") << QString() << 0;
+}
+
+void TestBibtexParser::month()
+{
+    QFETCH(QString, value);
+    QFETCH(int, month);
+    QCOMPARE(entryWith(u"month"_s, value).month(), month);
+}
+
+void TestBibtexParser::entryValues()
+{
+    BibtexParser::Entry entry;
+    entry.fields.insert(u"year"_s, u"2004"_s);
+    entry.fields.insert(u"month"_s, u"feb"_s);
+    entry.fields.insert(u"pages"_s, u"123-45"_s);
+    entry.fields.insert(u"note"_s, u"second"_s);
+    entry.fields.insert(u"annote"_s, u"first"_s);
+    QCOMPARE(entry.year(), 2004);
+    QCOMPARE(entry.dateTime().date(), QDate(2004, 2, 1));
+    QCOMPARE(entry.pages(), u"123-145"_s);
+    QCOMPARE(entry.note(), u"first\nsecond"_s);
+    QCOMPARE(entryWith(u"pages"_s, u"e1-e10"_s).pages(), u"e1-e10"_s);
+    QCOMPARE(entryWith(u"year"_s, u"circa 1900"_s).year(), 0);
+    QVERIFY(!entryWith(u"year"_s, u"1900"_s).dateTime().isValid());
+
+    BibtexParser::Entry parent;
+    parent.fields.insert(u"year"_s, u"1999"_s);
+    parent.fields.insert(u"booktitle"_s, u"Proceedings"_s);
+    entry.importFields(parent);
+    QCOMPARE(entry.year(), 2004);
+    QCOMPARE(entry.value(u"booktitle"_s), u"Proceedings"_s);
+}
+
+void TestBibtexParser::simplifiedPreservingNewLines()
+{
+    QCOMPARE(BibtexParser::simplifiedPreservingNewLines(u"a  \n  b\r\n\r\nc "_s), u"a \nb\n\nc "_s);
+}
+
+QTEST_GUILESS_MAIN(TestBibtexParser)
+#include "tst_BibtexParser.moc"
