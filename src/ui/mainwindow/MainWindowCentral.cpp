@@ -63,4 +63,3 @@ void MainWindow::centralDataStoreOpened(RemoteDataStore *store)
         = allDocuments ? qobject_cast<LibraryGroup *>(allDocuments->parentFilter()) : nullptr;
     header->setMyPublicationsFilter(library ? library->myPublicationsFilter() : nullptr);
 }
-

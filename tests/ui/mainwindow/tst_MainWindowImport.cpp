@@ -476,10 +476,15 @@ void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
     auto dialogs = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs *asked = dialogs.get();
     provider.setDialogs(std::move(dialogs));
-    window->setImportExportDialogProvider(&provider);
-
+    // The window's own formats came first; the entries are made once, into an empty menu.
     QMenu *menu = window->form()->actionImportMenu->menu();
     QVERIFY(menu);
+    QCOMPARE(
+        menu->actions().value(0) ? menu->actions().value(0)->property("importFilter") : QVariant(),
+        QVariant(u"bibtex"_s));
+    menu->clear();
+    window->setImportExportDialogProvider(&provider);
+
     QStringList formats;
     QStringList texts;
     for (const QAction *entry : menu->actions()) {
