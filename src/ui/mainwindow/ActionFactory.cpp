@@ -10,6 +10,17 @@
 
 using namespace Qt::StringLiterals;
 
+// At global scope, as Q_INIT_RESOURCE requires; the static library keeps the command icons only
+// when they are asked for.
+static void initActionIcons()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(ActionIcons);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace {
 
 // One line of the command table. Texts are translated in the context "QObject"; a tool tip
@@ -339,6 +350,7 @@ QAction *ActionFactory::createAction(Action action, QObject *parent)
 
 QIcon ActionFactory::createToolBarIcon(const QString &name)
 {
+    initActionIcons();
     const QString platformPath = u":/icons/16x16/actions/%1/%2.png"_s.arg(
         Platform::stylingOperatingSystemIconPrefix(), name);
     QIcon icon(platformPath);
