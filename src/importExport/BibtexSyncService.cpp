@@ -15,6 +15,7 @@
 #include <shared/WorkerJob.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -268,7 +269,16 @@ QString BibtexSyncService::createBibtexFilePath(
         fileName = documents.first()->fieldValue<QString>(Document::CitationKeyField);
         if (fileName.isEmpty())
             fileName = generateCitationKey(documents.first());
-        fileName = safeFileName(fileName);
+        const QString safe = safeFileName(fileName);
+        // A key that had to change ("a/b") must not take the file of the key it now reads as
+        // ("a_b"): the changed name carries a short digest of the key.
+        if (safe != fileName) {
+            fileName = safe + u'-'
+                + QString::fromLatin1(
+                    QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1)
+                        .toHex()
+                        .left(8));
+        }
         break;
     }
     }

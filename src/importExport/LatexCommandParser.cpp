@@ -35,7 +35,8 @@ const LatexCommandParser::Mapping LatexCommandParser::standardCommands[] = {
     { "oe", L"\u0153" },    { "'{S}", L"\u015A" },  { "'{s}", L"\u015B" },
     { "v{S}", L"\u0160" },  { "v{s}", L"\u0161" },  { "'{Z}", L"\u0179" },
     { "'{z}", L"\u017A" },  { "v{Z}", L"\u017D" },  { "v{z}", L"\u017E" },
-    { "ldots", L"\u2026" }, { nullptr, nullptr },
+    { "ldots", L"\u2026" }, { "i", L"\u0131" },    { "j", L"\u0237" },
+    { nullptr, nullptr },
 };
 
 const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
@@ -219,7 +220,14 @@ void LatexCommandParser::readAndExpandCommand(QString *text, int *position) cons
     bool dropWhitespace = false;
     readCommand(*text, &end, &command, &dropWhitespace);
     bool found = false;
-    const QString expansion = decodeCommand(command, &found);
+    QString expansion = decodeCommand(command, &found);
+    if (!found && command.size() > 2 && command.endsWith(u"{}"_s)) {
+        // "\\ss{}" is how a command word is ended before a letter or a blank: the empty group
+        // ends the word, and the blank after it is the text's own.
+        expansion = decodeCommand(command.chopped(2), &found);
+        if (found)
+            dropWhitespace = false;
+    }
     if (found) {
         text->replace(backslash, end - backslash, expansion);
         *position = backslash + int(expansion.size());

@@ -298,7 +298,7 @@ void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()
     service.setSyncMode(BibtexSyncService::FilePerDocument);
     FakeLibrary library(&service);
     QStringList ids;
-    for (const QString &key : { u"../evil"_s, u".dot"_s, u"a/b"_s, u"ok"_s })
+    for (const QString &key : { u"../evil"_s, u".dot"_s, u"a/b"_s, u"a_b"_s, u"ok"_s })
         ids.append(library.add(key)->uuid());
     const Document::Pointer unconfirmed = library.add(QString(), u"Nokey"_s, 2001);
     unconfirmed->setFieldValue(Document::ConfirmedField, false);
@@ -310,8 +310,11 @@ void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()
     service.storeDocumentsChanged(ids);
     QVERIFY(passDone(service));
     QCOMPARE(filesIn(m_path),
-        sorted(QStringList {
-            u"___evil.bib"_s, u"_dot.bib"_s, u"a_b.bib"_s, u"Given2002.bib"_s, u"ok.bib"_s }));
+        sorted(QStringList { u"___evil-8bf37120.bib"_s, u"_dot-0f6ba10a.bib"_s,
+            u"a_b-3ec69c85.bib"_s, u"a_b.bib"_s, u"Given2002.bib"_s, u"ok.bib"_s }));
+    // A key changed to fit a file name does not take the file of the key it reads as.
+    QCOMPARE(keysIn(m_path + u"/a_b.bib"_s), QStringList { u"a_b"_s });
+    QCOMPARE(keysIn(m_path + u"/a_b-3ec69c85.bib"_s), QStringList { u"a/b"_s });
     QCOMPARE(keysIn(m_path + u"/Given2002.bib"_s), QStringList { u"Given2002"_s });
     // Keys made for confirmed documents go back to the library, in the trash too.
     QCOMPARE(confirmed->fieldValue<QString>(Document::CitationKeyField), u"Given2002"_s);

@@ -48,11 +48,12 @@ void TestLatexCommandParser::decode_data()
     QTest::newRow("caron with blank") << u"\\v s"_s << true << u"š"_s;
     QTest::newRow("accent on dotless i") << u"\\`\\i"_s << true << u"ì"_s;
     QTest::newRow("accent on braced dotless i") << u"\\'{\\i}"_s << true << u"í"_s;
-    QTest::newRow("dotless i alone") << u"\\i"_s << true << u"\\i"_s;
+    QTest::newRow("dotless i alone") << u"Aks{\\i}n"_s << true << u"Aks{ı}n"_s;
     QTest::newRow("blank after command dropped") << u"Stra\\ss e"_s << true << u"Straße"_s;
-    QTest::newRow("command with empty group stays") << u"Stra\\ss{}e"_s << true << u"Stra\\ss{}e"_s;
-    QTest::newRow("unknown group, blank dropped")
-        << u"\\ldots{} and"_s << true << u"\\ldots{}and"_s;
+    QTest::newRow("empty group ends the command") << u"Stra\\ss{}e"_s << true << u"Straße"_s;
+    QTest::newRow("empty group keeps the blank") << u"\\ldots{} and"_s << true << u"… and"_s;
+    QTest::newRow("unknown command with empty group stays")
+        << u"\\relax{} and"_s << true << u"\\relax{} and"_s;
     QTest::newRow("braced command keeps the blank") << u"{\\O} lsen"_s << true << u"{Ø} lsen"_s;
     QTest::newRow("ellipsis") << u"wait\\ldots"_s << true << u"wait…"_s;
     QTest::newRow("math greek") << u"$\\alpha$-helix"_s << true << u"α-helix"_s;
@@ -99,6 +100,7 @@ void TestLatexCommandParser::encode_data()
     QTest::newRow("capital before letter") << u"Ølsen"_s << true << u"\\O lsen"_s;
     QTest::newRow("no blank between commands") << u"ÆØÅ"_s << true << u"\\AE\\O\\AA"_s;
     QTest::newRow("command at the end") << u"Straß"_s << true << u"Stra\\ss"_s;
+    QTest::newRow("dotless i") << u"Aksın"_s << true << u"Aks\\i n"_s;
     QTest::newRow("blank after command word kept")
         << u"Ø lsen α b"_s << true << u"{\\O} lsen $\\alpha$ b"_s;
     QTest::newRow("math outside math") << u"α-helix"_s << true << u"$\\alpha$-helix"_s;
