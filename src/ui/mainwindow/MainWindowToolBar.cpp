@@ -143,7 +143,9 @@ void MainWindow::setupFieldsModels()
              Document::KeywordsField, Document::PublicationField }) {
         auto *model = new FieldsModel(field, m_undoStack, FieldsModel::ShowCatchAll, this);
         model->setObjectName(u"fieldsModel%1"_s.arg(int(field)));
-        model->setDynamicUpdate(true);
+        // Only the list shown follows the documents; the others catch up when they are shown,
+        // so a large library is not read four times over at every change.
+        model->setDynamicUpdate(false);
         model->setSourceModel(m_documentsFilter);
         m_fieldsModels.insert(field, model);
     }
@@ -163,6 +165,9 @@ void MainWindow::showFieldValues(int comboIndex)
     FieldsModel *model = m_fieldsModels.value(m_fieldsComboBox->itemData(comboIndex).toInt());
     if (!model || m_fieldsView->model() == model)
         return;
+    if (auto *shown = qobject_cast<FieldsModel *>(m_fieldsView->model()))
+        shown->setDynamicUpdate(false);
+    model->setDynamicUpdate(true);
     model->update();
     m_fieldsView->setModel(model);
 }
