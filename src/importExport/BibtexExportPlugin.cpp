@@ -1,6 +1,7 @@
 #include "BibtexExportPlugin.h"
 
 #include "BibtexGenerator.h"
+#include "BibtexImportPlugin.h"
 
 #include <data/records/BibtexCitationKeys.h>
 #include <data/records/DocumentFile.h>
@@ -41,29 +42,6 @@ void BibtexExportPlugin::generateCitationKeys(
     }
 }
 
-QString BibtexExportPlugin::documentToBibtexType(Document::Type type)
-{
-    switch (type) {
-    case Document::JournalArticle:
-    case Document::MagazineArticle:
-        return u"article"_s;
-    case Document::Book:
-        return u"book"_s;
-    case Document::ConferenceProceedings:
-        return u"inproceedings"_s;
-    case Document::BookSection:
-        return u"incollection"_s;
-    case Document::WorkingPaper:
-        return u"unpublished"_s;
-    case Document::Thesis:
-        return u"phdthesis"_s;
-    case Document::Report:
-        return u"techreport"_s;
-    default:
-        return u"misc"_s;
-    }
-}
-
 QString BibtexExportPlugin::jabRefStyleFilePath(const QString &path) const
 {
     const QString text = path.startsWith(u'/') ? path.mid(1) : path;
@@ -95,7 +73,7 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     if (importer == Document::BibTeXImporter && !doc.sourceType().isEmpty())
         *type = doc.sourceType();
     else
-        *type = documentToBibtexType(doc.type());
+        *type = BibtexImportPlugin::documentToBibtexType(doc.type());
 
     *key = doc.fieldValue<QString>(Document::CitationKeyField);
     if (key->isEmpty())

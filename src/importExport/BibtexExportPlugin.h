@@ -27,7 +27,6 @@ public:
 
     // A path for a JabRef-style "file" field: no leading "/", and ":", ";" and "\" escaped.
     QString jabRefStyleFilePath(const QString &path) const;
-    static QString documentToBibtexType(Document::Type type);
 
 private:
     // usedKeys gives a key to a document without one; the key is not stored in the document.

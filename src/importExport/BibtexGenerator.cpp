@@ -1,5 +1,7 @@
 #include "BibtexGenerator.h"
 
+#include "BibtexParser.h"
+
 #include <data/records/BibtexCitationKeys.h>
 #include <shared/ExportUtilities.h>
 #include <shared/NameParser.h>
@@ -38,7 +40,7 @@ void BibtexGenerator::writeEntry(
 void BibtexGenerator::writeField(const QString &name, const QString &value)
 {
     QString text = value;
-    if (!isNameField(name) && !isVerbatimField(name))
+    if (!BibtexParser::isNameField(name) && !isVerbatimField(name))
         text = encodeValue(value);
     const QString fieldName = BibtexCitationKeys::sanitiseKeyName(name);
     if (name == u"title"_s)
@@ -112,11 +114,6 @@ QString BibtexGenerator::addBracesToPreserveCapitalization(const QString &text) 
     const bool hasCapital = std::any_of(text.cbegin(), text.cend(),
         [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
     return hasCapital ? u'{' + text + u'}' : text;
-}
-
-bool BibtexGenerator::isNameField(const QString &name)
-{
-    return name == u"author"_s || name == u"editor"_s || name == u"translator"_s;
 }
 
 bool BibtexGenerator::isVerbatimField(const QString &name)

@@ -29,7 +29,6 @@ public:
     QString addBracesToPreserveCapitalization(const QString &text) const;
     // The LaTeX encoding that keeps "{", "}" and "~" as they stand.
     QString encodeValue(const QString &text) const;
-    static bool isNameField(const QString &name);
     static bool isVerbatimField(const QString &name);
 
     QTextStream *outputStream() { return &m_stream; }

@@ -2,6 +2,7 @@
 
 #include <data/records/DocumentFile.h>
 #include <importExport/BibtexExportPlugin.h>
+#include <importExport/BibtexImportPlugin.h>
 #include <importExport/BibtexGenerator.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ImportExportManager.h>
@@ -223,7 +224,7 @@ void TestBibtexExportPlugin::fields()
     document->setType(row.type);
     document->setFieldValue(row.field, row.value);
     QStringList lines = exportText({ document }).split(u'\n');
-    const QString keyLine = u"@"_s + BibtexExportPlugin::documentToBibtexType(row.type) + u"{k"_s;
+    const QString keyLine = u"@"_s + BibtexImportPlugin::documentToBibtexType(row.type) + u"{k"_s;
     QCOMPARE(lines.takeFirst(), row.expected.isEmpty() ? keyLine : keyLine + u',');
     QCOMPARE(lines.takeLast(), QString());
     QCOMPARE(lines.takeLast(), u"}"_s);
