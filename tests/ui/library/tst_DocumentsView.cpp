@@ -1,4 +1,5 @@
 #include "FakeDataStore.h"
+#include "RecordTestSupport.h"
 
 #include <ui/library/DocumentsView.h>
 #include <ui/library/DocumentsViewHeaderMenu.h>
@@ -10,7 +11,6 @@
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
 #include <data/store/DataStore.h>
-#include <quillery/Uuid.h>
 #include <shared/ColumnFilter.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -23,7 +23,6 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolTip>
 
@@ -167,12 +166,7 @@ private Q_SLOTS:
 
 void TestDocumentsView::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    Document::registerDocumentTypes();
-    Folder::registerMetaTypes();
-    DataStore::registerMetaTypes();
-    Quillery::Uuid::registerMetaType();
+    registerRecordTypes();
 }
 
 void TestDocumentsView::cleanup()
