@@ -66,6 +66,52 @@ void writeLongPdf(const QString &path, int pages)
     }
 }
 
+struct PageText
+{
+    QStringList lines;
+    QString sideways; // drawn turned by a quarter
+};
+
+// A PDF written by Qt, each page with its lines of text at 12pt from the top.
+QByteArray makePdf(const QList<PageText> &pages, bool image = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(12);
+    painter.setFont(font);
+    const int lineHeight = painter.fontMetrics().height();
+    for (int page = 0; page < pages.size(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        if (image)
+            painter.fillRect(0, 0, 2000, 2000, Qt::black);
+        for (int line = 0; line < pages.at(page).lines.size(); ++line)
+            painter.drawText(0, (line + 1) * lineHeight, pages.at(page).lines.at(line));
+        if (!pages.at(page).sideways.isEmpty()) {
+            painter.save();
+            painter.translate(6000, 6000);
+            painter.rotate(90);
+            painter.drawText(0, 0, pages.at(page).sideways);
+            painter.restore();
+        }
+    }
+    painter.end();
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(u"made.pdf"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
 } // namespace
 
 class TestPdfTextExtractor : public QObject
@@ -83,6 +129,10 @@ private Q_SLOTS:
     void twoColumnsReadColumnByColumn();
     void unreadableFilesGiveNoDocument_data();
     void unreadableFilesGiveNoDocument();
+    void documentsWithoutEnoughText_data();
+    void documentsWithoutEnoughText();
+    void rotatedWords();
+    void tenPagesKept();
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
     void canceledPageIsNotKept();
@@ -274,6 +324,76 @@ void TestPdfTextExtractor::unreadableFilesGiveNoDocument()
     QVERIFY(pdf.text(0, -1, nullptr, &ok).isEmpty());
     QVERIFY(!ok);
     QVERIFY(pdf.extractor.GetLines(1, -1, 0, true).isEmpty());
+}
+
+void TestPdfTextExtractor::documentsWithoutEnoughText_data()
+{
+    QTest::addColumn<QByteArray>("pdf");
+    QTest::addColumn<int>("pageCount");
+    QTest::newRow("scanned page, no text") << makePdf({{}}, true) << 0;
+    QTest::newRow("one line only") << makePdf({{{u"Lonely line"_s}, {}}}) << 0;
+    QTest::newRow("one line on each of two pages")
+        << makePdf({{{u"First line"_s}, {}}, {{u"Second line"_s}, {}}}) << 2;
+    QTest::newRow("second line only on page six")
+        << makePdf({{{u"One"_s}, {}}, {}, {}, {}, {}, {{u"Six"_s}, {}}}) << 0;
+}
+
+void TestPdfTextExtractor::documentsWithoutEnoughText()
+{
+    QFETCH(QByteArray, pdf);
+    QFETCH(int, pageCount);
+    QTemporaryDir dir;
+    OpenPdf opened(writeFile(dir, pdf));
+    QCOMPARE(opened.extractor.pageCount(), pageCount);
+    bool ok = false;
+    opened.text(0, -1, nullptr, &ok);
+    QCOMPARE(ok, pageCount > 0);
+}
+
+void TestPdfTextExtractor::rotatedWords()
+{
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir, makePdf({{{u"Upright one"_s, u"Upright two"_s}, u"Sideways"_s}})));
+    // The sideways line stays, empty.
+    QCOMPARE(pdf.text(0, 1), u"Upright one\nUpright two\n\n"_s);
+
+    QString all;
+    QTextStream out(&all);
+    QVERIFY(pdf.extractor.extractText(&out, 0, 1, TextExtractor::ExtractRotatedText, nullptr));
+    out.flush();
+    QVERIFY(all.contains(u"Sideways"_s));
+}
+
+void TestPdfTextExtractor::tenPagesKept()
+{
+    QList<PageText> pages;
+    for (int page = 1; page <= 12; ++page) {
+        QStringList lines;
+        for (int line = 0; line < 20; ++line)
+            lines.append(u"page %1 line %2"_s.arg(page).arg(line));
+        pages.append({lines, {}});
+    }
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir, makePdf(pages)));
+    QCOMPARE(pdf.extractor.pageCount(), 12);
+    // Laying a page out polls the callback; a page that is kept is not laid out again.
+    int polls = 0;
+    pdf.extractor.setCancelCallback([&polls] {
+        ++polls;
+        return false;
+    });
+    const auto pollsFor = [&](int page) {
+        polls = 0;
+        const QVector<OldClient::Line> lines = pdf.extractor.GetLines(page, -1, 0, page % 2);
+        return lines.isEmpty() ? -1 : polls;
+    };
+    for (int page = 2; page <= 11; ++page)
+        QVERIFY(pollsFor(page) > 0);
+    QCOMPARE(pollsFor(11), 0);
+    QCOMPARE(pollsFor(2), 0);
+    // Page 1, laid out when the document was opened, was the least recently used.
+    QVERIFY(pollsFor(1) > 0);
+    QVERIFY(pollsFor(3) > 0);
 }
 
 void TestPdfTextExtractor::newDeviceClosesPreviousDocument()
