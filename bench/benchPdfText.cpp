@@ -38,7 +38,7 @@ QStringList collectPdfs(const QStringList &paths, int limit)
     QStringList files;
     for (const QString &path : paths) {
         if (QFileInfo(path).isDir()) {
-            QDirIterator it(path, {u"*.pdf"_s}, QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(path, { u"*.pdf"_s }, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 files.append(it.next());
         } else {
@@ -101,10 +101,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Text of the first two pages of PDFs, ours vs poppler's"_s);
     parser.addHelpOption();
-    const QCommandLineOption roundsOption(u"rounds"_s, u"Rounds; the best counts."_s, u"N"_s,
-                                          u"3"_s);
-    const QCommandLineOption limitOption(u"limit"_s, u"At most this many files."_s, u"N"_s,
-                                         u"200"_s);
+    const QCommandLineOption roundsOption(
+        u"rounds"_s, u"Rounds; the best counts."_s, u"N"_s, u"3"_s);
+    const QCommandLineOption limitOption(
+        u"limit"_s, u"At most this many files."_s, u"N"_s, u"200"_s);
     parser.addOption(roundsOption);
     parser.addOption(limitOption);
     parser.addPositionalArgument(u"paths"_s, u"PDF files or folders searched for *.pdf"_s);
@@ -145,15 +145,15 @@ int main(int argc, char *argv[])
         }
     }
 
-    printLine(u"%1 PDF files, first two pages each, best of %2 rounds"_s.arg(files.size())
-                  .arg(rounds));
+    printLine(
+        u"%1 PDF files, first two pages each, best of %2 rounds"_s.arg(files.size()).arg(rounds));
     printLine(u"PdfTextExtractor (text, format runs, styled lines): %1 ms (%2 items)"_s
                   .arg(bestOurs / 1e6, 0, 'f', 1)
                   .arg(oursOutput));
     printLine(u"poppler TextOutputDev alone (pdftotext -f 1 -l 2):  %1 ms (%2 bytes)"_s
                   .arg(bestPoppler / 1e6, 0, 'f', 1)
                   .arg(popplerOutput));
-    printLine(u"ratio: %1 (goal: at most 2)"_s.arg(double(bestOurs) / double(bestPoppler), 0, 'f',
-                                                   2));
+    printLine(
+        u"ratio: %1 (goal: at most 2)"_s.arg(double(bestOurs) / double(bestPoppler), 0, 'f', 2));
     return 0;
 }

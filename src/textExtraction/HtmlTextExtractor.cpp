@@ -5,8 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
-bool HtmlTextExtractor::extractText(QTextStream *out, int firstPage, int pageCount,
-                                    ExtractFlags flags, FormatStream *formats)
+bool HtmlTextExtractor::extractText(
+    QTextStream *out, int firstPage, int pageCount, ExtractFlags flags, FormatStream *formats)
 {
     Q_UNUSED(pageCount)
     Q_UNUSED(flags)

@@ -60,7 +60,7 @@ void writeLongPdf(const QString &path, int pages)
         for (int line = 0; line < 100; ++line) {
             for (int column = 0; column < 6; ++column) {
                 painter.drawText(column * 1500, (line + 1) * lineHeight,
-                                 u"p%1l%2c%3"_s.arg(page).arg(line).arg(column));
+                    u"p%1l%2c%3"_s.arg(page).arg(line).arg(column));
             }
         }
     }
@@ -206,13 +206,13 @@ void TestPdfTextExtractor::pageRanges_data()
     QTest::addColumn<QStringList>("absent");
     QTest::addColumn<bool>("ok");
     const QString one = u"PageOne"_s, two = u"PageTwo"_s, three = u"PageThree"_s;
-    QTest::newRow("first two pages") << 0 << 2 << QStringList{one, two} << QStringList{three}
-                                     << true;
-    QTest::newRow("third page only") << 2 << 1 << QStringList{three} << QStringList{one, two}
-                                     << true;
-    QTest::newRow("all pages") << 0 << -1 << QStringList{one, two, three} << QStringList()
+    QTest::newRow("first two pages")
+        << 0 << 2 << QStringList { one, two } << QStringList { three } << true;
+    QTest::newRow("third page only")
+        << 2 << 1 << QStringList { three } << QStringList { one, two } << true;
+    QTest::newRow("all pages") << 0 << -1 << QStringList { one, two, three } << QStringList()
                                << true;
-    QTest::newRow("past the end") << 5 << 2 << QStringList() << QStringList{one, two, three}
+    QTest::newRow("past the end") << 5 << 2 << QStringList() << QStringList { one, two, three }
                                   << true;
 }
 
@@ -247,8 +247,8 @@ void TestPdfTextExtractor::getLinesSlices_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<QStringList>("lines");
     // Page 1 has five lines.
-    const QStringList all{u"Hugetitle words"_s, u"Plain text with an office word."_s,
-                          u"Boldface line"_s, u"Italicised line"_s, u"Fourth line on PageOne."_s};
+    const QStringList all { u"Hugetitle words"_s, u"Plain text with an office word."_s,
+        u"Boldface line"_s, u"Italicised line"_s, u"Fourth line on PageOne."_s };
     QTest::newRow("all") << 1 << -1 << 3 << all;
     QTest::newRow("first three") << 1 << 3 << 0 << all.mid(0, 3);
     QTest::newRow("last two") << 1 << 2 << -2 << all.mid(3);
@@ -284,7 +284,7 @@ void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
     OpenPdf pdf(QFINDTESTDATA("data/twocolumn.pdf"));
     const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
     QStringList expected;
-    for (const QString &column : {u"Leftcolumn"_s, u"Rightcolumn"_s}) {
+    for (const QString &column : { u"Leftcolumn"_s, u"Rightcolumn"_s }) {
         for (int i = 1; i <= 20; ++i)
             expected.append(u"%1 line %2"_s.arg(column).arg(i));
     }
@@ -330,12 +330,12 @@ void TestPdfTextExtractor::documentsWithoutEnoughText_data()
 {
     QTest::addColumn<QByteArray>("pdf");
     QTest::addColumn<int>("pageCount");
-    QTest::newRow("scanned page, no text") << makePdf({{}}, true) << 0;
-    QTest::newRow("one line only") << makePdf({{{u"Lonely line"_s}, {}}}) << 0;
+    QTest::newRow("scanned page, no text") << makePdf({ {} }, true) << 0;
+    QTest::newRow("one line only") << makePdf({ { { u"Lonely line"_s }, {} } }) << 0;
     QTest::newRow("one line on each of two pages")
-        << makePdf({{{u"First line"_s}, {}}, {{u"Second line"_s}, {}}}) << 2;
+        << makePdf({ { { u"First line"_s }, {} }, { { u"Second line"_s }, {} } }) << 2;
     QTest::newRow("second line only on page six")
-        << makePdf({{{u"One"_s}, {}}, {}, {}, {}, {}, {{u"Six"_s}, {}}}) << 0;
+        << makePdf({ { { u"One"_s }, {} }, {}, {}, {}, {}, { { u"Six"_s }, {} } }) << 0;
 }
 
 void TestPdfTextExtractor::documentsWithoutEnoughText()
@@ -353,7 +353,8 @@ void TestPdfTextExtractor::documentsWithoutEnoughText()
 void TestPdfTextExtractor::rotatedWords()
 {
     QTemporaryDir dir;
-    OpenPdf pdf(writeFile(dir, makePdf({{{u"Upright one"_s, u"Upright two"_s}, u"Sideways"_s}})));
+    OpenPdf pdf(
+        writeFile(dir, makePdf({ { { u"Upright one"_s, u"Upright two"_s }, u"Sideways"_s } })));
     // The sideways line stays, empty.
     QCOMPARE(pdf.text(0, 1), u"Upright one\nUpright two\n\n"_s);
 
@@ -371,7 +372,7 @@ void TestPdfTextExtractor::tenPagesKept()
         QStringList lines;
         for (int line = 0; line < 20; ++line)
             lines.append(u"page %1 line %2"_s.arg(page).arg(line));
-        pages.append({lines, {}});
+        pages.append({ lines, {} });
     }
     QTemporaryDir dir;
     OpenPdf pdf(writeFile(dir, makePdf(pages)));
@@ -414,8 +415,8 @@ void TestPdfTextExtractor::newDeviceClosesPreviousDocument()
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QTest::ignoreMessage(QtWarningMsg,
-                         "FIXME: PdfTextExtractor should not rely on the passed device being a "
-                         "file");
+        "FIXME: PdfTextExtractor should not rely on the passed device being a "
+        "file");
     pdf.extractor.setDevice(&buffer);
     QCOMPARE(pdf.extractor.pageCount(), 0);
     bool ok = true;
