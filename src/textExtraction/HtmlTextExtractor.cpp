@@ -14,6 +14,9 @@ bool HtmlTextExtractor::extractText(
     if (firstPage > 0 || !device() || !out)
         return false;
 
+    // A second extraction reads the same text, not an exhausted device.
+    if (!device()->isSequential() && !device()->seek(0))
+        return false;
     QTextStream in(device());
     int depth = 0;
     bool inEntity = false;

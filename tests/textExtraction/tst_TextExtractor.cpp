@@ -83,11 +83,13 @@ void TestTextExtractor::htmlVisibleText()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     HtmlTextExtractor extractor;
     extractor.setDevice(&buffer);
-    QString written;
-    QTextStream out(&written);
-    QVERIFY(extractor.extractText(&out, 0, 5, {}, nullptr));
-    out.flush();
-    QCOMPARE(written, text);
+    for (int round = 0; round < 2; ++round) {
+        QString written;
+        QTextStream out(&written);
+        QVERIFY(extractor.extractText(&out, 0, 5, {}, nullptr));
+        out.flush();
+        QCOMPARE(written, text);
+    }
 }
 
 void TestTextExtractor::htmlServesOnlyTheFirstPage()
