@@ -141,35 +141,43 @@ private Q_SLOTS:
 void TestPdfTextExtractor::formatRunsOfStyledText_data()
 {
     QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("page");
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<int>("style");
-    QTest::newRow("large title") << u"Hugetitle"_s << 17 << 0;
-    QTest::newRow("plain") << u"Plain"_s << 9 << 0;
-    QTest::newRow("bold") << u"Boldface"_s << 9 << int(FormatStream::Bold);
-    QTest::newRow("italic") << u"Italicised"_s << 9 << int(FormatStream::Italic);
+    QTest::addColumn<bool>("allCaps");
+    // TeX's 10pt fonts come out at 9.96 and truncate to 9.
+    QTest::newRow("large title") << u"Hugetitle"_s << 1 << 17 << 0 << false;
+    QTest::newRow("plain") << u"Plain"_s << 1 << 9 << 0 << false;
+    QTest::newRow("bold") << u"Boldface"_s << 1 << 9 << int(FormatStream::Bold) << false;
+    QTest::newRow("italic") << u"Italicised"_s << 1 << 9 << int(FormatStream::Italic) << false;
+    QTest::newRow("bold italic on page 2")
+        << u"Bolditalic"_s << 2 << 9 << int(FormatStream::Bold | FormatStream::Italic) << false;
+    QTest::newRow("capitals") << u"UPPERCASE"_s << 2 << 9 << 0 << true;
 }
 
 void TestPdfTextExtractor::formatRunsOfStyledText()
 {
     QFETCH(QString, word);
+    QFETCH(int, page);
     QFETCH(int, fontSize);
     QFETCH(int, style);
+    QFETCH(bool, allCaps);
     OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
     FormatStream formats;
-    const QString text = pdf.text(0, 1, &formats);
+    const QString text = pdf.text(0, 2, &formats);
     const qsizetype position = text.indexOf(word);
     QVERIFY2(position >= 0, qPrintable(text));
     const FormatStream::Format format = formats.formatAt(int(position + word.size() - 1));
-    // TeX's 10pt fonts come out at 9.96 and truncate to 9.
     QCOMPARE(format.fontSize, fontSize);
     QCOMPARE(format.style, style);
 
-    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(page, -1, 0, false);
     for (const OldClient::Line &line : lines) {
         for (const OldClient::Word &w : line.words) {
             if (w.text == word) {
                 QCOMPARE(pdf.extractor.wordFormat(w), style);
                 QCOMPARE(w.fontSize, fontSize);
+                QCOMPARE(w.allCaps, allCaps);
                 return;
             }
         }
