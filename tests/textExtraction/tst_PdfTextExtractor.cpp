@@ -1,10 +1,15 @@
 #include <textExtraction/FormatStream.h>
 #include <textExtraction/PdfTextExtractor.h>
 
+#include <common/TestUtils.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -118,6 +123,7 @@ class TestPdfTextExtractor : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void formatRunsOfStyledText_data();
     void formatRunsOfStyledText();
     void runsCoverTheWholeText();
@@ -136,7 +142,19 @@ private Q_SLOTS:
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
     void canceledPageIsNotKept();
+
+private:
+    QTemporaryDir m_logDir;
 };
+
+void TestPdfTextExtractor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_logDir.isValid());
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(m_logDir.filePath(u"log"_s));
+}
 
 void TestPdfTextExtractor::formatRunsOfStyledText_data()
 {
@@ -332,6 +350,10 @@ void TestPdfTextExtractor::unreadableFilesGiveNoDocument()
     QVERIFY(pdf.text(0, -1, nullptr, &ok).isEmpty());
     QVERIFY(!ok);
     QVERIFY(pdf.extractor.GetLines(1, -1, 0, true).isEmpty());
+
+    const QString logged = QString::fromUtf8(
+        TestUtils::readFile(FileDebugLog::mostRecentLogPath(m_logDir.filePath(u"log"_s))));
+    QVERIFY2(logged.contains(path), qPrintable(logged));
 }
 
 void TestPdfTextExtractor::documentsWithoutEnoughText_data()
