@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -142,6 +144,7 @@ private Q_SLOTS:
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
     void canceledPageIsNotKept();
+    void extractorsOnSeveralThreads();
 
 private:
     QTemporaryDir m_logDir;
@@ -490,6 +493,33 @@ void TestPdfTextExtractor::canceledPageIsNotKept()
     QVERIFY(ok);
     QVERIFY(text.contains(u"p2l0c0"_s));
     QVERIFY(text.contains(u"p2l99c5"_s));
+}
+
+void TestPdfTextExtractor::extractorsOnSeveralThreads()
+{
+    // The import thread and the indexing thread read PDFs at the same time.
+    const QStringList paths { QFINDTESTDATA("data/styled.pdf"),
+        QFINDTESTDATA("data/twocolumn.pdf") };
+    QStringList expected;
+    for (const QString &path : paths)
+        expected.append(OpenPdf(path).text(0, -1));
+    std::vector<QStringList> results(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&paths, &results, i] {
+            for (int round = 0; round < 10; ++round) {
+                for (const QString &path : paths)
+                    results[i].append(OpenPdf(path).text(0, -1));
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QStringList &texts : results) {
+        QCOMPARE(texts.size(), 20);
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(texts.at(i), expected.at(i % 2));
+    }
 }
 
 QTEST_MAIN(TestPdfTextExtractor)
