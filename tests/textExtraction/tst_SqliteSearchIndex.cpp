@@ -248,6 +248,16 @@ void TestSqliteSearchIndex::offsetsAfterNonAsciiText_data()
     QTest::newRow("three-byte characters before the hit")
         << u"東京 und Größe"_s << u"nothing"_s << u"große"_s << u"title"_s
         << u"東京 und <b>Größe</b>"_s;
+    QStringList words;
+    for (int i = 1; i <= 20; ++i)
+        words.append(u"été%1"_s.arg(i));
+    words.append(u"Zürich"_s);
+    for (int i = 1; i <= 20; ++i)
+        words.append(u"noël%1"_s.arg(i));
+    QTest::newRow("long field cut to a window around the hit")
+        << u"Économie générale"_s << words.join(u' ') << u"zurich"_s << u"abstract"_s
+        << u"…été16 été17 été18 été19 été20 <b>Zürich</b> noël1 noël2 noël3 noël4 noël5 noël6 "
+           "noël7 noël8 …"_s;
     QTest::newRow("surrogate pair before the hit") << u"x"_s << u"😀 smile 😀 résumé"_s << u"resume"_s
                                                    << u"abstract"_s << u"😀 smile 😀 <b>résumé</b>"_s;
 }
