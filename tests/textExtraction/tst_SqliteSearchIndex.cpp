@@ -336,6 +336,10 @@ void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement_data()
     QTest::newRow("column prefix") << u"content:foo"_s << true << Ids {};
     QTest::newRow("star alone") << u"*"_s << true << Ids {};
     QTest::newRow("SQL") << u"x'); DROP TABLE Documents; --"_s << true << Ids {};
+    QTest::newRow("NEAR with distance, searched as a phrase")
+        << u"foo NEAR/3 bar"_s << true << Ids {};
+    QTest::newRow("star after a parenthesis") << u"foo)*"_s << true << Ids { u"h1"_s };
+    QTest::newRow("quote inside a word") << u"fo\"o"_s << true << Ids { u"h1"_s };
     QTest::newRow("excluded NEAR") << u"NEAR"_s << false << Ids { u"h1"_s };
     QTest::newRow("excluded parenthesis") << u"foo)"_s << false << Ids { u"h2"_s };
 }
