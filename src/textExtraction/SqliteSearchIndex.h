@@ -118,13 +118,17 @@ public:
     // The MATCH text of a parsed query. Every term is quoted as a phrase, so that words such as
     // AND, NEAR or a stray ")" are searched as words; exclusions follow the included terms
     // of their clause. An exclusion within a field leaves nothing here: verification checks it.
+    // Empty when a clause has no included term, which MATCH cannot express (NOT needs a left
+    // side): search() then reads every row and verification decides.
     static QString ftsSearchQuery(const SearchParser::OrQuery &query);
     static QString ftsSearchAndQuery(const SearchParser::AndQuery &query);
     static QString ftsSearchFieldQuery(const SearchParser::FieldQuery &query);
     // offsets: the engine's offsets() groups over content.
     static QVector<SqliteSearchIndex::FieldMatch> toFieldMatches(
         const SqliteSearchIndex::DocumentContent &content, const QVector<int> &offsets);
-    // Re-checks what MATCH cannot: field restrictions and exclusions.
+    // Re-checks what MATCH cannot: field restrictions and exclusions. With several clauses, or
+    // none that MATCH can express, terms without a field are checked against the text too, so
+    // that a row found by one clause does not pass another on that other clause's fields alone.
     static bool matchOrQuery(const SearchParser::OrQuery &query,
         const QVector<SqliteSearchIndex::FieldMatch> &fieldMatches,
         const SqliteSearchIndex::DocumentContent &content);
