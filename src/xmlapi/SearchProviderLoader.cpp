@@ -66,24 +66,23 @@ QList<SearchProvider> SearchProviderLoader::parseProviders(const QByteArray &bod
     QXmlStreamReader xml(body);
     // Prefixes are compared as written: the list is ours, and its prefix is fixed.
     xml.setNamespaceProcessing(false);
+    if (!xml.readNextStartElement() || xml.name() != "providers"_L1) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     while (xml.readNextStartElement()) {
-        if (xml.name() != "providers"_L1) {
-            xml.skipCurrentElement();
-            continue;
+        if (xml.name() == "provider"_L1) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            SearchProvider provider;
+            provider.setId(attributes.value("id"_L1).toString());
+            provider.setName(attributes.value("name"_L1).toString());
+            provider.setUrl(QUrl(attributes.value("url"_L1).toString()));
+            provider.setClientFetch(attributes.value("m:clientFetch"_L1) == "yes"_L1);
+            if (!provider.id().isEmpty())
+                providers.append(provider);
         }
-        while (xml.readNextStartElement()) {
-            if (xml.name() == "provider"_L1) {
-                const QXmlStreamAttributes attributes = xml.attributes();
-                SearchProvider provider;
-                provider.setId(attributes.value("id"_L1).toString());
-                provider.setName(attributes.value("name"_L1).toString());
-                provider.setUrl(QUrl(attributes.value("url"_L1).toString()));
-                provider.setClientFetch(attributes.value("m:clientFetch"_L1) == "yes"_L1);
-                if (!provider.id().isEmpty())
-                    providers.append(provider);
-            }
-            xml.skipCurrentElement();
-        }
+        xml.skipCurrentElement();
     }
     if (ok)
         *ok = !xml.hasError();
