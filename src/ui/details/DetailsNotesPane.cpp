@@ -117,6 +117,12 @@ void DetailsNotesPane::buildForm()
     metadataLayout->setSpacing(0);
     metadataLayout->setContentsMargins(0, 0, 0, 0);
 
+    m_simpleActionPanel = new DocumentSimpleActionPanel(m_metadataTab);
+    m_simpleActionPanel->setObjectName(u"simpleActionPanel"_s);
+    metadataLayout->addWidget(m_simpleActionPanel);
+    m_detailsReviewPanel = new DocumentDetailsReviewPanel(m_metadataTab);
+    m_detailsReviewPanel->setObjectName(u"detailsReviewPanel"_s);
+    metadataLayout->addWidget(m_detailsReviewPanel);
     m_multipleSelectedNotification = createNotice(u"multipleSelectedNotification"_s, m_metadataTab);
     auto *noticeLayout = new QVBoxLayout(m_multipleSelectedNotification);
     noticeLayout->setObjectName(u"verticalLayout_5"_s);
