@@ -68,6 +68,8 @@ PropertiesContextMapper::TabData &PropertiesContextMapper::createTabData(int tab
 
 void PropertiesContextMapper::finalSave()
 {
+    // Also without a scheduled save: an edit may not have been announced yet.
+    saveChanges();
     m_saveTimer->finish();
 }
 

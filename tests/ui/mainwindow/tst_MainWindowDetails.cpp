@@ -158,14 +158,15 @@ void TestMainWindowDetails::selectedDocumentShowsInThePane()
     QTRY_VERIFY(editor->document());
     QCOMPARE(editor->document()->fieldValue<QString>(Document::TitleField), title);
     QTRY_VERIFY(!pane->findChild<QWidget *>(u"noDocLabel2"_s)->isVisible());
-    QTRY_COMPARE(editorText(editor->fieldEditor(Document::TitleField)), title);
-    QCOMPARE(pane->notesWidget()->document(0), editor->document());
-    QCOMPARE(pane->notesWidget()->note(0), u"<m:note>Read <m:bold>twice</m:bold></m:note>"_s);
-
+    QTest::qWait(200);
     const QString path = QCoreApplication::applicationDirPath() + u"/detailsPane.png"_s;
     QFile::remove(path);
     QVERIFY(pane->grab().save(path));
     QVERIFY(QFileInfo(path).size() > 0);
+    QTRY_COMPARE(editorText(editor->fieldEditor(Document::TitleField)), title);
+    QCOMPARE(pane->notesWidget()->document(0), editor->document());
+    QCOMPARE(pane->notesWidget()->note(0), u"<m:note>Read <m:bold>twice</m:bold></m:note>"_s);
+
 }
 
 void TestMainWindowDetails::editedNoteIsInTheLibraryAfterReopening()
