@@ -406,7 +406,7 @@ void NotesListView::doRebuild()
         m_hiddenHtml
             = tr("%1 notes linked to documents in the trash are not shown.").arg(hidden).toHtmlEscaped();
     m_emptyNoticeShown = m_notes.isEmpty() && hidden == 0;
-    if (isVisible())
+    if (isVisible() && !m_emptyNoticeShown)
         setupPage();
     pushToPage();
 }
@@ -462,7 +462,8 @@ void NotesListView::setContentHeight(int height)
 void NotesListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_webView) {
+    // The web engine starts only for a document with notes to show.
+    if (!m_webView && !m_emptyNoticeShown) {
         setupPage();
         pushToPage();
     }

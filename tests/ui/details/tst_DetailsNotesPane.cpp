@@ -24,7 +24,11 @@ namespace {
 class RecordingLog final : public EventLog
 {
 public:
-    void recordEvent(const Event &event) override { types.append(event.type()); }
+    void recordEvent(const Event &event) override
+    {
+        if (event.type() >= Event::ChangeTabToDetails && event.type() <= Event::ChangeTabToEnrichments)
+            types.append(event.type());
+    }
     QList<Event::Type> types;
 };
 
@@ -133,7 +137,10 @@ void TestDetailsNotesPane::selectionDecidesWhatShows()
     pane.setAllowMerge(allowMerge);
     pane.setSelectedDocuments(documents(count));
     QCOMPARE(pane.findChild<QLabel *>(u"noDocLabel2"_s)->isVisible(), placeholder);
-    QCOMPARE(pane.findChild<QWidget *>(u"scrollArea"_s)->isVisible(), !placeholder);
+    const QWidget *metadataTab = pane.findChild<QWidget *>(u"metadataTab"_s);
+    QCOMPARE(metadataTab->findChild<QWidget *>(u"scrollArea"_s, Qt::FindDirectChildrenOnly)
+                 ->isVisible(),
+        !placeholder);
     QCOMPARE(pane.findChild<QWidget *>(u"multipleSelectedNotification"_s)->isVisible(), notice);
     QCOMPARE(pane.findChild<QPushButton *>(u"mergeDocuments"_s)->isVisible(), mergeButton);
     if (notice)
@@ -143,13 +150,14 @@ void TestDetailsNotesPane::selectionDecidesWhatShows()
 
 void TestDetailsNotesPane::tabSwitchesAreRecordedOnce()
 {
-    DetailsNotesPane pane;
+    QWidget window;
+    DetailsNotesPane pane(&window);
     RecordingLog log;
     pane.setEventLog(&log);
     pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
     pane.setCurrentTabIndex(1);
     QVERIFY(log.types.isEmpty());
-    pane.show();
+    window.show();
     pane.setCurrentTabIndex(0);
     pane.setCurrentTabIndex(1);
     pane.setCurrentTabIndex(1);
