@@ -212,7 +212,7 @@ void PropertiesContextMapper::applyRepresentativeChanges(
     const QHash<Document::Field, QVariant> &before, const Document::Pointer &representative,
     const QList<Document::Pointer> &documents)
 {
-    LOG_ASSERT(representative, return);
+    LOG_ASSERT(representative, return );
     const QHash<Document::Field, QVariant> after = representative->fields();
     QSet<Document::Field> fields;
     for (auto it = before.cbegin(); it != before.cend(); ++it)

@@ -26,7 +26,8 @@ class RecordingLog final : public EventLog
 public:
     void recordEvent(const Event &event) override
     {
-        if (event.type() >= Event::ChangeTabToDetails && event.type() <= Event::ChangeTabToEnrichments)
+        if (event.type() >= Event::ChangeTabToDetails
+            && event.type() <= Event::ChangeTabToEnrichments)
             types.append(event.type());
     }
     QList<Event::Type> types;
@@ -76,7 +77,8 @@ void TestDetailsNotesPane::collectionViewsBecomeTabs()
 {
     DetailsNotesPane pane;
     pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
-    QCOMPARE(tabTitles(pane.tabWidget()), (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s }));
+    QCOMPARE(
+        tabTitles(pane.tabWidget()), (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s }));
     QCOMPARE(pane.views().size(), 3);
     // The outline is offered once the viewer has one, or while it is the current tab.
     QVERIFY(!pane.tabWidget()->isTabEnabled(2));
@@ -138,8 +140,8 @@ void TestDetailsNotesPane::selectionDecidesWhatShows()
     pane.setSelectedDocuments(documents(count));
     QCOMPARE(pane.findChild<QLabel *>(u"noDocLabel2"_s)->isVisible(), placeholder);
     const QWidget *metadataTab = pane.findChild<QWidget *>(u"metadataTab"_s);
-    QCOMPARE(metadataTab->findChild<QWidget *>(u"scrollArea"_s, Qt::FindDirectChildrenOnly)
-                 ->isVisible(),
+    QCOMPARE(
+        metadataTab->findChild<QWidget *>(u"scrollArea"_s, Qt::FindDirectChildrenOnly)->isVisible(),
         !placeholder);
     QCOMPARE(pane.findChild<QWidget *>(u"multipleSelectedNotification"_s)->isVisible(), notice);
     QCOMPARE(pane.findChild<QPushButton *>(u"mergeDocuments"_s)->isVisible(), mergeButton);

@@ -277,10 +277,11 @@ void TestPropertiesContextMapper::addedNoteFollowsEachOwnNote_data()
     QTest::newRow("after an empty line")
         << u"<m:note><m:bold>old</m:bold></m:note>"_s << u"<m:note>new</m:note>"_s
         << u"<m:note><m:bold>old</m:bold><m:linebreak /><m:linebreak />new</m:note>"_s;
-    QTest::newRow("plain own note") << u"old & plain"_s << u"<m:note>new</m:note>"_s
-                                    << u"<m:note>old &amp; plain<m:linebreak /><m:linebreak />new</m:note>"_s;
-    QTest::newRow("nothing added") << u"<m:note>old</m:note>"_s << QString()
-                                   << u"<m:note>old</m:note>"_s;
+    QTest::newRow("plain own note")
+        << u"old & plain"_s << u"<m:note>new</m:note>"_s
+        << u"<m:note>old &amp; plain<m:linebreak /><m:linebreak />new</m:note>"_s;
+    QTest::newRow("nothing added")
+        << u"<m:note>old</m:note>"_s << QString() << u"<m:note>old</m:note>"_s;
 }
 
 void TestPropertiesContextMapper::addedNoteFollowsEachOwnNote()
