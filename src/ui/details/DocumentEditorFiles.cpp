@@ -31,3 +31,18 @@ QList<DocumentEditor::DocumentFilePosition> DocumentEditor::documentFilesPositio
 {
     return {};
 }
+
+QList<DocumentFile> DocumentEditor::fileList() const
+{
+    return m_document ? m_document->files() : QList<DocumentFile>();
+}
+
+void DocumentEditor::createFilesField(QBoxLayout *layout)
+{
+    Q_UNUSED(layout);
+}
+
+void DocumentEditor::setFileListReadOnly(bool readOnly)
+{
+    Q_UNUSED(readOnly);
+}

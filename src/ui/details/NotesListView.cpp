@@ -209,20 +209,21 @@ QString NotesListView::noteTemplate()
 
 void NotesListView::setNoteCollection(NoteCollection *collection)
 {
-    LOG_ASSERT(collection, return);
+    LOG_ASSERT(collection, return );
     for (const QMetaObject::Connection &connection : std::as_const(m_collectionConnections))
         disconnect(connection);
     m_collection = collection;
     m_collectionConnections = {
-        connect(collection, &AnnotationCollection::annotationAdded, this,
-            &NotesListView::noteAdded),
-        connect(collection, qOverload<Annotation::Pointer>(&AnnotationCollection::annotationModified), this,
+        connect(
+            collection, &AnnotationCollection::annotationAdded, this, &NotesListView::noteAdded),
+        connect(collection,
+            qOverload<Annotation::Pointer>(&AnnotationCollection::annotationModified), this,
             &NotesListView::noteModified),
-        connect(collection, qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved), this,
+        connect(collection,
+            qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved), this,
             &NotesListView::noteRemoved),
         connect(collection, &NoteCollection::reset, this, &NotesListView::reset),
-        connect(collection, &NoteCollection::beginBatch, this,
-            &NotesListView::batchChangeStarted),
+        connect(collection, &NoteCollection::beginBatch, this, &NotesListView::batchChangeStarted),
         connect(collection, &NoteCollection::endBatch, this, &NotesListView::batchChangeEnded),
         connect(collection, &NoteCollection::hiddenCountChanged, this,
             &NotesListView::hiddenCountChanged),
@@ -264,8 +265,8 @@ void NotesListView::beginEditNote(int noteNumber, const QString &elementId)
     m_editedElement = elementId;
     m_editor->setPlainText(note->note());
     if (m_webView) {
-        m_webView->page()->runJavaScript(u"setEditing(%1, true); elementRect(%1);"_s.arg(
-                                             scriptString(elementId)),
+        m_webView->page()->runJavaScript(
+            u"setEditing(%1, true); elementRect(%1);"_s.arg(scriptString(elementId)),
             [self = QPointer<NotesListView>(this)](const QVariant &result) {
                 const QVariantList rect = result.toList();
                 if (self && rect.size() == 4)
@@ -403,10 +404,11 @@ void NotesListView::doRebuild()
     const int hidden = m_collection ? m_collection->hiddenNoteCount() : 0;
     m_showHidden = hidden > 0;
     if (m_showHidden)
-        m_hiddenHtml
-            = tr("%1 notes linked to documents in the trash are not shown.").arg(hidden).toHtmlEscaped();
+        m_hiddenHtml = tr("%1 notes linked to documents in the trash are not shown.")
+                           .arg(hidden)
+                           .toHtmlEscaped();
     m_emptyNoticeShown = m_notes.isEmpty() && hidden == 0;
-    if (isVisible())
+    if (isVisible() && !m_emptyNoticeShown)
         setupPage();
     pushToPage();
 }
@@ -444,13 +446,14 @@ void NotesListView::pushToPage()
 {
     if (!m_webView || !m_pageReady)
         return;
-    const QString script = u"showNotes(%1, %2, %3, %4);"_s.arg(scriptString(m_listHtml),
-        scriptString(m_hiddenHtml), m_showHidden ? u"true"_s : u"false"_s,
-        m_emptyNoticeShown ? u"true"_s : u"false"_s);
-    m_webView->page()->runJavaScript(script, [self = QPointer<NotesListView>(this)](const QVariant &) {
-        if (self)
-            Q_EMIT self->pageUpdated();
-    });
+    const QString script
+        = u"showNotes(%1, %2, %3, %4);"_s.arg(scriptString(m_listHtml), scriptString(m_hiddenHtml),
+            m_showHidden ? u"true"_s : u"false"_s, m_emptyNoticeShown ? u"true"_s : u"false"_s);
+    m_webView->page()->runJavaScript(
+        script, [self = QPointer<NotesListView>(this)](const QVariant &) {
+            if (self)
+                Q_EMIT self->pageUpdated();
+        });
 }
 
 void NotesListView::setContentHeight(int height)
@@ -462,7 +465,8 @@ void NotesListView::setContentHeight(int height)
 void NotesListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_webView) {
+    // The web engine starts only for a document with notes to show.
+    if (!m_webView && !m_emptyNoticeShown) {
         setupPage();
         pushToPage();
     }

@@ -21,7 +21,7 @@ class QWebEngineView;
 // order. A click on a note selects its annotation; a click into its text edits it in place, and
 // the edit is saved into the annotation when it ends. The page and its files are resources of
 // this library; every value put into them is HTML-escaped. The web view is made when the list
-// is first shown. GUI thread.
+// is first shown with notes in it. GUI thread.
 class NotesListView final : public QWidget
 {
     Q_OBJECT

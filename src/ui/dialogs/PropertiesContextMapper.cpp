@@ -68,6 +68,8 @@ PropertiesContextMapper::TabData &PropertiesContextMapper::createTabData(int tab
 
 void PropertiesContextMapper::finalSave()
 {
+    // Also without a scheduled save: an edit may not have been announced yet.
+    saveChanges();
     m_saveTimer->finish();
 }
 
@@ -210,7 +212,7 @@ void PropertiesContextMapper::applyRepresentativeChanges(
     const QHash<Document::Field, QVariant> &before, const Document::Pointer &representative,
     const QList<Document::Pointer> &documents)
 {
-    LOG_ASSERT(representative, return);
+    LOG_ASSERT(representative, return );
     const QHash<Document::Field, QVariant> after = representative->fields();
     QSet<Document::Field> fields;
     for (auto it = before.cbegin(); it != before.cend(); ++it)

@@ -49,7 +49,7 @@ public:
     const TabData *tabData(int tabIndex) const;
     ViewerTabHost *getTabController() const { return m_tabs; }
     QUndoStack *undoStack() const { return m_undoStack; }
-    // Runs a pending save at once; afterwards no save is scheduled any more.
+    // Saves at once; afterwards no save is scheduled any more.
     void finalSave();
 
     // The representative of at least one document: the fields all of them hold with equal

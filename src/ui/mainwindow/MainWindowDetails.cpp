@@ -49,8 +49,8 @@ void MainWindow::setupDetailsPane()
     connect(editor, &DocumentEditor::fieldManuallyChanged, mapper,
         &PropertiesContextMapper::scheduleSave);
     connect(editor, &DocumentEditor::automaticFieldChange, notes, &NoteTabs::setFieldValue);
-    connect(notes, &NotesWidgetBase::noteTextChanged, mapper,
-        &PropertiesContextMapper::scheduleSave);
+    connect(
+        notes, &NotesWidgetBase::noteTextChanged, mapper, &PropertiesContextMapper::scheduleSave);
     connect(pane, &DetailsNotesPane::confirmDocumentClicked, this,
         &MainWindow::confirmDetailsDocuments);
 
@@ -86,8 +86,8 @@ void MainWindow::showDetailsDocument(const Document::Pointer &document, int sele
     notes->setDocument(document, selectedCount);
 
     DocumentDetailsReviewPanel *review = pane->detailsReviewPanel();
-    const bool needsReview = document && selectedCount == 1
-        && !document->fieldValue<bool>(Document::ConfirmedField);
+    const bool needsReview
+        = document && selectedCount == 1 && !document->fieldValue<bool>(Document::ConfirmedField);
     if (needsReview) {
         review->setReadOnly(document->isReadOnly());
         review->setSearchByTitleEnabled(false);
@@ -123,8 +123,7 @@ void MainWindow::saveDetailsEdits(
         return;
     for (const Document::Pointer &document : documents) {
         const auto own = m_notesBeforeAdding.constFind(document->uuid());
-        const QString ownNote
-            = own != m_notesBeforeAdding.cend() ? own.value() : document->note();
+        const QString ownNote = own != m_notesBeforeAdding.cend() ? own.value() : document->note();
         if (own == m_notesBeforeAdding.cend())
             m_notesBeforeAdding.insert(document->uuid(), ownNote);
         document->setNote(PropertiesContextMapper::appendedNote(ownNote, note));

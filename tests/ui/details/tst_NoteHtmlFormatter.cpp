@@ -43,7 +43,8 @@ void TestNoteHtmlFormatter::htmlFromPlainText_data()
         << u"at https://x.org?!"_s << u"at <a href=\"https://x.org\">https://x.org</a>?!"_s;
     QTest::newRow("www gets a scheme in the address only")
         << u"www.example.org"_s << u"<a href=\"http://www.example.org\">www.example.org</a>"_s;
-    QTest::newRow("upper-case scheme is no link") << u"HTTP://example.org"_s << u"HTTP://example.org"_s;
+    QTest::newRow("upper-case scheme is no link")
+        << u"HTTP://example.org"_s << u"HTTP://example.org"_s;
     QTest::newRow("escaped < does not end an address")
         << u"http://a.org/<b"_s << u"<a href=\"http://a.org/&lt;b\">http://a.org/&lt;b</a>"_s;
     QTest::newRow("quote cannot leave the attribute")
@@ -58,7 +59,8 @@ void TestNoteHtmlFormatter::htmlFromPlainText_data()
     QTest::newRow("script scheme is no link")
         << u"javascript://x%0Aalert(1)"_s << u"javascript://x%0Aalert(1)"_s;
     QTest::newRow("link in a list item")
-        << u"- see www.a.org"_s << u"<ul><li>see <a href=\"http://www.a.org\">www.a.org</a></li></ul>"_s;
+        << u"- see www.a.org"_s
+        << u"<ul><li>see <a href=\"http://www.a.org\">www.a.org</a></li></ul>"_s;
 }
 
 void TestNoteHtmlFormatter::htmlFromPlainText()

@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Annotation::Pointer makeNote(const QString &text, const QString &author = QString(),
-    quint16 page = 1, double y = 10)
+Annotation::Pointer makeNote(
+    const QString &text, const QString &author = QString(), quint16 page = 1, double y = 10)
 {
     const QDateTime time = QDateTime::currentDateTimeUtc().addDays(-3);
     return Annotation::Pointer(new PdfNote(PdfPoint(page, QPointF(10, y)), u"hash"_s, author, time,
@@ -63,18 +63,17 @@ void TestNotesListView::noteHtmlFillsPlaceholdersOnce_data()
     const QString grey = u"<span class=\"grey_text\"><i>Click here to enter text...</i></span>"_s;
 
     QTest::newRow("plain") << u"Check"_s << QString() << u"Lab"_s << u"[1|01|You|Check|Lab]"_s;
-    QTest::newRow("empty text shows the hint") << QString() << u"Ann"_s << QString()
-                                               << u"[1|01|Ann|%1|]"_s.arg(grey);
-    QTest::newRow("blank text shows the hint") << u" \n "_s << u"Ann"_s << QString()
-                                               << u"[1|01|Ann|%1|]"_s.arg(grey);
+    QTest::newRow("empty text shows the hint")
+        << QString() << u"Ann"_s << QString() << u"[1|01|Ann|%1|]"_s.arg(grey);
+    QTest::newRow("blank text shows the hint")
+        << u" \n "_s << u"Ann"_s << QString() << u"[1|01|Ann|%1|]"_s.arg(grey);
     QTest::newRow("text names other placeholders")
         << u"$group_name $author $number $content"_s << u"Ann"_s << u"Lab"_s
         << u"[1|01|Ann|$group_name $author $number $content|Lab]"_s;
     QTest::newRow("author names a placeholder")
         << u"t"_s << u"$content"_s << u"$author"_s << u"[1|01|$content|t|$author]"_s;
-    QTest::newRow("markup in the text")
-        << u"<script>alert(1)</script>"_s << QString() << QString()
-        << u"[1|01|You|&lt;script&gt;alert(1)&lt;/script&gt;|]"_s;
+    QTest::newRow("markup in the text") << u"<script>alert(1)</script>"_s << QString() << QString()
+                                        << u"[1|01|You|&lt;script&gt;alert(1)&lt;/script&gt;|]"_s;
     QTest::newRow("markup in author and group")
         << u"t"_s << u"<img src=x onerror=alert(1)>"_s << u"\"><b>G</b>"_s
         << u"[1|01|&lt;img src=x onerror=alert(1)&gt;|t|&quot;&gt;&lt;b&gt;G&lt;/b&gt;]"_s;
@@ -186,7 +185,8 @@ void TestNotesListView::hostileNotesStayText()
     NotesListView view;
     NoteCollection collection;
     view.setNoteCollection(&collection);
-    collection.addAnnotation(makeNote(u"<script>document.title='owned'</script>"_s, QString(), 1, 30));
+    collection.addAnnotation(
+        makeNote(u"<script>document.title='owned'</script>"_s, QString(), 1, 30));
     collection.addAnnotation(makeNote(u"</div><div class=\"note\">fake"_s, QString(), 1, 20));
     collection.addAnnotation(makeNote(u"$content $padded_number \"'` ${x}"_s, QString(), 1, 10));
     QSignalSpy updated(&view, &NotesListView::pageUpdated);

@@ -65,8 +65,7 @@ void TestRichNoteEdit::markupIsNormalised_data()
         << u"<m:note><m:left>a</m:left></m:note>"_s << u"<m:note>a</m:note>"_s << u"a"_s;
     QTest::newRow("line break with a blank, as merged notes have it")
         << u"<m:note>old<m:linebreak /><m:linebreak />new</m:note>"_s
-        << u"<m:note>old<m:linebreak/><m:linebreak/>new</m:note>"_s
-        << u"old\n\nnew"_s;
+        << u"<m:note>old<m:linebreak/><m:linebreak/>new</m:note>"_s << u"old\n\nnew"_s;
     QTest::newRow("unknown element keeps its text")
         << u"<m:note>a<m:strike>b</m:strike></m:note>"_s << u"<m:note>ab</m:note>"_s << u"ab"_s;
     QTest::newRow("plain text keeps its lines")

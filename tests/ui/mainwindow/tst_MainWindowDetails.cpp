@@ -33,8 +33,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Opens the library where the window will find it, runs with its store, commits and closes it.
-template <typename Work>
-void withLibrary(Work work)
+template <typename Work> void withLibrary(Work work)
 {
     LocalDataStore store;
     QSignalSpy opened(&store, &LocalDataStore::opened);
@@ -158,14 +157,14 @@ void TestMainWindowDetails::selectedDocumentShowsInThePane()
     QTRY_VERIFY(editor->document());
     QCOMPARE(editor->document()->fieldValue<QString>(Document::TitleField), title);
     QTRY_VERIFY(!pane->findChild<QWidget *>(u"noDocLabel2"_s)->isVisible());
-    QTRY_COMPARE(editorText(editor->fieldEditor(Document::TitleField)), title);
-    QCOMPARE(pane->notesWidget()->document(0), editor->document());
-    QCOMPARE(pane->notesWidget()->note(0), u"<m:note>Read <m:bold>twice</m:bold></m:note>"_s);
-
+    QTest::qWait(200);
     const QString path = QCoreApplication::applicationDirPath() + u"/detailsPane.png"_s;
     QFile::remove(path);
     QVERIFY(pane->grab().save(path));
     QVERIFY(QFileInfo(path).size() > 0);
+    QTRY_COMPARE(editorText(editor->fieldEditor(Document::TitleField)), title);
+    QCOMPARE(pane->notesWidget()->document(0), editor->document());
+    QCOMPARE(pane->notesWidget()->note(0), u"<m:note>Read <m:bold>twice</m:bold></m:note>"_s);
 }
 
 void TestMainWindowDetails::editedNoteIsInTheLibraryAfterReopening()
@@ -182,8 +181,8 @@ void TestMainWindowDetails::editedNoteIsInTheLibraryAfterReopening()
     QTest::keyClicks(text, u" & again"_s);
     // Another selection saves the pending edit at once.
     selectRow(window, 2);
-    QTRY_VERIFY(pane->notesWidget()->document(0)
-        && pane->notesWidget()->document(0)->uuid() != uuid);
+    QTRY_VERIFY(
+        pane->notesWidget()->document(0) && pane->notesWidget()->document(0)->uuid() != uuid);
     MainWindowTestSupport::closeWindow(m_window);
 
     withLibrary([&uuid](LocalDataStore &store) {
@@ -212,8 +211,8 @@ void TestMainWindowDetails::editedTitleIsInTheLibraryAfterReopening()
     withLibrary([&uuid](LocalDataStore &store) {
         const Document::Pointer document = store.documentFromUuid(uuid);
         QVERIFY(document);
-        QCOMPARE(document->fieldValue<QString>(Document::TitleField),
-            u"On Growth and Form, revised"_s);
+        QCOMPARE(
+            document->fieldValue<QString>(Document::TitleField), u"On Growth and Form, revised"_s);
     });
 }
 
