@@ -565,12 +565,11 @@ void PeopleEdit::acceptAutoCompleteSuggestion()
     int start = 0;
     const QString entry = currentEntryText(&start);
     QTextCursor cursor = textCursor();
-    int leading = 0;
-    while (leading < entry.size() && entry.at(leading).isSpace())
-        ++leading;
-    cursor.setPosition(start + leading);
+    // In the one-line editor an entry after a separator starts with one blank.
+    const bool afterSeparator = !m_separator.contains(u'\n') && start > cursor.block().position();
+    cursor.setPosition(start);
     cursor.setPosition(start + int(entry.size()), QTextCursor::KeepAnchor);
-    cursor.insertText(suggestion);
+    cursor.insertText(afterSeparator ? u' ' + suggestion : suggestion);
     setTextCursor(cursor);
 
     correctText(true, false);

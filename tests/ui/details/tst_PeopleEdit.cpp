@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void summaryWhileUnfocused();
     void completionOffersLibraryPersons();
     void institutionRowEntersTypedTextProtected();
+    void lineEditorCompletionReplacesOnlyItsEntry();
     void withoutModelNothingOpens();
 };
 
@@ -383,6 +385,29 @@ void TestPeopleEdit::institutionRowEntersTypedTextProtected()
     window.leaveEditor();
     QCOMPARE(window.edit->toPlainText(), u"World Health Organization"_s);
     QCOMPARE(window.edit->people(), People { { u"World Health Organization"_s } });
+}
+
+// The one-line editor holds every person: a chosen name replaces the entry being typed only.
+void TestPeopleEdit::lineEditorCompletionReplacesOnlyItsEntry()
+{
+    AuthorsLibrary library({ { { u"Anna"_s, u"Smithers"_s } } });
+    Window window(Kind::Line);
+    window.edit->setAutoCompleteModel(&library.model);
+    window.edit->setPeople({ { u"Ada"_s, u"Lovelace"_s } });
+    QVERIFY(window.focusEditor());
+    window.edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.edit, u"; smi"_s);
+    QListView *popup = window.edit->completionPopup();
+    QVERIFY(popup && popup->isVisible());
+    QCOMPARE(rows(*window.edit),
+        QStringList({ u"smi (Institution/Organization)"_s, u"Smithers, Anna"_s }));
+    QTest::keyClick(window.edit, Qt::Key_Down);
+    QTest::keyClick(window.edit, Qt::Key_Down);
+    QTest::keyClick(window.edit, Qt::Key_Return);
+    // One blank after the separator, also when the user typed one after the editor's own.
+    QCOMPARE(window.edit->toPlainText(), u"Lovelace, Ada; Smithers, Anna"_s);
+    QCOMPARE(window.edit->people(),
+        People({ { u"Ada"_s, u"Lovelace"_s }, { u"Anna"_s, u"Smithers"_s } }));
 }
 
 // The table's inline editor has no field model: typing never opens a list.
