@@ -90,6 +90,10 @@ private Q_SLOTS:
     void removingATabKeepsTheRightTabCurrent();
     void severalDocumentsShowWhatTheyShare();
     void viewerTabsOfARetitledDocumentFollow();
+    void editsOfSeveralReachEachDocument();
+    void addedNoteFollowsEachOwnNote_data();
+    void addedNoteFollowsEachOwnNote();
+    void saveAsksForTheShownDocuments();
 };
 
 void TestPropertiesContextMapper::initTestCase()
@@ -223,6 +227,88 @@ void TestPropertiesContextMapper::viewerTabsOfARetitledDocumentFollow()
     paper->setFieldValue(Document::TitleField, u"New"_s);
 
     QCOMPARE(tabs.titles, (QStringList { {}, u"short New"_s, {}, u"short New"_s }));
+}
+
+// An edit of several documents changes in each exactly what the user changed in the shared
+// view of them, and leaves each one's other values alone.
+void TestPropertiesContextMapper::editsOfSeveralReachEachDocument()
+{
+    Document::Pointer first = Document::create();
+    first->setFieldValue(Document::TitleField, u"First"_s);
+    first->setFieldValue(Document::PublisherField, u"Shared Press"_s);
+    first->setFieldValue(Document::VolumeField, u"3"_s);
+    first->setTags({ u"keep"_s, u"drop"_s, u"mine"_s });
+    Document::Pointer second = Document::create();
+    second->setFieldValue(Document::TitleField, u"Second"_s);
+    second->setFieldValue(Document::PublisherField, u"Shared Press"_s);
+    second->setFieldValue(Document::VolumeField, u"3"_s);
+    second->setTags({ u"keep"_s, u"drop"_s });
+    const QList<Document::Pointer> documents { first, second };
+
+    const Document::Pointer shared
+        = PropertiesContextMapper::createRepresentativeDocument(documents);
+    const QHash<Document::Field, QVariant> before = shared->fields();
+    shared->setFieldValue(Document::PublisherField, u"New Press"_s);
+    shared->setFieldValue(Document::VolumeField, QVariant());
+    shared->setFieldValue(Document::CityField, u"Oslo"_s);
+    shared->setTags({ u"keep"_s, u"added"_s });
+    PropertiesContextMapper::applyRepresentativeChanges(before, shared, documents);
+
+    for (const Document::Pointer &document : documents) {
+        QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"New Press"_s);
+        QCOMPARE(document->fieldValue<QString>(Document::CityField), u"Oslo"_s);
+        QVERIFY(document->fieldValue<QString>(Document::VolumeField).isEmpty());
+        QVERIFY(document->tags().contains(u"added"_s));
+        QVERIFY(!document->tags().contains(u"drop"_s));
+    }
+    QCOMPARE(first->fieldValue<QString>(Document::TitleField), u"First"_s);
+    QCOMPARE(second->fieldValue<QString>(Document::TitleField), u"Second"_s);
+    QVERIFY(first->tags().contains(u"mine"_s));
+    QVERIFY(first->uuid() != second->uuid());
+}
+
+void TestPropertiesContextMapper::addedNoteFollowsEachOwnNote_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no own note") << QString() << u"<m:note>new</m:note>"_s
+                                 << u"<m:note>new</m:note>"_s;
+    QTest::newRow("after an empty line")
+        << u"<m:note><m:bold>old</m:bold></m:note>"_s << u"<m:note>new</m:note>"_s
+        << u"<m:note><m:bold>old</m:bold><m:linebreak /><m:linebreak />new</m:note>"_s;
+    QTest::newRow("plain own note")
+        << u"old & plain"_s << u"<m:note>new</m:note>"_s
+        << u"<m:note>old &amp; plain<m:linebreak /><m:linebreak />new</m:note>"_s;
+    QTest::newRow("nothing added")
+        << u"<m:note>old</m:note>"_s << QString() << u"<m:note>old</m:note>"_s;
+}
+
+void TestPropertiesContextMapper::addedNoteFollowsEachOwnNote()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, added);
+    QFETCH(QString, note);
+    QCOMPARE(PropertiesContextMapper::appendedNote(own, added), note);
+}
+
+void TestPropertiesContextMapper::saveAsksForTheShownDocuments()
+{
+    TestTabs tabs(1);
+    QWidget pane;
+    PropertiesContextMapper mapper(&tabs, &pane, nullptr, nullptr, nullptr);
+    mapper.setCurrentTabIndex(0);
+    QSignalSpy saves(&mapper, &PropertiesContextMapper::saveRequested);
+    const Document::Pointer first = Document::create();
+    mapper.setDocument(0, first);
+    QCOMPARE(saves.count(), 0);
+    // Replacing the shown document saves the edits made to it first.
+    mapper.setDocument(0, Document::create());
+    QCOMPARE(saves.count(), 1);
+    QCOMPARE(saves.at(0).at(2).value<Document::Pointer>(), first);
+    mapper.scheduleSave();
+    QVERIFY(saves.wait(6000));
+    QCOMPARE(saves.count(), 2);
 }
 
 QTEST_MAIN(TestPropertiesContextMapper)

@@ -1,0 +1,207 @@
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/NoteTabs.h>
+#include <ui/details/NotesWidget.h>
+#include <ui/dialogs/PdfWidget.h>
+
+#include <data/records/Document.h>
+
+#include <localData/EventLog.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingLog final : public EventLog
+{
+public:
+    void recordEvent(const Event &event) override
+    {
+        if (event.type() >= Event::ChangeTabToDetails
+            && event.type() <= Event::ChangeTabToEnrichments)
+            types.append(event.type());
+    }
+    QList<Event::Type> types;
+};
+
+Filter::DetailView view(int type, const QString &title, const QUrl &url = QUrl())
+{
+    Filter::DetailView detailView;
+    detailView.type = type;
+    detailView.title = title;
+    detailView.url = url;
+    return detailView;
+}
+
+QStringList tabTitles(const QTabWidget *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles.append(tabs->tabText(i));
+    return titles;
+}
+
+QList<Document::Pointer> documents(int count)
+{
+    QList<Document::Pointer> result;
+    for (int i = 0; i < count; ++i)
+        result.append(Document::create());
+    return result;
+}
+
+} // namespace
+
+class TestDetailsNotesPane : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void collectionViewsBecomeTabs();
+    void oneViewShowsWithoutTabs();
+    void noViewsHideThePane();
+    void selectionDecidesWhatShows_data();
+    void selectionDecidesWhatShows();
+    void tabSwitchesAreRecordedOnce();
+    void noteTabsFollowTheMainTabs();
+};
+
+void TestDetailsNotesPane::collectionViewsBecomeTabs()
+{
+    DetailsNotesPane pane;
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    QCOMPARE(
+        tabTitles(pane.tabWidget()), (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s }));
+    QCOMPARE(pane.views().size(), 3);
+    // The outline is offered once the viewer has one, or while it is the current tab.
+    QVERIFY(!pane.tabWidget()->isTabEnabled(2));
+    pane.setCurrentView(DetailsNotesPane::NotesView);
+    QCOMPARE(pane.currentView(), DetailsNotesPane::NotesView);
+    QCOMPARE(pane.currentTabIndex(), 1);
+    pane.setCurrentTabIndex(0);
+    QCOMPARE(pane.currentView(), DetailsNotesPane::DetailsView);
+}
+
+void TestDetailsNotesPane::oneViewShowsWithoutTabs()
+{
+    DetailsNotesPane pane;
+    pane.show();
+    pane.setViews({ view(2, u"Notes"_s) });
+    QVERIFY(pane.isVisible());
+    QVERIFY(!pane.tabWidget()->isVisible());
+    QVERIFY(pane.findChild<QWidget *>(u"notesTab"_s)->isVisible());
+    // Back to several views, the tab widget holds them all again.
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    QVERIFY(pane.tabWidget()->isVisible());
+    QCOMPARE(pane.tabWidget()->count(), 3);
+    QCOMPARE(pane.tabWidget()->widget(1), pane.findChild<QWidget *>(u"notesTab"_s));
+}
+
+void TestDetailsNotesPane::noViewsHideThePane()
+{
+    DetailsNotesPane pane;
+    pane.show();
+    pane.setViews({});
+    QVERIFY(!pane.isVisible());
+    QVERIFY(pane.views().isEmpty());
+}
+
+void TestDetailsNotesPane::selectionDecidesWhatShows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("allowMerge");
+    QTest::addColumn<bool>("placeholder");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<bool>("mergeButton");
+    QTest::newRow("none") << 0 << true << true << false << false;
+    QTest::newRow("one") << 1 << true << false << false << false;
+    QTest::newRow("three, merging allowed") << 3 << true << false << true << true;
+    QTest::newRow("three") << 3 << false << false << true << false;
+}
+
+void TestDetailsNotesPane::selectionDecidesWhatShows()
+{
+    QFETCH(int, count);
+    QFETCH(bool, allowMerge);
+    QFETCH(bool, placeholder);
+    QFETCH(bool, notice);
+    QFETCH(bool, mergeButton);
+    DetailsNotesPane pane;
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    pane.show();
+    pane.setAllowMerge(allowMerge);
+    pane.setSelectedDocuments(documents(count));
+    QCOMPARE(pane.findChild<QLabel *>(u"noDocLabel2"_s)->isVisible(), placeholder);
+    const QWidget *metadataTab = pane.findChild<QWidget *>(u"metadataTab"_s);
+    QCOMPARE(
+        metadataTab->findChild<QWidget *>(u"scrollArea"_s, Qt::FindDirectChildrenOnly)->isVisible(),
+        !placeholder);
+    QCOMPARE(pane.findChild<QWidget *>(u"multipleSelectedNotification"_s)->isVisible(), notice);
+    QCOMPARE(pane.findChild<QPushButton *>(u"mergeDocuments"_s)->isVisible(), mergeButton);
+    if (notice)
+        QCOMPARE(pane.findChild<QLabel *>(u"multipleSelectedLabel"_s)->text(),
+            u"3 documents selected<br>Edits will affect all selected documents."_s);
+}
+
+void TestDetailsNotesPane::tabSwitchesAreRecordedOnce()
+{
+    QWidget window;
+    DetailsNotesPane pane(&window);
+    RecordingLog log;
+    pane.setEventLog(&log);
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    pane.setCurrentTabIndex(1);
+    QVERIFY(log.types.isEmpty());
+    window.show();
+    pane.setCurrentTabIndex(0);
+    pane.setCurrentTabIndex(1);
+    pane.setCurrentTabIndex(1);
+    pane.setCurrentTabIndex(0);
+    QCOMPARE(log.types,
+        (QList<Event::Type> {
+            Event::ChangeTabToDetails, Event::ChangeTabToNotes, Event::ChangeTabToDetails }));
+}
+
+void TestDetailsNotesPane::noteTabsFollowTheMainTabs()
+{
+    DetailsNotesPane pane;
+    NoteTabs *notes = pane.notesWidget();
+    QCOMPARE(notes->count(), 1);
+    QCOMPARE(notes->currentTab(), notes->widgetForTab(0));
+    PdfWidget viewerPage;
+    notes->tabOpened(1, &viewerPage, {}, {});
+    notes->tabOpened(2, nullptr, {}, {});
+    QCOMPARE(notes->widgetForTab(1)->selectionModel(), viewerPage.annotationSelection());
+    QVERIFY(notes->widgetForTab(2)->selectionModel());
+    const Document::Pointer library = Document::create();
+    notes->setDocument(library, 1);
+    notes->tabSelected(2);
+    const Document::Pointer viewer = Document::create();
+    notes->setDocument(viewer, 1);
+    QCOMPARE(notes->document(0), library);
+    QCOMPARE(notes->document(2), viewer);
+
+    // Only the current page's picks reach the pane's listeners.
+    QSignalSpy picked(notes, &NotesWidgetBase::annotationsSelected);
+    notes->tabSelected(0);
+    notes->tabSelected(2);
+    Q_EMIT notes->widgetForTab(0)->annotationsSelected({});
+    QCOMPARE(picked.count(), 0);
+    Q_EMIT notes->widgetForTab(2)->annotationsSelected({});
+    QCOMPARE(picked.count(), 1);
+    NotesWidget *third = notes->widgetForTab(2);
+    notes->tabClosed(1);
+    QCOMPARE(notes->count(), 2);
+    QCOMPARE(notes->widgetForTab(1), third);
+    QVERIFY(!notes->widgetForTab(-1));
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestDetailsNotesPane)
+#include "tst_DetailsNotesPane.moc"
