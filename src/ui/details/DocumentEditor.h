@@ -1,0 +1,266 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/DocumentObserver.h>
+#include <data/records/FieldDescriptor.h>
+#include <data/sync/DocumentFileFetcher.h>
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QPoint>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class CatalogLinkBadge;
+class EventLog;
+class ExpandingTextEdit;
+class FieldsModel;
+class FileListEdit;
+class LookupWidget;
+class PeopleTextEdit;
+class QBoxLayout;
+class QComboBox;
+class QCompleter;
+class QGridLayout;
+class QLabel;
+class QLayout;
+class QSpacerItem;
+class UserEditDetector;
+
+// The metadata editor of the details pane and of the document dialog: one row per field of the
+// shown document's type, built once and only shown or hidden afterwards. Values move between
+// the document and the rows on setDocument() and save(); the editor observes the shown document
+// only, and a value the program puts in never replaces what the user is typing.
+class DocumentEditor : public QWidget, public DocumentObserver
+{
+    Q_OBJECT
+public:
+    // Why a value is put into an editor; anything but UnknownReason records a usage event.
+    enum SetReason {
+        UnknownReason = 0,
+        LookupReason = 1,
+        SearchReason = 2,
+        ManualReason = 3,
+    };
+    Q_ENUM(SetReason)
+
+    enum FontType {
+        DefaultFont = 0,
+        TitleFont = 1,
+        AuthorsFont = 2,
+        PublicationFont = 3,
+        HeaderFont = 4,
+    };
+
+    // Vertical positions in the editor's coordinates, for the duplicate-merge column beside it:
+    // of a field's label, and of an attached file's row by its content hash.
+    using DocumentFieldPosition = QPair<Document::Field, int>;
+    using DocumentFilePosition = QPair<QString, int>;
+
+    explicit DocumentEditor(QWidget *parent = nullptr);
+    ~DocumentEditor() override;
+
+    QSize sizeHint() const override;
+    // Sends a layout request to every scroll area above the editor, so that it takes the
+    // editor's new height at once.
+    void updateLayoutIfContainedInScrollArea();
+    // The gap in pixels before every section header.
+    static int categorySpacing();
+    QFont editorFont(FontType type) const;
+
+    // Fields and visibility.
+    static bool canCreateEditor(FieldDescriptor::EditorType type);
+    // Null for kinds that get no per-type row (none, identifiers, URL lists).
+    QWidget *createFieldEditor(const FieldDescriptor &descriptor);
+    // The editor widget of a field; null when the field has no row.
+    QWidget *fieldEditor(Document::Field field) const;
+    void setVisibleFields(const QList<FieldDescriptor> &fields);
+    void setFieldVisible(Document::Field field, bool visible);
+    // True unless explicitly hidden, also while the editor itself is not shown.
+    bool isFieldVisible(Document::Field field) const;
+    // Extra fields shown for every type (the duplicate-merge view shows the note this way).
+    void setAdditionalFields(const QList<Document::Field> &fields);
+    QList<Document::Field> additionalFields() const;
+    // The rows hidden while several documents are edited at once.
+    static QList<Document::Field> singleDocumentFields();
+    bool singleDocumentFieldsEnabled() const { return m_singleDocumentFieldsEnabled; }
+    void setSingleDocumentFieldsEnabled(bool enabled);
+
+    // Document type. The combo box lists the types sorted by caption, the type as user data.
+    static void setupDocumentTypeComboBox(QComboBox *comboBox);
+    // A type without an item leaves the combo box without a current item.
+    static void selectTypeInComboBox(Document::Type type, QComboBox *comboBox);
+    // Shows the type's rows and loads them from the shown document.
+    void setDocumentType(Document::Type type);
+    // The type selected in the form; 0 when none is.
+    Document::Type documentType() const;
+
+    void setFieldsReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setFieldEditorReadOnly(QWidget *editor, bool readOnly);
+
+    // Auto-complete; the models are not owned.
+    void setAutoCompleteFieldsModels(const QMap<Document::Field, FieldsModel *> &models);
+    void setPeopleEditAutoCompleteFieldsModel(FieldsModel *model);
+    void setTagsCompleter(QCompleter *completer);
+
+    // The log of usage events; not owned, may be null.
+    void setEventLog(EventLog *log);
+    EventLog *eventLog() const { return m_eventLog; }
+    CatalogLinkBadge *catalogLinkBadge() const { return m_catalogLinkBadge; }
+    void updateTabOrder();
+    // A published document, or one in a public folder, cannot be excluded from the catalogue.
+    void updateHideFromQuilleryWebEnabledState();
+    virtual QList<DocumentFieldPosition> documentFieldsPositions();
+    virtual QList<DocumentFilePosition> documentFilesPositions();
+
+    // Values and saving.
+    // Shows the document (null: none) and drops unsaved edits.
+    void setDocument(Document::Pointer document);
+    Document::Pointer document() const { return m_document; }
+    bool hasUnsavedChanges() const { return m_modified; }
+    // Puts one value into the field's editor, unless that editor has the keyboard focus.
+    void setEditorFieldValue(Document::Field field, const QVariant &value, SetReason reason);
+    // The field's value as the editor holds it; invalid for a field without a value path (the
+    // URLs are read by save() itself).
+    QVariant editorFieldValue(Document::Field field);
+    // The editor text of a stored value. Not const: a person list also refills the format
+    // statuses handed to the next person editor that is set.
+    QString variantToString(const QVariant &value);
+    // Connects every editor's change signal to setModified(), once each.
+    void listenForChangeSignals();
+
+    void documentModified(
+        Document::Pointer document, Document::Field field, const QVariant &newValue) override;
+    void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
+    void documentRemovedFromFolder(Document::Pointer document, Folder *folder) override;
+    // Releases the document when it is the shown one; the editors keep their contents.
+    virtual void documentDestroyed(Document::Pointer document);
+
+    // Files: DocumentEditorFiles.cpp
+    FileListEdit *filesEdit() const;
+    // Hands the list to the file row together with the shown document.
+    void setFileList(const QList<DocumentFile> &files);
+
+    // Lookup, search and merging: DocumentEditorLookup.cpp
+    // Enables the field's lookup button exactly when the text has content.
+    void updateLookupButtonEnabledState(Document::Field field, const QString &text);
+
+    // Citation-key check: DocumentEditorCitationKey.cpp
+    void cancelDuplicateKeySearch();
+
+public Q_SLOTS:
+    // Writes the fields whose editor text changed into the shown document; stamps the
+    // modification time only when a stored value changed.
+    void save();
+    // Shows the document again, dropping unsaved edits.
+    void reset();
+    // Re-applies the document's type and read-only state and loads the hidden rows too.
+    void updateVisibleFields();
+
+Q_SIGNALS:
+    void documentSet(Document::Pointer document);
+    void fileOpenRequested(Document::Pointer document, DocumentFile file,
+        DocumentFileFetcher::ViewerType viewerType);
+    void openFolderRequested(Document::Pointer document, DocumentFile file);
+    void modifiedChanged(bool modified);
+    void automaticFieldChange(Document::Field field, QVariant newValue);
+    void searchSucceeded();
+    void searchFailed();
+    void fieldManuallyChanged(Document::Field field);
+    void resized();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private Q_SLOTS:
+    void registerManualChange(
+        Document::Field field, const QString &original, const QString &modified);
+    void registerAutomaticChange(Document::Field field, DocumentEditor::SetReason reason,
+        const QString &original, const QString &modified);
+    void changeType(int index);
+    void initializeEditors(const QList<FieldDescriptor> &fields);
+    void setModified();
+    void setNotModified();
+
+    // Files: DocumentEditorFiles.cpp
+    void openFileInternally(const DocumentFile &file);
+    void showFileContextMenu(const DocumentFile &file, const QPoint &position);
+
+    // Lookup, search and merging: DocumentEditorLookup.cpp
+    void lookupIdentifier();
+    void lookupFieldTextChanged(const QString &text);
+
+    // Citation-key check: DocumentEditorCitationKey.cpp
+    void citationKeyFieldTextChanged(const QString &text);
+
+private:
+    void createTopFixedFields();
+    void createBottomFixedFields();
+    void createNormalFields(QBoxLayout *layout);
+    QWidget *createGridField(
+        QGridLayout *grid, const QString &label, Document::Field field, bool withLookup);
+    void addFieldToGrid(
+        QGridLayout *grid, Document::Field field, const QString &label, QWidget *editor);
+    QLabel *createFieldLabel(Document::Field field, const QString &text);
+    QPair<QSpacerItem *, QLabel *> createHeaderLabel(
+        const QString &text, Document::Field field, QLayout *layout);
+    void createVerticalField(
+        const QString &header, QWidget *editor, Document::Field field, QLayout *layout);
+    QLayout *horizontalFieldLayout(QLabel *label, QWidget *widget) const;
+    QLayout *findLayout(QWidget *widget, QLayout *layout = nullptr) const;
+    QList<QWidget *> findWidgets(QLayout *layout) const;
+    void setSpacerVisible(QSpacerItem *spacer, QWidget *anchor, bool visible);
+    // The editor text a field had when it was last loaded from the document or saved.
+    QString editorText(Document::Field field) const;
+
+    // Files: DocumentEditorFiles.cpp
+    void setupFileContextActions();
+
+    // Lookup, search and merging: DocumentEditorLookup.cpp
+    // Run once by the constructor, after the rows are built.
+    void setupLookup();
+
+    QHash<Document::Field, QWidget *> m_editors;
+    QHash<Document::Field, QWidget *> m_labels;
+    QHash<Document::Field, QWidget *> m_lookupWidgets;
+    QHash<Document::Field, QSpacerItem *> m_spacers;
+    QSet<Document::Field> m_fixedFields;
+    Document::Pointer m_document;
+    bool m_modified = false;
+    QHash<Document::Field, QCompleter *> m_completers;
+    QHash<Document::Field, PeopleTextEdit *> m_peopleEditors;
+    // One status per line of the person list converted last (PeopleEdit::FormatStatus).
+    QList<int> m_peopleFormatStatus;
+    QHash<LookupWidget *, Document::Field> m_lookupWidgetFields;
+    QHash<Document::Field, QLabel *> m_fieldWarningLabels;
+    bool m_singleDocumentFieldsEnabled = false;
+    int m_updateDepth = 0;
+    QSet<Document::Field> m_additionalFields;
+    mutable QHash<QWidget *, QLayout *> m_layoutCache;
+    QLabel *m_catalogIdsHeaderLabel = nullptr;
+    QSpacerItem *m_catalogIdsHeaderSpacer = nullptr;
+    QBoxLayout *m_normalFieldsLayout = nullptr;
+    QSet<Document::Field> m_catalogIdFields;
+    CatalogLinkBadge *m_catalogLinkBadge = nullptr;
+    bool m_readOnly = false;
+    EventLog *m_eventLog = nullptr;
+    UserEditDetector *m_userEditDetector = nullptr;
+    ExpandingTextEdit *m_titleEdit = nullptr;
+    // The editor text of each field as loaded or last saved: save() writes only the fields
+    // whose text differs, so an untouched value is never rewritten in the editor's form.
+    QHash<Document::Field, QString> m_loadedTexts;
+
+    // Files: DocumentEditorFiles.cpp
+
+    // Lookup, search and merging: DocumentEditorLookup.cpp
+
+    // Citation-key check: DocumentEditorCitationKey.cpp
+};
