@@ -1,56 +1,44 @@
 #include "PeopleLineEdit.h"
 
+#include <QKeyEvent>
+
 using namespace Qt::StringLiterals;
 
 PeopleLineEdit::PeopleLineEdit(QWidget *parent)
-    : QLineEdit(parent)
+    : PeopleEdit(u";"_s, parent)
 {
+    setLineWrapMode(QTextEdit::NoWrap);
+    setMaximumExpandLines(1);
+    setReflowPastedText(true);
 }
 
-QList<QStringList> PeopleLineEdit::people() const
+bool PeopleLineEdit::isSeparatorKey(Qt::Key key) const
 {
-    return peopleFromText(text());
-}
-
-void PeopleLineEdit::setPeople(const QList<QStringList> &people)
-{
-    setText(textFromPeople(people));
+    return key == Qt::Key_Semicolon;
 }
 
 QString PeopleLineEdit::textFromPeople(const QList<QStringList> &people)
 {
-    QStringList entries;
-    entries.reserve(people.size());
-    for (const QStringList &person : people) {
-        if (person.isEmpty())
-            continue;
-        if (person.size() == 1)
-            entries.append(person.first());
-        else
-            entries.append(
-                u"%1, %2"_s.arg(person.last(), person.mid(0, person.size() - 1).join(u' ')));
-    }
-    return entries.join(u"; "_s);
+    return PeopleEdit::textFromPeople(people, u"; "_s);
 }
 
 QList<QStringList> PeopleLineEdit::peopleFromText(const QString &text)
 {
-    QList<QStringList> people;
-    const QStringList entries = text.split(u';');
-    for (const QString &entry : entries) {
-        const int comma = int(entry.indexOf(u','));
-        if (comma < 0) {
-            const QString whole = entry.simplified();
-            if (!whole.isEmpty())
-                people.append(QStringList { whole });
-            continue;
-        }
-        const QString last = entry.left(comma).simplified();
-        QStringList person = entry.mid(comma + 1).simplified().split(u' ', Qt::SkipEmptyParts);
-        if (!last.isEmpty())
-            person.append(last);
-        if (!person.isEmpty())
-            people.append(person);
+    return PeopleEdit::peopleFromText(text, u";"_s);
+}
+
+void PeopleLineEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Ends the edit: the table's delegate commits when the editor loses the focus.
+        clearFocus();
+        return;
     }
-    return people;
+    PeopleEdit::keyReleaseEvent(event);
+}
+
+void PeopleLineEdit::focusInEvent(QFocusEvent *event)
+{
+    selectAll();
+    PeopleEdit::focusInEvent(event);
 }

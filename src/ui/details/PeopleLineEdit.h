@@ -1,23 +1,22 @@
 #pragma once
 
-#include <QLineEdit>
-#include <QList>
-#include <QStringList>
+#include "PeopleEdit.h"
 
-// A one-line editor of a person list: "Last, Given Names" entries separated by "; ". A person
-// is its given names, one word each, followed by the last name; an entry without a comma is a
-// name taken whole (an institution). Item views find the value through the user property.
-class PeopleLineEdit : public QLineEdit
+// The one-line person-list editor, "Last, Given Names; Last, Given Names": the document table's
+// inline editor of person columns, which finds the value through the user property.
+class PeopleLineEdit : public PeopleEdit
 {
     Q_OBJECT
     Q_PROPERTY(QList<QStringList> people READ people WRITE setPeople USER true)
 public:
     explicit PeopleLineEdit(QWidget *parent = nullptr);
 
-    // Empty entries are dropped; a person never comes out empty.
-    QList<QStringList> people() const;
-    void setPeople(const QList<QStringList> &people);
+    bool isSeparatorKey(Qt::Key key) const override;
 
     static QString textFromPeople(const QList<QStringList> &people);
     static QList<QStringList> peopleFromText(const QString &text);
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 };

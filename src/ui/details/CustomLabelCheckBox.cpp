@@ -1,0 +1,52 @@
+#include "CustomLabelCheckBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+CustomLabelCheckBox::CustomLabelCheckBox(QWidget *labelWidget, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_checkBox(new QCheckBox(this))
+    , m_labelWidget(labelWidget)
+{
+    setCheckable(true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_checkBox);
+    if (labelWidget) {
+        layout->addWidget(labelWidget);
+        labelWidget->installEventFilter(this);
+    }
+    connect(m_checkBox, &QCheckBox::clicked, this, &QAbstractButton::click);
+    connect(this, &QAbstractButton::toggled, m_checkBox, &QCheckBox::setChecked);
+}
+
+void CustomLabelCheckBox::setCheckable(bool checkable)
+{
+    QAbstractButton::setCheckable(checkable);
+    m_checkBox->setCheckable(checkable);
+}
+
+QSize CustomLabelCheckBox::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
+}
+
+bool CustomLabelCheckBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_labelWidget
+        && (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // The box's own centre, so that the box takes the click as its own.
+        const QPointF centre = QRectF(m_checkBox->rect()).center();
+        QMouseEvent copy(mouse->type(), centre, m_checkBox->mapToGlobal(centre), mouse->button(),
+            mouse->buttons(), mouse->modifiers());
+        QApplication::sendEvent(m_checkBox, &copy);
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+void CustomLabelCheckBox::paintEvent(QPaintEvent *) { }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointer>
+
+class QCheckBox;
+
+// A check box whose label is any widget; clicking the label toggles it as well.
+class CustomLabelCheckBox : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    // The label widget becomes a child laid out beside the box.
+    CustomLabelCheckBox(QWidget *labelWidget, QWidget *parent = nullptr);
+
+    QWidget *labelWidget() const { return m_labelWidget; }
+    QCheckBox *checkBox() const { return m_checkBox; }
+    // Applies to the button and its inner box.
+    void setCheckable(bool checkable);
+
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QCheckBox *m_checkBox;
+    QPointer<QWidget> m_labelWidget;
+};

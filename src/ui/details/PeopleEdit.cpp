@@ -1,0 +1,667 @@
+#include "PeopleEdit.h"
+
+#include "NameHighlighter.h"
+
+#include <data/models/FieldsModel.h>
+#include <shared/FormattedTextHighlighter.h>
+#include <shared/widgets/RichTextDelegate.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringListModel>
+#include <QStyle>
+#include <QTextBlock>
+#include <QToolTip>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isReturnKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QString upperFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+} // namespace
+
+bool PeopleEdit::CompletionCandidate::operator<(const CompletionCandidate &other) const
+{
+    if (score != other.score)
+        return score < other.score;
+    return text < other.text;
+}
+
+PeopleEdit::PeopleEdit(const QString &separator, QWidget *parent)
+    : ExpandingTextEdit(parent)
+    , m_separator(separator)
+    , m_completionModel(new QStringListModel(this))
+    , m_completionDelegate(new RichTextDelegate(this))
+{
+    FormattedTextHighlighter highlighter = m_completionDelegate->highlighter();
+    highlighter.setHighlightFormat(FormattedTextHighlighter::BoldHighlight);
+    m_completionDelegate->setHighlighter(highlighter);
+    m_institutionSuffix = tr(" (Institution/Organization)");
+    new NameHighlighter(separator, document()); // owned by the document
+
+    connect(this, &QTextEdit::cursorPositionChanged, this, &PeopleEdit::displayHint);
+    connect(this, &QTextEdit::selectionChanged, this, &PeopleEdit::displayHint);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &PeopleEdit::displayAutoComplete);
+    connect(this, &QTextEdit::selectionChanged, this, &PeopleEdit::displayAutoComplete);
+    connect(this, &QTextEdit::textChanged, this, &PeopleEdit::adjustTypeLine);
+}
+
+PeopleEdit::~PeopleEdit()
+{
+    // Both live in the parent widget, which may outlive the editor.
+    if (m_hintLabel)
+        m_hintLabel->deleteLater();
+    if (m_completionPopup)
+        m_completionPopup->deleteLater();
+}
+
+FieldsModel *PeopleEdit::autoCompleteModel() const
+{
+    return m_autoCompleteModel;
+}
+
+QLabel *PeopleEdit::hintLabel() const
+{
+    return m_hintLabel;
+}
+
+QListView *PeopleEdit::completionPopup() const
+{
+    return m_completionPopup;
+}
+
+QList<QStringList> PeopleEdit::people()
+{
+    correctText(true, false);
+    return peopleFromText(toPlainText(), m_separator);
+}
+
+void PeopleEdit::setPeople(const QList<QStringList> &people)
+{
+    // Names of one part (institutions) must never be turned around.
+    setLineType(formatStatuses(people));
+    const QString joiner = m_separator.contains(u'\n') ? m_separator : m_separator + u' ';
+    setText(textFromPeople(people, joiner));
+    correctText(false, false);
+}
+
+void PeopleEdit::setLineType(const QList<PeopleEdit::FormatStatus> &types)
+{
+    m_lineTypes = types;
+}
+
+void PeopleEdit::setAutoCompleteModel(FieldsModel *model)
+{
+    m_autoCompleteModel = model;
+}
+
+void PeopleEdit::setAutoCompleteFieldType(Document::Field field)
+{
+    m_autoCompleteFieldType = field;
+}
+
+void PeopleEdit::setAutoCompleteEnabled(bool enabled)
+{
+    setFocus(Qt::OtherFocusReason);
+    m_autoCompleteEnabled = enabled;
+    QListView *popup = ensureCompletionPopup();
+    positionAutoComplete();
+    popup->setVisible(enabled);
+    popup->raise();
+}
+
+void PeopleEdit::positionAutoComplete()
+{
+    QListView *popup = ensureCompletionPopup();
+    const QRect geometry(
+        popupPosition(QPoint(0, height())), QSize(width(), popup->minimumSizeHint().height()));
+    if (popup->geometry() != geometry)
+        popup->setGeometry(geometry);
+}
+
+void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
+{
+    QStringList values;
+    if (m_autoCompleteModel) {
+        m_autoCompleteModel->update();
+        QSet<QString> seen;
+        const QStringList displayed = m_autoCompleteModel->displayedStrings();
+        for (const QString &value : displayed) {
+            const QString trimmed = value.trimmed();
+            if (!seen.contains(trimmed)) {
+                seen.insert(trimmed);
+                values.append(trimmed);
+            }
+        }
+    }
+    if (!words.isEmpty()) {
+        // While the user extends the last word, search only what the last search found.
+        if (!m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)) {
+            values = m_completionModel->stringList();
+            values.removeOne(m_typedCandidate);
+        }
+        m_lastWord = words.last();
+    }
+
+    QList<QRegularExpression> expressions;
+    expressions.reserve(words.size());
+    for (const QString &word : words)
+        expressions.append(QRegularExpression(u"\\b"_s + QRegularExpression::escape(word),
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption));
+
+    QList<CompletionCandidate> candidates;
+    for (const QString &value : std::as_const(values)) {
+        const bool matches = std::all_of(expressions.cbegin(), expressions.cend(),
+            [&value](const QRegularExpression &expression) {
+                return expression.match(value).hasMatch();
+            });
+        if (matches)
+            candidates.append(CompletionCandidate { value, scoreMatch(value, words) });
+    }
+    m_typedCandidate = currentEntryText().simplified() + m_institutionSuffix;
+    candidates.append(CompletionCandidate { m_typedCandidate, 9999 });
+    std::sort(candidates.begin(), candidates.end(),
+        [](const CompletionCandidate &a, const CompletionCandidate &b) { return b < a; });
+
+    QStringList rows;
+    rows.reserve(candidates.size());
+    for (const CompletionCandidate &candidate : std::as_const(candidates))
+        rows.append(candidate.text);
+    m_completionModel->setStringList(rows);
+}
+
+int PeopleEdit::scoreMatch(const QString &value, const QStringList &words) const
+{
+    static const QRegularExpression letters(u"\\p{L}+"_s);
+    int score = 1;
+    QRegularExpressionMatchIterator tokens = letters.globalMatch(value);
+    while (tokens.hasNext()) {
+        const QString token = tokens.next().captured();
+        for (const QString &word : words) {
+            if (token.startsWith(word, Qt::CaseInsensitive))
+                score += token.compare(word, Qt::CaseInsensitive) == 0 ? 2 : 1;
+        }
+    }
+    return score;
+}
+
+QString PeopleEdit::formatName(const QString &name)
+{
+    static const QRegularExpression trailingComma(u",$"_s);
+    static const QRegularExpression commaBeforeWord(u",(\\w)"_s);
+    static const QRegularExpression wordCharacter(u"\\w"_s);
+
+    QString entry = name;
+    if (!entry.contains(u',')) {
+        const QStringList words = entry.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() > 1)
+            entry = words.last() + u", "_s + words.mid(0, words.size() - 1).join(u' ');
+    }
+    entry.remove(trailingComma);
+    entry.replace(commaBeforeWord, u", \\1"_s);
+
+    QString last = entry;
+    QString given;
+    const qsizetype comma = entry.lastIndexOf(u',');
+    if (comma >= 0) {
+        last = entry.left(comma);
+        given = entry.mid(comma + 1).trimmed();
+    }
+    // A last name of several words ("van der Berg") keeps its case.
+    if (!last.isEmpty() && last.split(u' ', Qt::SkipEmptyParts).size() == 1)
+        last = upperFirst(last);
+    if (!given.isEmpty()) {
+        const QStringList parts = given.split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() == 1 && parts.first().contains(wordCharacter))
+            given = upperFirst(given);
+    }
+    return given.isEmpty() ? last : u"%1, %2"_s.arg(last, given);
+}
+
+QString PeopleEdit::formatName(const QStringList &person)
+{
+    if (person.isEmpty())
+        return QString();
+    if (person.size() == 1)
+        return person.first().simplified();
+    return u"%1, %2"_s.arg(person.last(), person.mid(0, person.size() - 1).join(u' ')).simplified();
+}
+
+QString PeopleEdit::textFromPeople(const QList<QStringList> &people, const QString &separator)
+{
+    QStringList entries;
+    entries.reserve(people.size());
+    for (const QStringList &person : people) {
+        const QString entry = formatName(person);
+        if (!entry.isEmpty())
+            entries.append(entry);
+    }
+    return entries.join(separator);
+}
+
+QList<QStringList> PeopleEdit::peopleFromText(const QString &text, const QString &separator)
+{
+    static const QRegularExpression nonBlank(u"\\S"_s);
+    QList<QStringList> people;
+    const QString trimmedSeparator
+        = separator.trimmed().isEmpty() ? separator : separator.trimmed();
+    const QStringList pieces = text.split(trimmedSeparator, Qt::SkipEmptyParts);
+    for (const QString &piece : pieces) {
+        const QString entry = piece.simplified();
+        if (entry.isEmpty())
+            continue;
+        const qsizetype comma = entry.lastIndexOf(u',');
+        if (comma < 0) {
+            people.append(QStringList { entry });
+            continue;
+        }
+        QStringList person;
+        const QStringList given = entry.mid(comma + 1).split(u' ', Qt::SkipEmptyParts);
+        for (const QString &part : given) {
+            if (part.contains(nonBlank))
+                person.append(part);
+        }
+        const QString last = entry.left(comma).simplified();
+        if (!last.isEmpty())
+            person.append(last);
+        if (!person.isEmpty())
+            people.append(person);
+    }
+    return people;
+}
+
+QList<PeopleEdit::FormatStatus> PeopleEdit::formatStatuses(const QList<QStringList> &people)
+{
+    QList<FormatStatus> statuses;
+    statuses.reserve(people.size());
+    for (const QStringList &person : people) {
+        if (!formatName(person).isEmpty())
+            statuses.append(person.size() == 1 ? KeepAsIs : AutoFormat);
+    }
+    return statuses;
+}
+
+void PeopleEdit::correctText(bool removeEmpty, bool includeCurrentLine)
+{
+    // Read-only text is shown, never rewritten.
+    if (isReadOnly())
+        return;
+    const bool lineSeparator = m_separator.contains(u'\n');
+    const int separatorLength = int(m_separator.size());
+    QTextDocument *doc = document();
+    QTextCursor walker(doc);
+    walker.beginEditBlock();
+
+    const auto documentEnd = [doc] { return int(doc->characterCount()) - 1; };
+    const auto characterAt = [doc](int position) { return doc->characterAt(position); };
+    // An entry ends at the next separator or at the end of its line.
+    const auto entryEnd = [this, doc, lineSeparator](int position) {
+        const QTextBlock block = doc->findBlock(position);
+        const int blockEnd = block.position() + block.length() - 1;
+        if (lineSeparator)
+            return blockEnd;
+        const qsizetype found = block.text().indexOf(m_separator, position - block.position());
+        return found < 0 ? blockEnd : block.position() + int(found);
+    };
+    const auto replace = [&walker](int from, int to, const QString &text) {
+        walker.setPosition(from);
+        walker.setPosition(to, QTextCursor::KeepAnchor);
+        walker.insertText(text);
+    };
+
+    int position = 0;
+    int index = 0;
+    bool stepOverSeparator = false;
+    // Every round consumes text or removes some; the cap only guards against a mistake.
+    for (int round = 0; round <= doc->characterCount() * 2 + 2; ++round) {
+        if (stepOverSeparator) {
+            position += separatorLength;
+            if (!lineSeparator) {
+                if (position < documentEnd() && characterAt(position) == u' ')
+                    ++position;
+                else {
+                    replace(position, position, u" "_s);
+                    ++position;
+                }
+            }
+        }
+        const int end = entryEnd(std::min(position, documentEnd()));
+        walker.setPosition(position);
+        walker.setPosition(end, QTextCursor::KeepAnchor);
+        const QString entry = walker.selectedText();
+        const QString simplified = entry.simplified();
+
+        if (simplified.isEmpty()) {
+            if (removeEmpty) {
+                replace(position, end, QString());
+                const int removable = std::min(separatorLength, documentEnd() - position);
+                if (removable > 0)
+                    replace(position, position + removable, QString());
+                stepOverSeparator = false;
+            } else {
+                position = end;
+                stepOverSeparator = true;
+            }
+        } else {
+            const QString normal = formatName(simplified);
+            while (m_lineTypes.size() <= index)
+                m_lineTypes.append(AutoFormat);
+            const int cursor = textCursor().position();
+            const bool beingTyped = !includeCurrentLine && cursor >= position && cursor <= end;
+            int newEnd = end;
+            if (normal != entry && m_lineTypes.at(index) == AutoFormat && !beingTyped) {
+                replace(position, end, normal);
+                newEnd = position + int(normal.size());
+            }
+            position = newEnd;
+            stepOverSeparator = true;
+            ++index;
+        }
+        if (position >= documentEnd())
+            break;
+    }
+    walker.endEditBlock();
+}
+
+int PeopleEdit::getCurrentLine() const
+{
+    return textCursor().blockNumber();
+}
+
+QString PeopleEdit::getCurrentName() const
+{
+    return textCursor().block().text();
+}
+
+QString PeopleEdit::getCurrentLineText() const
+{
+    return toPlainText().split(u'\n').value(getCurrentLine());
+}
+
+void PeopleEdit::setText(const QString &text)
+{
+    setPlainText(text);
+    if (m_completionPopup)
+        m_completionPopup->hide();
+}
+
+bool PeopleEdit::completionPopupOpen() const
+{
+    return m_completionPopup && m_completionPopup->isVisible();
+}
+
+void PeopleEdit::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool open = completionPopupOpen();
+    const QModelIndex current = open ? m_completionPopup->currentIndex() : QModelIndex();
+    const int rows = m_completionModel->rowCount();
+
+    if (key == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
+        setAutoCompleteEnabled(true);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        setAutoCompleteEnabled(false);
+        return;
+    }
+    if (isReturnKey(key) && open && current.isValid()) {
+        acceptAutoCompleteSuggestion();
+        return;
+    }
+    if (key == Qt::Key_Up && open && current.isValid() && rows > 0) {
+        const int row = current.row() == 0 ? rows - 1 : current.row() - 1;
+        m_completionPopup->setCurrentIndex(m_completionModel->index(row, 0));
+        return;
+    }
+    if (key == Qt::Key_Down && open && rows > 0) {
+        const int row = !current.isValid() || current.row() == rows - 1 ? 0 : current.row() + 1;
+        m_completionPopup->setCurrentIndex(m_completionModel->index(row, 0));
+        return;
+    }
+    // The one-line editor never breaks its line.
+    if (isReturnKey(key) && !m_separator.contains(u'\n')) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void PeopleEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    QTextEdit::keyReleaseEvent(event);
+    if (isSeparatorKey(Qt::Key(event->key())))
+        correctText(false, false);
+}
+
+void PeopleEdit::focusInEvent(QFocusEvent *event)
+{
+    displayHint();
+    ExpandingTextEdit::focusInEvent(event);
+}
+
+void PeopleEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (m_hintLabel)
+        m_hintLabel->hide();
+    if (!m_completionPopup || !m_completionPopup->hasFocus()) {
+        if (m_completionPopup)
+            m_completionPopup->hide();
+        correctText(true, true);
+    }
+    ExpandingTextEdit::focusOutEvent(event);
+}
+
+void PeopleEdit::displayHint()
+{
+    if (textCursor().hasSelection() || !hasFocus() || isReadOnly()) {
+        if (m_hintLabel)
+            m_hintLabel->hide();
+        return;
+    }
+    QLabel *label = ensureHintLabel();
+    const QString last = tr("Last Name");
+    const QString given = u"<i>%1</i>"_s.arg(tr("First Names"));
+    int entryStart = 0;
+    const QString entry = currentEntryText(&entryStart);
+    const int column = textCursor().position() - entryStart;
+    const qsizetype comma = entry.lastIndexOf(u',');
+    const QString pattern = comma >= 0 && comma < column ? u"%1, <b>%2</b>"_s : u"<b>%1</b>, %2"_s;
+    QString separator = m_separator;
+    separator.replace(u"\n"_s, u"<br />"_s);
+    label->setText(pattern.arg(last, given) + separator + u"%1, %2"_s.arg(last, given) + separator
+        + QChar(0x2026));
+    label->adjustSize();
+
+    const int frameWidth = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int x = std::max(0, frameWidth + cursorRect().left() + 2 - label->width() / 2);
+    const int y = -(QFontMetrics(currentFont()).descent() + 1) - label->height();
+    label->move(popupPosition(QPoint(x, y)));
+    label->show();
+    label->raise();
+}
+
+void PeopleEdit::displayAutoComplete()
+{
+    const bool popupFocused = m_completionPopup && m_completionPopup->hasFocus();
+    if (!m_autoCompleteModel || !isVisible() || isReadOnly() || !(hasFocus() || popupFocused)
+        || textCursor().hasSelection()) {
+        if (m_completionPopup)
+            m_completionPopup->hide();
+        return;
+    }
+    QListView *popup = ensureCompletionPopup();
+    const QString name = currentEntryText();
+    const int line = currentEntryIndex();
+    if (line != m_lastBlock) {
+        m_lastBlock = line;
+        m_lastName = name;
+        setAutoCompleteEnabled(true);
+        popup->setCurrentIndex(m_completionModel->index(0, 0));
+        popup->hide();
+        return;
+    }
+    if (name == m_lastName || !m_autoCompleteEnabled) {
+        popup->hide();
+        return;
+    }
+    QString searched = name;
+    searched.replace(u',', u' ');
+    const QStringList words = searched.toLower().split(u' ', Qt::SkipEmptyParts);
+    m_completionDelegate->setHighlightedPhrases(words);
+    updateAutoCompleteModel(words);
+    if (m_completionModel->rowCount() == 0) {
+        popup->hide();
+        return;
+    }
+    positionAutoComplete();
+    if (popup->isHidden())
+        popup->show();
+    popup->raise();
+}
+
+void PeopleEdit::acceptAutoCompleteSuggestion()
+{
+    if (!m_completionPopup)
+        return;
+    const QModelIndex current = m_completionPopup->currentIndex();
+    if (!current.isValid())
+        return;
+    QString suggestion = current.data(Qt::DisplayRole).toString();
+    const int index = currentEntryIndex();
+    while (m_lineTypes.size() <= index)
+        m_lineTypes.append(AutoFormat);
+    m_lineTypes[index] = KeepAsIs;
+    if (current.row() == 0)
+        suggestion.chop(m_institutionSuffix.size());
+
+    // Only the entry being typed is replaced: the one-line editor holds the others too.
+    int start = 0;
+    const QString entry = currentEntryText(&start);
+    QTextCursor cursor = textCursor();
+    int leading = 0;
+    while (leading < entry.size() && entry.at(leading).isSpace())
+        ++leading;
+    cursor.setPosition(start + leading);
+    cursor.setPosition(start + int(entry.size()), QTextCursor::KeepAnchor);
+    cursor.insertText(suggestion);
+    setTextCursor(cursor);
+
+    correctText(true, false);
+    setAutoCompleteEnabled(false);
+}
+
+void PeopleEdit::adjustTypeLine()
+{
+    const int index = currentEntryIndex();
+    if (index < m_lineTypes.size() && currentEntryText().trimmed().size() < 2) {
+        m_lineTypes[index] = AutoFormat;
+        m_autoCompleteEnabled = true;
+    }
+}
+
+QString PeopleEdit::currentEntryText(int *start) const
+{
+    const QTextBlock block = textCursor().block();
+    const QString line = block.text();
+    if (m_separator.contains(u'\n')) {
+        if (start)
+            *start = block.position();
+        return line;
+    }
+    const int column = textCursor().positionInBlock();
+    const qsizetype before = column > 0 ? line.lastIndexOf(m_separator, column - 1) : -1;
+    const qsizetype from = before < 0 ? 0 : before + m_separator.size();
+    qsizetype to = line.indexOf(m_separator, column);
+    if (to < 0)
+        to = line.size();
+    if (start)
+        *start = block.position() + int(from);
+    return line.mid(from, to - from);
+}
+
+int PeopleEdit::currentEntryIndex() const
+{
+    // Statuses count the non-empty entries, as the text correction does.
+    int entryStart = 0;
+    currentEntryText(&entryStart);
+    const QString before = toPlainText().left(entryStart);
+    const QString splitAt = m_separator.contains(u'\n') ? u"\n"_s : m_separator;
+    int index = 0;
+    const QStringList lines = before.split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList entries = line.split(splitAt);
+        for (const QString &entry : entries) {
+            if (!entry.simplified().isEmpty())
+                ++index;
+        }
+    }
+    return index;
+}
+
+QPoint PeopleEdit::popupPosition(const QPoint &inEditor) const
+{
+    QWidget *host = m_hintLabel ? m_hintLabel->parentWidget() : parentWidget();
+    if (m_completionPopup)
+        host = m_completionPopup->parentWidget();
+    return host ? mapTo(host, inEditor) : mapToGlobal(inEditor);
+}
+
+QLabel *PeopleEdit::ensureHintLabel()
+{
+    if (m_hintLabel)
+        return m_hintLabel;
+    // Beside the editor in its parent; an editor without a parent gets a tool-tip window.
+    m_hintLabel = new QLabel(parentWidget()); // owned by the parent, or deleted with the editor
+    if (!parentWidget())
+        m_hintLabel->setWindowFlags(Qt::ToolTip);
+    m_hintLabel->setObjectName(u"peopleEditHint"_s);
+    m_hintLabel->setPalette(QToolTip::palette());
+    m_hintLabel->setBackgroundRole(QPalette::ToolTipBase);
+    m_hintLabel->setAutoFillBackground(true);
+    m_hintLabel->setMargin(2);
+    m_hintLabel->setTextFormat(Qt::RichText);
+    m_hintLabel->hide();
+    return m_hintLabel;
+}
+
+QListView *PeopleEdit::ensureCompletionPopup()
+{
+    if (m_completionPopup)
+        return m_completionPopup;
+    m_completionPopup
+        = new QListView(parentWidget()); // owned by the parent, or deleted with the editor
+    if (!parentWidget())
+        m_completionPopup->setWindowFlags(Qt::ToolTip);
+    m_completionPopup->setObjectName(u"peopleEditCompletion"_s);
+    m_completionPopup->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_completionPopup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_completionPopup->setMinimumHeight(150);
+    m_completionPopup->setMinimumWidth(250);
+    m_completionPopup->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    m_completionPopup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_completionPopup->setItemDelegate(m_completionDelegate);
+    m_completionPopup->setModel(m_completionModel);
+    m_completionPopup->hide();
+    connect(m_completionPopup, &QAbstractItemView::clicked, this,
+        &PeopleEdit::acceptAutoCompleteSuggestion);
+    return m_completionPopup;
+}

@@ -1,0 +1,38 @@
+#include "PeopleTextEdit.h"
+
+#include <shared/DebugLog.h>
+
+using namespace Qt::StringLiterals;
+
+PeopleTextEdit::PeopleTextEdit(QWidget *parent)
+    : PeopleEdit(u"\n"_s, parent)
+{
+}
+
+QString PeopleTextEdit::inactiveText()
+{
+    return summary(people());
+}
+
+bool PeopleTextEdit::isSeparatorKey(Qt::Key key) const
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QString PeopleTextEdit::summary(const QList<QStringList> &people)
+{
+    QStringList shown;
+    for (const QStringList &names : people) {
+        if (shown.size() == 3)
+            break;
+        LOG_ASSERT(names.count() > 0, continue);
+        if (names.size() == 1)
+            shown.append(names.first());
+        else
+            shown.append(u"%1. %2"_s.arg(names.first().left(1), names.last()));
+    }
+    QString text = shown.join(u", "_s);
+    if (people.size() > 3)
+        text += u" et al."_s;
+    return text;
+}

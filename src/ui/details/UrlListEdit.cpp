@@ -1,0 +1,188 @@
+#include "UrlListEdit.h"
+
+#include "DetailsImages.h"
+#include "DetailsLineEdit.h"
+
+#include <shared/DesktopServices.h>
+#include <shared/widgets/ClearButton.h>
+#include <shared/widgets/UiUtilities.h>
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QIcon>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+UrlListEdit::UrlListEdit(QWidget *parent)
+    : QWidget(parent)
+{
+    initDetailsImages();
+}
+
+void UrlListEdit::setUrlOpener(UrlOpener opener)
+{
+    m_urlOpener = std::move(opener);
+}
+
+void UrlListEdit::setUrlList(const QList<QUrl> &urls)
+{
+    const bool readOnly = m_readOnly;
+    UiUtilities::deleteLayoutAndContents(layout());
+    m_layout = nullptr;
+    m_addField = nullptr;
+    m_openButtons.clear();
+    m_urlFields.clear();
+    m_removeButtons.clear();
+    m_urls = urls;
+
+    auto *grid = new QGridLayout(); // owned by m_layout below
+    grid->setSpacing(2);
+    grid->setContentsMargins(4, 0, 0, 0);
+    for (int row = 0; row < m_urls.size(); ++row) {
+        // A plain tool button: the library's image button lives in a layer above this one.
+        auto *open = new QToolButton(this);
+        open->setObjectName(u"urlListOpenButton"_s);
+        open->setAutoRaise(true);
+        open->setFixedSize(16, 16);
+        open->setIconSize(QSize(16, 16));
+        open->setFocusPolicy(Qt::NoFocus);
+        open->setIcon(QIcon(u":/icons/16x16/actions/open-external.png"_s));
+        open->setToolTip(tr("Open in web browser"));
+        open->setCursor(Qt::PointingHandCursor);
+        grid->addWidget(open, row, 0, Qt::AlignCenter);
+
+        auto *field = new DetailsLineEdit(this);
+        field->setObjectName(u"urlListField"_s);
+        field->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        field->setText(QString::fromLatin1(m_urls.at(row).toEncoded()));
+        field->installEventFilter(this);
+        grid->addWidget(field, row, 1);
+
+        auto *remove = new ClearButton(QSize(14, 14), this);
+        remove->setObjectName(u"urlListRemoveButton"_s);
+        grid->addWidget(remove, row, 2, Qt::AlignCenter);
+
+        // Queued, so that no row is rebuilt or deleted inside a handler of its own widgets.
+        connect(
+            open, &QAbstractButton::clicked, open,
+            [this, open] { openUrl(int(m_openButtons.indexOf(open))); }, Qt::QueuedConnection);
+        connect(
+            field, &QLineEdit::returnPressed, field,
+            [this, field] { openUrl(int(m_urlFields.indexOf(field))); }, Qt::QueuedConnection);
+        connect(
+            field, &QLineEdit::textEdited, field,
+            [this, field] { urlModified(int(m_urlFields.indexOf(field))); }, Qt::QueuedConnection);
+        connect(
+            remove, &QAbstractButton::clicked, remove,
+            [this, remove] { removeUrl(int(m_removeButtons.indexOf(remove))); },
+            Qt::QueuedConnection);
+
+        m_openButtons.append(open);
+        m_urlFields.append(field);
+        m_removeButtons.append(remove);
+    }
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setSpacing(2);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addLayout(grid);
+    m_addField = new DetailsLineEdit(this);
+    m_addField->setObjectName(u"urlListAddField"_s);
+    m_addField->setGreyText(tr("Add URL..."));
+    m_addField->installEventFilter(this);
+    m_layout->addWidget(m_addField);
+    connect(m_addField, &QLineEdit::editingFinished, this, &UrlListEdit::addNewUrl,
+        Qt::QueuedConnection);
+
+    const QList<QWidget *> children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        child->setVisible(true);
+    setReadOnly(readOnly);
+    Q_EMIT modified();
+}
+
+void UrlListEdit::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (m_addField)
+        m_addField->setVisible(!readOnly);
+    for (DetailsLineEdit *field : std::as_const(m_urlFields))
+        field->setReadOnly(readOnly);
+    for (QAbstractButton *remove : std::as_const(m_removeButtons))
+        remove->setVisible(!readOnly);
+}
+
+bool UrlListEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *field = qobject_cast<DetailsLineEdit *>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            setFocusProxy(field);
+        else if (event->type() == QEvent::FocusOut)
+            setFocusProxy(nullptr);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UrlListEdit::openUrl(int index)
+{
+    if (index < 0 || index >= m_urlFields.size())
+        return;
+    // What is typed, also when it has not reached the list yet.
+    const QUrl url(m_urlFields.at(index)->text(), QUrl::TolerantMode);
+    if (m_urlOpener)
+        m_urlOpener(url);
+    else
+        DesktopServices::openUrl(url);
+}
+
+void UrlListEdit::removeUrl(int index)
+{
+    if (index < 0 || index >= m_urls.size())
+        return;
+    m_urls.removeAt(index);
+    const QList<QWidget *> row { m_openButtons.takeAt(index), m_urlFields.takeAt(index),
+        m_removeButtons.takeAt(index) };
+    for (QWidget *widget : row) {
+        if (focusProxy() == widget)
+            setFocusProxy(nullptr);
+        widget->hide();
+        widget->deleteLater();
+    }
+    if (m_layout)
+        m_layout->update();
+    updateGeometry();
+    Q_EMIT modified();
+}
+
+void UrlListEdit::urlModified(int index)
+{
+    if (index < 0 || index >= m_urls.size())
+        return;
+    const QString text = m_urlFields.at(index)->text();
+    if (text.isEmpty()) {
+        removeUrl(index);
+        if (m_addField)
+            m_addField->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_urls[index] = QUrl(text, QUrl::TolerantMode);
+    Q_EMIT modified();
+}
+
+void UrlListEdit::addNewUrl()
+{
+    if (!m_addField)
+        return;
+    const QString text = m_addField->text();
+    const QUrl url(text, QUrl::TolerantMode);
+    if (text.trimmed().isEmpty() || !url.isValid())
+        return;
+    QList<QUrl> urls = m_urls;
+    urls.append(url);
+    const bool hadFocus = m_addField->hasFocus();
+    setUrlList(urls);
+    if (hadFocus)
+        m_addField->setFocus(Qt::OtherFocusReason);
+}
