@@ -36,7 +36,7 @@ void setWidgetText(QWidget *widget, const QString &text)
 QString withoutArxivVersion(const QString &id)
 {
     static const QRegularExpression version(u"v\\d+$"_s);
-    return QString(id).remove(version).toLower();
+    return id.toLower().remove(version);
 }
 
 } // namespace
