@@ -98,7 +98,7 @@ void DocumentForm::editDocument(Document::Pointer document,
     SearchEngine *searchEngine, QWidget *parent)
 {
     LOG_ASSERT(document, return);
-    QPointer<DocumentForm> form = new DocumentForm(parent); // deleted below unless gone already
+    QPointer<DocumentForm> form = new DocumentForm(parent); // parent, or deleteLater below
     DocumentEditor *editor = form->editor();
     editor->setLookupProxy(m_proxy);
     editor->setAutoCompleteFieldsModels(autoCompleteModels);
@@ -107,7 +107,9 @@ void DocumentForm::editDocument(Document::Pointer document,
     editor->setSearchEngine(searchEngine);
     form->setWindowTitle(tr("Edit Document"));
     form->run();
-    delete form.data();
+    // The parent may have taken the dialog down meanwhile.
+    if (form)
+        form->deleteLater();
 }
 
 Document::Pointer DocumentForm::createDocument(
@@ -123,7 +125,7 @@ Document::Pointer DocumentForm::createDocument(
     fields.remove(Document::TitleField);
     document->setFields(fields);
 
-    auto form = std::make_unique<DocumentForm>(parent);
+    QPointer<DocumentForm> form = new DocumentForm(parent); // parent, or deleteLater below
     form->setWindowTitle(tr("New Document"));
     DocumentEditor *editor = form->editor();
     editor->setLookupProxy(m_proxy);
@@ -134,6 +136,8 @@ Document::Pointer DocumentForm::createDocument(
     form->setEditedDocument(document);
 
     const bool accepted = form->run() == QDialog::Accepted;
+    if (form)
+        form->deleteLater();
     if (!accepted || document->fieldValue<QString>(Document::TitleField).isEmpty())
         return {};
     document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::ManualImporter));

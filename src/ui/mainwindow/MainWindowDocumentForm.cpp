@@ -8,7 +8,6 @@
 #include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAction>
-#include <QMenu>
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +22,9 @@ void MainWindow::setupDocumentForm()
     m_editDocumentAction = new QAction(tr("Edit Document..."), this);
     m_editDocumentAction->setObjectName(u"editDocumentAction"_s);
     connect(m_editDocumentAction, &QAction::triggered, this, &MainWindow::editSelectedDocument);
-    const QList<QAction *> entries = m_documentContextMenu->actions();
-    m_documentContextMenu->insertAction(entries.value(0), m_editDocumentAction);
-    if (!entries.isEmpty())
-        m_documentContextMenu->insertSeparator(entries.first());
+    // A window command that scripts and menus find by name; which menus offer it is the menus'
+    // own choice.
+    addAction(m_editDocumentAction);
 }
 
 QMap<Document::Field, FieldsModel *> MainWindow::autoCompleteFieldsModels() const

@@ -79,6 +79,8 @@ MainWindow *TestMainWindowDocumentForm::openWindow()
     MainWindow *window = MainWindowTestSupport::openWindow();
     m_window = window;
     window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    // The dialogs' editors would ask the web service for its search providers.
+    DocumentForm::setLookupProxy(nullptr);
     return window;
 }
 
