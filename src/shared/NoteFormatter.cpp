@@ -337,6 +337,22 @@ QString NoteFormatter::format(const QString &text)
     return format(&htmlDocument);
 }
 
+void NoteFormatter::read(const QString &text, QTextDocument *document)
+{
+    LOG_ASSERT(document, return );
+    document->clear();
+    const QString safe = markupSafe(text);
+    if (!looksLikeMarkup(safe)) {
+        static const QRegularExpression lineEnd(u"\r\n|\r"_s);
+        document->setPlainText(QString(safe).replace(lineEnd, u"\n"_s));
+        return;
+    }
+    if (NoteMarkupReader(document).read(safe))
+        return;
+    document->clear();
+    document->setHtml(htmlFromMixedMarkup(safe));
+}
+
 QString NoteFormatter::noteXmlToPlainText(const QString &noteXml)
 {
     const QString safe = markupSafe(noteXml);

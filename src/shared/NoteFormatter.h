@@ -20,6 +20,9 @@ public:
     // Plain text, note markup or rich-text HTML. A text with no tag in it is plain text; markup
     // that is not one well-formed "m:note" element is read as HTML.
     static QString format(const QString &text);
+    // Fills document, emptied first, with what text stands for, read as format(const QString &)
+    // reads it.
+    static void read(const QString &text, QTextDocument *document);
     // A text with no tag in it is returned unchanged.
     static QString noteXmlToPlainText(const QString &noteXml);
 

@@ -165,6 +165,8 @@ public:
     void setOrganizer(Organizer *organizer);
     // The file the context menu was last opened on.
     Q_INVOKABLE DocumentFile selectedDocumentFile() const { return m_contextFile; }
+    // The file row's list, unlinked files included.
+    QList<DocumentFile> fileList() const;
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
     // Enables the field's lookup button exactly when the text has content.
@@ -252,6 +254,9 @@ private Q_SLOTS:
     void showFileContextMenu(const DocumentFile &file, const QPoint &position);
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
+    // From the form's connections of the lookup widgets and identifier line edits.
+    void lookupIdentifier();
+    void lookupFieldTextChanged(const QString &text);
     void lookupCompleted(const QList<RemoteDocument> &results);
     void lookupFailed(const ApiError &error);
     void searchCompleted(const QList<Document::Pointer> &results);
@@ -277,10 +282,16 @@ private:
     QLayout *findLayout(QWidget *widget, QLayout *layout = nullptr) const;
     QList<QWidget *> findWidgets(QLayout *layout) const;
     void setSpacerVisible(QSpacerItem *spacer, QWidget *anchor, bool visible);
-    // The editor text a field had when it was last loaded from the document or saved.
-    QString editorText(Document::Field field) const;
+    // The editor's content as one text, to tell whether the user changed a field.
+    QString editorSnapshot(Document::Field field) const;
+    void rememberEditorSnapshot(Document::Field field);
+    // Kinds 1 and 2 have a line edit, kinds 4, 6 and 8 an expanding text edit.
+    static FieldDescriptor::EditorType editorKind(Document::Field field);
 
     // Files: DocumentEditorFiles.cpp
+    // Builds the "Files" section into the layout and enters its editor under FilesField.
+    void createFilesField(QBoxLayout *layout);
+    void setFileListReadOnly(bool readOnly);
     void setupFileContextActions();
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
@@ -313,9 +324,12 @@ private:
     EventLog *m_eventLog = nullptr;
     UserEditDetector *m_userEditDetector = nullptr;
     ExpandingTextEdit *m_titleEdit = nullptr;
-    // The editor text of each field as loaded or last saved: save() writes only the fields
-    // whose text differs, so an untouched value is never rewritten in the editor's form.
-    QHash<Document::Field, QString> m_loadedTexts;
+    // Each editor's content as the program last put it in or saved it: save() writes only the
+    // fields whose content differs, so an untouched value is never rewritten in the editor's
+    // form (simplified, cut to a length).
+    QHash<Document::Field, QString> m_loadedSnapshots;
+    // Counts the document's changes while save() runs.
+    int m_savedChanges = -1;
 
     // Files: DocumentEditorFiles.cpp
     QMenu *m_fileContextMenu = nullptr;

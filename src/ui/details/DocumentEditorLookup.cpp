@@ -128,6 +128,22 @@ void DocumentEditor::lookupIdentifier(Document::Field field)
     widget->setState(LookupWidget::Retrieving);
 }
 
+void DocumentEditor::lookupIdentifier()
+{
+    // The form connects every lookup widget here; the widget tells the field.
+    const auto found = m_lookupWidgetFields.constFind(qobject_cast<LookupWidget *>(sender()));
+    if (found != m_lookupWidgetFields.cend())
+        lookupIdentifier(found.value());
+}
+
+void DocumentEditor::lookupFieldTextChanged(const QString &text)
+{
+    QWidget *edit = qobject_cast<QWidget *>(sender());
+    const Document::Field field = m_editors.key(edit, Document::NullField);
+    if (field != Document::NullField)
+        updateLookupButtonEnabledState(field, text);
+}
+
 bool DocumentEditor::lookupResultMatches(const Document::Pointer &result, const QString &doiText,
     const QString &pmidText, const QString &arxivText)
 {

@@ -1,14 +1,99 @@
 #include "DocumentEditor.h"
 
+#include "CatalogLinkBadge.h"
+#include "DetailsLineEdit.h"
+#include "ExpandingTextEdit.h"
+#include "PeopleEdit.h"
+#include "RichNoteEdit.h"
+#include "StringListEdit.h"
+#include "UrlListEdit.h"
+
+#include <data/store/EventUtils.h>
+#include <shared/DebugLog.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLocale>
+#include <QMetaEnum>
+#include <QScopeGuard>
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The keyboard focus is in the editor or in one of its parts (the URL editor's rows).
+bool hasFocusWithin(const QWidget *editor)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == editor || editor->isAncestorOf(focus));
+}
+
+QString filesText(const QList<DocumentFile> &files)
+{
+    QStringList lines;
+    lines.reserve(files.size());
+    for (const DocumentFile &file : files) {
+        lines.append(file.hash() + u' ' + file.localFile().toString() + u' '
+            + file.remoteFile().toString() + (file.isUnlinked() ? u" unlinked"_s : QString()));
+    }
+    return lines.join(u'\n');
+}
+
+QString urlsText(const QList<QUrl> &urls)
+{
+    QString text;
+    for (const QUrl &url : urls) {
+        if (!text.isEmpty())
+            text += u'\n';
+        text += url.toString();
+    }
+    return text;
+}
+
+} // namespace
+
+FieldDescriptor::EditorType DocumentEditor::editorKind(Document::Field field)
+{
+    return FieldDescriptor(field, Document::Generic).editorType();
+}
+
+// Showing a document
 
 void DocumentEditor::setDocument(Document::Pointer document)
 {
+    ++m_updateDepth;
+    const auto lowerDepth = qScopeGuard([this] { --m_updateDepth; });
+
+    cancelDuplicateKeySearch();
+    if (document != m_document) {
+        // Text typed for the old document must not stay on show, and be saved, as the new one's.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && isAncestorOf(focus))
+            focus->clearFocus();
+    }
     if (m_document)
         m_document->removeObserver(this);
     m_document = document;
-    if (m_document)
-        m_document->addObserver(this);
+    if (!m_catalogLinkBadge->isHidden())
+        m_catalogLinkBadge->setUserDocument(m_document);
+
+    if (!m_document) {
+        setDocumentType(Document::Generic);
+        rememberEditorSnapshot(Document::TypeField);
+        return;
+    }
+    m_document->addObserver(this);
+    updateVisibleFields();
+    updateTabOrder();
+    m_modified = false;
+    Q_EMIT modifiedChanged(false);
+    updateHideFromQuilleryWebEnabledState();
+    updateLayoutIfContainedInScrollArea();
+    Q_EMIT documentSet(m_document);
 }
 
 void DocumentEditor::reset()
@@ -16,12 +101,312 @@ void DocumentEditor::reset()
     setDocument(m_document);
 }
 
+// Text forms
+
+QString DocumentEditor::variantToString(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QStringList) {
+        QString text;
+        const QStringList items = value.toStringList();
+        for (const QString &item : items) {
+            if (!text.isEmpty())
+                text += u"; "_s;
+            text += item;
+        }
+        return text;
+    }
+    if (value.metaType().id() >= QMetaType::User) {
+        if (value.canConvert<QList<QStringList>>()) {
+            m_peopleFormatStatus.clear();
+            QString text;
+            const QList<QStringList> people = value.value<QList<QStringList>>();
+            for (QStringList person : people) {
+                if (person.isEmpty())
+                    continue;
+                if (!text.isEmpty())
+                    text += u'\n';
+                m_peopleFormatStatus.append(PeopleEdit::KeepAsIs);
+                text += person.takeLast();
+                if (!person.isEmpty()) {
+                    text += u", "_s + person.join(u' ');
+                    m_peopleFormatStatus.last() = PeopleEdit::AutoFormat;
+                }
+            }
+            return text;
+        }
+        if (value.canConvert<QList<QUrl>>())
+            return urlsText(value.value<QList<QUrl>>());
+        return QString();
+    }
+    return value.toString();
+}
+
+void DocumentEditor::setEditorFieldValue(
+    Document::Field field, const QVariant &value, SetReason reason)
+{
+    QString text = variantToString(value);
+    switch (field) {
+    case Document::DayField:
+    case Document::MonthField:
+    case Document::YearField: {
+        const int number
+            = field == Document::MonthField ? Document::monthFromVariant(value) : value.toInt();
+        if (number == 0)
+            text = QString();
+        else if (field == Document::MonthField)
+            text = QLocale().monthName(number);
+        break;
+    }
+    case Document::FilesField:
+        setFileList(value.value<QList<DocumentFile>>());
+        if (reason == UnknownReason)
+            rememberEditorSnapshot(field);
+        return;
+    case Document::UrlsField: {
+        auto *urls = qobject_cast<UrlListEdit *>(m_editors.value(field));
+        if (!urls || hasFocusWithin(urls))
+            return;
+        urls->setUrlList(value.value<QList<QUrl>>());
+        if (reason == UnknownReason)
+            rememberEditorSnapshot(field);
+        return;
+    }
+    case Document::TypeField:
+        return;
+    default:
+        break;
+    }
+
+    QWidget *editorWidget = m_editors.value(field);
+    LOG_ASSERT(editorWidget, return );
+    // A value never overwrites what the user is typing.
+    if (hasFocusWithin(editorWidget))
+        return;
+
+    if (field == Document::CitationKeyField) {
+        // An unchanged text raises no change signal, but the check must still run.
+        auto *line = qobject_cast<QLineEdit *>(editorWidget);
+        if (line && line->text() == value.toString())
+            citationKeyFieldTextChanged(value.toString());
+    }
+
+    QString original;
+    bool changed = false;
+    bool tracked = false;
+    switch (editorKind(field)) {
+    case FieldDescriptor::IdentifierEditor:
+        if (text == u"0"_s)
+            text = QString();
+        updateLookupButtonEnabledState(field, text);
+        [[fallthrough]];
+    case FieldDescriptor::LineEditor:
+    case FieldDescriptor::ShortLineEditor: {
+        auto *line = qobject_cast<QLineEdit *>(editorWidget);
+        LOG_ASSERT(line, return );
+        original = line->text();
+        changed = original != text;
+        if (auto *details = qobject_cast<DetailsLineEdit *>(line))
+            details->setText(text);
+        else
+            line->setText(text);
+        if (QCompleter *completer = m_completers.value(field))
+            line->setCompleter(completer);
+        tracked = true;
+        break;
+    }
+    case FieldDescriptor::PeopleEditor:
+    case FieldDescriptor::StringListEditor:
+    case FieldDescriptor::TextEditor: {
+        auto *textEdit = qobject_cast<ExpandingTextEdit *>(editorWidget);
+        LOG_ASSERT(textEdit, return );
+        original = textEdit->toPlainText();
+        changed = original != text;
+        if (auto *people = qobject_cast<PeopleEdit *>(textEdit)) {
+            QList<PeopleEdit::FormatStatus> statuses;
+            statuses.reserve(m_peopleFormatStatus.size());
+            for (int status : std::as_const(m_peopleFormatStatus))
+                statuses.append(PeopleEdit::FormatStatus(status));
+            people->setLineType(statuses);
+            if (changed)
+                people->setText(text);
+        } else if (changed) {
+            textEdit->setPlainText(text);
+        }
+        tracked = true;
+        break;
+    }
+    case FieldDescriptor::NoteEditor:
+        if (auto *note = qobject_cast<RichNoteEdit *>(editorWidget))
+            note->setNoteMarkup(text);
+        break;
+    case FieldDescriptor::CheckBoxEditor:
+        if (auto *button = qobject_cast<QAbstractButton *>(editorWidget))
+            button->setChecked(value.toBool());
+        break;
+    default:
+        LOG_STANDARD << "Unable to set editor text for field"
+                     << (u'"' + Document::nameFromField(field) + u'"');
+        return;
+    }
+
+    if (reason == UnknownReason)
+        rememberEditorSnapshot(field);
+    if (tracked && changed && reason != UnknownReason)
+        registerAutomaticChange(field, reason, original, text);
+}
+
+QVariant DocumentEditor::editorFieldValue(Document::Field field)
+{
+    QWidget *editorWidget = m_editors.value(field);
+    LOG_ASSERT(editorWidget, return QVariant());
+
+    QVariant value;
+    if (field == Document::FilesField) {
+        value = QVariant::fromValue(fileList());
+    } else {
+        switch (editorKind(field)) {
+        case FieldDescriptor::LineEditor:
+        case FieldDescriptor::ShortLineEditor:
+        case FieldDescriptor::IdentifierEditor:
+            if (auto *line = qobject_cast<QLineEdit *>(editorWidget))
+                value = line->text();
+            break;
+        case FieldDescriptor::StringListEditor:
+            if (auto *list = qobject_cast<StringListEdit *>(editorWidget))
+                value = list->stringSet();
+            break;
+        case FieldDescriptor::PeopleEditor:
+            if (auto *people = qobject_cast<PeopleEdit *>(editorWidget))
+                value = QVariant::fromValue(people->people());
+            break;
+        case FieldDescriptor::TextEditor:
+            if (auto *text = qobject_cast<QTextEdit *>(editorWidget))
+                value = text->toPlainText();
+            break;
+        case FieldDescriptor::NoteEditor:
+            if (auto *note = qobject_cast<RichNoteEdit *>(editorWidget))
+                value = note->noteMarkup();
+            break;
+        case FieldDescriptor::CheckBoxEditor:
+            if (auto *button = qobject_cast<QAbstractButton *>(editorWidget))
+                value = button->isChecked();
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (field == Document::DayField || field == Document::MonthField
+        || field == Document::YearField) {
+        if (value.toString().isEmpty())
+            value = 0;
+        else if (field == Document::MonthField)
+            value = Document::monthFromVariant(value);
+    }
+    if (value.metaType().id() == QMetaType::QString)
+        value = value.toString().simplified();
+    return value;
+}
+
+// Telling edits apart
+
+QString DocumentEditor::editorSnapshot(Document::Field field) const
+{
+    QWidget *editor = m_editors.value(field);
+    if (!editor)
+        return QString();
+    switch (field) {
+    case Document::TypeField: {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        return combo->currentIndex() < 0
+            ? QString()
+            : QString::number(int(combo->currentData().value<Document::Type>()));
+    }
+    case Document::FilesField:
+        return filesText(fileList());
+    case Document::UrlsField:
+        return urlsText(qobject_cast<UrlListEdit *>(editor)->urlList());
+    default:
+        break;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line->text();
+    if (auto *text = qobject_cast<QTextEdit *>(editor))
+        return text->toPlainText();
+    if (auto *note = qobject_cast<RichNoteEdit *>(editor))
+        return note->noteMarkup();
+    if (auto *button = qobject_cast<QAbstractButton *>(editor))
+        return button->isChecked() ? u"1"_s : u"0"_s;
+    return QString();
+}
+
+void DocumentEditor::rememberEditorSnapshot(Document::Field field)
+{
+    m_loadedSnapshots.insert(field, editorSnapshot(field));
+}
+
+// Saving
+
 void DocumentEditor::save()
 {
+    if (!m_document) {
+        setNotModified();
+        return;
+    }
+    // Kept alive: a saved value may make an observer drop the shown document.
+    const Document::Pointer document = m_document;
+    m_savedChanges = 0;
+    const QList<Document::Field> fields = m_editors.keys();
+    for (Document::Field field : fields) {
+        // Only what the user changed is written: an untouched value keeps its stored form,
+        // also when it is longer than its editor allows.
+        const auto loaded = m_loadedSnapshots.constFind(field);
+        if (loaded == m_loadedSnapshots.cend() || *loaded == editorSnapshot(field))
+            continue;
+        switch (field) {
+        case Document::FilesField:
+            document->setFiles(fileList());
+            break;
+        case Document::UrlsField:
+            document->setUrls(qobject_cast<UrlListEdit *>(m_editors.value(field))->urlList());
+            break;
+        case Document::TypeField:
+            document->setType(documentType());
+            break;
+        default: {
+            QVariant value = editorFieldValue(field);
+            if (value.metaType().id() == QMetaType::QString) {
+                // The limit stops typing; text already stored beyond it is not cut off.
+                const int limit = qMax(FieldDescriptor::maxLength(field),
+                    int(document->fieldValue<QString>(field).size()));
+                value = value.toString().left(limit);
+            } else {
+                value = FieldDescriptor::truncateField(field, value);
+            }
+            document->setFieldValue(field, value);
+            break;
+        }
+        }
+    }
+    if (m_savedChanges > 0)
+        document->updateModifiedTime();
+    m_savedChanges = -1;
+    for (Document::Field field : fields)
+        rememberEditorSnapshot(field);
+    setNotModified();
 }
+
+// Unsaved edits
 
 void DocumentEditor::setModified()
 {
+    if (m_updateDepth > 0)
+        return;
+    updateTabOrder();
+    if (!m_modified) {
+        m_modified = true;
+        Q_EMIT modifiedChanged(true);
+    }
 }
 
 void DocumentEditor::setNotModified()
@@ -30,73 +415,87 @@ void DocumentEditor::setNotModified()
     Q_EMIT modifiedChanged(false);
 }
 
-void DocumentEditor::setEditorFieldValue(
-    Document::Field field, const QVariant &value, SetReason reason)
-{
-    Q_UNUSED(field);
-    Q_UNUSED(value);
-    Q_UNUSED(reason);
-}
-
-QVariant DocumentEditor::editorFieldValue(Document::Field field)
-{
-    Q_UNUSED(field);
-    return {};
-}
-
-QString DocumentEditor::variantToString(const QVariant &value)
-{
-    return value.toString();
-}
-
-QString DocumentEditor::editorText(Document::Field field) const
-{
-    return m_loadedTexts.value(field);
-}
-
 void DocumentEditor::listenForChangeSignals()
 {
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            connect(line, &QLineEdit::textChanged, this, &DocumentEditor::setModified,
+                Qt::UniqueConnection);
+        } else if (auto *expanding = qobject_cast<ExpandingTextEdit *>(widget)) {
+            connect(expanding, &ExpandingTextEdit::plainTextChanged, this,
+                &DocumentEditor::setModified, Qt::UniqueConnection);
+        } else if (auto *text = qobject_cast<QTextEdit *>(widget)) {
+            connect(text, &QTextEdit::textChanged, this, &DocumentEditor::setModified,
+                Qt::UniqueConnection);
+        } else if (auto *note = qobject_cast<RichNoteEdit *>(widget)) {
+            connect(note, &RichNoteEdit::textChanged, this, &DocumentEditor::setModified,
+                Qt::UniqueConnection);
+        } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+            connect(check, &QCheckBox::toggled, this, &DocumentEditor::setModified,
+                Qt::UniqueConnection);
+        } else if (auto *urls = qobject_cast<UrlListEdit *>(widget)) {
+            connect(urls, &UrlListEdit::modified, this, &DocumentEditor::setModified,
+                Qt::UniqueConnection);
+        }
+    }
 }
+
+// Following the document
 
 void DocumentEditor::documentModified(
     Document::Pointer document, Document::Field field, const QVariant &newValue)
 {
     Q_UNUSED(document);
-    Q_UNUSED(field);
-    Q_UNUSED(newValue);
+    if (m_savedChanges >= 0 && field != Document::ModifiedField)
+        ++m_savedChanges;
+    if (field == Document::PrivacyField)
+        updateHideFromQuilleryWebEnabledState();
+    if (m_editors.contains(field)) {
+        const bool wasModified = m_modified;
+        setEditorFieldValue(field, newValue, UnknownReason);
+        m_modified = wasModified;
+    }
 }
 
 void DocumentEditor::documentAddedToFolder(Document::Pointer document, Folder *folder)
 {
     Q_UNUSED(document);
     Q_UNUSED(folder);
+    updateHideFromQuilleryWebEnabledState();
 }
 
 void DocumentEditor::documentRemovedFromFolder(Document::Pointer document, Folder *folder)
 {
     Q_UNUSED(document);
     Q_UNUSED(folder);
+    updateHideFromQuilleryWebEnabledState();
 }
 
 void DocumentEditor::documentDestroyed(Document::Pointer document)
 {
-    if (document == m_document)
+    if (document && document == m_document)
         m_document.reset();
 }
+
+// Usage events
 
 void DocumentEditor::registerManualChange(
     Document::Field field, const QString &original, const QString &modified)
 {
-    Q_UNUSED(field);
-    Q_UNUSED(original);
-    Q_UNUSED(modified);
+    if (!m_document || !m_eventLog)
+        return;
+    EventUtils::registerDocumentFieldChange(
+        m_eventLog, m_document, u"ManualReason"_s, field, original, modified);
 }
 
 void DocumentEditor::registerAutomaticChange(
     Document::Field field, SetReason reason, const QString &original, const QString &modified)
 {
-    Q_UNUSED(field);
-    Q_UNUSED(reason);
-    Q_UNUSED(original);
-    Q_UNUSED(modified);
+    if (!m_document || !m_eventLog)
+        return;
+    const QString reasonText
+        = QString::fromLatin1(QMetaEnum::fromType<SetReason>().valueToKey(reason));
+    EventUtils::registerDocumentFieldChange(
+        m_eventLog, m_document, reasonText, field, original, modified);
 }

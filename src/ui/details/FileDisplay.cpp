@@ -31,7 +31,7 @@ QColor FileDisplay::hoverColor() const
 
 void FileDisplay::mousePressEvent(QMouseEvent *event)
 {
-    m_pressTime.restart();
+    m_pressTime = event->timestamp();
     m_pressPosition = event->position().toPoint();
     DetailsLineEdit::mousePressEvent(event);
 }
@@ -40,8 +40,9 @@ void FileDisplay::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool near = (event->position().toPoint() - m_pressPosition).manhattanLength()
         < QApplication::startDragDistance();
-    const bool quick
-        = m_pressTime.isValid() && m_pressTime.elapsed() < QApplication::startDragTime();
+    // Event times, not the wall clock: a release handled late is still a quick click.
+    const bool quick = m_pressTime != 0
+        && event->timestamp() - m_pressTime < quint64(QApplication::startDragTime());
     if (near && quick && event->button() == Qt::LeftButton)
         Q_EMIT clicked();
     DetailsLineEdit::mouseReleaseEvent(event);

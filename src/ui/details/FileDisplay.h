@@ -2,7 +2,6 @@
 
 #include "DetailsLineEdit.h"
 
-#include <QElapsedTimer>
 #include <QPoint>
 
 // A read-only line showing an attached file's name; reports clicks (not drags), double-clicks
@@ -30,5 +29,6 @@ protected:
 
 private:
     QPoint m_pressPosition;
-    QElapsedTimer m_pressTime;
+    // The event time of the press, in milliseconds; 0 before the first press.
+    quint64 m_pressTime = 0;
 };

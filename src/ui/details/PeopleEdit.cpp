@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStringListModel>
 #include <QStyle>
@@ -301,14 +302,16 @@ QList<PeopleEdit::FormatStatus> PeopleEdit::formatStatuses(const QList<QStringLi
 
 void PeopleEdit::correctText(bool removeEmpty, bool includeCurrentLine)
 {
-    // Read-only text is shown, never rewritten.
-    if (isReadOnly())
+    // Read-only text is shown, never rewritten. Each edit makes the document report a change,
+    // which asks for the summary, which reads the value: that inner correction does nothing.
+    if (isReadOnly() || m_correcting)
         return;
+    const QScopedValueRollback correcting(m_correcting, true);
     const bool lineSeparator = m_separator.contains(u'\n');
     const int separatorLength = int(m_separator.size());
     QTextDocument *doc = document();
     QTextCursor walker(doc);
-    walker.beginEditBlock();
+    bool editing = false;
 
     const auto documentEnd = [doc] { return int(doc->characterCount()) - 1; };
     const auto characterAt = [doc](int position) { return doc->characterAt(position); };
@@ -321,7 +324,11 @@ void PeopleEdit::correctText(bool removeEmpty, bool includeCurrentLine)
         const qsizetype found = block.text().indexOf(m_separator, position - block.position());
         return found < 0 ? blockEnd : block.position() + int(found);
     };
-    const auto replace = [&walker](int from, int to, const QString &text) {
+    const auto replace = [&walker, &editing](int from, int to, const QString &text) {
+        if (!editing) {
+            walker.beginEditBlock();
+            editing = true;
+        }
         walker.setPosition(from);
         walker.setPosition(to, QTextCursor::KeepAnchor);
         walker.insertText(text);
@@ -378,7 +385,8 @@ void PeopleEdit::correctText(bool removeEmpty, bool includeCurrentLine)
         if (position >= documentEnd())
             break;
     }
-    walker.endEditBlock();
+    if (editing)
+        walker.endEditBlock();
 }
 
 int PeopleEdit::getCurrentLine() const

@@ -127,4 +127,5 @@ private:
     QList<FormatStatus> m_lineTypes;
     QString m_institutionSuffix;
     QString m_typedCandidate;
+    bool m_correcting = false;
 };

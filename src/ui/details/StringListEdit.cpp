@@ -131,11 +131,13 @@ void StringListEdit::keyPressEvent(QKeyEvent *event)
 void StringListEdit::focusInEvent(QFocusEvent *event)
 {
     if (!isReadOnly() && !m_hintLabel->text().isEmpty()) {
+        // Sized once shown: a tool-tip window takes its final margins only then.
+        m_hintLabel->show();
         m_hintLabel->adjustSize();
         const int frameWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
         const QPoint topLeft = mapToGlobal(QPoint(0, 0));
-        m_hintLabel->move(topLeft.x() + frameWidth + 2, topLeft.y() - m_hintLabel->height());
-        m_hintLabel->show();
+        m_hintLabel->move(
+            topLeft.x() + frameWidth + 2, topLeft.y() - m_hintLabel->frameGeometry().height());
     }
     ExpandingTextEdit::focusInEvent(event);
 }

@@ -1,0 +1,375 @@
+#include "DetailsNotesPane.h"
+
+#include "NoteTabs.h"
+
+#include <ui/web/WebView.h>
+#include <ui/web/WebViewFrame.h>
+
+#include <localData/Event.h>
+#include <localData/EventLog.h>
+
+#include <shared/Platform.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int webPageView = 0;
+constexpr int detailsView = 1;
+constexpr int notesView = 2;
+constexpr int bookmarksView = 3;
+constexpr int enrichmentsView = 4;
+
+QLabel *createNoDocumentsLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(DetailsNotesPane::tr("No documents selected"), parent);
+    label->setObjectName(name);
+    QFont font(u"Segoe UI,Lucida Grande,Ubuntu"_s, 16);
+    font.setBold(false);
+    label->setFont(font);
+    label->setStyleSheet(u"font-family: \"Segoe UI\", \"Lucida Grande\", \"Ubuntu\";\n"
+                         "font-size: 16pt;\nfont-weight: normal;\ncolor: #787878;\n"
+                         "background-color: #EDEDED;\n"_s);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(35);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    return label;
+}
+
+// A notice with a label: the look of the notice panels.
+QWidget *createNotice(const QString &name, QWidget *parent)
+{
+    auto *notice = new QWidget(parent);
+    notice->setObjectName(name);
+    notice->setAttribute(Qt::WA_StyledBackground);
+    notice->setStyleSheet(u"QWidget#%1 { background-color: #FFF6BF; border-bottom: 1px solid "
+                          "#D8C77A; } QLabel { color: #222222; }"_s.arg(name));
+    return notice;
+}
+
+} // namespace
+
+DetailsNotesPane::DetailsNotesPane(QWidget *parent)
+    : QWidget(parent)
+{
+    buildForm();
+    m_noteTabs = new NoteTabs(m_notesTab);
+    m_notesTab->layout()->addWidget(m_noteTabs);
+
+    // The outline of the current file: none until the viewer provides one.
+    m_bookmarksWidget = new QWidget(m_tabWidget);
+    m_bookmarksWidget->setObjectName(u"bookmarksWidget"_s);
+    m_bookmarksWidget->hide();
+
+    setSelectedDocuments({});
+
+    connect(
+        m_mergeDocuments, &QPushButton::clicked, this, &DetailsNotesPane::mergeDocumentsClicked);
+    connect(m_tabWidget, &QTabWidget::currentChanged, this, &DetailsNotesPane::prepareTab);
+    const Platform::OperatingSystem system = Platform::stylingOperatingSystem();
+    if (system == Platform::Mac) {
+        m_tabWidget->setTabShape(QTabWidget::Triangular);
+        m_tabWidget->setDocumentMode(true);
+    }
+    if (system == Platform::Mac || system == Platform::Windows)
+        m_scrollArea->setFrameStyle(0);
+}
+
+DetailsNotesPane::~DetailsNotesPane() = default;
+
+void DetailsNotesPane::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(u"DetailsNotesPane"_s);
+    resize(345, 328);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setObjectName(u"verticalLayout"_s);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    m_tabWidget = new QTabWidget(this);
+    m_tabWidget->setObjectName(u"tabWidget"_s);
+    m_tabWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
+    m_tabWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_layout->addWidget(m_tabWidget);
+
+    m_metadataTab = new QWidget(m_tabWidget);
+    m_metadataTab->setObjectName(u"metadataTab"_s);
+    m_metadataTab->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    auto *metadataLayout = new QVBoxLayout(m_metadataTab);
+    metadataLayout->setObjectName(u"verticalLayout_4"_s);
+    metadataLayout->setSpacing(0);
+    metadataLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_multipleSelectedNotification = createNotice(u"multipleSelectedNotification"_s, m_metadataTab);
+    auto *noticeLayout = new QVBoxLayout(m_multipleSelectedNotification);
+    noticeLayout->setObjectName(u"verticalLayout_5"_s);
+    noticeLayout->setContentsMargins(9, -1, -1, -1);
+    m_multipleSelectedLabel = new QLabel(m_multipleSelectedNotification);
+    m_multipleSelectedLabel->setObjectName(u"multipleSelectedLabel"_s);
+    m_multipleSelectedLabel->setWordWrap(true);
+    noticeLayout->addWidget(m_multipleSelectedLabel);
+    auto *mergeLayout = new QHBoxLayout;
+    mergeLayout->setObjectName(u"horizontalLayout_2"_s);
+    mergeLayout->setSpacing(0);
+    m_mergeDocuments = new QPushButton(tr("Merge Documents"), m_multipleSelectedNotification);
+    m_mergeDocuments->setObjectName(u"mergeDocuments"_s);
+    mergeLayout->addWidget(m_mergeDocuments);
+    mergeLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    noticeLayout->addLayout(mergeLayout);
+    metadataLayout->addWidget(m_multipleSelectedNotification);
+
+    m_scrollArea = new QScrollArea(m_metadataTab);
+    m_scrollArea->setObjectName(u"scrollArea"_s);
+    m_scrollArea->setWidgetResizable(true);
+    auto *scrollContents = new QWidget(m_scrollArea);
+    scrollContents->setObjectName(u"scrollAreaWidgetContents"_s);
+    auto *scrollLayout = new QVBoxLayout(scrollContents);
+    scrollLayout->setObjectName(u"verticalLayout_12"_s);
+    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    auto *editorLayout = new QHBoxLayout;
+    editorLayout->setObjectName(u"horizontalLayout"_s);
+    editorLayout->setSpacing(0);
+    scrollLayout->addLayout(editorLayout);
+    scrollLayout->addStretch(1);
+    m_scrollArea->setWidget(scrollContents);
+    metadataLayout->addWidget(m_scrollArea);
+
+    m_noDocLabel2 = createNoDocumentsLabel(u"noDocLabel2"_s, m_metadataTab);
+    metadataLayout->addWidget(m_noDocLabel2);
+    m_tabWidget->addTab(m_metadataTab, tr("Details"));
+
+    m_notesTab = new QWidget(m_tabWidget);
+    m_notesTab->setObjectName(u"notesTab"_s);
+    m_notesTab->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    auto *notesLayout = new QVBoxLayout(m_notesTab);
+    notesLayout->setObjectName(u"notesLayout"_s);
+    notesLayout->setSpacing(0);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    m_multipleSelectedNotificationTagsNotes
+        = createNotice(u"multipleSelectedNotificationTagsNotes"_s, m_notesTab);
+    auto *notesNoticeLayout = new QVBoxLayout(m_multipleSelectedNotificationTagsNotes);
+    notesNoticeLayout->setObjectName(u"verticalLayout_6"_s);
+    notesNoticeLayout->setContentsMargins(9, -1, -1, -1);
+    auto *notesNoticeLabel = new QLabel(
+        tr("Edits will affect all selected documents."), m_multipleSelectedNotificationTagsNotes);
+    notesNoticeLabel->setObjectName(u"multipleSelectedLabelTagsNotes"_s);
+    notesNoticeLayout->addWidget(notesNoticeLabel);
+    notesLayout->addWidget(m_multipleSelectedNotificationTagsNotes);
+    m_noDocLabel1 = createNoDocumentsLabel(u"noDocLabel1"_s, m_notesTab);
+    notesLayout->addWidget(m_noDocLabel1);
+    m_tabWidget->addTab(m_notesTab, tr("Notes"));
+    m_tabWidget->setCurrentIndex(0);
+}
+
+void DetailsNotesPane::setEventLog(EventLog *eventLog)
+{
+    m_eventLog = eventLog;
+}
+
+QWidget *DetailsNotesPane::widgetForView(const Filter::DetailView &view, int webIndex) const
+{
+    switch (view.type) {
+    case webPageView:
+        return webIndex >= 0 && webIndex < m_webContents.size() ? m_webContents.at(webIndex).frame
+                                                                : nullptr;
+    case detailsView:
+        return m_metadataTab;
+    case notesView:
+        return m_notesTab;
+    case bookmarksView:
+        return m_bookmarksWidget;
+    case enrichmentsView:
+    default:
+        return nullptr;
+    }
+}
+
+void DetailsNotesPane::setViews(const QVector<Filter::DetailView> &views)
+{
+    QVector<Filter::DetailView> shown = views;
+    const bool hasDetails = std::any_of(views.cbegin(), views.cend(),
+        [](const Filter::DetailView &view) { return view.type == detailsView; });
+    if (hasDetails) {
+        Filter::DetailView contents;
+        contents.type = bookmarksView;
+        contents.title = tr("Contents");
+        shown.append(contents);
+    }
+
+    {
+        // Emptying the tab widget must not count as the user changing tabs.
+        const QSignalBlocker blocker(m_tabWidget);
+        while (m_tabWidget->count() > 0)
+            m_tabWidget->removeTab(0);
+    }
+    m_views = shown;
+
+    const auto webPages = std::count_if(shown.cbegin(), shown.cend(),
+        [](const Filter::DetailView &view) { return view.type == webPageView; });
+    while (m_webContents.size() < webPages) {
+        WebContent content;
+        content.view = new WebView(this);
+        content.view->setPreferredSize(QSize(215, 300));
+        content.view->setBackgroundColor(Qt::white);
+        if (m_defaultLinkHandler)
+            content.view->addLinkHandler(m_defaultLinkHandler);
+        content.frame = new WebViewFrame(this);
+        content.frame->setWebView(content.view);
+        content.frame->setMinimumWidth(215);
+        m_webContents.append(content);
+    }
+    for (WebContent &content : m_webContents)
+        content.needsLoading = true;
+
+    int webIndex = 0;
+    for (const Filter::DetailView &view : std::as_const(shown)) {
+        QWidget *widget = widgetForView(view, view.type == webPageView ? webIndex++ : -1);
+        if (!widget)
+            continue;
+        widget->setVisible(true);
+        m_tabWidget->addTab(widget, view.title);
+    }
+
+    if (shown.size() == 1) {
+        m_tabWidget->hide();
+        QWidget *only = widgetForView(shown.first(), 0);
+        if (only) {
+            m_layout->addWidget(only);
+            only->show();
+        }
+        setEnabled(true);
+    } else {
+        for (int i = 0; i < m_layout->count(); ++i) {
+            QWidget *widget = m_layout->itemAt(i)->widget();
+            if (widget && widget != m_tabWidget)
+                widget->hide();
+        }
+        // Widgets taken out of the tab widget for a single view come back as tabs above.
+        m_tabWidget->show();
+    }
+    setVisible(!shown.isEmpty());
+    updateOptionalTabs();
+}
+
+int DetailsNotesPane::currentTabIndex() const
+{
+    return m_tabWidget->currentIndex();
+}
+
+void DetailsNotesPane::setCurrentTabIndex(int index)
+{
+    m_tabWidget->setCurrentIndex(index);
+}
+
+void DetailsNotesPane::setCurrentView(View view)
+{
+    QWidget *widget = m_metadataTab;
+    if (view == NotesView)
+        widget = m_notesTab;
+    else if (view == BookmarksView)
+        widget = m_bookmarksWidget;
+    const int index = m_tabWidget->indexOf(widget);
+    if (index >= 0)
+        m_tabWidget->setCurrentIndex(index);
+}
+
+DetailsNotesPane::View DetailsNotesPane::currentView() const
+{
+    return viewForTab(m_tabWidget->currentIndex());
+}
+
+DetailsNotesPane::View DetailsNotesPane::viewForTab(int index) const
+{
+    const QWidget *widget = m_tabWidget->widget(index);
+    if (widget && widget == m_notesTab)
+        return NotesView;
+    if (widget && widget == m_bookmarksWidget)
+        return BookmarksView;
+    return DetailsView;
+}
+
+void DetailsNotesPane::setSelectedDocuments(const QList<Document::Pointer> &documents)
+{
+    const qsizetype count = documents.size();
+    m_noDocLabel1->setMinimumWidth(m_noteTabs->sizeHint().width());
+    m_noDocLabel2->setMinimumWidth(m_scrollArea->sizeHint().width());
+    m_noteTabs->setVisible(count > 0);
+    m_scrollArea->setVisible(count > 0);
+    m_noDocLabel1->setVisible(count == 0);
+    m_noDocLabel2->setVisible(count == 0);
+
+    const bool multiple = count >= 2;
+    m_multipleSelectedNotification->setVisible(multiple);
+    m_multipleSelectedNotificationTagsNotes->setVisible(multiple);
+    m_mergeDocuments->setVisible(multiple && m_allowMerge);
+    if (multiple)
+        m_multipleSelectedLabel->setText(
+            tr("%1 documents selected<br>Edits will affect all selected documents.").arg(count));
+}
+
+void DetailsNotesPane::prepareTab(int index)
+{
+    if (index < 0 || index >= m_views.size())
+        return;
+    if (isVisible())
+        recordTabChange(index);
+    const Filter::DetailView &view = m_views.at(index);
+    if (view.type != webPageView)
+        return;
+    int webIndex = -1;
+    for (int i = 0; i <= index; ++i) {
+        if (m_views.at(i).type == webPageView)
+            ++webIndex;
+    }
+    if (webIndex < 0 || webIndex >= m_webContents.size())
+        return;
+    WebContent &content = m_webContents[webIndex];
+    if (!content.needsLoading)
+        return;
+    if (view.url.scheme().startsWith(u"file"_s))
+        content.view->load(QUrl::fromLocalFile(view.url.path()));
+    else
+        content.view->loadWithAuthentication(
+            view.url.path(), m_account, WebView::extractQueryOptionMap(view.url), QVariantMap());
+    content.needsLoading = false;
+}
+
+void DetailsNotesPane::recordTabChange(int index)
+{
+    if (index == m_lastRecordedTab)
+        return;
+    m_lastRecordedTab = index;
+    if (!m_eventLog)
+        return;
+    const QWidget *widget = m_tabWidget->widget(index);
+    Event::Type type = Event::ChangeTabToDetails;
+    if (widget == m_notesTab)
+        type = Event::ChangeTabToNotes;
+    else if (widget == m_bookmarksWidget)
+        type = Event::ChangeTabToContents;
+    m_eventLog->recordEvent(Event(type));
+}
+
+void DetailsNotesPane::bookmarksAvailableChanged(bool available)
+{
+    m_bookmarksAvailable = available;
+    updateOptionalTabs();
+}
+
+void DetailsNotesPane::updateOptionalTabs()
+{
+    const int index = m_tabWidget->indexOf(m_bookmarksWidget);
+    if (index >= 0)
+        m_tabWidget->setTabEnabled(
+            index, m_bookmarksAvailable || index == m_tabWidget->currentIndex());
+}

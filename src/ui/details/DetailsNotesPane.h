@@ -1,0 +1,125 @@
+#pragma once
+
+#include <ui/dialogs/DetailViewsPane.h>
+
+#include <data/records/Document.h>
+#include <data/records/Filter.h>
+
+#include <shared/Account.h>
+#include <shared/GenericLinkHandler.h>
+
+#include <QList>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+class DocumentDetailsReviewPanel;
+class DocumentEditor;
+class DocumentSimpleActionPanel;
+class EventLog;
+class NoteTabs;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QVBoxLayout;
+class WebView;
+class WebViewFrame;
+
+// The tabbed pane beside the document list: the details of the selected documents, their
+// notes, the outline of the current file and any web pages a collection asks for. It only
+// arranges which children and tabs are shown; whoever owns the selection fills the editor and
+// the notes and saves them.
+class DetailsNotesPane final : public QWidget, public DetailViewsPane
+{
+    Q_OBJECT
+public:
+    enum View {
+        DetailsView = 0,
+        NotesView = 1,
+        BookmarksView = 2,
+        EnrichmentsView = 3,
+    };
+
+    struct WebContent
+    {
+        WebView *view = nullptr;
+        WebViewFrame *frame = nullptr;
+        bool needsLoading = false;
+    };
+
+    explicit DetailsNotesPane(QWidget *parent = nullptr);
+    ~DetailsNotesPane() override;
+
+    QVector<Filter::DetailView> views() const override { return m_views; }
+    void setViews(const QVector<Filter::DetailView> &views) override;
+    int currentTabIndex() const override;
+    void setCurrentTabIndex(int index) override;
+
+    void setCurrentView(View view);
+    View currentView() const;
+    View viewForTab(int index) const;
+
+    // Takes effect at the next setSelectedDocuments().
+    void setAllowMerge(bool allow) { m_allowMerge = allow; }
+    void setAccount(const Account &account) { m_account = account; }
+    // Not owned; must be set before the pane is shown for tab changes to be recorded.
+    void setEventLog(EventLog *eventLog);
+    // Not owned; web views created later get it.
+    void setDefaultLinkHandler(GenericLinkHandler *handler) { m_defaultLinkHandler = handler; }
+
+    NoteTabs *notesWidget() const { return m_noteTabs; }
+    DocumentEditor *documentEditor() const { return m_documentEditor; }
+    DocumentDetailsReviewPanel *detailsReviewPanel() const { return m_detailsReviewPanel; }
+    DocumentSimpleActionPanel *simpleActionPanel() const { return m_simpleActionPanel; }
+    QWidget *bookmarksWidget() const { return m_bookmarksWidget; }
+    // Null: this build has no enrichments view.
+    QWidget *enrichmentsWidget() const { return nullptr; }
+    QTabWidget *tabWidget() const { return m_tabWidget; }
+    // The web contents made so far, in the order type-0 views use them.
+    QVector<WebContent> webContents() const { return m_webContents; }
+
+public Q_SLOTS:
+    void setSelectedDocuments(const QList<Document::Pointer> &documents);
+
+Q_SIGNALS:
+    void confirmDocumentClicked();
+    void searchByTitleClicked();
+    void mergeDocumentsClicked();
+
+private Q_SLOTS:
+    void prepareTab(int index);
+    void bookmarksAvailableChanged(bool available);
+
+private:
+    void buildForm();
+    QWidget *widgetForView(const Filter::DetailView &view, int webIndex) const;
+    void recordTabChange(int index);
+    void updateOptionalTabs();
+
+    QVBoxLayout *m_layout = nullptr;
+    QTabWidget *m_tabWidget = nullptr;
+    QWidget *m_metadataTab = nullptr;
+    QWidget *m_notesTab = nullptr;
+    DocumentSimpleActionPanel *m_simpleActionPanel = nullptr;
+    DocumentDetailsReviewPanel *m_detailsReviewPanel = nullptr;
+    QWidget *m_multipleSelectedNotification = nullptr;
+    QLabel *m_multipleSelectedLabel = nullptr;
+    QPushButton *m_mergeDocuments = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    DocumentEditor *m_documentEditor = nullptr;
+    QLabel *m_noDocLabel2 = nullptr;
+    QWidget *m_multipleSelectedNotificationTagsNotes = nullptr;
+    QLabel *m_noDocLabel1 = nullptr;
+    NoteTabs *m_noteTabs = nullptr;
+    QWidget *m_bookmarksWidget = nullptr;
+
+    QVector<Filter::DetailView> m_views;
+    QVector<WebContent> m_webContents;
+    Account m_account;
+    QPointer<EventLog> m_eventLog;
+    int m_lastRecordedTab = -1;
+    bool m_allowMerge = false;
+    QPointer<GenericLinkHandler> m_defaultLinkHandler;
+    bool m_bookmarksAvailable = false;
+};

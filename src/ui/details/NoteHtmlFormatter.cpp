@@ -1,0 +1,101 @@
+#include "NoteHtmlFormatter.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isListLine(const QString &line)
+{
+    for (const QChar c : line) {
+        if (c.isSpace())
+            continue;
+        return c == u'-' || c == u'*';
+    }
+    return false;
+}
+
+QString listItemText(const QString &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i).isSpace())
+        ++i;
+    ++i; // the bullet
+    while (i < line.size() && line.at(i).isSpace())
+        ++i;
+    return line.mid(i);
+}
+
+} // namespace
+
+QString NoteHtmlFormatter::htmlFromPlainText(const QString &text) const
+{
+    QString html = text.trimmed().toHtmlEscaped();
+    if (html.isEmpty())
+        return QString();
+    convertList(&html);
+    html.replace(u'\n', u"<br/>"_s);
+    convertUrlsToLinks(&html);
+    return html;
+}
+
+void NoteHtmlFormatter::convertList(QString *text) const
+{
+    const QStringList lines = text->split(u'\n');
+    QString result;
+    result.reserve(text->size() + 32);
+    bool listOpen = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (isListLine(line)) {
+            // The line end before the list and those of its items go: the tags break the lines.
+            if (!listOpen)
+                result += u"<ul>"_s;
+            listOpen = true;
+            result += u"<li>"_s + listItemText(line) + u"</li>"_s;
+            continue;
+        }
+        if (listOpen)
+            result += u"</ul>"_s;
+        else if (i > 0)
+            result += u'\n';
+        listOpen = false;
+        result += line;
+    }
+    if (listOpen)
+        result += u"</ul>"_s;
+    *text = result;
+}
+
+void NoteHtmlFormatter::convertUrlsToLinks(QString *text) const
+{
+    static const QRegularExpression address(u"([a-z]+://|www.)[^ \\n<]+"_s);
+    static const QRegularExpression trailingPunctuation(u"[!\\.\\?]+$"_s);
+    static const QStringList linkSchemes { u"http"_s, u"https"_s, u"ftp"_s };
+    qsizetype position = 0;
+    while (true) {
+        const QRegularExpressionMatch match = address.match(*text, position);
+        if (!match.hasMatch())
+            break;
+        QString linkText = match.captured(0);
+        linkText.remove(trailingPunctuation);
+        const qsizetype schemeEnd = linkText.indexOf(u"://"_s);
+        if (schemeEnd >= 0 && !linkSchemes.contains(linkText.left(schemeEnd))) {
+            position = match.capturedEnd(0);
+            continue;
+        }
+        const QString href = schemeEnd >= 0 ? linkText : u"http://"_s + linkText;
+        const QString link = u"<a href=\"%1\">%2</a>"_s.arg(href, linkText);
+        text->replace(match.capturedStart(0), linkText.size(), link);
+        position = match.capturedStart(0) + link.size();
+    }
+}
+
+bool NoteHtmlFormatter::isOpenableLink(const QUrl &url)
+{
+    static const QStringList schemes { u"http"_s, u"https"_s, u"ftp"_s, u"mailto"_s };
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}

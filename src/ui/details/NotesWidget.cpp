@@ -1,0 +1,165 @@
+#include "NotesWidget.h"
+
+#include "NotesListView.h"
+#include "RichNoteEdit.h"
+
+#include <ui/dialogs/AnnotationSelectionModel.h>
+
+#include <data/records/FieldDescriptor.h>
+#include <data/records/NoteCollection.h>
+#include <data/store/AnnotationService.h>
+
+#include <shared/NoteFormatter.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString noteOf(const Document::Pointer &document)
+{
+    return document ? document->note() : QString();
+}
+
+} // namespace
+
+NotesWidget::NotesWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_noteCollection(new NoteCollection(this))
+{
+    if (objectName().isEmpty())
+        setObjectName(u"NotesWidgetClass"_s);
+    auto *outerLayout = new QVBoxLayout(this);
+    outerLayout->setObjectName(u"verticalLayout_2"_s);
+    outerLayout->setSpacing(6);
+    outerLayout->setContentsMargins(0, 0, 0, 0);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(u"scrollArea"_s);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setFrameStyle(0);
+    outerLayout->addWidget(m_scrollArea);
+    auto *contents = new QWidget(m_scrollArea);
+    contents->setObjectName(u"scrollAreaWidgetContents"_s);
+    auto *layout = new QVBoxLayout(contents);
+    layout->setObjectName(u"notesLayout"_s);
+    layout->setSpacing(6);
+    layout->setContentsMargins(11, 11, 11, 11);
+
+    QFont bold = font();
+    bold.setBold(true);
+    auto *notesLabel = new QLabel(tr("Notes:"), contents);
+    notesLabel->setObjectName(u"label_3"_s);
+    notesLabel->setFont(bold);
+    layout->addWidget(notesLabel);
+    m_notesEdit = new RichNoteEdit(contents);
+    m_notesEdit->setObjectName(u"notesEdit"_s);
+    m_notesEdit->setMinimumSize(0, 226);
+    layout->addWidget(m_notesEdit);
+    m_multipleDocumentsLabel
+        = new QLabel(tr("Notes will be added to all selected documents"), contents);
+    m_multipleDocumentsLabel->setObjectName(u"notesMultipleDocumentsLabel"_s);
+    layout->addWidget(m_multipleDocumentsLabel);
+    m_annotationsLabel = new QLabel(tr("Annotations:"), contents);
+    m_annotationsLabel->setObjectName(u"annotationsLabel"_s);
+    m_annotationsLabel->setFont(bold);
+    m_annotationsLabel->setWordWrap(true);
+    layout->addWidget(m_annotationsLabel);
+    m_notesListView = new NotesListView(contents);
+    layout->addWidget(m_notesListView);
+    layout->addItem(new QSpacerItem(20, 45, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_scrollArea->setWidget(contents);
+
+    m_notesEdit->setNoteMarkup(QString());
+    m_notesListView->setNoteCollection(m_noteCollection);
+    connect(m_notesListView, &NotesListView::jumpToNote, this, &NotesWidget::jumpToNote);
+    connect(m_notesEdit, &RichNoteEdit::textChanged, this, &NotesWidget::noteTextChanged);
+}
+
+NotesWidget::~NotesWidget()
+{
+    if (m_document)
+        m_document->removeObserver(this);
+}
+
+QString NotesWidget::note() const
+{
+    return FieldDescriptor::truncateField(Document::NoteField, m_notesEdit->noteMarkup());
+}
+
+void NotesWidget::setNote(const QString &markup)
+{
+    // Showing the note that was just saved must not look like an edit: that would save again,
+    // and again, for as long as the document is shown.
+    if (m_notesEdit->noteMarkup() == NoteFormatter::format(markup))
+        return;
+    const QSignalBlocker blocker(m_notesEdit);
+    m_notesEdit->setNoteMarkup(markup);
+}
+
+void NotesWidget::setReadOnly(bool readOnly)
+{
+    m_notesEdit->setReadOnly(readOnly);
+}
+
+void NotesWidget::setAnnotationService(AnnotationService *service)
+{
+    m_noteCollection->setAnnotationService(service);
+}
+
+void NotesWidget::setSelectionModel(const QSharedPointer<AnnotationSelectionModel> &model)
+{
+    m_selectionModel = model;
+    m_notesListView->setSelectionModel(model);
+}
+
+void NotesWidget::setDocument(const Document::Pointer &document, int selectionCount)
+{
+    if (document == m_document)
+        return;
+    if (m_document)
+        m_document->removeObserver(this);
+    m_document = document;
+    m_noteCollection->setDocument(document);
+    if (m_document) {
+        m_document->addObserver(this);
+        setNote(noteOf(m_document));
+        m_notesEdit->setReadOnly(m_document->isReadOnly());
+    } else {
+        setNote(QString());
+    }
+    const bool several = selectionCount >= 2;
+    m_multipleDocumentsLabel->setVisible(several);
+    m_annotationsLabel->setVisible(!several);
+    m_notesListView->setVisible(!several);
+    if (selectionCount == 1)
+        m_notesEdit->setGreyText(tr("Enter your notes here"));
+    else if (several)
+        m_notesEdit->setGreyText(tr("Add notes to selected documents here"));
+    else
+        m_notesEdit->setGreyText(QString());
+}
+
+void NotesWidget::setFieldValue(Document::Field field, const QVariant &value)
+{
+    if (field == Document::NoteField)
+        setNote(value.toString());
+}
+
+void NotesWidget::documentModified(
+    Document::Pointer document, Document::Field field, const QVariant &newValue)
+{
+    Q_UNUSED(newValue)
+    if (document != m_document || field != Document::NoteField || m_notesEdit->hasFocus())
+        return;
+    setNote(noteOf(m_document));
+}
+
+void NotesWidget::jumpToNote(const Annotation::Pointer &annotation)
+{
+    Q_EMIT annotationsSelected({ annotation });
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <localData/Annotation.h>
+
+#include <QList>
+#include <QObject>
+
+// The annotations selected in one viewer; the viewer and the notes of its tab share it.
+class AnnotationSelectionModel final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AnnotationSelectionModel(QObject *parent = nullptr);
+
+    QList<Annotation::Pointer> selectedAnnotations() const { return m_selected; }
+    // Replaces the selection.
+    void select(const QList<Annotation::Pointer> &annotations);
+    void clear();
+
+Q_SIGNALS:
+    void selectionChanged(QList<Annotation::Pointer> selected);
+
+private:
+    QList<Annotation::Pointer> m_selected;
+};

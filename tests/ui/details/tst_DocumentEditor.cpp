@@ -1,0 +1,524 @@
+#include "LibraryTestSupport.h"
+
+#include <common/SandboxedTestMain.h>
+#include <data/records/Document.h>
+#include <data/records/DocumentValueComparison.h>
+#include <localData/Event.h>
+#include <localData/EventLog.h>
+#include <quillery/Uuid.h>
+#include <ui/details/DetailsLineEdit.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/ExpandingTextEdit.h>
+#include <ui/details/PeopleEdit.h>
+#include <ui/details/UrlListEdit.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using People = QList<QStringList>;
+
+namespace {
+
+// What the editor of a field shows: the line or the plain text.
+QString shownText(DocumentEditor &editor, Document::Field field)
+{
+    QWidget *widget = editor.fieldEditor(field);
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return line->text();
+    if (auto *text = qobject_cast<QTextEdit *>(widget))
+        return text->toPlainText();
+    return u"<no text editor>"_s;
+}
+
+// Puts text into a field's editor as typing would leave it.
+void typeInto(DocumentEditor &editor, Document::Field field, const QString &text)
+{
+    QWidget *widget = editor.fieldEditor(field);
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        line->setText(text);
+    else if (auto *edit = qobject_cast<QTextEdit *>(widget))
+        edit->setPlainText(text);
+    else
+        QFAIL("the field has no text editor");
+}
+
+class RecordingEventLog final : public EventLog
+{
+public:
+    void recordEvent(const Event &event) override { events.append(event); }
+    QList<Event> events;
+};
+
+QVariant attributeOf(const Event &event, Event::Attribute attribute)
+{
+    const QVector<Event::AttributeValue> attributes = event.attributes();
+    for (const Event::AttributeValue &value : attributes) {
+        if (value.attribute == attribute)
+            return value.value;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestDocumentEditor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void textForms_data();
+    void textForms();
+    void personFormatStatusOfOnePartNames();
+    void typeShowsItsFields_data();
+    void typeShowsItsFields();
+    void documentWithoutTypeKeepsItOnSave();
+    void savedEditIsInTheLibraryAfterReopening_data();
+    void savedEditIsInTheLibraryAfterReopening();
+    void untouchedLongAbstractSurvivesSavingAnotherField();
+    void modifiedTimeIsStampedOnlyWhenAValueChanged();
+    void untouchedValueKeepsItsStoredForm();
+    void focusedEditorKeepsWhatTheUserTypes();
+    void documentChangeElsewhereKeepsUnsavedFlag_data();
+    void documentChangeElsewhereKeepsUnsavedFlag();
+    void lookupValuesAreRecordedLoadingIsNot();
+    void screenshot();
+
+private:
+    std::unique_ptr<LocalDataStore> openStore();
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestDocumentEditor::initTestCase()
+{
+    registerLibraryTypes();
+    // As at start-up: every type shows the DOI, articles also arXiv and PubMed ids, books ISBN.
+    FieldDescriptor::initialiseDefaultUserFields();
+}
+
+void TestDocumentEditor::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+std::unique_ptr<LocalDataStore> TestDocumentEditor::openStore()
+{
+    return openLibraryStore(m_dir->path() + u"/library"_s);
+}
+
+void TestDocumentEditor::textForms_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVariant>("readBack");
+
+    const QString march = QLocale().monthName(3);
+    QTest::newRow("word list") << int(Document::KeywordsField)
+                               << QVariant(QStringList { u"a"_s, u"b"_s }) << u"a; b"_s
+                               << QVariant(QStringList { u"a"_s, u"b"_s });
+    QTest::newRow("word list with an empty first item")
+        << int(Document::TagsField) << QVariant(QStringList { QString(), u"b"_s }) << u"b"_s
+        << QVariant(QStringList { u"b"_s });
+    QTest::newRow("person list, one per line")
+        << int(Document::AuthorsField)
+        << QVariant::fromValue(People {
+               { u"Marie"_s, u"Salomea"_s, u"Curie"_s }, { u"World Health Organization"_s } })
+        << u"Curie, Marie Salomea\nWorld Health Organization"_s
+        << QVariant::fromValue(People {
+               { u"Marie"_s, u"Salomea"_s, u"Curie"_s }, { u"World Health Organization"_s } });
+    QTest::newRow("month as the locale's long name")
+        << int(Document::MonthField) << QVariant(3) << march << QVariant(3);
+    QTest::newRow("day 0 is empty")
+        << int(Document::DayField) << QVariant(0) << QString() << QVariant(0);
+    QTest::newRow("year") << int(Document::YearField) << QVariant(1998) << u"1998"_s
+                          << QVariant(u"1998"_s);
+    QTest::newRow("identifier 0 is empty")
+        << int(Document::PmidField) << QVariant(u"0"_s) << QString() << QVariant(QString());
+    QTest::newRow("identifier") << int(Document::DoiField) << QVariant(u"10.1000/182"_s)
+                                << u"10.1000/182"_s << QVariant(u"10.1000/182"_s);
+    QTest::newRow("text is read back simplified")
+        << int(Document::PublicationField) << QVariant(u" Nature   Physics "_s)
+        << u" Nature   Physics "_s << QVariant(u"Nature Physics"_s);
+    QTest::newRow("nothing") << int(Document::PublisherField) << QVariant() << QString()
+                             << QVariant(QString());
+}
+
+void TestDocumentEditor::textForms()
+{
+    QFETCH(int, field);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, readBack);
+    const auto key = Document::Field(field);
+
+    DocumentEditor editor;
+    editor.setEditorFieldValue(key, stored, DocumentEditor::UnknownReason);
+    QCOMPARE(shownText(editor, key), shown);
+    const QVariant value = editor.editorFieldValue(key);
+    QVERIFY2(Quillery::valueEquals(value, readBack) && value.metaType() == readBack.metaType(),
+        qPrintable(QDebug::toString(value)));
+}
+
+void TestDocumentEditor::personFormatStatusOfOnePartNames()
+{
+    DocumentEditor editor;
+    editor.setEditorFieldValue(Document::AuthorsField,
+        QVariant::fromValue(People { { u"Plato"_s }, { u"Ada"_s, u"Byron"_s } }),
+        DocumentEditor::UnknownReason);
+    auto *people = qobject_cast<PeopleEdit *>(editor.fieldEditor(Document::AuthorsField));
+    QVERIFY(people);
+    QCOMPARE(people->lineTypes(),
+        (QList<PeopleEdit::FormatStatus> { PeopleEdit::KeepAsIs, PeopleEdit::AutoFormat }));
+
+    const QList<QUrl> urls { QUrl(u"https://a.example/x"_s), QUrl(u"https://b.example/"_s) };
+    QCOMPARE(editor.variantToString(QVariant::fromValue(urls)),
+        u"https://a.example/x\nhttps://b.example/"_s);
+}
+
+void TestDocumentEditor::typeShowsItsFields_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QList<int>>("hidden");
+
+    QTest::newRow("journal article")
+        << int(Document::JournalArticle)
+        << QList<int> { Document::TitleField, Document::AuthorsField, Document::PublicationField,
+               Document::VolumeField, Document::IssueField, Document::PagesField,
+               Document::YearField, Document::DoiField, Document::PmidField }
+        << QList<int> { Document::PublisherField, Document::EditionField, Document::EditorsField,
+               Document::CityField, Document::IsbnField };
+    QTest::newRow("book") << int(Document::Book)
+                          << QList<int> { Document::TitleField, Document::PublisherField,
+                                 Document::EditorsField, Document::CityField,
+                                 Document::EditionField, Document::DoiField, Document::IsbnField }
+                          << QList<int> { Document::PublicationField, Document::VolumeField,
+                                 Document::IssueField, Document::PmidField };
+}
+
+void TestDocumentEditor::typeShowsItsFields()
+{
+    QFETCH(int, type);
+    QFETCH(QList<int>, shown);
+    QFETCH(QList<int>, hidden);
+
+    const Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    document->setFieldValue(Document::TitleField, u"Shown"_s);
+    DocumentEditor editor;
+    QSignalSpy set(&editor, &DocumentEditor::documentSet);
+    editor.setDocument(document);
+    QCOMPARE(set.count(), 1);
+
+    for (int field : std::as_const(shown))
+        QVERIFY2(editor.isFieldVisible(Document::Field(field)),
+            qPrintable(Document::nameFromField(Document::Field(field))));
+    for (int field : std::as_const(hidden))
+        QVERIFY2(!editor.isFieldVisible(Document::Field(field)),
+            qPrintable(Document::nameFromField(Document::Field(field))));
+    QCOMPARE(editor.documentType(), Document::Type(type));
+    auto *combo = editor.findChild<QComboBox *>(u"documentEditorTypeCombo"_s);
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), Document::typeStringFromType(Document::Type(type)));
+    QCOMPARE(shownText(editor, Document::TitleField), u"Shown"_s);
+    // Grid labels carry the type's caption with a colon; the type row keeps its own.
+    auto *yearLabel = editor.findChild<QLabel *>(u"documentEditorYearFieldLabel"_s);
+    QVERIFY(yearLabel);
+    QCOMPARE(yearLabel->text(),
+        FieldDescriptor::fieldCaption(Document::YearField, Document::Type(type)) + u':');
+    QCOMPARE(editor.findChild<QLabel *>(u"documentEditorTypeLabel"_s)->text(), u"Type:"_s);
+    auto *catalogIds = editor.findChild<QLabel *>(u"documentEditorNullFieldHeaderLabel"_s);
+    QVERIFY(catalogIds);
+    QCOMPARE(catalogIds->text(), u"Catalog IDs"_s);
+    QVERIFY(!catalogIds->isHidden());
+
+    // Without identifier fields the header goes too.
+    FieldDescriptor::setUserFieldsForType(Document::Type(type), {});
+    editor.setDocument(document);
+    QVERIFY(catalogIds->isHidden());
+    FieldDescriptor::setUserFieldsForType(Document::Type(type),
+        type == Document::Book ? QList<Document::Field> { Document::DoiField, Document::IsbnField }
+                               : QList<Document::Field> { Document::DoiField,
+                                   Document::ArxivIdField, Document::PmidField });
+}
+
+void TestDocumentEditor::documentWithoutTypeKeepsItOnSave()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Untyped"_s);
+    document->setFieldValue(Document::TypeField, QVariant());
+    QVERIFY(!document->isTypeSet());
+    DocumentEditor editor;
+    editor.setDocument(document);
+    QCOMPARE(editor.findChild<QComboBox *>(u"documentEditorTypeCombo"_s)->currentIndex(), -1);
+    QVERIFY(editor.isFieldVisible(Document::PublisherField));
+    typeInto(editor, Document::TitleField, u"Typed title"_s);
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Typed title"_s);
+    QVERIFY(!document->isTypeSet());
+}
+
+void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("title") << int(Document::TitleField) << u"A  new title "_s
+                           << QVariant(u"A new title"_s);
+    QTest::newRow("year") << int(Document::YearField) << u"2001"_s << QVariant(2001);
+    QTest::newRow("emptied volume clears it")
+        << int(Document::VolumeField) << QString() << QVariant();
+    QTest::newRow("keywords") << int(Document::KeywordsField) << u"x; y"_s
+                              << QVariant(QStringList { u"x"_s, u"y"_s });
+    QTest::newRow("authors") << int(Document::AuthorsField) << u"Curie, Marie"_s
+                             << QVariant::fromValue(People { { u"Marie"_s, u"Curie"_s } });
+    QTest::newRow("emptied authors clear them")
+        << int(Document::AuthorsField) << QString() << QVariant();
+}
+
+void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    const auto key = Document::Field(field);
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        const Document::Pointer document = Document::create(uuid);
+        document->setType(Document::JournalArticle);
+        document->setFieldValue(Document::TitleField, u"Old title"_s);
+        document->setFieldValue(Document::VolumeField, u"12"_s);
+        document->setAuthors({ { u"Ada"_s, u"Byron"_s } });
+        store->addDocument(document);
+        QVERIFY(document->id() > 0);
+
+        DocumentEditor editor;
+        editor.setDocument(document);
+        QSignalSpy modified(&editor, &DocumentEditor::modifiedChanged);
+        typeInto(editor, key, typed);
+        QVERIFY(editor.hasUnsavedChanges());
+        QCOMPARE(modified.count(), 1);
+        editor.save();
+        QVERIFY(!editor.hasUnsavedChanges());
+    }
+    auto store = openStore();
+    const Document::Pointer read = store->documentFromUuid(uuid);
+    QVERIFY(read);
+    const QVariant value = read->fields().value(key);
+    QVERIFY2(Quillery::valueEquals(value, stored), qPrintable(QDebug::toString(value)));
+}
+
+void TestDocumentEditor::untouchedLongAbstractSurvivesSavingAnotherField()
+{
+    const int limit = FieldDescriptor::maxLength(Document::AbstractField);
+    QString abstract;
+    while (abstract.size() <= limit + 2000)
+        abstract += u"Words of a long abstract. "_s;
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        const Document::Pointer document = Document::create(uuid);
+        document->setType(Document::JournalArticle);
+        document->setFieldValue(Document::AbstractField, abstract);
+        store->addDocument(document);
+
+        DocumentEditor editor;
+        editor.setDocument(document);
+        typeInto(editor, Document::TitleField, u"Another title"_s);
+        editor.save();
+        QCOMPARE(document->fieldValue<QString>(Document::AbstractField), abstract);
+    }
+    auto store = openStore();
+    const Document::Pointer read = store->documentFromUuid(uuid);
+    QVERIFY(read);
+    QCOMPARE(read->fieldValue<QString>(Document::TitleField), u"Another title"_s);
+    QCOMPARE(read->fieldValue<QString>(Document::AbstractField).size(), abstract.size());
+}
+
+void TestDocumentEditor::modifiedTimeIsStampedOnlyWhenAValueChanged()
+{
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    document->setFieldValue(Document::ModifiedField, old);
+
+    DocumentEditor editor;
+    editor.setDocument(document);
+    QSignalSpy modified(&editor, &DocumentEditor::modifiedChanged);
+    editor.save();
+    QCOMPARE(document->fieldValue<QDateTime>(Document::ModifiedField), old);
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(modified.last().first().toBool(), false);
+
+    // Typed and typed back: the text is the loaded one, nothing is written.
+    typeInto(editor, Document::TitleField, u"Other"_s);
+    typeInto(editor, Document::TitleField, u"Title"_s);
+    editor.save();
+    QCOMPARE(document->fieldValue<QDateTime>(Document::ModifiedField), old);
+
+    typeInto(editor, Document::TitleField, u"New title"_s);
+    editor.save();
+    QVERIFY(document->fieldValue<QDateTime>(Document::ModifiedField) > old);
+}
+
+void TestDocumentEditor::untouchedValueKeepsItsStoredForm()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Spaced   title"_s);
+    document->setFieldValue(Document::PublicationField, u"Journal"_s);
+
+    DocumentEditor editor;
+    editor.setDocument(document);
+    typeInto(editor, Document::PublicationField, u"Other journal"_s);
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Other journal"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Spaced   title"_s);
+}
+
+void TestDocumentEditor::focusedEditorKeepsWhatTheUserTypes()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    document->setUrls({ QUrl(u"https://a.example/"_s) });
+
+    DocumentEditor editor;
+    editor.resize(400, 800);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.setDocument(document);
+
+    QWidget *title = editor.fieldEditor(Document::TitleField);
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_End);
+    QTest::keyClicks(title, u" typed"_s);
+    QCOMPARE(shownText(editor, Document::TitleField), u"Title typed"_s);
+
+    document->setFieldValue(Document::TitleField, u"Changed elsewhere"_s);
+    editor.setEditorFieldValue(Document::TitleField, u"Merged"_s, DocumentEditor::LookupReason);
+    QCOMPARE(shownText(editor, Document::TitleField), u"Title typed"_s);
+
+    // The URL editor counts as focused while one of its rows is.
+    auto *urls = qobject_cast<UrlListEdit *>(editor.fieldEditor(Document::UrlsField));
+    QVERIFY(urls);
+    QVERIFY(!urls->urlFields().isEmpty());
+    urls->urlFields().first()->setFocus();
+    QTRY_VERIFY(urls->urlFields().first()->hasFocus());
+    editor.setEditorFieldValue(Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> { QUrl(u"https://b.example/"_s) }),
+        DocumentEditor::UnknownReason);
+    QCOMPARE(urls->urlList(), QList<QUrl> { QUrl(u"https://a.example/"_s) });
+
+    // Another document is never shown with the old one's typed text.
+    const Document::Pointer other = Document::create();
+    other->setType(Document::JournalArticle);
+    other->setFieldValue(Document::TitleField, u"Second"_s);
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    editor.setDocument(other);
+    QCOMPARE(shownText(editor, Document::TitleField), u"Second"_s);
+}
+
+void TestDocumentEditor::documentChangeElsewhereKeepsUnsavedFlag_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("with unsaved edits") << true;
+    QTest::newRow("without") << false;
+}
+
+void TestDocumentEditor::documentChangeElsewhereKeepsUnsavedFlag()
+{
+    QFETCH(bool, edited);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    if (edited)
+        typeInto(editor, Document::PublicationField, u"Journal"_s);
+
+    document->setFieldValue(Document::VolumeField, u"7"_s);
+    QCOMPARE(shownText(editor, Document::VolumeField), u"7"_s);
+    QCOMPARE(editor.hasUnsavedChanges(), edited);
+
+    // A value changed elsewhere is not written back by the next save.
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"7"_s);
+}
+
+void TestDocumentEditor::lookupValuesAreRecordedLoadingIsNot()
+{
+    RecordingEventLog log;
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    DocumentEditor editor;
+    editor.setEventLog(&log);
+    editor.setDocument(document);
+    QCOMPARE(log.events.size(), 0);
+
+    editor.setEditorFieldValue(Document::DoiField, u"10.1/x"_s, DocumentEditor::LookupReason);
+    editor.setEditorFieldValue(Document::TitleField, u"Title"_s, DocumentEditor::SearchReason);
+    QCOMPARE(log.events.size(), 1);
+    const Event &event = log.events.first();
+    QCOMPARE(event.type(), Event::DocumentModified);
+    QCOMPARE(attributeOf(event, Event::ChangeReason).toString(), u"LookupReason"_s);
+    QCOMPARE(attributeOf(event, Event::Field).toString(), u"DoiField"_s);
+    QCOMPARE(attributeOf(event, Event::Modified).toString(), u"10.1/x"_s);
+
+    // A merged value is saved like an edit.
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1/x"_s);
+}
+
+void TestDocumentEditor::screenshot()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"On the Electrodynamics of Moving Bodies"_s);
+    document->setAuthors({ { u"Albert"_s, u"Einstein"_s } });
+    document->setFieldValue(Document::PublicationField, u"Annalen der Physik"_s);
+    document->setFieldValue(Document::YearField, 1905);
+    document->setFieldValue(Document::VolumeField, u"17"_s);
+    document->setFieldValue(Document::PagesField, u"891-921"_s);
+    document->setFieldValue(Document::AbstractField,
+        u"A kinematical part and an electrodynamical part on the relativity of simultaneity."_s);
+    document->setTags({ u"physics"_s, u"relativity"_s });
+    document->setUrls({ QUrl(u"https://example.org/electrodynamics"_s) });
+    document->setFieldValue(Document::DoiField, u"10.1002/andp.19053221004"_s);
+
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *editor = new DocumentEditor(&area);
+    area.setWidget(editor);
+    editor->setDocument(document);
+    area.resize(420, 900);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const QString path = QCoreApplication::applicationDirPath() + u"/DocumentEditor.png"_s;
+    QVERIFY(area.grab().save(path));
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestDocumentEditor)
+#include "tst_DocumentEditor.moc"

@@ -1,0 +1,208 @@
+#include <ui/details/ExpandingTextEdit.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The editor in a window, laid out at its own height, with a second widget to take the focus.
+struct Window
+{
+    QWidget window;
+    ExpandingTextEdit *edit;
+    QLineEdit *elsewhere;
+
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        edit = new ExpandingTextEdit(&window);
+        elsewhere = new QLineEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(elsewhere);
+        layout->addStretch();
+        window.resize(400, 600);
+        window.show();
+    }
+    bool focusEditor()
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        edit->setFocus(Qt::OtherFocusReason);
+        return edit->hasFocus();
+    }
+    void typeLines(int count)
+    {
+        for (int line = 0; line < count; ++line) {
+            if (line > 0)
+                QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, u"line %1"_s.arg(line));
+        }
+    }
+};
+
+} // namespace
+
+class TestExpandingTextEdit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void growsUpToMaximumExpandLines_data();
+    void growsUpToMaximumExpandLines();
+    void lengthCapStopsTypingOnly_data();
+    void lengthCapStopsTypingOnly();
+    void reflowText_data();
+    void reflowText();
+    void returnLimit_data();
+    void returnLimit();
+    void plainTextChangedOnlyOnTextChanges();
+};
+
+void TestExpandingTextEdit::growsUpToMaximumExpandLines_data()
+{
+    QTest::addColumn<int>("maximumExpandLines");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("shownLines");
+    QTest::newRow("one line") << 5 << 1 << 1;
+    QTest::newRow("three lines") << 5 << 3 << 3;
+    QTest::newRow("five lines") << 5 << 5 << 5;
+    QTest::newRow("six lines scroll") << 5 << 6 << 5;
+    QTest::newRow("fifteen for the abstract") << 15 << 17 << 15;
+}
+
+// The editor is as tall as its lines, up to maximumExpandLines; beyond it scrolls while
+// focused only.
+void TestExpandingTextEdit::growsUpToMaximumExpandLines()
+{
+    QFETCH(int, maximumExpandLines);
+    QFETCH(int, lines);
+    QFETCH(int, shownLines);
+    Window window;
+    window.edit->setMaximumExpandLines(maximumExpandLines);
+    const int oneLine = window.edit->height();
+    const int step = window.edit->fontMetrics().lineSpacing() + 1;
+    QVERIFY(window.focusEditor());
+    window.typeLines(lines);
+    QCOMPARE(window.edit->lineCount(), lines);
+    QTRY_COMPARE(window.edit->height(), oneLine + (shownLines - 1) * step);
+    QCOMPARE(window.edit->verticalScrollBarPolicy(),
+        lines > maximumExpandLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+
+    window.elsewhere->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(window.edit->height(), oneLine + (shownLines - 1) * step);
+    QCOMPARE(window.edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void TestExpandingTextEdit::lengthCapStopsTypingOnly_data()
+{
+    QTest::addColumn<QString>("programText");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("typing stops at the limit")
+        << QString() << u"abcdefghijklmno"_s << QString() << u"abcdefghij"_s;
+    QTest::newRow("pasting keeps the first characters")
+        << QString() << QString() << u"abcdefghijklmno"_s << u"abcdefghij"_s;
+    QTest::newRow("paste after typing fills up to the limit")
+        << QString() << u"abc"_s << u"defghijklmno"_s << u"abcdefghij"_s;
+    QTest::newRow("a longer text from the program is kept whole")
+        << u"a text of twenty one"_s << u"xyz"_s << u"more"_s << u"a text of twenty one"_s;
+}
+
+void TestExpandingTextEdit::lengthCapStopsTypingOnly()
+{
+    QFETCH(QString, programText);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+    Window window;
+    window.edit->setMaxLength(10);
+    window.edit->setPlainText(programText);
+    QCOMPARE(window.edit->toPlainText(), programText);
+    QVERIFY(window.focusEditor());
+    window.edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.edit, typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        window.edit->paste();
+    }
+    QCOMPARE(window.edit->toPlainText(), result);
+    QVERIFY(window.edit->textCursor().position() <= result.size());
+
+    // Deleting still works at the limit.
+    QTest::keyClick(window.edit, Qt::Key_Backspace);
+    QCOMPARE(window.edit->toPlainText(), result.chopped(1));
+}
+
+void TestExpandingTextEdit::reflowText_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("single and double line feeds") << u"one\ntwo\n\nthree"_s << u"one two \nthree"_s;
+    QTest::newRow("carriage return and line feed") << u"one\r\ntwo"_s << u"one \ntwo"_s;
+    QTest::newRow("no breaks") << u"one two"_s << u"one two"_s;
+}
+
+void TestExpandingTextEdit::reflowText()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, inserted);
+    ExpandingTextEdit edit;
+    QCOMPARE(edit.reflowText(pasted), inserted);
+
+    edit.setReflowPastedText(true);
+    QApplication::clipboard()->setText(pasted);
+    edit.paste();
+    QCOMPARE(edit.toPlainText(), QString(inserted).replace(u'\r', u'\n'));
+}
+
+void TestExpandingTextEdit::returnLimit_data()
+{
+    QTest::addColumn<int>("maximumTotalLines");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("limit reached") << 3 << 3;
+    QTest::newRow("no limit") << 0 << 5;
+}
+
+void TestExpandingTextEdit::returnLimit()
+{
+    QFETCH(int, maximumTotalLines);
+    QFETCH(int, lines);
+    Window window;
+    window.edit->setMaximumTotalLines(maximumTotalLines);
+    QVERIFY(window.focusEditor());
+    window.typeLines(3);
+    QTest::keyClick(window.edit, Qt::Key_Return);
+    QTest::keyClick(window.edit, Qt::Key_Enter);
+    QCOMPARE(window.edit->document()->blockCount(), lines);
+}
+
+void TestExpandingTextEdit::plainTextChangedOnlyOnTextChanges()
+{
+    ExpandingTextEdit edit;
+    QSignalSpy changed(&edit, &ExpandingTextEdit::plainTextChanged);
+    edit.setPlainText(u"bold words"_s);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().first().toString(), u"bold words"_s);
+
+    QTextCursor cursor(edit.document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(bold);
+    QCOMPARE(changed.count(), 1);
+
+    edit.setPlainText(u"other"_s);
+    QCOMPARE(changed.count(), 2);
+}
+
+QTEST_MAIN(TestExpandingTextEdit)
+#include "tst_ExpandingTextEdit.moc"

@@ -1,0 +1,393 @@
+#include <ui/details/PeopleLineEdit.h>
+#include <ui/details/PeopleTextEdit.h>
+
+#include <RecordTestSupport.h>
+#include <data/models/DocumentsModel.h>
+#include <data/models/FieldsModel.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using People = QList<QStringList>;
+using Statuses = QList<PeopleEdit::FormatStatus>;
+
+namespace {
+
+enum class Kind { Line, Text };
+
+std::unique_ptr<PeopleEdit> makeEditor(Kind kind, QWidget *parent = nullptr)
+{
+    if (kind == Kind::Line)
+        return std::make_unique<PeopleLineEdit>(parent);
+    return std::make_unique<PeopleTextEdit>(parent);
+}
+
+// A window with the editor and a second widget to move the focus to.
+struct Window
+{
+    QWidget window;
+    PeopleEdit *edit;
+    QWidget *elsewhere;
+
+    explicit Window(Kind kind)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        edit = makeEditor(kind, &window).release(); // owned by the window
+        elsewhere = new QLineEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(elsewhere);
+        window.resize(400, 300);
+        window.show();
+    }
+    bool focusEditor()
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        edit->setFocus(Qt::OtherFocusReason);
+        return edit->hasFocus();
+    }
+    void leaveEditor() { elsewhere->setFocus(Qt::TabFocusReason); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestPeopleEdit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void normalForm_data();
+    void normalForm();
+    void textForms_data();
+    void textForms();
+    void readOnlyText_data();
+    void readOnlyText();
+    void keepAsIsProtectsEntries_data();
+    void keepAsIsProtectsEntries();
+    void typingIsCorrected_data();
+    void typingIsCorrected();
+    void summaryWhileUnfocused_data();
+    void summaryWhileUnfocused();
+    void completionOffersLibraryPersons();
+    void institutionRowEntersTypedTextProtected();
+    void withoutModelNothingOpens();
+};
+
+void TestPeopleEdit::initTestCase()
+{
+    registerRecordTypes();
+}
+
+void TestPeopleEdit::normalForm_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("normal");
+    QTest::newRow("given names first") << u"john smith"_s << u"Smith, John"_s;
+    QTest::newRow("comma without blank") << u"smith,john"_s << u"Smith, John"_s;
+    QTest::newRow("trailing comma") << u"smith,"_s << u"Smith"_s;
+    QTest::newRow("last name of several words keeps its case")
+        << u"van der Berg, jan"_s << u"van der Berg, Jan"_s;
+    QTest::newRow("several given names keep their case")
+        << u"curie, marie salomea"_s << u"Curie, marie salomea"_s;
+    QTest::newRow("three words") << u"John Paul Smith"_s << u"Smith, John Paul"_s;
+    QTest::newRow("an institution is turned around")
+        << u"World Health Organization"_s << u"Organization, World Health"_s;
+    QTest::newRow("double comma") << u"Smith,,John"_s << u"Smith,, John"_s;
+    QTest::newRow("one word") << u"plato"_s << u"Plato"_s;
+}
+
+void TestPeopleEdit::normalForm()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, normal);
+    QCOMPARE(PeopleEdit::formatName(entry), normal);
+    QCOMPARE(PeopleEdit::formatName(normal), normal);
+}
+
+void TestPeopleEdit::textForms_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<People>("people");
+    QTest::addColumn<QString>("text");
+    const People two { { u"Marie"_s, u"Salomea"_s, u"Curie"_s }, { u"Albert"_s, u"Einstein"_s } };
+    QTest::newRow("line: two persons")
+        << Kind::Line << two << u"Curie, Marie Salomea; Einstein, Albert"_s;
+    QTest::newRow("text: two persons")
+        << Kind::Text << two << u"Curie, Marie Salomea\nEinstein, Albert"_s;
+    // Without protection the second entry would be rewritten "Organization, World Health".
+    const People withInstitution { { u"Ada"_s, u"Lovelace"_s },
+        { u"World Health Organization"_s } };
+    QTest::newRow("line: an institution after a person stays whole")
+        << Kind::Line << withInstitution << u"Lovelace, Ada; World Health Organization"_s;
+    QTest::newRow("text: an institution after a person stays whole")
+        << Kind::Text << withInstitution << u"Lovelace, Ada\nWorld Health Organization"_s;
+    QTest::newRow("text: particles stay in the last name")
+        << Kind::Text << People { { u"Jan"_s, u"Piet"_s, u"van der Berg"_s } }
+        << u"van der Berg, Jan Piet"_s;
+    QTest::newRow("empty") << Kind::Line << People {} << QString();
+}
+
+// Written with setPeople, the text is the text form; read back, it is the same list.
+void TestPeopleEdit::textForms()
+{
+    QFETCH(Kind, kind);
+    QFETCH(People, people);
+    QFETCH(QString, text);
+    const auto writer = makeEditor(kind);
+    writer->setPeople(people);
+    QCOMPARE(writer->toPlainText(), text);
+    QCOMPARE(writer->people(), people);
+    QCOMPARE(writer->toPlainText(), text);
+
+    const auto reader = makeEditor(kind);
+    reader->setLineType(PeopleEdit::formatStatuses(people));
+    reader->setText(text);
+    QCOMPARE(reader->people(), people);
+}
+
+void TestPeopleEdit::readOnlyText_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<People>("people");
+    QTest::addColumn<QString>("corrected");
+    QTest::newRow("empty entry removed")
+        << Kind::Line << u"Smith, John; ; Doe"_s
+        << People { { u"John"_s, u"Smith"_s }, { u"Doe"_s } } << u"Smith, John; Doe"_s;
+    QTest::newRow("blank lines removed, last blank line kept")
+        << Kind::Text << u"Smith, John\n\n  \nDoe, Jane\n"_s
+        << People { { u"John"_s, u"Smith"_s }, { u"Jane"_s, u"Doe"_s } }
+        << u"Smith, John\nDoe, Jane\n"_s;
+    QTest::newRow("trailing separator kept")
+        << Kind::Line << u"Smith, John; "_s << People { { u"John"_s, u"Smith"_s } }
+        << u"Smith, John; "_s;
+    QTest::newRow("several commas: the last one ends the last name")
+        << Kind::Text << u"Smith,,John"_s << People { { u"John"_s, u"Smith,"_s } }
+        << u"Smith,, John"_s;
+    QTest::newRow("a later entry is normalised, a blank added after the separator")
+        << Kind::Line << u"Smith, John;ann jones"_s
+        << People { { u"John"_s, u"Smith"_s }, { u"Ann"_s, u"Jones"_s } }
+        << u"Smith, John; Jones, Ann"_s;
+}
+
+// Reading the value corrects the text but spares the entry holding the cursor (the first of the
+// line editor here; the unfocused text editor corrects all as it computes its summary).
+void TestPeopleEdit::readOnlyText()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, text);
+    QFETCH(People, people);
+    QFETCH(QString, corrected);
+    const auto edit = makeEditor(kind);
+    edit->setText(text);
+    QCOMPARE(edit->people(), people);
+    QCOMPARE(edit->toPlainText(), corrected);
+}
+
+void TestPeopleEdit::keepAsIsProtectsEntries_data()
+{
+    QTest::addColumn<Statuses>("statuses");
+    QTest::addColumn<QString>("corrected");
+    QTest::newRow("loaded institution kept") << Statuses { PeopleEdit::KeepAsIs,
+        PeopleEdit::AutoFormat } << u"World Health Organization\nSmith, John"_s;
+    QTest::newRow("typed institution rewritten") << Statuses { PeopleEdit::AutoFormat,
+        PeopleEdit::AutoFormat } << u"Organization, World Health\nSmith, John"_s;
+    QTest::newRow("entries beyond the statuses are formatted")
+        << Statuses { PeopleEdit::KeepAsIs } << u"World Health Organization\nSmith, John"_s;
+}
+
+// Leaving the editor corrects every entry, the protected ones excepted.
+void TestPeopleEdit::keepAsIsProtectsEntries()
+{
+    QFETCH(Statuses, statuses);
+    QFETCH(QString, corrected);
+    Window window(Kind::Text);
+    window.edit->setLineType(statuses);
+    window.edit->setText(u"World Health Organization\njohn smith"_s);
+    QVERIFY(window.focusEditor());
+    window.leaveEditor();
+    QCOMPARE(window.edit->toPlainText(), corrected);
+    // Focus changes do not wear the protection off.
+    QVERIFY(window.focusEditor());
+    window.leaveEditor();
+    QCOMPARE(window.edit->toPlainText(), corrected);
+}
+
+void TestPeopleEdit::typingIsCorrected_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("afterSeparator");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("afterLeaving");
+    QTest::newRow("line") << Kind::Line << u"john smith"_s << u"Smith, John; "_s << u"ann jones"_s
+                          << u"Smith, John; Jones, Ann"_s;
+    QTest::newRow("text") << Kind::Text << u"john smith"_s << u"Smith, John\n"_s << u"ann jones"_s
+                          << u"Smith, John\nJones, Ann"_s;
+}
+
+// A finished entry is rewritten when its separator key is released; the entry being typed is
+// left alone until the editor loses the focus.
+void TestPeopleEdit::typingIsCorrected()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, afterSeparator);
+    QFETCH(QString, second);
+    QFETCH(QString, afterLeaving);
+    Window window(kind);
+    QVERIFY(window.focusEditor());
+    QTest::keyClicks(window.edit, first);
+    if (kind == Kind::Line)
+        QTest::keyClick(window.edit, Qt::Key_Semicolon);
+    else
+        QTest::keyClick(window.edit, Qt::Key_Return);
+    QCOMPARE(window.edit->toPlainText(), afterSeparator);
+    QTest::keyClicks(window.edit, second);
+    QCOMPARE(window.edit->toPlainText(), afterSeparator + second);
+    window.leaveEditor();
+    QCOMPARE(window.edit->toPlainText(), afterLeaving);
+}
+
+void TestPeopleEdit::summaryWhileUnfocused_data()
+{
+    QTest::addColumn<People>("people");
+    QTest::addColumn<QString>("summary");
+    const QStringList smith { u"John"_s, u"Smith"_s };
+    const QStringList jones { u"Ann"_s, u"Jones"_s };
+    const QStringList brown { u"Bob"_s, u"Brown"_s };
+    const QStringList who { u"World Health Organization"_s };
+    QTest::newRow("three, no suffix")
+        << People { smith, jones, who } << u"J. Smith, A. Jones, World Health Organization"_s;
+    QTest::newRow("six, three shown") << People { smith, jones, brown, who, smith, jones }
+                                      << u"J. Smith, A. Jones, B. Brown et al."_s;
+    QTest::newRow("none") << People {} << QString();
+}
+
+void TestPeopleEdit::summaryWhileUnfocused()
+{
+    QFETCH(People, people);
+    QFETCH(QString, summary);
+    PeopleTextEdit edit;
+    edit.setPeople(people);
+    QCOMPARE(edit.inactiveText(), summary);
+    QCOMPARE(edit.people(), people);
+}
+
+namespace {
+
+// A library of documents with authors, as the document model gives them to FieldsModel.
+struct AuthorsLibrary
+{
+    QStandardItemModel source;
+    FieldsModel model { Document::AuthorsField, nullptr, FieldsModel::HideCatchAll };
+
+    explicit AuthorsLibrary(const QList<People> &authorsPerDocument)
+    {
+        for (const People &authors : authorsPerDocument) {
+            const Document::Pointer document = Document::create();
+            document->setFieldValue(Document::AuthorsField, QVariant::fromValue(authors));
+            auto *item = new QStandardItem(); // owned by the model
+            item->setData(QVariant::fromValue(document), DocumentsModel::DocumentRole);
+            source.appendRow(item);
+        }
+        model.setSourceModel(&source);
+        model.update();
+    }
+};
+
+QStringList rows(const PeopleEdit &edit)
+{
+    return edit.completionModel()->stringList();
+}
+
+} // namespace
+
+void TestPeopleEdit::completionOffersLibraryPersons()
+{
+    AuthorsLibrary library({ { { u"John"_s, u"Smith"_s }, { u"Ann"_s, u"Jones"_s } },
+        { { u"Anna"_s, u"Smithers"_s }, { u"Bob"_s, u"Blacksmith"_s } },
+        { { u"Jo"_s, u"Smith"_s } } });
+    Window window(Kind::Text);
+    window.edit->setAutoCompleteModel(&library.model);
+    QVERIFY(window.focusEditor());
+
+    QTest::keyClicks(window.edit, u"smi"_s);
+    QListView *popup = window.edit->completionPopup();
+    QVERIFY(popup);
+    QVERIFY(popup->isVisible());
+    // The typed row first, then the names with a word starting with "smi", best first.
+    QCOMPARE(rows(*window.edit),
+        QStringList({ u"smi (Institution/Organization)"_s, u"Smithers, Anna"_s, u"Smith, John"_s,
+            u"Smith, Jo"_s }));
+    QCOMPARE(popup->parentWidget(), &window.window);
+    QCOMPARE(popup->geometry().top(), window.edit->geometry().bottom() + 1);
+
+    QTest::keyClicks(window.edit, u" j"_s);
+    QCOMPARE(rows(*window.edit),
+        QStringList({ u"smi j (Institution/Organization)"_s, u"Smith, John"_s, u"Smith, Jo"_s }));
+
+    // Down twice and Up once: the first library name; Return takes it for the whole line.
+    QTest::keyClick(window.edit, Qt::Key_Down);
+    QTest::keyClick(window.edit, Qt::Key_Down);
+    QTest::keyClick(window.edit, Qt::Key_Down);
+    QTest::keyClick(window.edit, Qt::Key_Up);
+    QCOMPARE(popup->currentIndex().row(), 1);
+    QTest::keyClick(window.edit, Qt::Key_Return);
+    QCOMPARE(window.edit->toPlainText(), u"Smith, John"_s);
+    QVERIFY(!popup->isVisible());
+
+    // Escape closes the list; typing on in the same line does not open it again.
+    QTest::keyClick(window.edit, Qt::Key_Return);
+    QTest::keyClicks(window.edit, u"jon"_s);
+    QVERIFY(popup->isVisible());
+    QTest::keyClick(window.edit, Qt::Key_Escape);
+    QVERIFY(!popup->isVisible());
+    QTest::keyClicks(window.edit, u"e"_s);
+    QVERIFY(!popup->isVisible());
+    QTest::keyClick(window.edit, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(popup->isVisible());
+}
+
+void TestPeopleEdit::institutionRowEntersTypedTextProtected()
+{
+    AuthorsLibrary library({ { { u"John"_s, u"Smith"_s } } });
+    Window window(Kind::Text);
+    window.edit->setAutoCompleteModel(&library.model);
+    QVERIFY(window.focusEditor());
+    QTest::keyClicks(window.edit, u"World Health Organization"_s);
+    QListView *popup = window.edit->completionPopup();
+    QVERIFY(popup && popup->isVisible());
+    QTest::keyClick(window.edit, Qt::Key_Down);
+    QCOMPARE(popup->currentIndex().row(), 0);
+    QTest::keyClick(window.edit, Qt::Key_Return);
+    QCOMPARE(window.edit->toPlainText(), u"World Health Organization"_s);
+    QCOMPARE(window.edit->lineTypes().value(0), PeopleEdit::KeepAsIs);
+    window.leaveEditor();
+    QCOMPARE(window.edit->toPlainText(), u"World Health Organization"_s);
+    QCOMPARE(window.edit->people(), People { { u"World Health Organization"_s } });
+}
+
+// The table's inline editor has no field model: typing never opens a list.
+void TestPeopleEdit::withoutModelNothingOpens()
+{
+    Window window(Kind::Line);
+    QVERIFY(window.focusEditor());
+    QTest::keyClicks(window.edit, u"smi"_s);
+    QVERIFY(!window.edit->completionPopup() || !window.edit->completionPopup()->isVisible());
+}
+
+QTEST_MAIN(TestPeopleEdit)
+#include "tst_PeopleEdit.moc"
