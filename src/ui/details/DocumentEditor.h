@@ -220,7 +220,7 @@ public Q_SLOTS:
     // Asks the first search provider for the catalogue document that fits the shown one.
     void search();
     // Looks the field's identifier up in the catalogue; one lookup at a time.
-    void lookupIdentifier(Document::Field field);
+    void lookupField(Document::Field field);
     // Re-applies the document's type and read-only state and loads the hidden rows too.
     void updateVisibleFields();
 

@@ -3,6 +3,7 @@
 #include "FileListEdit.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;

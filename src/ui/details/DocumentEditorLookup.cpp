@@ -8,7 +8,6 @@
 #include <xmlapi/SearchProviderLoader.h>
 
 #include <QLineEdit>
-#include <QMap>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -53,7 +52,7 @@ void DocumentEditor::connectLookupWidget(Document::Field field, LookupWidget *wi
     LOG_ASSERT(widget && edit, return);
     m_lookupWidgets.insert(field, widget);
     m_lookupWidgetFields.insert(widget, field);
-    connect(widget, &LookupWidget::clicked, this, [this, field] { lookupIdentifier(field); });
+    connect(widget, &LookupWidget::clicked, this, [this, field] { lookupField(field); });
     if (auto *line = qobject_cast<QLineEdit *>(edit)) {
         connect(line, &QLineEdit::textChanged, this,
             [this, field](const QString &text) { updateLookupButtonEnabledState(field, text); });
@@ -113,7 +112,7 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
     return text.trimmed().remove(prefix);
 }
 
-void DocumentEditor::lookupIdentifier(Document::Field field)
+void DocumentEditor::lookupField(Document::Field field)
 {
     if (m_lookupRunning || !m_lookupProxy)
         return;
@@ -133,7 +132,7 @@ void DocumentEditor::lookupIdentifier()
     // The form connects every lookup widget here; the widget tells the field.
     const auto found = m_lookupWidgetFields.constFind(qobject_cast<LookupWidget *>(sender()));
     if (found != m_lookupWidgetFields.cend())
-        lookupIdentifier(found.value());
+        lookupField(found.value());
 }
 
 void DocumentEditor::lookupFieldTextChanged(const QString &text)
@@ -233,17 +232,21 @@ void DocumentEditor::mergeDocument(Document::Pointer from, DocumentEditor::SetRe
     LOG_ASSERT(mergeFrom, return);
 
     // The type switch reloads the rows from the document; what the user typed and has not
-    // saved yet is put back afterwards and wins over the result.
-    QMap<Document::Field, QVariant> edits;
+    // saved yet is put back as typed (still unsaved) and wins over the result.
+    QHash<Document::Field, QString> edits;
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
-        const QVariant value = editorFieldValue(it.key());
-        if (value.isValid() && variantToString(value) != editorText(it.key()))
-            edits.insert(it.key(), value);
+        const auto loaded = m_loadedSnapshots.constFind(it.key());
+        const bool typed = qobject_cast<QLineEdit *>(it.value())
+            || qobject_cast<QTextEdit *>(it.value());
+        if (typed && loaded != m_loadedSnapshots.cend() && *loaded != editorSnapshot(it.key()))
+            edits.insert(it.key(), widgetText(it.value()));
     }
 
     setDocumentType(mergeFrom->type());
-    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
-        setEditorFieldValue(it.key(), it.value(), UnknownReason);
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+        if (widgetText(m_editors.value(it.key())) != it.value())
+            setWidgetText(m_editors.value(it.key()), it.value());
+    }
 
     for (int f = Document::UserField; f <= Document::YearField; ++f) {
         const auto field = Document::Field(f);
