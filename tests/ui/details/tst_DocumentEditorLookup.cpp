@@ -1,6 +1,11 @@
 #include <common/SandboxedTestMain.h>
 #include <data/records/Document.h>
+#include <data/records/FieldDescriptor.h>
+#include <data/search/SearchEngine.h>
 #include <ui/details/DocumentEditor.h>
+
+#include <QLineEdit>
+#include <QTextEdit>
 
 #include <QStandardPaths>
 #include <QTest>
@@ -8,6 +13,22 @@
 using namespace Qt::StringLiterals;
 
 using People = QList<QStringList>;
+
+namespace {
+
+// Answers every search with all its documents, as a word search of keys finds "Smith-2010a"
+// for "smith".
+class EveryDocumentSearchEngine final : public SearchEngine
+{
+public:
+    SearchResult search(const QList<SearchParameters> &, SearchFlags) override
+    {
+        return SearchResult(documents);
+    }
+    QList<Document::Pointer> documents;
+};
+
+} // namespace
 
 // The rules by which the metadata editor sends identifiers, accepts lookup answers, merges them
 // and judges citation keys.
@@ -26,6 +47,7 @@ private Q_SLOTS:
     void citationKeyInUse_data();
     void citationKeyInUse();
     void shownDocumentsOwnKeyIsNoDuplicate();
+    void citationKeyCheckThroughTheSearchEngine();
 };
 
 void TestDocumentEditorLookup::initTestCase()
@@ -33,6 +55,7 @@ void TestDocumentEditorLookup::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
     Document::registerDocumentTypes();
+    FieldDescriptor::initialiseDefaultUserFields();
 }
 
 void TestDocumentEditorLookup::prepareTextLookup_data()
@@ -198,6 +221,44 @@ void TestDocumentEditorLookup::shownDocumentsOwnKeyIsNoDuplicate()
     const Document::Pointer shown = Document::create();
     shown->setFieldValue(Document::CitationKeyField, u"Smith-2010a"_s);
     QVERIFY(!DocumentEditor::isCitationKeyInUse(u"Smith-2010a"_s, { shown }, shown->uuid()));
+}
+
+void TestDocumentEditorLookup::citationKeyCheckThroughTheSearchEngine()
+{
+    EveryDocumentSearchEngine engine;
+    const Document::Pointer other = Document::create();
+    other->setFieldValue(Document::CitationKeyField, u"Smith-2010a"_s);
+    const Document::Pointer shown = Document::create();
+    shown->setType(Document::JournalArticle);
+    shown->setFieldValue(Document::CitationKeyField, u"Mine2020"_s);
+    engine.documents = { other, shown };
+
+    DocumentEditor editor;
+    editor.setAdditionalFields({ Document::CitationKeyField });
+    editor.setDocument(shown);
+    editor.setSearchEngine(&engine);
+    editor.show();
+    QWidget *keyEditor = editor.fieldEditor(Document::CitationKeyField);
+    QVERIFY(keyEditor);
+    const auto type = [keyEditor](const QString &key) {
+        if (auto *line = qobject_cast<QLineEdit *>(keyEditor))
+            line->setText(key);
+        else if (auto *text = qobject_cast<QTextEdit *>(keyEditor))
+            text->setPlainText(key);
+    };
+    auto *indicator = editor.findChild<QWidget *>(u"documentEditorCitationKeyInUseLabel"_s);
+    QVERIFY(indicator);
+
+    type(u"Smith-2010a"_s);
+    QTRY_VERIFY(editor.citationKeyInUse());
+    QVERIFY(indicator->isVisible());
+    type(u"smith"_s);
+    QTRY_VERIFY(!editor.citationKeyInUse());
+    QVERIFY(!indicator->isVisible());
+    // Its own key does not make the shown document a duplicate of itself.
+    type(u"Mine2020"_s);
+    QTest::qWait(200);
+    QVERIFY(!editor.citationKeyInUse());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestDocumentEditorLookup)
