@@ -1,5 +1,6 @@
 #include "DocumentForm.h"
 
+#include "CatalogLinkBadge.h"
 #include "DocumentEditor.h"
 
 #include <data/records/DocumentValueComparison.h>
@@ -133,6 +134,9 @@ Document::Pointer DocumentForm::createDocument(
     editor->setPeopleEditAutoCompleteFieldsModel(peopleModel);
     editor->setSearchEngine(searchEngine);
     editor->setEventLog(eventLog);
+    // A document made by hand has no catalogue entry to link to.
+    if (CatalogLinkBadge *badge = editor->catalogLinkBadge())
+        badge->hide();
     form->setEditedDocument(document);
 
     const bool accepted = form->run() == QDialog::Accepted;
