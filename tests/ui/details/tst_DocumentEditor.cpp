@@ -95,6 +95,7 @@ private Q_SLOTS:
     void documentChangeElsewhereKeepsUnsavedFlag_data();
     void documentChangeElsewhereKeepsUnsavedFlag();
     void lookupValuesAreRecordedLoadingIsNot();
+    void mergeKeepsUnsavedEditsAndSavesBoth();
     void screenshot();
 
 private:
@@ -490,6 +491,30 @@ void TestDocumentEditor::lookupValuesAreRecordedLoadingIsNot()
     // A merged value is saved like an edit.
     editor.save();
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1/x"_s);
+}
+
+void TestDocumentEditor::mergeKeepsUnsavedEditsAndSavesBoth()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    typeInto(editor, Document::PublicationField, u"Typed journal"_s);
+
+    const Document::Pointer result = Document::create();
+    result->setType(Document::JournalArticle);
+    result->setFieldValue(Document::PublicationField, u"Found journal"_s);
+    result->setFieldValue(Document::VolumeField, u"9"_s);
+    result->setFieldValue(Document::TitleField, u"Found title"_s);
+    editor.mergeDocument(result, DocumentEditor::LookupReason);
+    QCOMPARE(shownText(editor, Document::PublicationField), u"Typed journal"_s);
+    QCOMPARE(shownText(editor, Document::VolumeField), u"9"_s);
+
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Typed journal"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"9"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Found title"_s);
 }
 
 void TestDocumentEditor::screenshot()
