@@ -1,6 +1,10 @@
 #include "DetailsNotesPane.h"
 
+#include "DocumentDetailsReviewPanel.h"
+#include "DocumentEditor.h"
+#include "DocumentSimpleActionPanel.h"
 #include "NoteTabs.h"
+#include "NotificationPanel.h"
 
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
@@ -45,14 +49,10 @@ QLabel *createNoDocumentsLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-// A notice with a label: the look of the notice panels.
-QWidget *createNotice(const QString &name, QWidget *parent)
+NotificationPanel *createNotice(const QString &name, QWidget *parent)
 {
-    auto *notice = new QWidget(parent);
+    auto *notice = new NotificationPanel(parent);
     notice->setObjectName(name);
-    notice->setAttribute(Qt::WA_StyledBackground);
-    notice->setStyleSheet(u"QWidget#%1 { background-color: #FFF6BF; border-bottom: 1px solid "
-                          "#D8C77A; } QLabel { color: #222222; }"_s.arg(name));
     return notice;
 }
 
@@ -71,7 +71,14 @@ DetailsNotesPane::DetailsNotesPane(QWidget *parent)
     m_bookmarksWidget->hide();
 
     setSelectedDocuments({});
+    // Their users show them.
+    m_detailsReviewPanel->hide();
+    m_simpleActionPanel->hide();
 
+    connect(m_detailsReviewPanel, &DocumentDetailsReviewPanel::confirmDocumentClicked, this,
+        &DetailsNotesPane::confirmDocumentClicked);
+    connect(m_detailsReviewPanel, &DocumentDetailsReviewPanel::searchByTitleClicked, this,
+        &DetailsNotesPane::searchByTitleClicked);
     connect(
         m_mergeDocuments, &QPushButton::clicked, this, &DetailsNotesPane::mergeDocumentsClicked);
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &DetailsNotesPane::prepareTab);
@@ -110,6 +117,12 @@ void DetailsNotesPane::buildForm()
     metadataLayout->setSpacing(0);
     metadataLayout->setContentsMargins(0, 0, 0, 0);
 
+    m_simpleActionPanel = new DocumentSimpleActionPanel(m_metadataTab);
+    m_simpleActionPanel->setObjectName(u"simpleActionPanel"_s);
+    metadataLayout->addWidget(m_simpleActionPanel);
+    m_detailsReviewPanel = new DocumentDetailsReviewPanel(m_metadataTab);
+    m_detailsReviewPanel->setObjectName(u"detailsReviewPanel"_s);
+    metadataLayout->addWidget(m_detailsReviewPanel);
     m_multipleSelectedNotification = createNotice(u"multipleSelectedNotification"_s, m_metadataTab);
     auto *noticeLayout = new QVBoxLayout(m_multipleSelectedNotification);
     noticeLayout->setObjectName(u"verticalLayout_5"_s);
@@ -139,6 +152,9 @@ void DetailsNotesPane::buildForm()
     auto *editorLayout = new QHBoxLayout;
     editorLayout->setObjectName(u"horizontalLayout"_s);
     editorLayout->setSpacing(0);
+    m_documentEditor = new DocumentEditor(scrollContents);
+    m_documentEditor->setObjectName(u"metadataWidget"_s);
+    editorLayout->addWidget(m_documentEditor);
     scrollLayout->addLayout(editorLayout);
     scrollLayout->addStretch(1);
     m_scrollArea->setWidget(scrollContents);
@@ -174,6 +190,7 @@ void DetailsNotesPane::buildForm()
 void DetailsNotesPane::setEventLog(EventLog *eventLog)
 {
     m_eventLog = eventLog;
+    m_documentEditor->setEventLog(eventLog);
 }
 
 QWidget *DetailsNotesPane::widgetForView(const Filter::DetailView &view, int webIndex) const
@@ -308,7 +325,7 @@ void DetailsNotesPane::setSelectedDocuments(const QList<Document::Pointer> &docu
     m_noDocLabel1->setVisible(count == 0);
     m_noDocLabel2->setVisible(count == 0);
 
-    const bool multiple = count >= 2;
+    const bool multiple = count >= 2 && !m_documentEditor->isReadOnly();
     m_multipleSelectedNotification->setVisible(multiple);
     m_multipleSelectedNotificationTagsNotes->setVisible(multiple);
     m_mergeDocuments->setVisible(multiple && m_allowMerge);

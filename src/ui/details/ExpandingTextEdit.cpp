@@ -101,6 +101,11 @@ QString ExpandingTextEdit::text() const
     return toPlainText();
 }
 
+void ExpandingTextEdit::setText(const QString &text)
+{
+    setPlainText(text);
+}
+
 QString ExpandingTextEdit::inactiveText()
 {
     return toPlainText();

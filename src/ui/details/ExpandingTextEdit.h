@@ -49,6 +49,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+public Q_SLOTS:
+    // Always plain text: a field value such as "<i>E. coli</i>" must not turn into formatting.
+    void setText(const QString &text);
+
 Q_SIGNALS:
     void plainTextChanged(const QString &text);
 

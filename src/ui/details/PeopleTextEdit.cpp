@@ -11,7 +11,10 @@ PeopleTextEdit::PeopleTextEdit(QWidget *parent)
 
 QString PeopleTextEdit::inactiveText()
 {
-    return summary(people());
+    // Read without correcting: the summary is painted, and a loaded value must not be
+    // rewritten (and so look edited) before the user has touched it. Typed entries are
+    // corrected when the editor loses the focus.
+    return summary(peopleFromText(toPlainText(), separator()));
 }
 
 bool PeopleTextEdit::isSeparatorKey(Qt::Key key) const

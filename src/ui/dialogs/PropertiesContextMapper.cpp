@@ -5,6 +5,8 @@
 
 #include <data/records/DocumentValueComparison.h>
 
+#include <shared/DebugLog.h>
+#include <shared/NoteFormatter.h>
 #include <shared/UpdateTimer.h>
 
 #include <QSet>
@@ -75,7 +77,12 @@ void PropertiesContextMapper::saveChanges()
     const QList<Document::Pointer> current = documents(-1);
     if (current.isEmpty() || current.contains(Document::Pointer()))
         return;
-    // The pane has no editors yet, so no edit can be pending.
+    Q_EMIT saveRequested(m_currentTabIndex, current, m_shownDocument);
+}
+
+void PropertiesContextMapper::scheduleSave()
+{
+    m_saveTimer->scheduleUpdate();
 }
 
 void PropertiesContextMapper::setCurrentTabIndex(int tabIndex)
@@ -197,6 +204,64 @@ Document::Pointer PropertiesContextMapper::createRepresentativeDocument(
     representative->setTags(sharedTags);
     representative->setFieldValue(Document::ConfirmedField, true);
     return representative;
+}
+
+void PropertiesContextMapper::applyRepresentativeChanges(
+    const QHash<Document::Field, QVariant> &before, const Document::Pointer &representative,
+    const QList<Document::Pointer> &documents)
+{
+    LOG_ASSERT(representative, return);
+    const QHash<Document::Field, QVariant> after = representative->fields();
+    QSet<Document::Field> fields;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        fields.insert(it.key());
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        fields.insert(it.key());
+    static const QSet<Document::Field> ownFields { Document::UuidField, Document::NoteField,
+        Document::ConfirmedField, Document::TagsField, Document::AddedField };
+    for (const Document::Field field : std::as_const(fields)) {
+        const QVariant value = after.value(field);
+        if (ownFields.contains(field) || Quillery::valueEquals(before.value(field), value))
+            continue;
+        for (const Document::Pointer &document : documents)
+            document->setFieldValue(field, value);
+    }
+
+    const QStringList oldTags = before.value(Document::TagsField).toStringList();
+    const QStringList newTags = representative->tags();
+    if (oldTags == newTags)
+        return;
+    for (const Document::Pointer &document : documents) {
+        QStringList tags = document->tags();
+        for (const QString &tag : oldTags) {
+            if (!newTags.contains(tag))
+                tags.removeAll(tag);
+        }
+        for (const QString &tag : newTags) {
+            if (!tags.contains(tag))
+                tags.append(tag);
+        }
+        document->setTags(tags);
+    }
+}
+
+QString PropertiesContextMapper::appendedNote(const QString &ownNote, const QString &addedNote)
+{
+    const auto inner = [](const QString &note) {
+        const QString markup = NoteFormatter::format(note);
+        static const QString open = u"<m:note>"_s;
+        static const QString close = u"</m:note>"_s;
+        if (markup.startsWith(open) && markup.endsWith(close))
+            return markup.mid(open.size(), markup.size() - open.size() - close.size());
+        return markup;
+    };
+    const QString own = inner(ownNote);
+    const QString added = inner(addedNote);
+    if (own.isEmpty())
+        return added.isEmpty() ? QString() : u"<m:note>%1</m:note>"_s.arg(added);
+    if (added.isEmpty())
+        return NoteFormatter::format(ownNote);
+    return u"<m:note>"_s + own + u"<m:linebreak /><m:linebreak />"_s + added + u"</m:note>"_s;
 }
 
 void PropertiesContextMapper::documentModified(

@@ -56,12 +56,22 @@ public:
     // values, the tags they share, no note, and confirmed, so that no review is asked for.
     static Document::Pointer createRepresentativeDocument(
         const QList<Document::Pointer> &documents);
+    // Writes what an edit changed in a representative (its fields before the edit, and now)
+    // into each of the documents it stands for: changed and cleared fields, added and removed
+    // tags. Its note is not one of them.
+    static void applyRepresentativeChanges(const QHash<Document::Field, QVariant> &before,
+        const Document::Pointer &representative, const QList<Document::Pointer> &documents);
+    // A note added to several documents follows each one's own note after an empty line.
+    static QString appendedNote(const QString &ownNote, const QString &addedNote);
 
     void documentModified(
         Document::Pointer document, Document::Field field, const QVariant &newValue) override;
 
 public Q_SLOTS:
+    // Asks, through saveRequested(), for the current tab's edits to be written now.
     void saveChanges();
+    // An edit was made: a burst of them becomes one save, 2 to 5 s after it starts.
+    void scheduleSave();
     void setCurrentTabIndex(int tabIndex);
     // A null document gives the tab no documents.
     void setDocument(int tabIndex, Document::Pointer document);
@@ -72,6 +82,9 @@ public Q_SLOTS:
     void removeAt(int tabIndex);
 
 Q_SIGNALS:
+    // Connected directly: the pane's edits go into the documents before they are replaced.
+    // Emitted before every change of the shown documents and when a scheduled save is due.
+    void saveRequested(int tabIndex, QList<Document::Pointer> documents, Document::Pointer shown);
     void activeDocumentsChanged(QList<Document::Pointer> documents);
     void activeDocumentChanged(Document::Pointer document, int selectedCount);
 

@@ -177,12 +177,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupWordProcessorIntegration();
     setupSyncAndNotices();
 
-    auto *detailsLayout = new QVBoxLayout(m_ui->detailsNotesPane);
-    auto *detailsPlaceholder = new QLabel(tr("No documents selected"), m_ui->detailsNotesPane);
-    detailsPlaceholder->setAlignment(Qt::AlignCenter);
-    detailsLayout->addWidget(detailsPlaceholder);
-    m_ui->detailsNotesPane->setMinimumWidth(220);
     setupPropertiesContextMapper();
+    setupDetailsPane();
     m_ui->libraryMessage->hide();
     addStatusBarButtonsQuickshareSwitch();
     m_ui->deduplicationView->hide();

@@ -90,6 +90,8 @@ class SyncNotification;
 class SynchronizeJob;
 class MainWindowTabViewController;
 class PropertiesContextMapper;
+class DetailsNotesPane;
+class AnnotationService;
 class QWidget;
 
 // The application's one top-level window: the library with its sidebar, document table and
@@ -647,6 +649,25 @@ private:
 
     FilterViewsController *m_filterViewsController = nullptr;
     LibraryTabStackController *m_libraryTabStackController = nullptr;
+    // Details: the pane beside the document table, fed by the details-pane mapper
+    // (MainWindowDetails.cpp).
+public:
+    DetailsNotesPane *detailsPane() const;
+
+private:
+    void setupDetailsPane();
+    void showDetailsDocument(const Document::Pointer &document, int selectedCount);
+    // Writes the pane's edits of a tab into its documents.
+    void saveDetailsEdits(
+        int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown);
+    // One notes page per main tab, the current tab's in front.
+    void syncNoteTabs();
+    void confirmDetailsDocuments();
+
+    // The own notes of documents a note is being added to, by uuid, while they stay selected.
+    QHash<QString, QString> m_notesBeforeAdding;
+    // Compared only, never used: the store owns it.
+    const AnnotationService *m_notesAnnotationService = nullptr;
     // Footer: the status bar's divider, kept level with the sidebar's edge.
     FooterDivider *m_footerDivider = nullptr;
     void setupFooter();

@@ -214,7 +214,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     centralPaneVerticalLayout->addWidget(libraryViewStack);
     rightPaneSplitter->addWidget(layoutWidget1);
 
-    detailsNotesPane = named(new QWidget(rightPaneSplitter), u"detailsNotesPane"_s);
+    detailsNotesPane = named(new DetailsNotesPane(rightPaneSplitter), u"detailsNotesPane"_s);
     rightPaneSplitter->addWidget(detailsNotesPane);
     leftPaneSplitterLayout->addWidget(rightPaneSplitter);
     libraryTabStack->addWidget(layoutWidget);

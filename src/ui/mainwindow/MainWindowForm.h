@@ -1,6 +1,7 @@
 #pragma once
 
 // Complete, so that the views convert to their Qt bases where the form is used.
+#include <ui/details/DetailsNotesPane.h>
 #include <ui/library/DocumentsView.h>
 
 #include <QtGlobal>
@@ -61,7 +62,7 @@ struct Ui_MainWindow
     QTableView *deduplicationView = nullptr;
     QLabel *noDocsLabel = nullptr;
     LabelWithPixmap *libraryMessage = nullptr;
-    QWidget *detailsNotesPane = nullptr;
+    DetailsNotesPane *detailsNotesPane = nullptr;
     QSpacerItem *bottomSpacer = nullptr;
     QMenuBar *menubar = nullptr;
     QStatusBar *statusBar = nullptr;

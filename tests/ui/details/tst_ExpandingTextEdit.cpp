@@ -64,6 +64,7 @@ private Q_SLOTS:
     void returnLimit_data();
     void returnLimit();
     void plainTextChangedOnlyOnTextChanges();
+    void markupInValuesStaysText();
 };
 
 void TestExpandingTextEdit::growsUpToMaximumExpandLines_data()
@@ -202,6 +203,15 @@ void TestExpandingTextEdit::plainTextChangedOnlyOnTextChanges()
 
     edit.setPlainText(u"other"_s);
     QCOMPARE(changed.count(), 2);
+}
+
+void TestExpandingTextEdit::markupInValuesStaysText()
+{
+    ExpandingTextEdit edit;
+    const QString title = u"The <i>E. coli</i> genome &amp; <b>more</b>"_s;
+    edit.setText(title);
+    QCOMPARE(edit.toPlainText(), title);
+    QCOMPARE(edit.inactiveText(), title);
 }
 
 QTEST_MAIN(TestExpandingTextEdit)

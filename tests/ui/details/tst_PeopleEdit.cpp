@@ -175,15 +175,14 @@ void TestPeopleEdit::readOnlyText_data()
         << u"Smith, John; "_s;
     QTest::newRow("several commas: the last one ends the last name")
         << Kind::Text << u"Smith,,John"_s << People { { u"John"_s, u"Smith,"_s } }
-        << u"Smith,, John"_s;
+        << u"Smith,,John"_s;
     QTest::newRow("a later entry is normalised, a blank added after the separator")
         << Kind::Line << u"Smith, John;ann jones"_s
         << People { { u"John"_s, u"Smith"_s }, { u"Ann"_s, u"Jones"_s } }
         << u"Smith, John; Jones, Ann"_s;
 }
 
-// Reading the value corrects the text but spares the entry holding the cursor (the first of the
-// line editor here; the unfocused text editor corrects all as it computes its summary).
+// Reading the value corrects the text but spares the entry holding the cursor (the first here).
 void TestPeopleEdit::readOnlyText()
 {
     QFETCH(Kind, kind);
@@ -284,6 +283,12 @@ void TestPeopleEdit::summaryWhileUnfocused()
     edit.setPeople(people);
     QCOMPARE(edit.inactiveText(), summary);
     QCOMPARE(edit.people(), people);
+
+    // The summary leaves a loaded text as it was.
+    const QString loaded = u"smith, john\njones, ann"_s;
+    edit.setText(loaded);
+    QVERIFY(!edit.inactiveText().isEmpty());
+    QCOMPARE(edit.toPlainText(), loaded);
 }
 
 namespace {

@@ -1,0 +1,213 @@
+#include <ui/details/NotesListView.h>
+
+#include <data/records/NoteCollection.h>
+
+#include <localData/PdfNote.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Annotation::Pointer makeNote(const QString &text, const QString &author = QString(),
+    quint16 page = 1, double y = 10)
+{
+    const QDateTime time = QDateTime::currentDateTimeUtc().addDays(-3);
+    return Annotation::Pointer(new PdfNote(PdfPoint(page, QPointF(10, y)), u"hash"_s, author, time,
+        time, QUuid::createUuid().toString(), text, Annotation::Linked));
+}
+
+QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QVariant();
+    return result;
+}
+
+} // namespace
+
+class TestNotesListView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void noteHtmlFillsPlaceholdersOnce_data();
+    void noteHtmlFillsPlaceholdersOnce();
+    void paddedNumbers_data();
+    void paddedNumbers();
+    void onlyWebLinksOpen_data();
+    void onlyWebLinksOpen();
+    void batchRebuildsOnce();
+    void editingSavesTheAnnotation();
+    void othersNotesAreNotEdited();
+    void hostileNotesStayText();
+};
+
+// Each placeholder is filled exactly once and every value escaped: a note can show any text
+// but can neither add markup nor fill in another placeholder.
+void TestNotesListView::noteHtmlFillsPlaceholdersOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("html");
+    const QString grey = u"<span class=\"grey_text\"><i>Click here to enter text...</i></span>"_s;
+
+    QTest::newRow("plain") << u"Check"_s << QString() << u"Lab"_s << u"[1|01|You|Check|Lab]"_s;
+    QTest::newRow("empty text shows the hint") << QString() << u"Ann"_s << QString()
+                                               << u"[1|01|Ann|%1|]"_s.arg(grey);
+    QTest::newRow("blank text shows the hint") << u" \n "_s << u"Ann"_s << QString()
+                                               << u"[1|01|Ann|%1|]"_s.arg(grey);
+    QTest::newRow("text names other placeholders")
+        << u"$group_name $author $number $content"_s << u"Ann"_s << u"Lab"_s
+        << u"[1|01|Ann|$group_name $author $number $content|Lab]"_s;
+    QTest::newRow("author names a placeholder")
+        << u"t"_s << u"$content"_s << u"$author"_s << u"[1|01|$content|t|$author]"_s;
+    QTest::newRow("markup in the text")
+        << u"<script>alert(1)</script>"_s << QString() << QString()
+        << u"[1|01|You|&lt;script&gt;alert(1)&lt;/script&gt;|]"_s;
+    QTest::newRow("markup in author and group")
+        << u"t"_s << u"<img src=x onerror=alert(1)>"_s << u"\"><b>G</b>"_s
+        << u"[1|01|&lt;img src=x onerror=alert(1)&gt;|t|&quot;&gt;&lt;b&gt;G&lt;/b&gt;]"_s;
+}
+
+void TestNotesListView::noteHtmlFillsPlaceholdersOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, author);
+    QFETCH(QString, group);
+    QFETCH(QString, html);
+    const QString noteTemplate = u"[$number|$padded_number|$author|$content|$group_name]"_s;
+    QCOMPARE(NotesListView::noteHtml(noteTemplate, 1, makeNote(text, author), group), html);
+}
+
+void TestNotesListView::paddedNumbers_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("padded");
+    QTest::newRow("1") << 1 << u"01"_s;
+    QTest::newRow("9") << 9 << u"09"_s;
+    QTest::newRow("10") << 10 << u"10"_s;
+    QTest::newRow("123") << 123 << u"123"_s;
+}
+
+void TestNotesListView::paddedNumbers()
+{
+    QFETCH(int, number);
+    QFETCH(QString, padded);
+    QCOMPARE(NotesListView::paddedNumber(number), padded);
+}
+
+void TestNotesListView::onlyWebLinksOpen_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("http") << u"http://example.org/a"_s << true;
+    QTest::newRow("https") << u"https://example.org/a"_s << true;
+    QTest::newRow("ftp") << u"ftp://example.org/a"_s << true;
+    QTest::newRow("mailto") << u"mailto:a@example.org"_s << true;
+    QTest::newRow("file") << u"file:///bin/sh"_s << false;
+    QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
+    QTest::newRow("own scheme") << u"quillery://library"_s << false;
+    QTest::newRow("resource") << u"qrc:/notes/note-body.html"_s << false;
+}
+
+void TestNotesListView::onlyWebLinksOpen()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, opened);
+    NotesListView view;
+    QList<QUrl> asked;
+    view.setLinkOpener([&asked](const QUrl &link) {
+        asked.append(link);
+        return true;
+    });
+    QCOMPARE(view.openLink(QUrl(url)), opened);
+    QCOMPARE(asked.size(), opened ? 1 : 0);
+}
+
+void TestNotesListView::batchRebuildsOnce()
+{
+    NotesListView view;
+    NoteCollection collection;
+    view.setNoteCollection(&collection);
+    const int before = view.rebuildCount();
+    Q_EMIT collection.beginBatch();
+    for (int i = 0; i < 5; ++i)
+        collection.addAnnotation(makeNote(u"n%1"_s.arg(i), QString(), 1, 50 - i));
+    QCOMPARE(view.rebuildCount(), before);
+    Q_EMIT collection.endBatch();
+    QCOMPARE(view.rebuildCount(), before + 1);
+    QCOMPARE(view.notes().size(), 5);
+    // Page order: y grows up the page, so the note of the largest y comes first.
+    QCOMPARE(view.notes().first()->note(), u"n0"_s);
+}
+
+void TestNotesListView::editingSavesTheAnnotation()
+{
+    NotesListView view;
+    NoteCollection collection;
+    view.setNoteCollection(&collection);
+    const Annotation::Pointer note = makeNote(u"same"_s);
+    const QDateTime before = note->modificationTime();
+    collection.addAnnotation(note);
+    view.beginEditNote(1, u"note_text_1"_s);
+    QVERIFY(view.isEditingNote());
+    view.endEditNote();
+    QVERIFY(!view.isEditingNote());
+    QCOMPARE(note->note(), u"same"_s);
+    QVERIFY(note->modificationTime() > before);
+}
+
+void TestNotesListView::othersNotesAreNotEdited()
+{
+    NotesListView view;
+    NoteCollection collection;
+    view.setNoteCollection(&collection);
+    collection.addAnnotation(makeNote(u"theirs"_s, u"Someone Else"_s));
+    view.beginEditNote(1, u"note_text_1"_s);
+    QVERIFY(!view.isEditingNote());
+    view.beginEditNote(7, u"note_text_7"_s);
+    QVERIFY(!view.isEditingNote());
+}
+
+// The page itself: hostile note texts end up as text in exactly one note block each.
+void TestNotesListView::hostileNotesStayText()
+{
+    NotesListView view;
+    NoteCollection collection;
+    view.setNoteCollection(&collection);
+    collection.addAnnotation(makeNote(u"<script>document.title='owned'</script>"_s, QString(), 1, 30));
+    collection.addAnnotation(makeNote(u"</div><div class=\"note\">fake"_s, QString(), 1, 20));
+    collection.addAnnotation(makeNote(u"$content $padded_number \"'` ${x}"_s, QString(), 1, 10));
+    QSignalSpy updated(&view, &NotesListView::pageUpdated);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(updated.wait(30000) || updated.count() > 0);
+    QWebEngineView *web = view.webView();
+    QVERIFY(web);
+    QCOMPARE(evaluate(web, u"document.querySelectorAll('div.note').length"_s).toInt(), 3);
+    QCOMPARE(evaluate(web, u"document.querySelectorAll('#note_list script').length"_s).toInt(), 0);
+    QCOMPARE(evaluate(web, u"document.getElementById('note_text_1').textContent"_s).toString(),
+        u"<script>document.title='owned'</script>"_s);
+    QCOMPARE(evaluate(web, u"document.getElementById('note_text_2').textContent"_s).toString(),
+        u"</div><div class=\"note\">fake"_s);
+    QCOMPARE(evaluate(web, u"document.getElementById('note_text_3').textContent"_s).toString(),
+        u"$content $padded_number \"'` ${x}"_s);
+    QCOMPARE(evaluate(web, u"document.getElementById('empty_list').style.display"_s).toString(),
+        u"none"_s);
+    QVERIFY(web->height() > 40);
+    view.grab().save(QCoreApplication::applicationDirPath() + u"/notes-list.png"_s);
+}
+
+QTEST_MAIN(TestNotesListView)
+#include "tst_NotesListView.moc"

@@ -1,0 +1,192 @@
+#include <ui/details/NotesWidget.h>
+#include <ui/details/RichNoteEdit.h>
+
+#include <data/records/Document.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+class TestRichNoteEdit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void markupRoundTrip_data();
+    void markupRoundTrip();
+    void markupIsNormalised_data();
+    void markupIsNormalised();
+    void typingIsAnUnsavedChange();
+    void formattingKeys_data();
+    void formattingKeys();
+    void savedNoteShownAgainIsNoNewChange();
+    void noteChangedElsewhereFollowsOnlyWithoutFocus();
+    void selectionCountLabels_data();
+    void selectionCountLabels();
+};
+
+// What the editor writes reads back to the same markup, so showing a stored note and saving it
+// again changes nothing.
+void TestRichNoteEdit::markupRoundTrip_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("empty note") << QString();
+    QTest::newRow("plain") << u"<m:note>Read again before the exam</m:note>"_s;
+    QTest::newRow("bold run") << u"<m:note>a<m:bold>b</m:bold></m:note>"_s;
+    QTest::newRow("line break") << u"<m:note>a<m:linebreak/>b</m:note>"_s;
+    QTest::newRow("nested formats")
+        << u"<m:note><m:bold><m:italic><m:underline>all</m:underline></m:italic></m:bold>"
+           "<m:italic>some</m:italic></m:note>"_s;
+    QTest::newRow("entities") << u"<m:note>x &amp; &lt;y&gt; &quot;q&quot;</m:note>"_s;
+    QTest::newRow("right-aligned") << u"<m:note><m:right>r</m:right></m:note>"_s;
+    QTest::newRow("two centred runs stay apart")
+        << u"<m:note><m:center>a</m:center>b<m:center>c</m:center></m:note>"_s;
+    QTest::newRow("a centred run of two lines")
+        << u"<m:note><m:center>a<m:linebreak/><m:bold>b</m:bold></m:center></m:note>"_s;
+}
+
+void TestRichNoteEdit::markupRoundTrip()
+{
+    QFETCH(QString, markup);
+    RichNoteEdit edit;
+    edit.setNoteMarkup(markup);
+    QCOMPARE(edit.noteMarkup(), markup);
+    QVERIFY(!edit.hasUnsavedChanges());
+}
+
+void TestRichNoteEdit::markupIsNormalised_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("normalised");
+    QTest::addColumn<QString>("plainText");
+    QTest::newRow("left alignment is no element")
+        << u"<m:note><m:left>a</m:left></m:note>"_s << u"<m:note>a</m:note>"_s << u"a"_s;
+    QTest::newRow("line break with a blank, as merged notes have it")
+        << u"<m:note>old<m:linebreak /><m:linebreak />new</m:note>"_s
+        << u"<m:note>old<m:linebreak/><m:linebreak/>new</m:note>"_s
+        << u"old\n\nnew"_s;
+    QTest::newRow("unknown element keeps its text")
+        << u"<m:note>a<m:strike>b</m:strike></m:note>"_s << u"<m:note>ab</m:note>"_s << u"ab"_s;
+    QTest::newRow("plain text keeps its lines")
+        << u"first\nsecond"_s << u"<m:note>first<m:linebreak/>second</m:note>"_s
+        << u"first\nsecond"_s;
+    QTest::newRow("broken markup keeps its text")
+        << u"<m:note><m:bold>a</m:note>"_s << u"<m:note><m:bold>a</m:bold></m:note>"_s << u"a"_s;
+}
+
+void TestRichNoteEdit::markupIsNormalised()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, normalised);
+    QFETCH(QString, plainText);
+    RichNoteEdit edit;
+    QSignalSpy changed(&edit, &RichNoteEdit::textChanged);
+    edit.setNoteMarkup(markup);
+    QVERIFY(changed.count() > 0);
+    QCOMPARE(edit.noteMarkup(), normalised);
+    QCOMPARE(edit.textEdit()->toPlainText(), plainText);
+    QVERIFY(!edit.hasUnsavedChanges());
+}
+
+void TestRichNoteEdit::typingIsAnUnsavedChange()
+{
+    RichNoteEdit edit;
+    edit.setNoteMarkup(u"<m:note>a</m:note>"_s);
+    edit.textEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit.textEdit(), u"b"_s);
+    QVERIFY(edit.hasUnsavedChanges());
+    QCOMPARE(edit.noteMarkup(), u"<m:note>ab</m:note>"_s);
+}
+
+void TestRichNoteEdit::formattingKeys_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("control") << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("control and shift")
+        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("control and alt")
+        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
+}
+
+void TestRichNoteEdit::formattingKeys()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, bold);
+    RichNoteEdit edit;
+    edit.setNoteMarkup(u"<m:note>x</m:note>"_s);
+    edit.textEdit()->selectAll();
+    QTest::keyClick(edit.textEdit(), Qt::Key_B, modifiers);
+    QCOMPARE(edit.noteMarkup().contains(u"<m:bold>"_s), bold);
+}
+
+// The owner saves on every reported change; the saved note coming back from the document must
+// not be reported again, or the two would save each other for as long as the note is shown.
+void TestRichNoteEdit::savedNoteShownAgainIsNoNewChange()
+{
+    NotesWidget widget;
+    Document::Pointer document = Document::create();
+    document->setNote(u"<m:note>first</m:note>"_s);
+    widget.setDocument(document, 1);
+    int saves = 0;
+    connect(&widget, &NotesWidget::noteTextChanged, this, [&] {
+        ++saves;
+        document->setNote(widget.note());
+    });
+    widget.noteEdit()->textEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(widget.noteEdit()->textEdit(), u"!"_s);
+    QCOMPARE(saves, 1);
+    QCOMPARE(document->note(), u"<m:note>first!</m:note>"_s);
+    QCOMPARE(widget.note(), u"<m:note>first!</m:note>"_s);
+    widget.setFieldValue(Document::NoteField, document->note());
+    QCOMPARE(saves, 1);
+}
+
+void TestRichNoteEdit::noteChangedElsewhereFollowsOnlyWithoutFocus()
+{
+    NotesWidget widget;
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    Document::Pointer document = Document::create();
+    document->setNote(u"<m:note>first</m:note>"_s);
+    widget.setDocument(document, 1);
+    QSignalSpy changed(&widget, &NotesWidget::noteTextChanged);
+
+    document->setNote(u"<m:note>synchronised</m:note>"_s);
+    QCOMPARE(widget.note(), u"<m:note>synchronised</m:note>"_s);
+    QCOMPARE(changed.count(), 0);
+
+    widget.activateWindow();
+    widget.noteEdit()->textEdit()->setFocus();
+    QTRY_VERIFY(widget.noteEdit()->hasFocus());
+    document->setNote(u"<m:note>while typing</m:note>"_s);
+    QCOMPARE(widget.note(), u"<m:note>synchronised</m:note>"_s);
+}
+
+void TestRichNoteEdit::selectionCountLabels_data()
+{
+    QTest::addColumn<int>("selectionCount");
+    QTest::addColumn<bool>("multipleLabelShown");
+    QTest::addColumn<QString>("greyText");
+    QTest::newRow("one") << 1 << false << u"Enter your notes here"_s;
+    QTest::newRow("several") << 3 << true << u"Add notes to selected documents here"_s;
+}
+
+void TestRichNoteEdit::selectionCountLabels()
+{
+    QFETCH(int, selectionCount);
+    QFETCH(bool, multipleLabelShown);
+    QFETCH(QString, greyText);
+    NotesWidget widget;
+    widget.show();
+    widget.setDocument(Document::create(), selectionCount);
+    QCOMPARE(widget.findChild<QWidget *>(u"notesMultipleDocumentsLabel"_s)->isVisible(),
+        multipleLabelShown);
+    QCOMPARE(widget.findChild<QWidget *>(u"annotationsLabel"_s)->isVisible(), !multipleLabelShown);
+    QCOMPARE(widget.noteEdit()->greyText(), greyText);
+}
+
+QTEST_MAIN(TestRichNoteEdit)
+#include "tst_RichNoteEdit.moc"

@@ -1,0 +1,245 @@
+#include "MainWindowTestSupport.h"
+#include "RecordTestSupport.h"
+
+#include <data/records/Document.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/DataStore.h>
+#include <data/store/LocalDataStore.h>
+#include <shared/Locations.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/NoteTabs.h>
+#include <ui/details/NotesWidget.h>
+#include <ui/details/RichNoteEdit.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Opens the library where the window will find it, runs with its store, commits and closes it.
+template <typename Work>
+void withLibrary(Work work)
+{
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    work(store);
+    store.commitAutoTransaction();
+}
+
+QStringList writeLibrary()
+{
+    QStringList uuids;
+    withLibrary([&uuids](LocalDataStore &store) {
+        QList<Document::Pointer> documents;
+        const QStringList titles { u"On Growth and Form"_s, u"The Selfish Gene"_s,
+            u"A Brief History of Time"_s };
+        for (const QString &title : titles) {
+            Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, title);
+            document->setFieldValue(Document::YearField, 1990);
+            document->setFieldValue(Document::PublicationField, u"Journal of Tests"_s);
+            document->setFieldValue(Document::ConfirmedField, true);
+            document->setNote(u"<m:note>Read <m:bold>twice</m:bold></m:note>"_s);
+            documents.append(document);
+            uuids.append(document->uuid());
+        }
+        store.libraryGroup()->addDocuments(documents);
+    });
+    return uuids;
+}
+
+QString editorText(const QWidget *editor)
+{
+    if (const auto *text = qobject_cast<const QTextEdit *>(editor))
+        return text->toPlainText();
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->text();
+    return QString();
+}
+
+void setEditorText(QWidget *editor, const QString &value)
+{
+    editor->setFocus();
+    if (auto *text = qobject_cast<QTextEdit *>(editor)) {
+        text->selectAll();
+        QTest::keyClicks(text, value);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->selectAll();
+        QTest::keyClicks(line, value);
+    }
+    editor->clearFocus();
+}
+
+} // namespace
+
+class TestMainWindowDetails : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void selectedDocumentShowsInThePane();
+    void editedNoteIsInTheLibraryAfterReopening();
+    void editedTitleIsInTheLibraryAfterReopening();
+    void savedNoteIsNoNewEdit();
+
+private:
+    MainWindow *openWindow();
+    DocumentsView *selectRow(MainWindow *window, int row);
+
+    QPointer<MainWindow> m_window;
+};
+
+void TestMainWindowDetails::initTestCase()
+{
+    registerRecordTypes();
+    QStandardPaths::setTestModeEnabled(false);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
+}
+
+void TestMainWindowDetails::init()
+{
+    MainWindowTestSupport::emptyDataLocation();
+}
+
+void TestMainWindowDetails::cleanup()
+{
+    MainWindowTestSupport::closeWindow(m_window);
+}
+
+MainWindow *TestMainWindowDetails::openWindow()
+{
+    MainWindow *window = MainWindowTestSupport::openWindow();
+    m_window = window;
+    window->resize(1280, 760);
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    return window;
+}
+
+DocumentsView *TestMainWindowDetails::selectRow(MainWindow *window, int row)
+{
+    DocumentsView *view = window->form()->documentsView;
+    [&] { QTRY_COMPARE(view->model()->rowCount(), 3); }();
+    view->selectRow(row);
+    return view;
+}
+
+void TestMainWindowDetails::selectedDocumentShowsInThePane()
+{
+    writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    QVERIFY(pane->findChild<QWidget *>(u"noDocLabel2"_s)->isVisible());
+
+    DocumentsView *view = selectRow(window, 1);
+    const QModelIndex titleIndex = view->model()->index(1, view->fieldColumn(Document::TitleField));
+    const QString title = titleIndex.data().toString();
+    QVERIFY(!title.isEmpty());
+    DocumentEditor *editor = pane->documentEditor();
+    QTRY_VERIFY(editor->document());
+    QCOMPARE(editor->document()->fieldValue<QString>(Document::TitleField), title);
+    QTRY_VERIFY(!pane->findChild<QWidget *>(u"noDocLabel2"_s)->isVisible());
+    QTRY_COMPARE(editorText(editor->fieldEditor(Document::TitleField)), title);
+    QCOMPARE(pane->notesWidget()->document(0), editor->document());
+    QCOMPARE(pane->notesWidget()->note(0), u"<m:note>Read <m:bold>twice</m:bold></m:note>"_s);
+
+    const QString path = QCoreApplication::applicationDirPath() + u"/detailsPane.png"_s;
+    QFile::remove(path);
+    QVERIFY(pane->grab().save(path));
+    QVERIFY(QFileInfo(path).size() > 0);
+}
+
+void TestMainWindowDetails::editedNoteIsInTheLibraryAfterReopening()
+{
+    const QStringList uuids = writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    selectRow(window, 0);
+    QTRY_VERIFY(pane->notesWidget()->document(0));
+    const QString uuid = pane->notesWidget()->document(0)->uuid();
+    pane->tabWidget()->setCurrentWidget(pane->findChild<QWidget *>(u"notesTab"_s));
+    QTextEdit *text = pane->notesWidget()->currentTab()->noteEdit()->textEdit();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, u" & again"_s);
+    // Another selection saves the pending edit at once.
+    selectRow(window, 2);
+    QTRY_VERIFY(pane->notesWidget()->document(0)
+        && pane->notesWidget()->document(0)->uuid() != uuid);
+    MainWindowTestSupport::closeWindow(m_window);
+
+    withLibrary([&uuid](LocalDataStore &store) {
+        const Document::Pointer document = store.documentFromUuid(uuid);
+        QVERIFY(document);
+        QCOMPARE(document->note(), u"<m:note>Read <m:bold>twice &amp; again</m:bold></m:note>"_s);
+    });
+}
+
+void TestMainWindowDetails::editedTitleIsInTheLibraryAfterReopening()
+{
+    writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    selectRow(window, 0);
+    DocumentEditor *editor = pane->documentEditor();
+    QTRY_VERIFY(editor->document());
+    const QString uuid = editor->document()->uuid();
+    QWidget *titleEditor = editor->fieldEditor(Document::TitleField);
+    QVERIFY(titleEditor);
+    QTRY_VERIFY(!editorText(titleEditor).isEmpty());
+    setEditorText(titleEditor, u"On Growth and Form, revised"_s);
+    // Closing the window saves what is pending.
+    MainWindowTestSupport::closeWindow(m_window);
+
+    withLibrary([&uuid](LocalDataStore &store) {
+        const Document::Pointer document = store.documentFromUuid(uuid);
+        QVERIFY(document);
+        QCOMPARE(document->fieldValue<QString>(Document::TitleField),
+            u"On Growth and Form, revised"_s);
+    });
+}
+
+// The note saved into the document comes back to the notes page; that must not count as an
+// edit, or the page and the saver would keep each other busy.
+void TestMainWindowDetails::savedNoteIsNoNewEdit()
+{
+    writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    selectRow(window, 0);
+    QTRY_VERIFY(pane->notesWidget()->document(0));
+    const Document::Pointer document = pane->notesWidget()->document(0);
+    QSignalSpy edits(pane->notesWidget(), &NotesWidgetBase::noteTextChanged);
+    QSignalSpy saves(window->propertiesContextMapper(), &PropertiesContextMapper::saveRequested);
+    QTextEdit *text = pane->notesWidget()->currentTab()->noteEdit()->textEdit();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_Exclam);
+    QCOMPARE(edits.count(), 1);
+    window->propertiesContextMapper()->saveChanges();
+    QCOMPARE(document->note(), u"<m:note>Read <m:bold>twice!</m:bold></m:note>"_s);
+    QCOMPARE(edits.count(), 1);
+    // Nothing is scheduled any more: no save comes by itself.
+    QVERIFY(!saves.wait(5500));
+    QCOMPARE(saves.count(), 1);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)
+#include "tst_MainWindowDetails.moc"
