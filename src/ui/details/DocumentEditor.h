@@ -165,8 +165,6 @@ public:
     void setOrganizer(Organizer *organizer);
     // The file the context menu was last opened on.
     Q_INVOKABLE DocumentFile selectedDocumentFile() const { return m_contextFile; }
-    // The file row's list, unlinked files included.
-    QList<DocumentFile> fileList() const;
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
     // Enables the field's lookup button exactly when the text has content.
@@ -220,14 +218,14 @@ public Q_SLOTS:
     // Asks the first search provider for the catalogue document that fits the shown one.
     void search();
     // Looks the field's identifier up in the catalogue; one lookup at a time.
-    void lookupField(Document::Field field);
+    void lookupIdentifier(Document::Field field);
     // Re-applies the document's type and read-only state and loads the hidden rows too.
     void updateVisibleFields();
 
 Q_SIGNALS:
     void documentSet(Document::Pointer document);
-    void fileOpenRequested(Document::Pointer document, DocumentFile file,
-        DocumentFileFetcher::ViewerType viewerType);
+    void fileOpenRequested(
+        Document::Pointer document, DocumentFile file, DocumentFileFetcher::ViewerType viewerType);
     void openFolderRequested(Document::Pointer document, DocumentFile file);
     void modifiedChanged(bool modified);
     void automaticFieldChange(Document::Field field, QVariant newValue);
@@ -254,9 +252,6 @@ private Q_SLOTS:
     void showFileContextMenu(const DocumentFile &file, const QPoint &position);
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
-    // From the form's connections of the lookup widgets and identifier line edits.
-    void lookupIdentifier();
-    void lookupFieldTextChanged(const QString &text);
     void lookupCompleted(const QList<RemoteDocument> &results);
     void lookupFailed(const ApiError &error);
     void searchCompleted(const QList<Document::Pointer> &results);
@@ -282,16 +277,17 @@ private:
     QLayout *findLayout(QWidget *widget, QLayout *layout = nullptr) const;
     QList<QWidget *> findWidgets(QLayout *layout) const;
     void setSpacerVisible(QSpacerItem *spacer, QWidget *anchor, bool visible);
+    // Puts the value in unless the editor has the focus; false when it was left alone.
+    bool applyEditorFieldValue(Document::Field field, const QVariant &value, SetReason reason);
     // The editor's content as one text, to tell whether the user changed a field.
     QString editorSnapshot(Document::Field field) const;
     void rememberEditorSnapshot(Document::Field field);
+    // The content a field's editor had when it was last loaded from the document or saved.
+    QString editorText(Document::Field field) const { return m_loadedSnapshots.value(field); }
     // Kinds 1 and 2 have a line edit, kinds 4, 6 and 8 an expanding text edit.
     static FieldDescriptor::EditorType editorKind(Document::Field field);
 
     // Files: DocumentEditorFiles.cpp
-    // Builds the "Files" section into the layout and enters its editor under FilesField.
-    void createFilesField(QBoxLayout *layout);
-    void setFileListReadOnly(bool readOnly);
     void setupFileContextActions();
 
     // Lookup, search and merging: DocumentEditorLookup.cpp

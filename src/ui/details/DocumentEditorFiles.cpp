@@ -3,7 +3,6 @@
 #include "FileListEdit.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -109,24 +108,4 @@ QList<DocumentEditor::DocumentFilePosition> DocumentEditor::documentFilesPositio
 {
     FileListEdit *files = filesEdit();
     return files ? files->documentFilePosition() : QList<DocumentFilePosition>();
-}
-
-QList<DocumentFile> DocumentEditor::fileList() const
-{
-    if (const FileListEdit *files = filesEdit())
-        return files->fileList();
-    return m_document ? m_document->files() : QList<DocumentFile>();
-}
-
-void DocumentEditor::createFilesField(QBoxLayout *layout)
-{
-    FileListEdit *files = createFileListEdit();
-    createVerticalField(tr("Files"), files, Document::FilesField, layout);
-    connect(files, &FileListEdit::modified, this, &DocumentEditor::setModified);
-}
-
-void DocumentEditor::setFileListReadOnly(bool readOnly)
-{
-    if (FileListEdit *files = filesEdit())
-        files->setReadOnly(readOnly);
 }
