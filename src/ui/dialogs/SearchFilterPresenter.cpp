@@ -9,7 +9,38 @@
 #include <shared/DebugLog.h>
 #include <shared/widgets/SearchField.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QItemSelectionModel>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// One term of the field filter's query; empty for the catch-all row. The grammar has no escape
+// inside a phrase, so a double quote in a value becomes a blank rather than ending it early.
+QString fieldTerm(Document::Field field, const QVariant &value)
+{
+    QString text
+        = field == Document::AuthorsField ? value.toStringList().join(u' ') : value.toString();
+    text.replace(u'"', u' ');
+    if (text.trimmed().isEmpty())
+        return {};
+    switch (field) {
+    case Document::AuthorsField:
+        return u"author:\"%1\""_s.arg(text);
+    case Document::KeywordsField:
+        return u"keyword:\"%1\""_s.arg(text);
+    case Document::TagsField:
+        return u"tag:\"%1\""_s.arg(text);
+    case Document::PublicationField:
+        return u"publication:\"%1\""_s.arg(text);
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 SearchFilterPresenter::SearchFilterPresenter(QObject *parent)
     : QObject(parent)
@@ -30,6 +61,55 @@ void SearchFilterPresenter::setSearchFilters(SearchFilter *fieldFilter, SearchFi
     if (m_searchFilter)
         connect(
             m_searchFilter, &SearchFilter::updated, this, &SearchFilterPresenter::searchUpdated);
+}
+
+void SearchFilterPresenter::setFieldValues(QAbstractItemView *valueView, QComboBox *fieldChoice)
+{
+    m_valueView = valueView;
+    m_fieldChoice = fieldChoice;
+    if (m_fieldChoice) {
+        connect(m_fieldChoice, &QComboBox::currentIndexChanged, this,
+            &SearchFilterPresenter::filterTypeChanged);
+    }
+    filterTypeChanged();
+}
+
+Document::Field SearchFilterPresenter::selectedFilterField() const
+{
+    return m_fieldChoice ? Document::Field(m_fieldChoice->currentData(Qt::UserRole).toInt())
+                         : Document::Field(0);
+}
+
+void SearchFilterPresenter::filterTypeChanged()
+{
+    // The list shows another field's values now: the old field's terms no longer apply.
+    if (m_fieldFilter)
+        m_fieldFilter->setFilterFixedString(QString());
+    disconnect(m_selectionConnection);
+    if (m_valueView && m_valueView->selectionModel()) {
+        m_selectionConnection
+            = connect(m_valueView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &SearchFilterPresenter::selectedFilterChanged);
+    }
+    updateSearchNotification();
+}
+
+void SearchFilterPresenter::selectedFilterChanged()
+{
+    if (!m_fieldFilter || !m_valueView || !m_valueView->selectionModel())
+        return;
+    const Document::Field field = selectedFilterField();
+    QStringList terms;
+    const QModelIndexList selected = m_valueView->selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : selected) {
+        // The catch-all row (an empty value) stands for every document of the entry.
+        const QString term = fieldTerm(field, index.data(Qt::EditRole));
+        if (term.isEmpty())
+            break;
+        terms.append(term);
+    }
+    m_fieldFilter->setFilterFixedString(terms.join(u' '));
+    updateSearchNotification();
 }
 
 void SearchFilterPresenter::setFilter(const Filter *filter)
@@ -60,6 +140,11 @@ void SearchFilterPresenter::setEnabled(bool enabled)
 
 void SearchFilterPresenter::clearFilter()
 {
+    if (m_valueView && m_valueView->selectionModel() && m_valueView->model()
+        && m_valueView->model()->rowCount() > 0) {
+        m_valueView->selectionModel()->setCurrentIndex(
+            m_valueView->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    }
     if (m_fieldFilter)
         m_fieldFilter->setFilterFixedString(QString());
     updateSearchNotification();

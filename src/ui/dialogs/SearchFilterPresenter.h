@@ -1,10 +1,15 @@
 #pragma once
 
+#include <data/records/Document.h>
+
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class Filter;
+class QAbstractItemView;
+class QComboBox;
 class NotificationBar;
 class SearchField;
 class SearchFilter;
@@ -24,6 +29,12 @@ public:
     void setSearchFilters(SearchFilter *fieldFilter, SearchFilter *searchFilter,
         SearchField *searchField, NotificationBar *notificationBar);
 
+    // The list of one field's values under the sidebar and the choice of that field (item data:
+    // the Document::Field). Selected values narrow the field filter to the documents that carry
+    // all of them. Neither owned.
+    void setFieldValues(QAbstractItemView *valueView, QComboBox *fieldChoice);
+    Document::Field selectedFilterField() const;
+
     void setFilter(const Filter *filter);
     const Filter *filter() const { return m_filter; }
     QString filterName() const { return m_filterName; }
@@ -41,6 +52,9 @@ Q_SIGNALS:
     void selectAllDocuments();
 
 private:
+    // The value list shows another field's values.
+    void filterTypeChanged();
+    void selectedFilterChanged();
     void searchUpdated();
     void updateSearchNotification();
 
@@ -48,6 +62,9 @@ private:
     QPointer<SearchFilter> m_searchFilter;
     QPointer<SearchField> m_searchField;
     QPointer<NotificationBar> m_notificationBar;
+    QPointer<QAbstractItemView> m_valueView;
+    QPointer<QComboBox> m_fieldChoice;
+    QMetaObject::Connection m_selectionConnection;
     const Filter *m_filter = nullptr;
     QString m_filterName;
     bool m_allDocuments = false;

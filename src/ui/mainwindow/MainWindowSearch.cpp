@@ -6,6 +6,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
 #include <ui/library/DocumentsView.h>
+#include <ui/library/FieldsTreeView.h>
 
 #include <data/models/DocumentsModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -14,6 +15,7 @@
 #include <shared/widgets/SearchField.h>
 
 #include <QAction>
+#include <QComboBox>
 
 void MainWindow::setupSearchFilters()
 {
@@ -36,6 +38,8 @@ void MainWindow::connectSearch()
 {
     m_searchFilterPresenter->setSearchFilters(
         m_fieldFilter, m_searchFilter, m_searchField, m_ui->libraryNotificationBar);
+    // After the window's own connection, which puts the chosen field's values in the list.
+    m_searchFilterPresenter->setFieldValues(m_fieldsView, m_fieldsComboBox);
     connect(m_searchField, &SearchField::searchUpdated, this, &MainWindow::updateSearch);
     connect(m_searchFilter, &SearchFilter::updated, this, &MainWindow::searchResultsUpdated);
 }

@@ -39,18 +39,21 @@ void writeLibrary()
     for (const QString &title : libraryTitles) {
         Document::Pointer document = Document::create();
         document->setFieldValue(Document::TitleField, title);
+        if (title.startsWith(u"Plant"_s))
+            document->setTags({ u"green"_s });
         documents.append(document);
     }
     store.libraryGroup()->addDocuments(documents);
     store.commitAutoTransaction();
 }
 
-// Finds the documents whose title holds every word of the query, from titles taken on the
-// GUI thread beforehand.
+// Finds the documents whose title holds every word of the query and that carry every tag it
+// names, from titles and tags taken on the GUI thread beforehand.
 class TitleEngine final : public GatedSearchEngine
 {
 public:
     QHash<QString, QString> titles; // by document UUID
+    QHash<QString, QStringList> tags;
 
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
@@ -129,6 +132,7 @@ void TestMainWindowSearch::typingFiltersTheTable()
     for (int row = 0; row < documents->rowCount(); ++row) {
         const Document::Pointer document = DocumentsModel::document(documents->index(row, 0));
         engine.titles.insert(document->uuid(), document->fieldValue<QString>(Document::TitleField));
+        engine.tags.insert(document->uuid(), document->tags());
     }
     window->setSearchEngine(&engine);
 
