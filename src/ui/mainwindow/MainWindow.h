@@ -60,6 +60,8 @@ class QTimer;
 class QUndoStack;
 class RemoteDataStore;
 class SearchField;
+class SearchEngine;
+class SearchFilter;
 class SearchFilterPresenter;
 class ServiceScheduler;
 class UnionDataStore;
@@ -691,4 +693,27 @@ private:
 
     QAction *m_editDocumentAction = nullptr;
     RemoteDocumentsProxy *m_lookupProxy = nullptr;
+
+    // Library search: the field filter and the text-search filter over the folder filter, the
+    // search field and the table's search layout (MainWindowSearch.cpp).
+public:
+    // Not owned; the store's engine, or null while there is none. Searches start with the
+    // next text typed.
+    void setSearchEngine(SearchEngine *engine);
+    SearchEngine *searchEngine() const { return m_searchEngine; }
+    // The model the document table shows: the folder's documents narrowed by the search.
+    SearchFilter *searchFilter() const { return m_searchFilter; }
+    SearchFilter *fieldFilter() const { return m_fieldFilter; }
+
+private:
+    void setupSearchFilters();
+    void connectSearch();
+    void teardownSearch();
+    void updateSearch(const QString &text);
+    // A result arrived or a search ended: highlight the words and pick the table's layout.
+    void searchResultsUpdated();
+
+    SearchEngine *m_searchEngine = nullptr;
+    SearchFilter *m_fieldFilter = nullptr;
+    SearchFilter *m_searchFilter = nullptr;
 };

@@ -78,15 +78,15 @@ public:
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
     {
-        DocumentList found;
+        SearchResult found;
         for (const SearchParameters &alternative : parameters) {
-            const QStringList keys = alternative.mustContain().value(Document::CitationKeyField);
+            const QStringList keys = alternative.mustContain(Document::CitationKeyField);
             for (const Document::Pointer &document : std::as_const(m_documents)) {
                 if (keys.contains(document->fieldValue<QString>(Document::CitationKeyField)))
-                    found.append(document);
+                    found.addResult(document->uuid(), {}, 1);
             }
         }
-        return SearchResult(found);
+        return found;
     }
 
 private:
@@ -604,7 +604,7 @@ void TestDocumentsModel::sortingFollowsChangedValues()
     // The formatted search results tell the delegate their line count.
     const QModelIndex result = proxy.index(0, Document::SearchResultField);
     QCOMPARE(proxy.data(result, 721864852).toInt(), 2);
-    QCOMPARE(proxy.data(result, 721864853).toInt(), 1);
+    QCOMPARE(proxy.data(result, 721864853).toInt(), 2);
 }
 
 void TestDocumentsModel::sortKeysOfALargeLibrary_data()
