@@ -1,5 +1,7 @@
 #include "DocumentDetailsReviewPanel.h"
 
+#include "LookupWidget.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +46,11 @@ void Ui_DocumentDetailsReviewPanel::setupUi(QWidget *panel)
     searchButton->setObjectName(u"searchButton"_s);
     searchButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     detailsNotificationButtons->addWidget(searchButton);
+    searchLookupWidget = new LookupWidget(panel);
+    searchLookupWidget->setObjectName(u"searchLookupWidget"_s);
+    searchLookupWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    searchLookupWidget->setMinimumSize(QSize(16, 16));
+    detailsNotificationButtons->addWidget(searchLookupWidget);
     horizontalSpacer = new QSpacerItem(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
     detailsNotificationButtons->addItem(horizontalSpacer);
     gridLayout->addLayout(detailsNotificationButtons, 1, 1);
@@ -66,6 +73,7 @@ DocumentDetailsReviewPanel::DocumentDetailsReviewPanel(QWidget *parent)
 {
     ui.setupUi(this);
     ui.detailsLabel->setWordWrap(true);
+    ui.searchLookupWidget->setShowTextLabel(false);
     connect(ui.confirmButton, &QPushButton::clicked, this,
         &DocumentDetailsReviewPanel::confirmDocumentClicked);
     connect(ui.searchButton, &QPushButton::clicked, this,
@@ -76,6 +84,7 @@ DocumentDetailsReviewPanel::~DocumentDetailsReviewPanel() = default;
 
 void DocumentDetailsReviewPanel::setReadOnly(bool readOnly)
 {
+    ui.searchLookupWidget->setVisible(!readOnly);
     ui.searchButton->setVisible(!readOnly);
     ui.confirmButton->setVisible(!readOnly);
 }
@@ -101,15 +110,18 @@ void DocumentDetailsReviewPanel::setSearchByTitleEnabled(bool enabled)
 
 void DocumentDetailsReviewPanel::searchStarted()
 {
+    ui.searchLookupWidget->setState(LookupWidget::Retrieving);
     ui.searchButton->setEnabled(false);
 }
 
 void DocumentDetailsReviewPanel::searchSucceeded()
 {
+    ui.searchLookupWidget->setState(LookupWidget::Succeeded);
     ui.searchButton->setEnabled(true);
 }
 
 void DocumentDetailsReviewPanel::searchFailed()
 {
+    ui.searchLookupWidget->setState(LookupWidget::Failed);
     ui.searchButton->setEnabled(true);
 }

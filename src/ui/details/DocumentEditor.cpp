@@ -5,6 +5,7 @@
 #include "CustomLabelCheckBox.h"
 #include "DetailsLineEdit.h"
 #include "ExpandingTextEdit.h"
+#include "FileListEdit.h"
 #include "LookupWidget.h"
 #include "PeopleTextEdit.h"
 #include "RichNoteEdit.h"
@@ -260,7 +261,7 @@ void DocumentEditor::createBottomFixedFields()
     m_catalogIdFields = { Document::ArxivIdField, Document::DoiField, Document::IsbnField,
         Document::IssnField, Document::PmidField };
 
-    createFilesField(mainLayout);
+    createVerticalField(tr("Files"), createFileListEdit(), Document::FilesField, nullptr);
 
     createHeaderLabel(tr("Other Settings"), Document::NullField, nullptr);
     auto *dontIndexLabel
@@ -402,11 +403,8 @@ QWidget *DocumentEditor::createGridField(
         lookup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         lookup->setLookupButton(button);
         lookup->setObjectName(objectNameFor("documentEditor%1LookupButton", field));
-        m_lookupWidgetFields.insert(lookup, field);
-        m_lookupWidgets.insert(field, lookup);
         grid->addWidget(lookup, grid->rowCount() - 1, 2);
-        connect(lookup, &LookupWidget::clicked, this, &DocumentEditor::lookupIdentifier);
-        connect(edit, &QLineEdit::textChanged, this, &DocumentEditor::lookupFieldTextChanged);
+        connectLookupWidget(field, lookup, edit);
     }
     return edit;
 }
@@ -650,12 +648,8 @@ void DocumentEditor::changeType(int index)
 void DocumentEditor::setFieldsReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
-        if (it.key() == Document::FilesField)
-            setFileListReadOnly(readOnly);
-        else
-            setFieldEditorReadOnly(it.value(), readOnly);
-    }
+    for (QWidget *editor : std::as_const(m_editors))
+        setFieldEditorReadOnly(editor, readOnly);
 }
 
 void DocumentEditor::setFieldEditorReadOnly(QWidget *editor, bool readOnly)
@@ -668,6 +662,8 @@ void DocumentEditor::setFieldEditorReadOnly(QWidget *editor, bool readOnly)
         check->setCheckable(!readOnly);
     else if (auto *urls = qobject_cast<UrlListEdit *>(editor))
         urls->setReadOnly(readOnly);
+    else if (auto *files = qobject_cast<FileListEdit *>(editor))
+        files->setReadOnly(readOnly);
     else if (auto *text = qobject_cast<QTextEdit *>(editor))
         text->setReadOnly(readOnly);
     else if (auto *button = qobject_cast<QAbstractButton *>(editor))
@@ -769,7 +765,8 @@ void DocumentEditor::initializeEditors(const QList<FieldDescriptor> &fields)
     for (const FieldDescriptor &descriptor : fields) {
         const Document::Field field = descriptor.field();
         const QVariant value = m_document ? m_document->fieldValue<QVariant>(field) : QVariant();
-        setEditorFieldValue(field, value, UnknownReason);
+        if (applyEditorFieldValue(field, value, UnknownReason))
+            rememberEditorSnapshot(field);
         if (auto *label = qobject_cast<QLabel *>(m_labels.value(field))) {
             const QString caption = descriptor.fieldCaption() + u':';
             if (label->text() != caption)

@@ -4,7 +4,10 @@
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentObserver.h>
 #include <data/records/FieldDescriptor.h>
+#include <data/sync/ApiError.h>
 #include <data/sync/DocumentFileFetcher.h>
+#include <xmlapi/RemoteDocument.h>
+#include <xmlapi/SearchProvider.h>
 
 #include <QFont>
 #include <QHash>
@@ -12,9 +15,11 @@
 #include <QMap>
 #include <QPair>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
@@ -24,13 +29,20 @@ class ExpandingTextEdit;
 class FieldsModel;
 class FileListEdit;
 class LookupWidget;
+class Organizer;
 class PeopleTextEdit;
+class RemoteDocumentsProxy;
 class QBoxLayout;
+class QAction;
 class QComboBox;
 class QCompleter;
 class QGridLayout;
 class QLabel;
 class QLayout;
+class QMenu;
+class SearchEngine;
+class SearchJob;
+class SearchProviderLoader;
 class QSpacerItem;
 class UserEditDetector;
 
@@ -148,15 +160,46 @@ public:
     FileListEdit *filesEdit() const;
     // Hands the list to the file row together with the shown document.
     void setFileList(const QList<DocumentFile> &files);
-    // The file row's list, unlinked files included.
-    QList<DocumentFile> fileList() const;
+    // The file row for the form to place: a child of the editor, connected to its file handling.
+    FileListEdit *createFileListEdit();
+    void setOrganizer(Organizer *organizer);
+    // The file the context menu was last opened on.
+    Q_INVOKABLE DocumentFile selectedDocumentFile() const { return m_contextFile; }
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
     // Enables the field's lookup button exactly when the text has content.
     void updateLookupButtonEnabledState(Document::Field field, const QString &text);
+    // For the form: the lookup widget beside an identifier editor (a QLineEdit) starts that
+    // field's lookup and is enabled while the editor has text.
+    void connectLookupWidget(Document::Field field, LookupWidget *widget, QWidget *edit);
+    // Not owned; also loads the proxy's search providers.
+    void setLookupProxy(RemoteDocumentsProxy *proxy);
+    RemoteDocumentsProxy *lookupProxy() const;
+    QList<SearchProvider> searchProviders() const { return m_searchProviders; }
+    bool haveSearchProvider() const { return !m_searchProviders.isEmpty(); }
+    // The identifier to send: trimmed, without one leading "<kind>:" in any letter case.
+    static QString prepareTextLookup(const QString &kind, const QString &text);
+    // "doi", "pmid" or "arxiv"; empty for other fields.
+    static QString lookupKind(Document::Field field);
+    // Whether a lookup result belongs to the identifiers the editors show now.
+    static bool lookupResultMatches(const Document::Pointer &result, const QString &doiText,
+        const QString &pmidText, const QString &arxivText);
+    // Puts a result's values into the editors (not into the document); an editor the user has
+    // changed since the last load or save keeps the user's text.
+    void mergeDocument(Document::Pointer from, DocumentEditor::SetReason reason);
+    QVariant mergeNameField(const QVariant &current, const QVariant &incoming) const;
+    QVariant mergeUrlsField(const QList<QUrl> &current, const QVariant &incoming) const;
 
     // Citation-key check: DocumentEditorCitationKey.cpp
     void cancelDuplicateKeySearch();
+    // Not owned; without one no check runs.
+    void setSearchEngine(SearchEngine *engine);
+    SearchEngine *searchEngine() const { return m_searchEngine; }
+    bool citationKeyInUse() const { return m_citationKeyInUse; }
+    void citationKeyInUseChanged(bool inUse);
+    // The search matches words of keys; only an exactly equal key of another document counts.
+    static bool isCitationKeyInUse(
+        const QString &key, const QList<Document::Pointer> &found, const QString &shownUuid);
 
 public Q_SLOTS:
     // Writes the fields whose editor text changed into the shown document; stamps the
@@ -164,13 +207,25 @@ public Q_SLOTS:
     void save();
     // Shows the document again, dropping unsaved edits.
     void reset();
+
+    // Files: DocumentEditorFiles.cpp
+    void openContextFilesInternally();
+    void openContextFilesExternally();
+    void openContextFolders();
+    void removeContextFiles();
+
+    // Lookup, search and merging: DocumentEditorLookup.cpp
+    // Asks the first search provider for the catalogue document that fits the shown one.
+    void search();
+    // Looks the field's identifier up in the catalogue; one lookup at a time.
+    void lookupIdentifier(Document::Field field);
     // Re-applies the document's type and read-only state and loads the hidden rows too.
     void updateVisibleFields();
 
 Q_SIGNALS:
     void documentSet(Document::Pointer document);
-    void fileOpenRequested(Document::Pointer document, DocumentFile file,
-        DocumentFileFetcher::ViewerType viewerType);
+    void fileOpenRequested(
+        Document::Pointer document, DocumentFile file, DocumentFileFetcher::ViewerType viewerType);
     void openFolderRequested(Document::Pointer document, DocumentFile file);
     void modifiedChanged(bool modified);
     void automaticFieldChange(Document::Field field, QVariant newValue);
@@ -197,8 +252,10 @@ private Q_SLOTS:
     void showFileContextMenu(const DocumentFile &file, const QPoint &position);
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
-    void lookupIdentifier();
-    void lookupFieldTextChanged(const QString &text);
+    void lookupCompleted(const QList<RemoteDocument> &results);
+    void lookupFailed(const ApiError &error);
+    void searchCompleted(const QList<Document::Pointer> &results);
+    void setSearchProviders(const QList<SearchProvider> &providers);
 
     // Citation-key check: DocumentEditorCitationKey.cpp
     void citationKeyFieldTextChanged(const QString &text);
@@ -220,16 +277,17 @@ private:
     QLayout *findLayout(QWidget *widget, QLayout *layout = nullptr) const;
     QList<QWidget *> findWidgets(QLayout *layout) const;
     void setSpacerVisible(QSpacerItem *spacer, QWidget *anchor, bool visible);
+    // Puts the value in unless the editor has the focus; false when it was left alone.
+    bool applyEditorFieldValue(Document::Field field, const QVariant &value, SetReason reason);
     // The editor's content as one text, to tell whether the user changed a field.
     QString editorSnapshot(Document::Field field) const;
     void rememberEditorSnapshot(Document::Field field);
+    // The content a field's editor had when it was last loaded from the document or saved.
+    QString editorText(Document::Field field) const { return m_loadedSnapshots.value(field); }
     // Kinds 1 and 2 have a line edit, kinds 4, 6 and 8 an expanding text edit.
     static FieldDescriptor::EditorType editorKind(Document::Field field);
 
     // Files: DocumentEditorFiles.cpp
-    // Builds the "Files" section into the layout and enters its editor under FilesField.
-    void createFilesField(QBoxLayout *layout);
-    void setFileListReadOnly(bool readOnly);
     void setupFileContextActions();
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
@@ -270,8 +328,28 @@ private:
     int m_savedChanges = -1;
 
     // Files: DocumentEditorFiles.cpp
+    QMenu *m_fileContextMenu = nullptr;
+    QAction *m_openFileInternallyAction = nullptr;
+    QAction *m_openFileExternallyAction = nullptr;
+    QAction *m_openFolderAction = nullptr;
+    QAction *m_removeFileAction = nullptr;
+    DocumentFile m_contextFile;
+    Organizer *m_organizer = nullptr;
 
     // Lookup, search and merging: DocumentEditorLookup.cpp
+    QPointer<RemoteDocumentsProxy> m_lookupProxy;
+    bool m_lookupRunning = false;
+    QPointer<LookupWidget> m_activeLookupWidget;
+    SearchProviderLoader *m_searchProviderLoader = nullptr;
+    QList<SearchProvider> m_searchProviders;
+    QString m_searchedDocumentUuid;
 
     // Citation-key check: DocumentEditorCitationKey.cpp
+    // Shows the in-use indicator beside the citation-key editor and follows its edits; once.
+    void setupCitationKeyCheck();
+    // Only the answer of the newest check counts.
+    void citationKeySearchFinished(SearchJob *job);
+    SearchEngine *m_searchEngine = nullptr;
+    QPointer<SearchJob> m_citationKeySearchJob;
+    bool m_citationKeyInUse = false;
 };

@@ -1,13 +1,132 @@
 #include "DocumentEditor.h"
 
-// The check whether the citation key is used by another document: the least versions the
-// value code relies on.
+#include <data/search/DocumentSearchParser.h>
+#include <data/search/SearchEngine.h>
+#include <data/search/SearchJob.h>
+#include <shared/DebugLog.h>
 
-void DocumentEditor::cancelDuplicateKeySearch()
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString citationKeyText(const QWidget *editor)
 {
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->text();
+    if (const auto *text = qobject_cast<const QTextEdit *>(editor))
+        return text->toPlainText();
+    return {};
+}
+
+} // namespace
+
+void DocumentEditor::setSearchEngine(SearchEngine *engine)
+{
+    m_searchEngine = engine;
+    setupCitationKeyCheck();
+}
+
+void DocumentEditor::setupCitationKeyCheck()
+{
+    QWidget *editor = m_editors.value(Document::CitationKeyField);
+    if (!editor || m_fieldWarningLabels.contains(Document::CitationKeyField)
+        || !editor->parentWidget())
+        return;
+    // A small note at the right end of the editor; pop-ups of an editor live in its parent.
+    auto *label = new QLabel(tr("In use"), editor->parentWidget());
+    label->setObjectName(u"documentEditorCitationKeyInUseLabel"_s);
+    label->setToolTip(tr("Another document in your library has this citation key."));
+    label->setStyleSheet(u"QLabel { color: #b00000; }"_s);
+    label->hide();
+    m_fieldWarningLabels.insert(Document::CitationKeyField, label);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        connect(line, &QLineEdit::textChanged, this, &DocumentEditor::citationKeyFieldTextChanged);
+    } else if (auto *text = qobject_cast<QTextEdit *>(editor)) {
+        connect(text, &QTextEdit::textChanged, this,
+            [this, text] { citationKeyFieldTextChanged(text->toPlainText()); });
+    }
 }
 
 void DocumentEditor::citationKeyFieldTextChanged(const QString &text)
 {
-    Q_UNUSED(text);
+    if (!m_searchEngine || !m_document)
+        return;
+    QWidget *editor = m_editors.value(Document::CitationKeyField);
+    if (!editor || editor->isHidden())
+        return;
+    if (text.isEmpty()) {
+        citationKeyInUseChanged(false);
+        return;
+    }
+    DocumentSearchParser parser;
+    SearchJob *job = m_searchEngine->asyncSearch(
+        parser.parse(u"citationkey:%1"_s.arg(text)), SearchEngine::DocumentFieldsSearch);
+    // No job once the engine has been shut down: nothing can be checked any more.
+    if (!job)
+        return;
+    job->setParent(this);
+    m_citationKeySearchJob = job;
+    connect(job, &WorkerJob::finished, this, [this, job] { citationKeySearchFinished(job); });
+    job->start();
+}
+
+void DocumentEditor::citationKeySearchFinished(SearchJob *job)
+{
+    job->deleteLater();
+    // A newer check has superseded this one.
+    if (job != m_citationKeySearchJob)
+        return;
+    m_citationKeySearchJob = nullptr;
+    QWidget *editor = m_editors.value(Document::CitationKeyField);
+    if (!m_document || !editor)
+        return;
+    const bool inUse = !job->isCanceled()
+        && isCitationKeyInUse(citationKeyText(editor).trimmed(), job->result().documents(),
+            m_document->uuid());
+    citationKeyInUseChanged(inUse);
+}
+
+bool DocumentEditor::isCitationKeyInUse(
+    const QString &key, const QList<Document::Pointer> &found, const QString &shownUuid)
+{
+    if (key.isEmpty())
+        return false;
+    return std::any_of(found.cbegin(), found.cend(), [&](const Document::Pointer &document) {
+        return document && document->uuid().compare(shownUuid, Qt::CaseInsensitive) != 0
+            && document->fieldValue<QString>(Document::CitationKeyField) == key;
+    });
+}
+
+void DocumentEditor::citationKeyInUseChanged(bool inUse)
+{
+    QLabel *indicator = m_fieldWarningLabels.value(Document::CitationKeyField);
+    if (!indicator)
+        return;
+    if (indicator->parentWidget() && indicator->parentWidget()->isVisible()) {
+        if (inUse) {
+            const QWidget *editor = m_editors.value(Document::CitationKeyField);
+            if (editor) {
+                const QSize size = indicator->sizeHint();
+                indicator->setGeometry(editor->geometry().right() - size.width() - 4,
+                    editor->geometry().center().y() - size.height() / 2, size.width(),
+                    size.height());
+            }
+            indicator->raise();
+        }
+        indicator->setVisible(inUse);
+    }
+    m_citationKeyInUse = inUse;
+}
+
+void DocumentEditor::cancelDuplicateKeySearch()
+{
+    if (m_citationKeySearchJob)
+        m_citationKeySearchJob->cancel();
+    for (QLabel *label : std::as_const(m_fieldWarningLabels))
+        label->hide();
 }

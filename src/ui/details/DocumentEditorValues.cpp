@@ -3,6 +3,7 @@
 #include "CatalogLinkBadge.h"
 #include "DetailsLineEdit.h"
 #include "ExpandingTextEdit.h"
+#include "FileListEdit.h"
 #include "PeopleEdit.h"
 #include "RichNoteEdit.h"
 #include "StringListEdit.h"
@@ -41,6 +42,11 @@ QString filesText(const QList<DocumentFile> &files)
             + file.remoteFile().toString() + (file.isUnlinked() ? u" unlinked"_s : QString()));
     }
     return lines.join(u'\n');
+}
+
+QList<DocumentFile> editorFiles(const FileListEdit *files)
+{
+    return files ? files->fileList() : QList<DocumentFile>();
 }
 
 QString urlsText(const QList<QUrl> &urls)
@@ -144,6 +150,12 @@ QString DocumentEditor::variantToString(const QVariant &value)
 void DocumentEditor::setEditorFieldValue(
     Document::Field field, const QVariant &value, SetReason reason)
 {
+    applyEditorFieldValue(field, value, reason);
+}
+
+bool DocumentEditor::applyEditorFieldValue(
+    Document::Field field, const QVariant &value, SetReason reason)
+{
     QString text = variantToString(value);
     switch (field) {
     case Document::DayField:
@@ -159,29 +171,25 @@ void DocumentEditor::setEditorFieldValue(
     }
     case Document::FilesField:
         setFileList(value.value<QList<DocumentFile>>());
-        if (reason == UnknownReason)
-            rememberEditorSnapshot(field);
-        return;
+        return true;
     case Document::UrlsField: {
         auto *urls = qobject_cast<UrlListEdit *>(m_editors.value(field));
         if (!urls || hasFocusWithin(urls))
-            return;
+            return false;
         urls->setUrlList(value.value<QList<QUrl>>());
-        if (reason == UnknownReason)
-            rememberEditorSnapshot(field);
-        return;
+        return true;
     }
     case Document::TypeField:
-        return;
+        return false;
     default:
         break;
     }
 
     QWidget *editorWidget = m_editors.value(field);
-    LOG_ASSERT(editorWidget, return );
+    LOG_ASSERT(editorWidget, return false);
     // A value never overwrites what the user is typing.
     if (hasFocusWithin(editorWidget))
-        return;
+        return false;
 
     if (field == Document::CitationKeyField) {
         // An unchanged text raises no change signal, but the check must still run.
@@ -202,7 +210,7 @@ void DocumentEditor::setEditorFieldValue(
     case FieldDescriptor::LineEditor:
     case FieldDescriptor::ShortLineEditor: {
         auto *line = qobject_cast<QLineEdit *>(editorWidget);
-        LOG_ASSERT(line, return );
+        LOG_ASSERT(line, return false);
         original = line->text();
         changed = original != text;
         if (auto *details = qobject_cast<DetailsLineEdit *>(line))
@@ -218,7 +226,7 @@ void DocumentEditor::setEditorFieldValue(
     case FieldDescriptor::StringListEditor:
     case FieldDescriptor::TextEditor: {
         auto *textEdit = qobject_cast<ExpandingTextEdit *>(editorWidget);
-        LOG_ASSERT(textEdit, return );
+        LOG_ASSERT(textEdit, return false);
         original = textEdit->toPlainText();
         changed = original != text;
         if (auto *people = qobject_cast<PeopleEdit *>(textEdit)) {
@@ -246,13 +254,12 @@ void DocumentEditor::setEditorFieldValue(
     default:
         LOG_STANDARD << "Unable to set editor text for field"
                      << (u'"' + Document::nameFromField(field) + u'"');
-        return;
+        return false;
     }
 
-    if (reason == UnknownReason)
-        rememberEditorSnapshot(field);
     if (tracked && changed && reason != UnknownReason)
         registerAutomaticChange(field, reason, original, text);
+    return true;
 }
 
 QVariant DocumentEditor::editorFieldValue(Document::Field field)
@@ -262,7 +269,7 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
 
     QVariant value;
     if (field == Document::FilesField) {
-        value = QVariant::fromValue(fileList());
+        value = QVariant::fromValue(editorFiles(filesEdit()));
     } else {
         switch (editorKind(field)) {
         case FieldDescriptor::LineEditor:
@@ -323,7 +330,7 @@ QString DocumentEditor::editorSnapshot(Document::Field field) const
             : QString::number(int(combo->currentData().value<Document::Type>()));
     }
     case Document::FilesField:
-        return filesText(fileList());
+        return filesText(editorFiles(filesEdit()));
     case Document::UrlsField:
         return urlsText(qobject_cast<UrlListEdit *>(editor)->urlList());
     default:
@@ -365,7 +372,7 @@ void DocumentEditor::save()
             continue;
         switch (field) {
         case Document::FilesField:
-            document->setFiles(fileList());
+            document->setFiles(editorFiles(filesEdit()));
             break;
         case Document::UrlsField:
             document->setUrls(qobject_cast<UrlListEdit *>(m_editors.value(field))->urlList());
@@ -453,7 +460,9 @@ void DocumentEditor::documentModified(
         updateHideFromQuilleryWebEnabledState();
     if (m_editors.contains(field)) {
         const bool wasModified = m_modified;
-        setEditorFieldValue(field, newValue, UnknownReason);
+        // The document holds the value now: an editor that shows it has nothing to save.
+        if (applyEditorFieldValue(field, newValue, UnknownReason))
+            rememberEditorSnapshot(field);
         m_modified = wasModified;
     }
 }

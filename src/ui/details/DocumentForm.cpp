@@ -1,11 +1,17 @@
 #include "DocumentForm.h"
 
+#include "DocumentEditor.h"
+
+#include <data/records/DocumentValueComparison.h>
+#include <shared/DebugLog.h>
+#include <shared/DesktopServices.h>
 #include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSet>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +40,9 @@ void Ui_DocumentForm::setupUi(QDialog *form)
     verticalLayout->setObjectName(u"verticalLayout"_s);
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
+    metadataWidget = new DocumentEditor(scrollAreaWidgetContents);
+    metadataWidget->setObjectName(u"metadataWidget"_s);
+    verticalLayout->addWidget(metadataWidget);
     scrollArea->setWidget(scrollAreaWidgetContents);
     verticalLayout_2->addWidget(scrollArea);
     buttonBox = new QDialogButtonBox(form);
@@ -55,6 +64,12 @@ DocumentForm::DocumentForm(QWidget *parent)
 {
     ui.setupUi(this);
     connect(ui.buttonBox, &QDialogButtonBox::clicked, this, &DocumentForm::buttonPressed);
+    connect(ui.metadataWidget, &DocumentEditor::modifiedChanged, this,
+        &DocumentForm::editorModifiedChanged);
+    connect(ui.metadataWidget, &DocumentEditor::fileOpenRequested, this,
+        [this](const Document::Pointer &document, const DocumentFile &file) {
+            handleFileOpenRequest(document, file);
+        });
     connect(m_timer.get(), &QTimer::timeout, this, &DocumentForm::updateModelFromGui);
     ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(false);
     ui.buttonBox->button(QDialogButtonBox::Reset)->setEnabled(false);
@@ -78,24 +93,91 @@ void DocumentForm::setRunner(Runner runner)
     m_runner = std::move(runner);
 }
 
-void DocumentForm::editDocument(Document::Pointer, const QMap<Document::Field, FieldsModel *> &,
-    FieldsModel *, SearchEngine *, QWidget *)
+void DocumentForm::editDocument(Document::Pointer document,
+    const QMap<Document::Field, FieldsModel *> &autoCompleteModels, FieldsModel *peopleModel,
+    SearchEngine *searchEngine, QWidget *parent)
 {
+    LOG_ASSERT(document, return);
+    QPointer<DocumentForm> form = new DocumentForm(parent); // deleted below unless gone already
+    DocumentEditor *editor = form->editor();
+    editor->setLookupProxy(m_proxy);
+    editor->setAutoCompleteFieldsModels(autoCompleteModels);
+    editor->setPeopleEditAutoCompleteFieldsModel(peopleModel);
+    form->setEditedDocument(document);
+    editor->setSearchEngine(searchEngine);
+    form->setWindowTitle(tr("Edit Document"));
+    form->run();
+    delete form.data();
 }
 
-Document::Pointer DocumentForm::createDocument(const QMap<Document::Field, FieldsModel *> &,
-    FieldsModel *, SearchEngine *, EventLog *, QWidget *)
+Document::Pointer DocumentForm::createDocument(
+    const QMap<Document::Field, FieldsModel *> &autoCompleteModels, FieldsModel *peopleModel,
+    SearchEngine *searchEngine, EventLog *eventLog, QWidget *parent)
 {
-    return {};
+    const Document::Pointer document = Document::create(QString());
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::ConfirmedField, true);
+    // A new record is titled "No Title"; the user starts from an empty title, and one left
+    // empty means no document.
+    QHash<Document::Field, QVariant> fields = document->fields();
+    fields.remove(Document::TitleField);
+    document->setFields(fields);
+
+    auto form = std::make_unique<DocumentForm>(parent);
+    form->setWindowTitle(tr("New Document"));
+    DocumentEditor *editor = form->editor();
+    editor->setLookupProxy(m_proxy);
+    editor->setAutoCompleteFieldsModels(autoCompleteModels);
+    editor->setPeopleEditAutoCompleteFieldsModel(peopleModel);
+    editor->setSearchEngine(searchEngine);
+    editor->setEventLog(eventLog);
+    form->setEditedDocument(document);
+
+    const bool accepted = form->run() == QDialog::Accepted;
+    if (!accepted || document->fieldValue<QString>(Document::TitleField).isEmpty())
+        return {};
+    document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::ManualImporter));
+    const QDateTime now = QDateTime::currentDateTime();
+    document->setFieldValue(Document::AddedField, QVariant(now));
+    document->setFieldValue(Document::ModifiedField, QVariant(now));
+    return document;
+}
+
+void DocumentForm::setEditedDocument(const Document::Pointer &document)
+{
+    m_document = document;
+    // Same identifier and values, but nobody observes it: the library sees nothing of the
+    // editing until Save.
+    m_copy = Document::createWithFields(document->fieldList());
+    ui.metadataWidget->setDocument(m_copy);
+}
+
+void DocumentForm::commitToDocument()
+{
+    if (!m_document || !m_copy)
+        return;
+    QSet<Document::Field> fields;
+    for (const auto &[field, value] : m_document->fieldList())
+        fields.insert(field);
+    for (const auto &[field, value] : m_copy->fieldList())
+        fields.insert(field);
+    for (const Document::Field field : std::as_const(fields)) {
+        const QVariant edited = m_copy->fieldValue<QVariant>(field);
+        if (!Quillery::valueEquals(m_document->fieldValue<QVariant>(field), edited))
+            m_document->setFieldValue(field, edited);
+    }
 }
 
 void DocumentForm::buttonPressed(QAbstractButton *button)
 {
     switch (ui.buttonBox->buttonRole(button)) {
     case QDialogButtonBox::AcceptRole:
+        ui.metadataWidget->save();
+        commitToDocument();
         accept();
         break;
     case QDialogButtonBox::ResetRole:
+        ui.metadataWidget->reset();
         break;
     default:
         reject();
@@ -111,13 +193,16 @@ void DocumentForm::editorModifiedChanged(bool modified)
     ui.buttonBox->button(QDialogButtonBox::Reset)->setEnabled(true);
 }
 
-void DocumentForm::handleFileOpenRequest(Document::Pointer, DocumentFile) { }
+void DocumentForm::handleFileOpenRequest(Document::Pointer document, DocumentFile file)
+{
+    Q_UNUSED(document);
+    DesktopServices::openUrl(file.localFile());
+}
 
-void DocumentForm::updateModelFromGui() { }
-
-void DocumentForm::setEditedDocument(const Document::Pointer &) { }
-
-void DocumentForm::commitToDocument() { }
+void DocumentForm::updateModelFromGui()
+{
+    ui.metadataWidget->save();
+}
 
 int DocumentForm::run()
 {

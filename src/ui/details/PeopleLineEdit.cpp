@@ -1,6 +1,7 @@
 #include "PeopleLineEdit.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +9,8 @@ PeopleLineEdit::PeopleLineEdit(QWidget *parent)
     : PeopleEdit(u";"_s, parent)
 {
     setLineWrapMode(QTextEdit::NoWrap);
+    // A table row is barely higher than a line of text.
+    document()->setDocumentMargin(1);
     setMaximumExpandLines(1);
     setReflowPastedText(true);
 }

@@ -1,10 +1,11 @@
 #include "UserEditDetector.h"
 
+#include "RichNoteEdit.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QTextEdit>
-#include <QVariant>
 
 UserEditDetector::UserEditDetector(QObject *parent)
     : QObject(parent)
@@ -20,6 +21,13 @@ void UserEditDetector::registerEditor(Document::Field field, QWidget *editor)
     if (!m_editors.contains(editor)) {
         editor->installEventFilter(this);
         connect(editor, &QObject::destroyed, this, &UserEditDetector::forget);
+        // The note editor's text area takes the focus, not the editor around it.
+        if (auto *note = qobject_cast<RichNoteEdit *>(editor)) {
+            QTextEdit *area = note->textEdit();
+            area->installEventFilter(this);
+            m_focusSources.insert(area, editor);
+            connect(area, &QObject::destroyed, this, &UserEditDetector::forget);
+        }
     }
     m_editors.insert(editor, WidgetInformation { field, QString() });
     m_focusedEditors.remove(editor);
@@ -35,13 +43,9 @@ QString UserEditDetector::text(QObject *editor, bool *ok)
         return lineEdit->text();
     if (const auto *comboBox = qobject_cast<const QComboBox *>(editor))
         return comboBox->currentText();
-    // The rich note editor offers its stored markup as a property, so a change of formatting
-    // alone counts as a change.
-    if (editor) {
-        const QVariant markup = editor->property("noteMarkup");
-        if (markup.isValid())
-            return markup.toString();
-    }
+    // The stored markup, so that a change of formatting alone counts as a change.
+    if (const auto *note = qobject_cast<const RichNoteEdit *>(editor))
+        return note->noteMarkup();
     if (ok)
         *ok = false;
     return QString();
@@ -56,6 +60,8 @@ void UserEditDetector::saveText(QObject *editor)
 
 bool UserEditDetector::eventFilter(QObject *watched, QEvent *event)
 {
+    QObject *const source = watched;
+    watched = m_focusSources.value(source, source);
     if (event->type() == QEvent::FocusIn) {
         if (m_editors.contains(watched) && !m_focusedEditors.contains(watched)) {
             m_focusedEditors.insert(watched);
@@ -69,11 +75,12 @@ bool UserEditDetector::eventFilter(QObject *watched, QEvent *event)
                 Q_EMIT textChangedManually(information.field, information.text, current);
         }
     }
-    return QObject::eventFilter(watched, event);
+    return QObject::eventFilter(source, event);
 }
 
 void UserEditDetector::forget(QObject *editor)
 {
+    m_focusSources.remove(editor);
     m_editors.remove(editor);
     m_focusedEditors.remove(editor);
 }

@@ -24,8 +24,8 @@ public:
 
     explicit UserEditDetector(QObject *parent = nullptr);
 
-    // Text edits, line edits, combo boxes and editors with a readable "noteMarkup" property
-    // (the rich note editor); any other widget is ignored. Registering again takes the new field.
+    // Text edits, line edits, combo boxes and the rich note editor; any other widget is
+    // ignored. Registering again takes the new field.
     void registerEditor(Document::Field field, QWidget *editor);
     // ok, when given, is false for an editor of another kind.
     static QString text(QObject *editor, bool *ok = nullptr);
@@ -43,4 +43,6 @@ private:
 
     QHash<QObject *, WidgetInformation> m_editors;
     QSet<QObject *> m_focusedEditors;
+    // Widgets whose focus events stand for a registered editor's (a note editor's text area).
+    QHash<QObject *, QObject *> m_focusSources;
 };

@@ -263,6 +263,7 @@ void MainWindow::connectActions()
         { ActionFactory::AddFiles, qOverload<>(&MainWindow::showImportFileDialog) },
         { ActionFactory::AddFolder, &MainWindow::showImportFolderDialog },
         { ActionFactory::WatchFolder, &MainWindow::showWatchFolderDialog },
+        { ActionFactory::AddEntryManually, &MainWindow::addDocumentManually },
         { ActionFactory::Paste, &MainWindow::paste },
         { ActionFactory::Synchronize, &MainWindow::synchronize },
         { ActionFactory::CatalogSearch, &MainWindow::startCatalogSearch },
@@ -279,8 +280,7 @@ void MainWindow::connectActions()
     // The Delete key belongs to the document lists, with whatever modifiers are held.
     m_ui->documentsView->installEventFilter(this);
     m_ui->deduplicationView->installEventFilter(this);
-    for (QAction *action : { m_ui->actionManualEntry, m_ui->actionImportMenu })
-        connect(action, &QAction::triggered, this, notYet);
+    connect(m_ui->actionImportMenu, &QAction::triggered, this, notYet);
     connect(m_ui->actionImportFile, &QAction::triggered, this,
         qOverload<>(&MainWindow::showImportFileDialog));
     connect(
@@ -313,6 +313,7 @@ void MainWindow::connectActions()
 
     setupDocumentContextMenu();
     setupFolderContextMenu();
+    setupDocumentForm();
     connect(m_ui->documentsView, &QWidget::customContextMenuRequested, this,
         &MainWindow::documentContextMenuRequested);
 }

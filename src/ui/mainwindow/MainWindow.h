@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -82,6 +83,7 @@ class JobsBatchTracker;
 class PluginServer;
 class StylesFetcher;
 class ApiError;
+class RemoteDocumentsProxy;
 class DocumentConflictResolver;
 class JobTracker;
 class SyncNotification;
@@ -672,4 +674,21 @@ private:
     // The user moved the divider or the sidebar's edge: the other follows.
     void adjustLeftPaneSplitter();
     void adjustFooterDivider();
+
+    // Document form: "Add Entry Manually..." and "Edit Document" in a dialog of their own
+    // (MainWindowDocumentForm.cpp).
+public:
+    // Asks for a new document by hand and files it in the library.
+    void addDocumentManually();
+    // Edits the first selected document in the document dialog.
+    void editSelectedDocument();
+    QAction *editDocumentAction() const { return m_editDocumentAction; }
+
+private:
+    // Makes the shared lookup proxy and wires the two commands; runs once the commands exist.
+    void setupDocumentForm();
+    QMap<Document::Field, FieldsModel *> autoCompleteFieldsModels() const;
+
+    QAction *m_editDocumentAction = nullptr;
+    RemoteDocumentsProxy *m_lookupProxy = nullptr;
 };

@@ -86,6 +86,11 @@ private Q_SLOTS:
     void typeShowsItsFields_data();
     void typeShowsItsFields();
     void documentWithoutTypeKeepsItOnSave();
+    void noDocumentEmptiesTheForm();
+    void severalDocumentsHideTheSingleDocumentRows();
+    void readOnlyDocumentLocksTheEditors();
+    void publishedDocumentCannotBeExcludedFromTheCatalogue();
+    void additionalNoteFieldIsShownForEveryType();
     void savedEditIsInTheLibraryAfterReopening_data();
     void savedEditIsInTheLibraryAfterReopening();
     void untouchedLongAbstractSurvivesSavingAnotherField();
@@ -95,6 +100,7 @@ private Q_SLOTS:
     void documentChangeElsewhereKeepsUnsavedFlag_data();
     void documentChangeElsewhereKeepsUnsavedFlag();
     void lookupValuesAreRecordedLoadingIsNot();
+    void mergeKeepsUnsavedEditsAndSavesBoth();
     void screenshot();
 
 private:
@@ -271,6 +277,97 @@ void TestDocumentEditor::documentWithoutTypeKeepsItOnSave()
     editor.save();
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Typed title"_s);
     QVERIFY(!document->isTypeSet());
+}
+
+void TestDocumentEditor::noDocumentEmptiesTheForm()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::Book);
+    document->setFieldValue(Document::TitleField, u"Shown"_s);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    QSignalSpy set(&editor, &DocumentEditor::documentSet);
+    QSignalSpy modified(&editor, &DocumentEditor::modifiedChanged);
+    editor.setDocument({});
+    QVERIFY(!editor.document());
+    QCOMPARE(shownText(editor, Document::TitleField), QString());
+    QVERIFY(editor.isFieldVisible(Document::PublisherField));
+    QCOMPARE(set.count(), 0);
+    QCOMPARE(modified.count(), 0);
+    // Nothing to save into.
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Shown"_s);
+}
+
+void TestDocumentEditor::severalDocumentsHideTheSingleDocumentRows()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    DocumentEditor editor;
+    // The rows start shown: switching off first changes nothing.
+    editor.setSingleDocumentFieldsEnabled(false);
+    QVERIFY(editor.isFieldVisible(Document::TitleField));
+    editor.setSingleDocumentFieldsEnabled(true);
+    editor.setSingleDocumentFieldsEnabled(false);
+    for (Document::Field field : { Document::TitleField, Document::AbstractField,
+             Document::KeywordsField, Document::DoiField, Document::FilesField })
+        QVERIFY2(!editor.isFieldVisible(field), qPrintable(Document::nameFromField(field)));
+    QVERIFY(editor.isFieldVisible(Document::TagsField));
+    editor.setSingleDocumentFieldsEnabled(true);
+    editor.setDocument(document);
+    QVERIFY(editor.isFieldVisible(Document::TitleField));
+    QVERIFY(editor.isFieldVisible(Document::DoiField));
+}
+
+void TestDocumentEditor::readOnlyDocumentLocksTheEditors()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Locked"_s);
+    document->setReadOnlyIfNoGroup(true);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    QVERIFY(editor.isReadOnly());
+    QVERIFY(qobject_cast<QTextEdit *>(editor.fieldEditor(Document::TitleField))->isReadOnly());
+    QVERIFY(qobject_cast<QLineEdit *>(editor.fieldEditor(Document::YearField))->isReadOnly());
+    auto *combo = editor.findChild<QComboBox *>(u"documentEditorTypeCombo"_s);
+    QVERIFY(!combo->isEnabled());
+
+    const Document::Pointer writable = Document::create();
+    writable->setType(Document::Book);
+    editor.setDocument(writable);
+    QVERIFY(!editor.isReadOnly());
+    QVERIFY(!qobject_cast<QLineEdit *>(editor.fieldEditor(Document::YearField))->isReadOnly());
+    QVERIFY(combo->isEnabled());
+}
+
+void TestDocumentEditor::publishedDocumentCannotBeExcludedFromTheCatalogue()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    QWidget *checkBox = editor.fieldEditor(Document::HideFromQuilleryWebIndexField);
+    QVERIFY(checkBox);
+    QVERIFY(checkBox->isEnabled());
+    document->setFieldValue(Document::PrivacyField, Document::PublishedDocument);
+    QVERIFY(!checkBox->isEnabled());
+}
+
+void TestDocumentEditor::additionalNoteFieldIsShownForEveryType()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::Book);
+    document->setNote(u"A note"_s);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    QVERIFY(!editor.fieldEditor(Document::NoteField));
+    editor.setAdditionalFields({ Document::NoteField });
+    QVERIFY(editor.fieldEditor(Document::NoteField));
+    QVERIFY(editor.isFieldVisible(Document::NoteField));
+    QVERIFY(editor.editorFieldValue(Document::NoteField).toString().contains(u"A note"_s));
+    editor.setAdditionalFields({});
+    QVERIFY(!editor.isFieldVisible(Document::NoteField));
 }
 
 void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
@@ -490,6 +587,30 @@ void TestDocumentEditor::lookupValuesAreRecordedLoadingIsNot()
     // A merged value is saved like an edit.
     editor.save();
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1/x"_s);
+}
+
+void TestDocumentEditor::mergeKeepsUnsavedEditsAndSavesBoth()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    typeInto(editor, Document::PublicationField, u"Typed journal"_s);
+
+    const Document::Pointer result = Document::create();
+    result->setType(Document::JournalArticle);
+    result->setFieldValue(Document::PublicationField, u"Found journal"_s);
+    result->setFieldValue(Document::VolumeField, u"9"_s);
+    result->setFieldValue(Document::TitleField, u"Found title"_s);
+    editor.mergeDocument(result, DocumentEditor::LookupReason);
+    QCOMPARE(shownText(editor, Document::PublicationField), u"Typed journal"_s);
+    QCOMPARE(shownText(editor, Document::VolumeField), u"9"_s);
+
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Typed journal"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"9"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Found title"_s);
 }
 
 void TestDocumentEditor::screenshot()

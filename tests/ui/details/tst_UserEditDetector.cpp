@@ -1,3 +1,4 @@
+#include <ui/details/RichNoteEdit.h>
 #include <ui/details/UserEditDetector.h>
 
 #include <QCheckBox>
@@ -5,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -14,27 +16,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Stands in for the rich note editor: only its markup property counts.
-class MarkupEdit final : public QWidget
-{
-    Q_OBJECT
-    Q_PROPERTY(QString noteMarkup READ noteMarkup)
-public:
-    explicit MarkupEdit(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    QString noteMarkup() const { return m_markup; }
-    QString m_markup;
-};
-
-using Setter = std::function<void(QWidget *, const QString &)>;
-
 struct EditorKind
 {
     std::function<QWidget *(QWidget *)> create;
-    Setter set;
+    // Stands for the program or the user changing the value.
+    std::function<void(QWidget *, const QString &)> set;
+    // The widget that takes the keyboard focus.
+    std::function<QWidget *(QWidget *)> focusTarget = [](QWidget *editor) { return editor; };
 };
 
 } // namespace
@@ -48,6 +36,7 @@ private Q_SLOTS:
     void initTestCase();
     void reportsOnlyUserChangesAtFocusOut_data();
     void reportsOnlyUserChangesAtFocusOut();
+    void noteFormattingAloneIsAChange();
     void unsupportedWidgetsAreIgnored();
 };
 
@@ -82,11 +71,12 @@ void TestUserEditDetector::reportsOnlyUserChangesAtFocusOut_data()
         }
     };
     QTest::newRow("note markup") << EditorKind { [](QWidget *parent) {
-                                                    return new MarkupEdit(parent);
+                                                    return new RichNoteEdit(parent);
                                                 },
         [](QWidget *editor, const QString &text) {
-            static_cast<MarkupEdit *>(editor)->m_markup = text;
-        } };
+            static_cast<RichNoteEdit *>(editor)->textEdit()->setPlainText(text);
+        },
+        [](QWidget *editor) { return static_cast<RichNoteEdit *>(editor)->textEdit(); } };
 }
 
 // The text is recorded at focus-in and compared at focus-out; what the program sets while the
@@ -108,25 +98,29 @@ void TestUserEditDetector::reportsOnlyUserChangesAtFocusOut()
     UserEditDetector detector;
     detector.registerEditor(Document::TitleField, editor);
     QSignalSpy changed(&detector, &UserEditDetector::textChangedManually);
+    QWidget *focus = kind.focusTarget(editor);
 
     kind.set(editor, u"program"_s);
-    editor->setFocus();
+    const QString programText = UserEditDetector::text(editor);
+    focus->setFocus();
     elsewhere->setFocus();
     QCOMPARE(changed.count(), 0);
 
-    editor->setFocus();
+    focus->setFocus();
     kind.set(editor, u"user"_s);
+    const QString userText = UserEditDetector::text(editor);
+    QVERIFY(userText != programText);
     // A second focus-in before leaving keeps the first recorded text.
     QFocusEvent again(QEvent::FocusIn, Qt::OtherFocusReason);
-    QCoreApplication::sendEvent(editor, &again);
+    QCoreApplication::sendEvent(focus, &again);
     elsewhere->setFocus();
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).value<Document::Field>(), Document::TitleField);
-    QCOMPARE(changed.first().at(1).toString(), u"program"_s);
-    QCOMPARE(changed.first().at(2).toString(), u"user"_s);
+    QCOMPARE(changed.first().at(1).toString(), programText);
+    QCOMPARE(changed.first().at(2).toString(), userText);
 
     // Changed and changed back before leaving: nothing to report.
-    editor->setFocus();
+    focus->setFocus();
     kind.set(editor, u"again"_s);
     kind.set(editor, u"user"_s);
     elsewhere->setFocus();
@@ -134,11 +128,40 @@ void TestUserEditDetector::reportsOnlyUserChangesAtFocusOut()
 
     // Registered again for another field: reports name that field instead.
     detector.registerEditor(Document::AbstractField, editor);
-    editor->setFocus();
+    focus->setFocus();
     kind.set(editor, u"again"_s);
     elsewhere->setFocus();
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.last().at(0).value<Document::Field>(), Document::AbstractField);
+}
+
+void TestUserEditDetector::noteFormattingAloneIsAChange()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *note = new RichNoteEdit(&window);
+    auto *elsewhere = new QLineEdit(&window);
+    layout->addWidget(note);
+    layout->addWidget(elsewhere);
+    note->setNoteMarkup(u"plain words"_s);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Activating the window focused the note already.
+    elsewhere->setFocus();
+    UserEditDetector detector;
+    detector.registerEditor(Document::NoteField, note);
+    QSignalSpy changed(&detector, &UserEditDetector::textChangedManually);
+
+    note->textEdit()->setFocus();
+    QTextCursor cursor(note->textEdit()->document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(bold);
+    elsewhere->setFocus();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(note->textEdit()->toPlainText(), u"plain words"_s);
 }
 
 void TestUserEditDetector::unsupportedWidgetsAreIgnored()

@@ -1,0 +1,57 @@
+#include "MainWindow.h"
+
+#include "MainWindowForm.h"
+
+#include <data/models/FieldsModel.h>
+#include <shared/DebugLog.h>
+#include <ui/details/DocumentForm.h>
+#include <xmlapi/RemoteDocumentsProxy.h>
+
+#include <QAction>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
+void MainWindow::setupDocumentForm()
+{
+    m_lookupProxy = new RemoteDocumentsProxy(m_account, nullptr, this);
+    m_lookupProxy->setObjectName(u"lookupProxy"_s);
+    DocumentForm::setLookupProxy(m_lookupProxy);
+
+    connect(m_ui->actionManualEntry, &QAction::triggered, this, &MainWindow::addDocumentManually);
+
+    m_editDocumentAction = new QAction(tr("Edit Document..."), this);
+    m_editDocumentAction->setObjectName(u"editDocumentAction"_s);
+    connect(m_editDocumentAction, &QAction::triggered, this, &MainWindow::editSelectedDocument);
+    const QList<QAction *> entries = m_documentContextMenu->actions();
+    m_documentContextMenu->insertAction(entries.value(0), m_editDocumentAction);
+    if (!entries.isEmpty())
+        m_documentContextMenu->insertSeparator(entries.first());
+}
+
+QMap<Document::Field, FieldsModel *> MainWindow::autoCompleteFieldsModels() const
+{
+    QMap<Document::Field, FieldsModel *> models;
+    for (auto it = m_fieldsModels.cbegin(); it != m_fieldsModels.cend(); ++it)
+        models.insert(Document::Field(it.key()), it.value());
+    return models;
+}
+
+void MainWindow::addDocumentManually()
+{
+    const Document::Pointer document = DocumentForm::createDocument(autoCompleteFieldsModels(),
+        m_fieldsModels.value(Document::AuthorsField), nullptr, eventLog(), this);
+    if (!document)
+        return;
+    LOG_STANDARD << "document added by hand" << document->uuid();
+    addDocumentsToAllDocuments({ document });
+}
+
+void MainWindow::editSelectedDocument()
+{
+    const QList<Document::Pointer> documents = selectedDocuments();
+    if (documents.isEmpty())
+        return;
+    DocumentForm::editDocument(documents.first(), autoCompleteFieldsModels(),
+        m_fieldsModels.value(Document::AuthorsField), nullptr, this);
+}

@@ -1,0 +1,131 @@
+#include <common/SandboxedTestMain.h>
+#include <data/records/Document.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/DocumentForm.h>
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The document dialog edits a copy: the library's document changes on Save only.
+class TestDocumentForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void editOnlyChangesTheDocumentOnSave_data();
+    void editOnlyChangesTheDocumentOnSave();
+    void newDocument_data();
+    void newDocument();
+
+private:
+    static void press(DocumentForm *form, QDialogButtonBox::StandardButton which);
+};
+
+void TestDocumentForm::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+}
+
+void TestDocumentForm::cleanup()
+{
+    DocumentForm::setRunner({});
+}
+
+void TestDocumentForm::press(DocumentForm *form, QDialogButtonBox::StandardButton which)
+{
+    QPushButton *button = form->buttonBox()->button(which);
+    // Save starts disabled until the editor reports a change.
+    button->setEnabled(true);
+    button->click();
+}
+
+void TestDocumentForm::editOnlyChangesTheDocumentOnSave_data()
+{
+    QTest::addColumn<QDialogButtonBox::StandardButton>("button");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("cancel") << QDialogButtonBox::Cancel << false;
+    QTest::newRow("save") << QDialogButtonBox::Save << true;
+}
+
+void TestDocumentForm::editOnlyChangesTheDocumentOnSave()
+{
+    QFETCH(QDialogButtonBox::StandardButton, button);
+    QFETCH(bool, changed);
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Old title"_s);
+    document->setFieldValue(Document::CitationKeyField, u"Old2001"_s);
+    document->setFieldValue(Document::AbstractField, u"Kept abstract"_s);
+    const QHash<Document::Field, QVariant> before = document->fields();
+
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        const Document::Pointer copy = form->workingCopy();
+        if (copy == document || copy->uuid() != document->uuid()
+            || form->editor()->document() != copy)
+            return int(QDialog::Rejected);
+        // What the periodic save writes goes into the copy only.
+        copy->setFieldValue(Document::TitleField, u"New title"_s);
+        copy->setFieldValue(Document::CitationKeyField, QString());
+        QTest::qWait(600);
+        if (document->fields() != before)
+            return int(QDialog::Rejected);
+        press(form, button);
+        return form->result();
+    });
+    DocumentForm::editDocument(document, {}, nullptr, nullptr, nullptr);
+
+    if (changed) {
+        QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"New title"_s);
+        QVERIFY(!document->fields().contains(Document::CitationKeyField));
+        QCOMPARE(document->fieldValue<QString>(Document::AbstractField), u"Kept abstract"_s);
+    } else {
+        QCOMPARE(document->fields(), before);
+    }
+}
+
+void TestDocumentForm::newDocument_data()
+{
+    QTest::addColumn<QDialogButtonBox::StandardButton>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("saved with title") << QDialogButtonBox::Save << u"A title"_s << true;
+    QTest::newRow("saved without title") << QDialogButtonBox::Save << QString() << false;
+    QTest::newRow("cancelled with title") << QDialogButtonBox::Cancel << u"A title"_s << false;
+}
+
+void TestDocumentForm::newDocument()
+{
+    QFETCH(QDialogButtonBox::StandardButton, button);
+    QFETCH(QString, title);
+    QFETCH(bool, created);
+    QString windowTitle;
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        windowTitle = form->windowTitle();
+        form->workingCopy()->setFieldValue(Document::TitleField, title);
+        press(form, button);
+        return form->result();
+    });
+    const Document::Pointer document
+        = DocumentForm::createDocument({}, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(windowTitle, u"New Document"_s);
+    QCOMPARE(bool(document), created);
+    if (!created)
+        return;
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QCOMPARE(document->type(), Document::JournalArticle);
+    QVERIFY(document->fieldValue<bool>(Document::ConfirmedField));
+    QCOMPARE(document->fieldValue<Document::Importer>(Document::ImporterField),
+        Document::ManualImporter);
+    QVERIFY(document->fieldValue<QDateTime>(Document::AddedField).isValid());
+    QCOMPARE(document->fieldValue<QDateTime>(Document::AddedField),
+        document->fieldValue<QDateTime>(Document::ModifiedField));
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestDocumentForm)
+#include "tst_DocumentForm.moc"

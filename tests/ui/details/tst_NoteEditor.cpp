@@ -1,0 +1,111 @@
+#include <common/SandboxedTestMain.h>
+#include <ui/details/NoteEditor.h>
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestNoteEditor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void closingReportsEdits_data();
+    void closingReportsEdits();
+    void setNoteWithTheSameTextIsNoChange();
+    void closeButtonNeedsPressAndReleaseOnIt();
+    void dragPaintsOpaqueUntilRelease();
+};
+
+void TestNoteEditor::closingReportsEdits_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("changed") << u"old"_s << u"new"_s << false << true;
+    QTest::newRow("unchanged") << u"old"_s << u"old"_s << false << false;
+    QTest::newRow("cleared") << u"old"_s << QString() << false << true;
+    QTest::newRow("empty stays empty") << QString() << QString() << false << true;
+    QTest::newRow("read-only") << u"old"_s << u"new"_s << true << false;
+}
+
+void TestNoteEditor::closingReportsEdits()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, reported);
+    QWidget page;
+    page.resize(600, 400);
+    auto *editor = new NoteEditor(NoteEditor::CloseButton, true, &page);
+    editor->setUuid(u"annotation-1"_s);
+    editor->setAuthor(u"Ada"_s);
+    editor->setNote(before);
+    page.show();
+    editor->findChild<QPlainTextEdit *>(u"note"_s)->setPlainText(typed);
+    editor->setReadOnly(readOnly);
+    QSignalSpy edited(editor, &NoteEditor::edited);
+    editor->close();
+    QCOMPARE(edited.count(), reported ? 1 : 0);
+    if (reported)
+        QCOMPARE(edited.first(), (QList<QVariant> { typed, u"annotation-1"_s }));
+}
+
+void TestNoteEditor::setNoteWithTheSameTextIsNoChange()
+{
+    NoteEditor editor(NoteEditor::NoButton, false);
+    editor.setNote(u"text"_s);
+    QSignalSpy changed(&editor, qOverload<const QString &, int>(&NoteEditor::textChanged));
+    editor.setNote(u"text"_s);
+    QCOMPARE(changed.count(), 0);
+    editor.setNote(u"other"_s);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestNoteEditor::closeButtonNeedsPressAndReleaseOnIt()
+{
+    QWidget page;
+    page.resize(600, 400);
+    auto *editor = new NoteEditor(NoteEditor::CloseButton, false, &page);
+    editor->resize(264, 240);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    editor->repaint();
+    const QRect close = editor->closeButtonRect();
+    QVERIFY(close.isValid());
+    QTest::mousePress(editor, Qt::LeftButton, {}, close.center());
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, close.center() + QPoint(0, 40));
+    QVERIFY(editor->isVisible());
+    QTest::mousePress(editor, Qt::LeftButton, {}, close.center());
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, close.center());
+    QVERIFY(!editor->isVisible());
+}
+
+void TestNoteEditor::dragPaintsOpaqueUntilRelease()
+{
+    QWidget page;
+    page.resize(600, 400);
+    auto *editor = new NoteEditor(NoteEditor::CloseButton, true, &page);
+    editor->setGeometry(10, 10, 264, 240);
+    editor->setAuthor(u"Ada"_s);
+    editor->setAuthorColor(Qt::red);
+    editor->setNote(u"A note on the page"_s);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(editor->translucent());
+    QTest::mousePress(editor, Qt::LeftButton, {}, QPoint(40, 40));
+    QMouseEvent move(QEvent::MouseMove, QPointF(90, 60), editor->mapToGlobal(QPointF(90, 60)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &move);
+    QVERIFY(!editor->translucent());
+    QCOMPARE(editor->pos(), QPoint(60, 30));
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, QPoint(40, 40));
+    QVERIFY(editor->translucent());
+    page.grab().save(QCoreApplication::applicationDirPath() + u"/note-editor.png"_s);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestNoteEditor)
+#include "tst_NoteEditor.moc"

@@ -1,0 +1,139 @@
+#include "MainWindowTestSupport.h"
+#include "RecordTestSupport.h"
+
+#include <data/records/Document.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/DataStore.h>
+#include <data/store/LocalDataStore.h>
+#include <ui/details/DocumentForm.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The window's "Add Entry Manually..." and "Edit Document..." run the document dialog.
+class TestMainWindowDocumentForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void manualEntryAddsTheDocument();
+    void editDocumentChangesTheLibraryOnSaveOnly_data();
+    void editDocumentChangesTheLibraryOnSaveOnly();
+
+private:
+    MainWindow *openWindow();
+
+    QPointer<MainWindow> m_window;
+};
+
+namespace {
+
+// The dialog's user: types a title into the dialog's copy and presses a button.
+DocumentForm::Runner typeTitleAndPress(const QString &title, QDialogButtonBox::StandardButton which)
+{
+    return [title, which](DocumentForm *form) {
+        form->workingCopy()->setFieldValue(Document::TitleField, title);
+        QPushButton *button = form->buttonBox()->button(which);
+        button->setEnabled(true);
+        button->click();
+        return form->result();
+    };
+}
+
+} // namespace
+
+void TestMainWindowDocumentForm::initTestCase()
+{
+    registerRecordTypes();
+    QStandardPaths::setTestModeEnabled(false);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
+}
+
+void TestMainWindowDocumentForm::init()
+{
+    MainWindowTestSupport::emptyDataLocation();
+}
+
+void TestMainWindowDocumentForm::cleanup()
+{
+    DocumentForm::setRunner({});
+    MainWindowTestSupport::closeWindow(m_window);
+}
+
+MainWindow *TestMainWindowDocumentForm::openWindow()
+{
+    MainWindow *window = MainWindowTestSupport::openWindow();
+    m_window = window;
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    return window;
+}
+
+void TestMainWindowDocumentForm::manualEntryAddsTheDocument()
+{
+    MainWindow *window = openWindow();
+    DocumentsView *view = window->form()->documentsView;
+    QCOMPARE(view->model()->rowCount(), 0);
+    DocumentForm::setRunner(typeTitleAndPress(u"Typed by hand"_s, QDialogButtonBox::Save));
+    window->form()->actionManualEntry->trigger();
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    view->selectRow(0);
+    const QList<Document::Pointer> documents = window->selectedDocuments();
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"Typed by hand"_s);
+    QCOMPARE(documents.first()->fieldValue<Document::Importer>(Document::ImporterField),
+        Document::ManualImporter);
+
+    // A cancelled entry adds nothing.
+    DocumentForm::setRunner(typeTitleAndPress(u"Dropped"_s, QDialogButtonBox::Cancel));
+    window->form()->actionManualEntry->trigger();
+    QTest::qWait(100);
+    QCOMPARE(view->model()->rowCount(), 1);
+}
+
+void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly_data()
+{
+    QTest::addColumn<QDialogButtonBox::StandardButton>("button");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("cancel") << QDialogButtonBox::Cancel << u"d0"_s;
+    QTest::newRow("save") << QDialogButtonBox::Save << u"Edited"_s;
+}
+
+void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly()
+{
+    QFETCH(QDialogButtonBox::StandardButton, button);
+    QFETCH(QString, title);
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        store.libraryGroup()->addDocuments(titledDocuments(1));
+        store.commitAutoTransaction();
+    }
+    MainWindow *window = openWindow();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    view->selectRow(0);
+    const Document::Pointer document = window->selectedDocuments().value(0);
+    QVERIFY(document);
+    DocumentForm::setRunner(typeTitleAndPress(u"Edited"_s, button));
+    window->editDocumentAction()->trigger();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDocumentForm)
+#include "tst_MainWindowDocumentForm.moc"
