@@ -259,7 +259,8 @@ void ExpandingTextEdit::paintEvent(QPaintEvent *event)
         QTextEdit::paintEvent(event);
     } else {
         const int scrollBarExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        const QSizeF available(viewport()->width() - 8 - scrollBarExtent, viewport()->height() - 4);
+        const QSizeF available(std::max(0, viewport()->width() - 8 - scrollBarExtent),
+            std::max(0, viewport()->height() - 4));
         FormattedText summary;
         summary.setText(inactiveText());
         summary = summary.elidedText(font(), available, Qt::ElideRight);
