@@ -1,0 +1,61 @@
+#pragma once
+
+#include "SearchJob.h"
+
+#include <shared/Task.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QHash>
+#include <QMetaType>
+#include <QString>
+#include <QVector>
+
+class SqliteSearchEngine;
+
+// The search job of the SQLite engine. Lives on the GUI thread; its search task runs on the
+// engine's task thread and hands back document matches, page matches and spelling
+// replacements as queued calls, which grow the published result.
+class SqliteSearchJob final : public SearchJob
+{
+    Q_OBJECT
+public:
+    struct PageMatch
+    {
+        QString fileHash;
+        int pageNumber = 0;
+        QString snippet;
+    };
+
+    SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchParameters> &query,
+        QFlags<SearchEngine::SearchFlag> flags);
+    ~SqliteSearchJob() override;
+
+    void run() override;
+    void start() override;
+    // Blocks until this job's search task has run and finish() has arrived; other tasks of the
+    // engine (file extractions) are not waited for.
+    void wait() override;
+
+    static int fieldScore(Document::Field field);
+
+public Q_SLOTS:
+    void finish();
+
+protected Q_SLOTS:
+    void cancelQuery() override;
+
+private Q_SLOTS:
+    void addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches);
+    void addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches);
+    void spellCheckResult(const QHash<QString, QString> &replacements);
+
+private:
+    bool passesExactValueCheck(const Document::Pointer &document) const;
+
+    SqliteSearchEngine *m_engine;
+    Task::Pointer m_searchTask;
+    SearchResult m_result;
+    bool m_finished = false;
+};
+
+Q_DECLARE_METATYPE(SqliteSearchJob::PageMatch)
