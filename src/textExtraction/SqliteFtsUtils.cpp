@@ -1,0 +1,119 @@
+#include "SqliteFtsUtils.h"
+
+#include "logging.h"
+
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+
+using namespace Qt::StringLiterals;
+
+namespace SqliteFtsUtils {
+
+int utf8ToUtf16Pos(const QString &text, int utf8Pos)
+{
+    if (text.isEmpty() || utf8Pos <= 0)
+        return 0;
+    const int length = int(text.size());
+    int bytes = 0;
+    for (int i = 0; i < length; ++i) {
+        char32_t codePoint = text.at(i).unicode();
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < length
+            && text.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        bytes += utf8Bytes(codePoint);
+        if (bytes >= utf8Pos)
+            return i + 1;
+    }
+    return length;
+}
+
+int utf8Bytes(unsigned int codePoint)
+{
+    if (codePoint <= 0x7F)
+        return 1;
+    if (codePoint <= 0x7FF)
+        return 2;
+    if (codePoint <= 0xFFFF)
+        return 3;
+    if (codePoint <= 0x1FFFFF)
+        return 4;
+    if (codePoint <= 0x3FFFFFF)
+        return 5;
+    if (codePoint <= 0x7FFFFFFF)
+        return 6;
+    return 0;
+}
+
+QVector<int> splitNumberList(const QString &text)
+{
+    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    QVector<int> numbers;
+    numbers.reserve(parts.size());
+    for (const QString &part : parts)
+        numbers.append(part.toInt());
+    return numbers;
+}
+
+QString quotedTerm(const QString &term)
+{
+    QString words = term.trimmed();
+    const bool prefix = words.endsWith(u'*');
+    // Inside a phrase a "*" only means something at the end; anywhere else it would split words.
+    words.remove(u'"');
+    words.remove(u'*');
+    words = words.trimmed();
+    if (prefix && !words.isEmpty())
+        words += u'*';
+    return u'"' + words + u'"';
+}
+
+QStringList tokenizeString(SqliteDatabase *, const QString &tokenizerName, const QString &text,
+    SqliteFtsUtils::TokenizeResult result)
+{
+    // The fts3tokenize table runs the tokenizer by name, without handing its module's address
+    // through fts3_tokenizer(), which SQLite keeps disabled for good reason.
+    SqliteDatabase database;
+    if (!database.open(u":memory:"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create)) {
+        qCWarning(lcTextExtraction).noquote()
+            << u"Unable to find SQLite tokenizer \"%1\""_s.arg(tokenizerName);
+        return {};
+    }
+    QString name = tokenizerName;
+    name.remove(u'\'');
+    if (!SqliteUtils::exec(&database,
+            u"CREATE VIRTUAL TABLE temp.Tokens USING fts3tokenize('%1')"_s.arg(name))) {
+        qCWarning(lcTextExtraction).noquote()
+            << u"Unable to create tokenizer \"%1\""_s.arg(tokenizerName);
+        return {};
+    }
+    QStringList tokens;
+    {
+        SqlQuery query(&database);
+        if (!query.prepare(u"SELECT token, start, \"end\" FROM temp.Tokens WHERE input = :input"_s)) {
+            qCWarning(lcTextExtraction).noquote()
+                << u"Unable to open tokenizer module \"%1\""_s.arg(tokenizerName);
+            return {};
+        }
+        const QByteArray utf8 = text.toUtf8();
+        query.bindValue(":input", text);
+        if (!query.exec())
+            return {};
+        while (query.next()) {
+            if (result == SourceText) {
+                const int start = query.value(1).toInt();
+                const int end = query.value(2).toInt();
+                if (start < 0 || end > utf8.size() || end < start)
+                    continue;
+                tokens.append(QString::fromUtf8(utf8.mid(start, end - start)));
+            } else {
+                tokens.append(query.value(0).toString());
+            }
+        }
+    }
+    return tokens;
+}
+
+} // namespace SqliteFtsUtils

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class SqliteDatabase;
+
+// What both full-text indexes share: conversion of the engine's UTF-8 byte offsets, its number
+// lists, the quoting of terms for MATCH, and a tokenizer run outside any table.
+namespace SqliteFtsUtils {
+
+inline constexpr char16_t STANDARD_TOKENIZER[] = u"unicode61";
+
+enum TokenizeResult {
+    SourceText = 0,       // each token as the stretch of the input it came from
+    NormalizedTokens = 1, // each token as the tokenizer folds it
+};
+
+// The UTF-16 position just after the code point in which byte position utf8Pos falls; 0 for
+// utf8Pos <= 0, the text's length past its end.
+int utf8ToUtf16Pos(const QString &text, int utf8Pos);
+int utf8Bytes(unsigned int codePoint);
+// Blank-separated decimal numbers; a part that is no number reads as 0.
+QVector<int> splitNumberList(const QString &text);
+
+// One term as an FTS phrase that the MATCH grammar cannot read as an operator: `"` inside it
+// are dropped (the tokenizer drops them anyway), and a trailing "*" becomes a prefix search
+// inside the quotes. A phrase typed in quotes stays one phrase; an empty term gives "".
+QString quotedTerm(const QString &term);
+
+// The database is not used: the tokenizer runs on a private in-memory connection.
+// Empty on failure, with a warning.
+QStringList tokenizeString(SqliteDatabase *database, const QString &tokenizerName,
+    const QString &text, SqliteFtsUtils::TokenizeResult result);
+
+} // namespace SqliteFtsUtils

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "SqliteFtsUtils.h"
+
+#include <shared/SearchParser.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVector>
+
+#include <memory>
+
+class SqlQuery;
+class SqlQueryCache;
+class SqliteDatabase;
+class SqliteIndexTermIterator;
+
+// The documents index (search-index.sqlite): every document's field texts joined into one FTS4
+// row, with a side row telling which field holds which stretch, so that matches come back per
+// field with snippets. Created on the thread that attaches the library; indexing, removal and
+// search run on the search engine's task thread.
+//
+// Writes are grouped into transactions on the thread that indexes: the first index() begins
+// one, and it is committed by an index() a second or more after it began, by
+// commitPendingChanges() (the indexing task calls it when its batch is done), by
+// createTermIterator() and by the destructor. No timer of another thread is involved, so no
+// transaction is left open waiting for an event loop that never runs.
+class SqliteSearchIndex final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Field
+    {
+        QString name; // index field name: not empty, no blank
+        QString text;
+    };
+
+    struct IndexDocument
+    {
+        QString id;
+        QVector<SqliteSearchIndex::Field> fields;
+    };
+
+    // One stored row as read back.
+    struct DocumentContent
+    {
+        QString content;
+        QStringList fieldNames;
+        QVector<int> fieldOffsets;
+    };
+
+    struct FieldMatch
+    {
+        QString field; // index field name
+        QString text;  // the field's whole text
+        QString snippet;
+    };
+
+    struct DocumentMatch
+    {
+        QString id;
+        // One per stored field with at least one full-text match, in storage order.
+        QVector<SqliteSearchIndex::FieldMatch> fieldMatches;
+    };
+
+    // The rows of one search, read in batches; owned by the caller of search() and destroyed
+    // before the index.
+    class SearchIterator
+    {
+    public:
+        ~SearchIterator();
+        SearchIterator(const SearchIterator &) = delete;
+        SearchIterator &operator=(const SearchIterator &) = delete;
+
+        // True once the rows are exhausted, or when the engine rejected the query.
+        bool isFinished() const;
+        QVector<SqliteSearchIndex::DocumentMatch> getResults(int n);
+
+    private:
+        friend class SqliteSearchIndex;
+        SearchIterator(SqliteSearchIndex *index, std::unique_ptr<SqlQuery> query,
+            const SearchParser::OrQuery &orQuery);
+
+        std::unique_ptr<SqlQuery> m_query;
+        SqliteSearchIndex *m_index;
+        SearchParser::OrQuery m_orQuery;
+    };
+
+    explicit SqliteSearchIndex(const QString &path, QObject *parent = nullptr);
+    ~SqliteSearchIndex() override;
+
+    QString filePath() const { return m_path; }
+    // Opens the file and creates the schema on first use; a failed open is retried next time.
+    SqliteDatabase *database() const;
+
+    int count() const;
+    QByteArray lastIndexToken() const;
+    void setLastIndexToken(const QByteArray &token);
+
+    // The query's MATCH text is bound as a parameter; a query the engine rejects gives a
+    // finished iterator without results.
+    std::unique_ptr<SqliteSearchIndex::SearchIterator> search(const SearchParser::OrQuery &query);
+    QVector<SqliteSearchIndex::DocumentMatch> getResults(SqlQuery *query, int n,
+        const SearchParser::OrQuery &orQuery);
+    // Commits pending writes first, so that their terms are listed.
+    std::unique_ptr<SqliteIndexTermIterator> createTermIterator();
+    QStringList tokenize(const QString &text, SqliteFtsUtils::TokenizeResult mode) const;
+
+    // Ends the transaction that index() began, if any; call it on the indexing thread.
+    void commitPendingChanges();
+    bool hasPendingChanges() const { return m_pendingCommit; }
+
+    // The MATCH text of a parsed query. Every term is quoted as a phrase, so that words such as
+    // AND, NEAR or a stray ")" are searched as words; exclusions follow the included terms
+    // of their clause. An exclusion within a field leaves nothing here: verification checks it.
+    static QString ftsSearchQuery(const SearchParser::OrQuery &query);
+    static QString ftsSearchAndQuery(const SearchParser::AndQuery &query);
+    static QString ftsSearchFieldQuery(const SearchParser::FieldQuery &query);
+    // offsets: the engine's offsets() groups over content.
+    static QVector<SqliteSearchIndex::FieldMatch> toFieldMatches(
+        const SqliteSearchIndex::DocumentContent &content, const QVector<int> &offsets);
+    // Re-checks what MATCH cannot: field restrictions and exclusions.
+    static bool matchOrQuery(const SearchParser::OrQuery &query,
+        const QVector<SqliteSearchIndex::FieldMatch> &fieldMatches,
+        const SqliteSearchIndex::DocumentContent &content);
+    static bool matchAndQuery(const SearchParser::AndQuery &query,
+        const QVector<SqliteSearchIndex::FieldMatch> &fieldMatches,
+        const SqliteSearchIndex::DocumentContent &content);
+    static bool matchFieldQuery(const SearchParser::FieldQuery &query,
+        const QVector<SqliteSearchIndex::FieldMatch> &fieldMatches,
+        const SqliteSearchIndex::DocumentContent &content);
+    // The first field of that name; empty when there is none.
+    static QString getFieldContent(const SqliteSearchIndex::DocumentContent &content,
+        const QString &fieldName);
+    static void createRowContent(const SqliteSearchIndex::IndexDocument &document,
+        QString &fieldNames, QString &fieldOffsets, QString &content);
+
+public Q_SLOTS:
+    // Replaces an earlier row of the same id, full-text row included.
+    void index(const SqliteSearchIndex::IndexDocument &document);
+    void remove(const QString &docId);
+    void erase();
+
+private:
+    void initIndex() const;
+    void beginAutoCommit();
+    void autocommit();
+
+    QString m_path;
+    std::unique_ptr<SqliteDatabase> m_database;
+    std::unique_ptr<SqlQueryCache> m_queryCache;
+    bool m_pendingCommit = false;
+    QThread *m_commitThread = nullptr;
+    QElapsedTimer m_transactionAge;
+};
+
+Q_DECLARE_METATYPE(SqliteSearchIndex::IndexDocument)
