@@ -1,0 +1,92 @@
+#pragma once
+
+#include "PageItem.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QVector>
+
+// A block of a page in the tree that recursive XY-cut builds. A split node has two children:
+// the part left of or below the cut, then the other. Owns its children.
+class PageSegmentNode
+{
+public:
+    PageSegmentNode(const QRectF &rect, const QVector<PageItem> &items);
+    ~PageSegmentNode();
+    PageSegmentNode(const PageSegmentNode &) = delete;
+    PageSegmentNode &operator=(const PageSegmentNode &) = delete;
+
+    QRectF boundingRect() const { return m_rect; }
+    QVector<PageItem> items() const { return m_items; }
+    QVector<PageSegmentNode *> children() const { return m_children; }
+    // Takes ownership.
+    void addChild(PageSegmentNode *child);
+    // The union of the items' boxes; null without items.
+    void shrinkBoundingRect();
+
+private:
+    QRectF m_rect;
+    QVector<PageItem> m_items;
+    QVector<PageSegmentNode *> m_children;
+};
+
+struct ProjectionPoint
+{
+    double pos = 0;
+    int delta = 0; // +1 where an item's extent begins, -1 where it ends
+};
+
+class NodeVisitor
+{
+public:
+    virtual ~NodeVisitor() = default;
+    // False stops the walk.
+    virtual bool visit(PageSegmentNode *node) = 0;
+};
+
+class LeafNodeCollector final : public NodeVisitor
+{
+public:
+    bool visit(PageSegmentNode *node) override;
+    QList<PageSegmentNode *> leaves;
+};
+
+// Reading order of a page's text items by recursive XY-cut. All rectangles have the y axis
+// pointing up: a larger y is higher on the page. Runs on any thread; holds no data.
+class PageSegmenter
+{
+public:
+    // The caller owns the returned tree; pass the union of the items' boxes as rect.
+    static PageSegmentNode *segmentBlock(const QRectF &rect, const QVector<PageItem> &items);
+    static QVector<PageItem> itemsInReadingOrder(const QVector<PageItem> &items);
+    // The leaves in reading order.
+    static QList<PageSegmentNode *> readingOrder(PageSegmentNode *root);
+    // The item at or after point in reading order; the empty item when there is none.
+    static PageItem nextItemInReadingOrder(PageSegmentNode *root, QPointF point);
+    static QString treeToString(PageSegmentNode *root);
+};
+
+// Parents before children, children in block order; false when the visitor stopped the walk.
+bool visitInReadingOrder(PageSegmentNode *node, NodeVisitor *visitor);
+// The deepest node, first child in stored order first, whose box contains point; null outside.
+PageSegmentNode *nodeAtPoint(PageSegmentNode *node, QPointF point);
+
+QVector<ProjectionPoint> projectionProfile(const QVector<PageItem> &items,
+                                           Qt::Orientation orientation);
+// The widest gap as (position of its middle, width); (-1, -1) when there is none.
+QPair<double, double> selectCut(const QVector<ProjectionPoint> &points);
+void partitionItems(const QVector<PageItem> &items, QVector<PageItem> &first,
+                    QVector<PageItem> &second, double position, bool vertical);
+bool verticalPartition(const QRectF &r, double x);
+bool horizontalPartition(const QRectF &r, double y);
+QPair<QRectF, QRectF> splitRect(const QRectF &r, double position, bool vertical);
+QPair<double, double> lineOverlap(double a1, double a2, double b1, double b2);
+QPair<double, double> xOverlap(const QRectF &a, const QRectF &b);
+QPair<double, double> yOverlap(const QRectF &a, const QRectF &b);
+bool fuzzyContains(const QRectF &outer, const QRectF &inner);
+bool rectContainsItems(const QRectF &r, const QVector<PageItem> &items);
+bool hasColumnLayout(PageSegmentNode *node);
+QString rectCoordStr(const QRectF &r);
+bool readingOrderLessThan(const PageSegmentNode *a, const PageSegmentNode *b);
+bool itemReadingOrderLessThan(const PageItem &a, const PageItem &b);

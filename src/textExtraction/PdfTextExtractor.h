@@ -1,0 +1,49 @@
+#pragma once
+
+#include "StyledLine.h"
+#include "TextExtractor.h"
+
+#include <memory>
+
+class PdfTextExtractorPrivate;
+
+// Text of PDF files: styled lines for the rule-based extractor, text with format runs for the
+// metadata extraction and the indexer. Keeps the laid-out pages of the ten most recently used
+// page numbers. Refuses documents with fewer than two text lines on their first five pages
+// (scans), and locked or damaged files: those give pageCount() 0.
+class PdfTextExtractor : public TextExtractor
+{
+public:
+    PdfTextExtractor();
+    ~PdfTextExtractor() override;
+
+    // Opens the device's file at once, after closing the previous document. Only a QFile
+    // device can be read; any other leaves the extractor without a document.
+    void setDevice(QIODevice *device) override;
+    int pageCount() const override;
+    bool extractText(QTextStream *out, int firstPage, int pageCount, ExtractFlags flags,
+                     FormatStream *formats) override;
+    int extractorVersion() const override { return 1; }
+    QString extractorName() const override;
+
+    // The lines of 1-based page: all when count is -1; else at most count lines (negative: to
+    // the end) from index start, or from start lines before the end when start is negative.
+    // Words not at 0 degrees are left out unless includeRotated.
+    virtual QVector<OldClient::Line> GetLines(int page, int count, int start,
+                                              bool includeRotated);
+
+    // FormatStream style bits of the word.
+    int wordFormat(const OldClient::Word &word) const;
+    void closeDocument();
+
+    // Replaces the ligatures U+FB00 to U+FB04 by their letters.
+    static void expandLigatures(QString *text);
+
+private:
+    bool readDocument();
+    QVector<OldClient::Line> extractPageContents(int page, bool includeRotated);
+    void writeFormattedText(const QVector<OldClient::Line> &lines, QTextStream *out,
+                            FormatStream *formats);
+
+    std::unique_ptr<PdfTextExtractorPrivate> d;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QByteArray;
+class QXmlStreamReader;
+
+// The XMP packet of a PDF's document catalogue as a table from a property's qualified name
+// ("dc:title") to its non-empty, trimmed texts in document order. Only 32 known properties are
+// gathered; namespace URIs are not consulted. One per file, used on one thread.
+class XmpExtractor
+{
+public:
+    explicit XmpExtractor(const QString &filePath);
+
+    // Reads and parses the packet. Reports nothing: a file without a packet, a locked or broken
+    // file, or broken XML leave what was gathered before the failure (as a rule nothing).
+    // A second call appends the same values again.
+    void extract();
+    QHash<QString, QStringList> values() const { return m_values; }
+
+    // The packet's bytes as they stand in the file; empty when there are none.
+    static QByteArray readMetadataStream(const QString &filePath);
+    void parseXmp(const QByteArray &packet);
+
+private:
+    void readXmpmeta(QXmlStreamReader &reader);
+    void readRDF(QXmlStreamReader &reader);
+    void readDescription(QXmlStreamReader &reader);
+    void readXmpElement(QXmlStreamReader &reader, const QString &name);
+    void readElementArray(QXmlStreamReader &reader, const QString &name,
+                          const QString &containerName);
+    void addValue(const QString &name, const QString &text);
+
+    QString m_filePath;
+    QHash<QString, QStringList> m_values;
+};
+
+// The XMP reader under its plain name.
+using XmpReader = XmpExtractor;
