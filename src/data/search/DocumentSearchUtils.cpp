@@ -119,6 +119,26 @@ QList<std::pair<QString, QString>> DocumentSearchUtils::indexFields(
     return result;
 }
 
+void DocumentSearchUtils::addFields(
+    SqliteSearchIndex::IndexDocument *document, const QHash<Document::Field, QVariant> &fields)
+{
+    const QList<std::pair<QString, QString>> pairs = indexFields(fields);
+    document->fields.reserve(document->fields.size() + pairs.size());
+    for (const auto &[name, text] : pairs)
+        document->fields.append(SqliteSearchIndex::Field { name, text });
+}
+
+SqliteSearchIndex::IndexDocument DocumentSearchUtils::createIndexDocument(
+    const Document::Pointer &document)
+{
+    SqliteSearchIndex::IndexDocument result;
+    if (!document)
+        return result;
+    result.id = document->fieldValue<QString>(Document::UuidField);
+    addFields(&result, document->fields());
+    return result;
+}
+
 SearchParser::FieldQuery DocumentSearchUtils::sqliteSearchFieldTerm(
     Document::Field field, const QString &term, bool include)
 {

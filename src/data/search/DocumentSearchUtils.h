@@ -5,6 +5,7 @@
 #include <data/records/Document.h>
 #include <data/records/FieldDescriptor.h>
 #include <shared/SearchParser.h>
+#include <textExtraction/SqliteSearchIndex.h>
 
 #include <QHash>
 #include <QList>
@@ -27,6 +28,11 @@ public:
     // The (index field name, text) pairs of the indexed fields among the values.
     static QList<std::pair<QString, QString>> indexFields(
         const QHash<Document::Field, QVariant> &fields);
+
+    static void addFields(SqliteSearchIndex::IndexDocument *document,
+        const QHash<Document::Field, QVariant> &fields);
+    // Empty id when the document has no UUID.
+    static SqliteSearchIndex::IndexDocument createIndexDocument(const Document::Pointer &document);
 
     static SearchParser::FieldQuery sqliteSearchFieldTerm(
         Document::Field field, const QString &term, bool include);

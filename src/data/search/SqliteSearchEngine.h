@@ -7,23 +7,17 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QPointer>
-#include <QSet>
+#include <QMutex>
 #include <QString>
-#include <QStringList>
-#include <QTime>
-#include <QVariant>
+#include <QVector>
 
 #include <memory>
 
 class DataStore;
 class DocumentSearchParser;
 class FullTextCache;
-class IndexTermIterator;
 class IndexingQueue;
-class QIODevice;
 class SearchJob;
-class SimilarTermFinder;
 class SqliteFullTextIndex;
 class SqliteSearchIndex;
 class TaskThread;
@@ -40,7 +34,21 @@ class SqliteSearchEngine final : public SearchEngine
 public:
     class IndexDocumentTask;
     class IndexFileTask;
+    class IndexTokenTask;
     class SearchTask;
+
+    // Pages of files whose extraction gave way to a search, by content hash, so that the next
+    // attempt goes on after them instead of starting over. Used by the file tasks only.
+    class PartialTexts
+    {
+    public:
+        QVector<QString> take(const QString &hash);
+        void keep(const QString &hash, const QVector<QString> &pages);
+
+    private:
+        QMutex m_lock;
+        QHash<QString, QVector<QString>> m_pages;
+    };
 
     explicit SqliteSearchEngine(QObject *parent = nullptr);
     ~SqliteSearchEngine() override;
@@ -56,19 +64,23 @@ public:
     SearchJob *createSearchJob(
         const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags) override;
 
-    // Queues the search task of a job; an interrupted file task is queued again for later.
-    Task::Pointer startSearch(
-        SearchJob *job, const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags);
+    // Queues the search task of a job. A file being indexed gives way at its next page and is
+    // queued again; the pages it has read are kept for the next attempt.
+    Task::Pointer startSearch(SearchJob *job, const QList<SearchParameters> &query,
+        QFlags<SearchEngine::SearchFlag> flags);
 
     // Cancels the task thread and waits for it to end.
     void stop();
     void clearIndex();
     // Detaches from the index files, deletes them and attaches again to new, empty ones: the
-    // next update indexes the whole library anew.
-    void repairIndex();
+    // next update indexes the whole library anew. False when a file could not be deleted.
+    [[nodiscard]] bool repairIndex();
 
     SqliteSearchIndex *documentIndex() const { return m_documentIndex.get(); }
     SqliteFullTextIndex *pageIndex() const { return m_pageIndex.get(); }
+    IndexingQueue *indexingQueue() const { return m_indexingQueue; }
+    // The directory of the page-text cache; by default below the cache location.
+    void setCacheDirectory(const QString &path);
 
 public Q_SLOTS:
     void updateIndex();
@@ -86,96 +98,14 @@ private:
     DataStore *m_dataStore = nullptr;
     std::unique_ptr<SqliteSearchIndex> m_documentIndex;
     std::unique_ptr<SqliteFullTextIndex> m_pageIndex;
-    UpdateTimer *m_updateTimer = nullptr; // a child
-    std::unique_ptr<IndexingQueue, void (*)(IndexingQueue *)> m_indexingQueue;
-    TaskThread *m_taskThread = nullptr; // a child
+    UpdateTimer *m_updateTimer = nullptr;     // a child
+    IndexingQueue *m_indexingQueue = nullptr; // a child, replaced with the store
+    TaskThread *m_taskThread = nullptr;       // a child
     std::unique_ptr<FullTextCache> m_cache;
+    QString m_cacheDirectory;
+    PartialTexts m_partialTexts;
     QDateTime m_lastIndexTime;
     bool m_fileCheckPending = false;
     int m_pendingIndexTasks = 0;
     int m_completedIndexTasks = 0;
-};
-
-// Writes one document's fields into the documents index, or removes the document when no
-// fields are given. A non-null time moves the index token once the document is written.
-class SqliteSearchEngine::IndexDocumentTask final : public Task
-{
-public:
-    IndexDocumentTask(SqliteSearchIndex *index, const QString &documentId,
-        const QHash<Document::Field, QVariant> &fields, const QDateTime &modified);
-    void run() override;
-
-    QString documentId() const { return m_documentId; }
-    QDateTime modified() const { return m_modified; }
-
-private:
-    SqliteSearchIndex *m_index;
-    QString m_documentId;
-    QHash<Document::Field, QVariant> m_fields;
-    QDateTime m_modified;
-};
-
-// Indexes the text of every page of one attached file, from the page-text cache or freshly
-// extracted. A cancelled extraction is neither cached nor indexed: the file keeps its old
-// state and is queued again by the engine.
-class SqliteSearchEngine::IndexFileTask final : public Task
-{
-public:
-    IndexFileTask(SqliteFullTextIndex *index, const QString &path, FullTextCache *cache);
-    void run() override;
-
-    QString filePath() const { return m_path; }
-
-private:
-    // Empty when the file has no extractable text; nullopt when the extraction was cancelled.
-    std::optional<QVector<QString>> extractText(QIODevice *file);
-
-    SqliteFullTextIndex *m_index;
-    QString m_path;
-    FullTextCache *m_cache;
-};
-
-// Drops files that the library no longer has from the pages index and reports the known files
-// whose index entry is older than the file.
-class CheckFilesIndexedTask final : public QObject, public Task
-{
-    Q_OBJECT
-public:
-    CheckFilesIndexedTask(SqliteFullTextIndex *index, const QSet<QString> &files);
-    void run() override;
-
-Q_SIGNALS:
-    void filesNeedIndexing(QStringList filePaths);
-
-private:
-    SqliteFullTextIndex *m_index;
-    QSet<QString> m_files;
-};
-
-// One search of a SqliteSearchJob on the engine's task thread: documents, then pages, then,
-// when nothing was found, spelling replacements. Everything reaches the job as queued calls.
-class SqliteSearchEngine::SearchTask final : public Task
-{
-public:
-    SearchTask(SqliteSearchIndex *documentIndex, SqliteFullTextIndex *pageIndex,
-        const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags,
-        SearchJob *job);
-    void run() override;
-    void finish() override;
-
-    void searchDocuments();
-    void searchPages();
-    void spellCheckQuery();
-    static QHash<QString, QString> spellCheckTerms(
-        SimilarTermFinder *finder, IndexTermIterator *terms, const QStringList &words);
-
-private:
-    SqliteSearchIndex *m_documentIndex;
-    SqliteFullTextIndex *m_pageIndex;
-    QList<SearchParameters> m_query;
-    QFlags<SearchEngine::SearchFlag> m_flags;
-    QPointer<SearchJob> m_job;
-    QTime m_deliveryClock;
-    int m_deliveryInterval = 40;
-    int m_matchCount = 0;
 };
