@@ -1,17 +1,23 @@
 #pragma once
 
 #include <data/search/SearchEngine.h>
+#include <data/search/SearchJob.h>
 
+#include <QFutureWatcher>
+#include <QMutex>
 #include <QSemaphore>
+#include <QtConcurrentRun>
 
 #include <atomic>
+#include <memory>
 
 // A search engine whose searches can be held: while the gate is closed every search waits in it,
-// so a test can show that its caller goes on without the answer. Subclasses say what is found.
+// so a test can show that its caller goes on without the answer. Subclasses say what is found,
+// on a pool thread; the job publishes it and then finishes on its own thread.
 class GatedSearchEngine : public SearchEngine
 {
 public:
-    SearchResult search(const QList<SearchParameters> &parameters, SearchFlags) final
+    SearchResult search(const QList<SearchParameters> &parameters)
     {
         ++started;
         if (m_closed)
@@ -32,8 +38,70 @@ public:
 
 protected:
     virtual SearchResult find(const QList<SearchParameters> &parameters) = 0;
+    SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) override;
 
 private:
     std::atomic<bool> m_closed = false;
     QSemaphore m_gate;
 };
+
+// The job of a GatedSearchEngine. The search keeps what it needs itself, so the job may be
+// deleted while it runs; the engine must outlive its searches.
+class GatedSearchJob final : public SearchJob
+{
+public:
+    GatedSearchJob(GatedSearchEngine *engine, const QList<SearchParameters> &query,
+        SearchEngine::SearchFlags flags)
+        : SearchJob(query, flags)
+        , m_search(std::make_shared<Search>())
+    {
+        m_search->engine = engine;
+        m_search->query = query;
+    }
+    ~GatedSearchJob() override { m_search->canceled = true; }
+
+    void start() override
+    {
+        if (isCanceled()) {
+            Q_EMIT finished();
+            return;
+        }
+        m_watcher = new QFutureWatcher<SearchResult>(this); // a child of the job
+        connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
+            setResult(m_watcher->result());
+            Q_EMIT finished();
+        });
+        m_watcher->setFuture(QtConcurrent::run([search = m_search] { return search->run(); }));
+    }
+    void wait() override
+    {
+        if (m_watcher)
+            m_watcher->waitForFinished();
+    }
+    void run() override
+    {
+        setResult(m_search->run());
+        Q_EMIT finished();
+    }
+
+protected:
+    void cancelQuery() override { m_search->canceled = true; }
+
+private:
+    struct Search
+    {
+        GatedSearchEngine *engine = nullptr;
+        QList<SearchParameters> query;
+        std::atomic<bool> canceled = false;
+
+        SearchResult run() { return canceled ? SearchResult() : engine->search(query); }
+    };
+    std::shared_ptr<Search> m_search;
+    QFutureWatcher<SearchResult> *m_watcher = nullptr;
+};
+
+inline SearchJob *GatedSearchEngine::createSearchJob(
+    const QList<SearchParameters> &query, SearchFlags flags)
+{
+    return new GatedSearchJob(this, query, flags); // owned by the caller of asyncSearch
+}

@@ -269,7 +269,7 @@ std::optional<QString> DocumentsModel::findCitationKey(const Document::Pointer &
         return key;
     SearchJob *job
         = m_searchEngine->asyncSearch(DocumentSearchParser().parse(u"citationkey:%1"_s.arg(key)),
-            SearchEngine::SearchFlags(SearchEngine::DocumentFieldsSearch));
+            SearchEngine::SearchFlags(SearchEngine::SearchDocuments));
     // A cancelled engine (shutting down) cannot tell; the key is taken as it is.
     if (!job)
         return key;

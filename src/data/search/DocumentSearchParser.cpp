@@ -1,33 +1,33 @@
 #include "DocumentSearchParser.h"
 
+#include <shared/ParseException.h>
+
 #include <QHash>
-#include <QMetaEnum>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Lower-case field key names without their "Field" suffix; built once, read-only afterwards.
-QHash<QString, Document::Field> buildFieldNames()
-{
-    QHash<QString, Document::Field> names;
-    const QMetaEnum fields = QMetaEnum::fromType<Document::Field>();
-    for (int i = 0; i < fields.keyCount(); ++i) {
-        const auto field = static_cast<Document::Field>(fields.value(i));
-        if (field <= Document::NullField || field >= Document::LastField)
-            continue;
-        QString name = QString::fromLatin1(fields.key(i)).toLower();
-        if (name.endsWith(u"field"_s))
-            name.chop(5);
-        names.insert(name, field);
-    }
-    return names;
-}
+QMutex fieldNamesInitMutex;
+QHash<QString, Document::Field> fieldNames; // filled once under the mutex, then only read
 
-const QHash<QString, Document::Field> &fieldNames()
+void ensureFieldNames()
 {
-    static const QHash<QString, Document::Field> names = buildFieldNames();
-    return names;
+    QMutexLocker locker(&fieldNamesInitMutex);
+    if (!fieldNames.isEmpty())
+        return;
+    fieldNames.insert(u"name"_s, Document::AuthorsField);
+    fieldNames.insert(u"by"_s, Document::AuthorsField);
+    fieldNames.insert(u"contributor"_s, Document::AuthorsField);
+    fieldNames.insert(u"published_in"_s, Document::PublicationField);
+    for (int field = Document::AbstractField; field <= Document::YearField; ++field) {
+        const auto documentField = static_cast<Document::Field>(field);
+        fieldNames.insert(DocumentSearchParser::nameForField(documentField), documentField);
+    }
 }
 
 } // namespace
@@ -59,12 +59,82 @@ QList<SearchParameters> DocumentSearchParser::toSearchParameters(const SearchPar
     return result;
 }
 
+SearchParser::OrQuery DocumentSearchParser::fromSearchParameters(
+    const QList<SearchParameters> &parameters)
+{
+    const auto fieldName = [](Document::Field field) {
+        return field == Document::NullField ? QString() : nameForField(field);
+    };
+    SearchParser::OrQuery query;
+    for (const SearchParameters &alternative : parameters) {
+        SearchParser::AndQuery clause;
+        QList<Document::Field> fields = alternative.mustContainFields();
+        std::sort(fields.begin(), fields.end());
+        for (Document::Field field : std::as_const(fields)) {
+            for (const QString &term : alternative.mustContain(field))
+                clause.fieldQueries.append({ fieldName(field), term, true });
+        }
+        fields = alternative.mustNotContainFields();
+        std::sort(fields.begin(), fields.end());
+        for (Document::Field field : std::as_const(fields)) {
+            for (const QString &term : alternative.mustNotContain(field))
+                clause.fieldQueries.append({ fieldName(field), term, false });
+        }
+        query.clauses.append(clause);
+    }
+    return query;
+}
+
 Document::Field DocumentSearchParser::documentField(const QString &name)
 {
-    return fieldNames().value(name.toLower(), Document::NullField);
+    if (name.isEmpty())
+        return Document::NullField;
+    ensureFieldNames();
+    // Singular and plural both find the field: "author" and "authors", "serie" and "series".
+    QString key = name;
+    if (key.endsWith(u's'))
+        key.chop(1);
+    if (const auto it = fieldNames.constFind(key); it != fieldNames.cend())
+        return it.value();
+    key += u's';
+    return fieldNames.value(key, Document::NullField);
+}
+
+QString DocumentSearchParser::nameForField(Document::Field field)
+{
+    QString name = Document::nameFromField(field);
+    if (name.endsWith(u"Field"_s))
+        name.chop(5);
+    return name.toLower();
+}
+
+QString DocumentSearchParser::firstInvalidTerm(const SearchParser::OrQuery &query) const
+{
+    for (const SearchParser::AndQuery &clause : query.clauses) {
+        for (const SearchParser::FieldQuery &term : clause.fieldQueries) {
+            QString value = term.value;
+            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+                value = value.mid(1, value.size() - 2);
+            if (!canSearchForTerm(value))
+                return value;
+        }
+    }
+    return {};
+}
+
+bool DocumentSearchParser::canSearchForTerm(const QString &) const
+{
+    return true;
 }
 
 bool DocumentSearchParser::isValidFieldName(const QString &name) const
 {
-    return fieldNames().contains(name.toLower());
+    return documentField(name) != Document::NullField;
+}
+
+void DocumentSearchParser::checkQuery(const SearchParser::OrQuery &query)
+{
+    const QString invalid = firstInvalidTerm(query);
+    if (!invalid.isEmpty())
+        throw ParseException(ParseException::TokenTooShort, invalid);
 }

@@ -2,6 +2,9 @@
 
 #include "SearchJob.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 SearchEngine::SearchEngine(QObject *parent)
     : QObject(parent)
 {
@@ -9,14 +12,41 @@ SearchEngine::SearchEngine(QObject *parent)
 
 SearchEngine::~SearchEngine() = default;
 
-SearchJob *SearchEngine::asyncSearch(const QList<SearchParameters> &parameters, SearchFlags flags)
+SearchJob *SearchEngine::asyncSearch(const QList<SearchParameters> &query, SearchFlags flags)
 {
-    if (m_cancelled)
+    if (m_canceled)
         return nullptr;
-    return new SearchJob(this, parameters, flags); // the caller owns it
+    SearchJob *job = createSearchJob(query, flags);
+    if (!job)
+        return nullptr;
+    // Queued, so the list is only touched here; a job deleted before its finished() arrives
+    // leaves the list when it goes.
+    connect(
+        job, &WorkerJob::finished, this,
+        [this, guard = QPointer<SearchJob>(job)] { jobFinished(guard.data()); },
+        Qt::QueuedConnection);
+    connect(job, &QObject::destroyed, this, [this, job] { m_runningJobs.removeAll(job); });
+    m_runningJobs.append(job);
+    return job;
+}
+
+void SearchEngine::waitForFinished()
+{
+    while (!m_runningJobs.isEmpty())
+        QCoreApplication::processEvents();
 }
 
 void SearchEngine::cancel()
 {
-    m_cancelled = true;
+    m_canceled = true;
+}
+
+void SearchEngine::setupQueryParser(DocumentSearchParser *) { }
+
+void SearchEngine::jobFinished(SearchJob *job)
+{
+    if (!job)
+        return;
+    m_runningJobs.removeAll(job);
+    Q_EMIT searchFinished(job);
 }

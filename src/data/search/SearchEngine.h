@@ -1,27 +1,27 @@
 #pragma once
 
 #include "SearchParameters.h"
-#include "SearchResult.h"
 
 #include <QFlags>
 #include <QList>
 #include <QObject>
 
-#include <atomic>
-
+class DocumentSearchParser;
 class SearchJob;
 
-// Searches the library. Engines implement search(), which runs on a pool thread and must be
-// safe to call from there.
+// Runs library searches as jobs, without saying how. Implementations create the jobs; the
+// engine keeps the ones whose finished() has not arrived yet, on the GUI thread.
 class SearchEngine : public QObject
 {
     Q_OBJECT
 public:
+    // 0x04, 0x08, 0x10 and 0x40 are reserved: callers may pass them, nothing reads them.
     enum SearchFlag {
-        NoSearchFlags = 0x0,
-        DocumentFieldsSearch = 0x1,
-        PageTextSearch = 0x2,
-        SpellingSuggestions = 0x20,
+        NoSearchFlags = 0x00,
+        SearchDocuments = 0x01, // the index of document fields
+        SearchPages = 0x02, // the index of the pages of attached files
+        SpellCheck = 0x20, // when nothing was found, suggest replacement words
+        UpdateIndexFirst = 0x80, // bring the index up to date before the job is created
     };
     Q_DECLARE_FLAGS(SearchFlags, SearchFlag)
     Q_FLAG(SearchFlags)
@@ -29,16 +29,30 @@ public:
     explicit SearchEngine(QObject *parent = nullptr);
     ~SearchEngine() override;
 
-    // A new job, not started, owned by the caller; null once the engine has been cancelled.
-    SearchJob *asyncSearch(const QList<SearchParameters> &parameters, SearchFlags flags);
-    // For good: later searches are refused.
-    void cancel();
-    bool isCancelled() const { return m_cancelled; }
+    // A new job, not started: the caller connects to it, calls start() and deletes it
+    // (deleteLater) when done. Null once the engine is canceled or when it makes no job.
+    SearchJob *asyncSearch(const QList<SearchParameters> &query, SearchFlags flags);
+    // Turns the event loop until every job's finished() has arrived. Call on the GUI thread.
+    void waitForFinished();
+    // For good: later searches are refused. Implementations also stop their running work.
+    virtual void cancel();
+    bool isCanceled() const { return m_canceled; }
+    // Adjusts a parser before it parses a query for this engine; this one leaves it as it is.
+    virtual void setupQueryParser(DocumentSearchParser *parser);
 
-    virtual SearchResult search(const QList<SearchParameters> &parameters, SearchFlags flags) = 0;
+Q_SIGNALS:
+    void indexingProgressChanged(int completedSteps, int totalSteps);
+    void searchFinished(SearchJob *job);
+
+protected:
+    // A new job for the query, or null.
+    virtual SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) = 0;
 
 private:
-    std::atomic<bool> m_cancelled { false };
+    void jobFinished(SearchJob *job);
+
+    bool m_canceled = false;
+    QList<SearchJob *> m_runningJobs;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SearchEngine::SearchFlags)

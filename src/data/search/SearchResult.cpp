@@ -1,6 +1,76 @@
 #include "SearchResult.h"
 
-SearchResult::SearchResult(const QList<Document::Pointer> &documents)
-    : m_documents(documents)
+#include <algorithm>
+#include <utility>
+
+SearchResult::FieldMatch::FieldMatch(Document::Field field, const QString &text)
+    : field(field)
+    , text(text)
 {
+}
+
+void SearchResult::addResult(const QString &key, const QList<FieldMatch> &fieldMatches, int score)
+{
+    MatchInfo &info = m_results[key];
+    if (score > 0)
+        info.score = score;
+    info.fieldMatches += fieldMatches;
+}
+
+void SearchResult::setFullTextSnippet(const QString &key, const QString &snippet)
+{
+    m_results[key].fullTextSnippet = snippet;
+}
+
+void SearchResult::setSuggestedReplacements(const QHash<QString, QString> &replacements)
+{
+    m_suggestedReplacements = replacements;
+}
+
+void SearchResult::setErrorText(const QString &text)
+{
+    m_errorText = text;
+}
+
+void SearchResult::setSearchText(const QString &text)
+{
+    m_searchText = text;
+}
+
+void SearchResult::setFullTextMatches(const QHash<QString, QString> &matches)
+{
+    m_fullTextMatches = matches;
+}
+
+int SearchResult::score(const QString &key) const
+{
+    const auto it = m_results.constFind(key);
+    return it == m_results.cend() ? -1 : it->score;
+}
+
+QList<SearchResult::FieldMatch> SearchResult::fieldMatches(const QString &key) const
+{
+    const auto it = m_results.constFind(key);
+    return it == m_results.cend() ? QList<FieldMatch>() : it->fieldMatches;
+}
+
+QString SearchResult::fullTextSnippet(const QString &key) const
+{
+    const auto it = m_results.constFind(key);
+    return it == m_results.cend() ? QString() : it->fullTextSnippet;
+}
+
+QStringList SearchResult::sortedResults() const
+{
+    QList<std::pair<QString, int>> scored;
+    scored.reserve(m_results.size());
+    for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
+        scored.append({ it.key(), it->score });
+    std::sort(scored.begin(), scored.end(),
+        [](const auto &a, const auto &b) { return a.second > b.second; });
+    QStringList keys;
+    keys.reserve(scored.size());
+    for (const auto &pair : std::as_const(scored))
+        keys.append(pair.first);
+    return keys;
 }

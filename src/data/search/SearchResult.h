@@ -2,18 +2,63 @@
 
 #include <data/records/Document.h>
 
+#include <QHash>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
-// The documents a search found.
+// What one library search found: per document key (the UUID text) a score, the fields it
+// matched in with their snippets and a snippet of its file text; plus the words suggested in
+// place of query words and an error text for the user.
 class SearchResult
 {
 public:
-    SearchResult() = default;
-    explicit SearchResult(const QList<Document::Pointer> &documents);
+    struct FieldMatch
+    {
+        FieldMatch() = default;
+        FieldMatch(Document::Field field, const QString &text);
 
-    QList<Document::Pointer> documents() const { return m_documents; }
-    int count() const { return int(m_documents.size()); }
+        Document::Field field = Document::NullField;
+        QString text; // the snippet around the match; may be empty
+
+        bool operator==(const FieldMatch &other) const = default;
+    };
+
+    struct MatchInfo
+    {
+        int score = -1; // -1 until a positive score is given
+        QList<FieldMatch> fieldMatches;
+        QString fullTextSnippet;
+    };
+
+    // Creates the key's entry when missing. A positive score replaces the entry's score (the
+    // last one wins, scores are not summed); the field matches are appended.
+    void addResult(const QString &key, const QList<FieldMatch> &fieldMatches, int score);
+    void setFullTextSnippet(const QString &key, const QString &snippet);
+    void setSuggestedReplacements(const QHash<QString, QString> &replacements);
+    void setErrorText(const QString &text);
+    void setSearchText(const QString &text);
+    void setFullTextMatches(const QHash<QString, QString> &matches);
+
+    int count() const { return int(m_results.size()); }
+    bool contains(const QString &key) const { return m_results.contains(key); }
+    int score(const QString &key) const;
+    QList<FieldMatch> fieldMatches(const QString &key) const;
+    QString fullTextSnippet(const QString &key) const;
+    // The keys, highest score first; equal scores in no defined order.
+    QStringList sortedResults() const;
+    QStringList results() const { return sortedResults(); }
+    QHash<QString, QString> suggestedReplacements() const { return m_suggestedReplacements; }
+    QString errorText() const { return m_errorText; }
+    QString searchText() const { return m_searchText; }
+    QHash<QString, QString> fullTextMatches() const { return m_fullTextMatches; }
 
 private:
-    QList<Document::Pointer> m_documents;
+    QHash<QString, MatchInfo> m_results;
+    QString m_searchText;
+    QHash<QString, QString> m_suggestedReplacements;
+    QString m_errorText;
+    QHash<QString, QString> m_fullTextMatches;
 };
+
+Q_DECLARE_METATYPE(SearchResult)

@@ -78,15 +78,15 @@ public:
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
     {
-        DocumentList found;
+        SearchResult found;
         for (const SearchParameters &alternative : parameters) {
-            const QStringList keys = alternative.mustContain().value(Document::CitationKeyField);
+            const QStringList keys = alternative.mustContain(Document::CitationKeyField);
             for (const Document::Pointer &document : std::as_const(m_documents)) {
                 if (keys.contains(document->fieldValue<QString>(Document::CitationKeyField)))
-                    found.append(document);
+                    found.addResult(document->uuid(), {}, 1);
             }
         }
-        return SearchResult(found);
+        return found;
     }
 
 private:

@@ -48,8 +48,14 @@ void TestDocumentSearchParser::parse()
     QList<Terms> contained;
     QList<Terms> excluded;
     for (const SearchParameters &alternative : parameters) {
-        contained.append(alternative.mustContain());
-        excluded.append(alternative.mustNotContain());
+        Terms in;
+        for (Document::Field field : alternative.mustContainFields())
+            in.insert(field, alternative.mustContain(field));
+        contained.append(in);
+        Terms out;
+        for (Document::Field field : alternative.mustNotContainFields())
+            out.insert(field, alternative.mustNotContain(field));
+        excluded.append(out);
     }
     QCOMPARE(contained, mustContain);
     QCOMPARE(excluded, mustNotContain);

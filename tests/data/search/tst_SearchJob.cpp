@@ -24,16 +24,12 @@ class GateEngine final : public GatedSearchEngine
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
     {
-        QList<Document::Pointer> found;
+        SearchResult found;
         for (const SearchParameters &alternative : parameters) {
-            const QStringList titles = alternative.mustContain().value(Document::TitleField);
-            for (const QString &title : titles) {
-                const Document::Pointer document = Document::create();
-                document->setFieldValue(Document::TitleField, title);
-                found.append(document);
-            }
+            for (const QString &title : alternative.mustContain(Document::TitleField))
+                found.addResult(title, {}, 1);
         }
-        return SearchResult(found);
+        return found;
     }
 };
 
