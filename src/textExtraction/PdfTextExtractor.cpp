@@ -1,31 +1,203 @@
 #include "PdfTextExtractor.h"
 
+#include "FormatStream.h"
+#include "PdfEngine.h"
+#include "logging.h"
+
+#include <shared/DebugLog.h>
+#include <shared/XmlUtils.h>
+
+#include <QCache>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <PDFDoc.h>
+#include <TextOutputDev.h>
+#include <goo/GooString.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// QCache deletes what it holds; a laid-out page is released through its reference count.
+struct CachedPage
+{
+    explicit CachedPage(TextPage *textPage)
+        : page(textPage)
+    {
+    }
+    ~CachedPage() { page->decRefCnt(); }
+    CachedPage(const CachedPage &) = delete;
+    CachedPage &operator=(const CachedPage &) = delete;
+
+    TextPage *page;
+};
+
+const int pagesKept = 10;
+const int pagesCheckedForText = 5;
+
+bool checkCancelFlag(void *extractor)
+{
+    return static_cast<const PdfTextExtractor *>(extractor)->isCanceled();
+}
+
+// Many embedded fonts (TeX's among them) carry no bold or italic flag: their names tell.
+int fontNameStyle(const GooString *fontName)
+{
+    if (!fontName)
+        return 0;
+    QString name = QString::fromLatin1(fontName->c_str()).toLower();
+    // Drop the subset tag, "ABCDEF+".
+    if (name.size() > 7 && name.at(6) == u'+')
+        name = name.mid(7);
+    int style = 0;
+    static const QRegularExpression texFont(u"^cm([a-z]+)\\d+$"_s);
+    const QRegularExpressionMatch texMatch = texFont.match(name);
+    if (texMatch.hasMatch()) {
+        const QString shape = texMatch.captured(1);
+        if (shape.startsWith(u'b') || shape.contains(u"bx"_s))
+            style |= FormatStream::Bold;
+        if (shape.contains(u"ti"_s) || shape.contains(u"sl"_s) || shape.contains(u"it"_s)
+            || shape == u"ssi"_s)
+            style |= FormatStream::Italic;
+        return style;
+    }
+    static const QRegularExpression bold(u"bold|black|heavy|demi"_s);
+    static const QRegularExpression italic(u"italic|oblique|ital\\b|-it$"_s);
+    if (bold.match(name).hasMatch())
+        style |= FormatStream::Bold;
+    if (italic.match(name).hasMatch())
+        style |= FormatStream::Italic;
+    return style;
+}
+
+// One device per page: after takeText() a device goes on adding characters to the page it
+// gave away, and the next page comes out empty.
+std::unique_ptr<TextOutputDev> makeTextOutput()
+{
+    return std::make_unique<TextOutputDev>(nullptr, true, 0.0, false, false);
+}
+
+OldClient::Word extractWordContents(const TextWord *word)
+{
+    OldClient::Word result;
+    const int length = word->getLength();
+    result.text.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        const Unicode code = *word->getChar(i);
+        if (code <= 0xFFFF)
+            result.text += QChar(char16_t(code));
+        else if (code <= 0x10FFFF)
+            result.text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+    }
+    PdfTextExtractor::expandLigatures(&result.text);
+    result.text = XmlUtils::replaceIllegalChars(result.text);
+    result.allCaps = std::all_of(result.text.cbegin(), result.text.cend(), [](QChar c) {
+        return c.category() == QChar::Letter_Uppercase;
+    });
+    result.underlined = word->isUnderlined();
+    if (const TextFontInfo *font = length > 0 ? word->getFontInfo(0) : nullptr) {
+        const int nameStyle = fontNameStyle(font->getFontName());
+        result.bold = font->isBold() || (nameStyle & FormatStream::Bold);
+        result.italic = font->isItalic() || (nameStyle & FormatStream::Italic);
+    }
+    result.fontSize = int(word->getFontSize());
+    return result;
+}
+
+QVector<OldClient::Line> extractFlowContents(const TextFlow *flow, bool includeRotated)
+{
+    QVector<OldClient::Line> lines;
+    for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+        for (const TextLine *textLine = block->getLines(); textLine;
+             textLine = textLine->getNext()) {
+            OldClient::Line line;
+            for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
+                if (includeRotated || word->getRotation() == 0)
+                    line.words.append(extractWordContents(word));
+            }
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace
 
 class PdfTextExtractorPrivate
 {
+public:
+    std::unique_ptr<PDFDoc> document;
+    QCache<int, CachedPage> pageCache{pagesKept};
 };
 
 PdfTextExtractor::PdfTextExtractor()
     : d(std::make_unique<PdfTextExtractorPrivate>())
 {
+    PdfEngine::initialize();
 }
 
-PdfTextExtractor::~PdfTextExtractor() = default;
+PdfTextExtractor::~PdfTextExtractor()
+{
+    closeDocument();
+}
+
+void PdfTextExtractor::closeDocument()
+{
+    d->pageCache.clear();
+    d->document.reset();
+}
 
 void PdfTextExtractor::setDevice(QIODevice *device)
 {
     TextExtractor::setDevice(device);
+    // Whatever comes of the new device, nothing of the previous document may answer for it.
+    closeDocument();
+    auto *file = qobject_cast<QFile *>(device);
+    if (!file) {
+        if (device)
+            qCWarning(lcTextExtraction)
+                << "FIXME: PdfTextExtractor should not rely on the passed device being a file";
+        return;
+    }
+    const QString fileName = file->fileName();
+    d->document = std::make_unique<PDFDoc>(
+        std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
+    if (!d->document->isOk()) {
+        // Also a locked file: no password is ever asked for.
+        LOG_STANDARD << "could not open PDF" << fileName << "error"
+                     << d->document->getErrorCode();
+        d->document.reset();
+        return;
+    }
+    if (!readDocument()) {
+        closeDocument();
+        return;
+    }
+}
+
+bool PdfTextExtractor::readDocument()
+{
+    if (!makeTextOutput()->isOk()) {
+        LOG_STANDARD << "PDF analyzing initialization error";
+        return false;
+    }
+    // Scans carry no text: two lines on the first pages are enough to take the document.
+    const int lastPage = std::min(pageCount(), pagesCheckedForText);
+    int lines = 0;
+    for (int page = 1; page <= lastPage && lines < 2; ++page)
+        lines += GetLines(page, -1, 0, false).size();
+    if (lines < 2) {
+        LOG_STANDARD << "Could not extract text from image PDF";
+        return false;
+    }
+    return true;
 }
 
 int PdfTextExtractor::pageCount() const
 {
-    return 0;
-}
-
-bool PdfTextExtractor::extractText(QTextStream *, int, int, ExtractFlags, FormatStream *)
-{
-    return false;
+    return d->document && d->document->isOk() ? d->document->getNumPages() : 0;
 }
 
 QString PdfTextExtractor::extractorName() const
@@ -33,16 +205,120 @@ QString PdfTextExtractor::extractorName() const
     return u"pdf"_s;
 }
 
-QVector<OldClient::Line> PdfTextExtractor::GetLines(int, int, int, bool)
+QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool includeRotated)
 {
-    return {};
+    if (!d->document || !d->document->isOk())
+        return {};
+    CachedPage *cached = d->pageCache.object(page);
+    if (!cached) {
+        if (page < 1 || page > pageCount())
+            return {};
+        const std::unique_ptr<TextOutputDev> output = makeTextOutput();
+        if (!output->isOk())
+            return {};
+        d->document->displayPage(output.get(), page, 72.0, 72.0, 0, false, true, false,
+                                 checkCancelFlag, this);
+        auto laidOut = std::make_unique<CachedPage>(output->takeText());
+        // A page cut short by cancelling is incomplete: never keep it.
+        if (isCanceled())
+            return {};
+        cached = laidOut.get();
+        d->pageCache.insert(page, laidOut.release(), 1);
+    }
+    QVector<OldClient::Line> lines;
+    for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext())
+        lines += extractFlowContents(flow, includeRotated);
+    return lines;
 }
 
-int PdfTextExtractor::wordFormat(const OldClient::Word &) const
+QVector<OldClient::Line> PdfTextExtractor::GetLines(int page, int count, int start,
+                                                    bool includeRotated)
 {
-    return 0;
+    if (page < 1 || page > pageCount())
+        return {};
+    const QVector<OldClient::Line> lines = extractPageContents(page, includeRotated);
+    const qsizetype size = lines.size();
+    if (size == 0 || count == -1)
+        return lines;
+    qsizetype from;
+    if (start < 0) {
+        if (-qsizetype(start) > size)
+            return {};
+        from = size + start;
+    } else if (start < size) {
+        from = start;
+    } else {
+        return {};
+    }
+    return lines.mid(from, count < 0 ? -1 : qsizetype(count));
 }
 
-void PdfTextExtractor::closeDocument() { }
+bool PdfTextExtractor::extractText(QTextStream *out, int firstPage, int pageCount,
+                                   ExtractFlags flags, FormatStream *formats)
+{
+    if (!d->document || !out)
+        return false;
+    if (pageCount == -1)
+        pageCount = this->pageCount();
+    const bool includeRotated = flags.testFlag(ExtractRotatedText);
+    QVector<OldClient::Line> lines;
+    const int lastPage = std::min(firstPage + pageCount, this->pageCount());
+    for (int page = std::max(firstPage + 1, 1); page <= lastPage; ++page) {
+        if (isCanceled())
+            break;
+        lines += GetLines(page, -1, 0, includeRotated);
+    }
+    writeFormattedText(lines, out, formats);
+    return !isCanceled();
+}
 
-void PdfTextExtractor::expandLigatures(QString *) { }
+void PdfTextExtractor::writeFormattedText(const QVector<OldClient::Line> &lines,
+                                          QTextStream *out, FormatStream *formats)
+{
+    qsizetype written = 0;
+    FormatStream::Format current;
+    qsizetype runStart = 0;
+    for (const OldClient::Line &line : lines) {
+        for (qsizetype i = 0; i < line.words.size(); ++i) {
+            const OldClient::Word &word = line.words.at(i);
+            // A blank in front of a word that opens a new run belongs to the new run.
+            const qsizetype boundary = written;
+            if (i > 0) {
+                *out << u' ';
+                ++written;
+            }
+            if (formats) {
+                const FormatStream::Format format{word.fontSize, wordFormat(word)};
+                if (!(format == current)) {
+                    if (runStart < boundary)
+                        formats->addFormat(int(runStart), int(boundary - runStart), current);
+                    current = format;
+                    runStart = boundary;
+                }
+            }
+            *out << word.text;
+            written += word.text.size();
+        }
+        *out << u'\n';
+        ++written;
+    }
+    if (formats && runStart < written)
+        formats->addFormat(int(runStart), int(written - runStart), current);
+}
+
+int PdfTextExtractor::wordFormat(const OldClient::Word &word) const
+{
+    return (word.bold ? FormatStream::Bold : 0) | (word.italic ? FormatStream::Italic : 0)
+        | (word.underlined ? FormatStream::Underlined : 0);
+}
+
+void PdfTextExtractor::expandLigatures(QString *text)
+{
+    static const char16_t first = 0xFB00;
+    static const char *const letters[] = {"ff", "fi", "fl", "ffi", "ffl"};
+    for (qsizetype i = text->size() - 1; i >= 0; --i) {
+        const char16_t c = text->at(i).unicode();
+        if (c >= first && c <= first + 4)
+            text->replace(i, 1, QLatin1StringView(letters[c - first]));
+    }
+}

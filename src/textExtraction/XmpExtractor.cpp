@@ -1,22 +1,173 @@
 #include "XmpExtractor.h"
 
+#include "PdfEngine.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
+
+#include <PDFDoc.h>
+#include <goo/GooString.h>
+
+#include <exception>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSet<QString> &recognisedNames()
+{
+    static const QSet<QString> names{
+        u"dc:contributor"_s,
+        u"dc:creator"_s,
+        u"dc:description"_s,
+        u"dc:identifier"_s,
+        u"dc:publisher"_s,
+        u"dc:subject"_s,
+        u"dc:title"_s,
+        u"pdf:Keywords"_s,
+        u"pim:keyword"_s,
+        u"pim:location"_s,
+        u"pim:organization"_s,
+        u"prism:aggregationType"_s,
+        u"prism:copyright"_s,
+        u"prism:doi"_s,
+        u"prism:edition"_s,
+        u"prism:endingPage"_s,
+        u"prism:genre"_s,
+        u"prism:issn"_s,
+        u"prism:issueIdentifier"_s,
+        u"prism:issueName"_s,
+        u"prism:keyword"_s,
+        u"prism:location"_s,
+        u"prism:number"_s,
+        u"prism:organization"_s,
+        u"prism:pageRange"_s,
+        u"prism:publicationDate"_s,
+        u"prism:publicationName"_s,
+        u"prism:section"_s,
+        u"prism:startingPage"_s,
+        u"prism:volume"_s,
+        u"prism:url"_s,
+        u"UniqueIdentifier:doi"_s,
+    };
+    return names;
+}
+
+} // namespace
 
 XmpExtractor::XmpExtractor(const QString &filePath)
     : m_filePath(filePath)
 {
 }
 
-void XmpExtractor::extract() { }
+void XmpExtractor::extract()
+{
+    const QByteArray packet = readMetadataStream(m_filePath);
+    if (!packet.isEmpty())
+        parseXmp(packet);
+}
 
 QByteArray XmpExtractor::readMetadataStream(const QString &filePath)
 {
-    Q_UNUSED(filePath)
-    return {};
+    try {
+        PdfEngine::initialize();
+        PDFDoc document(std::make_unique<GooString>(QFile::encodeName(filePath).constData()));
+        // A locked or broken file is not ok and has no catalogue to read.
+        if (!document.isOk())
+            return {};
+        const std::unique_ptr<GooString> metadata = document.readMetadata();
+        if (!metadata)
+            return {};
+        return QByteArray(metadata->c_str(), qsizetype(metadata->getLength()));
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 void XmpExtractor::parseXmp(const QByteArray &packet)
 {
-    Q_UNUSED(packet)
+    QXmlStreamReader reader(packet);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
+            readXmpmeta(reader);
+        else if (reader.isEndElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
+            return;
+    }
+}
+
+void XmpExtractor::readXmpmeta(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.qualifiedName() == u"rdf:RDF"_s)
+            readRDF(reader);
+        else if (reader.isEndElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
+            return;
+    }
+}
+
+void XmpExtractor::readRDF(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.qualifiedName() == u"rdf:Description"_s)
+            readDescription(reader);
+        else if (reader.isEndElement() && reader.qualifiedName() == u"rdf:RDF"_s)
+            return;
+    }
+}
+
+void XmpExtractor::readDescription(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QString name = reader.qualifiedName().toString();
+            // Other elements are stepped into, so a known property inside one is still read.
+            if (recognisedNames().contains(name))
+                readXmpElement(reader, name);
+        } else if (reader.isEndElement() && reader.qualifiedName() == u"rdf:Description"_s) {
+            return;
+        }
+    }
+}
+
+void XmpExtractor::readXmpElement(QXmlStreamReader &reader, const QString &name)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QStringView container = reader.qualifiedName();
+            if (container == u"rdf:Alt"_s || container == u"rdf:Bag"_s
+                || container == u"rdf:Seq"_s)
+                readElementArray(reader, name, container.toString());
+        } else if (reader.isCharacters()) {
+            addValue(name, reader.text().toString());
+        } else if (reader.isEndElement() && reader.qualifiedName() == name) {
+            return;
+        }
+    }
+}
+
+void XmpExtractor::readElementArray(QXmlStreamReader &reader, const QString &name,
+                                    const QString &containerName)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.qualifiedName() == u"rdf:li"_s)
+            addValue(name, reader.readElementText());
+        else if (reader.isEndElement() && reader.qualifiedName() == containerName)
+            return;
+    }
+}
+
+void XmpExtractor::addValue(const QString &name, const QString &text)
+{
+    const QString value = text.trimmed();
+    if (!value.isEmpty())
+        m_values[name].append(value);
 }

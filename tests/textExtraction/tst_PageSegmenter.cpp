@@ -1,0 +1,167 @@
+#include <textExtraction/PageSegmenter.h>
+
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVector<PageItem> makeItems(const QList<QRectF> &rects)
+{
+    QVector<PageItem> items;
+    for (int i = 0; i < rects.size(); ++i)
+        items.append(PageItem{i, rects.at(i)});
+    return items;
+}
+
+QRectF unite(const QVector<PageItem> &items)
+{
+    QRectF rect;
+    for (const PageItem &item : items)
+        rect |= item.rect;
+    return rect;
+}
+
+// Leaves in reading order, each as the indexes of its items in reading order.
+QList<QList<int>> leafOrder(PageSegmentNode *root)
+{
+    QList<QList<int>> result;
+    const QList<PageSegmentNode *> leaves = PageSegmenter::readingOrder(root);
+    for (PageSegmentNode *leaf : leaves) {
+        QList<int> indexes;
+        const QVector<PageItem> items = PageSegmenter::itemsInReadingOrder(leaf->items());
+        for (const PageItem &item : items)
+            indexes.append(item.index);
+        result.append(indexes);
+    }
+    return result;
+}
+
+// Two columns of three lines, x 0-100 and 120-220, lines 12 high with 3 units between them;
+// items are listed line by line across the columns, as a backend might give them.
+QList<QRectF> twoColumns()
+{
+    QList<QRectF> rects;
+    for (int line = 0; line < 3; ++line) {
+        const double y = 100 - line * 15;
+        rects << QRectF(0, y, 100, 12) << QRectF(120, y, 100, 12);
+    }
+    return rects;
+}
+
+} // namespace
+
+class TestPageSegmenter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readingOrder_data();
+    void readingOrder();
+    void cutNeedsMoreThanFiveUnits_data();
+    void cutNeedsMoreThanFiveUnits();
+    void itemOrder_data();
+    void itemOrder();
+    void nextItemInReadingOrder_data();
+    void nextItemInReadingOrder();
+    void treeToString();
+};
+
+void TestPageSegmenter::readingOrder_data()
+{
+    QTest::addColumn<QList<QRectF>>("rects");
+    QTest::addColumn<QList<QList<int>>>("leaves");
+    QTest::newRow("two columns, left column first, each top down")
+        << twoColumns() << QList<QList<int>>{{0, 2, 4}, {1, 3, 5}};
+    QList<QRectF> titled = twoColumns();
+    titled << QRectF(0, 140, 220, 20);
+    QTest::newRow("spanning title above two columns")
+        << titled << QList<QList<int>>{{6}, {0, 2, 4}, {1, 3, 5}};
+    QTest::newRow("single item") << QList<QRectF>{QRectF(5, 5, 10, 10)}
+                                 << QList<QList<int>>{{0}};
+    QTest::newRow("overlapping items stay one leaf")
+        << QList<QRectF>{QRectF(0, 0, 50, 20), QRectF(40, 10, 50, 20)}
+        << QList<QList<int>>{{0, 1}};
+}
+
+void TestPageSegmenter::readingOrder()
+{
+    QFETCH(QList<QRectF>, rects);
+    QFETCH(QList<QList<int>>, leaves);
+    const QVector<PageItem> items = makeItems(rects);
+    const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
+    QCOMPARE(leafOrder(root.get()), leaves);
+}
+
+void TestPageSegmenter::cutNeedsMoreThanFiveUnits_data()
+{
+    QTest::addColumn<double>("gap");
+    QTest::addColumn<int>("children");
+    QTest::newRow("5 units") << 5.0 << 0;
+    QTest::newRow("5.5 units") << 5.5 << 2;
+}
+
+void TestPageSegmenter::cutNeedsMoreThanFiveUnits()
+{
+    QFETCH(double, gap);
+    QFETCH(int, children);
+    const QVector<PageItem> items = makeItems({QRectF(0, 0, 10, 10), QRectF(10 + gap, 0, 10, 10)});
+    const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
+    QCOMPARE(root->children().size(), children);
+}
+
+void TestPageSegmenter::itemOrder_data()
+{
+    QTest::addColumn<QRectF>("first");
+    QTest::addColumn<QRectF>("second");
+    QTest::addColumn<bool>("firstBeforeSecond");
+    // The second item stands left of the first and a little lower.
+    QTest::newRow("overlap of 6 units: same line, left first")
+        << QRectF(50, 4, 10, 10) << QRectF(0, 0, 10, 10) << false;
+    QTest::newRow("overlap of 4 units: higher first")
+        << QRectF(50, 6, 10, 10) << QRectF(0, 0, 10, 10) << true;
+}
+
+void TestPageSegmenter::itemOrder()
+{
+    QFETCH(QRectF, first);
+    QFETCH(QRectF, second);
+    QFETCH(bool, firstBeforeSecond);
+    const QVector<PageItem> sorted =
+        PageSegmenter::itemsInReadingOrder(makeItems({first, second}));
+    QCOMPARE(sorted.first().index == 0, firstBeforeSecond);
+}
+
+void TestPageSegmenter::nextItemInReadingOrder_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<int>("index");
+    QTest::newRow("on an item") << QPointF(150, 90) << 3;
+    QTest::newRow("outside the page") << QPointF(500, 500) << -1;
+    QTest::newRow("between two lines of a column") << QPointF(50, 98.5) << 2;
+    // Items listed line by line do not look like columns: the first child reaching above the
+    // point is taken, the left column.
+    QTest::newRow("in the gutter") << QPointF(110, 105) << 0;
+}
+
+void TestPageSegmenter::nextItemInReadingOrder()
+{
+    QFETCH(QPointF, point);
+    QFETCH(int, index);
+    const QVector<PageItem> items = makeItems(twoColumns());
+    const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
+    QCOMPARE(PageSegmenter::nextItemInReadingOrder(root.get(), point).index, index);
+}
+
+void TestPageSegmenter::treeToString()
+{
+    const QVector<PageItem> items = makeItems({QRectF(0, 0, 10, 10), QRectF(30, 0, 10, 10)});
+    const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
+    QCOMPARE(PageSegmenter::treeToString(root.get()),
+             u"Node (0, 0, 40, 10). Items: 2\n Node (0, 0, 10, 10). Items: 0\n"
+             " Node (30, 0, 40, 10). Items: 0"_s);
+}
+
+QTEST_GUILESS_MAIN(TestPageSegmenter)
+#include "tst_PageSegmenter.moc"

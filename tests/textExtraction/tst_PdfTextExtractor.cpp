@@ -1,0 +1,345 @@
+#include <textExtraction/FormatStream.h>
+#include <textExtraction/PdfTextExtractor.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct OpenPdf
+{
+    explicit OpenPdf(const QString &path)
+        : file(path)
+    {
+        if (file.open(QIODevice::ReadOnly))
+            extractor.setDevice(&file);
+    }
+
+    QString text(int firstPage, int count, FormatStream *formats = nullptr, bool *ok = nullptr)
+    {
+        QString written;
+        QTextStream out(&written);
+        const bool result = extractor.extractText(&out, firstPage, count, {}, formats);
+        if (ok)
+            *ok = result;
+        out.flush();
+        return written;
+    }
+
+    QFile file;
+    PdfTextExtractor extractor;
+};
+
+QStringList lineTexts(const QVector<OldClient::Line> &lines)
+{
+    QStringList texts;
+    for (const OldClient::Line &line : lines)
+        texts.append(line.GetText());
+    return texts;
+}
+
+// Pages of many short text lines, so that laying out one page takes many drawing operations.
+void writeLongPdf(const QString &path, int pages)
+{
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(6);
+    painter.setFont(font);
+    const int lineHeight = painter.fontMetrics().height();
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            writer.newPage();
+        for (int line = 0; line < 100; ++line) {
+            for (int column = 0; column < 6; ++column) {
+                painter.drawText(column * 1500, (line + 1) * lineHeight,
+                                 u"p%1l%2c%3"_s.arg(page).arg(line).arg(column));
+            }
+        }
+    }
+}
+
+} // namespace
+
+class TestPdfTextExtractor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void formatRunsOfStyledText_data();
+    void formatRunsOfStyledText();
+    void runsCoverTheWholeText();
+    void pageRanges_data();
+    void pageRanges();
+    void getLinesSlices_data();
+    void getLinesSlices();
+    void ligaturesExpanded();
+    void twoColumnsReadColumnByColumn();
+    void unreadableFilesGiveNoDocument_data();
+    void unreadableFilesGiveNoDocument();
+    void newDeviceClosesPreviousDocument();
+    void cancelStopsWithinAPage();
+    void canceledPageIsNotKept();
+};
+
+void TestPdfTextExtractor::formatRunsOfStyledText_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<int>("style");
+    QTest::newRow("large title") << u"Hugetitle"_s << 17 << 0;
+    QTest::newRow("plain") << u"Plain"_s << 9 << 0;
+    QTest::newRow("bold") << u"Boldface"_s << 9 << int(FormatStream::Bold);
+    QTest::newRow("italic") << u"Italicised"_s << 9 << int(FormatStream::Italic);
+}
+
+void TestPdfTextExtractor::formatRunsOfStyledText()
+{
+    QFETCH(QString, word);
+    QFETCH(int, fontSize);
+    QFETCH(int, style);
+    OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
+    FormatStream formats;
+    const QString text = pdf.text(0, 1, &formats);
+    const qsizetype position = text.indexOf(word);
+    QVERIFY2(position >= 0, qPrintable(text));
+    const FormatStream::Format format = formats.formatAt(int(position + word.size() - 1));
+    // TeX's 10pt fonts come out at 9.96 and truncate to 9.
+    QCOMPARE(format.fontSize, fontSize);
+    QCOMPARE(format.style, style);
+
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    for (const OldClient::Line &line : lines) {
+        for (const OldClient::Word &w : line.words) {
+            if (w.text == word) {
+                QCOMPARE(pdf.extractor.wordFormat(w), style);
+                QCOMPARE(w.fontSize, fontSize);
+                return;
+            }
+        }
+    }
+    QFAIL("word not among the styled lines");
+}
+
+void TestPdfTextExtractor::runsCoverTheWholeText()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
+    FormatStream formats;
+    const QString text = pdf.text(0, 2, &formats);
+    const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
+    QVERIFY(runs.size() >= 4);
+    int end = 0;
+    for (const FormatStream::FormatRange &run : runs) {
+        QCOMPARE(run.start, end);
+        QVERIFY(run.length > 0);
+        end = run.start + run.length;
+    }
+    QCOMPARE(end, text.size());
+    // The line feed after the bold line belongs to the bold run; the plain line after it
+    // opens a new run at its first character.
+    const qsizetype boldEnd = text.indexOf(u"Boldface line\n"_s) + 13;
+    QCOMPARE(formats.formatAt(int(boldEnd)).style, int(FormatStream::Bold));
+    QCOMPARE(formats.formatAt(int(boldEnd + 1)).style, int(FormatStream::Italic));
+}
+
+void TestPdfTextExtractor::pageRanges_data()
+{
+    QTest::addColumn<int>("firstPage");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<bool>("ok");
+    const QString one = u"PageOne"_s, two = u"PageTwo"_s, three = u"PageThree"_s;
+    QTest::newRow("first two pages") << 0 << 2 << QStringList{one, two} << QStringList{three}
+                                     << true;
+    QTest::newRow("third page only") << 2 << 1 << QStringList{three} << QStringList{one, two}
+                                     << true;
+    QTest::newRow("all pages") << 0 << -1 << QStringList{one, two, three} << QStringList()
+                               << true;
+    QTest::newRow("past the end") << 5 << 2 << QStringList() << QStringList{one, two, three}
+                                  << true;
+}
+
+void TestPdfTextExtractor::pageRanges()
+{
+    QFETCH(int, firstPage);
+    QFETCH(int, count);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QFETCH(bool, ok);
+    OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
+    QCOMPARE(pdf.extractor.pageCount(), 3);
+    bool result = false;
+    const QString text = pdf.text(firstPage, count, nullptr, &result);
+    QCOMPARE(result, ok);
+    for (const QString &word : std::as_const(present))
+        QVERIFY2(text.contains(word), qPrintable(word));
+    for (const QString &word : std::as_const(absent))
+        QVERIFY2(!text.contains(word), qPrintable(word));
+
+    // GetLines counts pages from 1: its page firstPage + 1 is the first page written.
+    if (!present.isEmpty()) {
+        const QStringList lines = lineTexts(pdf.extractor.GetLines(firstPage + 1, -1, 0, false));
+        QVERIFY(lines.join(u'\n').contains(present.first()));
+    }
+}
+
+void TestPdfTextExtractor::getLinesSlices_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("lines");
+    // Page 1 has five lines.
+    const QStringList all{u"Hugetitle words"_s, u"Plain text with an office word."_s,
+                          u"Boldface line"_s, u"Italicised line"_s, u"Fourth line on PageOne."_s};
+    QTest::newRow("all") << 1 << -1 << 3 << all;
+    QTest::newRow("first three") << 1 << 3 << 0 << all.mid(0, 3);
+    QTest::newRow("last two") << 1 << 2 << -2 << all.mid(3);
+    QTest::newRow("from the second to the end") << 1 << -5 << 1 << all.mid(1);
+    QTest::newRow("more back than there are") << 1 << 5 << -10 << QStringList();
+    QTest::newRow("start past the end") << 1 << 2 << 5 << QStringList();
+    QTest::newRow("page 0") << 0 << -1 << 0 << QStringList();
+    QTest::newRow("page past the end") << 4 << -1 << 0 << QStringList();
+}
+
+void TestPdfTextExtractor::getLinesSlices()
+{
+    QFETCH(int, page);
+    QFETCH(int, count);
+    QFETCH(int, start);
+    QFETCH(QStringList, lines);
+    OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(page, count, start, false)), lines);
+}
+
+void TestPdfTextExtractor::ligaturesExpanded()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
+    QVERIFY(pdf.text(0, 1).contains(u"office word"_s));
+
+    QString text = u"a\uFB01b\uFB03"_s;
+    PdfTextExtractor::expandLigatures(&text);
+    QCOMPARE(text, u"afibffi"_s);
+}
+
+void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/twocolumn.pdf"));
+    const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
+    QStringList expected;
+    for (const QString &column : {u"Leftcolumn"_s, u"Rightcolumn"_s}) {
+        for (int i = 1; i <= 20; ++i)
+            expected.append(u"%1 line %2"_s.arg(column).arg(i));
+    }
+    QCOMPARE(lines, expected);
+}
+
+void TestPdfTextExtractor::unreadableFilesGiveNoDocument_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QFile styled(QFINDTESTDATA("data/styled.pdf"));
+    QVERIFY(styled.open(QIODevice::ReadOnly));
+    const QByteArray pdf = styled.readAll();
+    QFile locked(QFINDTESTDATA("data/locked.pdf"));
+    QVERIFY(locked.open(QIODevice::ReadOnly));
+    QTest::newRow("locked with a password") << locked.readAll();
+    QTest::newRow("cut in half") << pdf.left(pdf.size() / 2);
+    QTest::newRow("header only") << QByteArray("%PDF-1.4\n");
+    QTest::newRow("garbage after the header")
+        << QByteArray("%PDF-1.5\n1 0 obj << /Type /Catalog /Pages 9 0 R >> endobj\n"
+                      "xref 0 1\ntrailer << /Root 1 0 R /Size -3 >>\nstartxref\n99999\n%%EOF");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestPdfTextExtractor::unreadableFilesGiveNoDocument()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"broken.pdf"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    OpenPdf pdf(path);
+    QCOMPARE(pdf.extractor.pageCount(), 0);
+    bool ok = true;
+    QVERIFY(pdf.text(0, -1, nullptr, &ok).isEmpty());
+    QVERIFY(!ok);
+    QVERIFY(pdf.extractor.GetLines(1, -1, 0, true).isEmpty());
+}
+
+void TestPdfTextExtractor::newDeviceClosesPreviousDocument()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
+    QVERIFY(pdf.text(0, 1).contains(u"PageOne"_s));
+
+    // Page 1 of the first document is cached: the second must not be answered from it.
+    QFile other(QFINDTESTDATA("data/twocolumn.pdf"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    pdf.extractor.setDevice(&other);
+    QCOMPARE(pdf.extractor.pageCount(), 1);
+    QString text = pdf.text(0, 1);
+    QVERIFY(text.startsWith(u"Leftcolumn line 1\n"_s));
+
+    // A device that cannot be read leaves no document at all, not the previous one.
+    QByteArray bytes("%PDF-1.4");
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "FIXME: PdfTextExtractor should not rely on the passed device being a "
+                         "file");
+    pdf.extractor.setDevice(&buffer);
+    QCOMPARE(pdf.extractor.pageCount(), 0);
+    bool ok = true;
+    text = pdf.text(0, 1, nullptr, &ok);
+    QVERIFY(!ok);
+    QVERIFY(text.isEmpty());
+}
+
+void TestPdfTextExtractor::cancelStopsWithinAPage()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"long.pdf"_s);
+    writeLongPdf(path, 3);
+    OpenPdf pdf(path);
+    QCOMPARE(pdf.extractor.pageCount(), 3);
+
+    // Page 2 is not laid out yet. Asked only between pages, the callback would be polled
+    // four times for pages 2 and 3 and never cancel.
+    int polls = 0;
+    pdf.extractor.setCancelCallback([&polls] { return ++polls >= 5; });
+    bool ok = true;
+    const QString text = pdf.text(1, 2, nullptr, &ok);
+    QVERIFY(!ok);
+    QVERIFY(!text.contains(u"p2l99c5"_s));
+    QVERIFY(!text.contains(u"p3l"_s));
+}
+
+void TestPdfTextExtractor::canceledPageIsNotKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"long.pdf"_s);
+    writeLongPdf(path, 2);
+    OpenPdf pdf(path);
+    int polls = 0;
+    pdf.extractor.setCancelCallback([&polls] { return ++polls >= 3; });
+    QVERIFY(pdf.extractor.GetLines(2, -1, 0, false).isEmpty());
+
+    pdf.extractor.setCancelCallback({});
+    bool ok = false;
+    const QString text = pdf.text(1, 1, nullptr, &ok);
+    QVERIFY(ok);
+    QVERIFY(text.contains(u"p2l0c0"_s));
+    QVERIFY(text.contains(u"p2l99c5"_s));
+}
+
+QTEST_MAIN(TestPdfTextExtractor)
+#include "tst_PdfTextExtractor.moc"

@@ -1,0 +1,157 @@
+#include <textExtraction/FormatStream.h>
+#include <textExtraction/HtmlTextExtractor.h>
+#include <textExtraction/TextExtractorFactory.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestTextExtractor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void formatAt_data();
+    void formatAt();
+    void htmlVisibleText_data();
+    void htmlVisibleText();
+    void htmlServesOnlyTheFirstPage();
+    void factoryPicksExtractorByContent_data();
+    void factoryPicksExtractorByContent();
+    void cancelCallback();
+};
+
+void TestTextExtractor::formatAt_data()
+{
+    QTest::addColumn<bool>("withRuns");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<int>("style");
+    // Runs: [0,5) 10pt, [5,9) 12pt bold, gap, [12,20) 8pt italic.
+    QTest::newRow("empty stream") << false << 0 << 0 << 0;
+    QTest::newRow("first character") << true << 0 << 10 << 0;
+    QTest::newRow("last character of a run") << true << 4 << 10 << 0;
+    QTest::newRow("start of the next run") << true << 5 << 12 << int(FormatStream::Bold);
+    QTest::newRow("gap between runs") << true << 10 << 0 << 0;
+    QTest::newRow("last run") << true << 19 << 8 << int(FormatStream::Italic);
+    QTest::newRow("past the last run") << true << 20 << 0 << 0;
+    QTest::newRow("negative position") << true << -1 << 0 << 0;
+}
+
+void TestTextExtractor::formatAt()
+{
+    QFETCH(bool, withRuns);
+    QFETCH(int, position);
+    QFETCH(int, fontSize);
+    QFETCH(int, style);
+    FormatStream formats;
+    if (withRuns) {
+        formats.addFormat(0, 5, {10, 0});
+        formats.addFormat(5, 4, {12, FormatStream::Bold});
+        formats.addFormat(12, 8, {8, FormatStream::Italic});
+    }
+    const FormatStream::Format format = formats.formatAt(position);
+    QCOMPARE(format.fontSize, fontSize);
+    QCOMPARE(format.style, style);
+}
+
+void TestTextExtractor::htmlVisibleText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tag between words separates them")
+        << u"<p>one</p><p>two</p>"_s << u" one two"_s;
+    QTest::newRow("entity dropped, blanks collapse")
+        << u"fish &amp; chips"_s << u"fish chips"_s;
+    QTest::newRow("greater-than outside a tag is text") << u"<b>3 > 2</b>"_s << u" 3 > 2"_s;
+    QTest::newRow("carriage returns dropped, line feeds kept")
+        << u"a\r\n\r\nb"_s << u"a\nb"_s;
+    QTest::newRow("tab kept as the first of a run") << u"a\t  b"_s << u"a\tb"_s;
+    QTest::newRow("attributes and nested tags hidden")
+        << u"<html><body class=\"x\"><a href=\"u\">link</a></body></html>"_s << u" link"_s;
+    QTest::newRow("non-ASCII text") << u"<i>Größe</i> é"_s << u" Größe é"_s;
+}
+
+void TestTextExtractor::htmlVisibleText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QByteArray bytes = html.toUtf8();
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    HtmlTextExtractor extractor;
+    extractor.setDevice(&buffer);
+    QString written;
+    QTextStream out(&written);
+    QVERIFY(extractor.extractText(&out, 0, 5, {}, nullptr));
+    out.flush();
+    QCOMPARE(written, text);
+}
+
+void TestTextExtractor::htmlServesOnlyTheFirstPage()
+{
+    QByteArray bytes = "<p>text</p>";
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    HtmlTextExtractor extractor;
+    extractor.setDevice(&buffer);
+    QCOMPARE(extractor.pageCount(), 1);
+    QString written;
+    QTextStream out(&written);
+    QVERIFY(!extractor.extractText(&out, 1, 1, {}, nullptr));
+    out.flush();
+    QVERIFY(written.isEmpty());
+}
+
+void TestTextExtractor::factoryPicksExtractorByContent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    QFile pdf(QFINDTESTDATA("data/styled.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QTest::newRow("pdf") << pdf.readAll() << u"pdf"_s;
+    QTest::newRow("html") << QByteArray("<!DOCTYPE html><html><p>x</p></html>") << u"html"_s;
+    QTest::newRow("plain text") << QByteArray("just words") << QString();
+    QTest::newRow("missing file") << QByteArray() << QString();
+}
+
+void TestTextExtractor::factoryPicksExtractorByContent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"file"_s);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QFile device(path);
+    (void)device.open(QIODevice::ReadOnly);
+    TextExtractorFactory factory;
+    const std::unique_ptr<TextExtractor> extractor(factory.createExtractorForFile(&device, path));
+    QCOMPARE(extractor ? extractor->extractorName() : QString(), name);
+    if (extractor) {
+        QCOMPARE(extractor->device(), &device);
+        QVERIFY(extractor->pageCount() > 0);
+    }
+}
+
+void TestTextExtractor::cancelCallback()
+{
+    HtmlTextExtractor extractor;
+    QVERIFY(!extractor.isCanceled());
+    bool cancel = false;
+    extractor.setCancelCallback([&cancel] { return cancel; });
+    QVERIFY(!extractor.isCanceled());
+    cancel = true;
+    QVERIFY(extractor.isCanceled());
+}
+
+QTEST_GUILESS_MAIN(TestTextExtractor)
+#include "tst_TextExtractor.moc"

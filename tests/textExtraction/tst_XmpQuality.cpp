@@ -1,0 +1,158 @@
+#include <textExtraction/PdfTextExtractor.h>
+#include <textExtraction/XmpExtractor.h>
+#include <textExtraction/XmpQuality.h>
+
+#include <QFile>
+#include <QTest>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+using Values = QHash<QString, QStringList>;
+
+namespace {
+
+const QString page = u"Growth Patterns of Alpine Meadow Plants\n"
+                     "M. Kessler and Tobias Lindqvist\n"
+                     "Institute of Mountain Botany, 2019\n"_s;
+
+const QString fourSentences = u"Meadow plants were followed closely. Upper slopes flowered "
+                              "later. Grazing shortened their season. Warmer summers moved "
+                              "flowering earlier."_s;
+
+QString firstPageText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    PdfTextExtractor extractor;
+    extractor.setDevice(&file);
+    QString text;
+    QTextStream out(&text);
+    extractor.extractText(&out, 0, 1, {}, nullptr);
+    out.flush();
+    return text;
+}
+
+} // namespace
+
+class TestXmpQuality : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void level_data();
+    void level();
+    void judgesPdfAgainstItsFirstPage_data();
+    void judgesPdfAgainstItsFirstPage();
+    void alphasPercent_data();
+    void alphasPercent();
+};
+
+void TestXmpQuality::level_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("level");
+    const QStringList title{u"Growth Patterns of Alpine Meadow Plants"_s};
+    const QStringList authors{u"Tobias Lindqvist"_s};
+    QTest::newRow("good title, no creator") << Values{{u"dc:title"_s, title}} << 0;
+    QTest::newRow("no title") << Values{{u"dc:creator"_s, authors}} << 0;
+    QTest::newRow("title and authors found")
+        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, authors}} << 2;
+    QTest::newRow("only the first title counts")
+        << Values{{u"dc:title"_s, title + QStringList{u"Unrelated Words Everywhere"_s}},
+                  {u"dc:creator"_s, authors}}
+        << 2;
+    QTest::newRow("one long word")
+        << Values{{u"dc:title"_s, {u"Meadows"_s}}, {u"dc:creator"_s, authors}} << 0;
+    QTest::newRow("short words dropped leave one")
+        << Values{{u"dc:title"_s, {u"On the Meadows"_s}}, {u"dc:creator"_s, authors}} << 0;
+    QTest::newRow("four of five title words on the page (80%)")
+        << Values{{u"dc:title"_s, {u"Growth Patterns Alpine Meadow Trees"_s}},
+                  {u"dc:creator"_s, authors}}
+        << 0;
+    QTest::newRow("whole words only")
+        << Values{{u"dc:title"_s, {u"Growth Pattern"_s}}, {u"dc:creator"_s, authors}} << 0;
+    QTest::newRow("case ignored, year neither helps nor harms")
+        << Values{{u"dc:title"_s, {u"ALPINE meadow PLANTS 2019"_s}}, {u"dc:creator"_s, authors}}
+        << 2;
+    QTest::newRow("initial dropped from author")
+        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, {u"M. Kessler"_s}}} << 2;
+    QTest::newRow("given name missing from the page")
+        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, {u"Marianne Kessler"_s}}} << 0;
+    QTest::newRow("second author fails")
+        << Values{{u"dc:title"_s, title},
+                  {u"dc:creator"_s, {u"Tobias Lindqvist"_s, u"Someone Else"_s}}}
+        << 0;
+    QTest::newRow("file name and user name")
+        << Values{{u"dc:title"_s, {u"Microsoft Word - paper.docx"_s}},
+                  {u"dc:creator"_s, {u"jsmith"_s}}}
+        << 0;
+    QTest::newRow("four good sentences of description")
+        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, authors},
+                  {u"dc:description"_s, {fourSentences}}}
+        << 3;
+    QTest::newRow("three sentences of description")
+        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, authors},
+                  {u"dc:description"_s, {fourSentences.section(u'.', 0, 2) + u'.'}}}
+        << 2;
+    QTest::newRow("description without accepted authors")
+        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, {u"Someone Else"_s}},
+                  {u"dc:description"_s, {fourSentences}}}
+        << 0;
+}
+
+void TestXmpQuality::level()
+{
+    QFETCH(Values, values);
+    QFETCH(int, level);
+    XmpQuality quality;
+    QVERIFY(!quality.acceptable());
+    quality.check(values, page);
+    QCOMPARE(quality.level(), level);
+    QCOMPARE(quality.acceptable(), level >= 2);
+    QCOMPARE(quality.acceptableWithDescription(), level == 3);
+}
+
+void TestXmpQuality::judgesPdfAgainstItsFirstPage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("level");
+    QTest::newRow("title, authors and abstract") << u"data/xmp-article.pdf"_s << 3;
+    QTest::newRow("word processor's file name as title") << u"data/xmp-word-title.pdf"_s << 0;
+    QTest::newRow("no packet") << u"data/xmp-none.pdf"_s << 0;
+}
+
+void TestXmpQuality::judgesPdfAgainstItsFirstPage()
+{
+    QFETCH(QString, file);
+    QFETCH(int, level);
+    const QString path = QFINDTESTDATA(file);
+    const QString pageText = firstPageText(path);
+    QVERIFY(pageText.contains(u"Alpine Meadow"_s));
+    XmpExtractor reader(path);
+    reader.extract();
+    XmpQuality quality;
+    quality.check(reader.values(), pageText);
+    QCOMPARE(quality.level(), level);
+}
+
+void TestXmpQuality::alphasPercent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("letters") << u"Wiese"_s << 100;
+    QTest::newRow("digits") << u"2019"_s << 0;
+    QTest::newRow("half rounds up") << u"a1234567"_s << 13;
+    QTest::newRow("two of three") << u"ab1"_s << 67;
+    QTest::newRow("accented letters") << u"é1"_s << 50;
+}
+
+void TestXmpQuality::alphasPercent()
+{
+    QFETCH(QString, text);
+    QFETCH(int, percent);
+    QCOMPARE(XmpQuality::alphasPercent(text), percent);
+}
+
+QTEST_GUILESS_MAIN(TestXmpQuality)
+#include "tst_XmpQuality.moc"
