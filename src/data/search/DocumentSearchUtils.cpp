@@ -6,8 +6,8 @@
 #include <QMetaEnum>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -152,15 +152,20 @@ SearchParser::FieldQuery DocumentSearchUtils::sqliteSearchFieldTerm(
 SearchParser::AndQuery DocumentSearchUtils::sqliteSearchAndTerm(const SearchParameters &parameters)
 {
     SearchParser::AndQuery clause;
-    const QMap<Document::Field, QStringList> mustContain = parameters.mustContain();
-    for (auto it = mustContain.cbegin(); it != mustContain.cend(); ++it) {
-        for (const QString &term : it.value())
-            clause.fieldQueries.append(sqliteSearchFieldTerm(it.key(), term, true));
+    // The parameters keep their fields unordered; ascending field order keeps the query stable.
+    QList<Document::Field> fields = parameters.mustContainFields();
+    std::sort(fields.begin(), fields.end());
+    for (const Document::Field field : std::as_const(fields)) {
+        const QStringList terms = parameters.mustContain(field);
+        for (const QString &term : terms)
+            clause.fieldQueries.append(sqliteSearchFieldTerm(field, term, true));
     }
-    const QMap<Document::Field, QStringList> mustNotContain = parameters.mustNotContain();
-    for (auto it = mustNotContain.cbegin(); it != mustNotContain.cend(); ++it) {
-        for (const QString &term : it.value())
-            clause.fieldQueries.append(sqliteSearchFieldTerm(it.key(), term, false));
+    fields = parameters.mustNotContainFields();
+    std::sort(fields.begin(), fields.end());
+    for (const Document::Field field : std::as_const(fields)) {
+        const QStringList terms = parameters.mustNotContain(field);
+        for (const QString &term : terms)
+            clause.fieldQueries.append(sqliteSearchFieldTerm(field, term, false));
     }
     return clause;
 }

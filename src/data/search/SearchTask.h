@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +12,7 @@
 
 class IndexTermIterator;
 class SimilarTermFinder;
+class SqliteSearchJob;
 
 // One search of a SqliteSearchJob on the engine's task thread: documents, then pages, then,
 // when nothing was found, spelling replacements. Everything reaches the job as queued calls,
@@ -22,7 +22,7 @@ class SqliteSearchEngine::SearchTask final : public Task
 public:
     SearchTask(SqliteSearchIndex *documentIndex, SqliteFullTextIndex *pageIndex,
         const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags,
-        SearchJob *job);
+        SqliteSearchJob *job);
     void run() override;
     void finish() override;
 
@@ -40,7 +40,7 @@ private:
     SqliteFullTextIndex *m_pageIndex;
     QList<SearchParameters> m_query;
     QFlags<SearchEngine::SearchFlag> m_flags;
-    SearchJob *m_job; // waits in its destructor until finish() was sent
+    SqliteSearchJob *m_job; // waits in its destructor until finish() was sent
     QElapsedTimer m_deliveryClock;
     int m_deliveryInterval = 40;
     int m_matchCount = 0;

@@ -183,7 +183,7 @@ SearchJob *SqliteSearchEngine::createSearchJob(
 }
 
 Task::Pointer SqliteSearchEngine::startSearch(
-    SearchJob *job, const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags)
+    SqliteSearchJob *job, const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags)
 {
     Task::Pointer task(new SearchTask(
         m_documentIndex.get(), m_pageIndex.get(), query, flags, job)); // shared with the thread

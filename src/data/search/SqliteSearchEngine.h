@@ -18,6 +18,7 @@ class DocumentSearchParser;
 class FullTextCache;
 class IndexingQueue;
 class SearchJob;
+class SqliteSearchJob;
 class SqliteFullTextIndex;
 class SqliteSearchIndex;
 class TaskThread;
@@ -66,7 +67,7 @@ public:
 
     // Queues the search task of a job. A file being indexed gives way at its next page and is
     // queued again; the pages it has read are kept for the next attempt.
-    Task::Pointer startSearch(SearchJob *job, const QList<SearchParameters> &query,
+    Task::Pointer startSearch(SqliteSearchJob *job, const QList<SearchParameters> &query,
         QFlags<SearchEngine::SearchFlag> flags);
 
     // Cancels the task thread and waits for it to end.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SearchJob.h"
+#include "SqliteSearchEngine.h"
 
 #include <shared/Task.h>
 #include <textExtraction/SqliteSearchIndex.h>
@@ -9,8 +10,6 @@
 #include <QMetaType>
 #include <QString>
 #include <QVector>
-
-class SqliteSearchEngine;
 
 // The search job of the SQLite engine. Lives on the GUI thread; its search task runs on the
 // engine's task thread and hands back document matches, page matches and spelling
@@ -50,7 +49,7 @@ private Q_SLOTS:
     void spellCheckResult(const QHash<QString, QString> &replacements);
 
 private:
-    bool passesExactValueCheck(const Document::Pointer &document) const;
+    friend class SqliteSearchEngine::SearchTask;
 
     SqliteSearchEngine *m_engine;
     Task::Pointer m_searchTask;
