@@ -81,8 +81,8 @@ QString Snippet::createSnippet(const QString &text, const QVector<Snippet::Match
     const Match anchor = chooseSnippetAnchor(matches);
     const int anchorStart = std::clamp(anchor.start, 0, length);
     const int windowStart = goBackNWords(text, anchorStart, WordsAround);
-    int windowEnd = goForwardsNWords(
-        text, std::clamp(anchorStart + anchor.length, 0, length), WordsAround);
+    int windowEnd
+        = goForwardsNWords(text, std::clamp(anchorStart + anchor.length, 0, length), WordsAround);
     while (windowEnd - windowStart < MinimumLength && windowEnd < length)
         windowEnd = goForwardsNWords(text, windowEnd, 1);
 

@@ -59,10 +59,11 @@ QVector<int> splitNumberList(const QString &text)
 
 QString quotedTerm(const QString &term)
 {
-    QString words = term.trimmed();
+    QString words = term;
+    words.remove(u'"');
+    words = words.trimmed();
     const bool prefix = words.endsWith(u'*');
     // Inside a phrase a "*" only means something at the end; anywhere else it would split words.
-    words.remove(u'"');
     words.remove(u'*');
     words = words.trimmed();
     if (prefix && !words.isEmpty())
@@ -83,8 +84,8 @@ QStringList tokenizeString(SqliteDatabase *, const QString &tokenizerName, const
     }
     QString name = tokenizerName;
     name.remove(u'\'');
-    if (!SqliteUtils::exec(&database,
-            u"CREATE VIRTUAL TABLE temp.Tokens USING fts3tokenize('%1')"_s.arg(name))) {
+    if (!SqliteUtils::exec(
+            &database, u"CREATE VIRTUAL TABLE temp.Tokens USING fts3tokenize('%1')"_s.arg(name))) {
         qCWarning(lcTextExtraction).noquote()
             << u"Unable to create tokenizer \"%1\""_s.arg(tokenizerName);
         return {};
@@ -92,7 +93,8 @@ QStringList tokenizeString(SqliteDatabase *, const QString &tokenizerName, const
     QStringList tokens;
     {
         SqlQuery query(&database);
-        if (!query.prepare(u"SELECT token, start, \"end\" FROM temp.Tokens WHERE input = :input"_s)) {
+        if (!query.prepare(
+                u"SELECT token, start, \"end\" FROM temp.Tokens WHERE input = :input"_s)) {
             qCWarning(lcTextExtraction).noquote()
                 << u"Unable to open tokenizer module \"%1\""_s.arg(tokenizerName);
             return {};

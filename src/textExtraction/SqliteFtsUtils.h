@@ -13,7 +13,7 @@ namespace SqliteFtsUtils {
 inline constexpr char16_t STANDARD_TOKENIZER[] = u"unicode61";
 
 enum TokenizeResult {
-    SourceText = 0,       // each token as the stretch of the input it came from
+    SourceText = 0, // each token as the stretch of the input it came from
     NormalizedTokens = 1, // each token as the tokenizer folds it
 };
 

@@ -1,44 +1,334 @@
 #include "SqliteFullTextIndex.h"
 
+#include "Snippet.h"
+#include "SqliteFtsUtils.h"
 #include "SqliteIndexTermIterator.h"
+#include "logging.h"
 
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
 
-SqliteFullTextIndex::SearchIterator::SearchIterator(SqliteFullTextIndex *index,
-    std::unique_ptr<SqlQuery> query, const QString &queryText)
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+SqliteFullTextIndex::SearchIterator::SearchIterator(
+    SqliteFullTextIndex *index, std::unique_ptr<SqlQuery> query, const QString &queryText)
     : m_index(index)
     , m_query(std::move(query))
     , m_queryText(queryText)
 {
 }
+
 SqliteFullTextIndex::SearchIterator::~SearchIterator() = default;
-bool SqliteFullTextIndex::SearchIterator::isFinished() const { return true; }
-QVector<SqliteFullTextIndex::PageMatch> SqliteFullTextIndex::SearchIterator::getResults(int) { return {}; }
-void SqliteFullTextIndex::SearchIterator::addSnippetsToMatches(QVector<PageMatch> &) {}
+
+bool SqliteFullTextIndex::SearchIterator::isFinished() const
+{
+    return !m_query->hasResult();
+}
+
+QVector<SqliteFullTextIndex::PageMatch> SqliteFullTextIndex::SearchIterator::getResults(int n)
+{
+    return m_index->getResults(m_query.get(), n);
+}
+
+void SqliteFullTextIndex::SearchIterator::addSnippetsToMatches(QVector<PageMatch> &matches)
+{
+    m_index->addSnippetsToMatches(m_queryText, matches);
+}
 
 SqliteFullTextIndex::SqliteFullTextIndex(const QString &path)
     : m_path(path)
     , m_database(std::make_unique<SqliteDatabase>())
 {
 }
-SqliteFullTextIndex::~SqliteFullTextIndex() = default;
-SqliteDatabase *SqliteFullTextIndex::database() { return m_database.get(); }
-int SqliteFullTextIndex::fileId(const QString &) { return 0; }
-QList<int> SqliteFullTextIndex::fileIds() { return {}; }
-QString SqliteFullTextIndex::path(int) { return {}; }
-uint SqliteFullTextIndex::fileTimestamp(int) { return 0; }
-void SqliteFullTextIndex::updateTimestamp(int, uint) {}
-QString SqliteFullTextIndex::fileSha1(int) { return {}; }
-void SqliteFullTextIndex::updateSha1(int, const QString &) {}
-void SqliteFullTextIndex::removePath(int) {}
-void SqliteFullTextIndex::clearPages(int) {}
-void SqliteFullTextIndex::erase() {}
-bool SqliteFullTextIndex::indexPage(int, int, const QString &) { return false; }
-bool SqliteFullTextIndex::replaceFilePages(int, const QVector<QString> &, uint, const QString &) { return false; }
-std::unique_ptr<SqliteIndexTermIterator> SqliteFullTextIndex::createTermIterator() { return {}; }
-std::unique_ptr<SqliteFullTextIndex::SearchIterator> SqliteFullTextIndex::searchPages(const QString &) { return {}; }
-QVector<SqliteFullTextIndex::PageMatch> SqliteFullTextIndex::getResults(SqlQuery *, int) { return {}; }
-void SqliteFullTextIndex::addSnippetsToMatches(const QString &, QVector<PageMatch> &) {}
-QString SqliteFullTextIndex::createSnippet(const QString &, const QVector<int> &) { return {}; }
-bool SqliteFullTextIndex::createSchema() { return false; }
+
+SqliteFullTextIndex::~SqliteFullTextIndex()
+{
+    if (m_database->isOpen())
+        m_database->close();
+}
+
+SqliteDatabase *SqliteFullTextIndex::database()
+{
+    if (m_database->isOpen() && !m_database->filePath().isEmpty())
+        return m_database.get();
+    if (!m_database->open(m_path, SqliteDatabase::ReadWrite | SqliteDatabase::Create)) {
+        qCWarning(lcTextExtraction).noquote() << u"Failed to open index \"%1\""_s.arg(m_path);
+        m_database->close();
+        return m_database.get();
+    }
+    createSchema();
+    return m_database.get();
+}
+
+bool SqliteFullTextIndex::createSchema()
+{
+    SqliteDatabase *db = m_database.get();
+    {
+        SqlQuery create(db);
+        if (!create.exec(u"CREATE TABLE IF NOT EXISTS SchemaVersion (key VARCHAR PRIMARY KEY, "
+                         "value INTEGER NOT NULL)"_s))
+            return false;
+        SqlQuery version(db);
+        if (version.exec(u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s)
+            && version.next() && version.value(0).toInt() > 0) {
+            return true;
+        }
+    }
+    const QString tokenizer = QString::fromUtf16(SqliteFtsUtils::STANDARD_TOKENIZER);
+    const QStringList statements {
+        u"CREATE TABLE Files (id INTEGER PRIMARY KEY AUTOINCREMENT,path VARCHAR NOT NULL,"
+        "timestamp INTEGER NULL,sha1 VARCHAR NULL)"_s,
+        u"CREATE TABLE Pages (fileId INTEGER NOT NULL,pageNumber INTEGER NOT NULL,"
+        "docid INTEGER UNIQUE NOT NULL,PRIMARY KEY (fileId, pageNumber),"
+        "FOREIGN KEY (fileId) REFERENCES files(id) ON DELETE CASCADE)"_s,
+        u"CREATE VIRTUAL TABLE PageFullText USING fts4(text, tokenize=%1)"_s.arg(tokenizer),
+        u"CREATE TRIGGER Pages_Delete BEFORE DELETE ON Pages BEGIN   DELETE FROM PageFullText "
+        "WHERE docid = old.docid;END"_s,
+        u"CREATE VIRTUAL TABLE PageTerms USING fts4aux(PageFullText)"_s,
+    };
+    SqlTransaction transaction(db);
+    for (const QString &statement : statements) {
+        SqlQuery query(db);
+        if (!query.exec(statement)) {
+            transaction.rollback();
+            return false;
+        }
+    }
+    SqlQuery version(db);
+    version.prepare(
+        u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES ('version', :value)"_s);
+    version.bindValue(":value", 1);
+    if (!version.exec()) {
+        transaction.rollback();
+        return false;
+    }
+    return true;
+}
+
+int SqliteFullTextIndex::fileId(const QString &path)
+{
+    SqliteDatabase *db = database();
+    SqlQuery select(db);
+    select.prepare(u"SELECT id FROM Files WHERE path = :path"_s);
+    select.bindValue(":path", path);
+    if (select.exec() && select.next())
+        return select.value(0).toInt();
+    SqlQuery insert(db);
+    insert.prepare(u"INSERT INTO Files (id, path) VALUES (NULL, :path)"_s);
+    insert.bindValue(":path", path);
+    if (!insert.exec())
+        return 0;
+    return int(db->lastInsertRowId());
+}
+
+QList<int> SqliteFullTextIndex::fileIds()
+{
+    QList<int> ids;
+    SqlQuery query(database());
+    if (!query.exec(u"SELECT id FROM Files"_s))
+        return ids;
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
+}
+
+QString SqliteFullTextIndex::path(int fileId)
+{
+    SqlQuery query(database());
+    query.prepare(u"SELECT path FROM Files WHERE id = :fileId"_s);
+    query.bindValue(":fileId", fileId);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return {};
+}
+
+uint SqliteFullTextIndex::fileTimestamp(int fileId)
+{
+    SqlQuery query(database());
+    query.prepare(u"SELECT timestamp FROM Files WHERE id = :fileId"_s);
+    query.bindValue(":fileId", fileId);
+    if (query.exec() && query.next())
+        return uint(query.value(0).toLongLong());
+    return 0;
+}
+
+void SqliteFullTextIndex::updateTimestamp(int fileId, uint timestamp)
+{
+    SqlQuery query(database());
+    query.prepare(u"UPDATE Files SET timestamp = :timestamp WHERE id = :fileId"_s);
+    query.bindValue(":timestamp", qint64(timestamp));
+    query.bindValue(":fileId", fileId);
+    query.exec();
+}
+
+QString SqliteFullTextIndex::fileSha1(int fileId)
+{
+    SqlQuery query(database());
+    query.prepare(u"SELECT sha1 FROM Files WHERE id = :fileId"_s);
+    query.bindValue(":fileId", fileId);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return {};
+}
+
+void SqliteFullTextIndex::updateSha1(int fileId, const QString &sha1)
+{
+    SqlQuery query(database());
+    query.prepare(u"UPDATE Files SET sha1 = :sha1 WHERE id = :fileId"_s);
+    query.bindValue(":sha1", sha1);
+    query.bindValue(":fileId", fileId);
+    query.exec();
+}
+
+void SqliteFullTextIndex::removePath(int fileId)
+{
+    SqlQuery query(database());
+    query.prepare(u"DELETE FROM Files WHERE id = :fileId"_s);
+    query.bindValue(":fileId", fileId);
+    query.exec();
+}
+
+void SqliteFullTextIndex::clearPages(int fileId)
+{
+    SqlQuery query(database());
+    query.prepare(u"DELETE FROM Pages WHERE fileId = :fileId"_s);
+    query.bindValue(":fileId", fileId);
+    query.exec();
+}
+
+void SqliteFullTextIndex::erase()
+{
+    SqlQuery query(database());
+    query.exec(u"DELETE FROM Files"_s);
+}
+
+bool SqliteFullTextIndex::indexPage(int fileId, int pageNumber, const QString &text)
+{
+    SqliteDatabase *db = database();
+    // INSERT OR REPLACE would drop an earlier row of this page without the delete trigger,
+    // leaving its text searchable under a docid nothing points to.
+    SqlQuery remove(db);
+    remove.prepare(u"DELETE FROM Pages WHERE fileId = :fileId AND pageNumber = :pageNumber"_s);
+    remove.bindValue(":fileId", fileId);
+    remove.bindValue(":pageNumber", pageNumber);
+    if (!remove.exec())
+        return false;
+
+    SqlQuery maxDocid(db);
+    if (!maxDocid.exec(u"SELECT MAX(docid) FROM PageFullText"_s))
+        return false;
+    const int docid = (maxDocid.next() ? maxDocid.value(0).toInt() : 0) + 1;
+    maxDocid.finish();
+
+    SqlQuery page(db);
+    page.prepare(u"INSERT OR REPLACE INTO Pages (fileId, pageNumber, docId) "
+                 "VALUES (:fileId, :pageNumber, :docId)"_s);
+    page.bindValue(":fileId", fileId);
+    page.bindValue(":pageNumber", pageNumber);
+    page.bindValue(":docId", docid);
+    if (!page.exec())
+        return false;
+
+    SqlQuery fullText(db);
+    fullText.prepare(u"INSERT INTO PageFullText (docid, text) VALUES (:docid, :text)"_s);
+    fullText.bindValue(":docid", docid);
+    fullText.bindValue(":text", text);
+    return fullText.exec();
+}
+
+bool SqliteFullTextIndex::replaceFilePages(
+    int fileId, const QVector<QString> &pages, uint timestamp, const QString &sha1)
+{
+    SqliteDatabase *db = database();
+    SqlTransaction transaction(db);
+    clearPages(fileId);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (!indexPage(fileId, i, pages.at(i))) {
+            transaction.rollback();
+            return false;
+        }
+    }
+    SqlQuery stamp(db);
+    stamp.prepare(u"UPDATE Files SET timestamp = :timestamp, sha1 = :sha1 WHERE id = :fileId"_s);
+    stamp.bindValue(":timestamp", qint64(timestamp));
+    stamp.bindValue(":sha1", sha1);
+    stamp.bindValue(":fileId", fileId);
+    if (!stamp.exec()) {
+        transaction.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SqliteIndexTermIterator> SqliteFullTextIndex::createTermIterator()
+{
+    return std::make_unique<SqliteIndexTermIterator>(database(), u"PageTerms"_s);
+}
+
+std::unique_ptr<SqliteFullTextIndex::SearchIterator> SqliteFullTextIndex::searchPages(
+    const QString &matchQuery)
+{
+    auto query = std::make_unique<SqlQuery>(database());
+    query->prepare(u"SELECT fileId, pageNumber, pages.docid AS docid FROM Pages JOIN PageFullText "
+                   "ON pages.docid = PageFullText.docid WHERE text MATCH :query"_s);
+    query->bindValue(":query", matchQuery);
+    // Standing on the first row lets isFinished() tell the end before a batch comes back empty.
+    if (query->exec())
+        query->next();
+    return std::unique_ptr<SearchIterator>(new SearchIterator(this, std::move(query), matchQuery));
+}
+
+QVector<SqliteFullTextIndex::PageMatch> SqliteFullTextIndex::getResults(SqlQuery *query, int n)
+{
+    QVector<PageMatch> matches;
+    while (matches.size() < n && query->hasResult()) {
+        PageMatch match;
+        match.fileId = query->value(0).toInt();
+        match.pageNumber = query->value(1).toInt();
+        match.docid = query->value(2).toInt();
+        matches.append(match);
+        query->next();
+    }
+    return matches;
+}
+
+void SqliteFullTextIndex::addSnippetsToMatches(
+    const QString &matchQuery, QVector<PageMatch> &matches)
+{
+    QStringList docids;
+    docids.reserve(matches.size());
+    for (const PageMatch &match : std::as_const(matches))
+        docids.append(QString::number(match.docid));
+    SqlQuery query(database());
+    // The list holds only numbers we formatted; the MATCH text stays a bound value.
+    query.prepare(u"SELECT docid, text, OFFSETS(PageFullText) FROM PageFullText "
+                  "WHERE docid IN (%1) AND text MATCH :query"_s.arg(docids.join(u", "_s)));
+    query.bindValue(":query", matchQuery);
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        const int docid = query.value(0).toInt();
+        for (PageMatch &match : matches) {
+            if (match.docid == docid) {
+                match.snippet = createSnippet(query.value(1).toString(),
+                    SqliteFtsUtils::splitNumberList(query.value(2).toString()));
+                break;
+            }
+        }
+    }
+}
+
+QString SqliteFullTextIndex::createSnippet(const QString &pageText, const QVector<int> &offsets)
+{
+    QVector<Snippet::Match> matches;
+    matches.reserve(offsets.size() / 4);
+    for (int i = 0; i + 3 < offsets.size(); i += 4) {
+        const int byteOffset = offsets.at(i + 2);
+        const int start = SqliteFtsUtils::utf8ToUtf16Pos(pageText, byteOffset);
+        const int end = SqliteFtsUtils::utf8ToUtf16Pos(pageText, byteOffset + offsets.at(i + 3));
+        matches.append(Snippet::Match { end - start, start, offsets.at(i + 1) });
+    }
+    return Snippet::createSnippet(pageText, matches);
+}

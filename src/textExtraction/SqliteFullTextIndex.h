@@ -20,8 +20,8 @@ public:
     {
         int fileId = 0;
         int pageNumber = 0; // from 0
-        int docid = 0;      // the page's full-text row
-        QString snippet;    // empty until addSnippetsToMatches()
+        int docid = 0; // the page's full-text row
+        QString snippet; // empty until addSnippetsToMatches()
     };
 
     // The rows of one search, read in batches; owned by the caller of searchPages(), and
@@ -41,8 +41,8 @@ public:
 
     private:
         friend class SqliteFullTextIndex;
-        SearchIterator(SqliteFullTextIndex *index, std::unique_ptr<SqlQuery> query,
-            const QString &queryText);
+        SearchIterator(
+            SqliteFullTextIndex *index, std::unique_ptr<SqlQuery> query, const QString &queryText);
 
         SqliteFullTextIndex *m_index;
         std::unique_ptr<SqlQuery> m_query;
@@ -76,8 +76,8 @@ public:
     [[nodiscard]] bool indexPage(int fileId, int pageNumber, const QString &text);
     // The whole indexing of one file in one transaction: old pages out, the new ones in, then
     // the time and SHA-1 stamped. Nothing changes when a write fails.
-    [[nodiscard]] bool replaceFilePages(int fileId, const QVector<QString> &pages, uint timestamp,
-        const QString &sha1);
+    [[nodiscard]] bool replaceFilePages(
+        int fileId, const QVector<QString> &pages, uint timestamp, const QString &sha1);
 
     // Over "PageTerms"; owned by the caller, destroyed before the index.
     std::unique_ptr<SqliteIndexTermIterator> createTermIterator();
@@ -87,8 +87,8 @@ public:
     QVector<SqliteFullTextIndex::PageMatch> getResults(SqlQuery *query, int n);
     // One statement for the whole batch; matches whose row does not come back keep an empty
     // snippet, and of two matches of one page only the first gets it.
-    void addSnippetsToMatches(const QString &matchQuery,
-        QVector<SqliteFullTextIndex::PageMatch> &matches);
+    void addSnippetsToMatches(
+        const QString &matchQuery, QVector<SqliteFullTextIndex::PageMatch> &matches);
     // offsets: the engine's offsets() groups of column, term, byte offset, byte size.
     static QString createSnippet(const QString &pageText, const QVector<int> &offsets);
 

@@ -4,8 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-SqliteIndexTermIterator::SqliteIndexTermIterator(SqliteDatabase *database,
-    const QString &tableName)
+SqliteIndexTermIterator::SqliteIndexTermIterator(SqliteDatabase *database, const QString &tableName)
     : m_query(std::make_unique<SqlQuery>(database))
     , m_tableName(tableName)
 {

@@ -1,53 +1,557 @@
 #include "SqliteSearchIndex.h"
 
+#include "Snippet.h"
 #include "SqliteIndexTermIterator.h"
+#include "logging.h"
 
+#include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqlQueryCache.h>
 #include <shared/SqliteDatabase.h>
 
-SqliteSearchIndex::SearchIterator::SearchIterator(SqliteSearchIndex *index,
-    std::unique_ptr<SqlQuery> query, const SearchParser::OrQuery &orQuery)
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Writes are committed at the latest this long after the transaction began.
+constexpr qint64 MaximumTransactionAgeMs = 1000;
+
+struct MatchOffset
+{
+    int column = 0;
+    int field = 0;
+    int term = 0;
+    int start = 0;
+    int length = 0;
+};
+
+bool termMatchLessThan(const MatchOffset &left, const MatchOffset &right)
+{
+    if (left.field != right.field)
+        return left.field < right.field;
+    return left.start < right.start;
+}
+
+int indexOfAtLeast(const QVector<int> &values, int value)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i) >= value)
+            return i;
+    }
+    return int(values.size());
+}
+
+void getFieldStartEnd(
+    const SqliteSearchIndex::DocumentContent &content, int field, int *start, int *end)
+{
+    const int length = int(content.content.size());
+    *start = std::clamp(content.fieldOffsets.at(field) + (field > 0 ? 1 : 0), 0, length);
+    *end = field + 1 < content.fieldOffsets.size()
+        ? std::clamp(content.fieldOffsets.at(field + 1), *start, length)
+        : length;
+}
+
+// Case and diacritics folded away, as the unicode61 tokenizer does, so that verification
+// agrees with what MATCH found. Marks are dropped one for one, keeping word boundaries.
+QString foldForMatch(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        folded.append(c);
+    }
+    return folded.toCaseFolded();
+}
+
+// The runs of letters and digits, folded: the words as the full-text engine sees them.
+QStringList foldedWords(const QString &text)
+{
+    const QString folded = foldForMatch(text);
+    QStringList words;
+    qsizetype wordStart = -1;
+    for (qsizetype i = 0; i <= folded.size(); ++i) {
+        const bool isWord = i < folded.size() && folded.at(i).isLetterOrNumber();
+        if (isWord && wordStart < 0)
+            wordStart = i;
+        else if (!isWord && wordStart >= 0) {
+            words.append(folded.mid(wordStart, i - wordStart));
+            wordStart = -1;
+        }
+    }
+    return words;
+}
+
+// Whether the words of phrase occur in text one after the other, the last one as a prefix when
+// prefix is set. Punctuation counts as a word boundary, as it does for MATCH.
+bool phraseMatch(const QString &text, const QString &phrase, bool prefix)
+{
+    const QStringList needle = foldedWords(phrase);
+    if (needle.isEmpty())
+        return false;
+    const QStringList haystack = foldedWords(text);
+    for (qsizetype first = 0; first + needle.size() <= haystack.size(); ++first) {
+        bool found = true;
+        for (qsizetype i = 0; i < needle.size() && found; ++i) {
+            const QString &word = haystack.at(first + i);
+            const bool last = i + 1 == needle.size();
+            found = (prefix && last) ? word.startsWith(needle.at(i)) : word == needle.at(i);
+        }
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+QString clauseMatchText(const SearchParser::AndQuery &query)
+{
+    QStringList included;
+    QStringList excluded;
+    for (const SearchParser::FieldQuery &fieldQuery : query.fieldQueries) {
+        const QString text = SqliteSearchIndex::ftsSearchFieldQuery(fieldQuery);
+        if (text.isEmpty())
+            continue;
+        if (fieldQuery.include)
+            included.append(text);
+        else
+            excluded.append(text);
+    }
+    // NOT is a binary operator in the enhanced query syntax: without a term to its left the
+    // engine rejects the expression.
+    if (included.isEmpty())
+        return {};
+    QString text = included.join(u' ');
+    for (const QString &exclusion : std::as_const(excluded))
+        text += u' ' + exclusion;
+    return text;
+}
+
+// verifyAnyField: terms without a field are checked against the text too, where MATCH did not
+// decide them.
+bool matchField(const SearchParser::FieldQuery &query,
+    const SqliteSearchIndex::DocumentContent &content, bool verifyAnyField)
+{
+    if (query.field.isEmpty() && !verifyAnyField)
+        return true;
+    const bool prefix = QString(query.value).remove(u'"').trimmed().endsWith(u'*');
+    const QString term = SearchParser::stripQueryOperators(query.value).trimmed();
+    const QString text = query.field.isEmpty()
+        ? content.content
+        : SqliteSearchIndex::getFieldContent(content, query.field);
+    const bool found = phraseMatch(text, term, prefix);
+    return query.include ? found : !found;
+}
+
+bool matchClause(const SearchParser::AndQuery &query,
+    const SqliteSearchIndex::DocumentContent &content, bool verifyAnyField)
+{
+    return std::all_of(query.fieldQueries.cbegin(), query.fieldQueries.cend(),
+        [&](const SearchParser::FieldQuery &fieldQuery) {
+            return matchField(fieldQuery, content, verifyAnyField);
+        });
+}
+
+bool matchAnyClause(const SearchParser::OrQuery &query,
+    const SqliteSearchIndex::DocumentContent &content, bool verifyAnyField)
+{
+    return std::any_of(
+        query.clauses.cbegin(), query.clauses.cend(), [&](const SearchParser::AndQuery &clause) {
+            return matchClause(clause, content, verifyAnyField);
+        });
+}
+
+} // namespace
+
+SqliteSearchIndex::SearchIterator::SearchIterator(
+    SqliteSearchIndex *index, std::unique_ptr<SqlQuery> query, const SearchParser::OrQuery &orQuery)
     : m_query(std::move(query))
     , m_index(index)
     , m_orQuery(orQuery)
 {
 }
+
 SqliteSearchIndex::SearchIterator::~SearchIterator() = default;
-bool SqliteSearchIndex::SearchIterator::isFinished() const { return true; }
-QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int) { return {}; }
+
+bool SqliteSearchIndex::SearchIterator::isFinished() const
+{
+    return !m_query->hasResult();
+}
+
+QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
+{
+    return m_index->getResults(m_query.get(), n, m_orQuery);
+}
 
 SqliteSearchIndex::SqliteSearchIndex(const QString &path, QObject *parent)
     : QObject(parent)
     , m_path(path)
     , m_database(std::make_unique<SqliteDatabase>())
+    , m_queryCache(std::make_unique<SqlQueryCache>(m_database.get(), nullptr))
 {
 }
-SqliteSearchIndex::~SqliteSearchIndex() = default;
-SqliteDatabase *SqliteSearchIndex::database() const { return m_database.get(); }
-int SqliteSearchIndex::count() const { return 0; }
-QByteArray SqliteSearchIndex::lastIndexToken() const { return {}; }
-void SqliteSearchIndex::setLastIndexToken(const QByteArray &) {}
-std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::search(const SearchParser::OrQuery &) { return {}; }
-QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::getResults(SqlQuery *, int, const SearchParser::OrQuery &) { return {}; }
-std::unique_ptr<SqliteIndexTermIterator> SqliteSearchIndex::createTermIterator() { return {}; }
-QStringList SqliteSearchIndex::tokenize(const QString &text, SqliteFtsUtils::TokenizeResult mode) const
+
+SqliteSearchIndex::~SqliteSearchIndex()
 {
-    return SqliteFtsUtils::tokenizeString(nullptr, QString::fromUtf16(SqliteFtsUtils::STANDARD_TOKENIZER), text, mode);
+    commitPendingChanges();
+    m_queryCache.reset();
+    if (m_database->isOpen())
+        m_database->close();
 }
-void SqliteSearchIndex::commitPendingChanges() {}
-QString SqliteSearchIndex::ftsSearchQuery(const SearchParser::OrQuery &) { return {}; }
-QString SqliteSearchIndex::ftsSearchAndQuery(const SearchParser::AndQuery &) { return {}; }
-QString SqliteSearchIndex::ftsSearchFieldQuery(const SearchParser::FieldQuery &) { return {}; }
-QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::toFieldMatches(const DocumentContent &, const QVector<int> &) { return {}; }
-bool SqliteSearchIndex::matchOrQuery(const SearchParser::OrQuery &, const QVector<FieldMatch> &, const DocumentContent &) { return false; }
-bool SqliteSearchIndex::matchAndQuery(const SearchParser::AndQuery &, const QVector<FieldMatch> &, const DocumentContent &) { return false; }
-bool SqliteSearchIndex::matchFieldQuery(const SearchParser::FieldQuery &, const QVector<FieldMatch> &, const DocumentContent &) { return false; }
-QString SqliteSearchIndex::getFieldContent(const DocumentContent &, const QString &) { return {}; }
-void SqliteSearchIndex::createRowContent(const IndexDocument &, QString &, QString &, QString &) {}
-void SqliteSearchIndex::index(const IndexDocument &) {}
-void SqliteSearchIndex::remove(const QString &) {}
-void SqliteSearchIndex::erase() {}
-void SqliteSearchIndex::initIndex() const {}
-void SqliteSearchIndex::beginAutoCommit() {}
-void SqliteSearchIndex::autocommit() {}
+
+SqliteDatabase *SqliteSearchIndex::database() const
+{
+    if (!m_database->isOpen() || m_database->filePath().isEmpty())
+        initIndex();
+    return m_database.get();
+}
+
+void SqliteSearchIndex::initIndex() const
+{
+    SqliteDatabase *db = m_database.get();
+    if (!db->open(m_path, SqliteDatabase::ReadWrite | SqliteDatabase::Create)) {
+        qCWarning(lcTextExtraction) << "Failed to open search index";
+        db->close();
+        return;
+    }
+    {
+        SqlQuery create(db);
+        if (!create.exec(u"CREATE TABLE IF NOT EXISTS SchemaVersion (key VARCHAR PRIMARY KEY, "
+                         "value INTEGER NOT NULL)"_s))
+            return;
+        SqlQuery version(db);
+        if (version.exec(u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s)
+            && version.next() && version.value(0).toInt() > 0) {
+            return;
+        }
+    }
+    const QString tokenizer = QString::fromUtf16(SqliteFtsUtils::STANDARD_TOKENIZER);
+    const QStringList statements {
+        u"CREATE TABLE Documents (id VARCHAR NOT NULL,docid INTEGER NOT NULL UNIQUE,"
+        "fieldNames VARCHAR,fieldOffsets VARCHAR,PRIMARY KEY (id))"_s,
+        u"CREATE VIRTUAL TABLE DocumentFullText USING fts4(content, tokenize=%1)"_s.arg(tokenizer),
+        u"CREATE TRIGGER Documents_Delete BEFORE DELETE ON Documents BEGIN   DELETE FROM "
+        "DocumentFullText WHERE docid = old.docid; END"_s,
+        u"CREATE TABLE UpdateTokens (key VARCHAR PRIMARY KEY NOT NULL,value BLOB)"_s,
+        u"CREATE VIRTUAL TABLE DocumentTerms USING fts4aux(DocumentFullText)"_s,
+    };
+    for (const QString &statement : statements) {
+        SqlQuery query(db);
+        if (!query.exec(statement))
+            return;
+    }
+    SqlQuery version(db);
+    version.prepare(
+        u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES ('version', :value)"_s);
+    version.bindValue(":value", 1);
+    version.exec();
+}
+
+int SqliteSearchIndex::count() const
+{
+    SqlQuery query(database());
+    if (query.exec(u"SELECT COUNT(*) FROM Documents"_s) && query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+QByteArray SqliteSearchIndex::lastIndexToken() const
+{
+    SqlQuery query(database());
+    query.prepare(u"SELECT value FROM UpdateTokens WHERE key = :key"_s);
+    query.bindValue(":key", u"documents"_s);
+    if (query.exec() && query.next())
+        return query.value(0).toByteArray();
+    return {};
+}
+
+void SqliteSearchIndex::setLastIndexToken(const QByteArray &token)
+{
+    SqlQuery query(database());
+    query.prepare(u"INSERT OR REPLACE INTO UpdateTokens (key, value) VALUES (:key, :value)"_s);
+    query.bindValue(":key", u"documents"_s);
+    query.bindValue(":value", token);
+    query.exec();
+}
+
+void SqliteSearchIndex::index(const IndexDocument &document)
+{
+    SqliteDatabase *db = database();
+    if (!db->isOpen())
+        return;
+    beginAutoCommit();
+
+    QString fieldNames;
+    QString fieldOffsets;
+    QString content;
+    createRowContent(document, fieldNames, fieldOffsets, content);
+
+    // INSERT OR REPLACE drops the old row without its delete trigger, which would leave the old
+    // full-text row behind, found by searches under a docid nothing points to.
+    SqlQuery *remove = m_queryCache->cachedQuery(u"DELETE FROM Documents WHERE id = :id"_s);
+    remove->bindValue(":id", document.id);
+    remove->exec();
+
+    SqlQuery *maxDocid = m_queryCache->cachedQuery(u"SELECT MAX(docid) FROM DocumentFullText"_s);
+    int docid = 1;
+    if (maxDocid->exec() && maxDocid->next())
+        docid = maxDocid->value(0).toInt() + 1;
+    maxDocid->reset();
+
+    SqlQuery *insertDocument = m_queryCache->cachedQuery(
+        u"INSERT OR REPLACE INTO Documents (id, docId, fieldNames, fieldOffsets)"
+        "VALUES (:id, :docId, :fieldNames, :fieldOffsets)"_s);
+    insertDocument->bindValue(":id", document.id);
+    insertDocument->bindValue(":docId", docid);
+    insertDocument->bindValue(":fieldNames", fieldNames);
+    insertDocument->bindValue(":fieldOffsets", fieldOffsets);
+    if (insertDocument->exec()) {
+        SqlQuery *insertText = m_queryCache->cachedQuery(
+            u"INSERT INTO DocumentFullText (docid, content) VALUES (:docId, :content)"_s);
+        insertText->bindValue(":docId", docid);
+        insertText->bindValue(":content", content);
+        insertText->exec();
+    }
+
+    if (m_transactionAge.elapsed() >= MaximumTransactionAgeMs)
+        autocommit();
+}
+
+void SqliteSearchIndex::remove(const QString &docId)
+{
+    SqlQuery query(database());
+    query.prepare(u"DELETE FROM Documents WHERE id = :id"_s);
+    query.bindValue(":id", docId);
+    query.exec();
+}
+
+void SqliteSearchIndex::erase()
+{
+    SqlQuery query(database());
+    query.exec(u"DELETE FROM Documents"_s);
+}
+
+void SqliteSearchIndex::beginAutoCommit()
+{
+    if (m_pendingCommit && m_commitThread != QThread::currentThread()) {
+        // The transaction belongs to the thread that writes; another thread's writes start
+        // their own.
+        LOG_VERBOSE << "search index written from another thread; committing first";
+        autocommit();
+    }
+    if (m_pendingCommit)
+        return;
+    m_database->startTransaction();
+    m_pendingCommit = true;
+    m_commitThread = QThread::currentThread();
+    m_transactionAge.start();
+}
+
+void SqliteSearchIndex::autocommit()
+{
+    if (!m_pendingCommit)
+        return;
+    m_pendingCommit = false;
+    m_commitThread = nullptr;
+    if (!m_database->endTransaction())
+        LOG_STANDARD << "commit of the search index failed:" << m_database->errorText();
+}
+
+void SqliteSearchIndex::commitPendingChanges()
+{
+    autocommit();
+}
+
+std::unique_ptr<SqliteIndexTermIterator> SqliteSearchIndex::createTermIterator()
+{
+    commitPendingChanges();
+    return std::make_unique<SqliteIndexTermIterator>(database(), u"DocumentTerms"_s);
+}
+
+QStringList SqliteSearchIndex::tokenize(
+    const QString &text, SqliteFtsUtils::TokenizeResult mode) const
+{
+    return SqliteFtsUtils::tokenizeString(
+        nullptr, QString::fromUtf16(SqliteFtsUtils::STANDARD_TOKENIZER), text, mode);
+}
+
+std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::search(
+    const SearchParser::OrQuery &query)
+{
+    auto statement = std::make_unique<SqlQuery>(database());
+    const QString matchText = ftsSearchQuery(query);
+    if (!matchText.isEmpty()) {
+        statement->prepare(u"SELECT id, fieldNames, fieldOffsets, OFFSETS(DocumentFullText), "
+                           "content FROM Documents JOIN DocumentFullText ON Documents.docid = "
+                           "DocumentFullText.docid WHERE content MATCH :query"_s);
+        statement->bindValue(":query", matchText);
+    } else {
+        // A clause of exclusions alone has no MATCH form: every row is read and verified.
+        statement->prepare(u"SELECT id, fieldNames, fieldOffsets, '', content FROM Documents "
+                           "JOIN DocumentFullText ON Documents.docid = DocumentFullText.docid"_s);
+    }
+    // Standing on the first row lets isFinished() tell the end before a batch comes back empty.
+    if (!query.clauses.isEmpty() && statement->exec())
+        statement->next();
+    return std::unique_ptr<SearchIterator>(new SearchIterator(this, std::move(statement), query));
+}
+
+QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::getResults(
+    SqlQuery *query, int n, const SearchParser::OrQuery &orQuery)
+{
+    // With one clause MATCH decided its terms without field; with several, a row found by
+    // one clause must not pass another clause's field checks on that clause's word alone.
+    const bool verifyAnyField = orQuery.clauses.size() != 1 || ftsSearchQuery(orQuery).isEmpty();
+    QVector<DocumentMatch> matches;
+    while (matches.size() < n && query->hasResult()) {
+        DocumentContent content;
+        const QString id = query->value(0).toString();
+        const QString fieldNames = query->value(1).toString();
+        if (!fieldNames.isEmpty())
+            content.fieldNames = fieldNames.split(u' ');
+        content.fieldOffsets = SqliteFtsUtils::splitNumberList(query->value(2).toString());
+        const QVector<int> offsets = SqliteFtsUtils::splitNumberList(query->value(3).toString());
+        content.content = query->value(4).toString();
+        query->next();
+
+        if (!matchAnyClause(orQuery, content, verifyAnyField))
+            continue;
+        matches.append(DocumentMatch { id, toFieldMatches(content, offsets) });
+    }
+    return matches;
+}
+
+QString SqliteSearchIndex::ftsSearchFieldQuery(const SearchParser::FieldQuery &query)
+{
+    if (SearchParser::stripQueryOperators(query.value).trimmed().isEmpty())
+        return {};
+    if (query.include)
+        return SqliteFtsUtils::quotedTerm(query.value);
+    if (query.field.isEmpty())
+        return u"NOT "_s + SqliteFtsUtils::quotedTerm(query.value);
+    return {};
+}
+
+QString SqliteSearchIndex::ftsSearchAndQuery(const SearchParser::AndQuery &query)
+{
+    return clauseMatchText(query);
+}
+
+QString SqliteSearchIndex::ftsSearchQuery(const SearchParser::OrQuery &query)
+{
+    if (query.clauses.size() == 1)
+        return clauseMatchText(query.clauses.first());
+    QStringList clauses;
+    for (const SearchParser::AndQuery &clause : query.clauses) {
+        const QString text = clauseMatchText(clause);
+        // One clause that MATCH cannot express makes the whole query a scan.
+        if (text.isEmpty())
+            return {};
+        clauses.append(u'(' + text + u')');
+    }
+    return clauses.join(u" OR "_s);
+}
+
+QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::toFieldMatches(
+    const DocumentContent &content, const QVector<int> &offsets)
+{
+    QVector<FieldMatch> fieldMatches;
+    if (content.fieldOffsets.isEmpty())
+        return fieldMatches;
+    QVector<MatchOffset> records;
+    records.reserve(offsets.size() / 4);
+    for (int i = 0; i + 3 < offsets.size(); i += 4) {
+        const int byteOffset = offsets.at(i + 2);
+        const int start = SqliteFtsUtils::utf8ToUtf16Pos(content.content, byteOffset);
+        const int end
+            = SqliteFtsUtils::utf8ToUtf16Pos(content.content, byteOffset + offsets.at(i + 3));
+        const int field = std::max(indexOfAtLeast(content.fieldOffsets, start) - 1, 0);
+        records.append(MatchOffset { offsets.at(i), field, offsets.at(i + 1), start, end - start });
+    }
+    std::sort(records.begin(), records.end(), termMatchLessThan);
+
+    for (int first = 0; first < records.size();) {
+        const int field = records.at(first).field;
+        int last = first;
+        while (last < records.size() && records.at(last).field == field)
+            ++last;
+        int fieldStart = 0;
+        int fieldEnd = 0;
+        getFieldStartEnd(content, field, &fieldStart, &fieldEnd);
+        QVector<Snippet::Match> matches;
+        matches.reserve(last - first);
+        for (int i = first; i < last; ++i) {
+            matches.append(
+                Snippet::Match { records.at(i).length, records.at(i).start - fieldStart, 0 });
+        }
+        if (field < content.fieldNames.size()) {
+            const QString text = content.content.mid(fieldStart, fieldEnd - fieldStart);
+            fieldMatches.append(FieldMatch {
+                content.fieldNames.at(field), text, Snippet::createSnippet(text, matches) });
+        }
+        first = last;
+    }
+    return fieldMatches;
+}
+
+bool SqliteSearchIndex::matchOrQuery(
+    const SearchParser::OrQuery &query, const QVector<FieldMatch> &, const DocumentContent &content)
+{
+    return matchAnyClause(query, content, query.clauses.size() != 1);
+}
+
+bool SqliteSearchIndex::matchAndQuery(const SearchParser::AndQuery &query,
+    const QVector<FieldMatch> &, const DocumentContent &content)
+{
+    return matchClause(query, content, false);
+}
+
+bool SqliteSearchIndex::matchFieldQuery(const SearchParser::FieldQuery &query,
+    const QVector<FieldMatch> &, const DocumentContent &content)
+{
+    return matchField(query, content, false);
+}
+
+QString SqliteSearchIndex::getFieldContent(const DocumentContent &content, const QString &fieldName)
+{
+    const int field = int(content.fieldNames.indexOf(fieldName));
+    if (field < 0 || field >= content.fieldOffsets.size())
+        return {};
+    int start = 0;
+    int end = 0;
+    getFieldStartEnd(content, field, &start, &end);
+    return content.content.mid(start, end - start);
+}
+
+void SqliteSearchIndex::createRowContent(
+    const IndexDocument &document, QString &fieldNames, QString &fieldOffsets, QString &content)
+{
+    fieldNames.clear();
+    fieldOffsets.clear();
+    content.clear();
+    for (const Field &field : document.fields) {
+        if (field.name.isEmpty()) {
+            qCWarning(lcTextExtraction) << "Ignoring empty field name";
+            continue;
+        }
+        if (field.name.contains(u' ')) {
+            qCWarning(lcTextExtraction).noquote()
+                << u"Field names may not contain spaces: \"%1\""_s.arg(field.name);
+            continue;
+        }
+        if (field.text.isEmpty())
+            continue;
+        if (!fieldNames.isEmpty())
+            fieldNames += u' ';
+        fieldNames += field.name;
+        if (!fieldOffsets.isEmpty())
+            fieldOffsets += u' ';
+        fieldOffsets += QString::number(content.size());
+        if (!content.isEmpty())
+            content += u' ';
+        content += field.text;
+    }
+}

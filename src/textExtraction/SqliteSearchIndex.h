@@ -56,7 +56,7 @@ public:
     struct FieldMatch
     {
         QString field; // index field name
-        QString text;  // the field's whole text
+        QString text; // the field's whole text
         QString snippet;
     };
 
@@ -104,8 +104,8 @@ public:
     // The query's MATCH text is bound as a parameter; a query the engine rejects gives a
     // finished iterator without results.
     std::unique_ptr<SqliteSearchIndex::SearchIterator> search(const SearchParser::OrQuery &query);
-    QVector<SqliteSearchIndex::DocumentMatch> getResults(SqlQuery *query, int n,
-        const SearchParser::OrQuery &orQuery);
+    QVector<SqliteSearchIndex::DocumentMatch> getResults(
+        SqlQuery *query, int n, const SearchParser::OrQuery &orQuery);
     // Commits pending writes first, so that their terms are listed.
     std::unique_ptr<SqliteIndexTermIterator> createTermIterator();
     QStringList tokenize(const QString &text, SqliteFtsUtils::TokenizeResult mode) const;
@@ -134,8 +134,8 @@ public:
         const QVector<SqliteSearchIndex::FieldMatch> &fieldMatches,
         const SqliteSearchIndex::DocumentContent &content);
     // The first field of that name; empty when there is none.
-    static QString getFieldContent(const SqliteSearchIndex::DocumentContent &content,
-        const QString &fieldName);
+    static QString getFieldContent(
+        const SqliteSearchIndex::DocumentContent &content, const QString &fieldName);
     static void createRowContent(const SqliteSearchIndex::IndexDocument &document,
         QString &fieldNames, QString &fieldOffsets, QString &content);
 

@@ -1,0 +1,451 @@
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+#include <textExtraction/SqliteIndexTermIterator.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+using Index = SqliteSearchIndex;
+using FieldQuery = SearchParser::FieldQuery;
+using Ids = QSet<QString>;
+
+Q_DECLARE_METATYPE(SearchParser::OrQuery)
+
+namespace {
+
+Index::IndexDocument document(const QString &id, const QList<std::pair<QString, QString>> &fields)
+{
+    Index::IndexDocument doc;
+    doc.id = id;
+    for (const auto &[name, text] : fields)
+        doc.fields.append(Index::Field { name, text });
+    return doc;
+}
+
+FieldQuery term(const QString &value, const QString &field = {})
+{
+    return FieldQuery { field, value, true };
+}
+
+FieldQuery without(const QString &value, const QString &field = {})
+{
+    return FieldQuery { field, value, false };
+}
+
+SearchParser::OrQuery query(const QList<QList<FieldQuery>> &clauses)
+{
+    SearchParser::OrQuery result;
+    for (const QList<FieldQuery> &clause : clauses)
+        result.clauses.append(SearchParser::AndQuery { clause });
+    return result;
+}
+
+} // namespace
+
+class TestSqliteSearchIndex : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void rowLayout_data();
+    void rowLayout();
+    void matchText_data();
+    void matchText();
+    void matchesPerFieldWithSnippets();
+    void offsetsAfterNonAsciiText_data();
+    void offsetsAfterNonAsciiText();
+    void verifiesFieldsAndExclusions_data();
+    void verifiesFieldsAndExclusions();
+    void hostileTermsNeverBreakTheStatement_data();
+    void hostileTermsNeverBreakTheStatement();
+    void reindexedDocumentLeavesNoOrphanRow();
+    void removedDocumentIsNotFound();
+    void readsResultsInBatches();
+    void termIteratorCommitsPendingWrites();
+    void indexingThreadCommitsItsOwnTransaction();
+    void longBurstIsCommittedWhileIndexing();
+    void keepsTokenAcrossConnections();
+
+private:
+    Ids search(const SearchParser::OrQuery &query);
+    QVector<Index::DocumentMatch> searchMatches(const SearchParser::OrQuery &query);
+    int rows(const QString &table) const;
+    QString path() const { return m_dir->filePath(u"search-index.sqlite"_s); }
+    void indexCorpus();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SqliteSearchIndex> m_index;
+};
+
+void TestSqliteSearchIndex::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_index = std::make_unique<SqliteSearchIndex>(path());
+}
+
+void TestSqliteSearchIndex::cleanup()
+{
+    m_index.reset();
+}
+
+QVector<Index::DocumentMatch> TestSqliteSearchIndex::searchMatches(
+    const SearchParser::OrQuery &query)
+{
+    auto iterator = m_index->search(query);
+    QVector<Index::DocumentMatch> all;
+    while (!iterator->isFinished())
+        all += iterator->getResults(30);
+    return all;
+}
+
+Ids TestSqliteSearchIndex::search(const SearchParser::OrQuery &query)
+{
+    Ids ids;
+    for (const Index::DocumentMatch &match : searchMatches(query))
+        ids.insert(match.id);
+    return ids;
+}
+
+int TestSqliteSearchIndex::rows(const QString &table) const
+{
+    return SqliteUtils::countRows(m_index->database(), table);
+}
+
+void TestSqliteSearchIndex::indexCorpus()
+{
+    m_index->index(
+        document(u"d1"_s, { { u"title"_s, u"Graphs"_s }, { u"abstract"_s, u"about trees"_s } }));
+    m_index->index(document(
+        u"d2"_s, { { u"title"_s, u"Trees"_s }, { u"abstract"_s, u"graph algorithms"_s } }));
+    m_index->index(document(u"d3"_s,
+        { { u"title"_s, u"A Graph of Graph"_s }, { u"abstract"_s, u"a survey"_s },
+            { u"authors"_s, u"Ada Lovelace, Alan Turing"_s } }));
+}
+
+void TestSqliteSearchIndex::rowLayout_data()
+{
+    QTest::addColumn<Index::IndexDocument>("doc");
+    QTest::addColumn<QString>("fieldNames");
+    QTest::addColumn<QString>("fieldOffsets");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("two fields") << document(
+        u"a"_s, { { u"title"_s, u"A"_s }, { u"abstract"_s, u"B C"_s } })
+                                << u"title abstract"_s << u"0 1"_s << u"A B C"_s;
+    QTest::newRow("only field empty")
+        << document(u"a"_s, { { u"title"_s, QString() } }) << QString() << QString() << QString();
+    QTest::newRow("bad names and empty texts skipped")
+        << document(u"a"_s,
+               { { QString(), u"x"_s }, { u"two words"_s, u"y"_s }, { u"note"_s, QString() },
+                   { u"title"_s, u"Größe"_s }, { u"year"_s, u"2020"_s } })
+        << u"title year"_s << u"0 5"_s << u"Größe 2020"_s;
+}
+
+void TestSqliteSearchIndex::rowLayout()
+{
+    QFETCH(Index::IndexDocument, doc);
+    QFETCH(QString, fieldNames);
+    QFETCH(QString, fieldOffsets);
+    QFETCH(QString, content);
+    if (QTest::currentDataTag() == "bad names and empty texts skipped"_L1) {
+        QTest::ignoreMessage(QtWarningMsg, "Ignoring empty field name");
+        QTest::ignoreMessage(QtWarningMsg, "Field names may not contain spaces: \"two words\"");
+        QTest::ignoreMessage(QtWarningMsg, "Ignoring empty field name");
+        QTest::ignoreMessage(QtWarningMsg, "Field names may not contain spaces: \"two words\"");
+    }
+    QString names, offsets, text;
+    Index::createRowContent(doc, names, offsets, text);
+    QCOMPARE(names, fieldNames);
+    QCOMPARE(offsets, fieldOffsets);
+    QCOMPARE(text, content);
+
+    // What index() stores is what the row layout says.
+    m_index->index(doc);
+    SqlQuery stored(m_index->database());
+    QVERIFY(stored.exec(u"SELECT fieldNames, fieldOffsets, content FROM Documents JOIN "
+                        "DocumentFullText USING (docid)"_s));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toString(), fieldNames);
+    QCOMPARE(stored.value(1).toString(), fieldOffsets);
+    QCOMPARE(stored.value(2).toString(), content);
+}
+
+void TestSqliteSearchIndex::matchText_data()
+{
+    QTest::addColumn<SearchParser::OrQuery>("query");
+    QTest::addColumn<QString>("match");
+    QTest::newRow("terms quoted, field exclusion left to verification") << query(
+        { { term(u"quantum"_s, u"title"_s), without(u"smith"_s, u"authors"_s),
+            term(u"spin"_s) } }) << u"\"quantum\" \"spin\""_s;
+    QTest::newRow("exclusion after the included terms, clauses grouped")
+        << query({ { without(u"survey"_s), term(u"magnet*"_s) }, { term(u"\"spin glass\""_s) } })
+        << u"(\"magnet*\" NOT \"survey\") OR (\"spin glass\")"_s;
+    QTest::newRow("only an exclusion has no MATCH form")
+        << query({ { without(u"survey"_s) } }) << QString();
+    QTest::newRow("only a field exclusion")
+        << query({ { without(u"graph"_s, u"title"_s) } }) << QString();
+    QTest::newRow("operators typed as words")
+        << query({ { term(u"AND"_s), term(u"foo)"_s), term(u"NEAR"_s) } })
+        << u"\"AND\" \"foo)\" \"NEAR\""_s;
+}
+
+void TestSqliteSearchIndex::matchText()
+{
+    QFETCH(SearchParser::OrQuery, query);
+    QFETCH(QString, match);
+    QCOMPARE(Index::ftsSearchQuery(query), match);
+}
+
+void TestSqliteSearchIndex::matchesPerFieldWithSnippets()
+{
+    indexCorpus();
+    const QVector<Index::DocumentMatch> matches = searchMatches(query({ { term(u"graph*"_s) } }));
+    QCOMPARE(matches.size(), 3);
+    for (const Index::DocumentMatch &match : matches) {
+        if (match.id == u"d3"_s) {
+            // Fields in storage order, one entry per field with a hit, all hits marked.
+            QCOMPARE(match.fieldMatches.size(), 1);
+            QCOMPARE(match.fieldMatches.at(0).field, u"title"_s);
+            QCOMPARE(match.fieldMatches.at(0).text, u"A Graph of Graph"_s);
+            QCOMPARE(match.fieldMatches.at(0).snippet, u"A <b>Graph</b> of <b>Graph</b>"_s);
+        } else if (match.id == u"d2"_s) {
+            QCOMPARE(match.fieldMatches.size(), 1);
+            QCOMPARE(match.fieldMatches.at(0).field, u"abstract"_s);
+            QCOMPARE(match.fieldMatches.at(0).snippet, u"<b>graph</b> algorithms"_s);
+        }
+    }
+
+    const QVector<Index::DocumentMatch> two
+        = searchMatches(query({ { term(u"trees"_s), term(u"graph*"_s) } }));
+    QCOMPARE(two.size(), 2);
+    for (const Index::DocumentMatch &match : two) {
+        QCOMPARE(match.fieldMatches.size(), 2);
+        QCOMPARE(match.fieldMatches.at(0).field, u"title"_s);
+        QCOMPARE(match.fieldMatches.at(1).field, u"abstract"_s);
+    }
+}
+
+void TestSqliteSearchIndex::offsetsAfterNonAsciiText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("abstract");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("snippet");
+    QTest::newRow("after é in an earlier field")
+        << u"Économie générale"_s << u"Le café à Zürich"_s << u"zurich"_s << u"abstract"_s
+        << u"Le café à <b>Zürich</b>"_s;
+    QTest::newRow("three-byte characters before the hit")
+        << u"東京 und Größe"_s << u"nothing"_s << u"große"_s << u"title"_s
+        << u"東京 und <b>Größe</b>"_s;
+    QTest::newRow("surrogate pair before the hit") << u"x"_s << u"😀 smile 😀 résumé"_s << u"resume"_s
+                                                   << u"abstract"_s << u"😀 smile 😀 <b>résumé</b>"_s;
+}
+
+void TestSqliteSearchIndex::offsetsAfterNonAsciiText()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, abstract);
+    QFETCH(QString, word);
+    QFETCH(QString, field);
+    QFETCH(QString, snippet);
+    m_index->index(document(u"d"_s, { { u"title"_s, title }, { u"abstract"_s, abstract } }));
+    const QVector<Index::DocumentMatch> matches = searchMatches(query({ { term(word) } }));
+    QCOMPARE(matches.size(), 1);
+    QCOMPARE(matches.at(0).fieldMatches.size(), 1);
+    QCOMPARE(matches.at(0).fieldMatches.at(0).field, field);
+    QCOMPARE(matches.at(0).fieldMatches.at(0).snippet, snippet);
+}
+
+void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()
+{
+    QTest::addColumn<SearchParser::OrQuery>("query");
+    QTest::addColumn<Ids>("ids");
+    QTest::newRow("word in the field only")
+        << query({ { term(u"graph"_s, u"title"_s) } }) << Ids { u"d3"_s };
+    QTest::newRow("prefix in the field, letter case ignored")
+        << query({ { term(u"graph*"_s, u"title"_s) } }) << Ids { u"d1"_s, u"d3"_s };
+    QTest::newRow("field exclusion spares longer words")
+        << query({ { term(u"trees"_s), without(u"graph"_s, u"title"_s) } })
+        << Ids { u"d1"_s, u"d2"_s };
+    QTest::newRow("phrase in a field")
+        << query({ { term(u"\"alan turing\""_s, u"authors"_s) } }) << Ids { u"d3"_s };
+    QTest::newRow("exclusion alone")
+        << query({ { without(u"survey"_s) } }) << Ids { u"d1"_s, u"d2"_s };
+    QTest::newRow("field exclusion alone")
+        << query({ { without(u"graph*"_s, u"title"_s) } }) << Ids { u"d2"_s };
+    QTest::newRow("exclusion beside an included word")
+        << query({ { term(u"graph*"_s), without(u"survey"_s) } }) << Ids { u"d1"_s, u"d2"_s };
+    QTest::newRow("either clause")
+        << query({ { term(u"graph"_s, u"title"_s) }, { term(u"about"_s) } })
+        << Ids { u"d1"_s, u"d3"_s };
+    // d2 is found by the second clause's word but fails its field; the first clause's field
+    // holds, yet its other word is nowhere in d2.
+    QTest::newRow("each clause checked on its own") << query(
+        { { term(u"trees"_s, u"title"_s), term(u"quantum"_s) },
+            { term(u"algorithms"_s, u"title"_s) } }) << Ids {};
+    QTest::newRow("unknown field") << query({ { term(u"graph"_s, u"journal"_s) } }) << Ids {};
+    QTest::newRow("diacritics folded in the field check")
+        << query({ { term(u"lovelace"_s, u"authors"_s), term(u"ada"_s, u"authors"_s) } })
+        << Ids { u"d3"_s };
+    QTest::newRow("no clause") << query({}) << Ids {};
+}
+
+void TestSqliteSearchIndex::verifiesFieldsAndExclusions()
+{
+    QFETCH(SearchParser::OrQuery, query);
+    QFETCH(Ids, ids);
+    indexCorpus();
+    QCOMPARE(search(query), ids);
+}
+
+void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("include");
+    QTest::addColumn<Ids>("ids");
+    QTest::newRow("unbalanced parenthesis") << u"foo)"_s << true << Ids { u"h1"_s };
+    QTest::newRow("opening parenthesis") << u"(foo"_s << true << Ids { u"h1"_s };
+    QTest::newRow("AND as a word") << u"AND"_s << true << Ids { u"h1"_s };
+    QTest::newRow("OR as a word") << u"OR"_s << true << Ids {};
+    QTest::newRow("NEAR as a word") << u"NEAR"_s << true << Ids { u"h2"_s };
+    QTest::newRow("NOT as a word") << u"NOT"_s << true << Ids {};
+    QTest::newRow("minus") << u"-foo"_s << true << Ids { u"h1"_s };
+    QTest::newRow("lone quote") << u"\""_s << true << Ids {};
+    QTest::newRow("unbalanced quote") << u"\"foo"_s << true << Ids { u"h1"_s };
+    QTest::newRow("column prefix") << u"content:foo"_s << true << Ids {};
+    QTest::newRow("star alone") << u"*"_s << true << Ids {};
+    QTest::newRow("SQL") << u"x'); DROP TABLE Documents; --"_s << true << Ids {};
+    QTest::newRow("excluded NEAR") << u"NEAR"_s << false << Ids { u"h1"_s };
+    QTest::newRow("excluded parenthesis") << u"foo)"_s << false << Ids { u"h2"_s };
+}
+
+void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, include);
+    QFETCH(Ids, ids);
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    m_index->index(document(u"h1"_s, { { u"title"_s, u"foo and bar"_s } }));
+    m_index->index(document(u"h2"_s, { { u"title"_s, u"the near field"_s } }));
+    QCOMPARE(search(query({ { FieldQuery { QString(), typed, include } } })), ids);
+    QCOMPARE(rows(u"Documents"_s), 2);
+}
+
+void TestSqliteSearchIndex::reindexedDocumentLeavesNoOrphanRow()
+{
+    m_index->index(document(u"d"_s, { { u"title"_s, u"first version"_s } }));
+    m_index->index(document(u"d"_s, { { u"title"_s, u"second version"_s } }));
+    m_index->commitPendingChanges();
+    m_index->index(document(u"d"_s, { { u"title"_s, u"third version"_s } }));
+    m_index->index(document(u"other"_s, { { u"title"_s, u"unrelated"_s } }));
+
+    QCOMPARE(rows(u"Documents"_s), 2);
+    QCOMPARE(rows(u"DocumentFullText"_s), 2);
+    QCOMPARE(m_index->count(), 2);
+    QCOMPARE(search(query({ { term(u"first"_s) } })), Ids {});
+    QCOMPARE(search(query({ { term(u"second"_s) } })), Ids {});
+    QCOMPARE(search(query({ { term(u"version"_s) } })), Ids { u"d"_s });
+}
+
+void TestSqliteSearchIndex::removedDocumentIsNotFound()
+{
+    indexCorpus();
+    m_index->remove(u"d3"_s);
+    QCOMPARE(rows(u"DocumentFullText"_s), 2);
+    QCOMPARE(search(query({ { term(u"survey"_s) } })), Ids {});
+    m_index->erase();
+    QCOMPARE(rows(u"DocumentFullText"_s), 0);
+    QCOMPARE(m_index->count(), 0);
+}
+
+void TestSqliteSearchIndex::readsResultsInBatches()
+{
+    for (int i = 0; i < 45; ++i)
+        m_index->index(document(QString::number(i), { { u"title"_s, u"common %1"_s.arg(i) } }));
+    // A row that verification drops does not count towards a batch.
+    m_index->index(document(u"dropped"_s, { { u"abstract"_s, u"common"_s } }));
+    auto iterator = m_index->search(query({ { term(u"common"_s, u"title"_s) } }));
+    QCOMPARE(iterator->getResults(30).size(), 30);
+    QVERIFY(!iterator->isFinished());
+    QCOMPARE(iterator->getResults(30).size(), 15);
+    QVERIFY(iterator->isFinished());
+}
+
+void TestSqliteSearchIndex::termIteratorCommitsPendingWrites()
+{
+    indexCorpus();
+    QVERIFY(m_index->hasPendingChanges());
+    auto terms = m_index->createTermIterator();
+    QVERIFY(!m_index->hasPendingChanges());
+    QVERIFY(terms->find(u"graph"_s));
+    QVERIFY(terms->next());
+    QCOMPARE(terms->currentTerm(), u"graph"_s);
+    QCOMPARE(terms->frequency(), 2);
+    QVERIFY(terms->next());
+    QCOMPARE(terms->currentTerm(), u"graphs"_s);
+
+    // Committed: another connection sees the rows.
+    SqliteDatabase other;
+    QVERIFY(other.open(path(), SqliteDatabase::ReadOnly));
+    QCOMPARE(SqliteUtils::countRows(&other, u"Documents"_s), 3);
+}
+
+void TestSqliteSearchIndex::indexingThreadCommitsItsOwnTransaction()
+{
+    m_index->count(); // opened, as the engine does, on the thread that attaches the library
+    // A task thread runs no event loop: nothing may wait for one to end the transaction.
+    bool pendingAfterBatch = true;
+    std::unique_ptr<QThread> worker(QThread::create([this, &pendingAfterBatch] {
+        for (int i = 0; i < 5; ++i)
+            m_index->index(document(QString::number(i), { { u"title"_s, u"word"_s } }));
+        m_index->commitPendingChanges();
+        pendingAfterBatch = m_index->hasPendingChanges();
+    }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    QVERIFY(!pendingAfterBatch);
+
+    SqliteDatabase other;
+    QVERIFY(other.open(path(), SqliteDatabase::ReadOnly));
+    QCOMPARE(SqliteUtils::countRows(&other, u"Documents"_s), 5);
+}
+
+void TestSqliteSearchIndex::longBurstIsCommittedWhileIndexing()
+{
+    int n = 0;
+    m_index->index(document(QString::number(n++), { { u"title"_s, u"word"_s } }));
+    QVERIFY(m_index->hasPendingChanges());
+    // A steady stream of writes is committed about once a second, without an event loop.
+    bool committed = false;
+    const auto indexOneMore = [&] {
+        m_index->index(document(QString::number(n++), { { u"title"_s, u"word"_s } }));
+        committed = !m_index->hasPendingChanges();
+        return committed;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(committed || indexOneMore(), 5000);
+    SqliteDatabase other;
+    QVERIFY(other.open(path(), SqliteDatabase::ReadOnly));
+    QCOMPARE(SqliteUtils::countRows(&other, u"Documents"_s), n);
+}
+
+void TestSqliteSearchIndex::keepsTokenAcrossConnections()
+{
+    QCOMPARE(m_index->lastIndexToken(), QByteArray());
+    m_index->index(document(u"d"_s, { { u"title"_s, u"word"_s } }));
+    m_index->setLastIndexToken("1700000000");
+    m_index = std::make_unique<SqliteSearchIndex>(path());
+    QCOMPARE(m_index->lastIndexToken(), "1700000000"_ba);
+    QCOMPARE(m_index->count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSqliteSearchIndex)
+#include "tst_SqliteSearchIndex.moc"
