@@ -105,15 +105,18 @@ QList<std::pair<QString, QString>> DocumentSearchUtils::indexFields(
 {
     QList<std::pair<QString, QString>> result;
     result.reserve(fields.size());
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        const Document::Field field = it.key();
-        if (it.value().isNull() || field == Document::AddedField
+    // Ascending field order: a hash's order changes from run to run.
+    QList<Document::Field> order = fields.keys();
+    std::sort(order.begin(), order.end());
+    for (const Document::Field field : std::as_const(order)) {
+        const QVariant value = fields.value(field);
+        if (value.isNull() || field == Document::AddedField
             || field == Document::ModifiedField || field < firstIndexField
             || field > lastIndexField)
             continue;
         const QString text = field == Document::NoteField
-            ? XmlUtils::stripXmlTags(it.value().toString())
-            : serializeFieldValue(FieldDescriptor::fieldDataType(field), it.value());
+            ? XmlUtils::stripXmlTags(value.toString())
+            : serializeFieldValue(FieldDescriptor::fieldDataType(field), value);
         result.append({ indexFieldName(field), text });
     }
     return result;

@@ -260,14 +260,33 @@ bool SqliteSearchEngine::isIndexTask(const Task::Pointer &task)
         || dynamic_cast<IndexFileTask *>(task.data());
 }
 
+bool SqliteSearchEngine::isSearchTask(const Task::Pointer &task)
+{
+    return dynamic_cast<SearchTask *>(task.data());
+}
+
+bool SqliteSearchEngine::isIndexing() const
+{
+    if (m_busyTasks > 0)
+        return true;
+    return m_indexingQueue
+        && (!m_indexingQueue->changedDocumentIds().isEmpty()
+            || !m_indexingQueue->removedDocumentIds().isEmpty()
+            || !m_indexingQueue->changedDocumentFiles().isEmpty());
+}
+
 void SqliteSearchEngine::taskQueued(Task::Pointer task)
 {
+    if (!isSearchTask(task))
+        ++m_busyTasks;
     if (isIndexTask(task))
         ++m_pendingIndexTasks;
 }
 
 void SqliteSearchEngine::taskFinished(Task::Pointer task)
 {
+    if (!isSearchTask(task))
+        m_busyTasks = qMax(0, m_busyTasks - 1);
     if (!isIndexTask(task))
         return;
     --m_pendingIndexTasks;

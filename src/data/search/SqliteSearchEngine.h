@@ -80,6 +80,8 @@ public:
     SqliteSearchIndex *documentIndex() const { return m_documentIndex.get(); }
     SqliteFullTextIndex *pageIndex() const { return m_pageIndex.get(); }
     IndexingQueue *indexingQueue() const { return m_indexingQueue; }
+    // Whether changes wait in the queue or index tasks and file checks are still to run.
+    bool isIndexing() const;
     // The directory of the page-text cache; by default below the cache location.
     void setCacheDirectory(const QString &path);
 
@@ -95,6 +97,7 @@ private:
     void attachIndexes();
     void detachIndexes();
     static bool isIndexTask(const Task::Pointer &task);
+    static bool isSearchTask(const Task::Pointer &task);
 
     DataStore *m_dataStore = nullptr;
     std::unique_ptr<SqliteSearchIndex> m_documentIndex;
@@ -109,4 +112,5 @@ private:
     bool m_fileCheckPending = false;
     int m_pendingIndexTasks = 0;
     int m_completedIndexTasks = 0;
+    int m_busyTasks = 0; // index tasks, token tasks and file checks not yet finished
 };
