@@ -296,6 +296,14 @@ bool FullTextCache::insert(const QString &key, const QVector<QString> &pages)
     return file.commit();
 }
 
+bool FullTextCache::insertExtraction(
+    const QString &key, const QVector<QString> &pages, int pageCount, bool canceled)
+{
+    if (canceled || pages.size() != pageCount)
+        return false;
+    return insert(key, pages);
+}
+
 bool FullTextCache::remove(const QString &key)
 {
     if (!isValidKey(key))

@@ -47,9 +47,13 @@ public:
     // compared with key.
     Entry find(const QString &key) const;
     // Writes a temporary file and renames it over the old entry only once it is complete, so a
-    // reader never meets a half-written file. Only call it with the pages of a finished
-    // extraction: a cancelled one would be served as the file's whole text from then on.
+    // reader never meets a half-written file.
     [[nodiscard]] bool insert(const QString &key, const QVector<QString> &pages);
+    // Stores the pages of one file's extraction only when it ran to its end: every one of the
+    // file's pageCount pages read and no cancel. A cut-short text would otherwise be served as
+    // the file's whole text from then on. False, with any earlier entry kept, when not stored.
+    [[nodiscard]] bool insertExtraction(
+        const QString &key, const QVector<QString> &pages, int pageCount, bool canceled);
     bool remove(const QString &key);
 
 private:

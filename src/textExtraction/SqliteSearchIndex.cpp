@@ -275,6 +275,8 @@ void SqliteSearchIndex::setLastIndexToken(const QByteArray &token)
     query.bindValue(":key", u"documents"_s);
     query.bindValue(":value", token);
     query.exec();
+    // The token marks a finished pass: it is committed together with the pass's writes.
+    commitPendingChanges();
 }
 
 void SqliteSearchIndex::index(const IndexDocument &document)
@@ -381,6 +383,8 @@ QStringList SqliteSearchIndex::tokenize(
 std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::search(
     const SearchParser::OrQuery &query)
 {
+    // A search is the indexing thread's next task: nothing written before it stays uncommitted.
+    commitPendingChanges();
     auto statement = std::make_unique<SqlQuery>(database());
     const QString matchText = ftsSearchQuery(query);
     if (!matchText.isEmpty()) {
@@ -500,7 +504,8 @@ QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::toFieldMatches(
 bool SqliteSearchIndex::matchOrQuery(
     const SearchParser::OrQuery &query, const QVector<FieldMatch> &, const DocumentContent &content)
 {
-    return matchAnyClause(query, content, query.clauses.size() != 1);
+    return matchAnyClause(
+        query, content, query.clauses.size() != 1 || ftsSearchQuery(query).isEmpty());
 }
 
 bool SqliteSearchIndex::matchAndQuery(const SearchParser::AndQuery &query,

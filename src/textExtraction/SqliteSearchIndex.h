@@ -27,8 +27,9 @@ class SqliteIndexTermIterator;
 // Writes are grouped into transactions on the thread that indexes: the first index() begins
 // one, and it is committed by an index() a second or more after it began, by
 // commitPendingChanges() (the indexing task calls it when its batch is done), by
-// createTermIterator() and by the destructor. No timer of another thread is involved, so no
-// transaction is left open waiting for an event loop that never runs.
+// setLastIndexToken() (the end of a pass), search(), createTermIterator() and the destructor. No
+// timer of another thread is involved, so no transaction is left open waiting for an event loop
+// that never runs.
 class SqliteSearchIndex final : public QObject
 {
     Q_OBJECT

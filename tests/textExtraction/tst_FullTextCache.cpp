@@ -54,6 +54,8 @@ private Q_SLOTS:
     void pageOutsideTheEntry_data();
     void pageOutsideTheEntry();
     void rewriteLeavesOpenEntryOnItsOwnFile();
+    void onlyFinishedExtractionIsCached_data();
+    void onlyFinishedExtractionIsCached();
     void keyThatIsNoHashIsRefused_data();
     void keyThatIsNoHashIsRefused();
 
@@ -255,6 +257,37 @@ void TestFullTextCache::rewriteLeavesOpenEntryOnItsOwnFile()
     QCOMPARE(cache.find(Key).pageCount(), 1);
     QVERIFY(cache.remove(Key));
     QVERIFY(!cache.find(Key).isValid());
+}
+
+void TestFullTextCache::onlyFinishedExtractionIsCached_data()
+{
+    QTest::addColumn<int>("pagesRead");
+    QTest::addColumn<bool>("canceled");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("all pages") << 3 << false << true;
+    QTest::newRow("cancelled after the last page was read") << 3 << true << false;
+    QTest::newRow("cancelled part-way") << 1 << true << false;
+    QTest::newRow("stopped part-way without cancel") << 2 << false << false;
+    QTest::newRow("cancelled before the first page") << 0 << true << false;
+}
+
+void TestFullTextCache::onlyFinishedExtractionIsCached()
+{
+    QFETCH(int, pagesRead);
+    QFETCH(bool, canceled);
+    QFETCH(bool, stored);
+    FullTextCache cache(cachePath());
+    const QVector<QString> all { u"one"_s, u"two"_s, u"three"_s };
+    QCOMPARE(cache.insertExtraction(Key, all.mid(0, pagesRead), int(all.size()), canceled), stored);
+    FullTextCache::Entry entry = cache.find(Key);
+    QCOMPARE(entry.isValid(), stored);
+    if (stored)
+        QCOMPARE(entry.pageCount(), 3);
+
+    // An entry stored earlier survives a cancelled run over the same content.
+    QVERIFY(cache.insert(Key, all));
+    QVERIFY(!cache.insertExtraction(Key, { u"one"_s }, 3, true));
+    QCOMPARE(cache.find(Key).pageCount(), 3);
 }
 
 void TestFullTextCache::keyThatIsNoHashIsRefused_data()

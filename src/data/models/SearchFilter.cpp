@@ -2,39 +2,301 @@
 
 #include "DocumentsModel.h"
 
+#include <data/records/FieldDescriptor.h>
+#include <data/search/DocumentSearchParser.h>
+#include <data/search/SearchJob.h>
 #include <shared/ItemDataRoles.h>
+#include <shared/NameParser.h>
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace ItemDataRoles;
 
 namespace {
+
 constexpr int FormattedSearchResultColumn = Document::SearchResultField;
+
+// Cuts a text to at most length characters, the last of them an ellipsis.
+QString elideText(const QString &text, int length)
+{
+    if (text.size() <= length)
+        return text;
+    return text.left(length - 1) + QChar(0x2026);
+}
+
+int snippetFieldRank(Document::Field field)
+{
+    static const QList<Document::Field> order { Document::AbstractField, Document::TagsField,
+        Document::KeywordsField, Document::NoteField, Document::AuthorsField,
+        Document::PublicationField };
+    const qsizetype rank = order.indexOf(field);
+    return rank < 0 ? int(order.size()) : int(rank);
+}
+
+// Whole words only, in any letter case: a suggestion for "serch" leaves "reserch" alone.
+QString replaceWholeWord(const QString &text, const QString &word, const QString &replacement)
+{
+    const QRegularExpression pattern(u"(?<!\\w)%1(?!\\w)"_s.arg(QRegularExpression::escape(word)),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString replaced;
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        replaced += QStringView(text).mid(copied, match.capturedStart() - copied);
+        replaced += replacement;
+        copied = match.capturedEnd();
+    }
+    replaced += QStringView(text).mid(copied);
+    return replaced;
+}
+
+QString documentKey(const Document::Pointer &document)
+{
+    return document->fieldValue<QString>(Document::UuidField);
+}
+
 } // namespace
+
+bool snippetFieldLessThan(const SearchResult::FieldMatch &a, const SearchResult::FieldMatch &b)
+{
+    return snippetFieldRank(a.field) < snippetFieldRank(b.field);
+}
+
+QList<SearchResult::FieldMatch> chooseSnippetFields(const QList<SearchResult::FieldMatch> &matches)
+{
+    QList<SearchResult::FieldMatch> chosen;
+    for (const SearchResult::FieldMatch &match : matches) {
+        if (match.field != Document::YearField && match.field != Document::TitleField)
+            chosen.append(match);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), snippetFieldLessThan);
+    if (chosen.size() > 2)
+        chosen.resize(2);
+    return chosen;
+}
 
 SearchFilter::SearchFilter(QObject *parent)
     : AbstractSortFilterProxyModel(parent)
 {
 }
 
-SearchFilter::~SearchFilter() = default;
+SearchFilter::~SearchFilter()
+{
+    // Jobs still running delete themselves when they end; nobody listens to them any more.
+    for (const QPointer<SearchJob> &job : std::as_const(m_runningJobs)) {
+        if (!job)
+            continue;
+        job->disconnect(this);
+        job->cancel();
+        job->setAutoDelete(true);
+    }
+}
+
+void SearchFilter::setSearchEngine(SearchEngine *engine)
+{
+    m_searchEngine = engine;
+}
+
+void SearchFilter::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    invalidateFilter();
+}
+
+void SearchFilter::cancelSearch()
+{
+    setFilterFixedString(QString());
+}
+
+bool SearchFilter::couldParseQuery() const
+{
+    return m_searchText.isEmpty() || m_queryParsed;
+}
+
+void SearchFilter::setFilterFixedString(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+
+    if (!text.trimmed().isEmpty()) {
+        DocumentSearchParser parser;
+        if (m_searchEngine)
+            m_searchEngine->setupQueryParser(&parser);
+        const QList<SearchParameters> parameters = parser.parse(text);
+        m_errorType = parser.errorType();
+        m_tokenError = parser.tokenError();
+        m_queryParsed = !parameters.isEmpty();
+        // A text that does not parse leaves the rows, the result and the running job alone;
+        // the rows keep following the query that made them.
+        if (!m_queryParsed)
+            return;
+        m_searchParameters = parameters;
+    } else {
+        m_searchParameters.clear();
+        m_errorType = ParseException::NoError;
+        m_queryParsed = true;
+    }
+
+    if (m_currentJob)
+        m_currentJob->cancel();
+    m_currentJob = nullptr;
+    SearchJob *job
+        = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, m_searchFlags) : nullptr;
+    if (job) {
+        m_currentJob = job;
+        m_runningJobs.append(job);
+        connect(job, &SearchJob::resultReady, this, &SearchFilter::searchResultReady);
+        connect(job, &WorkerJob::finished, this, [this, job] { searchCompleted(job); });
+        job->start();
+    }
+    m_result = SearchResult();
+}
+
+void SearchFilter::searchResultReady(const SearchResult &result)
+{
+    m_result = result;
+    invalidate();
+    Q_EMIT updated();
+}
+
+void SearchFilter::searchCompleted(SearchJob *job)
+{
+    job->deleteLater();
+    m_runningJobs.removeAll(job);
+    m_runningJobs.removeAll(nullptr);
+    if (job != m_currentJob)
+        return;
+    m_currentJob = nullptr;
+    if (m_result.count() == 0)
+        invalidate();
+    Q_EMIT updated();
+    Q_EMIT searchFinished();
+}
+
+QString SearchFilter::alternativeSearchText() const
+{
+    const QHash<QString, QString> replacements = m_result.suggestedReplacements();
+    if (replacements.isEmpty())
+        return {};
+    QString text = m_searchText;
+    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it) {
+        if (!it.key().isEmpty())
+            text = replaceWholeWord(text, it.key(), it.value());
+    }
+    text.replace(u"  "_s, u" "_s);
+    return text.trimmed();
+}
+
+QString SearchFilter::formatBasicDocumentString(Document::Pointer document)
+{
+    QString html = u"<b>%1</b><br>"_s.arg(
+        document->fieldValue<QString>(Document::TitleField).toHtmlEscaped());
+    html += u"<font color=\"%1\">"_s.arg(u"#005500"_s);
+
+    const QList<QStringList> authors = document->authors();
+    QStringList names;
+    for (qsizetype i = 0; i < authors.size(); ++i) {
+        names.append(NameParser::formatName(
+            authors.at(i), i == 0 ? NameParser::FirstNameFirstOutput : NameParser::InitialsOutput));
+    }
+    // Cut before escaping, so that no entity is cut in half.
+    html += elideText(names.join(u"; "_s), 40).toHtmlEscaped();
+    const bool wroteAuthors = !authors.isEmpty();
+
+    bool isNumber = false;
+    int year = document->fieldValue<QString>(Document::YearField).toInt(&isNumber);
+    if (!isNumber)
+        year = 0;
+    if (year != 0) {
+        if (wroteAuthors)
+            html += u" - "_s;
+        html += QString::number(year);
+    }
+
+    const QString publication = document->fieldValue<QString>(Document::PublicationField);
+    if (!publication.isEmpty()) {
+        if (wroteAuthors || year != 0)
+            html += u" - "_s;
+        html += elideText(publication, 60).toHtmlEscaped();
+    }
+    html += u"</font>"_s;
+    return html;
+}
+
+QString SearchFilter::formatSearchResult(Document::Pointer document) const
+{
+    static const QString fieldLine = u"<br><font color=\"%1\">%2: </font>"_s.arg(u"#888888"_s);
+    const QString key = documentKey(document);
+    QString html = u"<html>"_s + formatBasicDocumentString(document);
+    const QList<SearchResult::FieldMatch> matches = chooseSnippetFields(m_result.fieldMatches(key));
+    for (const SearchResult::FieldMatch &match : matches) {
+        if (match.text.isEmpty())
+            continue;
+        html += fieldLine.arg(
+                    FieldDescriptor::fieldCaption(match.field, document->type()).toHtmlEscaped())
+            + match.text;
+    }
+    const QString snippet = m_result.fullTextSnippet(key);
+    if (!snippet.isEmpty())
+        html += u"<br><font color=\"#333333\">%1</font>"_s.arg(snippet);
+    html += u"</html>"_s;
+    return html;
+}
 
 QVariant SearchFilter::data(const QModelIndex &index, int role) const
 {
     if (index.isValid() && index.column() == FormattedSearchResultColumn) {
-        if (role == DisplayHintsRole)
+        switch (role) {
+        case Qt::DisplayRole: {
+            const Document::Pointer document = DocumentsModel::document(index);
+            return document ? QVariant(formatSearchResult(document)) : QVariant();
+        }
+        case DisplayHintsRole:
             return NoWrapHint;
-        if (role == LineCountRole) {
+        case LineCountRole: {
             const Document::Pointer document = DocumentsModel::document(index);
             if (!document)
                 return 0;
-            return int(formattedSearchResult(document).count(u"<br>"_s)) + 1;
+            return int(formatSearchResult(document).count(u"<br>"_s)) + 1;
+        }
+        default:
+            break;
         }
     }
     return AbstractSortFilterProxyModel::data(index, role);
 }
 
-QString SearchFilter::formattedSearchResult(Document::Pointer document) const
+bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    Q_UNUSED(document);
-    return {};
+    if (!m_enabled)
+        return true;
+    if (m_searchParameters.isEmpty())
+        return m_emptyQueryAcceptsAll;
+    const Document::Pointer document
+        = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
+    return document && m_result.contains(documentKey(document));
+}
+
+bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
+{
+    if (m_searchParameters.isEmpty()) {
+        // Empty values sort last in ascending order.
+        if (sourceLeft.data(sortRole()).toString().isEmpty())
+            return false;
+        if (sourceRight.data(sortRole()).toString().isEmpty())
+            return true;
+        return AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+    }
+    const Document::Pointer left = DocumentsModel::document(sourceLeft);
+    const Document::Pointer right = DocumentsModel::document(sourceRight);
+    if (!left || !right)
+        return AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+    return m_result.score(documentKey(left)) > m_result.score(documentKey(right));
 }

@@ -3,11 +3,19 @@
 #include "AbstractSortFilterProxyModel.h"
 
 #include <data/records/Document.h>
+#include <data/search/SearchEngine.h>
+#include <data/search/SearchJob.h>
+#include <data/search/SearchParameters.h>
+#include <data/search/SearchResult.h>
+#include <shared/ParseException.h>
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
-// The search proxy of the document list. The column of formatted search results tells the
-// rich-text delegate to keep each line unwrapped and how many lines a row holds.
+// Narrows a document list to the documents that match the typed query, orders them by score
+// and renders each as an HTML summary with the snippets the search found. The search runs in
+// the engine's job; the rows change when its result arrives.
 class SearchFilter : public AbstractSortFilterProxyModel
 {
     Q_OBJECT
@@ -15,10 +23,71 @@ public:
     explicit SearchFilter(QObject *parent = nullptr);
     ~SearchFilter() override;
 
+    // Not owned; setting it starts nothing.
+    void setSearchEngine(SearchEngine *engine);
+    SearchEngine *searchEngine() const { return m_searchEngine; }
+    // Taking effect with the next search.
+    void setSearchFlags(SearchEngine::SearchFlags flags) { m_searchFlags = flags; }
+    SearchEngine::SearchFlags searchFlags() const { return m_searchFlags; }
+    // What a blank query lets through; does not re-filter.
+    void setEmptyQueryAcceptsAllDocuments(bool accepts) { m_emptyQueryAcceptsAll = accepts; }
+    // A disabled filter lets every row through.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+
+    void cancelSearch();
+    QString searchText() const { return m_searchText; }
+    // The query the rows follow: that of the last search text that parsed.
+    QList<SearchParameters> searchParameters() const { return m_searchParameters; }
+    ParseException::ErrorType errorType() const { return m_errorType; }
+    QString tokenError() const { return m_tokenError; }
+    QString errorText() const { return m_result.errorText(); }
+    bool couldParseQuery() const;
+    bool searchInProgress() const { return m_currentJob != nullptr; }
+    SearchResult result() const { return m_result; }
+    // The search text with the suggested words put in place of the query's words; empty when
+    // nothing is suggested.
+    QString alternativeSearchText() const;
+
+    // The document's HTML head line: title, authors, year and publication, escaped.
+    static QString formatBasicDocumentString(Document::Pointer document);
+    QString formatSearchResult(Document::Pointer document) const;
+
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+public Q_SLOTS:
+    // Parses the text and starts a search; a text that does not parse changes nothing.
+    void setFilterFixedString(const QString &text);
+
+Q_SIGNALS:
+    // The filtered or ordered rows changed: a result arrived or a search ended.
+    void updated();
+    void searchFinished();
+
 protected:
-    // The document's search result as rich text, lines separated by "<br>"; empty when there
-    // is none.
-    virtual QString formattedSearchResult(Document::Pointer document) const;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
+
+private Q_SLOTS:
+    void searchResultReady(const SearchResult &result);
+
+private:
+    void searchCompleted(SearchJob *job);
+
+    QPointer<SearchEngine> m_searchEngine;
+    QPointer<SearchJob> m_currentJob;
+    QList<QPointer<SearchJob>> m_runningJobs; // the current one and canceled ones not yet ended
+    QString m_searchText;
+    SearchEngine::SearchFlags m_searchFlags = SearchEngine::SearchFlags(0x3f);
+    QList<SearchParameters> m_searchParameters;
+    SearchResult m_result;
+    ParseException::ErrorType m_errorType = ParseException::NoError;
+    QString m_tokenError;
+    bool m_queryParsed = true; // false while the search text is one that did not parse
+    bool m_emptyQueryAcceptsAll = true;
+    bool m_enabled = true;
 };
+
+// The field matches worth a line under the head line: not title or year, best two first.
+QList<SearchResult::FieldMatch> chooseSnippetFields(const QList<SearchResult::FieldMatch> &matches);
+bool snippetFieldLessThan(const SearchResult::FieldMatch &a, const SearchResult::FieldMatch &b);

@@ -43,6 +43,11 @@ void SearchEngine::cancel()
 
 void SearchEngine::setupQueryParser(DocumentSearchParser *) { }
 
+bool SearchEngine::repairIndex()
+{
+    return false;
+}
+
 void SearchEngine::jobFinished(SearchJob *job)
 {
     if (!job)

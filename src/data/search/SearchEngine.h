@@ -39,6 +39,9 @@ public:
     bool isCanceled() const { return m_canceled; }
     // Adjusts a parser before it parses a query for this engine; this one leaves it as it is.
     virtual void setupQueryParser(DocumentSearchParser *parser);
+    // Lets go of the indexes, deletes them and starts new, empty ones ("Repair" after a failed
+    // search). False when that failed or the engine keeps no index; this one keeps none.
+    [[nodiscard]] virtual bool repairIndex();
 
 Q_SIGNALS:
     void indexingProgressChanged(int completedSteps, int totalSteps);

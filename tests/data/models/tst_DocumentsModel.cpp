@@ -604,7 +604,7 @@ void TestDocumentsModel::sortingFollowsChangedValues()
     // The formatted search results tell the delegate their line count.
     const QModelIndex result = proxy.index(0, Document::SearchResultField);
     QCOMPARE(proxy.data(result, 721864852).toInt(), 2);
-    QCOMPARE(proxy.data(result, 721864853).toInt(), 1);
+    QCOMPARE(proxy.data(result, 721864853).toInt(), 2);
 }
 
 void TestDocumentsModel::sortKeysOfALargeLibrary_data()

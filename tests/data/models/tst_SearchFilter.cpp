@@ -1,0 +1,331 @@
+#include "FakeDataStore.h"
+#include "GatedSearchEngine.h"
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/SearchFilter.h>
+#include <data/records/Document.h>
+#include <data/records/Group.h>
+
+#include <shared/ItemDataRoles.h>
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using DocumentList = QList<Document::Pointer>;
+using Matches = QList<SearchResult::FieldMatch>;
+using Replacements = QHash<QString, QString>;
+Q_DECLARE_METATYPE(Matches)
+Q_DECLARE_METATYPE(Replacements)
+
+namespace {
+
+// Finds the documents whose title holds every word of the query, ignoring case; scores come
+// from the table given to it (1 when none), and the suggestions are the ones set.
+class TitleEngine final : public GatedSearchEngine
+{
+public:
+    explicit TitleEngine(DocumentList documents)
+        : m_documents(std::move(documents))
+    {
+    }
+    QHash<QString, int> scores; // by title
+    QHash<QString, Matches> matches; // by title
+    Replacements suggestions;
+
+protected:
+    SearchResult find(const QList<SearchParameters> &parameters) override
+    {
+        SearchResult found;
+        for (const SearchParameters &alternative : parameters) {
+            const QStringList words = alternative.mustContain(Document::NullField);
+            for (const Document::Pointer &document : std::as_const(m_documents)) {
+                const QString title = document->fieldValue<QString>(Document::TitleField);
+                const bool all = std::all_of(words.cbegin(), words.cend(),
+                    [&](const QString &word) { return title.contains(word, Qt::CaseInsensitive); });
+                if (all)
+                    found.addResult(document->uuid(), matches.value(title), scores.value(title, 1));
+            }
+        }
+        found.setSuggestedReplacements(suggestions);
+        return found;
+    }
+
+private:
+    DocumentList m_documents;
+};
+
+Document::Pointer makeDocument(const QString &title)
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, title);
+    return document;
+}
+
+struct Library
+{
+    explicit Library(const QStringList &titles)
+    {
+        for (const QString &title : titles)
+            documents.append(makeDocument(title));
+        group.addDocuments(documents);
+        store.setGroups({ &group });
+        model = std::make_unique<DocumentsModel>(&store, nullptr);
+        engine = std::make_unique<TitleEngine>(documents);
+        filter.setSourceModel(model.get());
+        filter.setSearchEngine(engine.get());
+    }
+    QStringList titles() const
+    {
+        QStringList shown;
+        for (int row = 0; row < filter.rowCount(); ++row) {
+            shown.append(DocumentsModel::document(filter.index(row, 0))
+                             ->fieldValue<QString>(Document::TitleField));
+        }
+        return shown;
+    }
+    // Types the text and waits for its search to end.
+    bool search(const QString &text)
+    {
+        QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+        filter.setFilterFixedString(text);
+        return !filter.searchInProgress() || finished.wait();
+    }
+
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    DocumentList documents;
+    std::unique_ptr<DocumentsModel> model;
+    std::unique_ptr<TitleEngine> engine;
+    SearchFilter filter;
+};
+
+} // namespace
+
+class TestSearchFilter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void rowsFollowTheQuery();
+    void queryThatDoesNotParseChangesNothing();
+    void newTextCancelsTheRunningSearch();
+    void bestScoreFirst();
+    void headLine_data();
+    void headLine();
+    void snippetLines_data();
+    void snippetLines();
+    void alternativeSearchText_data();
+    void alternativeSearchText();
+};
+
+void TestSearchFilter::initTestCase()
+{
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+}
+
+void TestSearchFilter::rowsFollowTheQuery()
+{
+    Library library({ u"Plant growth"_s, u"Animal growth"_s, u"Rocks"_s });
+    QAbstractItemModelTester tester(
+        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy updated(&library.filter, &SearchFilter::updated);
+
+    QVERIFY(library.search(u"growth plant"_s));
+    QCOMPARE(library.titles(), QStringList { u"Plant growth"_s });
+    QVERIFY(!updated.isEmpty());
+    QCOMPARE(library.filter.errorType(), ParseException::NoError);
+
+    // A blank text lets every row through, unless told otherwise.
+    QVERIFY(library.search(u"   "_s));
+    QCOMPARE(library.titles().size(), 3);
+    QVERIFY(library.filter.searchParameters().isEmpty());
+    library.filter.setEmptyQueryAcceptsAllDocuments(false);
+    QVERIFY(library.search(QString()));
+    QCOMPARE(library.titles().size(), 0);
+
+    // Disabled, every row passes whatever the query; enabled again, it filters at once.
+    library.filter.setEmptyQueryAcceptsAllDocuments(true);
+    QVERIFY(library.search(u"rocks"_s));
+    QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
+    library.filter.setEnabled(false);
+    QCOMPARE(library.titles().size(), 3);
+    library.filter.setEnabled(true);
+    QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
+
+    // Nothing found: no row.
+    QVERIFY(library.search(u"volcano"_s));
+    QCOMPARE(library.titles().size(), 0);
+}
+
+void TestSearchFilter::queryThatDoesNotParseChangesNothing()
+{
+    Library library({ u"Plant growth"_s, u"Rocks"_s });
+    QVERIFY(library.search(u"rocks"_s));
+    const int started = library.engine->started;
+
+    library.filter.setFilterFixedString(u"\"*\""_s);
+    QVERIFY(!library.filter.couldParseQuery());
+    QVERIFY(!library.filter.searchInProgress());
+    QCOMPARE(library.engine->started.load(), started);
+    QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
+
+    // The same text again starts nothing either.
+    library.filter.setFilterFixedString(u"\"*\""_s);
+    QCOMPARE(library.engine->started.load(), started);
+}
+
+void TestSearchFilter::newTextCancelsTheRunningSearch()
+{
+    Library library({ u"Plant growth"_s, u"Rocks"_s });
+    QList<QPointer<SearchJob>> ended;
+    connect(library.engine.get(), &SearchEngine::searchFinished, this,
+        [&ended](SearchJob *job) { ended.append(job); });
+    library.engine->closeGate();
+    library.filter.setFilterFixedString(u"plant"_s);
+    QTRY_COMPARE(library.engine->started.load(), 1);
+    library.filter.setFilterFixedString(u"rocks"_s);
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    library.engine->openGate();
+    QVERIFY(finished.wait());
+    QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
+    // Both jobs are deleted once they have ended; the canceled one signals nothing.
+    QTRY_COMPARE(ended.size(), 2);
+    QTRY_VERIFY(std::all_of(
+        ended.cbegin(), ended.cend(), [](const QPointer<SearchJob> &job) { return !job; }));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
+}
+
+void TestSearchFilter::bestScoreFirst()
+{
+    Library library({ u"growth a"_s, u"growth b"_s, u"growth c"_s, u"rocks"_s });
+    library.engine->scores = { { u"growth a"_s, 1 }, { u"growth b"_s, 5 }, { u"growth c"_s, 3 } };
+    library.filter.sort(Document::SearchResultField);
+    QVERIFY(library.search(u"growth"_s));
+    QCOMPARE(library.titles(), (QStringList { u"growth b"_s, u"growth c"_s, u"growth a"_s }));
+}
+
+void TestSearchFilter::headLine_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<QStringList>>("authors");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("publication");
+    QTest::addColumn<QString>("html");
+
+    QTest::newRow("title only") << u"T"_s << QList<QStringList>() << QString() << QString()
+                                << u"<b>T</b><br><font color=\"#005500\"></font>"_s;
+    QTest::newRow("authors and year, no publication")
+        << u"T"_s << QList<QStringList> { { u"Jane"_s, u"Doe"_s }, { u"John"_s, u"Roe"_s } }
+        << u"2001"_s << QString()
+        << u"<b>T</b><br><font color=\"#005500\">Jane Doe; J Roe - 2001</font>"_s;
+    QTest::newRow("publication only") << u"T"_s << QList<QStringList>() << u"n/a"_s << u"Nature"_s
+                                      << u"<b>T</b><br><font color=\"#005500\">Nature</font>"_s;
+    QTest::newRow("markup in title, names and publication is shown as text")
+        << u"<i>Tom</i> & \"Jerry\""_s << QList<QStringList> { { u"<script>"_s, u"Doe"_s } }
+        << QString() << u"A<br>B"_s
+        << u"<b>&lt;i&gt;Tom&lt;/i&gt; &amp; &quot;Jerry&quot;</b><br><font color=\"#005500\">"
+           "&lt;script&gt; Doe - A&lt;br&gt;B</font>"_s;
+}
+
+void TestSearchFilter::headLine()
+{
+    QFETCH(QString, title);
+    QFETCH(QList<QStringList>, authors);
+    QFETCH(QString, year);
+    QFETCH(QString, publication);
+    QFETCH(QString, html);
+
+    const Document::Pointer document = makeDocument(title);
+    document->setAuthors(authors);
+    if (!year.isEmpty())
+        document->setFieldValue(Document::YearField, year);
+    if (!publication.isEmpty())
+        document->setFieldValue(Document::PublicationField, publication);
+    QCOMPARE(SearchFilter::formatBasicDocumentString(document), html);
+}
+
+void TestSearchFilter::snippetLines_data()
+{
+    QTest::addColumn<Matches>("matches");
+    QTest::addColumn<QStringList>("lines");
+
+    using M = SearchResult::FieldMatch;
+    QTest::newRow("title and year only")
+        << Matches { M(Document::TitleField, u"t"_s), M(Document::YearField, u"2001"_s) }
+        << QStringList();
+    QTest::newRow("five fields give the two best")
+        << Matches { M(Document::PublicationField, u"p"_s), M(Document::NoteField, u"n"_s),
+               M(Document::TagsField, u"<b>tag</b>"_s), M(Document::AuthorsField, u"a"_s),
+               M(Document::AbstractField, u"ab"_s) }
+        << QStringList { u"Abstract: </font>ab"_s, u"Tags: </font><b>tag</b>"_s };
+    QTest::newRow("empty snippet gives no line") << Matches { M(Document::AbstractField, QString()),
+        M(Document::KeywordsField, u"k"_s) } << QStringList { u"Author Keywords: </font>k"_s };
+}
+
+void TestSearchFilter::snippetLines()
+{
+    QFETCH(Matches, matches);
+    QFETCH(QStringList, lines);
+
+    Library library({ u"growth"_s });
+    const Document::Pointer document = library.documents.at(0);
+    library.engine->matches.insert(u"growth"_s, matches);
+    QVERIFY(library.search(u"growth"_s));
+    QCOMPARE(library.filter.rowCount(), 1);
+
+    const QString html = library.filter.formatSearchResult(document);
+    QVERIFY2(html.startsWith(u"<html><b>growth</b><br>"_s), qPrintable(html));
+    QVERIFY(html.endsWith(u"</html>"_s));
+    QStringList shown;
+    const QStringList parts = html.split(u"<br><font color=\"#888888\">"_s);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        shown.append(parts.at(i).chopped(i == parts.size() - 1 ? 7 : 0));
+    QCOMPARE(shown, lines);
+    const QModelIndex cell = library.filter.index(0, Document::SearchResultField);
+    QCOMPARE(cell.data().toString(), html);
+    QCOMPARE(cell.data(ItemDataRoles::LineCountRole).toInt(), 2 + int(lines.size()));
+}
+
+void TestSearchFilter::alternativeSearchText_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<Replacements>("suggestions");
+    QTest::addColumn<QString>("alternative");
+
+    QTest::newRow("nothing suggested") << u"serch"_s << Replacements() << QString();
+    QTest::newRow("word in another case")
+        << u"Serch engine"_s << Replacements { { u"serch"_s, u"search"_s } } << u"search engine"_s;
+    QTest::newRow("whole words only")
+        << u"serch reserch serching title:serch"_s << Replacements { { u"serch"_s, u"search"_s } }
+        << u"search reserch serching title:search"_s;
+    QTest::newRow("word dropped, blanks tidied")
+        << u" the  gene  "_s << Replacements { { u"the"_s, QString() } } << u"gene"_s;
+    QTest::newRow("three blanks become two")
+        << u"a   b"_s << Replacements { { u"x"_s, u"y"_s } } << u"a  b"_s;
+    QTest::newRow("replacement taken as text")
+        << u"cost"_s << Replacements { { u"cost"_s, u"\\1 $1"_s } } << u"\\1 $1"_s;
+}
+
+void TestSearchFilter::alternativeSearchText()
+{
+    QFETCH(QString, query);
+    QFETCH(Replacements, suggestions);
+    QFETCH(QString, alternative);
+
+    Library library({ u"growth"_s });
+    library.engine->suggestions = suggestions;
+    QVERIFY(library.search(query));
+    QCOMPARE(library.filter.alternativeSearchText(), alternative);
+}
+
+QTEST_MAIN(TestSearchFilter)
+#include "tst_SearchFilter.moc"
