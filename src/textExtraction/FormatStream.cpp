@@ -2,7 +2,7 @@
 
 void FormatStream::addFormat(int start, int length, const Format &format)
 {
-    ranges.append(FormatRange{start, length, format});
+    ranges.append(FormatRange { start, length, format });
 }
 
 FormatStream::Format FormatStream::formatAt(int position) const

@@ -17,7 +17,7 @@ public:
     struct Format
     {
         int fontSize = 0; // points, truncated toward zero
-        int style = 0;    // Style bits
+        int style = 0; // Style bits
         bool operator==(const Format &other) const = default;
     };
 

@@ -5,8 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
-bool HtmlTextExtractor::extractText(QTextStream *out, int firstPage, int pageCount,
-                                    ExtractFlags flags, FormatStream *formats)
+bool HtmlTextExtractor::extractText(
+    QTextStream *out, int firstPage, int pageCount, ExtractFlags flags, FormatStream *formats)
 {
     Q_UNUSED(pageCount)
     Q_UNUSED(flags)
@@ -14,6 +14,9 @@ bool HtmlTextExtractor::extractText(QTextStream *out, int firstPage, int pageCou
     if (firstPage > 0 || !device() || !out)
         return false;
 
+    // A second extraction reads the same text, not an exhausted device.
+    if (!device()->isSequential() && !device()->seek(0))
+        return false;
     QTextStream in(device());
     int depth = 0;
     bool inEntity = false;

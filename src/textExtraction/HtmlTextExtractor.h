@@ -9,7 +9,7 @@ class HtmlTextExtractor final : public TextExtractor
 public:
     int pageCount() const override { return 1; }
     bool extractText(QTextStream *out, int firstPage, int pageCount, ExtractFlags flags,
-                     FormatStream *formats) override;
+        FormatStream *formats) override;
     int extractorVersion() const override { return 1; }
     QString extractorName() const override;
 };

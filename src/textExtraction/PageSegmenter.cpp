@@ -15,7 +15,7 @@ const double minimumGap = 5.0;
 // The order of items and blocks comes from comparisons that are not transitive for every
 // layout, so the result depends on the sorting algorithm: this is the quicksort the order was
 // tuned with (median of three as pivot, no insertion-sort pass, not stable).
-template<typename Iterator, typename LessThan>
+template <typename Iterator, typename LessThan>
 void quickSort(Iterator start, Iterator end, LessThan lessThan)
 {
     for (;;) {
@@ -75,7 +75,8 @@ void segment(PageSegmentNode *node)
     QVector<PageItem> second;
     partitionItems(items, first, second, cut.first, vertical);
     const QPair<QRectF, QRectF> rects = splitRect(node->boundingRect(), cut.first, vertical);
-    for (const auto &[part, rect] : {std::pair{&first, rects.first}, {&second, rects.second}}) {
+    for (const auto &[part, rect] :
+        { std::pair { &first, rects.first }, { &second, rects.second } }) {
         auto *child = new PageSegmentNode(rect, *part); // owned by node
         child->shrinkBoundingRect();
         node->addChild(child);
@@ -222,22 +223,22 @@ PageSegmentNode *nodeAtPoint(PageSegmentNode *node, QPointF point)
     return node;
 }
 
-QVector<ProjectionPoint> projectionProfile(const QVector<PageItem> &items,
-                                           Qt::Orientation orientation)
+QVector<ProjectionPoint> projectionProfile(
+    const QVector<PageItem> &items, Qt::Orientation orientation)
 {
     QVector<ProjectionPoint> points;
     points.reserve(items.size() * 2);
     for (const PageItem &item : items) {
         if (orientation == Qt::Vertical) {
-            points.append({item.rect.y(), 1});
-            points.append({item.rect.y() + item.rect.height(), -1});
+            points.append({ item.rect.y(), 1 });
+            points.append({ item.rect.y() + item.rect.height(), -1 });
         } else {
-            points.append({item.rect.x(), 1});
-            points.append({item.rect.x() + item.rect.width(), -1});
+            points.append({ item.rect.x(), 1 });
+            points.append({ item.rect.x() + item.rect.width(), -1 });
         }
     }
     quickSort(points.begin(), points.end(),
-              [](const ProjectionPoint &a, const ProjectionPoint &b) { return a.pos < b.pos; });
+        [](const ProjectionPoint &a, const ProjectionPoint &b) { return a.pos < b.pos; });
     return points;
 }
 
@@ -262,14 +263,14 @@ QPair<double, double> selectCut(const QVector<ProjectionPoint> &points)
             const double width = point.pos - gapStart;
             gapStartIndex = -1;
             if (width > best.second)
-                best = {(gapStart + point.pos) * 0.5, width};
+                best = { (gapStart + point.pos) * 0.5, width };
         }
     }
     return best;
 }
 
 void partitionItems(const QVector<PageItem> &items, QVector<PageItem> &first,
-                    QVector<PageItem> &second, double position, bool vertical)
+    QVector<PageItem> &second, double position, bool vertical)
 {
     for (const PageItem &item : items) {
         const bool low = vertical ? verticalPartition(item.rect, position)
@@ -291,10 +292,10 @@ bool horizontalPartition(const QRectF &r, double y)
 QPair<QRectF, QRectF> splitRect(const QRectF &r, double position, bool vertical)
 {
     if (vertical)
-        return {QRectF(r.x(), r.y(), position - r.x(), r.height()),
-                QRectF(position, r.y(), r.x() + r.width() - position, r.height())};
-    return {QRectF(r.x(), r.y(), r.width(), position - r.y()),
-            QRectF(r.x(), position, r.width(), r.y() + r.height() - position)};
+        return { QRectF(r.x(), r.y(), position - r.x(), r.height()),
+            QRectF(position, r.y(), r.x() + r.width() - position, r.height()) };
+    return { QRectF(r.x(), r.y(), r.width(), position - r.y()),
+        QRectF(r.x(), position, r.width(), r.y() + r.height() - position) };
 }
 
 QPair<double, double> lineOverlap(double a1, double a2, double b1, double b2)
@@ -302,8 +303,8 @@ QPair<double, double> lineOverlap(double a1, double a2, double b1, double b2)
     const double low = std::max(std::min(a1, a2), std::min(b1, b2));
     const double high = std::min(std::max(a1, a2), std::max(b1, b2));
     if (low < high)
-        return {low, high};
-    return {0, 0};
+        return { low, high };
+    return { 0, 0 };
 }
 
 QPair<double, double> xOverlap(const QRectF &a, const QRectF &b)
@@ -327,7 +328,7 @@ bool fuzzyContains(const QRectF &outer, const QRectF &inner)
 bool rectContainsItems(const QRectF &r, const QVector<PageItem> &items)
 {
     return std::all_of(items.cbegin(), items.cend(),
-                       [&r](const PageItem &item) { return fuzzyContains(r, item.rect); });
+        [&r](const PageItem &item) { return fuzzyContains(r, item.rect); });
 }
 
 bool hasColumnLayout(PageSegmentNode *node)
@@ -339,8 +340,10 @@ bool hasColumnLayout(PageSegmentNode *node)
 
 QString rectCoordStr(const QRectF &r)
 {
-    return u"(%1, %2, %3, %4)"_s.arg(r.x()).arg(r.y()).arg(r.x() + r.width()).arg(
-        r.y() + r.height());
+    return u"(%1, %2, %3, %4)"_s.arg(r.x())
+        .arg(r.y())
+        .arg(r.x() + r.width())
+        .arg(r.y() + r.height());
 }
 
 bool readingOrderLessThan(const PageSegmentNode *a, const PageSegmentNode *b)

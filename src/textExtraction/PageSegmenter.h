@@ -72,12 +72,12 @@ bool visitInReadingOrder(PageSegmentNode *node, NodeVisitor *visitor);
 // The deepest node, first child in stored order first, whose box contains point; null outside.
 PageSegmentNode *nodeAtPoint(PageSegmentNode *node, QPointF point);
 
-QVector<ProjectionPoint> projectionProfile(const QVector<PageItem> &items,
-                                           Qt::Orientation orientation);
+QVector<ProjectionPoint> projectionProfile(
+    const QVector<PageItem> &items, Qt::Orientation orientation);
 // The widest gap as (position of its middle, width); (-1, -1) when there is none.
 QPair<double, double> selectCut(const QVector<ProjectionPoint> &points);
 void partitionItems(const QVector<PageItem> &items, QVector<PageItem> &first,
-                    QVector<PageItem> &second, double position, bool vertical);
+    QVector<PageItem> &second, double position, bool vertical);
 bool verticalPartition(const QRectF &r, double x);
 bool horizontalPartition(const QRectF &r, double y);
 QPair<QRectF, QRectF> splitRect(const QRectF &r, double position, bool vertical);

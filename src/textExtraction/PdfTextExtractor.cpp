@@ -93,9 +93,8 @@ OldClient::Word extractWordContents(const TextWord *word)
     }
     PdfTextExtractor::expandLigatures(&result.text);
     result.text = XmlUtils::replaceIllegalChars(result.text);
-    result.allCaps = std::all_of(result.text.cbegin(), result.text.cend(), [](QChar c) {
-        return c.category() == QChar::Letter_Uppercase;
-    });
+    result.allCaps = std::all_of(result.text.cbegin(), result.text.cend(),
+        [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
     result.underlined = word->isUnderlined();
     if (const TextFontInfo *font = length > 0 ? word->getFontInfo(0) : nullptr) {
         const int nameStyle = fontNameStyle(font->getFontName());
@@ -129,7 +128,7 @@ class PdfTextExtractorPrivate
 {
 public:
     std::unique_ptr<PDFDoc> document;
-    QCache<int, CachedPage> pageCache{pagesKept};
+    QCache<int, CachedPage> pageCache { pagesKept };
 };
 
 PdfTextExtractor::PdfTextExtractor()
@@ -166,8 +165,7 @@ void PdfTextExtractor::setDevice(QIODevice *device)
         std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
     if (!d->document->isOk()) {
         // Also a locked file: no password is ever asked for.
-        LOG_STANDARD << "could not open PDF" << fileName << "error"
-                     << d->document->getErrorCode();
+        LOG_STANDARD << "could not open PDF" << fileName << "error" << d->document->getErrorCode();
         d->document.reset();
         return;
     }
@@ -216,8 +214,8 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         const std::unique_ptr<TextOutputDev> output = makeTextOutput();
         if (!output->isOk())
             return {};
-        d->document->displayPage(output.get(), page, 72.0, 72.0, 0, false, true, false,
-                                 checkCancelFlag, this);
+        d->document->displayPage(
+            output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
         auto laidOut = std::make_unique<CachedPage>(output->takeText());
         // A page cut short by cancelling is incomplete: never keep it.
         if (isCanceled())
@@ -231,8 +229,8 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
     return lines;
 }
 
-QVector<OldClient::Line> PdfTextExtractor::GetLines(int page, int count, int start,
-                                                    bool includeRotated)
+QVector<OldClient::Line> PdfTextExtractor::GetLines(
+    int page, int count, int start, bool includeRotated)
 {
     if (page < 1 || page > pageCount())
         return {};
@@ -253,8 +251,8 @@ QVector<OldClient::Line> PdfTextExtractor::GetLines(int page, int count, int sta
     return lines.mid(from, count < 0 ? -1 : qsizetype(count));
 }
 
-bool PdfTextExtractor::extractText(QTextStream *out, int firstPage, int pageCount,
-                                   ExtractFlags flags, FormatStream *formats)
+bool PdfTextExtractor::extractText(
+    QTextStream *out, int firstPage, int pageCount, ExtractFlags flags, FormatStream *formats)
 {
     if (!d->document || !out)
         return false;
@@ -272,8 +270,8 @@ bool PdfTextExtractor::extractText(QTextStream *out, int firstPage, int pageCoun
     return !isCanceled();
 }
 
-void PdfTextExtractor::writeFormattedText(const QVector<OldClient::Line> &lines,
-                                          QTextStream *out, FormatStream *formats)
+void PdfTextExtractor::writeFormattedText(
+    const QVector<OldClient::Line> &lines, QTextStream *out, FormatStream *formats)
 {
     qsizetype written = 0;
     FormatStream::Format current;
@@ -288,7 +286,7 @@ void PdfTextExtractor::writeFormattedText(const QVector<OldClient::Line> &lines,
                 ++written;
             }
             if (formats) {
-                const FormatStream::Format format{word.fontSize, wordFormat(word)};
+                const FormatStream::Format format { word.fontSize, wordFormat(word) };
                 if (!(format == current)) {
                     if (runStart < boundary)
                         formats->addFormat(int(runStart), int(boundary - runStart), current);
@@ -315,7 +313,7 @@ int PdfTextExtractor::wordFormat(const OldClient::Word &word) const
 void PdfTextExtractor::expandLigatures(QString *text)
 {
     static const char16_t first = 0xFB00;
-    static const char *const letters[] = {"ff", "fi", "fl", "ffi", "ffl"};
+    static const char *const letters[] = { "ff", "fi", "fl", "ffi", "ffl" };
     for (qsizetype i = text->size() - 1; i >= 0; --i) {
         const char16_t c = text->at(i).unicode();
         if (c >= first && c <= first + 4)

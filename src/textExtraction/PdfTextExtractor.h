@@ -22,15 +22,14 @@ public:
     void setDevice(QIODevice *device) override;
     int pageCount() const override;
     bool extractText(QTextStream *out, int firstPage, int pageCount, ExtractFlags flags,
-                     FormatStream *formats) override;
+        FormatStream *formats) override;
     int extractorVersion() const override { return 1; }
     QString extractorName() const override;
 
     // The lines of 1-based page: all when count is -1; else at most count lines (negative: to
     // the end) from index start, or from start lines before the end when start is negative.
     // Words not at 0 degrees are left out unless includeRotated.
-    virtual QVector<OldClient::Line> GetLines(int page, int count, int start,
-                                              bool includeRotated);
+    virtual QVector<OldClient::Line> GetLines(int page, int count, int start, bool includeRotated);
 
     // FormatStream style bits of the word.
     int wordFormat(const OldClient::Word &word) const;
@@ -42,8 +41,8 @@ public:
 private:
     bool readDocument();
     QVector<OldClient::Line> extractPageContents(int page, bool includeRotated);
-    void writeFormattedText(const QVector<OldClient::Line> &lines, QTextStream *out,
-                            FormatStream *formats);
+    void writeFormattedText(
+        const QVector<OldClient::Line> &lines, QTextStream *out, FormatStream *formats);
 
     std::unique_ptr<PdfTextExtractorPrivate> d;
 };

@@ -228,6 +228,8 @@ void SqliteSearchIndex::initIndex() const
             return;
         }
     }
+    // All or nothing: a schema left half-made would never be completed by a later open.
+    SqlTransaction transaction(db);
     const QString tokenizer = QString::fromUtf16(SqliteFtsUtils::STANDARD_TOKENIZER);
     const QStringList statements {
         u"CREATE TABLE Documents (id VARCHAR NOT NULL,docid INTEGER NOT NULL UNIQUE,"
@@ -240,14 +242,26 @@ void SqliteSearchIndex::initIndex() const
     };
     for (const QString &statement : statements) {
         SqlQuery query(db);
-        if (!query.exec(statement))
+        if (!query.exec(statement)) {
+            transaction.rollback();
             return;
+        }
     }
     SqlQuery version(db);
     version.prepare(
         u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES ('version', :value)"_s);
     version.bindValue(":value", 1);
-    version.exec();
+    if (!version.exec())
+        transaction.rollback();
+}
+
+SqlQuery *SqliteSearchIndex::cachedQuery(const QString &text)
+{
+    SqlQuery *query = m_queryCache->cachedQuery(text);
+    // A statement that failed to prepare (the file was unusable then) is tried again.
+    if (!query->isPrepared())
+        query->prepare(text);
+    return query;
 }
 
 int SqliteSearchIndex::count() const
@@ -293,25 +307,25 @@ void SqliteSearchIndex::index(const IndexDocument &document)
 
     // INSERT OR REPLACE drops the old row without its delete trigger, which would leave the old
     // full-text row behind, found by searches under a docid nothing points to.
-    SqlQuery *remove = m_queryCache->cachedQuery(u"DELETE FROM Documents WHERE id = :id"_s);
+    SqlQuery *remove = cachedQuery(u"DELETE FROM Documents WHERE id = :id"_s);
     remove->bindValue(":id", document.id);
     remove->exec();
 
-    SqlQuery *maxDocid = m_queryCache->cachedQuery(u"SELECT MAX(docid) FROM DocumentFullText"_s);
+    SqlQuery *maxDocid = cachedQuery(u"SELECT MAX(docid) FROM DocumentFullText"_s);
     int docid = 1;
     if (maxDocid->exec() && maxDocid->next())
         docid = maxDocid->value(0).toInt() + 1;
     maxDocid->reset();
 
-    SqlQuery *insertDocument = m_queryCache->cachedQuery(
-        u"INSERT OR REPLACE INTO Documents (id, docId, fieldNames, fieldOffsets)"
-        "VALUES (:id, :docId, :fieldNames, :fieldOffsets)"_s);
+    SqlQuery *insertDocument
+        = cachedQuery(u"INSERT OR REPLACE INTO Documents (id, docId, fieldNames, fieldOffsets)"
+                      "VALUES (:id, :docId, :fieldNames, :fieldOffsets)"_s);
     insertDocument->bindValue(":id", document.id);
     insertDocument->bindValue(":docId", docid);
     insertDocument->bindValue(":fieldNames", fieldNames);
     insertDocument->bindValue(":fieldOffsets", fieldOffsets);
     if (insertDocument->exec()) {
-        SqlQuery *insertText = m_queryCache->cachedQuery(
+        SqlQuery *insertText = cachedQuery(
             u"INSERT INTO DocumentFullText (docid, content) VALUES (:docId, :content)"_s);
         insertText->bindValue(":docId", docid);
         insertText->bindValue(":content", content);

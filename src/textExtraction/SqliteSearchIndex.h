@@ -148,6 +148,7 @@ public Q_SLOTS:
 
 private:
     void initIndex() const;
+    SqlQuery *cachedQuery(const QString &text);
     void beginAutoCommit();
     void autocommit();
 

@@ -41,8 +41,9 @@ public:
     // Writes pages firstPage (0-based) to firstPage + pageCount - 1 (pageCount -1: all pages).
     // When formats is set, appends a run for every stretch of equal format in the written text.
     // False when there is no document, the first page cannot be served, or on cancelling.
-    virtual bool extractText(QTextStream *out, int firstPage, int pageCount, ExtractFlags flags,
-                             FormatStream *formats) = 0;
+    virtual bool extractText(
+        QTextStream *out, int firstPage, int pageCount, ExtractFlags flags, FormatStream *formats)
+        = 0;
     virtual int extractorVersion() const = 0;
     virtual QString extractorName() const = 0;
 

@@ -19,7 +19,7 @@ namespace {
 
 const QSet<QString> &recognisedNames()
 {
-    static const QSet<QString> names{
+    static const QSet<QString> names {
         u"dc:contributor"_s,
         u"dc:creator"_s,
         u"dc:description"_s,
@@ -142,8 +142,7 @@ void XmpExtractor::readXmpElement(QXmlStreamReader &reader, const QString &name)
         reader.readNext();
         if (reader.isStartElement()) {
             const QStringView container = reader.qualifiedName();
-            if (container == u"rdf:Alt"_s || container == u"rdf:Bag"_s
-                || container == u"rdf:Seq"_s)
+            if (container == u"rdf:Alt"_s || container == u"rdf:Bag"_s || container == u"rdf:Seq"_s)
                 readElementArray(reader, name, container.toString());
         } else if (reader.isCharacters()) {
             addValue(name, reader.text().toString());
@@ -153,8 +152,8 @@ void XmpExtractor::readXmpElement(QXmlStreamReader &reader, const QString &name)
     }
 }
 
-void XmpExtractor::readElementArray(QXmlStreamReader &reader, const QString &name,
-                                    const QString &containerName)
+void XmpExtractor::readElementArray(
+    QXmlStreamReader &reader, const QString &name, const QString &containerName)
 {
     while (!reader.atEnd()) {
         reader.readNext();

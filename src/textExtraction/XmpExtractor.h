@@ -30,8 +30,8 @@ private:
     void readRDF(QXmlStreamReader &reader);
     void readDescription(QXmlStreamReader &reader);
     void readXmpElement(QXmlStreamReader &reader, const QString &name);
-    void readElementArray(QXmlStreamReader &reader, const QString &name,
-                          const QString &containerName);
+    void readElementArray(
+        QXmlStreamReader &reader, const QString &name, const QString &containerName);
     void addValue(const QString &name, const QString &text);
 
     QString m_filePath;

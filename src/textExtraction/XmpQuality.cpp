@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const XmpQuality::TextParams titleParams{4, 75, 2, 0};
-const XmpQuality::TextParams authorParams{3, 75, 1, 0};
-const XmpQuality::TextParams descriptionParams{4, 75, 4, 4};
+const XmpQuality::TextParams titleParams { 4, 75, 2, 0 };
+const XmpQuality::TextParams authorParams { 3, 75, 1, 0 };
+const XmpQuality::TextParams descriptionParams { 4, 75, 4, 4 };
 
 int roundedPercent(double part, double whole)
 {
@@ -63,18 +63,17 @@ bool XmpQuality::checkDescription(const QString &description) const
     return validateParagraph(description, sentences, descriptionParams);
 }
 
-bool XmpQuality::validateSentence(const QString &text, QStringList &words,
-                                  const TextParams &params)
+bool XmpQuality::validateSentence(const QString &text, QStringList &words, const TextParams &params)
 {
-    static const QRegularExpression wordBoundary(u"\\b"_s,
-                                                 QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression wordBoundary(
+        u"\\b"_s, QRegularExpression::UseUnicodePropertiesOption);
     words = text.split(wordBoundary, Qt::SkipEmptyParts);
     words.removeIf([&params](const QString &word) { return !validateWord(word, params); });
     return words.size() >= params.minWords;
 }
 
-bool XmpQuality::validateParagraph(const QString &text, QStringList &sentences,
-                                   const TextParams &params)
+bool XmpQuality::validateParagraph(
+    const QString &text, QStringList &sentences, const TextParams &params)
 {
     sentences = text.split(u'.', Qt::SkipEmptyParts);
     sentences.removeIf([&params](const QString &sentence) {
@@ -110,8 +109,8 @@ int XmpQuality::matchInHeaderPage(const QStringList &words, const QString &pageT
     for (const QString &word : words) {
         // Kept words are runs of word characters; escaping keeps any other text literal.
         const QRegularExpression pattern(u"\\b"_s + QRegularExpression::escape(word) + u"\\b"_s,
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::UseUnicodePropertiesOption);
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption);
         if (pattern.match(pageText).hasMatch())
             ++found;
     }

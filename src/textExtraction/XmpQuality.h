@@ -18,10 +18,10 @@ public:
 
     struct TextParams
     {
-        int minWordLength = 0;    // characters
+        int minWordLength = 0; // characters
         int minLetterPercent = 0; // share of letters in whole percent
-        int minWords = 0;         // for a sentence to pass
-        int minSentences = 0;     // for a paragraph to pass
+        int minWords = 0; // for a sentence to pass
+        int minSentences = 0; // for a paragraph to pass
     };
 
     // Sets the level anew from the XMP values and the first page's text.
@@ -36,10 +36,9 @@ public:
     bool checkDescription(const QString &description) const;
 
     // Leave the kept words, or kept sentences, in the list.
-    static bool validateSentence(const QString &text, QStringList &words,
-                                 const TextParams &params);
-    static bool validateParagraph(const QString &text, QStringList &sentences,
-                                  const TextParams &params);
+    static bool validateSentence(const QString &text, QStringList &words, const TextParams &params);
+    static bool validateParagraph(
+        const QString &text, QStringList &sentences, const TextParams &params);
     static bool validateWord(const QString &word, const TextParams &params);
     // Whole percent, halves rounded up; the text must not be empty.
     static int alphasPercent(const QString &text);

@@ -12,7 +12,7 @@ QVector<PageItem> makeItems(const QList<QRectF> &rects)
 {
     QVector<PageItem> items;
     for (int i = 0; i < rects.size(); ++i)
-        items.append(PageItem{i, rects.at(i)});
+        items.append(PageItem { i, rects.at(i) });
     return items;
 }
 
@@ -73,16 +73,15 @@ void TestPageSegmenter::readingOrder_data()
     QTest::addColumn<QList<QRectF>>("rects");
     QTest::addColumn<QList<QList<int>>>("leaves");
     QTest::newRow("two columns, left column first, each top down")
-        << twoColumns() << QList<QList<int>>{{0, 2, 4}, {1, 3, 5}};
+        << twoColumns() << QList<QList<int>> { { 0, 2, 4 }, { 1, 3, 5 } };
     QList<QRectF> titled = twoColumns();
     titled << QRectF(0, 140, 220, 20);
     QTest::newRow("spanning title above two columns")
-        << titled << QList<QList<int>>{{6}, {0, 2, 4}, {1, 3, 5}};
-    QTest::newRow("single item") << QList<QRectF>{QRectF(5, 5, 10, 10)}
-                                 << QList<QList<int>>{{0}};
-    QTest::newRow("overlapping items stay one leaf")
-        << QList<QRectF>{QRectF(0, 0, 50, 20), QRectF(40, 10, 50, 20)}
-        << QList<QList<int>>{{0, 1}};
+        << titled << QList<QList<int>> { { 6 }, { 0, 2, 4 }, { 1, 3, 5 } };
+    QTest::newRow("single item") << QList<QRectF> { QRectF(5, 5, 10, 10) }
+                                 << QList<QList<int>> { { 0 } };
+    QTest::newRow("overlapping items stay one leaf") << QList<QRectF> { QRectF(0, 0, 50, 20),
+        QRectF(40, 10, 50, 20) } << QList<QList<int>> { { 0, 1 } };
 }
 
 void TestPageSegmenter::readingOrder()
@@ -106,7 +105,8 @@ void TestPageSegmenter::cutNeedsMoreThanFiveUnits()
 {
     QFETCH(double, gap);
     QFETCH(int, children);
-    const QVector<PageItem> items = makeItems({QRectF(0, 0, 10, 10), QRectF(10 + gap, 0, 10, 10)});
+    const QVector<PageItem> items
+        = makeItems({ QRectF(0, 0, 10, 10), QRectF(10 + gap, 0, 10, 10) });
     const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
     QCOMPARE(root->children().size(), children);
 }
@@ -128,8 +128,8 @@ void TestPageSegmenter::itemOrder()
     QFETCH(QRectF, first);
     QFETCH(QRectF, second);
     QFETCH(bool, firstBeforeSecond);
-    const QVector<PageItem> sorted =
-        PageSegmenter::itemsInReadingOrder(makeItems({first, second}));
+    const QVector<PageItem> sorted
+        = PageSegmenter::itemsInReadingOrder(makeItems({ first, second }));
     QCOMPARE(sorted.first().index == 0, firstBeforeSecond);
 }
 
@@ -156,11 +156,11 @@ void TestPageSegmenter::nextItemInReadingOrder()
 
 void TestPageSegmenter::treeToString()
 {
-    const QVector<PageItem> items = makeItems({QRectF(0, 0, 10, 10), QRectF(30, 0, 10, 10)});
+    const QVector<PageItem> items = makeItems({ QRectF(0, 0, 10, 10), QRectF(30, 0, 10, 10) });
     const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
     QCOMPARE(PageSegmenter::treeToString(root.get()),
-             u"Node (0, 0, 40, 10). Items: 2\n Node (0, 0, 10, 10). Items: 0\n"
-             " Node (30, 0, 40, 10). Items: 0"_s);
+        u"Node (0, 0, 40, 10). Items: 2\n Node (0, 0, 10, 10). Items: 0\n"
+        " Node (30, 0, 40, 10). Items: 0"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)

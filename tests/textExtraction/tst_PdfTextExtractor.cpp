@@ -60,10 +60,56 @@ void writeLongPdf(const QString &path, int pages)
         for (int line = 0; line < 100; ++line) {
             for (int column = 0; column < 6; ++column) {
                 painter.drawText(column * 1500, (line + 1) * lineHeight,
-                                 u"p%1l%2c%3"_s.arg(page).arg(line).arg(column));
+                    u"p%1l%2c%3"_s.arg(page).arg(line).arg(column));
             }
         }
     }
+}
+
+struct PageText
+{
+    QStringList lines;
+    QString sideways; // drawn turned by a quarter
+};
+
+// A PDF written by Qt, each page with its lines of text at 12pt from the top.
+QByteArray makePdf(const QList<PageText> &pages, bool image = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(12);
+    painter.setFont(font);
+    const int lineHeight = painter.fontMetrics().height();
+    for (int page = 0; page < pages.size(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        if (image)
+            painter.fillRect(0, 0, 2000, 2000, Qt::black);
+        for (int line = 0; line < pages.at(page).lines.size(); ++line)
+            painter.drawText(0, (line + 1) * lineHeight, pages.at(page).lines.at(line));
+        if (!pages.at(page).sideways.isEmpty()) {
+            painter.save();
+            painter.translate(6000, 6000);
+            painter.rotate(90);
+            painter.drawText(0, 0, pages.at(page).sideways);
+            painter.restore();
+        }
+    }
+    painter.end();
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(u"made.pdf"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
 }
 
 } // namespace
@@ -83,6 +129,10 @@ private Q_SLOTS:
     void twoColumnsReadColumnByColumn();
     void unreadableFilesGiveNoDocument_data();
     void unreadableFilesGiveNoDocument();
+    void documentsWithoutEnoughText_data();
+    void documentsWithoutEnoughText();
+    void rotatedWords();
+    void tenPagesKept();
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
     void canceledPageIsNotKept();
@@ -91,35 +141,43 @@ private Q_SLOTS:
 void TestPdfTextExtractor::formatRunsOfStyledText_data()
 {
     QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("page");
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<int>("style");
-    QTest::newRow("large title") << u"Hugetitle"_s << 17 << 0;
-    QTest::newRow("plain") << u"Plain"_s << 9 << 0;
-    QTest::newRow("bold") << u"Boldface"_s << 9 << int(FormatStream::Bold);
-    QTest::newRow("italic") << u"Italicised"_s << 9 << int(FormatStream::Italic);
+    QTest::addColumn<bool>("allCaps");
+    // TeX's 10pt fonts come out at 9.96 and truncate to 9.
+    QTest::newRow("large title") << u"Hugetitle"_s << 1 << 17 << 0 << false;
+    QTest::newRow("plain") << u"Plain"_s << 1 << 9 << 0 << false;
+    QTest::newRow("bold") << u"Boldface"_s << 1 << 9 << int(FormatStream::Bold) << false;
+    QTest::newRow("italic") << u"Italicised"_s << 1 << 9 << int(FormatStream::Italic) << false;
+    QTest::newRow("bold italic on page 2")
+        << u"Bolditalic"_s << 2 << 9 << int(FormatStream::Bold | FormatStream::Italic) << false;
+    QTest::newRow("capitals") << u"UPPERCASE"_s << 2 << 9 << 0 << true;
 }
 
 void TestPdfTextExtractor::formatRunsOfStyledText()
 {
     QFETCH(QString, word);
+    QFETCH(int, page);
     QFETCH(int, fontSize);
     QFETCH(int, style);
+    QFETCH(bool, allCaps);
     OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
     FormatStream formats;
-    const QString text = pdf.text(0, 1, &formats);
+    const QString text = pdf.text(0, 2, &formats);
     const qsizetype position = text.indexOf(word);
     QVERIFY2(position >= 0, qPrintable(text));
     const FormatStream::Format format = formats.formatAt(int(position + word.size() - 1));
-    // TeX's 10pt fonts come out at 9.96 and truncate to 9.
     QCOMPARE(format.fontSize, fontSize);
     QCOMPARE(format.style, style);
 
-    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(page, -1, 0, false);
     for (const OldClient::Line &line : lines) {
         for (const OldClient::Word &w : line.words) {
             if (w.text == word) {
                 QCOMPARE(pdf.extractor.wordFormat(w), style);
                 QCOMPARE(w.fontSize, fontSize);
+                QCOMPARE(w.allCaps, allCaps);
                 return;
             }
         }
@@ -156,13 +214,13 @@ void TestPdfTextExtractor::pageRanges_data()
     QTest::addColumn<QStringList>("absent");
     QTest::addColumn<bool>("ok");
     const QString one = u"PageOne"_s, two = u"PageTwo"_s, three = u"PageThree"_s;
-    QTest::newRow("first two pages") << 0 << 2 << QStringList{one, two} << QStringList{three}
-                                     << true;
-    QTest::newRow("third page only") << 2 << 1 << QStringList{three} << QStringList{one, two}
-                                     << true;
-    QTest::newRow("all pages") << 0 << -1 << QStringList{one, two, three} << QStringList()
+    QTest::newRow("first two pages")
+        << 0 << 2 << QStringList { one, two } << QStringList { three } << true;
+    QTest::newRow("third page only")
+        << 2 << 1 << QStringList { three } << QStringList { one, two } << true;
+    QTest::newRow("all pages") << 0 << -1 << QStringList { one, two, three } << QStringList()
                                << true;
-    QTest::newRow("past the end") << 5 << 2 << QStringList() << QStringList{one, two, three}
+    QTest::newRow("past the end") << 5 << 2 << QStringList() << QStringList { one, two, three }
                                   << true;
 }
 
@@ -197,8 +255,8 @@ void TestPdfTextExtractor::getLinesSlices_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<QStringList>("lines");
     // Page 1 has five lines.
-    const QStringList all{u"Hugetitle words"_s, u"Plain text with an office word."_s,
-                          u"Boldface line"_s, u"Italicised line"_s, u"Fourth line on PageOne."_s};
+    const QStringList all { u"Hugetitle words"_s, u"Plain text with an office word."_s,
+        u"Boldface line"_s, u"Italicised line"_s, u"Fourth line on PageOne."_s };
     QTest::newRow("all") << 1 << -1 << 3 << all;
     QTest::newRow("first three") << 1 << 3 << 0 << all.mid(0, 3);
     QTest::newRow("last two") << 1 << 2 << -2 << all.mid(3);
@@ -234,7 +292,7 @@ void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
     OpenPdf pdf(QFINDTESTDATA("data/twocolumn.pdf"));
     const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
     QStringList expected;
-    for (const QString &column : {u"Leftcolumn"_s, u"Rightcolumn"_s}) {
+    for (const QString &column : { u"Leftcolumn"_s, u"Rightcolumn"_s }) {
         for (int i = 1; i <= 20; ++i)
             expected.append(u"%1 line %2"_s.arg(column).arg(i));
     }
@@ -276,6 +334,77 @@ void TestPdfTextExtractor::unreadableFilesGiveNoDocument()
     QVERIFY(pdf.extractor.GetLines(1, -1, 0, true).isEmpty());
 }
 
+void TestPdfTextExtractor::documentsWithoutEnoughText_data()
+{
+    QTest::addColumn<QByteArray>("pdf");
+    QTest::addColumn<int>("pageCount");
+    QTest::newRow("scanned page, no text") << makePdf({ {} }, true) << 0;
+    QTest::newRow("one line only") << makePdf({ { { u"Lonely line"_s }, {} } }) << 0;
+    QTest::newRow("one line on each of two pages")
+        << makePdf({ { { u"First line"_s }, {} }, { { u"Second line"_s }, {} } }) << 2;
+    QTest::newRow("second line only on page six")
+        << makePdf({ { { u"One"_s }, {} }, {}, {}, {}, {}, { { u"Six"_s }, {} } }) << 0;
+}
+
+void TestPdfTextExtractor::documentsWithoutEnoughText()
+{
+    QFETCH(QByteArray, pdf);
+    QFETCH(int, pageCount);
+    QTemporaryDir dir;
+    OpenPdf opened(writeFile(dir, pdf));
+    QCOMPARE(opened.extractor.pageCount(), pageCount);
+    bool ok = false;
+    opened.text(0, -1, nullptr, &ok);
+    QCOMPARE(ok, pageCount > 0);
+}
+
+void TestPdfTextExtractor::rotatedWords()
+{
+    QTemporaryDir dir;
+    OpenPdf pdf(
+        writeFile(dir, makePdf({ { { u"Upright one"_s, u"Upright two"_s }, u"Sideways"_s } })));
+    // The sideways line stays, empty.
+    QCOMPARE(pdf.text(0, 1), u"Upright one\nUpright two\n\n"_s);
+
+    QString all;
+    QTextStream out(&all);
+    QVERIFY(pdf.extractor.extractText(&out, 0, 1, TextExtractor::ExtractRotatedText, nullptr));
+    out.flush();
+    QVERIFY(all.contains(u"Sideways"_s));
+}
+
+void TestPdfTextExtractor::tenPagesKept()
+{
+    QList<PageText> pages;
+    for (int page = 1; page <= 12; ++page) {
+        QStringList lines;
+        for (int line = 0; line < 20; ++line)
+            lines.append(u"page %1 line %2"_s.arg(page).arg(line));
+        pages.append({ lines, {} });
+    }
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir, makePdf(pages)));
+    QCOMPARE(pdf.extractor.pageCount(), 12);
+    // Laying a page out polls the callback; a page that is kept is not laid out again.
+    int polls = 0;
+    pdf.extractor.setCancelCallback([&polls] {
+        ++polls;
+        return false;
+    });
+    const auto pollsFor = [&](int page) {
+        polls = 0;
+        const QVector<OldClient::Line> lines = pdf.extractor.GetLines(page, -1, 0, page % 2);
+        return lines.isEmpty() ? -1 : polls;
+    };
+    for (int page = 2; page <= 11; ++page)
+        QVERIFY(pollsFor(page) > 0);
+    QCOMPARE(pollsFor(11), 0);
+    QCOMPARE(pollsFor(2), 0);
+    // Page 1, laid out when the document was opened, was the least recently used.
+    QVERIFY(pollsFor(1) > 0);
+    QVERIFY(pollsFor(3) > 0);
+}
+
 void TestPdfTextExtractor::newDeviceClosesPreviousDocument()
 {
     OpenPdf pdf(QFINDTESTDATA("data/styled.pdf"));
@@ -294,8 +423,8 @@ void TestPdfTextExtractor::newDeviceClosesPreviousDocument()
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QTest::ignoreMessage(QtWarningMsg,
-                         "FIXME: PdfTextExtractor should not rely on the passed device being a "
-                         "file");
+        "FIXME: PdfTextExtractor should not rely on the passed device being a "
+        "file");
     pdf.extractor.setDevice(&buffer);
     QCOMPARE(pdf.extractor.pageCount(), 0);
     bool ok = true;

@@ -1,6 +1,7 @@
 #include <textExtraction/Snippet.h>
 #include <textExtraction/SqliteFtsUtils.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void quotedTerm();
     void tokenize_data();
     void tokenize();
+    void unknownTokenizerGivesNothing();
 };
 
 void TestSnippet::anchor_data()
@@ -187,6 +189,14 @@ void TestSnippet::tokenize()
     QCOMPARE(SqliteFtsUtils::tokenizeString(nullptr, u"unicode61"_s, u"Héllo, World (Größe)"_s,
                  SqliteFtsUtils::TokenizeResult(mode)),
         tokens);
+}
+
+void TestSnippet::unknownTokenizerGivesNothing()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Unable to create tokenizer"_s));
+    QVERIFY(SqliteFtsUtils::tokenizeString(
+        nullptr, u"no'such"_s, u"some words"_s, SqliteFtsUtils::NormalizedTokens)
+                .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSnippet)

@@ -6,6 +6,7 @@
 #include <textExtraction/SqliteFullTextIndex.h>
 #include <textExtraction/SqliteIndexTermIterator.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void quotedUserTermsAreSearchedAsWords_data();
     void quotedUserTermsAreSearchedAsWords();
     void listsTermsWithPageCounts();
+    void unusableFileGivesEmptyResults();
 
 private:
     PageMatches search(const QString &match, bool withSnippets = false);
@@ -252,6 +254,21 @@ void TestSqliteFullTextIndex::listsTermsWithPageCounts()
     QCOMPARE(terms->currentTerm(), u"gamma"_s);
     QVERIFY(!terms->next());
     QCOMPARE(terms->currentTerm(), QString());
+}
+
+void TestSqliteFullTextIndex::unusableFileGivesEmptyResults()
+{
+    QFile blocker(m_dir->filePath(u"not-a-folder"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SqliteFullTextIndex index(blocker.fileName() + u"/pages-index.sqlite"_s);
+    const int id = index.fileId(u"a.pdf"_s);
+    QCOMPARE(id, 0);
+    QVERIFY(!index.replaceFilePages(id, { u"text"_s }, 1, u"1"_s));
+    auto iterator = index.searchPages(u"\"text\""_s);
+    QVERIFY(iterator->isFinished());
+    QVERIFY(iterator->getResults(30).isEmpty());
+    QVERIFY(index.fileIds().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSqliteFullTextIndex)

@@ -4,6 +4,7 @@
 #include <textExtraction/SqliteIndexTermIterator.h>
 #include <textExtraction/SqliteSearchIndex.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void indexingThreadCommitsItsOwnTransaction();
     void longBurstIsCommittedWhileIndexing();
     void keepsTokenAcrossConnections();
+    void unusableFileGivesEmptyResults();
 
 private:
     Ids search(const SearchParser::OrQuery &query);
@@ -445,6 +447,23 @@ void TestSqliteSearchIndex::keepsTokenAcrossConnections()
     m_index = std::make_unique<SqliteSearchIndex>(path());
     QCOMPARE(m_index->lastIndexToken(), "1700000000"_ba);
     QCOMPARE(m_index->count(), 1);
+}
+
+void TestSqliteSearchIndex::unusableFileGivesEmptyResults()
+{
+    QFile blocker(m_dir->filePath(u"not-a-folder"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SqliteSearchIndex index(blocker.fileName() + u"/search-index.sqlite"_s);
+    index.index(document(u"d"_s, { { u"title"_s, u"word"_s } }));
+    QCOMPARE(index.count(), 0);
+    auto iterator = index.search(query({ { term(u"word"_s) } }));
+    QVERIFY(iterator->isFinished());
+    QVERIFY(iterator->getResults(30).isEmpty());
+    QCOMPARE(index.lastIndexToken(), QByteArray());
+    auto terms = index.createTermIterator();
+    QVERIFY(!terms->find(u"w"_s));
+    QVERIFY(!terms->next());
 }
 
 QTEST_GUILESS_MAIN(TestSqliteSearchIndex)

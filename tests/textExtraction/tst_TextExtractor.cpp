@@ -51,9 +51,9 @@ void TestTextExtractor::formatAt()
     QFETCH(int, style);
     FormatStream formats;
     if (withRuns) {
-        formats.addFormat(0, 5, {10, 0});
-        formats.addFormat(5, 4, {12, FormatStream::Bold});
-        formats.addFormat(12, 8, {8, FormatStream::Italic});
+        formats.addFormat(0, 5, { 10, 0 });
+        formats.addFormat(5, 4, { 12, FormatStream::Bold });
+        formats.addFormat(12, 8, { 8, FormatStream::Italic });
     }
     const FormatStream::Format format = formats.formatAt(position);
     QCOMPARE(format.fontSize, fontSize);
@@ -64,13 +64,10 @@ void TestTextExtractor::htmlVisibleText_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("text");
-    QTest::newRow("tag between words separates them")
-        << u"<p>one</p><p>two</p>"_s << u" one two"_s;
-    QTest::newRow("entity dropped, blanks collapse")
-        << u"fish &amp; chips"_s << u"fish chips"_s;
+    QTest::newRow("tag between words separates them") << u"<p>one</p><p>two</p>"_s << u" one two"_s;
+    QTest::newRow("entity dropped, blanks collapse") << u"fish &amp; chips"_s << u"fish chips"_s;
     QTest::newRow("greater-than outside a tag is text") << u"<b>3 > 2</b>"_s << u" 3 > 2"_s;
-    QTest::newRow("carriage returns dropped, line feeds kept")
-        << u"a\r\n\r\nb"_s << u"a\nb"_s;
+    QTest::newRow("carriage returns dropped, line feeds kept") << u"a\r\n\r\nb"_s << u"a\nb"_s;
     QTest::newRow("tab kept as the first of a run") << u"a\t  b"_s << u"a\tb"_s;
     QTest::newRow("attributes and nested tags hidden")
         << u"<html><body class=\"x\"><a href=\"u\">link</a></body></html>"_s << u" link"_s;
@@ -86,11 +83,13 @@ void TestTextExtractor::htmlVisibleText()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     HtmlTextExtractor extractor;
     extractor.setDevice(&buffer);
-    QString written;
-    QTextStream out(&written);
-    QVERIFY(extractor.extractText(&out, 0, 5, {}, nullptr));
-    out.flush();
-    QCOMPARE(written, text);
+    for (int round = 0; round < 2; ++round) {
+        QString written;
+        QTextStream out(&written);
+        QVERIFY(extractor.extractText(&out, 0, 5, {}, nullptr));
+        out.flush();
+        QCOMPARE(written, text);
+    }
 }
 
 void TestTextExtractor::htmlServesOnlyTheFirstPage()

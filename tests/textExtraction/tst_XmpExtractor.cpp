@@ -13,7 +13,8 @@ QByteArray packet(const QByteArray &descriptions)
     return "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
-           " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\""
+           " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\""
            " xmlns:my=\"urn:example\">"
         + descriptions + "</rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
 }
@@ -39,27 +40,25 @@ void TestXmpExtractor::parsePacket_data()
                   "<rdf:li xml:lang=\"x-default\">On Meadows</rdf:li>"
                   "<rdf:li xml:lang=\"de\">Über Wiesen</rdf:li></rdf:Alt></dc:title>"
                   "</rdf:Description>")
-        << Values{{u"dc:title"_s, {u"On Meadows"_s, u"Über Wiesen"_s}}};
+        << Values { { u"dc:title"_s, { u"On Meadows"_s, u"Über Wiesen"_s } } };
     QTest::newRow("sequence, empty item skipped")
         << packet("<rdf:Description><dc:creator><rdf:Seq><rdf:li>Ann Lee</rdf:li>"
                   "<rdf:li>  </rdf:li><rdf:li>Bo Chen</rdf:li><rdf:li>Cy Diaz</rdf:li>"
                   "</rdf:Seq></dc:creator></rdf:Description>")
-        << Values{{u"dc:creator"_s, {u"Ann Lee"_s, u"Bo Chen"_s, u"Cy Diaz"_s}}};
-    QTest::newRow("simple value trimmed")
-        << packet("<rdf:Description><pdf:Keywords>  alpine, meadow  </pdf:Keywords>"
-                  "</rdf:Description>")
-        << Values{{u"pdf:Keywords"_s, {u"alpine, meadow"_s}}};
+        << Values { { u"dc:creator"_s, { u"Ann Lee"_s, u"Bo Chen"_s, u"Cy Diaz"_s } } };
+    QTest::newRow("simple value trimmed") << packet(
+        "<rdf:Description><pdf:Keywords>  alpine, meadow  </pdf:Keywords>"
+        "</rdf:Description>") << Values { { u"pdf:Keywords"_s, { u"alpine, meadow"_s } } };
     QTest::newRow("one property in two descriptions")
         << packet("<rdf:Description><dc:subject><rdf:Bag><rdf:li>soil</rdf:li></rdf:Bag>"
                   "</dc:subject></rdf:Description><rdf:Description><dc:subject><rdf:Bag>"
                   "<rdf:li>rain</rdf:li></rdf:Bag></dc:subject></rdf:Description>")
-        << Values{{u"dc:subject"_s, {u"soil"_s, u"rain"_s}}};
+        << Values { { u"dc:subject"_s, { u"soil"_s, u"rain"_s } } };
     QTest::newRow("attribute form ignored")
         << packet("<rdf:Description pdf:Keywords=\"alpine\" pdf:Producer=\"x\"/>") << Values();
-    QTest::newRow("unknown property ignored, known one inside it read")
-        << packet("<rdf:Description><my:extra>noise<dc:title>Inside</dc:title></my:extra>"
-                  "</rdf:Description>")
-        << Values{{u"dc:title"_s, {u"Inside"_s}}};
+    QTest::newRow("unknown property ignored, known one inside it read") << packet(
+        "<rdf:Description><my:extra>noise<dc:title>Inside</dc:title></my:extra>"
+        "</rdf:Description>") << Values { { u"dc:title"_s, { u"Inside"_s } } };
     QTest::newRow("other prefix for Dublin Core")
         << QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"r\">"
                       "<rdf:Description xmlns:dcx=\"http://purl.org/dc/elements/1.1/\">"
@@ -73,14 +72,14 @@ void TestXmpExtractor::parsePacket_data()
         << packet("<rdf:Description><dc:title>Kept</dc:title><dc:creator><rdf:Seq>"
                   "<rdf:li>A</rdf:li></rdf:Seq></dc:creator><dc:subject>&undefined;"
                   "</dc:subject><dc:publisher>P</dc:publisher></rdf:Description>")
-        << Values{{u"dc:title"_s, {u"Kept"_s}}, {u"dc:creator"_s, {u"A"_s}}};
+        << Values { { u"dc:title"_s, { u"Kept"_s } }, { u"dc:creator"_s, { u"A"_s } } };
 }
 
 void TestXmpExtractor::parsePacket()
 {
     QFETCH(QByteArray, xml);
     QFETCH(Values, values);
-    XmpExtractor extractor(QString{});
+    XmpExtractor extractor(QString {});
     extractor.parseXmp(xml);
     QCOMPARE(extractor.values(), values);
 }
@@ -91,20 +90,20 @@ void TestXmpExtractor::readFromPdf_data()
     QTest::addColumn<Values>("values");
     QTest::newRow("compressed packet")
         << u"xmp-article.pdf"_s
-        << Values{{u"dc:title"_s,
-                   {u"Growth Patterns of Alpine Meadow Plants"_s,
-                    u"Wachstumsmuster alpiner Wiesenpflanzen"_s}},
-                  {u"dc:creator"_s, {u"Marianne Kessler"_s, u"Tobias Lindqvist"_s}},
-                  {u"dc:description"_s,
-                   {u"We followed meadow plants through\n    six seasons. Plants higher up "
-                    "flowered later. Grazing shortened their growing season.\n    Warmer "
-                    "summers moved flowering earlier."_s}},
-                  {u"pdf:Keywords"_s, {u"alpine, meadow"_s}},
-                  {u"prism:doi"_s, {u"10.1234/meadow.2019.7"_s}}};
-    QTest::newRow("plain packet")
-        << u"xmp-word-title.pdf"_s
-        << Values{{u"dc:title"_s, {u"Microsoft Word - paper.docx"_s}},
-                  {u"dc:creator"_s, {u"jsmith"_s}}};
+        << Values { { u"dc:title"_s,
+                        { u"Growth Patterns of Alpine Meadow Plants"_s,
+                            u"Wachstumsmuster alpiner Wiesenpflanzen"_s } },
+               { u"dc:creator"_s, { u"Marianne Kessler"_s, u"Tobias Lindqvist"_s } },
+               { u"dc:description"_s,
+                   { u"We followed meadow plants through\n    six seasons. Plants higher up "
+                     "flowered later. Grazing shortened their growing season.\n    Warmer "
+                     "summers moved flowering earlier."_s } },
+               { u"pdf:Keywords"_s, { u"alpine, meadow"_s } },
+               { u"prism:doi"_s, { u"10.1234/meadow.2019.7"_s } } };
+    QTest::newRow("plain packet") << u"xmp-word-title.pdf"_s
+                                  << Values { { u"dc:title"_s,
+                                                  { u"Microsoft Word - paper.docx"_s } },
+                                         { u"dc:creator"_s, { u"jsmith"_s } } };
     QTest::newRow("no metadata entry") << u"xmp-none.pdf"_s << Values();
     QTest::newRow("locked") << u"locked.pdf"_s << Values();
     QTest::newRow("not a PDF") << u"make-xmp-pdfs.py"_s << Values();

@@ -52,53 +52,50 @@ void TestXmpQuality::level_data()
 {
     QTest::addColumn<Values>("values");
     QTest::addColumn<int>("level");
-    const QStringList title{u"Growth Patterns of Alpine Meadow Plants"_s};
-    const QStringList authors{u"Tobias Lindqvist"_s};
-    QTest::newRow("good title, no creator") << Values{{u"dc:title"_s, title}} << 0;
-    QTest::newRow("no title") << Values{{u"dc:creator"_s, authors}} << 0;
+    const QStringList title { u"Growth Patterns of Alpine Meadow Plants"_s };
+    const QStringList authors { u"Tobias Lindqvist"_s };
+    QTest::newRow("good title, no creator") << Values { { u"dc:title"_s, title } } << 0;
+    QTest::newRow("no title") << Values { { u"dc:creator"_s, authors } } << 0;
     QTest::newRow("title and authors found")
-        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, authors}} << 2;
+        << Values { { u"dc:title"_s, title }, { u"dc:creator"_s, authors } } << 2;
     QTest::newRow("only the first title counts")
-        << Values{{u"dc:title"_s, title + QStringList{u"Unrelated Words Everywhere"_s}},
-                  {u"dc:creator"_s, authors}}
+        << Values { { u"dc:title"_s, title + QStringList { u"Unrelated Words Everywhere"_s } },
+               { u"dc:creator"_s, authors } }
         << 2;
     QTest::newRow("one long word")
-        << Values{{u"dc:title"_s, {u"Meadows"_s}}, {u"dc:creator"_s, authors}} << 0;
+        << Values { { u"dc:title"_s, { u"Meadows"_s } }, { u"dc:creator"_s, authors } } << 0;
     QTest::newRow("short words dropped leave one")
-        << Values{{u"dc:title"_s, {u"On the Meadows"_s}}, {u"dc:creator"_s, authors}} << 0;
+        << Values { { u"dc:title"_s, { u"On the Meadows"_s } }, { u"dc:creator"_s, authors } } << 0;
     QTest::newRow("four of five title words on the page (80%)")
-        << Values{{u"dc:title"_s, {u"Growth Patterns Alpine Meadow Trees"_s}},
-                  {u"dc:creator"_s, authors}}
+        << Values { { u"dc:title"_s, { u"Growth Patterns Alpine Meadow Trees"_s } },
+               { u"dc:creator"_s, authors } }
         << 0;
     QTest::newRow("whole words only")
-        << Values{{u"dc:title"_s, {u"Growth Pattern"_s}}, {u"dc:creator"_s, authors}} << 0;
-    QTest::newRow("case ignored, year neither helps nor harms")
-        << Values{{u"dc:title"_s, {u"ALPINE meadow PLANTS 2019"_s}}, {u"dc:creator"_s, authors}}
-        << 2;
+        << Values { { u"dc:title"_s, { u"Growth Pattern"_s } }, { u"dc:creator"_s, authors } } << 0;
+    QTest::newRow("case ignored, year neither helps nor harms") << Values {
+        { u"dc:title"_s, { u"ALPINE meadow PLANTS 2019"_s } }, { u"dc:creator"_s, authors }
+    } << 2;
     QTest::newRow("initial dropped from author")
-        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, {u"M. Kessler"_s}}} << 2;
+        << Values { { u"dc:title"_s, title }, { u"dc:creator"_s, { u"M. Kessler"_s } } } << 2;
     QTest::newRow("given name missing from the page")
-        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, {u"Marianne Kessler"_s}}} << 0;
-    QTest::newRow("second author fails")
-        << Values{{u"dc:title"_s, title},
-                  {u"dc:creator"_s, {u"Tobias Lindqvist"_s, u"Someone Else"_s}}}
-        << 0;
+        << Values { { u"dc:title"_s, title }, { u"dc:creator"_s, { u"Marianne Kessler"_s } } } << 0;
+    QTest::newRow("second author fails") << Values { { u"dc:title"_s, title },
+        { u"dc:creator"_s, { u"Tobias Lindqvist"_s, u"Someone Else"_s } } }
+                                         << 0;
     QTest::newRow("file name and user name")
-        << Values{{u"dc:title"_s, {u"Microsoft Word - paper.docx"_s}},
-                  {u"dc:creator"_s, {u"jsmith"_s}}}
+        << Values { { u"dc:title"_s, { u"Microsoft Word - paper.docx"_s } },
+               { u"dc:creator"_s, { u"jsmith"_s } } }
         << 0;
-    QTest::newRow("four good sentences of description")
-        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, authors},
-                  {u"dc:description"_s, {fourSentences}}}
-        << 3;
+    QTest::newRow("four good sentences of description") << Values { { u"dc:title"_s, title },
+        { u"dc:creator"_s, authors }, { u"dc:description"_s, { fourSentences } } }
+                                                        << 3;
     QTest::newRow("three sentences of description")
-        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, authors},
-                  {u"dc:description"_s, {fourSentences.section(u'.', 0, 2) + u'.'}}}
+        << Values { { u"dc:title"_s, title }, { u"dc:creator"_s, authors },
+               { u"dc:description"_s, { fourSentences.section(u'.', 0, 2) + u'.' } } }
         << 2;
-    QTest::newRow("description without accepted authors")
-        << Values{{u"dc:title"_s, title}, {u"dc:creator"_s, {u"Someone Else"_s}},
-                  {u"dc:description"_s, {fourSentences}}}
-        << 0;
+    QTest::newRow("description without accepted authors") << Values { { u"dc:title"_s, title },
+        { u"dc:creator"_s, { u"Someone Else"_s } }, { u"dc:description"_s, { fourSentences } } }
+                                                          << 0;
 }
 
 void TestXmpQuality::level()
