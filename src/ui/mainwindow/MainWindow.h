@@ -60,6 +60,7 @@ class QUndoStack;
 class RemoteDataStore;
 class SearchField;
 class SearchFilterPresenter;
+class SqliteSearchEngine;
 class ServiceScheduler;
 class UnionDataStore;
 class WidgetFactory;
@@ -133,6 +134,8 @@ public:
     FiltersModel *filtersModel() const { return m_filtersModel; }
     FolderItemActionDelegate *folderItemDelegate() const { return m_folderItemDelegate; }
     FolderPresenter *folderPresenter() const { return m_folderPresenter; }
+    // The full-text search engine over the account's library.
+    SqliteSearchEngine *searchEngine() const { return m_searchEngine; }
     Ui_MainWindow *form() const { return m_ui.get(); }
     ActionStateManager &actionStateManager() { return m_actionStates; }
     // The window's instance of a named command.
@@ -459,6 +462,12 @@ private:
     FiltersModel *m_filtersModel = nullptr;
     FolderSortModel *m_folderSortModel = nullptr;
     FolderItemActionDelegate *m_folderItemDelegate = nullptr;
+
+    // Search engine: its indexes follow the account's library (MainWindowSearchEngine.cpp).
+    void setupSearchEngine();
+    void searchEngineDataStoreChanged(RemoteDataStore *store);
+    void stopSearchEngine();
+    SqliteSearchEngine *m_searchEngine = nullptr;
 
     // Sidebar: the tree's delegates and presenter (MainWindowSidebar.cpp).
     void setupSidebar();
