@@ -51,10 +51,15 @@ void SqliteSearchEngine::SearchTask::searchDocuments()
     const std::unique_ptr<SqliteSearchIndex::SearchIterator> results
         = m_documentIndex->search(DocumentSearchUtils::toSqliteSearchQuery(m_query));
     QVector<SqliteSearchIndex::DocumentMatch> pending;
+    bool delivered = false;
     while (results && !results->isFinished() && !isCanceled()) {
-        pending += results->getResults(batchSize);
-        m_matchCount += int(pending.size());
-        if (results->isFinished() || m_deliveryClock.elapsed() > m_deliveryInterval) {
+        const QVector<SqliteSearchIndex::DocumentMatch> batch = results->getResults(batchSize);
+        pending += batch;
+        m_matchCount += int(batch.size());
+        // The first batch goes out at once, so that the list fills without a pause.
+        if (results->isFinished() || !delivered
+            || m_deliveryClock.elapsed() > m_deliveryInterval) {
+            delivered = true;
             SqliteSearchJob *job = m_job;
             QMetaObject::invokeMethod(
                 job, [job, pending] { job->addResults(pending); }, Qt::QueuedConnection);
@@ -74,6 +79,7 @@ void SqliteSearchEngine::SearchTask::searchPages()
         = m_pageIndex->searchPages(match);
     QSet<int> filesSeen;
     QVector<SqliteFullTextIndex::PageMatch> pending;
+    bool delivered = false;
     while (results && !results->isFinished() && !isCanceled()) {
         const QVector<SqliteFullTextIndex::PageMatch> batch = results->getResults(batchSize);
         for (const SqliteFullTextIndex::PageMatch &page : batch) {
@@ -84,7 +90,9 @@ void SqliteSearchEngine::SearchTask::searchPages()
         }
         if (pending.isEmpty())
             continue;
-        if (results->isFinished() || m_deliveryClock.elapsed() > m_deliveryInterval) {
+        if (results->isFinished() || !delivered
+            || m_deliveryClock.elapsed() > m_deliveryInterval) {
+            delivered = true;
             results->addSnippetsToMatches(pending);
             QVector<SqliteSearchJob::PageMatch> matches;
             matches.reserve(pending.size());
