@@ -3,6 +3,8 @@
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/SecureHash.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
 #include <textExtraction/FullTextCache.h>
 #include <textExtraction/SqliteFullTextIndex.h>
 #include <textExtraction/TextExtractor.h>
@@ -109,6 +111,10 @@ CheckFilesIndexedTask::CheckFilesIndexedTask(SqliteFullTextIndex *index, const Q
 
 void CheckFilesIndexedTask::run()
 {
+    // One transaction for the whole check, not one commit per file.
+    std::optional<SqlTransaction> transaction;
+    if (SqliteDatabase *database = m_index->database(); database && database->isOpen())
+        transaction.emplace(database);
     const QList<int> ids = m_index->fileIds();
     for (const int id : ids) {
         if (isCanceled())
@@ -120,11 +126,12 @@ void CheckFilesIndexedTask::run()
     for (const QString &path : std::as_const(m_files)) {
         if (isCanceled())
             return;
-        const int id = m_index->fileId(path);
-        const uint indexed = id > 0 ? m_index->fileTimestamp(id) : 0;
+        // A file not on this disk is never reported: it needs no row in the index either.
         const QDateTime modified = QFileInfo(path).lastModified();
         if (!modified.isValid())
             continue;
+        const int id = m_index->fileId(path);
+        const uint indexed = id > 0 ? m_index->fileTimestamp(id) : 0;
         const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(modified);
         if (indexed < uint(qMax<qint64>(seconds, 0)))
             outdated.append(path);

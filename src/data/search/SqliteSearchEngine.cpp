@@ -145,6 +145,8 @@ bool SqliteSearchEngine::repairIndex()
     bool removed = removeDatabaseFiles(dataDir.filePath(documentIndexFileName));
     removed = removeDatabaseFiles(dataDir.filePath(pageIndexFileName)) && removed;
     attachIndexes();
+    // The next pass reads the whole library into the new indexes.
+    m_updateTimer->scheduleUpdate();
     return removed;
 }
 
@@ -226,12 +228,14 @@ void SqliteSearchEngine::updateIndex()
     }
     const QSet<QString> removed = m_indexingQueue->removedDocumentIds();
     for (const QString &id : removed) {
-        Task::Pointer task(new IndexDocumentTask(m_documentIndex.get(), id, {}, {}));
+        Task::Pointer task(new IndexDocumentTask(
+            m_documentIndex.get(), id, {}, {})); // shared with the thread
         m_taskThread->enqueue(task);
     }
     if (!changed.isEmpty() || !removed.isEmpty()) {
         // Queued behind the pass's documents at the same priority, so it runs after them.
-        Task::Pointer task(new IndexTokenTask(m_documentIndex.get(), newest));
+        Task::Pointer task(
+            new IndexTokenTask(m_documentIndex.get(), newest)); // shared with the thread
         m_taskThread->enqueue(task);
     }
 
@@ -245,9 +249,9 @@ void SqliteSearchEngine::updateIndex()
 
     if (m_fileCheckPending) {
         m_fileCheckPending = false;
-        auto *check = new CheckFilesIndexedTask(m_pageIndex.get(), m_dataStore->listKnownFiles());
-        Task::Pointer task(check); // shared with the thread
-        connect(check, &CheckFilesIndexedTask::filesNeedIndexing, m_indexingQueue,
+        Task::Pointer task(new CheckFilesIndexedTask(
+            m_pageIndex.get(), m_dataStore->listKnownFiles())); // shared with the thread
+        connect(static_cast<CheckFilesIndexedTask *>(task.data()), &CheckFilesIndexedTask::filesNeedIndexing, m_indexingQueue,
             &IndexingQueue::queueFiles, Qt::QueuedConnection);
         m_taskThread->enqueue(task);
     }

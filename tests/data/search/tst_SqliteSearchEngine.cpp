@@ -299,18 +299,16 @@ void TestSqliteSearchEngine::tokenMovesOnlyAfterAPass()
 void TestSqliteSearchEngine::waitIsForItsOwnJobOnly()
 {
     // One task runs; behind the search waits a long file task that must not hold wait().
-    auto *first = new HoldingTask(0);
-    Task::Pointer running(first);
-    auto *behind = new HoldingTask(-1);
-    Task::Pointer waiting(behind);
-    m_engine->taskThread()->enqueue(running);
+    const QSharedPointer<HoldingTask> first(new HoldingTask(0)); // shared with the thread
+    const QSharedPointer<HoldingTask> behind(new HoldingTask(-1));
+    m_engine->taskThread()->enqueue(first);
     QVERIFY(first->started.tryAcquire(1, 5000));
 
     std::unique_ptr<SearchJob> job(m_engine->asyncSearch(
         DocumentSearchParser().parse(u"kernels"_s), SearchEngine::SearchDocuments));
     QVERIFY(job);
     job->start();
-    m_engine->taskThread()->enqueue(waiting);
+    m_engine->taskThread()->enqueue(behind);
     first->gate.release();
     job->wait();
     QVERIFY(!behind->done);
