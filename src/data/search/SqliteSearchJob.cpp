@@ -80,7 +80,10 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
     QFlags<SearchEngine::SearchFlag> flags)
     : SearchJob(query, flags)
     , m_engine(engine)
+    , m_publishTimer(new QTimer(this))
 {
+    m_publishTimer->setSingleShot(true);
+    connect(m_publishTimer, &QTimer::timeout, this, &SqliteSearchJob::publishNow);
     qRegisterMetaType<QVector<SqliteSearchIndex::DocumentMatch>>(
         "QVector<SqliteSearchIndex::DocumentMatch>");
     qRegisterMetaType<QVector<SqliteSearchJob::PageMatch>>("QVector<SqliteSearchJob::PageMatch>");
@@ -141,8 +144,29 @@ void SqliteSearchJob::wait()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+void SqliteSearchJob::publish()
+{
+    constexpr int interval = 100;
+    if (!m_published || m_sincePublished.elapsed() >= interval) {
+        publishNow();
+        return;
+    }
+    if (!m_publishTimer->isActive())
+        m_publishTimer->start(int(interval - m_sincePublished.elapsed()));
+}
+
+void SqliteSearchJob::publishNow()
+{
+    m_publishTimer->stop();
+    m_published = true;
+    m_sincePublished.start();
+    setResult(m_result);
+}
+
 void SqliteSearchJob::finish()
 {
+    if (m_publishTimer->isActive())
+        publishNow();
     m_finished = true;
     Q_EMIT finished();
 }
@@ -169,10 +193,9 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
             score = qMax(score, fieldScore(field));
             fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
         }
-        m_result.addResult(
-            document->fieldValue<QString>(Document::UuidField), fieldMatches, score);
+        m_result.addResult(match.id, fieldMatches, score);
     }
-    setResult(m_result);
+    publish();
 }
 
 void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches)
@@ -189,11 +212,11 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
             m_result.setFullTextSnippet(id, match.snippet);
         }
     }
-    setResult(m_result);
+    publish();
 }
 
 void SqliteSearchJob::spellCheckResult(const QHash<QString, QString> &replacements)
 {
     m_result.setSuggestedReplacements(replacements);
-    setResult(m_result);
+    publish();
 }

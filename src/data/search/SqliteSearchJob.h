@@ -6,7 +6,9 @@
 #include <shared/Task.h>
 #include <textExtraction/SqliteSearchIndex.h>
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 #include <QMetaType>
 #include <QString>
 #include <QVector>
@@ -51,10 +53,18 @@ private Q_SLOTS:
 private:
     friend class SqliteSearchEngine::SearchTask;
 
+    // Publishes the result at once the first time, then at most every 100 ms and at the end:
+    // a copy of a large result is made on every publication.
+    void publish();
+    void publishNow();
+
     SqliteSearchEngine *m_engine;
     Task::Pointer m_searchTask;
     SearchResult m_result;
     bool m_finished = false;
+    bool m_published = false;
+    QElapsedTimer m_sincePublished;
+    QTimer *m_publishTimer; // a child
 };
 
 Q_DECLARE_METATYPE(SqliteSearchJob::PageMatch)
