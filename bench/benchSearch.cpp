@@ -18,8 +18,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -47,8 +47,8 @@ struct Timings
 
 // Time from asking for the search to its first published result (or its end, when it finds
 // nothing); the job is then run to its end.
-double timeToFirstResults(SqliteSearchEngine *engine, const QList<SearchParameters> &query,
-    int flags, int *found)
+double timeToFirstResults(
+    SqliteSearchEngine *engine, const QList<SearchParameters> &query, int flags, int *found)
 {
     QElapsedTimer timer;
     timer.start();
@@ -97,8 +97,8 @@ void pickTerms(LocalDataStore *store, int count, QStringList *titleWords, QStrin
         const Document::Pointer document = store->documentFromUuid(ids.at(i));
         if (!document)
             continue;
-        const QStringList words = document->fieldValue<QString>(Document::TitleField)
-                                      .split(u' ', Qt::SkipEmptyParts);
+        const QStringList words
+            = document->fieldValue<QString>(Document::TitleField).split(u' ', Qt::SkipEmptyParts);
         const QList<QStringList> authors = document->authors();
         if (words.isEmpty() || authors.isEmpty() || authors.first().isEmpty())
             continue;
@@ -122,8 +122,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(u"Indexes a library and times searches through it."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
-    const QCommandLineOption roundsOption(u"rounds"_s, u"Searches per kind (default 200)."_s,
-        u"N"_s, u"200"_s);
+    const QCommandLineOption roundsOption(
+        u"rounds"_s, u"Searches per kind (default 200)."_s, u"N"_s, u"200"_s);
     const QCommandLineOption keepOption(
         u"keep-index"_s, u"Search the existing indexes instead of indexing from scratch."_s);
     parser.addOption(roundsOption);
@@ -161,8 +161,8 @@ int main(int argc, char *argv[])
         poll.start();
         loop.exec();
         BenchUtils::printLine(u"indexing %1 documents from scratch: %2 s (goal 60 s)"_s
-                .arg(engine.documentIndex()->count())
-                .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+                                  .arg(engine.documentIndex()->count())
+                                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
     }
 
     QStringList titleWords;
@@ -222,7 +222,7 @@ int main(int argc, char *argv[])
     }
     BenchUtils::printLine(u"the same MATCH from the shell, for example:"_s);
     BenchUtils::printLine(u"  sqlite3 %1 \".timer on\" \"SELECT count(*) FROM DocumentFullText "
-                          "WHERE DocumentFullText MATCH '\\\"%2\\\"'\""_s
-                              .arg(engine.documentIndex()->filePath(), titleWords.first()));
+                          "WHERE DocumentFullText MATCH '\\\"%2\\\"'\""_s.arg(
+                              engine.documentIndex()->filePath(), titleWords.first()));
     return 0;
 }

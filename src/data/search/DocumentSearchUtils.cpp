@@ -110,9 +110,8 @@ QList<std::pair<QString, QString>> DocumentSearchUtils::indexFields(
     std::sort(order.begin(), order.end());
     for (const Document::Field field : std::as_const(order)) {
         const QVariant value = fields.value(field);
-        if (value.isNull() || field == Document::AddedField
-            || field == Document::ModifiedField || field < firstIndexField
-            || field > lastIndexField)
+        if (value.isNull() || field == Document::AddedField || field == Document::ModifiedField
+            || field < firstIndexField || field > lastIndexField)
             continue;
         const QString text = field == Document::NoteField
             ? XmlUtils::stripXmlTags(value.toString())

@@ -29,8 +29,8 @@ public:
     static QList<std::pair<QString, QString>> indexFields(
         const QHash<Document::Field, QVariant> &fields);
 
-    static void addFields(SqliteSearchIndex::IndexDocument *document,
-        const QHash<Document::Field, QVariant> &fields);
+    static void addFields(
+        SqliteSearchIndex::IndexDocument *document, const QHash<Document::Field, QVariant> &fields);
     // Empty id when the document has no UUID.
     static SqliteSearchIndex::IndexDocument createIndexDocument(const Document::Pointer &document);
 

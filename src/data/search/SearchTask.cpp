@@ -41,7 +41,8 @@ void SqliteSearchEngine::SearchTask::run()
 void SqliteSearchEngine::SearchTask::finish()
 {
     SqliteSearchJob *job = m_job;
-    QMetaObject::invokeMethod(job, [job] { job->finish(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        job, [job] { job->finish(); }, Qt::QueuedConnection);
     m_finishSent = true;
 }
 
@@ -57,8 +58,7 @@ void SqliteSearchEngine::SearchTask::searchDocuments()
         pending += batch;
         m_matchCount += int(batch.size());
         // The first batch goes out at once, so that the list fills without a pause.
-        if (results->isFinished() || !delivered
-            || m_deliveryClock.elapsed() > m_deliveryInterval) {
+        if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval) {
             delivered = true;
             SqliteSearchJob *job = m_job;
             QMetaObject::invokeMethod(
@@ -90,8 +90,7 @@ void SqliteSearchEngine::SearchTask::searchPages()
         }
         if (pending.isEmpty())
             continue;
-        if (results->isFinished() || !delivered
-            || m_deliveryClock.elapsed() > m_deliveryInterval) {
+        if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval) {
             delivered = true;
             results->addSnippetsToMatches(pending);
             QVector<SqliteSearchJob::PageMatch> matches;
@@ -129,7 +128,8 @@ void SqliteSearchEngine::SearchTask::spellCheckQuery()
             replacements.insert(it.key(), it.value());
     };
     if (m_flags.testFlag(SearchEngine::SearchDocuments))
-        addReplacements(m_documentIndex->createTermIterator(), m_documentIndex->createTermIterator());
+        addReplacements(
+            m_documentIndex->createTermIterator(), m_documentIndex->createTermIterator());
     if (m_flags.testFlag(SearchEngine::SearchPages))
         addReplacements(m_pageIndex->createTermIterator(), m_pageIndex->createTermIterator());
     SqliteSearchJob *job = m_job;

@@ -105,8 +105,8 @@ void SqliteSearchEngine::setDataStore(DataStore *store)
     auto *queue = new IndexingQueue(m_dataStore, this);
     delete m_indexingQueue;
     m_indexingQueue = queue;
-    connect(m_indexingQueue, &IndexingQueue::queueUpdated, m_updateTimer,
-        &UpdateTimer::scheduleUpdate);
+    connect(
+        m_indexingQueue, &IndexingQueue::queueUpdated, m_updateTimer, &UpdateTimer::scheduleUpdate);
     attachIndexes();
 }
 
@@ -184,8 +184,8 @@ SearchJob *SqliteSearchEngine::createSearchJob(
     return new SqliteSearchJob(this, query, flags); // owned by the caller
 }
 
-Task::Pointer SqliteSearchEngine::startSearch(
-    SqliteSearchJob *job, const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags)
+Task::Pointer SqliteSearchEngine::startSearch(SqliteSearchJob *job,
+    const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags)
 {
     Task::Pointer task(new SearchTask(
         m_documentIndex.get(), m_pageIndex.get(), query, flags, job)); // shared with the thread
@@ -228,8 +228,8 @@ void SqliteSearchEngine::updateIndex()
     }
     const QSet<QString> removed = m_indexingQueue->removedDocumentIds();
     for (const QString &id : removed) {
-        Task::Pointer task(new IndexDocumentTask(
-            m_documentIndex.get(), id, {}, {})); // shared with the thread
+        Task::Pointer task(
+            new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
         m_taskThread->enqueue(task);
     }
     if (!changed.isEmpty() || !removed.isEmpty()) {
@@ -251,8 +251,9 @@ void SqliteSearchEngine::updateIndex()
         m_fileCheckPending = false;
         Task::Pointer task(new CheckFilesIndexedTask(
             m_pageIndex.get(), m_dataStore->listKnownFiles())); // shared with the thread
-        connect(static_cast<CheckFilesIndexedTask *>(task.data()), &CheckFilesIndexedTask::filesNeedIndexing, m_indexingQueue,
-            &IndexingQueue::queueFiles, Qt::QueuedConnection);
+        connect(static_cast<CheckFilesIndexedTask *>(task.data()),
+            &CheckFilesIndexedTask::filesNeedIndexing, m_indexingQueue, &IndexingQueue::queueFiles,
+            Qt::QueuedConnection);
         m_taskThread->enqueue(task);
     }
     m_indexingQueue->clearQueue();

@@ -102,9 +102,9 @@ private:
     DataStore *m_dataStore = nullptr;
     std::unique_ptr<SqliteSearchIndex> m_documentIndex;
     std::unique_ptr<SqliteFullTextIndex> m_pageIndex;
-    UpdateTimer *m_updateTimer = nullptr;     // a child
+    UpdateTimer *m_updateTimer = nullptr; // a child
     IndexingQueue *m_indexingQueue = nullptr; // a child, replaced with the store
-    TaskThread *m_taskThread = nullptr;       // a child
+    TaskThread *m_taskThread = nullptr; // a child
     std::unique_ptr<FullTextCache> m_cache;
     QString m_cacheDirectory;
     PartialTexts m_partialTexts;

@@ -23,8 +23,8 @@ bool isCaseInsensitiveMember(const QString &value, const QStringList &list)
 
 // Quoted keyword and tag terms must equal a whole value: the index matched them as phrases,
 // also inside longer values.
-bool fieldMatchFieldTerm(const SearchParameters &parameters, Document::Field field,
-    const Document::Pointer &document)
+bool fieldMatchFieldTerm(
+    const SearchParameters &parameters, Document::Field field, const Document::Pointer &document)
 {
     if (field != Document::KeywordsField && field != Document::TagsField)
         return true;
@@ -203,8 +203,8 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
     DataStore *store = m_engine->dataStore();
     const bool restricted = restrictsFields(query());
     for (const PageMatch &match : matches) {
-        const QStringList ids = store ? store->documentsFromContentHash(match.fileHash)
-                                      : QStringList();
+        const QStringList ids
+            = store ? store->documentsFromContentHash(match.fileHash) : QStringList();
         for (const QString &id : ids) {
             if (restricted && !m_result.contains(id))
                 continue;

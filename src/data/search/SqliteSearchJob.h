@@ -8,9 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTimer>
 #include <QMetaType>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 // The search job of the SQLite engine. Lives on the GUI thread; its search task runs on the

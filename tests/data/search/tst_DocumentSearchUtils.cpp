@@ -105,14 +105,13 @@ void TestDocumentSearchUtils::indexFields_data()
     QTest::addColumn<Fields>("fields");
     QTest::addColumn<Pairs>("expected");
 
-    QTest::newRow("persons")
-        << Fields { { Document::AuthorsField,
-               QVariant::fromValue(QList<QStringList> {
-                   { u"Ada"_s, u"Lovelace"_s }, { u"Alan"_s, u"Turing"_s } }) } }
-        << Pairs { { u"authors"_s, u"Ada Lovelace, Alan Turing"_s } };
-    QTest::newRow("keywords")
-        << Fields { { Document::KeywordsField, QStringList { u"graphs"_s, u"trees"_s } } }
-        << Pairs { { u"keywords"_s, u"graphs, trees"_s } };
+    QTest::newRow("persons") << Fields { { Document::AuthorsField,
+        QVariant::fromValue(
+            QList<QStringList> { { u"Ada"_s, u"Lovelace"_s }, { u"Alan"_s, u"Turing"_s } }) } }
+                             << Pairs { { u"authors"_s, u"Ada Lovelace, Alan Turing"_s } };
+    QTest::newRow("keywords") << Fields {
+        { Document::KeywordsField, QStringList { u"graphs"_s, u"trees"_s } }
+    } << Pairs { { u"keywords"_s, u"graphs, trees"_s } };
     QTest::newRow("note without markup")
         << Fields { { Document::NoteField, u"<p>Read <b>twice</b></p>"_s } }
         << Pairs { { u"note"_s, u"Read twice"_s } };

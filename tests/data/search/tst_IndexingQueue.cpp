@@ -3,8 +3,8 @@
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
-#include <data/sidebar/SimpleGroup.h>
 #include <data/search/IndexingQueue.h>
+#include <data/sidebar/SimpleGroup.h>
 
 #include <QSignalSpy>
 #include <QTest>

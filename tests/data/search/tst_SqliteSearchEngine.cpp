@@ -32,8 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int everywhere = SearchEngine::SearchDocuments | SearchEngine::SearchPages
-    | SearchEngine::SpellCheck;
+constexpr int everywhere
+    = SearchEngine::SearchDocuments | SearchEngine::SearchPages | SearchEngine::SpellCheck;
 
 // A PDF with one page per text, written by Qt's own PDF writer. The extractor takes a PDF of
 // fewer than two lines for a scan.
@@ -118,8 +118,8 @@ void TestSqliteSearchEngine::initTestCase()
     const QString kernelsPdf = m_dir.filePath(u"kernels.pdf"_s);
     m_longPdf = m_dir.filePath(u"long.pdf"_s);
     QVERIFY(writePdf(graphsPdf, { u"The zephyrology of quasars\nand other matters"_s }));
-    QVERIFY(writePdf(kernelsPdf,
-        { u"An introduction to kernels"_s, u"Appendix on xylography techniques"_s }));
+    QVERIFY(writePdf(
+        kernelsPdf, { u"An introduction to kernels"_s, u"Appendix on xylography techniques"_s }));
     QVERIFY(writePdf(m_longPdf,
         { u"page one alpha"_s, u"page two bravo"_s, u"page three charlie"_s,
             u"page four quokkaphilia"_s }));
@@ -209,7 +209,8 @@ void TestSqliteSearchEngine::search_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("titles");
 
-    QTest::newRow("title field") << u"title:graphs"_s << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("title field") << u"title:graphs"_s
+                                 << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("author field") << u"author:turing"_s
                                   << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("any field") << u"learning"_s
@@ -220,19 +221,19 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("phrase in the wrong order") << u"\"graphs for\""_s << QStringList {};
     // Keywords "machine learning" stand right before the title "Deep learning ...".
     QTest::newRow("phrase across two fields") << u"\"learning deep\""_s << QStringList {};
-    QTest::newRow("quoted keyword is a whole value") << u"keywords:\"learning\""_s
-                                                     << QStringList { u"Neural networks revisited"_s };
+    QTest::newRow("quoted keyword is a whole value")
+        << u"keywords:\"learning\""_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("exclusion") << u"learning -neural"_s
                                << QStringList { u"Deep learning for graphs"_s };
-    QTest::newRow("word only in a PDF") << u"zephyrology"_s
-                                        << QStringList { u"Neural networks revisited"_s };
-    QTest::newRow("word on a PDF's second page") << u"xylography"_s
-                                                 << QStringList { u"A survey of graph kernels"_s };
-    QTest::newRow("PDF word does not widen a field search") << u"title:neural zephyrology"_s
-                                                            << QStringList {};
+    QTest::newRow("word only in a PDF")
+        << u"zephyrology"_s << QStringList { u"Neural networks revisited"_s };
+    QTest::newRow("word on a PDF's second page")
+        << u"xylography"_s << QStringList { u"A survey of graph kernels"_s };
+    QTest::newRow("PDF word does not widen a field search")
+        << u"title:neural zephyrology"_s << QStringList {};
     QTest::newRow("operators typed as words") << u"NEAR AND foo)"_s << QStringList {};
-    QTest::newRow("unbalanced bracket and quote") << u"(\"graphs"_s
-                                                  << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("unbalanced bracket and quote")
+        << u"(\"graphs"_s << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("lone NOT") << u"NOT survey"_s << QStringList {};
 }
 
