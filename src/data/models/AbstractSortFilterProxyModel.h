@@ -24,9 +24,10 @@ public:
 
 protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
+    // The kept sort key of a source index of the column lessThan() compared last.
+    const QVariant &sortKey(const QModelIndex &sourceIndex) const;
 
 private:
-    const QVariant &sortKey(const QModelIndex &sourceIndex) const;
     const QVariant &sortKey(int sourceRow) const;
     void rankAllRows() const;
     void forgetSortKeys() const;

@@ -54,6 +54,26 @@ QString replaceWholeWord(const QString &text, const QString &word, const QString
     return replaced;
 }
 
+// Whether a sort value reads as an empty text, without making texts of numbers.
+bool isEmptyKey(const QVariant &key)
+{
+    switch (key.typeId()) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return false;
+    case QMetaType::QString:
+        return key.toString().isEmpty(); // a shared copy, no new text
+    default:
+        return key.toString().isEmpty();
+    }
+}
+
 QString documentKey(const Document::Pointer &document)
 {
     return document->fieldValue<QString>(Document::UuidField);
@@ -287,12 +307,16 @@ bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePare
 bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
     if (m_searchParameters.isEmpty()) {
-        // Empty values sort last in ascending order.
-        if (sourceLeft.data(sortRole()).toString().isEmpty())
+        // Empty values sort last in ascending order. The base compares first: it keeps the
+        // keys, so reading them again here costs no model lookups.
+        const bool less = AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+        if (sourceLeft.parent().isValid() || sourceLeft.column() != sourceRight.column())
+            return less;
+        if (isEmptyKey(sortKey(sourceLeft)))
             return false;
-        if (sourceRight.data(sortRole()).toString().isEmpty())
+        if (isEmptyKey(sortKey(sourceRight)))
             return true;
-        return AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+        return less;
     }
     const Document::Pointer left = DocumentsModel::document(sourceLeft);
     const Document::Pointer right = DocumentsModel::document(sourceRight);

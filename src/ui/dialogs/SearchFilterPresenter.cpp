@@ -1,11 +1,115 @@
 #include "SearchFilterPresenter.h"
 
+#include "NotificationBar.h"
+
+#include <data/models/SearchFilter.h>
 #include <data/records/Filter.h>
+#include <data/search/SearchNotification.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <shared/DebugLog.h>
+#include <shared/widgets/SearchField.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QItemSelectionModel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One term of the field filter's query; empty for the catch-all row. The grammar has no escape
+// inside a phrase, so a double quote in a value becomes a blank rather than ending it early.
+QString fieldTerm(Document::Field field, const QVariant &value)
+{
+    QString text
+        = field == Document::AuthorsField ? value.toStringList().join(u' ') : value.toString();
+    text.replace(u'"', u' ');
+    if (text.trimmed().isEmpty())
+        return {};
+    switch (field) {
+    case Document::AuthorsField:
+        return u"author:\"%1\""_s.arg(text);
+    case Document::KeywordsField:
+        return u"keyword:\"%1\""_s.arg(text);
+    case Document::TagsField:
+        return u"tag:\"%1\""_s.arg(text);
+    case Document::PublicationField:
+        return u"publication:\"%1\""_s.arg(text);
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 SearchFilterPresenter::SearchFilterPresenter(QObject *parent)
     : QObject(parent)
 {
+}
+
+SearchFilterPresenter::~SearchFilterPresenter() = default;
+
+void SearchFilterPresenter::setSearchFilters(SearchFilter *fieldFilter, SearchFilter *searchFilter,
+    SearchField *searchField, NotificationBar *notificationBar)
+{
+    if (m_searchFilter)
+        disconnect(m_searchFilter, nullptr, this, nullptr);
+    m_fieldFilter = fieldFilter;
+    m_searchFilter = searchFilter;
+    m_searchField = searchField;
+    m_notificationBar = notificationBar;
+    if (m_searchFilter)
+        connect(
+            m_searchFilter, &SearchFilter::updated, this, &SearchFilterPresenter::searchUpdated);
+}
+
+void SearchFilterPresenter::setFieldValues(QAbstractItemView *valueView, QComboBox *fieldChoice)
+{
+    m_valueView = valueView;
+    m_fieldChoice = fieldChoice;
+    if (m_fieldChoice) {
+        connect(m_fieldChoice, &QComboBox::currentIndexChanged, this,
+            &SearchFilterPresenter::filterTypeChanged);
+    }
+    filterTypeChanged();
+}
+
+Document::Field SearchFilterPresenter::selectedFilterField() const
+{
+    return m_fieldChoice ? Document::Field(m_fieldChoice->currentData(Qt::UserRole).toInt())
+                         : Document::Field(0);
+}
+
+void SearchFilterPresenter::filterTypeChanged()
+{
+    // The list shows another field's values now: the old field's terms no longer apply.
+    if (m_fieldFilter)
+        m_fieldFilter->setFilterFixedString(QString());
+    disconnect(m_selectionConnection);
+    if (m_valueView && m_valueView->selectionModel()) {
+        m_selectionConnection
+            = connect(m_valueView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &SearchFilterPresenter::selectedFilterChanged);
+    }
+    updateSearchNotification();
+}
+
+void SearchFilterPresenter::selectedFilterChanged()
+{
+    if (!m_fieldFilter || !m_valueView || !m_valueView->selectionModel())
+        return;
+    const Document::Field field = selectedFilterField();
+    QStringList terms;
+    const QModelIndexList selected = m_valueView->selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : selected) {
+        // The catch-all row (an empty value) stands for every document of the entry.
+        const QString term = fieldTerm(field, index.data(Qt::EditRole));
+        if (term.isEmpty())
+            break;
+        terms.append(term);
+    }
+    m_fieldFilter->setFilterFixedString(terms.join(u' '));
+    updateSearchNotification();
 }
 
 void SearchFilterPresenter::setFilter(const Filter *filter)
@@ -13,4 +117,102 @@ void SearchFilterPresenter::setFilter(const Filter *filter)
     m_filter = filter;
     m_filterName = filter ? filter->data(Qt::EditRole).toString() : QString();
     m_allDocuments = qobject_cast<const NoOpFilter *>(filter) != nullptr;
+    updateSearchNotification();
+}
+
+void SearchFilterPresenter::startSearch(const QString &text)
+{
+    if (!m_searchFilter)
+        return;
+    m_searchFilter->setFilterFixedString(text);
+    updateSearchNotification();
+}
+
+void SearchFilterPresenter::setEnabled(bool enabled)
+{
+    if (m_searchField)
+        m_searchField->setEnabled(enabled);
+    if (m_fieldFilter)
+        m_fieldFilter->setEnabled(enabled);
+    if (m_searchFilter)
+        m_searchFilter->setEnabled(enabled);
+}
+
+void SearchFilterPresenter::clearFilter()
+{
+    if (m_valueView && m_valueView->selectionModel() && m_valueView->model()
+        && m_valueView->model()->rowCount() > 0) {
+        m_valueView->selectionModel()->setCurrentIndex(
+            m_valueView->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    }
+    if (m_fieldFilter)
+        m_fieldFilter->setFilterFixedString(QString());
+    updateSearchNotification();
+}
+
+void SearchFilterPresenter::searchUpdated()
+{
+    if (m_searchField && !m_searchField->isEnabled())
+        return;
+    if (m_searchFilter && !m_searchFilter->couldParseQuery())
+        return;
+    updateSearchNotification();
+}
+
+void SearchFilterPresenter::updateSearchNotification()
+{
+    if (!m_searchFilter || !m_notificationBar)
+        return;
+    const QString fieldText = m_fieldFilter ? m_fieldFilter->searchText() : QString();
+    if (m_searchFilter->searchText().isEmpty() && fieldText.isEmpty()) {
+        // Only our own notification goes: the bar may be showing someone else's.
+        if (qobject_cast<SearchNotification *>(m_notificationBar->currentNotification().data()))
+            m_notificationBar->dismissNotification();
+        return;
+    }
+
+    QString errorText = m_searchFilter->errorText();
+    if (errorText.isEmpty() && m_fieldFilter)
+        errorText = m_fieldFilter->errorText();
+    const int fieldError = m_fieldFilter ? m_fieldFilter->errorType() : ParseException::NoError;
+    SearchNotification::SearchState state = SearchNotification::SearchComplete;
+    QString badTerm;
+    if (m_searchFilter->errorType() == ParseException::TokenTooShort) {
+        badTerm = m_searchFilter->tokenError();
+        errorText = tr("Term \"%1\" is too short").arg(badTerm);
+        state = SearchNotification::InvalidQuery;
+    } else if (fieldError == ParseException::TokenTooShort) {
+        badTerm = m_fieldFilter->tokenError();
+        errorText = tr("Term \"%1\" is too short").arg(badTerm);
+        state = SearchNotification::InvalidQuery;
+    } else if (!errorText.isEmpty() || m_searchFilter->errorType() != ParseException::NoError
+        || fieldError != ParseException::NoError) {
+        state = SearchNotification::SearchFailed;
+    } else if (m_searchFilter->searchInProgress()
+        || (m_fieldFilter && m_fieldFilter->searchInProgress())) {
+        state = SearchNotification::SearchInProgress;
+    }
+
+    auto *notification = new SearchNotification(m_searchFilter->searchText(),
+        m_searchFilter->alternativeSearchText(),
+        m_fieldFilter ? m_fieldFilter->searchParameters() : QList<SearchParameters>(), m_filterName,
+        m_allDocuments, state, errorText, Document::NullField, badTerm, m_searchFilter->rowCount());
+    if (m_searchField)
+        connect(
+            notification, &SearchNotification::beginSearch, m_searchField, &SearchField::setText);
+    connect(
+        notification, &SearchNotification::clearFilter, this, &SearchFilterPresenter::clearFilter);
+    connect(notification, &SearchNotification::selectAllDocuments, this,
+        &SearchFilterPresenter::selectAllDocuments);
+    if (SearchEngine *engine = m_searchFilter->searchEngine()) {
+        connect(notification, &SearchNotification::repairRequested, engine, [engine] {
+            if (!engine->repairIndex())
+                LOG_STANDARD << "the search index could not be repaired";
+        });
+        if (state == SearchNotification::SearchInProgress) {
+            connect(engine, &SearchEngine::indexingProgressChanged, notification,
+                &SearchNotification::indexingProgressChanged);
+        }
+    }
+    m_notificationBar->addNotification(Notification::Pointer(notification, &QObject::deleteLater));
 }

@@ -1,24 +1,70 @@
 #pragma once
 
+#include <data/records/Document.h>
+
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Filter;
+class QAbstractItemView;
+class QComboBox;
+class NotificationBar;
+class SearchField;
+class SearchFilter;
 
-// The search field's presenter. So far it only remembers which sidebar entry is selected:
-// its name, and whether it is All Documents, for the field's notice.
+// The search field's presenter: the field filter and the text-search filter stacked over the
+// folder filter take their queries from it, and it keeps a search notification in the bar that
+// tells what is searched for, the outcome or the error. It also remembers which sidebar entry
+// is selected: its name, and whether it is All Documents.
 class SearchFilterPresenter : public QObject
 {
     Q_OBJECT
 public:
     explicit SearchFilterPresenter(QObject *parent = nullptr);
+    ~SearchFilterPresenter() override;
+
+    // None owned; any may be null.
+    void setSearchFilters(SearchFilter *fieldFilter, SearchFilter *searchFilter,
+        SearchField *searchField, NotificationBar *notificationBar);
+
+    // The list of one field's values under the sidebar and the choice of that field (item data:
+    // the Document::Field). Selected values narrow the field filter to the documents that carry
+    // all of them. Neither owned.
+    void setFieldValues(QAbstractItemView *valueView, QComboBox *fieldChoice);
+    Document::Field selectedFilterField() const;
 
     void setFilter(const Filter *filter);
     const Filter *filter() const { return m_filter; }
     QString filterName() const { return m_filterName; }
     bool isAllDocuments() const { return m_allDocuments; }
 
+    // The search field's text on the library tab.
+    void startSearch(const QString &text);
+    void setEnabled(bool enabled);
+
+public Q_SLOTS:
+    // Ends the field filter: every document of the sidebar entry shows again.
+    void clearFilter();
+
+Q_SIGNALS:
+    void selectAllDocuments();
+
 private:
+    // The value list shows another field's values.
+    void filterTypeChanged();
+    void selectedFilterChanged();
+    void searchUpdated();
+    void updateSearchNotification();
+
+    QPointer<SearchFilter> m_fieldFilter;
+    QPointer<SearchFilter> m_searchFilter;
+    QPointer<SearchField> m_searchField;
+    QPointer<NotificationBar> m_notificationBar;
+    QPointer<QAbstractItemView> m_valueView;
+    QPointer<QComboBox> m_fieldChoice;
+    QMetaObject::Connection m_selectionConnection;
     const Filter *m_filter = nullptr;
     QString m_filterName;
     bool m_allDocuments = false;

@@ -228,6 +228,7 @@ MainWindow::~MainWindow()
     m_ui->foldersView->setModel(nullptr);
     delete m_folderSortModel;
     delete m_filtersModel;
+    teardownSearch();
     delete m_documentsFilter;
     delete m_documentsModel;
     stopSearchEngine();
@@ -617,6 +618,7 @@ void MainWindow::setupDataStore()
     setupDocumentsModelView();
     setupFieldsModels();
     setupFoldersModelView();
+    connectSearch();
     m_account = Account::fromSettings();
     if (!m_account.email().isEmpty()) {
         RemoteDataStore::changeKeyIfNotSynced(
@@ -631,6 +633,7 @@ void MainWindow::setupDocumentsModelView()
     m_documentsModel = new DocumentsModel(m_unionDataStore, this);
     m_documentsFilter = new FolderDocumentsFilter(this);
     m_documentsFilter->setSourceModel(m_documentsModel);
+    setupSearchFilters();
     setupDocumentsTable();
     connect(m_ui->documentsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &MainWindow::onDocumentsViewSelectionChanged);

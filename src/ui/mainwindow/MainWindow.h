@@ -59,6 +59,8 @@ class QTimer;
 class QUndoStack;
 class RemoteDataStore;
 class SearchField;
+class SearchEngine;
+class SearchFilter;
 class SearchFilterPresenter;
 class SqliteSearchEngine;
 class ServiceScheduler;
@@ -134,8 +136,6 @@ public:
     FiltersModel *filtersModel() const { return m_filtersModel; }
     FolderItemActionDelegate *folderItemDelegate() const { return m_folderItemDelegate; }
     FolderPresenter *folderPresenter() const { return m_folderPresenter; }
-    // The full-text search engine over the account's library.
-    SqliteSearchEngine *searchEngine() const { return m_searchEngine; }
     Ui_MainWindow *form() const { return m_ui.get(); }
     ActionStateManager &actionStateManager() { return m_actionStates; }
     // The window's instance of a named command.
@@ -467,7 +467,7 @@ private:
     void setupSearchEngine();
     void searchEngineDataStoreChanged(RemoteDataStore *store);
     void stopSearchEngine();
-    SqliteSearchEngine *m_searchEngine = nullptr;
+    SqliteSearchEngine *m_sqliteSearchEngine = nullptr;
 
     // Sidebar: the tree's delegates and presenter (MainWindowSidebar.cpp).
     void setupSidebar();
@@ -660,4 +660,27 @@ private:
     // The user moved the divider or the sidebar's edge: the other follows.
     void adjustLeftPaneSplitter();
     void adjustFooterDivider();
+
+    // Library search: the field filter and the text-search filter over the folder filter, the
+    // search field and the table's search layout (MainWindowSearch.cpp).
+public:
+    // Not owned; the store's engine, or null while there is none. Searches start with the
+    // next text typed.
+    void setSearchEngine(SearchEngine *engine);
+    SearchEngine *searchEngine() const { return m_searchEngine; }
+    // The model the document table shows: the folder's documents narrowed by the search.
+    SearchFilter *searchFilter() const { return m_searchFilter; }
+    SearchFilter *fieldFilter() const { return m_fieldFilter; }
+
+private:
+    void setupSearchFilters();
+    void connectSearch();
+    void teardownSearch();
+    void updateSearch(const QString &text);
+    // A result arrived or a search ended: highlight the words and pick the table's layout.
+    void searchResultsUpdated();
+
+    SearchEngine *m_searchEngine = nullptr;
+    SearchFilter *m_fieldFilter = nullptr;
+    SearchFilter *m_searchFilter = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 
-#include <data/models/DocumentsModel.h>
 #include <data/search/SqliteSearchEngine.h>
 #include <data/sync/RemoteDataStore.h>
 
@@ -9,23 +8,23 @@ using namespace Qt::StringLiterals;
 // The engine lives as long as the window; its indexes are those of the library shown.
 void MainWindow::setupSearchEngine()
 {
-    m_searchEngine = new SqliteSearchEngine(this);
-    m_searchEngine->setObjectName(u"searchEngine"_s);
-    m_documentsModel->setSearchEngine(m_searchEngine);
+    m_sqliteSearchEngine = new SqliteSearchEngine(this);
+    m_sqliteSearchEngine->setObjectName(u"searchEngine"_s);
+    setSearchEngine(m_sqliteSearchEngine);
 }
 
 void MainWindow::searchEngineDataStoreChanged(RemoteDataStore *store)
 {
-    if (m_searchEngine && m_searchEngine->dataStore() != store)
-        m_searchEngine->setDataStore(store);
+    if (m_sqliteSearchEngine && m_sqliteSearchEngine->dataStore() != store)
+        m_sqliteSearchEngine->setDataStore(store);
 }
 
 // Before the stores go: no search or index task may still use them.
 void MainWindow::stopSearchEngine()
 {
-    if (!m_searchEngine)
+    if (!m_sqliteSearchEngine)
         return;
-    m_searchEngine->cancel();
-    m_searchEngine->waitForFinished();
-    m_searchEngine->setDataStore(nullptr);
+    m_sqliteSearchEngine->cancel();
+    m_sqliteSearchEngine->waitForFinished();
+    m_sqliteSearchEngine->setDataStore(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <ui/library/LibraryItemActionDelegate.h>
 
 #include <data/models/FolderDocumentsFilter.h>
+#include <data/models/SearchFilter.h>
 #include <data/records/DocumentFile.h>
 
 #include <QAction>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 void MainWindow::setupDocumentsTable()
 {
     DocumentsView *view = m_ui->documentsView;
-    view->setModel(m_documentsFilter);
+    view->setModel(m_searchFilter);
     view->setColumns(DocumentsView::CitationsView,
         { Document::FavouriteField, Document::ReadField, Document::AttachmentIconField,
             Document::CitationField, Document::AddedFieldShort },

@@ -5,6 +5,7 @@
 #include <data/records/Document.h>
 #include <data/search/SearchEngine.h>
 #include <data/search/SearchJob.h>
+#include <data/search/SearchTokenizer.h>
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -33,6 +34,32 @@ protected:
     }
 };
 
+// Jobs that do nothing until the test finishes them.
+class ManualJob final : public SearchJob
+{
+public:
+    using SearchJob::SearchJob;
+    void start() override { }
+    void wait() override { }
+    void run() override { Q_EMIT finished(); }
+    int cancelQueries = 0;
+
+protected:
+    void cancelQuery() override { ++cancelQueries; }
+};
+
+class ManualEngine final : public SearchEngine
+{
+public:
+    bool makesJobs = true;
+
+protected:
+    SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) override
+    {
+        return makesJobs ? new ManualJob(query, flags) : nullptr;
+    }
+};
+
 const QList<SearchParameters> twoTitles { SearchParameters(
     Document::TitleField, { u"first"_s, u"second"_s }, {}) };
 
@@ -46,6 +73,12 @@ private Q_SLOTS:
     void resultComesWithFinishedOnTheJobsThread();
     void canceledBeforeStartFinishesWithoutSearching();
     void deletedWhileSearchingReturnsAtOnce();
+    void engineTracksItsRunningJobs();
+    void canceledEngineMakesNoJobs_data();
+    void canceledEngineMakesNoJobs();
+    void canceledJobPublishesNothing();
+    void tokenize_data();
+    void tokenize();
 };
 
 void TestSearchJob::initTestCase()
@@ -112,6 +145,96 @@ void TestSearchJob::deletedWhileSearchingReturnsAtOnce()
     QVERIFY(watched.isNull());
     engine.openGate();
     QTRY_COMPARE(engine.finished.load(), 1);
+}
+
+void TestSearchJob::engineTracksItsRunningJobs()
+{
+    ManualEngine engine;
+    QSignalSpy ended(&engine, &SearchEngine::searchFinished);
+    const std::unique_ptr<SearchJob> first(
+        engine.asyncSearch(twoTitles, SearchEngine::SearchDocuments));
+    const std::unique_ptr<SearchJob> second(
+        engine.asyncSearch({}, SearchEngine::SearchFlags(0x7f)));
+    QCOMPARE(first->query(), twoTitles);
+    QCOMPARE(int(second->flags()), 0x7f);
+
+    second->run();
+    first->run();
+    engine.waitForFinished();
+    QCOMPARE(ended.size(), 2);
+    QCOMPARE(ended.at(0).at(0).value<SearchJob *>(), second.get());
+    QCOMPARE(ended.at(1).at(0).value<SearchJob *>(), first.get());
+
+    // A job deleted before its end arrives leaves nothing to wait for.
+    SearchJob *gone = engine.asyncSearch({}, SearchEngine::SearchDocuments);
+    delete gone;
+    engine.waitForFinished();
+    QCOMPARE(ended.size(), 2);
+}
+
+void TestSearchJob::canceledEngineMakesNoJobs_data()
+{
+    QTest::addColumn<bool>("canceled");
+    QTest::addColumn<bool>("makesJobs");
+    QTest::newRow("canceled") << true << true;
+    QTest::newRow("no job made") << false << false;
+}
+
+void TestSearchJob::canceledEngineMakesNoJobs()
+{
+    QFETCH(bool, canceled);
+    QFETCH(bool, makesJobs);
+    ManualEngine engine;
+    engine.makesJobs = makesJobs;
+    if (canceled)
+        engine.cancel();
+    QCOMPARE(engine.isCanceled(), canceled);
+    QVERIFY(!engine.asyncSearch(twoTitles, SearchEngine::SearchDocuments));
+    EventLoopTicks ticks;
+    engine.waitForFinished();
+    QCOMPARE(ticks.count(), 0);
+}
+
+void TestSearchJob::canceledJobPublishesNothing()
+{
+    ManualJob job(twoTitles, SearchEngine::SearchDocuments);
+    QSignalSpy ready(&job, &SearchJob::resultReady);
+    SearchResult first;
+    first.addResult(u"a"_s, {}, 1);
+    job.setResult(first);
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(job.result().count(), 1);
+
+    job.cancel();
+    QCOMPARE(job.cancelQueries, 1);
+    SearchResult later;
+    later.addResult(u"b"_s, {}, 1);
+    later.addResult(u"c"_s, {}, 1);
+    job.setResult(later);
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(job.result().count(), 1);
+}
+
+void TestSearchJob::tokenize_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("punctuation separates")
+        << u"Smith-Jones, J. (2010)"_s << QStringList { u"Smith"_s, u"Jones"_s, u"J"_s, u"2010"_s };
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("only punctuation") << u" -- ,;' "_s << QStringList();
+    QTest::newRow("combining mark separates")
+        << u"nai\u0308ve"_s << QStringList { u"nai"_s, u"ve"_s };
+    QTest::newRow("underscore and apostrophe")
+        << u"a_b o'neil"_s << QStringList { u"a"_s, u"b"_s, u"o"_s, u"neil"_s };
+}
+
+void TestSearchJob::tokenize()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QCOMPARE(SearchTokenizer().tokenize(text), words);
 }
 
 QTEST_GUILESS_MAIN(TestSearchJob)

@@ -1,0 +1,96 @@
+#include "MainWindow.h"
+
+#include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
+
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/SearchFilterPresenter.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/library/FieldsTreeView.h>
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/FolderDocumentsFilter.h>
+#include <data/models/SearchFilter.h>
+#include <data/search/SearchEngine.h>
+#include <shared/widgets/SearchField.h>
+
+#include <QAction>
+#include <QComboBox>
+
+void MainWindow::setupSearchFilters()
+{
+    // Both belong to the window; teardownSearch() deletes them before the models under them.
+    m_fieldFilter = new SearchFilter(this);
+    m_fieldFilter->setObjectName(QStringLiteral("fieldSearchFilter"));
+    m_fieldFilter->setSearchFlags(SearchEngine::SearchFlags(0x05));
+    m_fieldFilter->setSourceModel(m_documentsFilter);
+
+    m_searchFilter = new SearchFilter(this);
+    m_searchFilter->setObjectName(QStringLiteral("textSearchFilter"));
+    m_searchFilter->setSearchFlags(SearchEngine::SearchFlags(0x7f));
+    m_searchFilter->setSortRole(DocumentsModel::SortRole);
+    m_searchFilter->setSortLocaleAware(true);
+    m_searchFilter->setDynamicSortFilter(true);
+    m_searchFilter->setSourceModel(m_fieldFilter);
+}
+
+void MainWindow::connectSearch()
+{
+    m_searchFilterPresenter->setSearchFilters(
+        m_fieldFilter, m_searchFilter, m_searchField, m_ui->libraryNotificationBar);
+    // After the window's own connection, which puts the chosen field's values in the list.
+    m_searchFilterPresenter->setFieldValues(m_fieldsView, m_fieldsComboBox);
+    connect(m_searchField, &SearchField::searchUpdated, this, &MainWindow::updateSearch);
+    connect(m_searchFilter, &SearchFilter::updated, this, &MainWindow::searchResultsUpdated);
+}
+
+void MainWindow::teardownSearch()
+{
+    delete m_searchFilter;
+    m_searchFilter = nullptr;
+    delete m_fieldFilter;
+    m_fieldFilter = nullptr;
+    // Queued job ends still on their way must arrive while the engine is there.
+    if (m_searchEngine)
+        m_searchEngine->waitForFinished();
+}
+
+void MainWindow::setSearchEngine(SearchEngine *engine)
+{
+    m_searchEngine = engine;
+    for (SearchFilter *filter : { m_fieldFilter, m_searchFilter }) {
+        if (filter)
+            filter->setSearchEngine(engine);
+    }
+    if (m_documentsModel)
+        m_documentsModel->setSearchEngine(engine);
+}
+
+void MainWindow::updateSearch(const QString &text)
+{
+    if (m_tabViewController && !m_tabViewController->isLibraryTabSelected())
+        return;
+    m_searchFilterPresenter->startSearch(text);
+    // A blank query brings the usual layout back at once, also when no engine answers it.
+    if (text.trimmed().isEmpty())
+        searchResultsUpdated();
+}
+
+void MainWindow::searchResultsUpdated()
+{
+    if (!m_searchField->isEnabled() || !m_searchFilter->couldParseQuery())
+        return;
+    DocumentsView *view = m_ui->documentsView;
+    const QString text = m_searchFilter->searchText();
+    view->setHighlightText(text.trimmed().isEmpty() ? QString() : text);
+    if (!text.trimmed().isEmpty()) {
+        // Not setDocumentsViewMode(): the view-as actions keep what to go back to.
+        if (view->viewMode() != DocumentsView::SearchView)
+            view->setViewMode(DocumentsView::SearchView);
+        view->resizeRowsToContents();
+    } else if (m_ui->actionViewAsTable->isChecked()) {
+        view->setViewMode(DocumentsView::TableView);
+    } else if (m_ui->actionViewAsCitations->isChecked()) {
+        view->setViewMode(DocumentsView::CitationsView);
+    }
+}

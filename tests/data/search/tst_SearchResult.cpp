@@ -1,0 +1,110 @@
+#include <data/search/SearchParameters.h>
+#include <data/search/SearchResult.h>
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// One addResult call: key, field of its one field match (NullField: none), score.
+struct Report
+{
+    QString key;
+    Document::Field field;
+    int score;
+};
+using Reports = QList<Report>;
+Q_DECLARE_METATYPE(Reports)
+
+class TestSearchResult : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void scoring_data();
+    void scoring();
+    void snippetCreatesTheEntry();
+    void parameters();
+};
+
+void TestSearchResult::scoring_data()
+{
+    QTest::addColumn<Reports>("reports");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::addColumn<QList<int>>("scores");
+
+    QTest::newRow("empty") << Reports() << QStringList() << QList<int>();
+    QTest::newRow("highest score first")
+        << Reports { { u"a"_s, Document::NullField, 5 }, { u"b"_s, Document::NullField, 1 },
+               { u"c"_s, Document::NullField, 3 } }
+        << QStringList { u"a"_s, u"c"_s, u"b"_s } << QList<int> { 5, 1, 3 };
+    QTest::newRow("last positive score wins, not the highest, not a sum")
+        << Reports { { u"a"_s, Document::NullField, 0 }, { u"a"_s, Document::NullField, 4 },
+               { u"a"_s, Document::NullField, 2 }, { u"a"_s, Document::NullField, -3 } }
+        << QStringList { u"a"_s } << QList<int> { 2 };
+    QTest::newRow("no positive score stays -1")
+        << Reports { { u"a"_s, Document::NullField, 0 }, { u"b"_s, Document::NullField, 1 } }
+        << QStringList { u"b"_s, u"a"_s } << QList<int> { -1, 1 };
+}
+
+void TestSearchResult::scoring()
+{
+    QFETCH(Reports, reports);
+    QFETCH(QStringList, sorted);
+    QFETCH(QList<int>, scores);
+
+    SearchResult result;
+    QStringList keys;
+    for (const Report &report : std::as_const(reports)) {
+        result.addResult(report.key, {}, report.score);
+        if (!keys.contains(report.key))
+            keys.append(report.key);
+    }
+    QCOMPARE(result.count(), int(sorted.size()));
+    QCOMPARE(result.sortedResults(), sorted);
+    QCOMPARE(result.results(), sorted);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        QCOMPARE(result.score(keys.at(i)), scores.at(i));
+    QCOMPARE(result.score(u"missing"_s), -1);
+    QVERIFY(!result.contains(u"missing"_s));
+}
+
+void TestSearchResult::snippetCreatesTheEntry()
+{
+    SearchResult result;
+    using M = SearchResult::FieldMatch;
+    result.addResult(u"a"_s, { M(Document::TitleField, u"t"_s) }, 2);
+    result.addResult(u"a"_s, { M(Document::AbstractField, u"x"_s) }, 0);
+    QCOMPARE(result.fieldMatches(u"a"_s),
+        (QList<M> { M(Document::TitleField, u"t"_s), M(Document::AbstractField, u"x"_s) }));
+    QCOMPARE(result.score(u"a"_s), 2);
+
+    result.setFullTextSnippet(u"b"_s, u"…page <b>text</b>…"_s);
+    QVERIFY(result.contains(u"b"_s));
+    QCOMPARE(result.count(), 2);
+    QCOMPARE(result.score(u"b"_s), -1);
+    QCOMPARE(result.fullTextSnippet(u"b"_s), u"…page <b>text</b>…"_s);
+    QVERIFY(result.fieldMatches(u"b"_s).isEmpty());
+}
+
+void TestSearchResult::parameters()
+{
+    QVERIFY(SearchParameters().mustContainFields().isEmpty());
+    QCOMPARE(SearchParameters(Document::TitleField, {}, {}), SearchParameters());
+
+    SearchParameters a(Document::TitleField, { u"a"_s }, {});
+    a += SearchParameters(Document::TitleField, { u"a"_s }, { u"b"_s });
+    a += SearchParameters(Document::AuthorsField, {}, { u"c"_s });
+    a += SearchParameters();
+    QCOMPARE(a.mustContain(Document::TitleField), (QStringList { u"a"_s, u"a"_s }));
+    QCOMPARE(a.mustNotContain(Document::AuthorsField), QStringList { u"c"_s });
+    QCOMPARE(a.allMustNotContainTerms().size(), 2);
+
+    a.setMustContain(Document::TitleField, {});
+    QVERIFY(!a.mustContainFields().contains(Document::TitleField));
+    QVERIFY(a.allMustContainTerms().isEmpty());
+
+    QVERIFY(SearchParameters(Document::TitleField, { u"a"_s, u"b"_s }, {})
+        != SearchParameters(Document::TitleField, { u"b"_s, u"a"_s }, {}));
+}
+
+QTEST_GUILESS_MAIN(TestSearchResult)
+#include "tst_SearchResult.moc"
