@@ -311,7 +311,7 @@ void SqliteSearchIndex::index(const IndexDocument &document)
     remove->bindValue(":id", document.id);
     remove->exec();
 
-    SqlQuery *maxDocid = cachedQuery(u"SELECT MAX(docid) FROM DocumentFullText"_s);
+    SqlQuery *maxDocid = cachedQuery(u"SELECT MAX(docid) FROM Documents"_s);
     int docid = 1;
     if (maxDocid->exec() && maxDocid->next())
         docid = maxDocid->value(0).toInt() + 1;

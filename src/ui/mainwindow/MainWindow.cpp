@@ -169,6 +169,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_speechBubblesManager->setMainWindowController(m_controller);
 
     setupDataStore();
+    setupSearchEngine();
     setupCentralViews();
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
@@ -226,6 +227,7 @@ MainWindow::~MainWindow()
     teardownSearch();
     delete m_documentsFilter;
     delete m_documentsModel;
+    stopSearchEngine();
     unloadRemoteDataStore();
     Settings::global()->setValue(
         Settings::General_LastRunPlatform, Platform::operatingSystemVersionString());
@@ -666,6 +668,7 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_unionDataStore->readGroupsSettings();
     m_libraryLoaded = true;
     m_inactivityDetector->setEventLog(eventLog());
+    searchEngineDataStoreChanged(store);
     centralDataStoreOpened(store);
     m_controller->datastoreChanged();
     restoreSidebarSelection();
@@ -728,6 +731,7 @@ QString MainWindow::unloadRemoteDataStore()
     if (!store)
         return {};
     const QString key = store->key();
+    searchEngineDataStoreChanged(nullptr);
     if (m_unionDataStore)
         m_unionDataStore->removeDataStore(store);
     m_remoteDataStore = nullptr;

@@ -63,6 +63,7 @@ class SearchField;
 class SearchEngine;
 class SearchFilter;
 class SearchFilterPresenter;
+class SqliteSearchEngine;
 class ServiceScheduler;
 class UnionDataStore;
 class WidgetFactory;
@@ -465,6 +466,12 @@ private:
     FiltersModel *m_filtersModel = nullptr;
     FolderSortModel *m_folderSortModel = nullptr;
     FolderItemActionDelegate *m_folderItemDelegate = nullptr;
+
+    // Search engine: its indexes follow the account's library (MainWindowSearchEngine.cpp).
+    void setupSearchEngine();
+    void searchEngineDataStoreChanged(RemoteDataStore *store);
+    void stopSearchEngine();
+    SqliteSearchEngine *m_sqliteSearchEngine = nullptr;
 
     // Sidebar: the tree's delegates and presenter (MainWindowSidebar.cpp).
     void setupSidebar();

@@ -1,0 +1,228 @@
+// Indexes a library from scratch with the SQLite search engine and times searches through it:
+// a one-word query and a two-field query, each to its first results, beside the same MATCH run
+// directly on the documents index.
+
+#include "BenchUtils.h"
+
+#include <data/records/Document.h>
+#include <data/search/DocumentSearchParser.h>
+#include <data/search/DocumentSearchUtils.h>
+#include <data/search/SearchJob.h>
+#include <data/search/SqliteSearchEngine.h>
+#include <data/store/LocalDataStore.h>
+#include <data/store/ProfileDataDir.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Timings
+{
+    QList<double> milliseconds;
+    double percentile(double p) const
+    {
+        if (milliseconds.isEmpty())
+            return 0;
+        QList<double> sorted = milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        const int index = std::min(int(sorted.size()) - 1, int(p * double(sorted.size())));
+        return sorted.at(index);
+    }
+};
+
+// Time from asking for the search to its first published result (or its end, when it finds
+// nothing); the job is then run to its end.
+double timeToFirstResults(
+    SqliteSearchEngine *engine, const QList<SearchParameters> &query, int flags, int *found)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<SearchJob> job(
+        engine->asyncSearch(query, SearchEngine::SearchFlags::fromInt(flags)));
+    if (!job)
+        return -1;
+    double first = -1;
+    QEventLoop loop;
+    QObject::connect(job.get(), &SearchJob::resultReady, &loop, [&] {
+        if (first < 0)
+            first = double(timer.nsecsElapsed()) / 1e6;
+    });
+    QObject::connect(job.get(), &WorkerJob::finished, &loop, &QEventLoop::quit);
+    job->start();
+    loop.exec();
+    if (first < 0)
+        first = double(timer.nsecsElapsed()) / 1e6;
+    *found = job->result().count();
+    engine->waitForFinished();
+    return first;
+}
+
+// The same MATCH on a connection of its own, reading the first 30 rows.
+double timeDirectMatch(SqliteDatabase *database, const QString &match)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SqliteQuery query(database);
+    query.prepare(u"SELECT docid FROM DocumentFullText WHERE DocumentFullText MATCH ? LIMIT 30"_s);
+    query.bindValue(0, match);
+    query.exec();
+    int rows = 0;
+    while (rows < 30 && query.next())
+        ++rows;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Words of the library to search for: a title word and an author's family name per document,
+// taken from documents spread over the library.
+void pickTerms(LocalDataStore *store, int count, QStringList *titleWords, QStringList *names)
+{
+    const QStringList ids = store->documentsModifiedSince(QDateTime::fromSecsSinceEpoch(0), {});
+    const int step = std::max(1, int(ids.size()) / std::max(1, count));
+    for (int i = 0; i < ids.size() && titleWords->size() < count; i += step) {
+        const Document::Pointer document = store->documentFromUuid(ids.at(i));
+        if (!document)
+            continue;
+        const QStringList words
+            = document->fieldValue<QString>(Document::TitleField).split(u' ', Qt::SkipEmptyParts);
+        const QList<QStringList> authors = document->authors();
+        if (words.isEmpty() || authors.isEmpty() || authors.first().isEmpty())
+            continue;
+        QString word = words.at(words.size() / 2);
+        word.remove(QRegularExpression(u"[^\\w]"_s));
+        if (word.size() < 3)
+            continue;
+        titleWords->append(word.toLower());
+        names->append(authors.first().last().toLower());
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Indexes a library and times searches through it."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption roundsOption(
+        u"rounds"_s, u"Searches per kind (default 200)."_s, u"N"_s, u"200"_s);
+    const QCommandLineOption keepOption(
+        u"keep-index"_s, u"Search the existing indexes instead of indexing from scratch."_s);
+    parser.addOption(roundsOption);
+    parser.addOption(keepOption);
+    parser.process(app);
+    QString dataDirectory;
+    QString key;
+    if (!BenchUtils::libraryFileArgument(parser, u"benchSearch"_s, &dataDirectory, &key))
+        return 2;
+    const int rounds = std::max(1, parser.value(roundsOption).toInt());
+
+    BenchUtils::registerLibraryTypes();
+    auto store = BenchUtils::openLibrary(dataDirectory, key);
+    if (!store)
+        return 1;
+
+    SqliteSearchEngine engine;
+    engine.setCacheDirectory(ProfileDataDir(store.get()).filePath(u"bench-cache"_s));
+    engine.setDataStore(store.get());
+    BenchUtils::printLine(u"indexes in %1"_s.arg(ProfileDataDir(store.get()).dirPath()));
+
+    if (!parser.isSet(keepOption)) {
+        if (!engine.repairIndex())
+            BenchUtils::printLine(u"could not delete the old indexes"_s);
+        QElapsedTimer timer;
+        timer.start();
+        engine.updateIndex();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!engine.isIndexing())
+                loop.quit();
+        });
+        poll.start();
+        loop.exec();
+        BenchUtils::printLine(u"indexing %1 documents from scratch: %2 s (goal 60 s)"_s
+                                  .arg(engine.documentIndex()->count())
+                                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    }
+
+    QStringList titleWords;
+    QStringList names;
+    pickTerms(store.get(), rounds, &titleWords, &names);
+    if (titleWords.isEmpty()) {
+        BenchUtils::printLine(u"the library has no documents to search for"_s);
+        return 1;
+    }
+
+    SqliteDatabase direct;
+    if (!direct.open(engine.documentIndex()->filePath(), SqliteDatabase::ReadOnly))
+        return 1;
+
+    const struct
+    {
+        QString name;
+        std::function<QString(int)> text;
+    } kinds[] = {
+        { u"one word"_s, [&](int i) { return titleWords.at(i % titleWords.size()); } },
+        { u"two fields"_s,
+            [&](int i) {
+                return u"title:%1 author:%2"_s.arg(
+                    titleWords.at(i % titleWords.size()), names.at(i % names.size()));
+            } },
+    };
+    BenchUtils::printLine(u"%1 searches of each kind, documents only (flags 0x01), to the first "
+                          "results; goal 20 ms median, 100 ms p99"_s.arg(rounds));
+    BenchUtils::printLine(u"%1 %2 %3 %4 %5 %6"_s.arg(u"query"_s, -12)
+                              .arg(u"engine median"_s, 14)
+                              .arg(u"engine p99"_s, 11)
+                              .arg(u"sqlite median"_s, 14)
+                              .arg(u"sqlite p99"_s, 11)
+                              .arg(u"found (avg)"_s, 12));
+    for (const auto &kind : kinds) {
+        Timings engineTimes;
+        Timings directTimes;
+        qint64 foundTotal = 0;
+        for (int i = 0; i < rounds; ++i) {
+            DocumentSearchParser queryParser;
+            engine.setupQueryParser(&queryParser);
+            const QList<SearchParameters> query = queryParser.parse(kind.text(i));
+            int found = 0;
+            engineTimes.milliseconds.append(
+                timeToFirstResults(&engine, query, SearchEngine::SearchDocuments, &found));
+            foundTotal += found;
+            const QString match = SqliteSearchIndex::ftsSearchQuery(
+                DocumentSearchUtils::toSqliteSearchQuery(query));
+            directTimes.milliseconds.append(timeDirectMatch(&direct, match));
+        }
+        BenchUtils::printLine(u"%1 %2 %3 %4 %5 %6"_s.arg(kind.name, -12)
+                                  .arg(engineTimes.percentile(0.5), 11, 'f', 2)
+                                  .arg(engineTimes.percentile(0.99), 11, 'f', 2)
+                                  .arg(directTimes.percentile(0.5), 14, 'f', 2)
+                                  .arg(directTimes.percentile(0.99), 11, 'f', 2)
+                                  .arg(double(foundTotal) / rounds, 12, 'f', 1));
+    }
+    BenchUtils::printLine(u"the same MATCH from the shell, for example:"_s);
+    BenchUtils::printLine(u"  sqlite3 %1 \".timer on\" \"SELECT count(*) FROM DocumentFullText "
+                          "WHERE DocumentFullText MATCH '\\\"%2\\\"'\""_s.arg(
+                              engine.documentIndex()->filePath(), titleWords.first()));
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "IndexDocumentTask.h"
+
+#include "DocumentSearchUtils.h"
+
+#include <shared/DateUtils.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+SqliteSearchEngine::IndexDocumentTask::IndexDocumentTask(SqliteSearchIndex *index,
+    const QString &documentId, const QHash<Document::Field, QVariant> &fields,
+    const QDateTime &modified)
+    : m_index(index)
+    , m_documentId(documentId)
+    , m_fields(fields)
+    , m_modified(modified)
+{
+}
+
+void SqliteSearchEngine::IndexDocumentTask::run()
+{
+    if (m_fields.isEmpty()) {
+        m_index->remove(m_documentId);
+        return;
+    }
+    SqliteSearchIndex::IndexDocument document;
+    document.id = m_documentId;
+    DocumentSearchUtils::addFields(&document, m_fields);
+    m_index->index(document);
+}
+
+SqliteSearchEngine::IndexTokenTask::IndexTokenTask(
+    SqliteSearchIndex *index, const QDateTime &newestModified)
+    : m_index(index)
+    , m_newestModified(newestModified)
+{
+}
+
+void SqliteSearchEngine::IndexTokenTask::run()
+{
+    m_index->commitPendingChanges();
+    if (m_newestModified.isNull())
+        return;
+    const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(m_newestModified);
+    m_index->setLastIndexToken(QByteArray::number(seconds > 0 ? seconds : 0));
+}

@@ -1,0 +1,153 @@
+#include "SearchTask.h"
+
+#include "DocumentSearchUtils.h"
+#include "SimilarTermFinder.h"
+#include "SqliteSearchJob.h"
+
+#include <textExtraction/SqliteFullTextIndex.h>
+#include <textExtraction/SqliteIndexTermIterator.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QMetaObject>
+#include <QSet>
+
+namespace {
+
+constexpr int batchSize = 30;
+
+} // namespace
+
+SqliteSearchEngine::SearchTask::SearchTask(SqliteSearchIndex *documentIndex,
+    SqliteFullTextIndex *pageIndex, const QList<SearchParameters> &query,
+    QFlags<SearchEngine::SearchFlag> flags, SqliteSearchJob *job)
+    : m_documentIndex(documentIndex)
+    , m_pageIndex(pageIndex)
+    , m_query(query)
+    , m_flags(flags)
+    , m_job(job)
+{
+}
+
+void SqliteSearchEngine::SearchTask::run()
+{
+    if (m_flags.testFlag(SearchEngine::SearchDocuments))
+        searchDocuments();
+    if (m_flags.testFlag(SearchEngine::SearchPages))
+        searchPages();
+    if (m_matchCount == 0 && m_flags.testFlag(SearchEngine::SpellCheck))
+        spellCheckQuery();
+}
+
+void SqliteSearchEngine::SearchTask::finish()
+{
+    SqliteSearchJob *job = m_job;
+    QMetaObject::invokeMethod(
+        job, [job] { job->finish(); }, Qt::QueuedConnection);
+    m_finishSent = true;
+}
+
+void SqliteSearchEngine::SearchTask::searchDocuments()
+{
+    m_deliveryClock.start();
+    const std::unique_ptr<SqliteSearchIndex::SearchIterator> results
+        = m_documentIndex->search(DocumentSearchUtils::toSqliteSearchQuery(m_query));
+    QVector<SqliteSearchIndex::DocumentMatch> pending;
+    bool delivered = false;
+    while (results && !results->isFinished() && !isCanceled()) {
+        const QVector<SqliteSearchIndex::DocumentMatch> batch = results->getResults(batchSize);
+        pending += batch;
+        m_matchCount += int(batch.size());
+        // The first batch goes out at once, so that the list fills without a pause.
+        if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval) {
+            delivered = true;
+            SqliteSearchJob *job = m_job;
+            QMetaObject::invokeMethod(
+                job, [job, pending] { job->addResults(pending); }, Qt::QueuedConnection);
+            pending.clear();
+            m_deliveryClock.restart();
+        }
+    }
+}
+
+void SqliteSearchEngine::SearchTask::searchPages()
+{
+    m_deliveryClock.start();
+    const QString match = DocumentSearchUtils::toSqliteFullTextQuery(m_query);
+    if (match.isEmpty())
+        return;
+    const std::unique_ptr<SqliteFullTextIndex::SearchIterator> results
+        = m_pageIndex->searchPages(match);
+    QSet<int> filesSeen;
+    QVector<SqliteFullTextIndex::PageMatch> pending;
+    bool delivered = false;
+    while (results && !results->isFinished() && !isCanceled()) {
+        const QVector<SqliteFullTextIndex::PageMatch> batch = results->getResults(batchSize);
+        for (const SqliteFullTextIndex::PageMatch &page : batch) {
+            if (!filesSeen.contains(page.fileId)) {
+                filesSeen.insert(page.fileId);
+                pending.append(page);
+            }
+        }
+        if (pending.isEmpty())
+            continue;
+        if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval) {
+            delivered = true;
+            results->addSnippetsToMatches(pending);
+            QVector<SqliteSearchJob::PageMatch> matches;
+            matches.reserve(pending.size());
+            for (const SqliteFullTextIndex::PageMatch &page : std::as_const(pending)) {
+                matches.append(SqliteSearchJob::PageMatch {
+                    m_pageIndex->fileSha1(page.fileId), page.pageNumber, page.snippet });
+            }
+            SqliteSearchJob *job = m_job;
+            QMetaObject::invokeMethod(
+                job, [job, matches] { job->addPageResults(matches); }, Qt::QueuedConnection);
+            pending.clear();
+            m_deliveryClock.restart();
+        }
+    }
+    m_matchCount += int(filesSeen.size());
+}
+
+void SqliteSearchEngine::SearchTask::spellCheckQuery()
+{
+    QStringList words;
+    for (const SearchParameters &parameters : std::as_const(m_query)) {
+        const QStringList terms = parameters.allMustContainTerms();
+        for (const QString &term : terms)
+            words += m_documentIndex->tokenize(term, SqliteFtsUtils::SourceText);
+    }
+    QHash<QString, QString> replacements;
+    const auto addReplacements = [&](const std::unique_ptr<SqliteIndexTermIterator> &candidates,
+                                     const std::unique_ptr<SqliteIndexTermIterator> &terms) {
+        if (!candidates || !terms)
+            return;
+        SimilarTermFinder finder(candidates.get());
+        const QHash<QString, QString> found = spellCheckTerms(&finder, terms.get(), words);
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            replacements.insert(it.key(), it.value());
+    };
+    if (m_flags.testFlag(SearchEngine::SearchDocuments))
+        addReplacements(
+            m_documentIndex->createTermIterator(), m_documentIndex->createTermIterator());
+    if (m_flags.testFlag(SearchEngine::SearchPages))
+        addReplacements(m_pageIndex->createTermIterator(), m_pageIndex->createTermIterator());
+    SqliteSearchJob *job = m_job;
+    QMetaObject::invokeMethod(
+        job, [job, replacements] { job->spellCheckResult(replacements); }, Qt::QueuedConnection);
+}
+
+QHash<QString, QString> SqliteSearchEngine::SearchTask::spellCheckTerms(
+    SimilarTermFinder *finder, IndexTermIterator *terms, const QStringList &words)
+{
+    QHash<QString, QString> replacements;
+    for (const QString &word : words) {
+        terms->find(word.toLower());
+        if (terms->next() && terms->currentTerm().compare(word, Qt::CaseInsensitive) == 0)
+            continue;
+        const QStringList similar = finder->similarTerms(word);
+        if (!similar.isEmpty())
+            replacements.insert(word, similar.first());
+    }
+    return replacements;
+}

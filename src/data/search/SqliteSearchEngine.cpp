@@ -1,0 +1,305 @@
+#include "SqliteSearchEngine.h"
+
+#include "DocumentSearchParser.h"
+#include "IndexDocumentTask.h"
+#include "IndexFileTask.h"
+#include "IndexingQueue.h"
+#include "SearchTask.h"
+#include "SqliteSearchJob.h"
+
+#include <data/store/DataStore.h>
+#include <data/store/ProfileDataDir.h>
+#include <shared/DebugLog.h>
+#include <shared/Locations.h>
+#include <shared/TaskThread.h>
+#include <shared/UpdateTimer.h>
+#include <textExtraction/FullTextCache.h>
+#include <textExtraction/SqliteFullTextIndex.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString documentIndexFileName = u"search-index.sqlite"_s;
+const QString pageIndexFileName = u"pages-index.sqlite"_s;
+
+// An index database and the files SQLite keeps beside it.
+bool removeDatabaseFiles(const QString &path)
+{
+    bool removed = true;
+    for (const QString &suffix : { QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s }) {
+        QFile file(path + suffix);
+        if (file.exists() && !file.remove()) {
+            LOG_STANDARD << "could not delete" << file.fileName() << file.errorString();
+            removed = false;
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+QVector<QString> SqliteSearchEngine::PartialTexts::take(const QString &hash)
+{
+    QMutexLocker locker(&m_lock);
+    return m_pages.take(hash);
+}
+
+void SqliteSearchEngine::PartialTexts::keep(const QString &hash, const QVector<QString> &pages)
+{
+    QMutexLocker locker(&m_lock);
+    if (pages.isEmpty())
+        m_pages.remove(hash);
+    else
+        m_pages.insert(hash, pages);
+}
+
+SqliteSearchEngine::SqliteSearchEngine(QObject *parent)
+    : SearchEngine(parent)
+    , m_updateTimer(new UpdateTimer(this))
+    , m_taskThread(new TaskThread(this))
+    , m_cacheDirectory(Locations::cacheLocation() + u"/full-text"_s)
+{
+    qRegisterMetaType<QHash<QString, QString>>("QHash<QString,QString>");
+    m_updateTimer->setMinimumDelay(100);
+    m_updateTimer->setMaximumDelay(1000);
+    connect(m_updateTimer, &UpdateTimer::update, this, &SqliteSearchEngine::updateIndex);
+    connect(m_taskThread, &TaskThread::taskQueued, this, &SqliteSearchEngine::taskQueued);
+    connect(m_taskThread, &TaskThread::taskFinished, this, &SqliteSearchEngine::taskFinished);
+}
+
+SqliteSearchEngine::~SqliteSearchEngine()
+{
+    stopTaskThread();
+    m_cache.reset();
+    m_pageIndex.reset();
+    m_documentIndex.reset();
+}
+
+void SqliteSearchEngine::setCacheDirectory(const QString &path)
+{
+    m_cacheDirectory = path;
+}
+
+void SqliteSearchEngine::stopTaskThread()
+{
+    m_taskThread->cancel();
+    m_taskThread->wait();
+}
+
+void SqliteSearchEngine::setDataStore(DataStore *store)
+{
+    stopTaskThread();
+    m_dataStore = store;
+    if (!m_dataStore) {
+        delete m_indexingQueue; // a child; no event of it can be pending past this call
+        m_indexingQueue = nullptr;
+        m_documentIndex.reset();
+        return;
+    }
+    auto *queue = new IndexingQueue(m_dataStore, this);
+    delete m_indexingQueue;
+    m_indexingQueue = queue;
+    connect(
+        m_indexingQueue, &IndexingQueue::queueUpdated, m_updateTimer, &UpdateTimer::scheduleUpdate);
+    attachIndexes();
+}
+
+void SqliteSearchEngine::attachIndexes()
+{
+    const ProfileDataDir dataDir(m_dataStore);
+    if (!dataDir.mkpath(u"."_s))
+        LOG_STANDARD << "could not create the search index directory" << dataDir.dirPath();
+    m_documentIndex = std::make_unique<SqliteSearchIndex>(dataDir.filePath(documentIndexFileName));
+    m_pageIndex = std::make_unique<SqliteFullTextIndex>(dataDir.filePath(pageIndexFileName));
+    m_cache = std::make_unique<FullTextCache>(m_cacheDirectory);
+
+    const QByteArray token = m_documentIndex->lastIndexToken();
+    bool ok = false;
+    const qint64 seconds = (token.isEmpty() ? QByteArray("0") : token).toLongLong(&ok, 10);
+    m_lastIndexTime = QDateTime::fromSecsSinceEpoch(ok && seconds > 0 ? seconds : 0, Qt::UTC);
+    m_fileCheckPending = true;
+    m_taskThread->start(QThread::InheritPriority);
+}
+
+void SqliteSearchEngine::detachIndexes()
+{
+    stopTaskThread();
+    m_cache.reset();
+    m_pageIndex.reset();
+    m_documentIndex.reset();
+}
+
+bool SqliteSearchEngine::repairIndex()
+{
+    if (!m_dataStore)
+        return false;
+    LOG_STANDARD << "repairing the search indexes";
+    const ProfileDataDir dataDir(m_dataStore);
+    detachIndexes();
+    bool removed = removeDatabaseFiles(dataDir.filePath(documentIndexFileName));
+    removed = removeDatabaseFiles(dataDir.filePath(pageIndexFileName)) && removed;
+    attachIndexes();
+    // The next pass reads the whole library into the new indexes.
+    m_updateTimer->scheduleUpdate();
+    return removed;
+}
+
+void SqliteSearchEngine::cancel()
+{
+    SearchEngine::cancel();
+    m_taskThread->cancel();
+}
+
+void SqliteSearchEngine::stop()
+{
+    stopTaskThread();
+}
+
+void SqliteSearchEngine::clearIndex()
+{
+    if (m_documentIndex)
+        m_documentIndex->erase();
+}
+
+void SqliteSearchEngine::setupQueryParser(DocumentSearchParser *parser)
+{
+    parser->setSmartPrefixSearch(true);
+}
+
+SearchJob *SqliteSearchEngine::createSearchJob(
+    const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags)
+{
+    if (!m_documentIndex)
+        return nullptr;
+    // The search task runs after the document tasks queued before it, so the changes are in
+    // the index when it searches; nobody has to wait here for the files behind it.
+    if (flags.testFlag(SearchEngine::UpdateIndexFirst))
+        updateIndex();
+    return new SqliteSearchJob(this, query, flags); // owned by the caller
+}
+
+Task::Pointer SqliteSearchEngine::startSearch(SqliteSearchJob *job,
+    const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags)
+{
+    Task::Pointer task(new SearchTask(
+        m_documentIndex.get(), m_pageIndex.get(), query, flags, job)); // shared with the thread
+    task->setPriority(0);
+    m_taskThread->enqueue(task);
+
+    const Task::Pointer running = m_taskThread->pause();
+    if (auto *fileTask = dynamic_cast<IndexFileTask *>(running.data())) {
+        fileTask->giveWay();
+        if (m_indexingQueue)
+            m_indexingQueue->queueFiles({ fileTask->filePath() });
+    }
+    m_taskThread->resume();
+    return task;
+}
+
+void SqliteSearchEngine::updateIndex()
+{
+    if (!m_dataStore || !m_indexingQueue || !m_documentIndex)
+        return;
+    QSet<QString> changed = m_indexingQueue->changedDocumentIds();
+    if (!m_lastIndexTime.isNull()) {
+        const QStringList modified = m_dataStore->documentsModifiedSince(m_lastIndexTime, {});
+        for (const QString &id : modified)
+            changed.insert(id);
+        m_lastIndexTime = QDateTime();
+    }
+
+    QDateTime newest;
+    for (const QString &id : std::as_const(changed)) {
+        const Document::Pointer document = m_dataStore->documentFromUuid(id);
+        if (!document)
+            continue;
+        const QDateTime modified = document->fieldValue<QDateTime>(Document::ModifiedField);
+        if (modified.isValid() && (newest.isNull() || modified > newest))
+            newest = modified;
+        Task::Pointer task(new IndexDocumentTask(
+            m_documentIndex.get(), id, document->fields(), modified)); // shared with the thread
+        m_taskThread->enqueue(task);
+    }
+    const QSet<QString> removed = m_indexingQueue->removedDocumentIds();
+    for (const QString &id : removed) {
+        Task::Pointer task(
+            new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
+        m_taskThread->enqueue(task);
+    }
+    if (!changed.isEmpty() || !removed.isEmpty()) {
+        // Queued behind the pass's documents at the same priority, so it runs after them.
+        Task::Pointer task(
+            new IndexTokenTask(m_documentIndex.get(), newest)); // shared with the thread
+        m_taskThread->enqueue(task);
+    }
+
+    const QSet<QString> files = m_indexingQueue->changedDocumentFiles();
+    for (const QString &path : files) {
+        Task::Pointer task(new IndexFileTask(m_pageIndex.get(), path, m_cache.get(),
+            &m_partialTexts)); // shared with the thread
+        task->setPriority(-1);
+        m_taskThread->enqueue(task);
+    }
+
+    if (m_fileCheckPending) {
+        m_fileCheckPending = false;
+        Task::Pointer task(new CheckFilesIndexedTask(
+            m_pageIndex.get(), m_dataStore->listKnownFiles())); // shared with the thread
+        connect(static_cast<CheckFilesIndexedTask *>(task.data()),
+            &CheckFilesIndexedTask::filesNeedIndexing, m_indexingQueue, &IndexingQueue::queueFiles,
+            Qt::QueuedConnection);
+        m_taskThread->enqueue(task);
+    }
+    m_indexingQueue->clearQueue();
+}
+
+bool SqliteSearchEngine::isIndexTask(const Task::Pointer &task)
+{
+    return dynamic_cast<IndexDocumentTask *>(task.data())
+        || dynamic_cast<IndexFileTask *>(task.data());
+}
+
+bool SqliteSearchEngine::isSearchTask(const Task::Pointer &task)
+{
+    return dynamic_cast<SearchTask *>(task.data());
+}
+
+bool SqliteSearchEngine::isIndexing() const
+{
+    if (m_busyTasks > 0)
+        return true;
+    return m_indexingQueue
+        && (!m_indexingQueue->changedDocumentIds().isEmpty()
+            || !m_indexingQueue->removedDocumentIds().isEmpty()
+            || !m_indexingQueue->changedDocumentFiles().isEmpty());
+}
+
+void SqliteSearchEngine::taskQueued(Task::Pointer task)
+{
+    if (!isSearchTask(task))
+        ++m_busyTasks;
+    if (isIndexTask(task))
+        ++m_pendingIndexTasks;
+}
+
+void SqliteSearchEngine::taskFinished(Task::Pointer task)
+{
+    if (!isSearchTask(task))
+        m_busyTasks = qMax(0, m_busyTasks - 1);
+    if (!isIndexTask(task))
+        return;
+    --m_pendingIndexTasks;
+    ++m_completedIndexTasks;
+    Q_EMIT indexingProgressChanged(
+        m_completedIndexTasks, m_completedIndexTasks + m_pendingIndexTasks);
+    if (m_pendingIndexTasks <= 0) {
+        m_pendingIndexTasks = 0;
+        m_completedIndexTasks = 0;
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "SearchEngine.h"
+
+#include <shared/Task.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class DataStore;
+class DocumentSearchParser;
+class FullTextCache;
+class IndexingQueue;
+class SearchJob;
+class SqliteSearchJob;
+class SqliteFullTextIndex;
+class SqliteSearchIndex;
+class TaskThread;
+class UpdateTimer;
+
+// The library's search engine: two full-text indexes in the library's profile data directory,
+// "search-index.sqlite" for the document fields and "pages-index.sqlite" for the text of
+// attached files, kept in step with the data store. Index and search tasks run one at a time
+// on the engine's task thread; a search runs after the document changes queued before it and
+// ahead of waiting files.
+class SqliteSearchEngine final : public SearchEngine
+{
+    Q_OBJECT
+public:
+    class IndexDocumentTask;
+    class IndexFileTask;
+    class IndexTokenTask;
+    class SearchTask;
+
+    // Pages of files whose extraction gave way to a search, by content hash, so that the next
+    // attempt goes on after them instead of starting over. Used by the file tasks only.
+    class PartialTexts
+    {
+    public:
+        QVector<QString> take(const QString &hash);
+        void keep(const QString &hash, const QVector<QString> &pages);
+
+    private:
+        QMutex m_lock;
+        QHash<QString, QVector<QString>> m_pages;
+    };
+
+    explicit SqliteSearchEngine(QObject *parent = nullptr);
+    ~SqliteSearchEngine() override;
+
+    // Attaches the engine to a library (or to none): stops the task thread, replaces queue,
+    // indexes and cache, and starts the thread again.
+    void setDataStore(DataStore *store);
+    DataStore *dataStore() const { return m_dataStore; }
+    TaskThread *taskThread() const { return m_taskThread; }
+
+    void cancel() override;
+    void setupQueryParser(DocumentSearchParser *parser) override;
+    SearchJob *createSearchJob(
+        const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags) override;
+
+    // Queues the search task of a job. A file being indexed gives way at its next page and is
+    // queued again; the pages it has read are kept for the next attempt.
+    Task::Pointer startSearch(SqliteSearchJob *job, const QList<SearchParameters> &query,
+        QFlags<SearchEngine::SearchFlag> flags);
+
+    // Cancels the task thread and waits for it to end.
+    void stop();
+    void clearIndex();
+    // Detaches from the index files, deletes them and attaches again to new, empty ones: the
+    // next update indexes the whole library anew. False when a file could not be deleted.
+    [[nodiscard]] bool repairIndex();
+
+    SqliteSearchIndex *documentIndex() const { return m_documentIndex.get(); }
+    SqliteFullTextIndex *pageIndex() const { return m_pageIndex.get(); }
+    IndexingQueue *indexingQueue() const { return m_indexingQueue; }
+    // Whether changes wait in the queue or index tasks and file checks are still to run.
+    bool isIndexing() const;
+    // The directory of the page-text cache; by default below the cache location.
+    void setCacheDirectory(const QString &path);
+
+public Q_SLOTS:
+    void updateIndex();
+
+private Q_SLOTS:
+    void taskQueued(Task::Pointer task);
+    void taskFinished(Task::Pointer task);
+
+private:
+    void stopTaskThread();
+    void attachIndexes();
+    void detachIndexes();
+    static bool isIndexTask(const Task::Pointer &task);
+    static bool isSearchTask(const Task::Pointer &task);
+
+    DataStore *m_dataStore = nullptr;
+    std::unique_ptr<SqliteSearchIndex> m_documentIndex;
+    std::unique_ptr<SqliteFullTextIndex> m_pageIndex;
+    UpdateTimer *m_updateTimer = nullptr; // a child
+    IndexingQueue *m_indexingQueue = nullptr; // a child, replaced with the store
+    TaskThread *m_taskThread = nullptr; // a child
+    std::unique_ptr<FullTextCache> m_cache;
+    QString m_cacheDirectory;
+    PartialTexts m_partialTexts;
+    QDateTime m_lastIndexTime;
+    bool m_fileCheckPending = false;
+    int m_pendingIndexTasks = 0;
+    int m_completedIndexTasks = 0;
+    int m_busyTasks = 0; // index tasks, token tasks and file checks not yet finished
+};

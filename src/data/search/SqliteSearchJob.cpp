@@ -1,0 +1,222 @@
+#include "SqliteSearchJob.h"
+
+#include "DocumentSearchUtils.h"
+#include "SearchTask.h"
+#include "SqliteSearchEngine.h"
+
+#include <data/store/DataStore.h>
+#include <shared/TaskThread.h>
+
+#include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+bool isCaseInsensitiveMember(const QString &value, const QStringList &list)
+{
+    for (const QString &entry : list) {
+        if (entry.compare(value, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Quoted keyword and tag terms must equal a whole value: the index matched them as phrases,
+// also inside longer values.
+bool fieldMatchFieldTerm(
+    const SearchParameters &parameters, Document::Field field, const Document::Pointer &document)
+{
+    if (field != Document::KeywordsField && field != Document::TagsField)
+        return true;
+    const QStringList values = document->fieldValue<QStringList>(field);
+    const QStringList terms = parameters.mustContain(field);
+    for (const QString &term : terms) {
+        if (!term.startsWith(u'"'))
+            continue;
+        QString value = term;
+        value.remove(u'"');
+        if (!isCaseInsensitiveMember(value, values))
+            return false;
+    }
+    return true;
+}
+
+bool fieldMatchAndTerm(const SearchParameters &parameters, const Document::Pointer &document)
+{
+    const QList<Document::Field> fields
+        = parameters.mustContainFields() + parameters.mustNotContainFields();
+    for (const Document::Field field : fields) {
+        if (!fieldMatchFieldTerm(parameters, field, document))
+            return false;
+    }
+    return true;
+}
+
+bool fieldMatchOrTerm(const QList<SearchParameters> &query, const Document::Pointer &document)
+{
+    for (const SearchParameters &parameters : query) {
+        if (fieldMatchAndTerm(parameters, document))
+            return true;
+    }
+    return false;
+}
+
+bool restrictsFields(const QList<SearchParameters> &query)
+{
+    for (const SearchParameters &parameters : query) {
+        const QList<Document::Field> fields
+            = parameters.mustContainFields() + parameters.mustNotContainFields();
+        for (const Document::Field field : fields) {
+            if (field != Document::NullField)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchParameters> &query,
+    QFlags<SearchEngine::SearchFlag> flags)
+    : SearchJob(query, flags)
+    , m_engine(engine)
+    , m_publishTimer(new QTimer(this))
+{
+    m_publishTimer->setSingleShot(true);
+    connect(m_publishTimer, &QTimer::timeout, this, &SqliteSearchJob::publishNow);
+    qRegisterMetaType<QVector<SqliteSearchIndex::DocumentMatch>>(
+        "QVector<SqliteSearchIndex::DocumentMatch>");
+    qRegisterMetaType<QVector<SqliteSearchJob::PageMatch>>("QVector<SqliteSearchJob::PageMatch>");
+    qRegisterMetaType<QHash<QString, QString>>("QHash<QString,QString>");
+}
+
+SqliteSearchJob::~SqliteSearchJob()
+{
+    if (!m_searchTask)
+        return;
+    m_searchTask->cancel();
+    // The task calls this job until its finish() has been sent; a stopped thread has completed
+    // every task it held.
+    auto *task = static_cast<SqliteSearchEngine::SearchTask *>(m_searchTask.data());
+    while (!task->isFinishSent() && m_searchTask->state() != Task::New
+        && m_engine->taskThread()->isRunning())
+        QThread::msleep(10);
+}
+
+int SqliteSearchJob::fieldScore(Document::Field field)
+{
+    switch (field) {
+    case Document::TitleField:
+        return 5;
+    case Document::AuthorsField:
+    case Document::PublicationField:
+    case Document::YearField:
+        return 4;
+    case Document::AbstractField:
+        return 3;
+    case Document::KeywordsField:
+    case Document::NoteField:
+    case Document::TagsField:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void SqliteSearchJob::start()
+{
+    m_engine->updateIndex();
+    run();
+}
+
+void SqliteSearchJob::run()
+{
+    m_searchTask = m_engine->startSearch(this, query(), flags());
+}
+
+void SqliteSearchJob::wait()
+{
+    if (m_finished || !m_searchTask)
+        return;
+    QEventLoop loop;
+    connect(this, &WorkerJob::finished, &loop, &QEventLoop::quit);
+    if (!m_finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void SqliteSearchJob::publish()
+{
+    constexpr int interval = 100;
+    if (!m_published || m_sincePublished.elapsed() >= interval) {
+        publishNow();
+        return;
+    }
+    if (!m_publishTimer->isActive())
+        m_publishTimer->start(int(interval - m_sincePublished.elapsed()));
+}
+
+void SqliteSearchJob::publishNow()
+{
+    m_publishTimer->stop();
+    m_published = true;
+    m_sincePublished.start();
+    setResult(m_result);
+}
+
+void SqliteSearchJob::finish()
+{
+    if (m_publishTimer->isActive())
+        publishNow();
+    m_finished = true;
+    Q_EMIT finished();
+}
+
+void SqliteSearchJob::cancelQuery()
+{
+    if (m_searchTask)
+        m_searchTask->cancel();
+}
+
+void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches)
+{
+    DataStore *store = m_engine->dataStore();
+    const QList<SearchParameters> searchQuery = query();
+    for (const SqliteSearchIndex::DocumentMatch &match : matches) {
+        const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
+        if (!document || !fieldMatchOrTerm(searchQuery, document))
+            continue;
+        int score = 1;
+        QList<SearchResult::FieldMatch> fieldMatches;
+        fieldMatches.reserve(match.fieldMatches.size());
+        for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
+            const Document::Field field = DocumentSearchUtils::documentField(fieldMatch.field);
+            score = qMax(score, fieldScore(field));
+            fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
+        }
+        m_result.addResult(match.id, fieldMatches, score);
+    }
+    publish();
+}
+
+void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches)
+{
+    DataStore *store = m_engine->dataStore();
+    const bool restricted = restrictsFields(query());
+    for (const PageMatch &match : matches) {
+        const QStringList ids
+            = store ? store->documentsFromContentHash(match.fileHash) : QStringList();
+        for (const QString &id : ids) {
+            if (restricted && !m_result.contains(id))
+                continue;
+            m_result.addResult(id, {}, -1);
+            m_result.setFullTextSnippet(id, match.snippet);
+        }
+    }
+    publish();
+}
+
+void SqliteSearchJob::spellCheckResult(const QHash<QString, QString> &replacements)
+{
+    m_result.setSuggestedReplacements(replacements);
+    publish();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "SearchJob.h"
+#include "SqliteSearchEngine.h"
+
+#include <shared/Task.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMetaType>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+// The search job of the SQLite engine. Lives on the GUI thread; its search task runs on the
+// engine's task thread and hands back document matches, page matches and spelling
+// replacements as queued calls, which grow the published result.
+class SqliteSearchJob final : public SearchJob
+{
+    Q_OBJECT
+public:
+    struct PageMatch
+    {
+        QString fileHash;
+        int pageNumber = 0;
+        QString snippet;
+    };
+
+    SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchParameters> &query,
+        QFlags<SearchEngine::SearchFlag> flags);
+    ~SqliteSearchJob() override;
+
+    void run() override;
+    void start() override;
+    // Blocks until this job's search task has run and finish() has arrived; other tasks of the
+    // engine (file extractions) are not waited for.
+    void wait() override;
+
+    static int fieldScore(Document::Field field);
+
+public Q_SLOTS:
+    void finish();
+
+protected Q_SLOTS:
+    void cancelQuery() override;
+
+private Q_SLOTS:
+    void addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches);
+    void addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches);
+    void spellCheckResult(const QHash<QString, QString> &replacements);
+
+private:
+    friend class SqliteSearchEngine::SearchTask;
+
+    // Publishes the result at once the first time, then at most every 100 ms and at the end:
+    // a copy of a large result is made on every publication.
+    void publish();
+    void publishNow();
+
+    SqliteSearchEngine *m_engine;
+    Task::Pointer m_searchTask;
+    SearchResult m_result;
+    bool m_finished = false;
+    bool m_published = false;
+    QElapsedTimer m_sincePublished;
+    QTimer *m_publishTimer; // a child
+};
+
+Q_DECLARE_METATYPE(SqliteSearchJob::PageMatch)

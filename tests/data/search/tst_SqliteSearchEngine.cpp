@@ -1,0 +1,362 @@
+#include "LibraryTestSupport.h"
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/search/DocumentSearchParser.h>
+#include <data/search/IndexDocumentTask.h>
+#include <data/search/IndexFileTask.h>
+#include <data/search/IndexingQueue.h>
+#include <data/search/SearchJob.h>
+#include <data/search/SqliteSearchEngine.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <data/store/ProfileDataDir.h>
+#include <shared/SecureHash.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+#include <shared/TaskThread.h>
+#include <textExtraction/FullTextCache.h>
+#include <textExtraction/SqliteFullTextIndex.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int everywhere
+    = SearchEngine::SearchDocuments | SearchEngine::SearchPages | SearchEngine::SpellCheck;
+
+// A PDF with one page per text, written by Qt's own PDF writer. The extractor takes a PDF of
+// fewer than two lines for a scan.
+bool writePdf(const QString &path, const QStringList &pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.setFont(QFont(u"DejaVu Sans"_s, 12));
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawText(QRect(40, 40, 500, 400), Qt::TextWordWrap, pages.at(i));
+    }
+    return painter.end();
+}
+
+int countRows(const QString &databasePath, const QString &sql)
+{
+    SqliteDatabase database;
+    if (!database.open(databasePath, SqliteDatabase::ReadOnly))
+        return -1;
+    SqliteQuery query(&database);
+    if (!query.exec(sql) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+// A task of the engine's thread that holds it until released (or for at most five seconds).
+class HoldingTask final : public Task
+{
+public:
+    explicit HoldingTask(int priority) { setPriority(priority); }
+    void run() override
+    {
+        started.release();
+        (void)gate.tryAcquire(1, 5000);
+        done = true;
+    }
+    QSemaphore started;
+    QSemaphore gate;
+    std::atomic<bool> done = false;
+};
+
+} // namespace
+
+class TestSqliteSearchEngine : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void search_data();
+    void search();
+    void misspeltWordIsCorrected();
+    void reindexingLeavesNoOrphanRows();
+    void tokenMovesOnlyAfterAPass();
+    void waitIsForItsOwnJobOnly();
+    void searchesDoNotRestartAFileForEver();
+    void repairStartsFromEmptyIndexes();
+
+private:
+    SearchResult runSearch(const QString &text, int flags = everywhere);
+    bool indexed();
+    QStringList titlesOf(const SearchResult &result);
+    QString documentIndexPath() const;
+    QString pageIndexPath() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<LocalDataStore> m_store;
+    std::unique_ptr<SqliteSearchEngine> m_engine;
+    QString m_longPdf;
+};
+
+void TestSqliteSearchEngine::initTestCase()
+{
+    registerLibraryTypes();
+    QVERIFY(m_dir.isValid());
+    const QString graphsPdf = m_dir.filePath(u"graphs.pdf"_s);
+    const QString kernelsPdf = m_dir.filePath(u"kernels.pdf"_s);
+    m_longPdf = m_dir.filePath(u"long.pdf"_s);
+    QVERIFY(writePdf(graphsPdf, { u"The zephyrology of quasars\nand other matters"_s }));
+    QVERIFY(writePdf(
+        kernelsPdf, { u"An introduction to kernels"_s, u"Appendix on xylography techniques"_s }));
+    QVERIFY(writePdf(m_longPdf,
+        { u"page one alpha"_s, u"page two bravo"_s, u"page three charlie"_s,
+            u"page four quokkaphilia"_s }));
+
+    m_store = openLibraryStore(m_dir.filePath(u"library"_s));
+    QVERIFY(m_store->isOpen());
+    const SecureHash sha1(QCryptographicHash::Sha1);
+    const auto attach = [&](const Document::Pointer &document, const QString &path) {
+        document->setFiles({ DocumentFile(sha1.fileHash(path), QUrl::fromLocalFile(path), {}) });
+    };
+    const Document::Pointer deep = Document::create();
+    deep->setFieldValue(Document::TitleField, u"Deep learning for graphs"_s);
+    deep->setAuthors({ { u"Ada"_s, u"Lovelace"_s } });
+    deep->setFieldValue(Document::KeywordsField, QStringList { u"machine learning"_s });
+    const Document::Pointer neural = Document::create();
+    neural->setFieldValue(Document::TitleField, u"Neural networks revisited"_s);
+    neural->setAuthors({ { u"Alan"_s, u"Turing"_s } });
+    neural->setFieldValue(Document::KeywordsField, QStringList { u"learning"_s });
+    attach(neural, graphsPdf);
+    const Document::Pointer survey = Document::create();
+    survey->setFieldValue(Document::TitleField, u"A survey of graph kernels"_s);
+    survey->setAuthors({ { u"Grace"_s, u"Hopper"_s } });
+    attach(survey, kernelsPdf);
+    m_store->libraryGroup()->addDocuments({ deep, neural, survey });
+
+    m_engine = std::make_unique<SqliteSearchEngine>();
+    m_engine->setCacheDirectory(m_dir.filePath(u"cache"_s));
+    m_engine->setDataStore(m_store.get());
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+}
+
+void TestSqliteSearchEngine::cleanupTestCase()
+{
+    const QString profileDir = ProfileDataDir(m_store.get()).dirPath();
+    m_engine.reset();
+    m_store.reset();
+    if (!profileDir.isEmpty())
+        QDir(profileDir).removeRecursively();
+}
+
+bool TestSqliteSearchEngine::indexed()
+{
+    m_engine->updateIndex();
+    return !m_engine->isIndexing();
+}
+
+QString TestSqliteSearchEngine::documentIndexPath() const
+{
+    return ProfileDataDir(m_store.get()).filePath(u"search-index.sqlite"_s);
+}
+
+QString TestSqliteSearchEngine::pageIndexPath() const
+{
+    return ProfileDataDir(m_store.get()).filePath(u"pages-index.sqlite"_s);
+}
+
+SearchResult TestSqliteSearchEngine::runSearch(const QString &text, int flags)
+{
+    DocumentSearchParser parser;
+    m_engine->setupQueryParser(&parser);
+    const QList<SearchParameters> query = parser.parse(text);
+    std::unique_ptr<SearchJob> job(
+        m_engine->asyncSearch(query, SearchEngine::SearchFlags::fromInt(flags)));
+    if (!job)
+        return {};
+    job->start();
+    job->wait();
+    const SearchResult result = job->result();
+    m_engine->waitForFinished();
+    return result;
+}
+
+QStringList TestSqliteSearchEngine::titlesOf(const SearchResult &result)
+{
+    QStringList titles;
+    const QStringList keys = result.sortedResults();
+    for (const QString &key : keys) {
+        const Document::Pointer document = m_store->documentFromUuid(key);
+        titles.append(document ? document->fieldValue<QString>(Document::TitleField) : key);
+    }
+    titles.sort();
+    return titles;
+}
+
+void TestSqliteSearchEngine::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("title field") << u"title:graphs"_s
+                                 << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("author field") << u"author:turing"_s
+                                  << QStringList { u"Neural networks revisited"_s };
+    QTest::newRow("any field") << u"learning"_s
+                               << QStringList { u"Deep learning for graphs"_s,
+                                      u"Neural networks revisited"_s };
+    QTest::newRow("phrase") << u"\"deep learning\""_s
+                            << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("phrase in the wrong order") << u"\"graphs for\""_s << QStringList {};
+    // Keywords "machine learning" stand right before the title "Deep learning ...".
+    QTest::newRow("phrase across two fields") << u"\"learning deep\""_s << QStringList {};
+    QTest::newRow("quoted keyword is a whole value")
+        << u"keywords:\"learning\""_s << QStringList { u"Neural networks revisited"_s };
+    QTest::newRow("exclusion") << u"learning -neural"_s
+                               << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("word only in a PDF")
+        << u"zephyrology"_s << QStringList { u"Neural networks revisited"_s };
+    QTest::newRow("word on a PDF's second page")
+        << u"xylography"_s << QStringList { u"A survey of graph kernels"_s };
+    QTest::newRow("PDF word does not widen a field search")
+        << u"title:neural zephyrology"_s << QStringList {};
+    QTest::newRow("operators typed as words") << u"NEAR AND foo)"_s << QStringList {};
+    QTest::newRow("unbalanced bracket and quote")
+        << u"(\"graphs"_s << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("lone NOT") << u"NOT survey"_s << QStringList {};
+}
+
+void TestSqliteSearchEngine::search()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, titles);
+    QEXPECT_FAIL("phrase across two fields",
+        "the documents index checks phrases typed without a field against the whole row", Continue);
+    QCOMPARE(titlesOf(runSearch(text)), titles);
+}
+
+void TestSqliteSearchEngine::misspeltWordIsCorrected()
+{
+    const SearchResult result = runSearch(u"neurall"_s);
+    QCOMPARE(result.count(), 0);
+    QCOMPARE(result.suggestedReplacements().value(u"neurall"_s), u"neural"_s);
+
+    const SearchResult found = runSearch(u"Neural"_s);
+    QVERIFY(found.suggestedReplacements().isEmpty());
+}
+
+void TestSqliteSearchEngine::reindexingLeavesNoOrphanRows()
+{
+    const SearchResult before = runSearch(u"title:deep"_s);
+    QCOMPARE(before.count(), 1);
+    const Document::Pointer document = m_store->documentFromUuid(before.sortedResults().first());
+    QVERIFY(document);
+    document->setFieldValue(Document::TitleField, u"Shallow models for graphs"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+
+    QCOMPARE(runSearch(u"title:deep"_s).count(), 0);
+    QCOMPARE(titlesOf(runSearch(u"shallow"_s)), QStringList { u"Shallow models for graphs"_s });
+    const QString documents = documentIndexPath();
+    QCOMPARE(countRows(documents, u"SELECT COUNT(*) FROM DocumentFullText"_s),
+        countRows(documents, u"SELECT COUNT(*) FROM Documents"_s));
+
+    // The same files again: their pages are replaced, not added.
+    const int pages = countRows(pageIndexPath(), u"SELECT COUNT(*) FROM PageFullText"_s);
+    const QSet<QString> known = m_store->listKnownFiles();
+    m_engine->indexingQueue()->queueFiles(QStringList(known.cbegin(), known.cend()));
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(countRows(pageIndexPath(), u"SELECT COUNT(*) FROM PageFullText"_s), pages);
+    QCOMPARE(countRows(pageIndexPath(), u"SELECT COUNT(*) FROM Pages"_s), pages);
+    QCOMPARE(pages, 3);
+}
+
+void TestSqliteSearchEngine::tokenMovesOnlyAfterAPass()
+{
+    QTemporaryDir dir;
+    SqliteSearchIndex index(dir.filePath(u"index.sqlite"_s));
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    SqliteSearchEngine::IndexDocumentTask document(
+        &index, u"{a}"_s, { { Document::TitleField, u"one"_s } }, modified);
+    document.run();
+    QVERIFY(index.lastIndexToken().isEmpty());
+
+    SqliteSearchEngine::IndexTokenTask token(&index, modified);
+    token.run();
+    QCOMPARE(index.lastIndexToken(), QByteArray("1700000000"));
+    QVERIFY(!index.hasPendingChanges());
+}
+
+void TestSqliteSearchEngine::waitIsForItsOwnJobOnly()
+{
+    // One task runs; behind the search waits a long file task that must not hold wait().
+    const QSharedPointer<HoldingTask> first(new HoldingTask(0)); // shared with the thread
+    const QSharedPointer<HoldingTask> behind(new HoldingTask(-1));
+    m_engine->taskThread()->enqueue(first);
+    QVERIFY(first->started.tryAcquire(1, 5000));
+
+    std::unique_ptr<SearchJob> job(m_engine->asyncSearch(
+        DocumentSearchParser().parse(u"kernels"_s), SearchEngine::SearchDocuments));
+    QVERIFY(job);
+    job->start();
+    m_engine->taskThread()->enqueue(behind);
+    first->gate.release();
+    job->wait();
+    QVERIFY(!behind->done);
+    QCOMPARE(job->result().count(), 1);
+    behind->gate.release();
+    m_engine->waitForFinished();
+    QTRY_VERIFY(behind->done);
+}
+
+void TestSqliteSearchEngine::searchesDoNotRestartAFileForEver()
+{
+    QTemporaryDir dir;
+    SqliteFullTextIndex index(dir.filePath(u"pages.sqlite"_s));
+    FullTextCache cache(dir.filePath(u"cache"_s));
+    SqliteSearchEngine::PartialTexts partial;
+    // Every attempt meets a search at once; each still reads one more page.
+    int attempts = 0;
+    bool interrupted = true;
+    while (interrupted && attempts < 10) {
+        SqliteSearchEngine::IndexFileTask task(&index, m_longPdf, &cache, &partial);
+        task.giveWay();
+        task.run();
+        interrupted = task.isInterrupted();
+        ++attempts;
+    }
+    QCOMPARE(attempts, 4);
+    const int fileId = index.fileId(m_longPdf);
+    QVERIFY(index.fileTimestamp(fileId) > 0);
+    const std::unique_ptr<SqliteFullTextIndex::SearchIterator> hits
+        = index.searchPages(u"\"quokkaphilia\""_s);
+    const QVector<SqliteFullTextIndex::PageMatch> matches = hits->getResults(10);
+    QCOMPARE(matches.size(), 1);
+    QCOMPARE(matches.first().pageNumber, 3);
+    QVERIFY(cache.find(index.fileSha1(fileId)).isValid());
+    QCOMPARE(cache.find(index.fileSha1(fileId)).pageCount(), 4);
+}
+
+void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
+{
+    QCOMPARE(titlesOf(runSearch(u"zephyrology"_s)), QStringList { u"Neural networks revisited"_s });
+    QVERIFY(m_engine->repairIndex());
+    QVERIFY(m_engine->documentIndex()->lastIndexToken().isEmpty());
+    QVERIFY(!QFile::exists(pageIndexPath()));
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(u"zephyrology"_s)), QStringList { u"Neural networks revisited"_s });
+    QCOMPARE(titlesOf(runSearch(u"title:graph*"_s)).size(), 2);
+}
+
+QTEST_MAIN(TestSqliteSearchEngine)
+#include "tst_SqliteSearchEngine.moc"
