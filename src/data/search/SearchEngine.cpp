@@ -43,6 +43,11 @@ void SearchEngine::cancel()
 
 void SearchEngine::setupQueryParser(DocumentSearchParser *) { }
 
+Document::Pointer SearchEngine::documentForKey(const QString &) const
+{
+    return {};
+}
+
 bool SearchEngine::repairIndex()
 {
     return false;

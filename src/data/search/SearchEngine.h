@@ -2,6 +2,8 @@
 
 #include "SearchParameters.h"
 
+#include <data/records/Document.h>
+
 #include <QFlags>
 #include <QList>
 #include <QObject>
@@ -42,6 +44,8 @@ public:
     // Lets go of the indexes, deletes them and starts new, empty ones ("Repair" after a failed
     // search). False when that failed or the engine keeps no index; this one keeps none.
     [[nodiscard]] virtual bool repairIndex();
+    // The library document that a result key names; null when the engine searches no library.
+    virtual Document::Pointer documentForKey(const QString &key) const;
 
 Q_SIGNALS:
     void indexingProgressChanged(int completedSteps, int totalSteps);

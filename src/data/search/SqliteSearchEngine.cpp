@@ -135,6 +135,11 @@ void SqliteSearchEngine::detachIndexes()
     m_documentIndex.reset();
 }
 
+Document::Pointer SqliteSearchEngine::documentForKey(const QString &key) const
+{
+    return m_dataStore ? m_dataStore->documentFromUuid(key) : Document::Pointer();
+}
+
 bool SqliteSearchEngine::repairIndex()
 {
     if (!m_dataStore)

@@ -75,7 +75,8 @@ public:
     void clearIndex();
     // Detaches from the index files, deletes them and attaches again to new, empty ones: the
     // next update indexes the whole library anew. False when a file could not be deleted.
-    [[nodiscard]] bool repairIndex();
+    [[nodiscard]] bool repairIndex() override;
+    Document::Pointer documentForKey(const QString &key) const override;
 
     SqliteSearchIndex *documentIndex() const { return m_documentIndex.get(); }
     SqliteFullTextIndex *pageIndex() const { return m_pageIndex.get(); }

@@ -65,7 +65,7 @@ void DocumentEditor::citationKeyFieldTextChanged(const QString &text)
     }
     DocumentSearchParser parser;
     SearchJob *job = m_searchEngine->asyncSearch(
-        parser.parse(u"citationkey:%1"_s.arg(text)), SearchEngine::DocumentFieldsSearch);
+        parser.parse(u"citationkey:%1"_s.arg(text)), SearchEngine::SearchDocuments);
     // No job once the engine has been shut down: nothing can be checked any more.
     if (!job)
         return;
@@ -85,9 +85,17 @@ void DocumentEditor::citationKeySearchFinished(SearchJob *job)
     QWidget *editor = m_editors.value(Document::CitationKeyField);
     if (!m_document || !editor)
         return;
+    QList<Document::Pointer> found;
+    if (!job->isCanceled() && m_searchEngine) {
+        // The engine matches words of keys: the exact comparison follows.
+        const QStringList keys = job->result().results();
+        for (const QString &key : keys) {
+            if (Document::Pointer document = m_searchEngine->documentForKey(key))
+                found.append(document);
+        }
+    }
     const bool inUse = !job->isCanceled()
-        && isCitationKeyInUse(citationKeyText(editor).trimmed(), job->result().documents(),
-            m_document->uuid());
+        && isCitationKeyInUse(citationKeyText(editor).trimmed(), found, m_document->uuid());
     citationKeyInUseChanged(inUse);
 }
 

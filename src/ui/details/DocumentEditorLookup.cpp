@@ -8,6 +8,7 @@
 #include <xmlapi/SearchProviderLoader.h>
 
 #include <QLineEdit>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -52,7 +53,7 @@ void DocumentEditor::connectLookupWidget(Document::Field field, LookupWidget *wi
     LOG_ASSERT(widget && edit, return);
     m_lookupWidgets.insert(field, widget);
     m_lookupWidgetFields.insert(widget, field);
-    connect(widget, &LookupWidget::clicked, this, [this, field] { lookupField(field); });
+    connect(widget, &LookupWidget::clicked, this, [this, field] { lookupIdentifier(field); });
     if (auto *line = qobject_cast<QLineEdit *>(edit)) {
         connect(line, &QLineEdit::textChanged, this,
             [this, field](const QString &text) { updateLookupButtonEnabledState(field, text); });
@@ -112,7 +113,7 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
     return text.trimmed().remove(prefix);
 }
 
-void DocumentEditor::lookupField(Document::Field field)
+void DocumentEditor::lookupIdentifier(Document::Field field)
 {
     if (m_lookupRunning || !m_lookupProxy)
         return;
@@ -125,22 +126,6 @@ void DocumentEditor::lookupField(Document::Field field)
     setWidgetText(edit, prepareTextLookup(kind, widgetText(edit)));
     m_lookupProxy->lookup(kind, widgetText(edit));
     widget->setState(LookupWidget::Retrieving);
-}
-
-void DocumentEditor::lookupIdentifier()
-{
-    // The form connects every lookup widget here; the widget tells the field.
-    const auto found = m_lookupWidgetFields.constFind(qobject_cast<LookupWidget *>(sender()));
-    if (found != m_lookupWidgetFields.cend())
-        lookupField(found.value());
-}
-
-void DocumentEditor::lookupFieldTextChanged(const QString &text)
-{
-    QWidget *edit = qobject_cast<QWidget *>(sender());
-    const Document::Field field = m_editors.key(edit, Document::NullField);
-    if (field != Document::NullField)
-        updateLookupButtonEnabledState(field, text);
 }
 
 bool DocumentEditor::lookupResultMatches(const Document::Pointer &result, const QString &doiText,
@@ -232,21 +217,17 @@ void DocumentEditor::mergeDocument(Document::Pointer from, DocumentEditor::SetRe
     LOG_ASSERT(mergeFrom, return);
 
     // The type switch reloads the rows from the document; what the user typed and has not
-    // saved yet is put back as typed (still unsaved) and wins over the result.
-    QHash<Document::Field, QString> edits;
+    // saved yet is put back afterwards and wins over the result.
+    QMap<Document::Field, QVariant> edits;
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
-        const auto loaded = m_loadedSnapshots.constFind(it.key());
-        const bool typed = qobject_cast<QLineEdit *>(it.value())
-            || qobject_cast<QTextEdit *>(it.value());
-        if (typed && loaded != m_loadedSnapshots.cend() && *loaded != editorSnapshot(it.key()))
-            edits.insert(it.key(), widgetText(it.value()));
+        // Compared as save compares them: an untouched empty year is no edit.
+        if (m_loadedSnapshots.contains(it.key()) && editorSnapshot(it.key()) != editorText(it.key()))
+            edits.insert(it.key(), editorFieldValue(it.key()));
     }
 
     setDocumentType(mergeFrom->type());
-    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
-        if (widgetText(m_editors.value(it.key())) != it.value())
-            setWidgetText(m_editors.value(it.key()), it.value());
-    }
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
+        setEditorFieldValue(it.key(), it.value(), UnknownReason);
 
     for (int f = Document::UserField; f <= Document::YearField; ++f) {
         const auto field = Document::Field(f);

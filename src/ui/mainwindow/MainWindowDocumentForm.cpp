@@ -38,7 +38,7 @@ QMap<Document::Field, FieldsModel *> MainWindow::autoCompleteFieldsModels() cons
 void MainWindow::addDocumentManually()
 {
     const Document::Pointer document = DocumentForm::createDocument(autoCompleteFieldsModels(),
-        m_fieldsModels.value(Document::AuthorsField), nullptr, eventLog(), this);
+        m_fieldsModels.value(Document::AuthorsField), m_searchEngine, eventLog(), this);
     if (!document)
         return;
     LOG_STANDARD << "document added by hand" << document->uuid();
@@ -51,5 +51,5 @@ void MainWindow::editSelectedDocument()
     if (documents.isEmpty())
         return;
     DocumentForm::editDocument(documents.first(), autoCompleteFieldsModels(),
-        m_fieldsModels.value(Document::AuthorsField), nullptr, this);
+        m_fieldsModels.value(Document::AuthorsField), m_searchEngine, this);
 }

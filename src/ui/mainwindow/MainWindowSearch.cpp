@@ -3,6 +3,8 @@
 #include "MainWindowForm.h"
 #include "MainWindowTabViewController.h"
 
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
 #include <ui/library/DocumentsView.h>
@@ -64,6 +66,9 @@ void MainWindow::setSearchEngine(SearchEngine *engine)
     }
     if (m_documentsModel)
         m_documentsModel->setSearchEngine(engine);
+    // The details editor checks citation keys against the library through it.
+    if (m_ui && m_ui->detailsNotesPane && m_ui->detailsNotesPane->documentEditor())
+        m_ui->detailsNotesPane->documentEditor()->setSearchEngine(engine);
 }
 
 void MainWindow::updateSearch(const QString &text)

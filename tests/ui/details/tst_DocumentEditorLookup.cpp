@@ -1,6 +1,7 @@
 #include <common/SandboxedTestMain.h>
 #include <data/records/Document.h>
 #include <data/records/FieldDescriptor.h>
+#include <GatedSearchEngine.h>
 #include <data/search/SearchEngine.h>
 #include <ui/details/DocumentEditor.h>
 
@@ -18,14 +19,27 @@ namespace {
 
 // Answers every search with all its documents, as a word search of keys finds "Smith-2010a"
 // for "smith".
-class EveryDocumentSearchEngine final : public SearchEngine
+class EveryDocumentSearchEngine final : public GatedSearchEngine
 {
 public:
-    SearchResult search(const QList<SearchParameters> &, SearchFlags) override
+    Document::Pointer documentForKey(const QString &key) const override
     {
-        return SearchResult(documents);
+        for (const Document::Pointer &document : documents) {
+            if (document->uuid() == key)
+                return document;
+        }
+        return {};
     }
     QList<Document::Pointer> documents;
+
+protected:
+    SearchResult find(const QList<SearchParameters> &) override
+    {
+        SearchResult result;
+        for (const Document::Pointer &document : std::as_const(documents))
+            result.addResult(document->uuid(), {}, 1);
+        return result;
+    }
 };
 
 } // namespace

@@ -123,7 +123,7 @@ void TestDocumentEditorRemoteLookup::lookupMergesIntoTheEditorsOnly()
     editor.setDocument(document);
     typeInto(editor, field, typed);
     QSignalSpy merged(&editor, &DocumentEditor::automaticFieldChange);
-    editor.lookupField(field);
+    editor.lookupIdentifier(field);
     QTRY_COMPARE(shownText(editor, Document::TitleField), title);
     QCOMPARE(shownText(editor, Document::YearField), year);
     QVERIFY(merged.count() >= 2);
@@ -142,7 +142,7 @@ void TestDocumentEditorRemoteLookup::mergeKeepsUnsavedEdits()
     editor.setDocument(document);
     typeInto(editor, Document::TitleField, u"My own title"_s);
     typeInto(editor, Document::DoiField, u"10.1000/XYZ123"_s);
-    editor.lookupField(Document::DoiField);
+    editor.lookupIdentifier(Document::DoiField);
     QTRY_COMPARE(shownText(editor, Document::YearField), u"1905"_s);
     QCOMPARE(shownText(editor, Document::TitleField), u"My own title"_s);
     editor.save();
@@ -158,7 +158,7 @@ void TestDocumentEditorRemoteLookup::answerForOtherIdentifiersIsDropped()
     editor.setDocument(document);
     typeInto(editor, Document::DoiField, u"10.1000/XYZ123"_s);
     QSignalSpy answered(m_proxy.get(), &RemoteDocumentsProxy::lookedUp);
-    editor.lookupField(Document::DoiField);
+    editor.lookupIdentifier(Document::DoiField);
     // The user changes the identifier before the answer arrives.
     typeInto(editor, Document::DoiField, u"10.1000/other"_s);
     QVERIFY(answered.wait(5000));
