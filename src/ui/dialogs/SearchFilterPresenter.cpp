@@ -115,7 +115,7 @@ void SearchFilterPresenter::selectedFilterChanged()
 void SearchFilterPresenter::setFilter(const Filter *filter)
 {
     m_filter = filter;
-    m_filterName = filter ? filter->data(Qt::EditRole).toString() : QString();
+    m_filterName = filter ? filter->data(Qt::DisplayRole).toString() : QString();
     m_allDocuments = qobject_cast<const NoOpFilter *>(filter) != nullptr;
     updateSearchNotification();
 }

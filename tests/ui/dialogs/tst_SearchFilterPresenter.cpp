@@ -1,5 +1,6 @@
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
+#include <data/sidebar/NoOpFilter.h>
 #include <data/search/SearchNotification.h>
 #include <shared/widgets/SearchField_qt.h>
 #include <ui/dialogs/NotificationBar.h>
@@ -83,10 +84,14 @@ void TestSearchFilterPresenter::typedQueryIsShownAsText()
     SearchFilterPresenter presenter;
     presenter.setSearchFilters(&fieldFilter, &searchFilter, &field, &bar);
 
+    NoOpFilter allDocuments(u"All Documents"_s, nullptr);
+    presenter.setFilter(&allDocuments);
     presenter.startSearch(u"<i>x</i>"_s);
     const Notification::Pointer shown = bar.currentNotification();
     QVERIFY(qobject_cast<SearchNotification *>(shown.data()));
     QVERIFY2(shown->text().contains(u"&lt;i&gt;x&lt;/i&gt;"_s), qPrintable(shown->text()));
+    // The selected collection is named by its shown name.
+    QVERIFY2(shown->text().contains(u"All Documents"_s), qPrintable(shown->text()));
 
     // Clearing the search takes the search notification away.
     presenter.startSearch(QString());
