@@ -1,3 +1,4 @@
+#include "DocumentEditorTestSupport.h"
 #include "LibraryTestSupport.h"
 
 #include <common/SandboxedTestMain.h>
@@ -30,29 +31,6 @@ using namespace Qt::StringLiterals;
 using People = QList<QStringList>;
 
 namespace {
-
-// What the editor of a field shows: the line or the plain text.
-QString shownText(DocumentEditor &editor, Document::Field field)
-{
-    QWidget *widget = editor.fieldEditor(field);
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
-        return line->text();
-    if (auto *text = qobject_cast<QTextEdit *>(widget))
-        return text->toPlainText();
-    return u"<no text editor>"_s;
-}
-
-// Puts text into a field's editor as typing would leave it.
-void typeInto(DocumentEditor &editor, Document::Field field, const QString &text)
-{
-    QWidget *widget = editor.fieldEditor(field);
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
-        line->setText(text);
-    else if (auto *edit = qobject_cast<QTextEdit *>(widget))
-        edit->setPlainText(text);
-    else
-        QFAIL("the field has no text editor");
-}
 
 class RecordingEventLog final : public EventLog
 {

@@ -1,3 +1,5 @@
+#include "DocumentEditorTestSupport.h"
+
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
 #include <data/records/Document.h>
@@ -14,31 +16,6 @@
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString shownText(DocumentEditor &editor, Document::Field field)
-{
-    QWidget *widget = editor.fieldEditor(field);
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
-        return line->text();
-    if (auto *text = qobject_cast<QTextEdit *>(widget))
-        return text->toPlainText();
-    return u"<no text editor>"_s;
-}
-
-void typeInto(DocumentEditor &editor, Document::Field field, const QString &text)
-{
-    QWidget *widget = editor.fieldEditor(field);
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
-        line->setText(text);
-    else if (auto *edit = qobject_cast<QTextEdit *>(widget))
-        edit->setPlainText(text);
-    else
-        QFAIL("the field has no text editor");
-}
-
-} // namespace
 
 // The metadata editor looks identifiers up and searches through the catalogue client, here
 // against the stand-in of the web service on the loopback address.
