@@ -25,6 +25,8 @@ LookupWidget::LookupWidget(QWidget *parent)
 {
     initDetailsImages();
     m_timer->setSingleShot(true);
+    // A coarse timer may end the result up to 5% early.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &LookupWidget::timerTimeout);
     connect(m_throbber->timeLine(), &QTimeLine::frameChanged, this, [this] { repaint(); });
     m_textLabel->setObjectName(u"lookupWidgetTextLabel"_s);
