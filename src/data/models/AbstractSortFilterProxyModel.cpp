@@ -1,9 +1,20 @@
 #include "AbstractSortFilterProxyModel.h"
 
+#include <QAbstractProxyModel>
+#include <QCollator>
+
 #include <algorithm>
 #include <numeric>
 
 namespace {
+
+// The collation of QString::localeAwareCompare, which QSortFilterProxyModel sorts texts with
+// when it is locale-aware, whatever its case sensitivity.
+const QCollator &collator()
+{
+    thread_local const QCollator collator;
+    return collator;
+}
 
 // The order QSortFilterProxyModel gives: an invalid value sorts after every valid one.
 bool isVariantLessThan(
@@ -16,11 +27,8 @@ bool isVariantLessThan(
     if (left.typeId() == QMetaType::QString && right.typeId() == QMetaType::QString) {
         const QString &l = *static_cast<const QString *>(left.constData());
         const QString &r = *static_cast<const QString *>(right.constData());
-        if (localeAware) {
-            if (cs == Qt::CaseInsensitive)
-                return QString::localeAwareCompare(l.toLower(), r.toLower()) < 0;
-            return QString::localeAwareCompare(l, r) < 0;
-        }
+        if (localeAware)
+            return collator().compare(l, r) < 0;
         return l.compare(r, cs) < 0;
     }
     return QVariant::compare(left, right) == QPartialOrdering::Less;
@@ -112,6 +120,64 @@ std::vector<int> textRanks(const std::vector<const QVariant *> &keys, Qt::CaseSe
     return ranks;
 }
 
+// denseRanks for texts in the order of QString::localeAwareCompare, through the collator's
+// sort keys: one key a text, then byte comparisons, instead of a collation per comparison.
+std::vector<int> localeTextRanks(const std::vector<const QVariant *> &keys)
+{
+    std::vector<std::optional<QCollatorSortKey>> sortKeys;
+    sortKeys.reserve(keys.size());
+    for (const QVariant *key : keys) {
+        if (!key->isValid()) {
+            sortKeys.emplace_back();
+            continue;
+        }
+        const QString &text = *static_cast<const QString *>(key->constData());
+        sortKeys.emplace_back(collator().sortKey(text));
+    }
+    const auto less = [](const std::optional<QCollatorSortKey> &left,
+                          const std::optional<QCollatorSortKey> &right) {
+        if (!left)
+            return false;
+        if (!right)
+            return true;
+        return left->compare(*right) < 0;
+    };
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&sortKeys, &less](int a, int b) {
+        return less(sortKeys[size_t(a)], sortKeys[size_t(b)]);
+    });
+    std::vector<int> ranks(keys.size(), -1);
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && less(sortKeys[size_t(order[i - 1])], sortKeys[size_t(order[i])]))
+            ++rank;
+        ranks[size_t(order[i])] = rank;
+    }
+    return ranks;
+}
+
+QAbstractItemModel *bottomOf(QAbstractItemModel *model)
+{
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model)) {
+        if (!proxy->sourceModel())
+            break;
+        model = proxy->sourceModel();
+    }
+    return model;
+}
+
+// The index of the bottom model that a source index shows, through every proxy in between.
+QModelIndex mapToBottom(QModelIndex index)
+{
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model())) {
+        if (!proxy->sourceModel())
+            break;
+        index = proxy->mapToSource(index);
+    }
+    return index;
+}
+
 } // namespace
 
 AbstractSortFilterProxyModel::AbstractSortFilterProxyModel(QObject *parent)
@@ -126,22 +192,58 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
         disconnect(connection);
     m_sourceConnections.clear();
+    m_bottom = sourceModel ? bottomOf(sourceModel) : nullptr;
+    m_sourceIsBottom = m_bottom == sourceModel;
     forgetSortKeys();
     // Connected before the base class connects, so stale keys are gone before it re-sorts.
     if (sourceModel) {
+        const auto forgetMapping = [this] { forgetBottomRows(); };
         const auto forgetAll = [this] { forgetSortKeys(); };
         m_sourceConnections = {
             connect(sourceModel, &QAbstractItemModel::dataChanged, this,
                 qOverload<const QModelIndex &, const QModelIndex &>(
                     &AbstractSortFilterProxyModel::forgetSortKeys)),
-            connect(sourceModel, &QAbstractItemModel::rowsInserted, this,
-                &AbstractSortFilterProxyModel::sourceRowsInserted),
-            connect(sourceModel, &QAbstractItemModel::rowsRemoved, this,
-                &AbstractSortFilterProxyModel::sourceRowsRemoved),
-            connect(sourceModel, &QAbstractItemModel::rowsMoved, this, forgetAll),
-            connect(sourceModel, &QAbstractItemModel::layoutChanged, this, forgetAll),
-            connect(sourceModel, &QAbstractItemModel::modelReset, this, forgetAll),
         };
+        for (auto signal : { &QAbstractItemModel::rowsAboutToBeInserted,
+                 &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsAboutToBeRemoved,
+                 &QAbstractItemModel::rowsRemoved }) {
+            m_sourceConnections.append(connect(sourceModel, signal, this, forgetMapping));
+        }
+        for (auto signal : { &QAbstractItemModel::layoutAboutToBeChanged,
+                 &QAbstractItemModel::layoutChanged }) {
+            m_sourceConnections.append(connect(sourceModel, signal, this, forgetMapping));
+        }
+        m_sourceConnections.append(connect(sourceModel, &QAbstractItemModel::modelAboutToBeReset,
+            this, forgetMapping));
+        m_sourceConnections.append(
+            connect(sourceModel, &QAbstractItemModel::modelReset, this, forgetMapping));
+        m_sourceConnections.append(
+            connect(sourceModel, &QAbstractItemModel::rowsMoved, this, forgetMapping));
+
+        // The kept keys follow the bottom model's rows. Its changes are taken before they
+        // happen: by then the proxies in between have not passed them up, so no sort here can
+        // meet keys that are out of step with the rows. (With no proxy in between, these
+        // connections also come before the base class's.)
+        QAbstractItemModel *bottom = m_bottom;
+        m_sourceConnections.append(connect(bottom, &QAbstractItemModel::rowsAboutToBeInserted,
+            this, &AbstractSortFilterProxyModel::bottomRowsAboutToBeInserted));
+        m_sourceConnections.append(connect(bottom, &QAbstractItemModel::rowsAboutToBeRemoved,
+            this, &AbstractSortFilterProxyModel::bottomRowsAboutToBeRemoved));
+        m_sourceConnections.append(connect(bottom, &QAbstractItemModel::rowsAboutToBeMoved, this,
+            forgetAll));
+        m_sourceConnections.append(connect(bottom, &QAbstractItemModel::layoutAboutToBeChanged,
+            this, forgetAll));
+        m_sourceConnections.append(connect(bottom, &QAbstractItemModel::modelAboutToBeReset, this,
+            forgetAll));
+        if (bottom != sourceModel) {
+            // A bottom row that no proxy in between shows may change too.
+            m_sourceConnections.append(connect(bottom, &QAbstractItemModel::dataChanged, this,
+                &AbstractSortFilterProxyModel::forgetBottomSortKeys));
+            for (auto signal : { &QAbstractItemModel::rowsInserted,
+                     &QAbstractItemModel::rowsRemoved }) {
+                m_sourceConnections.append(connect(bottom, signal, this, forgetMapping));
+            }
+        }
     }
     QSortFilterProxyModel::setSourceModel(sourceModel);
 }
@@ -150,7 +252,7 @@ bool AbstractSortFilterProxyModel::lessThan(
     const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
     if (sourceLeft.parent().isValid() || sourceRight.parent().isValid()
-        || sourceLeft.column() != sourceRight.column())
+        || sourceLeft.column() != sourceRight.column() || !m_bottom)
         return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 
     const Qt::CaseSensitivity cs = sortCaseSensitivity();
@@ -159,6 +261,7 @@ bool AbstractSortFilterProxyModel::lessThan(
         forgetSortKeys();
         m_sortKeysColumn = sourceLeft.column();
         m_sortKeysRole = sortRole();
+        m_bottomColumn = mapToBottom(sourceLeft).column();
     }
     if (cs != m_ranksCaseSensitivity || localeAware != m_ranksLocaleAware) {
         m_ranks.clear();
@@ -167,54 +270,80 @@ bool AbstractSortFilterProxyModel::lessThan(
         m_ranksLocaleAware = localeAware;
     }
 
-    const size_t left = size_t(sourceLeft.row());
-    const size_t right = size_t(sourceRight.row());
+    const int leftRow = bottomRow(sourceLeft.row());
+    const int rightRow = bottomRow(sourceRight.row());
+    if (leftRow < 0 || rightRow < 0)
+        return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+    const size_t left = size_t(leftRow);
+    const size_t right = size_t(rightRow);
     if (left < m_ranks.size() && right < m_ranks.size()) {
         const int leftRank = m_ranks[left];
         const int rightRank = m_ranks[right];
         if (leftRank >= 0 && rightRank >= 0)
             return leftRank < rightRank;
     }
-    // Ranking costs about one sort of all rows: worth it once a sort has compared as many
-    // pairs as there are rows, and again once changed rows have been compared that often.
-    if (!m_ranksRefused && ++m_unrankedComparisons > sourceModel()->rowCount()) {
+    // Ranking costs about one sort of all bottom rows: worth it once sorts have compared as
+    // many pairs as there are such rows, and again once changed rows have been compared that
+    // often. A small filtered part of a large model is compared key by key.
+    if (!m_ranksRefused && ++m_unrankedComparisons > m_bottom->rowCount()) {
         rankAllRows();
         if (left < m_ranks.size() && right < m_ranks.size())
             return m_ranks[left] < m_ranks[right];
     }
-    return isVariantLessThan(sortKey(sourceLeft), sortKey(sourceRight), cs, localeAware);
+    return isVariantLessThan(bottomSortKey(leftRow), bottomSortKey(rightRow), cs, localeAware);
 }
 
 const QVariant &AbstractSortFilterProxyModel::sortKey(const QModelIndex &sourceIndex) const
 {
-    const size_t row = size_t(sourceIndex.row());
+    const int row = bottomRow(sourceIndex.row());
+    if (row < 0 || sourceIndex.column() != m_sortKeysColumn) {
+        static const QVariant none;
+        return none;
+    }
+    return bottomSortKey(row);
+}
+
+const QVariant &AbstractSortFilterProxyModel::bottomSortKey(int bottomRow) const
+{
+    const size_t row = size_t(bottomRow);
     if (row >= m_sortKeys.size())
-        m_sortKeys.resize(std::max(row + 1, size_t(sourceModel()->rowCount())));
+        m_sortKeys.resize(std::max(row + 1, size_t(m_bottom->rowCount())));
     std::optional<QVariant> &key = m_sortKeys[row];
     if (!key)
-        key = sourceIndex.data(m_sortKeysRole);
+        key = m_bottom->index(bottomRow, m_bottomColumn).data(m_sortKeysRole);
     return *key;
 }
 
-const QVariant &AbstractSortFilterProxyModel::sortKey(int sourceRow) const
+int AbstractSortFilterProxyModel::bottomRow(int sourceRow) const
 {
-    if (size_t(sourceRow) < m_sortKeys.size() && m_sortKeys[size_t(sourceRow)])
-        return *m_sortKeys[size_t(sourceRow)];
-    return sortKey(sourceModel()->index(sourceRow, m_sortKeysColumn));
+    if (m_sourceIsBottom)
+        return sourceRow;
+    if (size_t(sourceRow) < m_bottomRows.size())
+        return m_bottomRows[size_t(sourceRow)];
+    // A few lookups (a row coming in sorted) go through the chain; a sort of many rows maps
+    // them all once.
+    QAbstractItemModel *source = sourceModel();
+    const int rows = source->rowCount();
+    if (++m_unmappedLookups <= std::max(rows / 8, 64))
+        return mapToBottom(source->index(sourceRow, 0)).row();
+    m_bottomRows.resize(size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        m_bottomRows[size_t(row)] = mapToBottom(source->index(row, 0)).row();
+    return size_t(sourceRow) < m_bottomRows.size() ? m_bottomRows[size_t(sourceRow)] : -1;
 }
 
 void AbstractSortFilterProxyModel::rankAllRows() const
 {
     m_unrankedComparisons = 0;
     m_ranks.clear();
-    const int rows = sourceModel()->rowCount();
+    const int rows = m_bottom->rowCount();
     // Sized first: the key pointers below must stay valid.
     if (m_sortKeys.size() < size_t(rows))
         m_sortKeys.resize(size_t(rows));
     std::vector<const QVariant *> keys(size_t(rows), nullptr);
     int keyType = QMetaType::UnknownType;
     for (int row = 0; row < rows; ++row) {
-        const QVariant &key = sortKey(row);
+        const QVariant &key = bottomSortKey(row);
         keys[size_t(row)] = &key;
         if (!key.isValid())
             continue;
@@ -229,6 +358,11 @@ void AbstractSortFilterProxyModel::rankAllRows() const
 
     if (keyType == QMetaType::QString && !m_ranksLocaleAware) {
         m_ranks = textRanks(keys, m_ranksCaseSensitivity);
+    } else if (keyType == QMetaType::QString) {
+        // The C locale's collation is the order of the code units.
+        m_ranks = collator().locale().language() == QLocale::C
+            ? textRanks(keys, Qt::CaseSensitive)
+            : localeTextRanks(keys);
     } else {
         const Qt::CaseSensitivity cs = m_ranksCaseSensitivity;
         const bool localeAware = m_ranksLocaleAware;
@@ -244,9 +378,38 @@ void AbstractSortFilterProxyModel::forgetSortKeys() const
     m_ranks.clear();
     m_ranksRefused = false;
     m_unrankedComparisons = 0;
+    forgetBottomRows();
+}
+
+void AbstractSortFilterProxyModel::forgetBottomRows() const
+{
+    m_bottomRows.clear();
+    m_unmappedLookups = 0;
 }
 
 void AbstractSortFilterProxyModel::forgetSortKeys(
+    const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (topLeft.parent().isValid())
+        return;
+    if (m_sourceIsBottom) {
+        forgetBottomSortKeys(topLeft, bottomRight);
+        return;
+    }
+    // Before the base class re-sorts the changed rows: their keys must be read again.
+    for (int row = std::max(topLeft.row(), 0); row <= bottomRight.row(); ++row) {
+        const int bottom = bottomRow(row);
+        if (bottom < 0)
+            continue;
+        if (size_t(bottom) < m_sortKeys.size())
+            m_sortKeys[size_t(bottom)].reset();
+        if (size_t(bottom) < m_ranks.size())
+            m_ranks[size_t(bottom)] = -1;
+    }
+    m_ranksRefused = false;
+}
+
+void AbstractSortFilterProxyModel::forgetBottomSortKeys(
     const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     if (topLeft.parent().isValid())
@@ -261,9 +424,10 @@ void AbstractSortFilterProxyModel::forgetSortKeys(
     m_ranksRefused = false;
 }
 
-void AbstractSortFilterProxyModel::sourceRowsInserted(
+void AbstractSortFilterProxyModel::bottomRowsAboutToBeInserted(
     const QModelIndex &parent, int first, int last)
 {
+    forgetBottomRows();
     if (parent.isValid() || first < 0 || last < first)
         return;
     const size_t at = size_t(first);
@@ -275,8 +439,10 @@ void AbstractSortFilterProxyModel::sourceRowsInserted(
     m_ranksRefused = false;
 }
 
-void AbstractSortFilterProxyModel::sourceRowsRemoved(const QModelIndex &parent, int first, int last)
+void AbstractSortFilterProxyModel::bottomRowsAboutToBeRemoved(
+    const QModelIndex &parent, int first, int last)
 {
+    forgetBottomRows();
     if (parent.isValid() || first < 0 || last < first)
         return;
     const auto eraseRows = [first, last](auto &rows) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QVariant>
 
@@ -10,9 +11,11 @@
 
 // The common base of the proxies that stand on the document table model. Sorting a large
 // flat list asks for each row's sort key many times; the keys of the sort column are kept per
-// source row until the source reports that row changed or the rows moved. Once a sort has
-// compared enough rows, every source row gets its place in the key order, so that later sorts
-// of the same column (the other direction, another filter) compare two numbers.
+// row of the model at the bottom of the proxy chain (the source itself when it is no proxy)
+// until that model reports the row changed or the rows moved. Once a sort has compared enough
+// rows, every bottom row gets its place in the key order, so that later sorts of the same
+// column (the other direction, another filter here or in a proxy below) compare two numbers.
+// The proxies in between must pass the sort role's data through unchanged.
 class AbstractSortFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -28,13 +31,25 @@ protected:
     const QVariant &sortKey(const QModelIndex &sourceIndex) const;
 
 private:
-    const QVariant &sortKey(int sourceRow) const;
+    const QVariant &bottomSortKey(int bottomRow) const;
+    int bottomRow(int sourceRow) const;
     void rankAllRows() const;
     void forgetSortKeys() const;
     void forgetSortKeys(const QModelIndex &topLeft, const QModelIndex &bottomRight);
-    void sourceRowsInserted(const QModelIndex &parent, int first, int last);
-    void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
+    void forgetBottomSortKeys(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void bottomRowsAboutToBeInserted(const QModelIndex &parent, int first, int last);
+    void bottomRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void forgetBottomRows() const;
 
+    // The model at the bottom of the proxy chain, and the column of the sort keys there.
+    QPointer<QAbstractItemModel> m_bottom;
+    bool m_sourceIsBottom = true;
+    mutable int m_bottomColumn = -1;
+    // Source row to bottom row, made when a sort asks for many rows; empty when not made
+    // (or the source is the bottom).
+    mutable std::vector<int> m_bottomRows;
+    mutable qsizetype m_unmappedLookups = 0;
+    // Keys and ranks by bottom row.
     mutable std::vector<std::optional<QVariant>> m_sortKeys;
     mutable int m_sortKeysColumn = -1;
     mutable int m_sortKeysRole = -1;

@@ -255,41 +255,40 @@ void TestFolderDocumentsFilter::everyRowAndTheEmptyAreaTakeDrops()
             u"text/plain"_s, u"text/html"_s }));
 }
 
-namespace {
-
-// The source rows in the order a proxy shows them.
-QList<int> shownSourceRows(const QSortFilterProxyModel &proxy)
-{
-    QList<int> rows;
-    for (int row = 0; row < proxy.rowCount(); ++row)
-        rows.append(proxy.mapToSource(proxy.index(row, 0)).row());
-    return rows;
-}
-
-} // namespace
-
 void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges_data()
 {
     QTest::addColumn<bool>("mixedKinds");
     QTest::addColumn<Qt::CaseSensitivity>("caseSensitivity");
-    QTest::newRow("texts") << false << Qt::CaseSensitive;
-    QTest::newRow("texts, any case") << false << Qt::CaseInsensitive;
+    QTest::addColumn<bool>("localeAware");
+    QTest::addColumn<bool>("behindFilter");
+    QTest::newRow("texts") << false << Qt::CaseSensitive << false << false;
+    QTest::newRow("texts, any case") << false << Qt::CaseInsensitive << false << false;
+    QTest::newRow("texts, locale") << false << Qt::CaseSensitive << true << false;
+    QTest::newRow("texts, locale, any case") << false << Qt::CaseInsensitive << true << false;
     // Numbers and texts do not order among themselves: compared pair by pair as before.
-    QTest::newRow("numbers and texts") << true << Qt::CaseSensitive;
+    QTest::newRow("numbers and texts") << true << Qt::CaseSensitive << false << false;
+    // The keys are kept for the model at the bottom while a filter in between changes.
+    QTest::newRow("behind a filter") << false << Qt::CaseSensitive << false << true;
+    QTest::newRow("behind a filter, locale") << false << Qt::CaseInsensitive << true << true;
+    QTest::newRow("behind a filter, mixed") << true << Qt::CaseSensitive << false << true;
 }
 
 void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
 {
     QFETCH(bool, mixedKinds);
     QFETCH(Qt::CaseSensitivity, caseSensitivity);
+    QFETCH(bool, localeAware);
+    QFETCH(bool, behindFilter);
     constexpr int SortRole = Qt::UserRole + 1;
     // Few distinct keys: many ties, whose order must follow the source in both directions.
-    const auto key = [mixedKinds](int i) {
+    // Accents and case order differently by code unit and by locale.
+    const QStringList stems { u"k"_s, u"é"_s, u"e"_s, u"É"_s, u"z"_s, u"Ä"_s };
+    const auto key = [mixedKinds, &stems](int i) {
         if (mixedKinds && i % 5 == 0)
             return QVariant(i % 7);
         if (i % 11 == 0)
             return QVariant();
-        const QString text = u"k%1"_s.arg((i * 37) % 23);
+        const QString text = stems.at(i % stems.size()) + QString::number((i * 37) % 23);
         return QVariant(i % 3 == 0 ? text.toUpper() : text);
     };
     QStandardItemModel source;
@@ -298,14 +297,34 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
         item->setData(key(i), SortRole);
         source.appendRow(item);
     }
+    // Optionally a filter in between, one for each proxy, changed alike.
+    QSortFilterProxyModel middle;
+    QSortFilterProxyModel plainMiddle;
     AbstractSortFilterProxyModel proxy;
     QSortFilterProxyModel plain;
+    if (behindFilter) {
+        middle.setSourceModel(&source);
+        plainMiddle.setSourceModel(&source);
+    }
     for (QSortFilterProxyModel *model : { static_cast<QSortFilterProxyModel *>(&proxy), &plain }) {
         model->setSortRole(SortRole);
         model->setSortCaseSensitivity(caseSensitivity);
-        model->setSourceModel(&source);
+        model->setSortLocaleAware(localeAware);
+        model->setDynamicSortFilter(true);
     }
-    const auto sameOrder = [&] { return shownSourceRows(proxy) == shownSourceRows(plain); };
+    proxy.setSourceModel(behindFilter ? static_cast<QAbstractItemModel *>(&middle) : &source);
+    plain.setSourceModel(behindFilter ? static_cast<QAbstractItemModel *>(&plainMiddle) : &source);
+    const auto shownTexts = [](const QSortFilterProxyModel &model) {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts.append(model.index(row, 0).data().toString());
+        return texts;
+    };
+    const auto sameOrder = [&] { return shownTexts(proxy) == shownTexts(plain); };
+    const auto filterMiddle = [&](const QRegularExpression &expression) {
+        middle.setFilterRegularExpression(expression);
+        plainMiddle.setFilterRegularExpression(expression);
+    };
 
     for (int round = 0; round < 2; ++round) {
         proxy.sort(0, Qt::AscendingOrder);
@@ -315,12 +334,21 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
         plain.sort(0, Qt::DescendingOrder);
         QVERIFY2(sameOrder(), "descending");
     }
+    if (behindFilter) {
+        // Fewer rows, then all of them again, then others: the kept order serves each.
+        filterMiddle(QRegularExpression(u"[02468]$"_s));
+        QVERIFY2(sameOrder(), "filtered below");
+        filterMiddle(QRegularExpression());
+        QVERIFY2(sameOrder(), "unfiltered below");
+        filterMiddle(QRegularExpression(u"^row [12]"_s));
+        QVERIFY2(sameOrder(), "filtered below again");
+    }
     // Keys change, rows come and go while sorted; each proxy keeps its rows in place.
     for (int i = 0; i < 60; i += 7)
         source.item(i)->setData(key(i + 1000), SortRole);
     QVERIFY2(sameOrder(), "changed keys");
     for (int i = 0; i < 20; ++i) {
-        auto *item = new QStandardItem(u"new %1"_s.arg(i));
+        auto *item = new QStandardItem(u"row new %1"_s.arg(i));
         item->setData(key(i * 13), SortRole);
         source.insertRow((i * 31) % source.rowCount(), item);
     }
@@ -328,6 +356,10 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
     source.removeRows(10, 25);
     source.removeRows(source.rowCount() - 5, 5);
     QVERIFY2(sameOrder(), "removed rows");
+    if (behindFilter) {
+        filterMiddle(QRegularExpression());
+        QVERIFY2(sameOrder(), "unfiltered below after changes");
+    }
     // Another filter, then back to all rows: the order of the kept keys is used again.
     const QRegularExpression some(u"[13579]$"_s);
     proxy.setFilterRegularExpression(some);
@@ -339,7 +371,7 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
     proxy.sort(0, Qt::AscendingOrder);
     plain.sort(0, Qt::AscendingOrder);
     QVERIFY2(sameOrder(), "ascending again");
-    QCOMPARE(proxy.rowCount(), source.rowCount());
+    QCOMPARE(proxy.rowCount(), plain.rowCount());
 }
 
 QTEST_MAIN(TestFolderDocumentsFilter)
