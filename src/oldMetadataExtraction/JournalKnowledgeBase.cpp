@@ -83,7 +83,9 @@ bool JournalKnowledgeBase::init(const QString &sqlitePath, const QString &csvPat
     }
     // Installation data: never written, and never switched to another journal mode, which a
     // writable connection would do.
-    if (!d->journalsDatabase.open(sqlitePath, SqliteDatabase::ReadOnly)) {
+    // SQLite opens a file lazily: a damaged one only shows when it is first read.
+    if (!d->journalsDatabase.open(sqlitePath, SqliteDatabase::ReadOnly)
+        || !SqliteUtils::exec(&d->journalsDatabase, u"SELECT count(*) FROM sqlite_master"_s)) {
         qCCritical(lcOldMetadataExtraction) << "Cannot open journals database.";
         d->journalsDatabase.close();
         return false;
