@@ -19,7 +19,7 @@ public:
         SqliteDatabase database;
         if (!database.open(sqlitePath(), SqliteDatabase::ReadWrite | SqliteDatabase::Create))
             return;
-        const QStringList statements{
+        const QStringList statements {
             u"CREATE TABLE abstract_names (Name TEXT)"_s,
             u"INSERT INTO abstract_names VALUES ('Zusammenfassung'), ('Abstract')"_s,
             u"CREATE TABLE author_skip_words (SkipWord TEXT)"_s,

@@ -45,14 +45,14 @@ void TestDataFilter::filterTitle_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("bracketed year") << u"(2005) Deep learning for vision."_s
-                                    << u"Deep learning for vision."_s;
+    QTest::newRow("bracketed year")
+        << u"(2005) Deep learning for vision."_s << u"Deep learning for vision."_s;
     QTest::newRow("leading year") << u"2005 Deep learning"_s << u"Deep learning"_s;
-    QTest::newRow("section number closed by bracket") << u"1.2) Deep learning"_s
-                                                      << u"Deep learning"_s;
+    QTest::newRow("section number closed by bracket")
+        << u"1.2) Deep learning"_s << u"Deep learning"_s;
     QTest::newRow("leading joiner") << u", and the rest of it"_s << u"the rest of it"_s;
-    QTest::newRow("joiner letters at a word's start") << u"Andromeda galaxies"_s
-                                                      << u"romeda galaxies"_s;
+    QTest::newRow("joiner letters at a word's start")
+        << u"Andromeda galaxies"_s << u"romeda galaxies"_s;
     QTest::newRow("trailing punctuation") << u"Deep learning;,"_s << u"Deep learning"_s;
     QTest::newRow("question mark kept") << u"What is life?"_s << u"What is life?"_s;
     QTest::newRow("inner blanks collapsed") << u"  Big    data  "_s << u"Big data"_s;
@@ -81,8 +81,8 @@ void TestDataFilter::filterTitleWithRemoval()
 void TestDataFilter::filterTitlesKeepsOrder()
 {
     QCOMPARE(DataFilter::FilterTitles(
-                 {u"Big data"_s, u"Vision 2020"_s, u"(1999) Small data."_s, u"A b"_s}),
-        (QVector<QString>{u"Big data"_s, u"Small data."_s}));
+                 { u"Big data"_s, u"Vision 2020"_s, u"(1999) Small data."_s, u"A b"_s }),
+        (QVector<QString> { u"Big data"_s, u"Small data."_s }));
 }
 
 void TestDataFilter::filterReferences()
@@ -94,12 +94,12 @@ void TestDataFilter::filterReferences()
         m.year = year;
         return m;
     };
-    const QVector<JournalArticleMetadata> articles{
-        record(u"Note"_s, {u"A. Smith"_s}, 2000),
-        record(u"Notes"_s, {u"A. Smith"_s}, 2000),
+    const QVector<JournalArticleMetadata> articles {
+        record(u"Note"_s, { u"A. Smith"_s }, 2000),
+        record(u"Notes"_s, { u"A. Smith"_s }, 2000),
         record(u"No authors here"_s, {}, 2000),
-        record(u"No year here"_s, {u"A. Smith"_s}, 0),
-        record(u"Kept as well"_s, {u"B. Jones"_s}, 1990),
+        record(u"No year here"_s, { u"A. Smith"_s }, 0),
+        record(u"Kept as well"_s, { u"B. Jones"_s }, 1990),
     };
     const QVector<JournalArticleMetadata> keptArticles = DataFilter::FilterReferences(articles);
     QCOMPARE(keptArticles.size(), 2);
@@ -117,21 +117,20 @@ void TestDataFilter::filterAuthorsNames_data()
     QTest::addColumn<QVector<QString>>("skipWords");
     QTest::addColumn<QVector<QString>>("names");
     QTest::addColumn<QVector<QString>>("expected");
-    const QVector<QString> skip{u"University"_s, u"Department"_s};
-    QTest::newRow("skip words")
-        << skip
-        << QVector<QString>{u"Department of Physics"_s, u"department of physics"_s,
-               u"John Smith"_s, u"J. Smith"_s, u"Smith"_s}
-        << QVector<QString>{u"John Smith"_s, u"J. Smith"_s};
+    const QVector<QString> skip { u"University"_s, u"Department"_s };
+    QTest::newRow("skip words") << skip
+                                << QVector<QString> { u"Department of Physics"_s,
+                                       u"department of physics"_s, u"John Smith"_s, u"J. Smith"_s,
+                                       u"Smith"_s }
+                                << QVector<QString> { u"John Smith"_s, u"J. Smith"_s };
     QTest::newRow("trailing conjunction removed")
-        << skip << QVector<QString>{u"John Smith and"_s} << QVector<QString>{u"John Smith"_s};
+        << skip << QVector<QString> { u"John Smith and"_s } << QVector<QString> { u"John Smith"_s };
     QTest::newRow("inner conjunction removed")
-        << skip << QVector<QString>{u"Anna  und Berta Meier"_s}
-        << QVector<QString>{u"Anna Berta Meier"_s};
+        << skip << QVector<QString> { u"Anna  und Berta Meier"_s }
+        << QVector<QString> { u"Anna Berta Meier"_s };
     QTest::newRow("no skip words: only empty and one-word names go")
-        << QVector<QString>()
-        << QVector<QString>{QString(), u"Smith"_s, u"Ann University"_s}
-        << QVector<QString>{u"Ann University"_s};
+        << QVector<QString>() << QVector<QString> { QString(), u"Smith"_s, u"Ann University"_s }
+        << QVector<QString> { u"Ann University"_s };
 }
 
 void TestDataFilter::filterAuthorsNames()
@@ -144,7 +143,7 @@ void TestDataFilter::filterAuthorsNames()
 
 void TestDataFilter::invalidSkipExpressionLeavesNamesAlone()
 {
-    const QVector<QString> names{u"Smith"_s, u"John Smith and"_s};
+    const QVector<QString> names { u"Smith"_s, u"John Smith and"_s };
     QCOMPARE(DataFilter::FilterAuthorsNames(names, QRegExp(u"(unclosed"_s)), names);
 }
 
@@ -152,9 +151,9 @@ void TestDataFilter::invalidSkipExpressionLeavesNamesAlone()
 // nor match more than itself.
 void TestDataFilter::skipWordsAreTakenLiterally()
 {
-    const QVector<QString> names{u"Ann Smith"_s, u"Dept. (Physics) Bob"_s, u"Anna Berg"_s};
-    QCOMPARE(DataFilter::FilterAuthorsNames(names, QVector<QString>{u"(Physics)"_s, u"A.n"_s}),
-        (QVector<QString>{u"Ann Smith"_s, u"Anna Berg"_s}));
+    const QVector<QString> names { u"Ann Smith"_s, u"Dept. (Physics) Bob"_s, u"Anna Berg"_s };
+    QCOMPARE(DataFilter::FilterAuthorsNames(names, QVector<QString> { u"(Physics)"_s, u"A.n"_s }),
+        (QVector<QString> { u"Ann Smith"_s, u"Anna Berg"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestDataFilter)

@@ -26,8 +26,8 @@ void TestException::fullText_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("single") << 1 << u"A"_s << u"[1] A"_s;
     QTest::newRow("empty text") << 1 << QString() << u"[1] "_s;
-    QTest::newRow("placeholders inserted as they stand") << 1 << u"%1 and %2"_s
-                                                         << u"[1] %1 and %2"_s;
+    QTest::newRow("placeholders inserted as they stand")
+        << 1 << u"%1 and %2"_s << u"[1] %1 and %2"_s;
     QTest::newRow("chain of three")
         << 3 << u"A"_s << u"[3] A. Nested exception: [2] A. Nested exception: [1] A"_s;
 }
@@ -47,14 +47,12 @@ void TestException::fullText()
 
 void TestException::copyKeepsTheWholeChain()
 {
-    auto first = std::make_unique<Exception>(
-        3, u"A"_s, Exception(2, u"B"_s, Exception(1, u"C"_s)));
+    auto first = std::make_unique<Exception>(3, u"A"_s, Exception(2, u"B"_s, Exception(1, u"C"_s)));
     const Exception copy(*first);
     const Exception *nestedOfFirst = first->GetNestedError();
     first.reset();
     QVERIFY(copy.GetNestedError() != nestedOfFirst);
-    QCOMPARE(copy.GetFullText(),
-        u"[3] A. Nested exception: [2] B. Nested exception: [1] C"_s);
+    QCOMPARE(copy.GetFullText(), u"[3] A. Nested exception: [2] B. Nested exception: [1] C"_s);
     QCOMPARE(copy.GetNestedError()->GetNestedError()->GetCode(), 1);
     QVERIFY(!copy.GetNestedError()->GetNestedError()->GetNestedError());
 }

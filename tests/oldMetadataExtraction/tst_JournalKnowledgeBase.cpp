@@ -54,7 +54,7 @@ IKnowledgeBase::Result ask(JournalKnowledgeBase &kb, const QString &field, const
     condition.operation = operation;
     condition.distinct = distinct;
     condition.limit = limit;
-    return kb.GetKnowledge({field}, condition);
+    return kb.GetKnowledge({ field }, condition);
 }
 
 QString changeJournals(const QString &path, const QString &statement)
@@ -81,16 +81,16 @@ void TestJournalKnowledgeBase::initLoadsEveryWordTable()
     QVERIFY(files.isReady());
     JournalKnowledgeBase kb;
     QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
-    QCOMPARE(kb.GetAbstractNames(), (QVector<QString>{u"Zusammenfassung"_s, u"Abstract"_s}));
-    QCOMPARE(kb.GetAuthorSkipWords(), (QVector<QString>{u"University"_s, u"Department"_s}));
-    QCOMPARE(kb.GetCountriesNames(), (QVector<QString>{u"Guinea-Bissau"_s, u"Guinea"_s}));
-    QCOMPARE(kb.GetInstitutesNames(), QVector<QString>{u"Institute"_s});
-    QCOMPARE(kb.GetIssueNames(), (QVector<QString>{u"Issue"_s, u"No."_s}));
-    QCOMPARE(kb.GetKeywordNames(), QVector<QString>{u"Keywords"_s});
-    QCOMPARE(kb.GetPagesNames(), QVector<QString>{u"pp."_s});
-    QCOMPARE(kb.GetReferencesNames(),
-        (QVector<QString>{u"References and Notes"_s, u"References"_s}));
-    QCOMPARE(kb.GetVolumeNames(), (QVector<QString>{u"Volume"_s, u"Vol."_s}));
+    QCOMPARE(kb.GetAbstractNames(), (QVector<QString> { u"Zusammenfassung"_s, u"Abstract"_s }));
+    QCOMPARE(kb.GetAuthorSkipWords(), (QVector<QString> { u"University"_s, u"Department"_s }));
+    QCOMPARE(kb.GetCountriesNames(), (QVector<QString> { u"Guinea-Bissau"_s, u"Guinea"_s }));
+    QCOMPARE(kb.GetInstitutesNames(), QVector<QString> { u"Institute"_s });
+    QCOMPARE(kb.GetIssueNames(), (QVector<QString> { u"Issue"_s, u"No."_s }));
+    QCOMPARE(kb.GetKeywordNames(), QVector<QString> { u"Keywords"_s });
+    QCOMPARE(kb.GetPagesNames(), QVector<QString> { u"pp."_s });
+    QCOMPARE(
+        kb.GetReferencesNames(), (QVector<QString> { u"References and Notes"_s, u"References"_s }));
+    QCOMPARE(kb.GetVolumeNames(), (QVector<QString> { u"Volume"_s, u"Vol."_s }));
     QVERIFY(!kb.GetJournalsIfLoaded());
 }
 
@@ -102,8 +102,7 @@ void TestJournalKnowledgeBase::initFailures_data()
     QTest::newRow("missing file") << u"remove"_s << u"ERROR: Cannot locate journals database."_s
                                   << 0;
     QTest::newRow("not a database") << u"garbage"_s << u"Cannot open journals database."_s << 0;
-    QTest::newRow("missing table stops the loading")
-        << u"DROP TABLE countries"_s << QString() << 2;
+    QTest::newRow("missing table stops the loading") << u"DROP TABLE countries"_s << QString() << 2;
 }
 
 // A failed start leaves the tables loaded before the failure and the later ones empty.
@@ -148,19 +147,19 @@ void TestJournalKnowledgeBase::databaseIsOpenedReadOnlyAndLeftAlone()
         QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
         QCOMPARE(ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition).status,
             int(IKnowledgeBase::Ok));
-        QCOMPARE(ask(kb, u"Discipline"_s, u"JournalName"_s, IKnowledgeBase::Equal,
-                     u"Heart Journal"_s)
-                     .values,
-            QVector<QString>{u"Biology"_s});
+        QCOMPARE(
+            ask(kb, u"Discipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, u"Heart Journal"_s)
+                .values,
+            QVector<QString> { u"Biology"_s });
         QVERIFY(!QFile::exists(files.sqlitePath() + u"-wal"_s));
     }
     QCOMPARE(fileHash(files.sqlitePath()), before);
     const QStringList left = QDir(files.folder()).entryList(QDir::Files);
-    QCOMPARE(left, (QStringList{u"journals.csv"_s, u"journals.sqlite"_s}));
+    QCOMPARE(left, (QStringList { u"journals.csv"_s, u"journals.sqlite"_s }));
     SqliteDatabase probe;
     QVERIFY(probe.open(files.sqlitePath(), SqliteDatabase::ReadOnly));
-    QCOMPARE(SqliteUtils::queryResultOneData(&probe, u"PRAGMA journal_mode"_s).toString(),
-        u"delete"_s);
+    QCOMPARE(
+        SqliteUtils::queryResultOneData(&probe, u"PRAGMA journal_mode"_s).toString(), u"delete"_s);
 }
 
 void TestJournalKnowledgeBase::questionsBeforeInit()
@@ -186,24 +185,24 @@ void TestJournalKnowledgeBase::knowledge_data()
     using K = IKnowledgeBase;
     QTest::newRow("equal") << u"Discipline"_s << u"JournalName"_s << int(K::Equal)
                            << u"Heart Journal"_s << false << -1 << int(K::Ok)
-                           << QVector<QString>{u"Biology"_s};
+                           << QVector<QString> { u"Biology"_s };
     QTest::newRow("not equal, distinct")
         << u"Discipline"_s << u"Discipline"_s << int(K::NotEqual) << u"Physics"_s << true << -1
-        << int(K::Ok) << QVector<QString>{u"Biology"_s, QString(), u"Medicine"_s};
+        << int(K::Ok) << QVector<QString> { u"Biology"_s, QString(), u"Medicine"_s };
     QTest::newRow("like ignores ASCII case")
         << u"JournalName"_s << u"JournalName"_s << int(K::Like) << u"%LETTERS"_s << false << -1
-        << int(K::Ok) << QVector<QString>{u"Medical Letters"_s};
+        << int(K::Ok) << QVector<QString> { u"Medical Letters"_s };
     QTest::newRow("limit 0") << u"JournalName"_s << QString() << int(K::NoCondition) << QString()
                              << false << 0 << int(K::Ok) << QVector<QString>();
-    QTest::newRow("limit 2") << u"JournalName"_s << QString() << int(K::NoCondition)
-                             << QString() << false << 2 << int(K::Ok)
-                             << QVector<QString>{u"Heart Journal"_s, u"Nameless Journal"_s};
+    QTest::newRow("limit 2") << u"JournalName"_s << QString() << int(K::NoCondition) << QString()
+                             << false << 2 << int(K::Ok)
+                             << QVector<QString> { u"Heart Journal"_s, u"Nameless Journal"_s };
     QTest::newRow("impact factor as text")
         << u"ImpactFactor"_s << u"JournalName"_s << int(K::Equal) << u"Heart Journal"_s << false
-        << -1 << int(K::Ok) << QVector<QString>{u"4.5"_s};
+        << -1 << int(K::Ok) << QVector<QString> { u"4.5"_s };
     QTest::newRow("city from the cities table")
         << u"City"_s << u"Country"_s << int(K::Equal) << u"Norway"_s << false << -1 << int(K::Ok)
-        << QVector<QString>{u"Oslo"_s};
+        << QVector<QString> { u"Oslo"_s };
     QTest::newRow("field names compare exactly")
         << u"discipline"_s << QString() << int(K::NoCondition) << QString() << false << -1
         << int(K::UnsupportedField) << QVector<QString>();
@@ -231,8 +230,7 @@ void TestJournalKnowledgeBase::knowledge()
     QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
     if (status == IKnowledgeBase::DatabaseError && field != u"author")
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"syntax error"_s));
-    const IKnowledgeBase::Result result =
-        ask(kb, field, column, operation, value, distinct, limit);
+    const IKnowledgeBase::Result result = ask(kb, field, column, operation, value, distinct, limit);
     QCOMPARE(result.status, status);
     QCOMPARE(result.values, values);
 }
@@ -246,9 +244,9 @@ void TestJournalKnowledgeBase::conditionValueIsBoundNotPasted()
     QCOMPARE(ask(kb, u"Subdiscipline"_s, u"JournalName"_s, IKnowledgeBase::Equal,
                  u"O'Brien's 100% Review"_s)
                  .values,
-        QVector<QString>{u"Surgery"_s});
-    const IKnowledgeBase::Result injected = ask(kb, u"JournalName"_s, u"JournalName"_s,
-        IKnowledgeBase::Equal, u"x' OR '1'='1"_s);
+        QVector<QString> { u"Surgery"_s });
+    const IKnowledgeBase::Result injected
+        = ask(kb, u"JournalName"_s, u"JournalName"_s, IKnowledgeBase::Equal, u"x' OR '1'='1"_s);
     QCOMPARE(injected.status, int(IKnowledgeBase::Ok));
     QVERIFY(injected.values.isEmpty());
 }
@@ -259,8 +257,8 @@ void TestJournalKnowledgeBase::unconditionalAnswersComeFromTheCache()
     QVERIFY(files.isReady());
     JournalKnowledgeBase kb;
     QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
-    const QVector<QString> first =
-        ask(kb, u"Discipline"_s, QString(), IKnowledgeBase::NoCondition, QString(), true).values;
+    const QVector<QString> first
+        = ask(kb, u"Discipline"_s, QString(), IKnowledgeBase::NoCondition, QString(), true).values;
     QCOMPARE(first.size(), 5);
     QCOMPARE(changeJournals(files.sqlitePath(),
                  u"INSERT INTO journals (JournalName, Discipline) VALUES ('New', 'Law')"_s),
@@ -270,7 +268,7 @@ void TestJournalKnowledgeBase::unconditionalAnswersComeFromTheCache()
         first);
     // A question with a condition always goes to the database.
     QCOMPARE(ask(kb, u"Discipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, u"New"_s).values,
-        QVector<QString>{u"Law"_s});
+        QVector<QString> { u"Law"_s });
 }
 
 // Field and column names enter the query text; anything but a known name is refused before
@@ -300,9 +298,8 @@ void TestJournalKnowledgeBase::hostileNamesCannotChangeTheQuery()
     QVERIFY(files.isReady());
     JournalKnowledgeBase kb;
     QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
-    for (int operation : {int(IKnowledgeBase::Equal), int(IKnowledgeBase::Like)}) {
-        const IKnowledgeBase::Result result =
-            ask(kb, field, column, operation, u"%"_s, false, -1);
+    for (int operation : { int(IKnowledgeBase::Equal), int(IKnowledgeBase::Like) }) {
+        const IKnowledgeBase::Result result = ask(kb, field, column, operation, u"%"_s, false, -1);
         QCOMPARE(result.status, int(IKnowledgeBase::UnsupportedField));
         QVERIFY(result.values.isEmpty());
     }
@@ -314,8 +311,8 @@ void TestJournalKnowledgeBase::supportedFieldsAndInitialize()
     JournalKnowledgeBase kb;
     const QStringList fields = kb.GetSupportedFields();
     QCOMPARE(QSet<QString>(fields.cbegin(), fields.cend()),
-        (QSet<QString>{u"JournalName"_s, u"Discipline"_s, u"Subdiscipline"_s, u"ImpactFactor"_s,
-            u"City"_s, u"author"_s}));
+        (QSet<QString> { u"JournalName"_s, u"Discipline"_s, u"Subdiscipline"_s, u"ImpactFactor"_s,
+            u"City"_s, u"author"_s }));
     QVERIFY(!kb.Initialize(u"anything"_s));
     QCOMPARE(ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition).status,
         int(IKnowledgeBase::DatabaseError));
@@ -334,7 +331,7 @@ void TestJournalKnowledgeBase::journalsFromTheList()
     QCOMPARE(journals.at(0).GetDiscipline(), u"Biology"_s);
     QCOMPARE(journals.at(0).GetSubDiscipline(), u"Cardiology"_s);
     QCOMPARE(journals.at(0).GetImpactFactor(), 4.5);
-    QCOMPARE(journals.at(0).GetAbbreviations(), QVector<QString>{u"Heart J."_s});
+    QCOMPARE(journals.at(0).GetAbbreviations(), QVector<QString> { u"Heart J."_s });
 
     QCOMPARE(journals.at(1).GetName(), u"Two Fields"_s);
     QVERIFY(journals.at(1).GetDiscipline().isEmpty());
@@ -345,7 +342,7 @@ void TestJournalKnowledgeBase::journalsFromTheList()
     // The record without a name is dropped; the next one keeps its place and its quoted comma.
     QCOMPARE(journals.at(2).GetName(), u"Optics, Letters"_s);
     QCOMPARE(journals.at(2).GetImpactFactor(), 0.0);
-    QCOMPARE(journals.at(2).GetAbbreviations(), QVector<QString>{u"Opt. Lett."_s});
+    QCOMPARE(journals.at(2).GetAbbreviations(), QVector<QString> { u"Opt. Lett."_s });
 
     QCOMPARE(journals.at(3).GetLoweredName(), u"journal of tests"_s);
     QVERIFY(journals.at(3).GetRefFormat().isEmpty());
@@ -359,8 +356,8 @@ void TestJournalKnowledgeBase::unreadableListGivesEmptyJournals()
     JournalKnowledgeBase kb;
     const QString missing = files.folder() + u"/missing.csv"_s;
     QVERIFY(kb.init(files.sqlitePath(), missing));
-    QTest::ignoreMessage(QtWarningMsg,
-        qPrintable(u"Failed to load journals file \""_s + missing + u"\""_s));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(u"Failed to load journals file \""_s + missing + u"\""_s));
     QVERIFY(!kb.LoadJournalsInfo());
     QVERIFY(kb.GetJournalsIfLoaded());
     QVERIFY(kb.GetJournals().isEmpty());
@@ -372,12 +369,12 @@ void TestJournalKnowledgeBase::loadFlatTableAppends()
     QVERIFY(files.isReady());
     JournalKnowledgeBase kb;
     QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
-    QVector<QString> target{u"kept"_s};
-    QVERIFY(kb.LoadFlatTable(u"select Name from countries where Name = 'none'"_s, u"name"_s,
-        target));
-    QCOMPARE(target, QVector<QString>{u"kept"_s});
+    QVector<QString> target { u"kept"_s };
+    QVERIFY(
+        kb.LoadFlatTable(u"select Name from countries where Name = 'none'"_s, u"name"_s, target));
+    QCOMPARE(target, QVector<QString> { u"kept"_s });
     QVERIFY(kb.LoadFlatTable(u"select City, Country from cities"_s, u"country"_s, target));
-    QCOMPARE(target, (QVector<QString>{u"kept"_s, u"Norway"_s, u"France"_s}));
+    QCOMPARE(target, (QVector<QString> { u"kept"_s, u"Norway"_s, u"France"_s }));
 }
 
 // The installed data: every table opens, the word tables put longer variants first, and a few
@@ -396,9 +393,9 @@ void TestJournalKnowledgeBase::installedDataHasTablesAndJournals()
     const QVector<QString> countries = kb.GetCountriesNames();
     QVERIFY(countries.indexOf(u"Papua New Guinea"_s) >= 0);
     QVERIFY(countries.indexOf(u"Papua New Guinea"_s) < countries.indexOf(u"Guinea"_s));
-    for (const QVector<QString> *table : {&kb.GetAbstractNames(), &kb.GetAuthorSkipWords(),
-             &kb.GetInstitutesNames(), &kb.GetIssueNames(), &kb.GetKeywordNames(),
-             &kb.GetPagesNames(), &kb.GetVolumeNames()})
+    for (const QVector<QString> *table :
+        { &kb.GetAbstractNames(), &kb.GetAuthorSkipWords(), &kb.GetInstitutesNames(),
+            &kb.GetIssueNames(), &kb.GetKeywordNames(), &kb.GetPagesNames(), &kb.GetVolumeNames() })
         QVERIFY(!table->isEmpty());
 
     const QVector<JournalInfo> &journals = kb.GetJournals();
@@ -408,7 +405,7 @@ void TestJournalKnowledgeBase::installedDataHasTablesAndJournals()
         if (journal.GetName() == u"Journal of the American Chemical Society") {
             foundChemistry = true;
             QCOMPARE(journal.GetDiscipline(), u"Chemistry"_s);
-            QCOMPARE(journal.GetAbbreviations(), QVector<QString>{u"J. Am. Chem. Soc."_s});
+            QCOMPARE(journal.GetAbbreviations(), QVector<QString> { u"J. Am. Chem. Soc."_s });
         }
     }
     QVERIFY(foundChemistry);

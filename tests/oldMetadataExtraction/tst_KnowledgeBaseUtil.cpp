@@ -52,8 +52,7 @@ void TestKnowledgeBaseUtil::fullDiscipline_data()
     QTest::newRow("quotes and percent in the name")
         << u"O'Brien's 100% Review"_s << u"Medicine"_s << u"Surgery"_s << u"Medicine/Surgery"_s;
     QTest::newRow("unknown journal") << u"Nowhere"_s << QString() << QString() << QString();
-    QTest::newRow("equality is exact") << u"heart journal"_s << QString() << QString()
-                                       << QString();
+    QTest::newRow("equality is exact") << u"heart journal"_s << QString() << QString() << QString();
 }
 
 void TestKnowledgeBaseUtil::fullDiscipline()
@@ -70,15 +69,15 @@ void TestKnowledgeBaseUtil::fullDiscipline()
 void TestKnowledgeBaseUtil::disciplinesEndWithOther()
 {
     QCOMPARE(KnowledgeBaseUtil::GetDisciplines(&m_kb),
-        (QStringList{u"Biology"_s, u"Medicine"_s, u"Physics"_s, u"Other"_s}));
+        (QStringList { u"Biology"_s, u"Medicine"_s, u"Physics"_s, u"Other"_s }));
 }
 
 void TestKnowledgeBaseUtil::subdisciplinesOfADiscipline()
 {
-    QCOMPARE(KnowledgeBaseUtil::GetSubdisciplines(&m_kb, u"Physics"_s),
-        QStringList{u"Optics"_s});
-    QCOMPARE(KnowledgeBaseUtil::GetSubdisciplines(&m_kb, u"Medicine"_s),
-        QStringList{u"Surgery"_s});
+    QCOMPARE(
+        KnowledgeBaseUtil::GetSubdisciplines(&m_kb, u"Physics"_s), QStringList { u"Optics"_s });
+    QCOMPARE(
+        KnowledgeBaseUtil::GetSubdisciplines(&m_kb, u"Medicine"_s), QStringList { u"Surgery"_s });
     QVERIFY(KnowledgeBaseUtil::GetSubdisciplines(&m_kb, u"Law"_s).isEmpty());
 }
 
@@ -94,13 +93,13 @@ void TestKnowledgeBaseUtil::journalsLikeAPattern_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("no wild card: the name in any ASCII case")
-        << u"Journal"_s << QStringList{u"Journal"_s, u"journal"_s};
-    QTest::newRow("prefix") << u"Journal%"_s << QStringList{u"Journal"_s, u"journal"_s};
+        << u"Journal"_s << QStringList { u"Journal"_s, u"journal"_s };
+    QTest::newRow("prefix") << u"Journal%"_s << QStringList { u"Journal"_s, u"journal"_s };
     QTest::newRow("contains") << u"%Journal%"_s
-                              << QStringList{u"Heart Journal"_s, u"Nameless Journal"_s,
-                                     u"Journal"_s, u"journal"_s};
-    QTest::newRow("quote in the pattern") << u"O'Brien%"_s
-                                          << QStringList{u"O'Brien's 100% Review"_s};
+                              << QStringList { u"Heart Journal"_s, u"Nameless Journal"_s,
+                                     u"Journal"_s, u"journal"_s };
+    QTest::newRow("quote in the pattern")
+        << u"O'Brien%"_s << QStringList { u"O'Brien's 100% Review"_s };
 }
 
 void TestKnowledgeBaseUtil::journalsLikeAPattern()
@@ -113,10 +112,10 @@ void TestKnowledgeBaseUtil::journalsLikeAPattern()
 void TestKnowledgeBaseUtil::closedKnowledgeBaseGivesEmptyAnswers()
 {
     JournalKnowledgeBase closed;
-    QCOMPARE(KnowledgeBaseUtil::GetDisciplines(&closed), QStringList{u"Other"_s});
+    QCOMPARE(KnowledgeBaseUtil::GetDisciplines(&closed), QStringList { u"Other"_s });
     QVERIFY(KnowledgeBaseUtil::GetJournals(&closed).isEmpty());
     QVERIFY(KnowledgeBaseUtil::GetFullDiscipline(&closed, u"Heart Journal"_s).isEmpty());
-    QCOMPARE(KnowledgeBaseUtil::GetDisciplines(nullptr), QStringList{u"Other"_s});
+    QCOMPARE(KnowledgeBaseUtil::GetDisciplines(nullptr), QStringList { u"Other"_s });
 }
 
 void TestKnowledgeBaseUtil::installedJournals_data()

@@ -58,7 +58,7 @@ Metadata filledRecord()
     m.AddFilepath(u"/tmp/a.pdf"_s);
     m.SetCustom(u"volume"_s, u"12"_s);
     m.SetCustom(u"issue"_s, 3);
-    m.SetCustom(u"alpha"_s, QStringList{u"x"_s, u"y"_s});
+    m.SetCustom(u"alpha"_s, QStringList { u"x"_s, u"y"_s });
     m.type = Metadata::BookType;
     m.AddTag(u"tag"_s);
     m.auxText2 = u"aux two"_s;
@@ -73,7 +73,7 @@ Metadata filledRecord()
     m.auxText3 = u"three"_s;
     m.auxText4 = u"four"_s;
     m.auxText6 = u"six"_s;
-    m.fuzzyHash.values = {1, 2, 3};
+    m.fuzzyHash.values = { 1, 2, 3 };
     return m;
 }
 
@@ -142,12 +142,30 @@ void TestMetadata::addOperationsMarkTheirBits()
     Metadata m;
     int size = 0;
     switch (operation) {
-    case 0: m.AddAuthor(argument); size = m.authors.size(); break;
-    case 1: m.AddKeyword(argument); size = m.keywords.size(); break;
-    case 2: m.AddTag(argument); size = m.tags.size(); break;
-    case 3: m.AddFilepath(argument); size = m.filepaths.size(); break;
-    case 4: m.AddDraftFragment(argument); size = m.draftFragments.size(); break;
-    case 5: m.AddDraftFragments({}); size = m.draftFragments.size(); break;
+    case 0:
+        m.AddAuthor(argument);
+        size = m.authors.size();
+        break;
+    case 1:
+        m.AddKeyword(argument);
+        size = m.keywords.size();
+        break;
+    case 2:
+        m.AddTag(argument);
+        size = m.tags.size();
+        break;
+    case 3:
+        m.AddFilepath(argument);
+        size = m.filepaths.size();
+        break;
+    case 4:
+        m.AddDraftFragment(argument);
+        size = m.draftFragments.size();
+        break;
+    case 5:
+        m.AddDraftFragments({});
+        size = m.draftFragments.size();
+        break;
     }
     QCOMPARE(m.changedFields, mask);
     QCOMPARE(size, stored);
@@ -170,13 +188,13 @@ void TestMetadata::setCustom_data()
     QTest::newRow("equal string changes nothing")
         << QVariant(u"12"_s) << QVariant(u"12"_s) << QVariant(u"12"_s) << false;
     QTest::newRow("equal list changes nothing")
-        << QVariant(QStringList{u"a"_s}) << QVariant(QStringList{u"a"_s})
-        << QVariant(QStringList{u"a"_s}) << false;
+        << QVariant(QStringList { u"a"_s }) << QVariant(QStringList { u"a"_s })
+        << QVariant(QStringList { u"a"_s }) << false;
     QTest::newRow("other list replaces")
-        << QVariant(QStringList{u"a"_s}) << QVariant(QStringList{u"a"_s, u"b"_s})
-        << QVariant(QStringList{u"a"_s, u"b"_s}) << true;
-    QTest::newRow("equal integer is stored again") << QVariant(5) << QVariant(5) << QVariant(5)
-                                                   << true;
+        << QVariant(QStringList { u"a"_s }) << QVariant(QStringList { u"a"_s, u"b"_s })
+        << QVariant(QStringList { u"a"_s, u"b"_s }) << true;
+    QTest::newRow("equal integer is stored again")
+        << QVariant(5) << QVariant(5) << QVariant(5) << true;
     QTest::newRow("integer over string replaces, types never compared")
         << QVariant(u"5"_s) << QVariant(5) << QVariant(5) << true;
     QTest::newRow("new integer zero is stored") << absent << QVariant(0) << QVariant(0) << true;
@@ -228,12 +246,12 @@ void TestMetadata::snapshot_data()
     QTest::addColumn<QStringList>("authors");
     QTest::addColumn<QString>("expected");
     QTest::newRow("both author forms and a single name")
-        << u"Deep nets"_s << QStringList{u"Smith, John"_s, u"Jane Doe"_s, u"Plato"_s}
+        << u"Deep nets"_s << QStringList { u"Smith, John"_s, u"Jane Doe"_s, u"Plato"_s }
         << u"Deep nets J Smith J Doe Plato"_s;
     QTest::newRow("no authors") << u"Alone"_s << QStringList() << u"Alone"_s;
-    QTest::newRow("nothing after the comma") << u"T"_s << QStringList{u"Doe,"_s} << u"T Doe"_s;
-    QTest::newRow("given part after blanks") << u"T"_s << QStringList{u"Doe,   Ann"_s}
-                                             << u"T A Doe"_s;
+    QTest::newRow("nothing after the comma") << u"T"_s << QStringList { u"Doe,"_s } << u"T Doe"_s;
+    QTest::newRow("given part after blanks")
+        << u"T"_s << QStringList { u"Doe,   Ann"_s } << u"T A Doe"_s;
 }
 
 void TestMetadata::snapshot()
@@ -257,7 +275,7 @@ void TestMetadata::allFieldsOfClearedRecord()
     m.SetCustom(u"volume"_s, u"12"_s);
     m.SetCustom(u"issue"_s, 3);
     QCOMPARE(m.GetAllFields(),
-        (QStringList{u"Jane Doe"_s, u"Deep nets"_s, u"2005"_s, u"optics"_s, u"3"_s, u"12"_s}));
+        (QStringList { u"Jane Doe"_s, u"Deep nets"_s, u"2005"_s, u"optics"_s, u"3"_s, u"12"_s }));
     m.Clear();
     const QStringList fields = m.GetAllFields();
     QCOMPARE(fields.size(), 2);
@@ -335,7 +353,7 @@ void TestMetadata::customIsWrittenFromTheGreatestKeyDown()
     quint32 count;
     QString text;
     in >> number >> count >> text >> text >> number >> count >> count; // up to the ids
-    in >> text >> count;                                                 // auxText1, paths
+    in >> text >> count; // auxText1, paths
     in >> count;
     QCOMPARE(count, 2u);
     QString key;
@@ -350,7 +368,7 @@ void TestMetadata::truncatedStreamStopsWithAnError_data()
 {
     QTest::addColumn<int>("kept");
     const int size = streamed(filledRecord()).size();
-    for (int kept : {0, 3, 4, 20, size / 3, size / 2, size - 5, size - 1})
+    for (int kept : { 0, 3, 4, 20, size / 3, size / 2, size - 5, size - 1 })
         QTest::addRow("%d of %d bytes", kept, size) << kept;
 }
 
@@ -376,7 +394,7 @@ void TestMetadata::hugeCountInStreamIsNotTrusted()
     QDataStream in(bytes);
     in >> read;
     QVERIFY(in.status() != QDataStream::Ok);
-    QCOMPARE(read.authors, QStringList{u"only"_s});
+    QCOMPARE(read.authors, QStringList { u"only"_s });
     QVERIFY(timer.elapsed() < 5000);
 }
 
@@ -436,20 +454,20 @@ void TestMetadata::articleAccessorsUseTheirKeys_data()
     QTest::newRow("DOI") << Setter(&J::SetDOI) << Getter(&J::GetDOI) << u"DOI"_s;
     QTest::newRow("ISSN") << Setter(&J::SetISSN) << Getter(&J::GetISSN) << u"ISSN"_s;
     QTest::newRow("URL") << Setter(&J::SetURL) << Getter(&J::GetURL) << u"URL"_s;
-    QTest::newRow("electronic date") << Setter(&J::SetElectronicPublicationDate)
-                                     << Getter(&J::GetElectronicPublicationDate)
-                                     << u"electronicPublicationDate"_s;
-    QTest::newRow("type of article") << Setter(&J::SetTypeOfArticle)
-                                     << Getter(&J::GetTypeOfArticle) << u"typeOfArticle"_s;
+    QTest::newRow("electronic date")
+        << Setter(&J::SetElectronicPublicationDate) << Getter(&J::GetElectronicPublicationDate)
+        << u"electronicPublicationDate"_s;
+    QTest::newRow("type of article")
+        << Setter(&J::SetTypeOfArticle) << Getter(&J::GetTypeOfArticle) << u"typeOfArticle"_s;
     QTest::newRow("short title") << Setter(&J::SetShortTitle) << Getter(&J::GetShortTitle)
                                  << u"shortTitle"_s;
-    QTest::newRow("reviewed item, two names") << Setter(&J::SetReviewedItem)
-                                              << Getter(&J::GetReviewItem) << u"reviewedItem"_s;
-    QTest::newRow("reprint edition") << Setter(&J::SetReprintEdition)
-                                     << Getter(&J::GetReprintEdition) << u"reprintEdition"_s;
-    QTest::newRow("original publication") << Setter(&J::SetOriginalPublication)
-                                          << Getter(&J::GetOriginalPublication)
-                                          << u"originalPublication"_s;
+    QTest::newRow("reviewed item, two names")
+        << Setter(&J::SetReviewedItem) << Getter(&J::GetReviewItem) << u"reviewedItem"_s;
+    QTest::newRow("reprint edition")
+        << Setter(&J::SetReprintEdition) << Getter(&J::GetReprintEdition) << u"reprintEdition"_s;
+    QTest::newRow("original publication")
+        << Setter(&J::SetOriginalPublication) << Getter(&J::GetOriginalPublication)
+        << u"originalPublication"_s;
 }
 
 void TestMetadata::articleAccessorsUseTheirKeys()
