@@ -6,6 +6,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+bool isApostrophe(const QString &text)
+{
+    return text == "'"_L1 || text == u"\u2019"_s;
+}
+
 bool isSeparator(const QString &text)
 {
     return text.contains(u',') || text.contains(u';') || text.contains(u'&')
@@ -99,19 +104,32 @@ QString AuthorLineParser::tokensToAuthor(const TokenLine &candidate,
                                          const TokenFeatureMap &features) const
 {
     QString name;
+    int previousKept = -1;
     for (int t = candidate.first; t <= candidate.last; ++t) {
         if (!acceptNamePart(t, features))
             continue;
-        if (t != candidate.first)
+        // The tokenizer splits O'Brien at its apostrophe: join the parts again.
+        if (previousKept >= 0 && previousKept == t - 2 && isApostrophe(candidate.tokens.at(t - 1).text))
+            name.append(candidate.tokens.at(t - 1).text);
+        else if (t != candidate.first)
             name.append(u' ');
         name.append(candidate.tokens.at(t).text);
+        previousKept = t;
     }
     return clean(name);
 }
 
 QString &AuthorLineParser::clean(QString &name) const
 {
-    name.removeIf([](QChar c) { return !c.isLetter() && !c.isSpace() && c != u'-'; });
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar c = name.at(i);
+        if (c.isLetter() || c.isSpace() || c == u'-')
+            continue;
+        const bool apostropheInWord = isApostrophe(QString(c)) && i > 0 && i + 1 < name.size()
+                                      && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
+        if (!apostropheInWord)
+            name.remove(i, 1);
+    }
     name = name.simplified();
     return name;
 }

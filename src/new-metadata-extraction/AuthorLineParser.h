@@ -26,7 +26,8 @@ public:
     QVector<TokenLine> parseSpaceSeparated(const TokenLine &segment,
                                            const TokenFeatureMap &features) const;
     QString tokensToAuthor(const TokenLine &candidate, const TokenFeatureMap &features) const;
-    // Keeps letters, white space and "-", then simplifies the white space.
+    // Keeps letters, white space, "-" and apostrophes between letters, then simplifies the
+    // white space.
     QString &clean(QString &name) const;
 
     // A word long enough to be a given name or a surname (token is an index in the text).

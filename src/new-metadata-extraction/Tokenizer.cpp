@@ -166,7 +166,9 @@ QVector<Token> Tokenizer::tokenize(const QString &text, FormatStream *formats) c
 
         int size = 0;
         if (formats) {
-            const FormatStream::Format format = formats->formatAt(position);
+            // The token's own last character: the text extractor gives the blank in front of a
+            // word that opens a new run to that run, and no run covers the end of the text.
+            const FormatStream::Format format = formats->formatAt(position - 1);
             token.format = QFlags<Token::FormatFlag>::fromInt(
                 format.style & (Token::Bold | Token::Italic | Token::Underlined));
             size = format.fontSize;

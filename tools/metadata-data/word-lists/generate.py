@@ -198,7 +198,9 @@ def main():
     write_list(output, "van-names.txt", "Name particles (van, von, de, ...).", set(read_hand("van-names.txt")))
     write_list(output, "country-names.txt", "Words of country names and their short forms.",
                country_words(dictionary))
-    write_list(output, "british-english.txt", "English words, lower case.", dictionary)
+    # The articles have a feature of their own, which a dictionary entry would hide.
+    write_list(output, "british-english.txt", "English words, lower case.",
+               dictionary - {"a", "an", "the"})
     for name, header in (
         ("person-titles.txt", "Titles before a name."),
         ("person-titles-after.txt", "Titles and degrees after a name."),
