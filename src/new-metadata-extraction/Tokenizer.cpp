@@ -15,12 +15,13 @@ struct SpecialTokenPatterns
 {
     // Matched anchored at the token's first character; the word boundary of the e-mail pattern
     // still sees the character before it.
-    QRegularExpression tag{u"<[a-z/ '=0-9]+>"_s};
-    QRegularExpression webAddress{
+    QRegularExpression tag { u"<[a-z/ '=0-9]+>"_s };
+    QRegularExpression webAddress {
         u"(www\\.(?!\\.)|[a-z][a-z0-9+.-]*://)[^\\s<>'\"]+[^!,\\.\\s<>'\"\\]]"_s,
-        QRegularExpression::UseUnicodePropertiesOption};
-    QRegularExpression email{u"\\b(\\w|\\.|-)+@(\\w|\\.|-)+\\.\\w+\\b"_s,
-                             QRegularExpression::UseUnicodePropertiesOption};
+        QRegularExpression::UseUnicodePropertiesOption
+    };
+    QRegularExpression email { u"\\b(\\w|\\.|-)+@(\\w|\\.|-)+\\.\\w+\\b"_s,
+        QRegularExpression::UseUnicodePropertiesOption };
 };
 
 const SpecialTokenPatterns &patterns()
@@ -31,9 +32,8 @@ const SpecialTokenPatterns &patterns()
 
 int anchoredMatchEnd(const QRegularExpression &pattern, const QString &text, int position)
 {
-    const QRegularExpressionMatch match = pattern.match(
-        text, position, QRegularExpression::NormalMatch,
-        QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match = pattern.match(text, position,
+        QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     return match.hasMatch() ? int(match.capturedEnd()) : -1;
 }
 
@@ -116,8 +116,8 @@ Token Tokenizer::readToken(const QString &text, int *position, int *lineFeeds) c
     return token;
 }
 
-bool Tokenizer::parseFormattingTag(const Token &token, QFlags<Token::FormatFlag> *format,
-                                   int *size) const
+bool Tokenizer::parseFormattingTag(
+    const Token &token, QFlags<Token::FormatFlag> *format, int *size) const
 {
     const QString &text = token.text;
     if (text == "<b>"_L1)
@@ -290,7 +290,7 @@ QVector<TaggedTokenRange> Tokenizer::stripTagTokens(QVector<Token> *tokens) cons
                 closed.append(range);
             }
         } else {
-            open.append(TaggedTokenRange{i - removed, -1, name});
+            open.append(TaggedTokenRange { i - removed, -1, name });
         }
         ++removed;
     }
