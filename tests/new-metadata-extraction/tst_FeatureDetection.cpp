@@ -369,6 +369,9 @@ void TestFeatureDetection::installedWordLists_data()
         << u"Young"_s << int(FeatureEnum::WordList_Surname);
     QTest::newRow("Chinese surname") << u"Zhang"_s << int(FeatureEnum::WordList_Surname);
     QTest::newRow("German surname") << u"Müller"_s << int(FeatureEnum::WordList_Surname);
+    QTest::newRow("feminine surname") << u"Kowalska"_s << int(FeatureEnum::WordList_Surname);
+    QTest::newRow("name printed without accents")
+        << u"Jurgen"_s << int(FeatureEnum::WordList_FirstName);
     QTest::newRow("country") << u"Germany"_s << int(FeatureEnum::WordList_Country);
     QTest::newRow("country that is also a word")
         << u"China"_s << int(FeatureEnum::WordList_Country);
