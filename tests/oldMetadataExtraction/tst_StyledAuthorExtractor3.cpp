@@ -73,6 +73,11 @@ void TestStyledAuthorExtractor3::names_data()
         << QVector<Line> { Title, line(u"Anna Bell"_s, 12), line(u"Carl Dunn"_s, 12, Bold) }
         << Texts { u"Anna Bell"_s };
     QTest::newRow("only a title") << QVector<Line> { Title } << Texts {};
+    // Crafted lines of many initials or words that no name pattern can take whole.
+    QTest::newRow("long run of initials")
+        << QVector<Line> { Title, line(u"A. "_s.repeated(800) + u"Smith x"_s, 12) } << Texts {};
+    QTest::newRow("long run of capitalised words")
+        << QVector<Line> { Title, line(u"Aa "_s.repeated(800) + u"van x"_s, 12) } << Texts {};
 }
 
 void TestStyledAuthorExtractor3::names()
