@@ -18,6 +18,8 @@ private Q_SLOTS:
     void candidates();
     void excludedWords_data();
     void excludedWords();
+    void lineLimit_data();
+    void lineLimit();
     void fourLargestSizes();
     void singleLine();
 };
@@ -106,6 +108,34 @@ void TestStyledTitleExtractor::excludedWords()
     const StyledTitleExtractor extractor(words, 4);
     QCOMPARE(
         extractor.Extract(QVector<Line> { line(u"Journal of Graph Theory"_s, 18) }), candidates);
+}
+
+// The second argument bounds the source lines a candidate spans, not the font sizes it mixes.
+void TestStyledTitleExtractor::lineLimit_data()
+{
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QVector<Line>>("lines");
+    QTest::addColumn<Texts>("candidates");
+
+    const QVector<Line> marked { mixed(
+        { { u"Graph Theory"_s, 18, Bold }, { u"1"_s, 9 }, { u"*"_s, 7 } }) };
+    QTest::newRow("one line mixing three sizes")
+        << 1 << marked << Texts { u"Graph Theory 1 *"_s, u"Graph Theory 1 *"_s };
+    const QVector<Line> twoLines { line(u"Graph Theory"_s, 18, Bold),
+        line(u"Made Simple"_s, 18, Bold) };
+    QTest::newRow("two lines over a limit of one") << 1 << twoLines << Texts {};
+    QTest::newRow("two lines within a limit of two")
+        << 2 << twoLines << Texts { u"Graph Theory Made Simple"_s, u"Graph Theory Made Simple"_s };
+}
+
+void TestStyledTitleExtractor::lineLimit()
+{
+    QFETCH(int, maxLines);
+    QFETCH(QVector<Line>, lines);
+    QFETCH(Texts, candidates);
+
+    const StyledTitleExtractor extractor({}, maxLines);
+    QCOMPARE(extractor.Extract(lines), candidates);
 }
 
 void TestStyledTitleExtractor::fourLargestSizes()
