@@ -1,5 +1,8 @@
 #include "FormatConverter.h"
 
+#include "JournalArticleMetadata.h"
+#include "Metadata.h"
+
 #include <QRegExp>
 
 using namespace Qt::StringLiterals;
@@ -140,10 +143,67 @@ bool FormatConverter::IsAllCharactersUppercased(const QVector<QString> &texts)
     return true;
 }
 
+Metadata FormatConverter::ConvertMetadataToRequiredFormat(const Metadata &record)
+{
+    JournalArticleMetadata converted(record);
+    ConvertMetadata(converted);
+    return converted;
+}
+
+QVector<JournalArticleMetadata>
+FormatConverter::ConvertReferencesToRequiredFormat(const QVector<JournalArticleMetadata> &records)
+{
+    QVector<JournalArticleMetadata> result;
+    result.reserve(records.size());
+    for (const JournalArticleMetadata &record : records) {
+        JournalArticleMetadata converted(static_cast<const Metadata &>(record));
+        ConvertMetadata(converted);
+        result.append(converted);
+    }
+    return result;
+}
+
 const QString &FormatConverter::GetReferenceSymbols()
 {
     static const QString symbols = u"().,: "_s;
     return symbols;
+}
+
+void ConvertMetadata(JournalArticleMetadata &record)
+{
+    if (!record.keywords.isEmpty()) {
+        const QStringList keywords = QStringList(
+            FormatConverter::ConvertKeywordsToRequiredFormat(QVector<QString>(record.keywords)));
+        if (keywords != record.keywords)
+            record.keywords = keywords;
+    }
+    const QString journal = record.GetPublicationJournal();
+    if (!journal.isEmpty()) {
+        const QVector<QString> converted
+            = FormatConverter::ConvertPublicationJournalsToRequiredFormat({journal});
+        if (!converted.isEmpty() && !converted.first().isEmpty())
+            record.SetPublicationJournal(converted.first());
+    }
+    if (!record.title.isEmpty()) {
+        const QVector<QString> converted
+            = FormatConverter::ConvertTitlesToRequiredFormat({record.title});
+        if (!converted.isEmpty() && !converted.first().isEmpty() && converted.first() != record.title)
+            record.title = converted.first();
+    }
+    const QString issue = record.GetIssueNumber();
+    if (!issue.isEmpty()) {
+        const QVector<QString> converted
+            = FormatConverter::ConvertIssueNumbersToRequiredFormat({issue});
+        if (!converted.isEmpty() && !converted.first().isEmpty())
+            record.SetIssueNumber(converted.first());
+    }
+    const QString pages = record.GetPagesNumbers();
+    if (!pages.isEmpty()) {
+        const QVector<QString> converted
+            = FormatConverter::ConvertPageNumbersToRequiredFormat({pages});
+        if (!converted.isEmpty() && !converted.first().isEmpty())
+            record.SetPagesNumbers(converted.first());
+    }
 }
 
 QString StringUtils::RemoveSymbols(const QString &text, const QString &symbols)
