@@ -148,6 +148,8 @@ bool writeKnowledgeBase(const QString &folder)
     }
     if (!run(u"CREATE TABLE journals (JournalName TEXT, Discipline TEXT, Subdiscipline TEXT, "
              "ImpactFactor REAL)"_s)
+        || !run(u"INSERT INTO journals VALUES ('Journal of Applied Things', 'Biology', "
+                "'Botany', 1.5)"_s)
         || !run(u"CREATE TABLE cities (City TEXT)"_s))
         return false;
     database.close();
@@ -182,6 +184,9 @@ private Q_SLOTS:
     void linesForAuthorAndTitle();
     void yearOutsideTheAbstract_data();
     void yearOutsideTheAbstract();
+    void keywordsWindow_data();
+    void keywordsWindow();
+    void referencesWithJournalDiscipline();
     void referencesSection_data();
     void referencesSection();
     void footerWordsMatchedLiterally();
@@ -212,6 +217,10 @@ void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter_data()
     QTest::newRow("pages") << u"Pages"_s << u"233-241"_s;
     QTest::newRow("year") << u"PublYear"_s << u"2019"_s;
     QTest::newRow("DOI") << u"DOI"_s << u"10.1234/jat.2019.0042"_s;
+    QTest::newRow("issue") << u"Issue"_s << u"3"_s;
+    QTest::newRow("title above the abstract") << u"Title"_s << u"Growth of Alpine Meadow Plants"_s;
+    QTest::newRow("authors") << u"Author2"_s << u"Anna Berg"_s;
+    QTest::newRow("authors over font blocks") << u"Author3"_s << u"Anna Berg"_s;
 }
 
 void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter()
@@ -399,6 +408,46 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract()
     QStringList found = QStringList(driver.Extract(u"PublYear"_s).toList());
     found.sort();
     QCOMPARE(found, years);
+}
+
+void TestOldMetadataExtractor::keywordsWindow_data()
+{
+    QTest::addColumn<int>("headingLine");
+    QTest::addColumn<bool>("found");
+    // 40 lines over pages 1-3: the first 10 + 4 are read.
+    QTest::newRow("14th line") << 13 << true;
+    QTest::newRow("15th line") << 14 << false;
+}
+
+void TestOldMetadataExtractor::keywordsWindow()
+{
+    QFETCH(int, headingLine);
+    QFETCH(bool, found);
+    QStringList texts = numbered(u"line"_s, 40);
+    texts[headingLine] = u"Keywords: Meadow; Alpine"_s;
+    const FakeReader reader({plainLines(texts.mid(0, 20)), plainLines(texts.mid(20, 10)),
+                             plainLines(texts.mid(30))});
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"Keywords"_s).contains(u"meadow"_s), found);
+}
+
+void TestOldMetadataExtractor::referencesWithJournalDiscipline()
+{
+    QVector<QVector<Line>> pages = journalPaper();
+    pages.last() += plainLines(
+        {u"References"_s,
+         u"[1] K. Moss, Alpine growth, Journal of Applied Things 3 (2001) 1-9."_s,
+         u"[2] A. Berg, Meadows, Unknown Letters 12 (2010) 33-45."_s});
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<Metadata> records = driver.ExtractReferencesWithHMM();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).GetCustom(u"journal"_s).toString(), u"Journal of Applied Things"_s);
+    QCOMPARE(records.at(0).discipline, u"Biology/Botany"_s);
+    QVERIFY(records.at(0).changedFields & Metadata::DisciplineChanged);
+    QVERIFY(records.at(1).discipline.isEmpty());
 }
 
 void TestOldMetadataExtractor::referencesSection_data()
