@@ -22,8 +22,8 @@ LookupCopyCondition::LookupCopyCondition()
             Document::PublicationField, Document::PublisherField };
     }
     if (m_bookCaseBlackList.isEmpty()) {
-        m_bookCaseBlackList = { u"and"_s, u"the"_s, u"or"_s, u"of"_s, u"a"_s, u"an"_s, u"in"_s,
-            u"for"_s, u"on"_s };
+        m_bookCaseBlackList
+            = { u"and"_s, u"the"_s, u"or"_s, u"of"_s, u"a"_s, u"an"_s, u"in"_s, u"for"_s, u"on"_s };
     }
 }
 

@@ -16,8 +16,8 @@ public:
 
     LookupCopyCondition();
 
-    bool shouldCopy(Document::Pointer source, Document::Pointer target,
-        Document::Field field) const override;
+    bool shouldCopy(
+        Document::Pointer source, Document::Pointer target, Document::Field field) const override;
     bool shouldConvertPropertyToBookCase(Document::Field field) const override;
     bool shouldCapitaliseFirstLetter(const QString &word) const override;
 

@@ -21,7 +21,7 @@ WebMetadataFetcher::WebMetadataFetcher(QObject *parent)
 
 void WebMetadataFetcher::setLookupProxy(RemoteDocumentsProxy *proxy)
 {
-    LOG_ASSERT(proxy, return);
+    LOG_ASSERT(proxy, return );
     if (m_lookupProxy)
         disconnect(m_lookupProxy, nullptr, this, nullptr);
     connect(proxy, &RemoteDocumentsProxy::lookedUp, this, &WebMetadataFetcher::lookupCompleted);
@@ -36,8 +36,9 @@ void WebMetadataFetcher::setLookupProxy(RemoteDocumentsProxy *proxy)
     connect(loader, &SearchProviderLoader::loaded, this, &WebMetadataFetcher::setSearchProviders);
     // The proxy's service address is the account's server unless it was pointed elsewhere.
     const QUrl service = proxy->serviceUrl();
-    loader->run(service.isValid() && !service.host().isEmpty() ? service.toString()
-                                                               : proxy->getAccountObject().server());
+    loader->run(service.isValid() && !service.host().isEmpty()
+            ? service.toString()
+            : proxy->getAccountObject().server());
 }
 
 RemoteDocumentsProxy *WebMetadataFetcher::lookupProxy() const
@@ -107,7 +108,8 @@ void WebMetadataFetcher::forget(const QString &uuid)
     m_searchedDocuments.remove(uuid);
 }
 
-void WebMetadataFetcher::searchCompleted(const QList<Document::Pointer> &results, const QString &uuid)
+void WebMetadataFetcher::searchCompleted(
+    const QList<Document::Pointer> &results, const QString &uuid)
 {
     const Document::Pointer document = m_searchedDocuments.value(uuid);
     if (!document)

@@ -41,8 +41,7 @@ struct Token
     QString text;
 };
 
-template <typename T>
-class Array2D
+template <typename T> class Array2D
 {
 public:
     void resize(int rows, int cols)

@@ -30,7 +30,8 @@ public:
     // Cleans the "title" and "journal" entries in place (both exist afterwards).
     static void PostprocessResults(QMap<QString, QString> &fields);
     static int GetDocumentType(const QString &modelName);
-    static Metadata ConvertToMetadata(const QString &modelName, const QMap<QString, QString> &fields);
+    static Metadata ConvertToMetadata(
+        const QString &modelName, const QMap<QString, QString> &fields);
     // The resource path of a model: ":/schemas/<name>.sch".
     static QString ModelPath(const QString &name);
 
