@@ -32,7 +32,7 @@ QVector<QString> DOIExtractor::Extract(const QString &text)
 {
     QRegExp pattern(u"((DOI|doi)[:/]?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s,
         Qt::CaseInsensitive, QRegExp::RegExp);
-    static const QRegExp plausible(u"^\\d+\\.\\d+/.+$"_s);
+    const QRegExp plausible(u"^\\d+\\.\\d+/.+$"_s);
 
     QVector<QString> result;
     int position = 0;
