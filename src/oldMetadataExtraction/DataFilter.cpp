@@ -82,8 +82,7 @@ QVector<QString> DataFilter::FilterTitles(const QVector<QString> &titles)
 
 namespace {
 
-template<typename Record>
-QVector<Record> keepUsableReferences(const QVector<Record> &references)
+template <typename Record> QVector<Record> keepUsableReferences(const QVector<Record> &references)
 {
     QVector<Record> kept;
     for (const Record &reference : references) {

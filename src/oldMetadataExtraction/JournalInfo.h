@@ -11,7 +11,10 @@ public:
     void SetName(const QString &name);
     QString GetName() const { return m_name; }
     QString GetLoweredName() const { return m_loweredName; }
-    void SetAbbreviations(const QVector<QString> &abbreviations) { m_abbreviations = abbreviations; }
+    void SetAbbreviations(const QVector<QString> &abbreviations)
+    {
+        m_abbreviations = abbreviations;
+    }
     QVector<QString> GetAbbreviations() const { return m_abbreviations; }
     void SetDiscipline(const QString &discipline) { m_discipline = discipline; }
     QString GetDiscipline() const { return m_discipline; }

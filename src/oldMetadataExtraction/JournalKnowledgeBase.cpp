@@ -19,8 +19,8 @@ class JournalKnowledgeBasePrivate
 public:
     SqliteDatabase journalsDatabase;
     SqliteDatabase authorsDatabase;
-    const QSet<QString> supportedFields{u"JournalName"_s, u"Discipline"_s, u"Subdiscipline"_s,
-        u"ImpactFactor"_s, u"City"_s, u"author"_s};
+    const QSet<QString> supportedFields { u"JournalName"_s, u"Discipline"_s, u"Subdiscipline"_s,
+        u"ImpactFactor"_s, u"City"_s, u"author"_s };
     // Per table, the columns a condition may name, read from the database itself: a column
     // name comes from the caller and is pasted into the query text, so nothing else may pass.
     QHash<QString, QSet<QString>> conditionColumns;
@@ -83,7 +83,9 @@ bool JournalKnowledgeBase::init(const QString &sqlitePath, const QString &csvPat
     }
     // Installation data: never written, and never switched to another journal mode, which a
     // writable connection would do.
-    if (!d->journalsDatabase.open(sqlitePath, SqliteDatabase::ReadOnly)) {
+    // SQLite opens a file lazily: a damaged one only shows when it is first read.
+    if (!d->journalsDatabase.open(sqlitePath, SqliteDatabase::ReadOnly)
+        || !SqliteUtils::exec(&d->journalsDatabase, u"SELECT count(*) FROM sqlite_master"_s)) {
         qCCritical(lcOldMetadataExtraction) << "Cannot open journals database.";
         d->journalsDatabase.close();
         return false;
@@ -259,7 +261,7 @@ bool JournalKnowledgeBase::LoadJournalsInfo()
         journal.SetSubDiscipline(field(3));
         journal.SetImpactFactor(field(4).toDouble());
         if (!field(5).isEmpty())
-            journal.SetAbbreviations({field(5)});
+            journal.SetAbbreviations({ field(5) });
         if (!EmptyJournalInfo(journal))
             journals.append(journal);
     }

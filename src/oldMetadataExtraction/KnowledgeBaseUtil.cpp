@@ -40,22 +40,22 @@ QStringList nonEmpty(const QVector<QString> &values)
 
 QStringList KnowledgeBaseUtil::GetDisciplines(IKnowledgeBase *kb)
 {
-    QStringList disciplines = nonEmpty(ask(kb, u"Discipline"_s, QString(),
-        IKnowledgeBase::NoCondition, QString(), true));
+    QStringList disciplines = nonEmpty(
+        ask(kb, u"Discipline"_s, QString(), IKnowledgeBase::NoCondition, QString(), true));
     disciplines.append(u"Other"_s);
     return disciplines;
 }
 
 QStringList KnowledgeBaseUtil::GetSubdisciplines(IKnowledgeBase *kb, const QString &discipline)
 {
-    return nonEmpty(ask(kb, u"Subdiscipline"_s, u"Discipline"_s, IKnowledgeBase::Equal,
-        discipline, true));
+    return nonEmpty(
+        ask(kb, u"Subdiscipline"_s, u"Discipline"_s, IKnowledgeBase::Equal, discipline, true));
 }
 
 QStringList KnowledgeBaseUtil::GetJournals(IKnowledgeBase *kb)
 {
-    return QStringList(ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition,
-        QString(), false));
+    return QStringList(
+        ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition, QString(), false));
 }
 
 QStringList KnowledgeBaseUtil::GetJournals(IKnowledgeBase *kb, const QString &pattern)
@@ -66,15 +66,15 @@ QStringList KnowledgeBaseUtil::GetJournals(IKnowledgeBase *kb, const QString &pa
 
 QString KnowledgeBaseUtil::GetDiscipline(IKnowledgeBase *kb, const QString &journalName)
 {
-    const QVector<QString> values =
-        ask(kb, u"Discipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, journalName, true);
+    const QVector<QString> values
+        = ask(kb, u"Discipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, journalName, true);
     return values.isEmpty() ? QString() : values.first();
 }
 
 QString KnowledgeBaseUtil::GetSubdiscipline(IKnowledgeBase *kb, const QString &journalName)
 {
-    const QVector<QString> values =
-        ask(kb, u"Subdiscipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, journalName, true);
+    const QVector<QString> values
+        = ask(kb, u"Subdiscipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, journalName, true);
     return values.isEmpty() ? QString() : values.first();
 }
 

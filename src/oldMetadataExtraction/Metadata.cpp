@@ -203,8 +203,7 @@ void writeInts(QDataStream &stream, const QList<int> &values)
 
 // A count from the stream is never trusted for an allocation: a damaged stream could claim
 // billions of elements. Reading stops at the end of the data or at the first failure.
-template<typename T>
-void readList(QDataStream &stream, QList<T> &list)
+template <typename T> void readList(QDataStream &stream, QList<T> &list)
 {
     list.clear();
     quint32 count = 0;
@@ -279,8 +278,7 @@ QDataStream &operator<<(QDataStream &stream, const Metadata &metadata)
     stream << quint32(metadata.references.size());
     for (const Metadata &reference : metadata.references)
         stream << reference;
-    stream << metadata.changedFields << metadata.auxText3 << metadata.auxText4
-           << metadata.auxText6;
+    stream << metadata.changedFields << metadata.auxText3 << metadata.auxText4 << metadata.auxText6;
     writeInts(stream, metadata.fuzzyHash.values);
     return stream;
 }
@@ -321,8 +319,7 @@ void readMetadata(QDataStream &stream, Metadata &metadata, int depth)
             break;
         metadata.references.append(reference);
     }
-    stream >> metadata.changedFields >> metadata.auxText3 >> metadata.auxText4
-        >> metadata.auxText6;
+    stream >> metadata.changedFields >> metadata.auxText3 >> metadata.auxText4 >> metadata.auxText6;
     readList(stream, metadata.fuzzyHash.values);
 }
 
