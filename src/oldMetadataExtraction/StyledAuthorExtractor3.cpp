@@ -1,0 +1,213 @@
+#include "StyledAuthorExtractor3.h"
+
+#include "JournalInfo.h"
+#include "RecognitionUtil.h"
+#include "TextUtil.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const int SizeBoldItalic = 7;
+
+// Words of names; a combining diaeresis may follow any letter but the first.
+const QString MixedCaseWord = u"[A-Z][a-z-'\\x0308][A-Za-z-'\\x0308]*"_s;
+const QString UpperCaseWord = u"[A-Z][A-Z-'\\x0308]+"_s;
+const QString UpperCaseWordOrInitial = u"[A-Z][A-Z-'\\x0308]*"_s;
+const QString Initials = u"([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*"_s;
+const QString TrailingInitials = u"([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s;
+const QString Particles = u"((van\\s+der\\s+)|(van\\s+)|(der\\s+)|(de\\s+)|(ter\\s+)|(den\\s+)|"
+                          "(des\\s+)|(du\\s+)|(le\\s+))"_s;
+
+// Leading words, the surname and following words, all of one kind of word.
+QString surnameAndAfter(const QString &word)
+{
+    return u"("_s + word + u"){1}(\\s"_s + word + u")*"_s;
+}
+
+QString leadingWords(const QString &word, QChar repeat)
+{
+    return u"("_s + word + u"\\s)"_s + repeat;
+}
+
+// In order: mixed case, capitals, each ending in initials, each with a particle, each with
+// initials and a particle.
+QStringList namePatterns()
+{
+    const QString M = MixedCaseWord;
+    const QString U = UpperCaseWord;
+    const QString U0 = UpperCaseWordOrInitial;
+    return {
+        leadingWords(M, u'*') + Initials + surnameAndAfter(M),
+        leadingWords(U, u'*') + Initials + surnameAndAfter(U),
+        leadingWords(M, u'*') + TrailingInitials,
+        leadingWords(U, u'*') + TrailingInitials,
+        leadingWords(M, u'+') + Particles + surnameAndAfter(M),
+        leadingWords(U, u'+') + Particles + surnameAndAfter(U),
+        leadingWords(M, u'*') + Initials + Particles + surnameAndAfter(M),
+        leadingWords(U0, u'*') + Initials + Particles + surnameAndAfter(U0),
+    };
+}
+
+QRegExp wordListExpression(const QString &words)
+{
+    const QString pattern = words.isEmpty() ? u"^$"_s : u"\\b("_s + words + u")\\b"_s;
+    return QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+}
+
+bool isUpperCaseWord(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.category() != QChar::Letter_Uppercase)
+            return false;
+    }
+    return true;
+}
+
+QVector<QVector<Line>> splitBlocks(const QVector<QVector<Line>> &blocks, const QString &pattern)
+{
+    QVector<QVector<Line>> result;
+    result.reserve(blocks.size());
+    for (const QVector<Line> &block : blocks)
+        result.append(RecognitionUtil::SplitBy(block, pattern));
+    return result;
+}
+
+} // namespace
+
+StyledAuthorExtractor3::StyledAuthorExtractor3(const QVector<JournalInfo> &journals,
+    const QVector<QString> &, const QVector<QString> &skipWords, const QVector<QString> &stopWords)
+{
+    for (const JournalInfo &journal : journals)
+        m_journalNames.insert(journal.GetLoweredName(), 0);
+
+    const QStringList patterns = namePatterns();
+    for (const QString &pattern : patterns)
+        m_namePatterns.append(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
+
+    m_skipWords = wordListExpression(TextUtil::JoinEscaped(skipWords));
+    m_stopWords = wordListExpression(stopWords.isEmpty() ? QString()
+                                                         : TextUtil::JoinEscaped(stopWords) + u'|'
+                + QRegExp::escape(u"of"_s) + u'|' + QRegExp::escape(u"the"_s));
+}
+
+QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) const
+{
+    QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, SizeBoldItalic);
+    blocks = RecognitionUtil::RemoveEmptyBlocks(blocks);
+    bool found = false;
+    blocks = Delete2ndSizedFontBlock(blocks, found);
+    if (!found)
+        return {};
+    blocks = splitBlocks(blocks, u";|,"_s);
+    blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, m_stopWords);
+    blocks = splitBlocks(blocks, u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s);
+    for (QVector<Line> &block : blocks) {
+        block = RecognitionUtil::RemoveBoundedSymbols(
+            block, u"(((and )|( and)|(^and$)|( &)|(& )|(^&$))*|(\\*)*|(\\?)*)"_s);
+    }
+    blocks = RecognitionUtil::RemoveLineWithNWords(blocks, 1);
+    blocks = UpdateStyleUppercase(blocks);
+
+    QVector<QString> names;
+    Style current;
+    for (const QVector<Line> &block : std::as_const(blocks)) {
+        for (const Line &piece : block) {
+            Style pieceStyle = piece.words.first().style;
+            for (const QRegExp &pattern : m_namePatterns) {
+                if (FindAuthor(pattern, names, current, pieceStyle, piece))
+                    break;
+            }
+        }
+    }
+    return names;
+}
+
+QVector<QString> StyledAuthorExtractor3::Extract(const Line &line) const
+{
+    return Extract(QVector<Line> { line });
+}
+
+bool StyledAuthorExtractor3::FindAuthor(QRegExp pattern, QVector<QString> &names,
+    Style &currentStyle, Style &pieceStyle, const Line &piece) const
+{
+    const QString text = piece.GetText();
+    if (!pattern.exactMatch(text))
+        return false;
+    QRegExp skipWords = m_skipWords;
+    if (skipWords.indexIn(text) >= 0)
+        return false;
+    if (m_journalNames.contains(text.toLower()))
+        return false;
+
+    if (names.isEmpty()) {
+        names.append(text);
+        currentStyle = piece.words.first().style;
+    } else if (currentStyle.fontSize < pieceStyle.fontSize) {
+        currentStyle = pieceStyle;
+        names.clear();
+        names.append(text);
+    } else if (RecognitionUtil::EqualStyles(pieceStyle, currentStyle, SizeBoldItalic)) {
+        // Among names of one style, a change between capitals and mixed case starts afresh.
+        if (pieceStyle.allCaps != currentStyle.allCaps)
+            names.clear();
+        currentStyle = pieceStyle;
+        names.append(text);
+    }
+    return true;
+}
+
+int StyledAuthorExtractor3::GetMaxFontSize(const QVector<QVector<Line>> &blocks) const
+{
+    int largest = 0;
+    for (const QVector<Line> &block : blocks) {
+        for (const Line &line : block) {
+            if (!line.words.isEmpty())
+                largest = qMax(largest, line.words.first().style.fontSize);
+        }
+    }
+    return largest;
+}
+
+QVector<QVector<Line>> StyledAuthorExtractor3::UpdateStyleUppercase(
+    const QVector<QVector<Line>> &blocks) const
+{
+    QVector<QVector<Line>> result = blocks;
+    for (QVector<Line> &block : result) {
+        for (Line &line : block) {
+            for (Word &word : line.words)
+                word.style.allCaps = isUpperCaseWord(word.text);
+        }
+    }
+    return result;
+}
+
+QVector<QVector<Line>> StyledAuthorExtractor3::Delete2ndSizedFontBlock(
+    const QVector<QVector<Line>> &blocks, bool &found) const
+{
+    found = true;
+    QVector<QVector<Line>> current = blocks;
+    for (;;) {
+        const int size = GetMaxFontSize(current);
+        if (size == 0) {
+            found = false;
+            return current;
+        }
+        bool hasBlock = false;
+        const QVector<Line> block = RecognitionUtil::GetBlockByFontSize(current, size, hasBlock);
+        if (!hasBlock) {
+            found = false;
+            return current;
+        }
+        bool real = false;
+        for (const Line &line : block) {
+            for (const Word &word : line.words)
+                real = real || word.text.size() >= 2;
+        }
+        current = RecognitionUtil::RemoveBlockByFontSize(current, size);
+        if (real)
+            return current;
+    }
+}
