@@ -527,9 +527,9 @@ void TestOldMetadataExtractor::emptyWordLists()
     JournalKnowledgeBase knowledgeBase;
     QVERIFY(knowledgeBase.init(
         folder.filePath(u"journals.sqlite"_s), folder.filePath(u"journals.csv"_s)));
-    const FakeReader reader({ plainLines({ u"Title"_s, u"Abstract"_s, u"Institute of Things"_s,
-                                  u"Body"_s }),
-        plainLines({ u"Short one"_s, u"this final line has more than four words"_s }) });
+    const FakeReader reader(
+        { plainLines({ u"Title"_s, u"Abstract"_s, u"Institute of Things"_s, u"Body"_s }),
+            plainLines({ u"Short one"_s, u"this final line has more than four words"_s }) });
     OldMetadataExtractor driver(&knowledgeBase);
     driver.SetDataSource(&reader);
 
