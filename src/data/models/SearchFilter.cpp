@@ -68,7 +68,8 @@ bool isEmptyKey(const QVariant &key)
     case QMetaType::Bool:
         return false;
     case QMetaType::QString:
-        return key.toString().isEmpty(); // a shared copy, no new text
+        // Read in place: a sort asks this twice a comparison.
+        return static_cast<const QString *>(key.constData())->isEmpty();
     default:
         return key.toString().isEmpty();
     }
