@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QMap>
 #include <QRegularExpression>
@@ -283,12 +285,44 @@ int writeImportedData(const SvmMetadataExtractor &extractor, const LineClassifie
     const QVector<std::pair<int, int>> positions = tokenPositions(renamed);
     if (cut >= positions.size())
         return 1;
-    const QString shortened = renamed.left(positions.at(cut).first);
+    QString shortened = renamed.left(positions.at(cut).first);
+    QList<LineClassifier::LineType> shortLabels = labelled.labels.mid(0, cutLine);
+
+    // Journals often print their name in a small bold header line above the title: the copy
+    // gets its journal's name so, and learns that such a line is no title.
+    FormatStream shortFormats = formats;
+    QFile truth(pdfPath.chopped(4) + u".json"_s);
+    const QString journal = truth.open(QIODevice::ReadOnly)
+        ? QJsonDocument::fromJson(truth.readAll()).object().value(u"journal"_s).toString()
+        : QString();
+    if (!journal.isEmpty() && !journal.contains(u'\n')) {
+        int smallest = std::numeric_limits<int>::max();
+        for (const FormatStream::FormatRange &range : std::as_const(formats.ranges)) {
+            if (range.format.fontSize > 0)
+                smallest = std::min(smallest, range.format.fontSize);
+        }
+        if (smallest != std::numeric_limits<int>::max()) {
+            // Half of them broken over two lines, as in a narrow header column.
+            QStringList words = journal.split(u' ');
+            QList<LineClassifier::LineType> headerLabels{LineClassifier::OtherLine};
+            if (words.size() >= 3 && qHash(journal) % 2) {
+                words[int(words.size() / 2)].prepend(u'\n');
+                headerLabels.append(LineClassifier::OtherLine);
+            }
+            const QString header = words.join(u' ').replace(u" \n"_s, u"\n"_s) + u'\n';
+            shortFormats = FormatStream();
+            shortFormats.addFormat(0, int(header.size()), {smallest, FormatStream::Bold});
+            for (const FormatStream::FormatRange &range : std::as_const(formats.ranges))
+                shortFormats.addFormat(range.start + int(header.size()), range.length, range.format);
+            shortened.prepend(header);
+            shortLabels = headerLabels + shortLabels;
+        }
+    }
     const SvmMetadataExtractor::AnnotatedLines shortLines =
-        extractor.tokenize(shortened, false, &formats);
-    return appendInstances(extractor, independent, shortLines, labelled.labels.mid(0, cutLine), output)
-        ? 1
-        : 0;
+        extractor.tokenize(shortened, false, &shortFormats);
+    if (shortLines.lines.size() != shortLabels.size())
+        return 1;
+    return appendInstances(extractor, independent, shortLines, shortLabels, output) ? 1 : 0;
 }
 
 // The lines of a tagged text with their tagged labels; with a PDF folder, tokens and features
