@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include <new-metadata-extraction/FeatureEnum.h>
+#include <new-metadata-extraction/LibSvmClassifier.h>
 #include <new-metadata-extraction/SvmMetadataExtractor.h>
 
 #include <shared/Locations.h>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void contextFeatures();
     void resultFromLabels_data();
     void resultFromLabels();
+    void installedModelsFitTheFeatureLayout_data();
+    void installedModelsFitTheFeatureLayout();
     void extractFindsTitleAndAuthors();
     void extractWithMissingModels_data();
     void extractWithMissingModels();
@@ -295,6 +298,26 @@ void TestSvmMetadataExtractor::resultFromLabels()
     QCOMPARE(result.authors, authors);
 }
 
+void TestSvmMetadataExtractor::installedModelsFitTheFeatureLayout_data()
+{
+    QTest::addColumn<bool>("context");
+    QTest::newRow("independent model") << false;
+    QTest::newRow("context model") << true;
+}
+
+// A model trained before the feature vocabulary changed would classify unrelated numbers.
+void TestSvmMetadataExtractor::installedModelsFitTheFeatureLayout()
+{
+    QFETCH(bool, context);
+    const LibSvmModelInfo &model = context ? m_context : m_independent;
+    const LibSvmClassifier classifier(model.modelFile, model.rangeFile);
+    QVERIFY(classifier.isValid());
+    QCOMPARE(classifier.scalingData().size(),
+        LineClassifier::featureCount(
+            context ? LineClassifier::ContextModel : LineClassifier::IndependentModel)
+            + 1);
+}
+
 void TestSvmMetadataExtractor::extractFindsTitleAndAuthors()
 {
     const QString text = readFixture(QFINDTESTDATA("data/first-pages.txt"));
@@ -304,7 +327,8 @@ void TestSvmMetadataExtractor::extractFindsTitleAndAuthors()
     QCOMPARE(result.title, u"Seasonal drift of plankton communities along the northern shelf"_s);
     QCOMPARE(
         result.authors, (QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s }));
-    QVERIFY2(!m_log.takeNew().contains(u"Could not"_s), "the installed models load cleanly");
+    const QString log = m_log.takeNew();
+    QVERIFY2(!log.contains(u"Could not"_s) && !log.contains(u"out of range"_s), qPrintable(log));
 }
 
 void TestSvmMetadataExtractor::extractWithMissingModels_data()
