@@ -1,0 +1,85 @@
+#pragma once
+
+#include "FeatureFinder.h"
+#include "FeatureMap.h"
+#include "LibSvmModelInfo.h"
+#include "LineClassifier.h"
+#include "LineFeatureDetector.h"
+#include "TaggedTokenRange.h"
+#include "TokenLine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class FormatStream;
+
+// Finds the title and the authors in the text of a document's first pages with two trained
+// line classifiers. One instance serves every import of the process: after construction it is
+// only read, and every call builds its working data locally.
+class SvmMetadataExtractor
+{
+public:
+    struct Result
+    {
+        QStringList authors;
+        QString title;
+    };
+
+    struct AnnotatedLines
+    {
+        QVector<TokenLine> lines;
+        LineFeatureMap lineFeatures;
+        TokenFeatureMap tokenFeatures;
+        // One label per line from the tags of a training text; empty for ordinary text.
+        QList<LineClassifier::LineType> labels;
+    };
+
+    // Reads the word lists; the model files are read by each extract call.
+    SvmMetadataExtractor(
+        const LibSvmModelInfo &independentModel, const LibSvmModelInfo &contextModel);
+    virtual ~SvmMetadataExtractor();
+    SvmMetadataExtractor(const SvmMetadataExtractor &) = delete;
+    SvmMetadataExtractor &operator=(const SvmMetadataExtractor &) = delete;
+
+    // formats may be null: then inline formatting tags in the text give the styles. Without a
+    // loadable independent model the result is empty.
+    Result extract(const QString &text, FormatStream *formats) const;
+    // The author names that the author-line parser finds in the strings, without classifying.
+    QStringList filter(const QStringList &authors) const;
+    QString filterTitle(const QString &title) const;
+
+    AnnotatedLines tokenize(const QString &text, bool training, FormatStream *formats) const;
+    // The labels of the context model where it loads, else of the independent model; empty
+    // when the independent model does not load (logged).
+    QList<LineClassifier::LineType> classifyLines(const AnnotatedLines &annotated) const;
+    // Title and authors from labelled lines: the title lines joined by blanks, the names of the
+    // author lines in order. A title block or a name that repeats an earlier one (a cover page,
+    // a running head) is not added again.
+    Result resultFromLabels(
+        const AnnotatedLines &annotated, const QList<LineClassifier::LineType> &labels) const;
+    void extractContextFeatures(LineContextFeatureMap *contextFeatures,
+        const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
+        const QVector<TokenLine> &lines, const QList<LineClassifier::LineType> &labels) const;
+
+    // Appends one labelled instance per line of the tagged text to outputPath: the context
+    // model's data when an independent model file is named, else the independent model's.
+    // False when nothing could be written, or the named independent model does not load.
+    bool generateTrainingData(const QString &taggedText, const QString &outputPath) const;
+    QList<LineClassifier::LineType> taggedTokensToLineLabels(
+        const QVector<TokenLine> &lines, const QVector<TaggedTokenRange> &ranges) const;
+
+private:
+    void setupBasicFeatures();
+    void setupWordListFeatures();
+    void setupLineFeatures();
+
+    FeatureFinder m_featureFinder;
+    std::vector<std::unique_ptr<LineFeatureDetector>> m_lineDetectors;
+    LibSvmModelInfo m_independentModel;
+    LibSvmModelInfo m_contextModel;
+};
