@@ -13,6 +13,7 @@
 #include <textExtraction/PdfTextExtractor.h>
 #include <textExtraction/XmpExtractor.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
@@ -425,7 +426,9 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
 void MetadataExtractor::extractTitle(Document::Pointer document, const QString &)
 {
     const QString current = document->fieldValue<QString>(Document::TitleField);
-    if (!current.isEmpty() && current != u"No Title"_s)
+    // A new document carries the placeholder, translated.
+    if (!current.isEmpty() && current != u"No Title"_s
+        && current != QCoreApplication::translate("QObject", "No Title"))
         return;
     QString title;
     if (m_xmpQuality.acceptable() && isPlausibleTitle(xmpValue(u"dc:title"_s)))

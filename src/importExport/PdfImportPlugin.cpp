@@ -8,12 +8,31 @@
 #include <textExtraction/PdfTextExtractor.h>
 #include <textExtraction/XmpExtractor.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <exception>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A new document's placeholder title counts as none.
+bool hasTitle(const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField).trimmed();
+    return !title.isEmpty() && title != QCoreApplication::translate("QObject", "No Title");
+}
+
+// The name the import framework gave the job (the file's or the download's), else the file name.
+QString titleOfFile(ImportJob *job, const QString &path)
+{
+    const QString name = job->friendlyName().trimmed();
+    return name.isEmpty() ? QFileInfo(path).fileName() : name;
+}
+
+} // namespace
 
 PdfImportPlugin::PdfImportPlugin(QObject *parent)
     : QObject(parent)
@@ -58,9 +77,7 @@ Document::Pointer PdfImportPlugin::documentWithoutMetadata(ImportJob *job, const
 {
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
-    const QString name = job->friendlyName();
-    document->setFieldValue(
-        Document::TitleField, name.trimmed().isEmpty() ? QFileInfo(path).fileName() : name);
+    document->setFieldValue(Document::TitleField, titleOfFile(job, path));
     addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
     addDocumentFile(document, path, job->contentHash());
     return document;
@@ -100,10 +117,8 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
             for (const Document::Pointer &document : std::as_const(documents)) {
                 document->setFieldValue(
                     Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
-                if (document->fieldValue<QString>(Document::TitleField).trimmed().isEmpty())
-                    document->setFieldValue(Document::TitleField,
-                        job->friendlyName().trimmed().isEmpty() ? QFileInfo(path).fileName()
-                                                                : job->friendlyName());
+                if (!hasTitle(document))
+                    document->setFieldValue(Document::TitleField, titleOfFile(job, path));
                 addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
                 addDocumentFile(document, path, job->contentHash());
             }
