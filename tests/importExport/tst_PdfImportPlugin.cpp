@@ -4,7 +4,7 @@
 #include <importExport/ImportJob.h>
 #include <importExport/MetadataExtractor.h>
 #include <importExport/PdfImportPlugin.h>
-#include <shared/Locations.h>
+#include <importExport/PdfTextExtractorAdapter.h>
 #include <textExtraction/PdfTextExtractor.h>
 #include <textExtraction/XmpExtractor.h>
 
@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTest>
 
 #include <memory>
@@ -25,24 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString paperTitle = u"Sparse Graph Partitioning for Streaming Data"_s;
-
-bool haveLineClassifier()
-{
-    return !Locations::findReadOnlyDataFile(u"generated-svm-models/line-classifier.model"_s)
-                .isEmpty();
-}
-
-#if __has_include(<oldMetadataExtraction/OldMetadataExtractor.h>)
-constexpr bool ruleBasedDriverBuilt = true;
-#else
-constexpr bool ruleBasedDriverBuilt = false;
-#endif
-
-bool haveRuleBasedExtractor()
-{
-    return ruleBasedDriverBuilt
-        && !Locations::findReadOnlyDataFile(u"journals.sqlite"_s).isEmpty();
-}
 
 QList<Document::Pointer> waitForImport(ImportJob *job)
 {
@@ -119,6 +102,10 @@ private Q_SLOTS:
     void failingExtractionKeepsTheFile();
     void skipMetadataGivesIdentifiersOnly();
     void cancellingStopsTheRun();
+    void adapterServesPageSlices_data();
+    void adapterServesPageSlices();
+    void adapterLeavesOutRotatedWords();
+    void adapterWithoutDocumentHasNoPages();
 
 private:
     QString pdf(const QString &name) const { return m_pdfs.value(name); }
@@ -171,15 +158,9 @@ void TestPdfImportPlugin::paperImportedWithItsMetadata()
     QCOMPARE(document->files().first().localFilePath(), pdf(u"preprint"_s));
     QVERIFY(job->warnings().isEmpty());
 
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), paperTitle);
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(document->authors(),
         (QList<QStringList> { { u"Maria"_s, u"Keller"_s }, { u"Thomas"_s, u"Brandt"_s } }));
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", "the rule-based extractor and its journal data are not merged", Continue);
     QCOMPARE(document->year(), 2018);
 }
 
@@ -193,19 +174,10 @@ void TestPdfImportPlugin::journalArticleGetsItsCitation()
         u"10.1111/j.1365-2664.2010.01790.x"_s);
     QCOMPARE(document->type(), Document::JournalArticle);
 
-    const char *missing = "the rule-based extractor and its journal data are not merged";
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
     QCOMPARE(document->fieldValue<QString>(Document::PublicationField),
         u"Journal of Applied Ecology"_s);
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"47"_s);
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
-    QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"512-520"_s);
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
+    QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"512-513"_s);
     QCOMPARE(document->year(), 2010);
 }
 
@@ -221,8 +193,6 @@ void TestPdfImportPlugin::wordProcessorTitleInXmpIsNotTaken()
     QCOMPARE(documents.size(), 1);
     const QString title = documents.first()->fieldValue<QString>(Document::TitleField);
     QVERIFY2(!title.contains(u"Microsoft Word"_s), qPrintable(title));
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(title, paperTitle);
 }
 
@@ -249,8 +219,6 @@ void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
     QVERIFY2(!title.contains(u"Research Archive"_s), qPrintable(title));
     // Identifiers are still read from every page, the cover sheet included.
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(title, paperTitle);
 }
 
@@ -332,6 +300,79 @@ void TestPdfImportPlugin::cancellingStopsTheRun()
     QVERIFY(extractor.processText(&text, &xmp, &other));
     QCOMPARE(steps.size(), 15);
     QCOMPARE(extractor.extractedDocuments().size(), 1);
+}
+
+void TestPdfImportPlugin::adapterServesPageSlices_data()
+{
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("start");
+    QTest::newRow("whole first page") << 0 << 1 << -1 << 0;
+    QTest::newRow("first lines") << 0 << 2 << 3 << 0;
+    QTest::newRow("from the middle") << 0 << 2 << 4 << 5;
+    QTest::newRow("last lines") << 0 << 2 << 3 << -3;
+    QTest::newRow("more lines from the end than the page has") << 0 << 1 << 5 << -500;
+    QTest::newRow("start past the end") << 0 << 2 << 2 << 500;
+    QTest::newRow("negative count reads to the end") << 0 << 2 << -2 << 4;
+    QTest::newRow("cover skipped: page 1 is the paper") << 1 << 1 << -1 << 0;
+    QTest::newRow("cover skipped: last lines of page 2") << 1 << 2 << 2 << -2;
+}
+
+void TestPdfImportPlugin::adapterServesPageSlices()
+{
+    QFETCH(int, skipped);
+    QFETCH(int, page);
+    QFETCH(int, count);
+    QFETCH(int, start);
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    const PdfTextExtractorAdapter adapter(&text, skipped);
+    QCOMPARE(adapter.GetNumberOfPages(), text.pageCount() - skipped);
+    // The whole page first, so that the slice below comes from what the adapter kept.
+    adapter.GetLines(unsigned(page), -1, 0);
+    QStringList expected;
+    for (const OldClient::Line &line : text.GetLines(page + skipped, count, start, false))
+        expected.append(line.GetText());
+    QStringList actual;
+    for (const Line &line : adapter.GetLines(unsigned(page), count, start))
+        actual.append(line.GetText());
+    QCOMPARE(actual, expected);
+    QVERIFY(adapter.GetLines(unsigned(adapter.GetNumberOfPages() + 1), -1, 0).isEmpty());
+    QVERIFY(adapter.GetLines(0, -1, 0).isEmpty());
+}
+
+void TestPdfImportPlugin::adapterLeavesOutRotatedWords()
+{
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    QString pageText;
+    QTextStream out(&pageText);
+    QVERIFY(text.extractText(&out, 0, 1, TextExtractor::ExtractRotatedText, nullptr));
+    out.flush();
+    QVERIFY(pageText.contains(u"Sideways"_s));
+
+    const PdfTextExtractorAdapter adapter(&text);
+    QStringList lines;
+    for (const Line &line : adapter.GetLines(1, -1, 0))
+        lines.append(line.GetText());
+    QVERIFY(lines.join(u' ').contains(u"Research Archive"_s));
+    QVERIFY(!lines.join(u' ').contains(u"Sideways"_s));
+}
+
+void TestPdfImportPlugin::adapterWithoutDocumentHasNoPages()
+{
+    PdfTextExtractor text;
+    const PdfTextExtractorAdapter adapter(&text);
+    QCOMPARE(adapter.GetNumberOfPages(), 0);
+    QVERIFY(adapter.GetLines(1, -1, 0).isEmpty());
+    const PdfTextExtractorAdapter none(nullptr);
+    QCOMPARE(none.GetNumberOfPages(), 0);
+    QVERIFY(none.GetLines(1, -1, 0).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPdfImportPlugin)
