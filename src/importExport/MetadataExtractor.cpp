@@ -369,12 +369,12 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
     if (m_xmpQuality.acceptable() && hasXmp(u"dc:creator"_s))
         candidates = filterAuthors(m_xmp->values().value(u"dc:creator"_s));
     if (candidates.isEmpty()) {
-        const QVector<QString> author2 = ruleBased(u"Author2"_s);
-        const QVector<QString> author3 = ruleBased(u"Author3"_s);
-        if (!author3.isEmpty())
-            candidates = filterAuthors(QStringList(author3.cbegin(), author3.cend()));
-        else if (!author2.isEmpty())
-            candidates = filterAuthors(QStringList(author2.cbegin(), author2.cend()));
+        // "Author3" wins when it finds anyone; "Author2" is only worth its time otherwise.
+        QVector<QString> found = ruleBased(u"Author3"_s);
+        if (found.isEmpty())
+            found = ruleBased(u"Author2"_s);
+        if (!found.isEmpty())
+            candidates = filterAuthors(QStringList(found.cbegin(), found.cend()));
     }
     if (!candidates.isEmpty())
         document->setAuthors(convertAuthors(candidates));

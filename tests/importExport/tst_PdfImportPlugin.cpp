@@ -102,6 +102,8 @@ private Q_SLOTS:
     void failingExtractionKeepsTheFile();
     void skipMetadataGivesIdentifiersOnly();
     void cancellingStopsTheRun();
+    void identifierPagesFollowTheLength_data();
+    void identifierPagesFollowTheLength();
     void adapterServesPageSlices_data();
     void adapterServesPageSlices();
     void adapterLeavesOutRotatedWords();
@@ -131,6 +133,16 @@ void TestPdfImportPlugin::initTestCase()
         latex.setWorkingDirectory(m_dir.path());
         latex.start(u"pdflatex"_s,
             { u"-interaction=batchmode"_s, u"-halt-on-error"_s, name + u".tex"_s });
+        QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
+        m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
+    }
+    for (const int pages : { 30, 31 }) {
+        const QString name = u"pages%1"_s.arg(pages);
+        QProcess latex;
+        latex.setWorkingDirectory(m_dir.path());
+        latex.start(u"pdflatex"_s,
+            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, u"-jobname="_s + name,
+                u"\\def\\pages{%1}\\input{many-pages}"_s.arg(pages) });
         QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
         m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
     }
@@ -300,6 +312,28 @@ void TestPdfImportPlugin::cancellingStopsTheRun()
     QVERIFY(extractor.processText(&text, &xmp, &other));
     QCOMPARE(steps.size(), 15);
     QCOMPARE(extractor.extractedDocuments().size(), 1);
+}
+
+void TestPdfImportPlugin::identifierPagesFollowTheLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("isbn");
+    QTest::addColumn<Document::Type>("type");
+    QTest::newRow("30 pages: pages 1 and 2 only") << u"pages30"_s << QString()
+                                                  << Document::JournalArticle;
+    QTest::newRow("31 pages: pages 1 to 7, a book")
+        << u"pages31"_s << u"9783161484100"_s << Document::Book;
+}
+
+void TestPdfImportPlugin::identifierPagesFollowTheLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, isbn);
+    QFETCH(Document::Type, type);
+    const Document::Pointer document = MetadataExtractor::extractFile(pdf(name));
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
+    QCOMPARE(document->type(), type);
 }
 
 void TestPdfImportPlugin::adapterServesPageSlices_data()
