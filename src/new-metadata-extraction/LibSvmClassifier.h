@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class QIODevice;
+struct svm_model;
+
+// One trained libsvm model with the scaling of its training data. Built, used and destroyed
+// within one classification; not shared between threads.
+class LibSvmClassifier
+{
+public:
+    struct ScalingData
+    {
+        double centre = 0;
+        double factor = 1;
+    };
+
+    // Loads both files; a model that does not load leaves the classifier invalid, a missing
+    // scaling file leaves the features unscaled. Failures are logged, never thrown.
+    LibSvmClassifier(const QString &modelFile, const QString &rangeFile);
+    ~LibSvmClassifier();
+    LibSvmClassifier(const LibSvmClassifier &) = delete;
+    LibSvmClassifier &operator=(const LibSvmClassifier &) = delete;
+
+    bool isValid() const { return m_model != nullptr; }
+
+    // Reads a range file as the scaling tool writes it: a header line, "lower upper", then
+    // "index min max" lines. A feature with min == max gets the factor 0.
+    void readScalingData(QIODevice *device);
+    // value unchanged when index lies outside the scaling table (logged).
+    double scale(int index, double value) const;
+    // The model's label for the unscaled features (entry k is libsvm index k + 1). Only on a
+    // valid classifier.
+    int classify(const QVector<double> &features) const;
+
+    QVector<ScalingData> scalingData() const { return m_scaling; }
+    double lower() const { return m_lower; }
+    double upper() const { return m_upper; }
+
+private:
+    svm_model *m_model = nullptr;
+    QVector<ScalingData> m_scaling;
+    double m_lower = -1;
+    double m_upper = 1;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Line.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+namespace OldClient {
+
+// A document as the rule-based extractor reads it: its page count and the styled lines of
+// each page. Pages are numbered from 1.
+class IFormatReader
+{
+public:
+    virtual ~IFormatReader() = default;
+
+    virtual double EstimateNativeness(const QString &fileName) const = 0;
+    virtual QStringList GetExtensions() const = 0;
+    virtual void OpenFile(const QString &fileName) = 0;
+    virtual void CloseFile() = 0;
+    virtual QString GetFile() const = 0;
+    virtual QVariantMap GetMetaInfo() const = 0;
+    // All lines of the page when count is -1; otherwise at most count lines from line index
+    // start, or from -start lines before the page's end when start is negative (nothing when
+    // the page holds fewer). A page outside 1 to the page count gives nothing.
+    virtual QVector<Line> GetLines(unsigned int page, int count, int start) const = 0;
+    virtual int GetNumberOfPages() const = 0;
+    virtual QString GetText(unsigned int pageCount, bool flag) const = 0;
+};
+
+} // namespace OldClient

@@ -1,0 +1,16 @@
+#include "Line.h"
+
+QString Line::GetText() const
+{
+    qsizetype size = 0;
+    for (const Word &word : words)
+        size += word.text.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const Word &word : words) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += word.text;
+    }
+    return text.trimmed().simplified();
+}

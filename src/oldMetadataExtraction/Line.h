@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// How a word was printed. Where styles are compared under a mask, the bits select:
+// 1 fontSize, 2 bold, 4 italic, 0x10 underlined; allCaps is never compared.
+struct Style
+{
+    int fontSize = -1; // points, truncated toward zero; -1 when not known
+    bool bold = false;
+    bool italic = false;
+    bool underlined = false;
+    bool allCaps = false; // every character an upper-case letter
+
+    friend bool operator==(const Style &, const Style &) = default;
+};
+
+struct Word
+{
+    QString text;
+    Style style;
+
+    friend bool operator==(const Word &, const Word &) = default;
+};
+
+// One printed line: its words in reading order.
+struct Line
+{
+    // The words' texts joined by one blank, trimmed, inner white space collapsed.
+    QString GetText() const;
+
+    QVector<Word> words;
+
+    friend bool operator==(const Line &, const Line &) = default;
+};
+
+// Lines of a record with the PDF extractor's layout (style fields directly in the word) as
+// the rule-based extractor's lines, for readers that sit over that extractor.
+template <typename StyledLine>
+QVector<Line> ConvertStyledLines(const QVector<StyledLine> &styledLines)
+{
+    QVector<Line> lines;
+    lines.reserve(styledLines.size());
+    for (const StyledLine &styledLine : styledLines) {
+        Line line;
+        line.words.reserve(styledLine.words.size());
+        for (const auto &styledWord : styledLine.words) {
+            line.words.append(Word{styledWord.text,
+                                   Style{styledWord.fontSize, styledWord.bold, styledWord.italic,
+                                         styledWord.underlined, styledWord.allCaps}});
+        }
+        lines.append(line);
+    }
+    return lines;
+}

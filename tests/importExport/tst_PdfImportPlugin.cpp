@@ -1,0 +1,338 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportJob.h>
+#include <importExport/MetadataExtractor.h>
+#include <importExport/PdfImportPlugin.h>
+#include <shared/Locations.h>
+#include <textExtraction/PdfTextExtractor.h>
+#include <textExtraction/XmpExtractor.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString paperTitle = u"Sparse Graph Partitioning for Streaming Data"_s;
+
+bool haveLineClassifier()
+{
+    return !Locations::findReadOnlyDataFile(u"generated-svm-models/line-classifier.model"_s)
+                .isEmpty();
+}
+
+#if __has_include(<oldMetadataExtraction/OldMetadataExtractor.h>)
+constexpr bool ruleBasedDriverBuilt = true;
+#else
+constexpr bool ruleBasedDriverBuilt = false;
+#endif
+
+bool haveRuleBasedExtractor()
+{
+    return ruleBasedDriverBuilt
+        && !Locations::findReadOnlyDataFile(u"journals.sqlite"_s).isEmpty();
+}
+
+QList<Document::Pointer> waitForImport(ImportJob *job)
+{
+    QSignalSpy completed(job, &ImportJob::importCompleted);
+    QSignalSpy finished(job, &WorkerJob::finished);
+    if (!finished.wait(30000))
+        return {};
+    return completed.isEmpty() ? QList<Document::Pointer>()
+                               : completed.first().at(0).value<QList<Document::Pointer>>();
+}
+
+// Runs the plug-in through an import job on this thread.
+QList<Document::Pointer> importWith(PdfImportPlugin *plugin, const QString &path,
+    QStringList *warnings = nullptr)
+{
+    ImportJob job(plugin, new QFile(path), QUrl::fromLocalFile(path)); // the job owns the file
+    job.setFriendlyName(QFileInfo(path).baseName());
+    QSignalSpy completed(&job, &ImportJob::importCompleted);
+    job.run();
+    if (warnings)
+        *warnings = job.warnings();
+    return completed.isEmpty() ? QList<Document::Pointer>()
+                               : completed.first().at(0).value<QList<Document::Pointer>>();
+}
+
+// Gives up in the middle of a page, as a broken font or content stream may make it.
+class FailingTextExtractor final : public PdfTextExtractor
+{
+public:
+    void setDevice(QIODevice *device) override
+    {
+        PdfTextExtractor::setDevice(device);
+        m_opened = true;
+    }
+    QVector<OldClient::Line> GetLines(int page, int count, int start, bool includeRotated) override
+    {
+        if (m_opened)
+            throw std::runtime_error("broken content stream");
+        return PdfTextExtractor::GetLines(page, count, start, includeRotated);
+    }
+
+private:
+    bool m_opened = false;
+};
+
+class FailingPlugin final : public PdfImportPlugin
+{
+public:
+    TextExtractor *createTextExtractor() override
+    {
+        return new FailingTextExtractor(); // owned by the caller
+    }
+};
+
+const QString noTextWarning = u"Quillery was not able to extract the full text or document "
+                              "metadata from the PDF. This may be because the PDF is empty or "
+                              "consists  of scanned images (as opposed to text information)  "
+                              "which are not yet supported."_s;
+
+} // namespace
+
+class TestPdfImportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void paperImportedWithItsMetadata();
+    void journalArticleGetsItsCitation();
+    void wordProcessorTitleInXmpIsNotTaken();
+    void coverSheetDoesNotBecomeTheTitle();
+    void fileWithoutTextIsKept_data();
+    void fileWithoutTextIsKept();
+    void failingExtractionKeepsTheFile();
+    void skipMetadataGivesIdentifiersOnly();
+    void cancellingStopsTheRun();
+
+private:
+    QString pdf(const QString &name) const { return m_pdfs.value(name); }
+
+    QTemporaryDir m_dir;
+    QHash<QString, QString> m_pdfs;
+};
+
+void TestPdfImportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    registerRecordTypes();
+    QVERIFY(m_dir.isValid());
+    // The papers are typeset here from their sources beside this test.
+    const QDir sources(QFINDTESTDATA("data/pdf"));
+    QVERIFY(sources.exists());
+    const QStringList files = sources.entryList({ u"*.tex"_s }, QDir::Files);
+    for (const QString &file : files)
+        QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
+    for (const QString &name :
+        { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"cover"_s, u"scan"_s }) {
+        QProcess latex;
+        latex.setWorkingDirectory(m_dir.path());
+        latex.start(u"pdflatex"_s,
+            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, name + u".tex"_s });
+        QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
+        m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
+    }
+    m_pdfs.insert(u"not-a-pdf"_s, writeFile(m_dir.path(), u"damaged.pdf"_s, pdfBytes()));
+}
+
+void TestPdfImportPlugin::cleanupTestCase()
+{
+    MetadataExtractor::deleteKnowledgeBase();
+}
+
+void TestPdfImportPlugin::paperImportedWithItsMetadata()
+{
+    ImportExportManager manager;
+    std::unique_ptr<ImportJob> job(manager.importFromFile(pdf(u"preprint"_s), false));
+    QVERIFY(job);
+    const QList<Document::Pointer> documents = waitForImport(job.get());
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
+    QCOMPARE(document->fieldValue<QVariant>(Document::ImporterField).toInt(),
+        int(Document::PdfImporter));
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().localFilePath(), pdf(u"preprint"_s));
+    QVERIFY(job->warnings().isEmpty());
+
+    if (!haveLineClassifier())
+        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), paperTitle);
+    if (!haveLineClassifier())
+        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
+    QCOMPARE(document->authors(),
+        (QList<QStringList> { { u"Maria"_s, u"Keller"_s }, { u"Thomas"_s, u"Brandt"_s } }));
+    if (!haveRuleBasedExtractor())
+        QEXPECT_FAIL("", "the rule-based extractor and its journal data are not merged", Continue);
+    QCOMPARE(document->year(), 2018);
+}
+
+void TestPdfImportPlugin::journalArticleGetsItsCitation()
+{
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"journal"_s));
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField),
+        u"10.1111/j.1365-2664.2010.01790.x"_s);
+    QCOMPARE(document->type(), Document::JournalArticle);
+
+    const char *missing = "the rule-based extractor and its journal data are not merged";
+    if (!haveRuleBasedExtractor())
+        QEXPECT_FAIL("", missing, Continue);
+    QCOMPARE(document->fieldValue<QString>(Document::PublicationField),
+        u"Journal of Applied Ecology"_s);
+    if (!haveRuleBasedExtractor())
+        QEXPECT_FAIL("", missing, Continue);
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"47"_s);
+    if (!haveRuleBasedExtractor())
+        QEXPECT_FAIL("", missing, Continue);
+    QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"512-520"_s);
+    if (!haveRuleBasedExtractor())
+        QEXPECT_FAIL("", missing, Continue);
+    QCOMPARE(document->year(), 2010);
+}
+
+void TestPdfImportPlugin::wordProcessorTitleInXmpIsNotTaken()
+{
+    const QString path = pdf(u"word-xmp"_s);
+    XmpExtractor xmp(path);
+    xmp.extract();
+    QCOMPARE(xmp.values().value(u"dc:title"_s), QStringList { u"Microsoft Word - paper.docx"_s });
+
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, path);
+    QCOMPARE(documents.size(), 1);
+    const QString title = documents.first()->fieldValue<QString>(Document::TitleField);
+    QVERIFY2(!title.contains(u"Microsoft Word"_s), qPrintable(title));
+    if (!haveLineClassifier())
+        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
+    QCOMPARE(title, paperTitle);
+}
+
+void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
+{
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    QStringList pages;
+    for (int page = 1; page <= 2; ++page) {
+        QStringList lines;
+        for (const OldClient::Line &line : text.GetLines(page, -1, 0, true))
+            lines.append(line.GetText());
+        pages.append(lines.join(u'\n'));
+    }
+    QVERIFY(MetadataExtractor::isCoverPage(pages.at(0), pages.at(1)));
+
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"cover"_s));
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    QVERIFY2(!title.contains(u"Research Archive"_s), qPrintable(title));
+    // Identifiers are still read from every page, the cover sheet included.
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
+    if (!haveLineClassifier())
+        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
+    QCOMPARE(title, paperTitle);
+}
+
+void TestPdfImportPlugin::fileWithoutTextIsKept_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("scanned pages") << u"scan"_s << u"scan"_s;
+    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged"_s;
+}
+
+void TestPdfImportPlugin::fileWithoutTextIsKept()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    PdfImportPlugin plugin;
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(name), &warnings);
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().localFilePath(), pdf(name));
+    QVERIFY(!document->files().first().hash().isEmpty());
+    QCOMPARE(warnings, QStringList { noTextWarning });
+}
+
+void TestPdfImportPlugin::failingExtractionKeepsTheFile()
+{
+    FailingPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->files().size(), 1);
+    QCOMPARE(documents.first()->files().first().localFilePath(), pdf(u"preprint"_s));
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"preprint"_s);
+}
+
+void TestPdfImportPlugin::skipMetadataGivesIdentifiersOnly()
+{
+    PdfImportPlugin plugin;
+    plugin.setExtractionMode(MetadataExtractor::IdentifiersOnly);
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s));
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
+    QCOMPARE(document->type(), Document::JournalArticle);
+    QVERIFY(document->authors().isEmpty());
+    QCOMPARE(document->year(), 0);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"preprint"_s);
+    QCOMPARE(document->files().size(), 1);
+}
+
+void TestPdfImportPlugin::cancellingStopsTheRun()
+{
+    QFile file(pdf(u"preprint"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    XmpExtractor xmp(pdf(u"preprint"_s));
+    ImportJob job(nullptr, nullptr, QUrl());
+    MetadataExtractor extractor;
+    extractor.setExtractionMode(MetadataExtractor::FullExtraction);
+    QList<int> steps;
+    connect(&extractor, &MetadataExtractor::progressChanged, this,
+        [&](const QString &, int completed, int total) {
+            QCOMPARE(total, 16);
+            steps.append(completed);
+            if (completed == 3)
+                job.cancel();
+        });
+    QVERIFY(!extractor.processText(&text, &xmp, &job));
+    QCOMPARE(steps, (QList<int> { 1, 2, 3 }));
+    QVERIFY(extractor.extractedDocuments().isEmpty());
+
+    // A run that is not cancelled goes through the fourteen steps and the identifiers.
+    ImportJob other(nullptr, nullptr, QUrl());
+    steps.clear();
+    QVERIFY(extractor.processText(&text, &xmp, &other));
+    QCOMPARE(steps.size(), 15);
+    QCOMPARE(extractor.extractedDocuments().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestPdfImportPlugin)
+#include "tst_PdfImportPlugin.moc"
