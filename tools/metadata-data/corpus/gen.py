@@ -258,8 +258,9 @@ class Paper:
         return None
 
     # -- author blocks -------------------------------------------------------------------------
-    def author_line(self, marks="super", sep=None, upper=False):
-        """All authors on one line with separators and optional affiliation marks."""
+    def author_line(self, marks="super", sep=None, upper=False, per_line=0):
+        """All authors on one line with separators and optional affiliation marks; per_line
+        breaks the line after that many names, where the line cannot wrap by itself."""
         r = self.rng
         sep = sep or r.choice(["comma-and", "comma-and", "comma", "amp", "comma-oxford"])
         names = []
@@ -275,15 +276,15 @@ class Paper:
             elif marks == "thanks" and i == 0:
                 n += "\\thanks{Corresponding author. E-mail: " + tex(self.email(a)) + "}"
             names.append(n)
-        if len(names) == 1:
-            return names[0]
-        if sep == "comma":
-            return ", ".join(names)
-        if sep == "amp":
-            return ", ".join(names[:-1]) + " \\& " + names[-1]
-        if sep == "comma-oxford" and len(names) > 2:
-            return ", ".join(names[:-1]) + ", and " + names[-1]
-        return ", ".join(names[:-1]) + " and " + names[-1]
+        last = {"comma": ", ", "amp": " \\& ", "comma-and": " and ",
+                "comma-oxford": ", and " if len(names) > 2 else " and "}[sep]
+        out = names[0]
+        for i in range(1, len(names)):
+            out += last if i == len(names) - 1 else ", "
+            if per_line and i % per_line == 0:
+                out += "\\\\ "
+            out += names[i]
+        return out
 
     def affiliation_block(self, marks="super", prefix=""):
         lines = []
@@ -315,14 +316,12 @@ FONTS = ["", "\\usepackage{times}", "\\usepackage{mathptmx}", "\\usepackage{pala
 
 
 def preamble_common(p, font=True):
-    """Input encoding and fonts. Computer Modern stays in its original encoding: in T1 it has
-    only bitmap fonts here, whose text cannot be read back; accents are then composed, as in
-    many real papers."""
+    """Input encoding and fonts, in the fonts' original encoding: in T1 every family that the
+    chosen package leaves to Computer Modern (sans titles, typewriter e-mails) would come from
+    bitmap fonts, whose text cannot be read back. Accents are then composed, as in many real
+    papers."""
     chosen = p.rng.choice(FONTS) if font else p.rng.choice(["", "\\usepackage{mathptmx}"])
-    lines = ["\\usepackage[utf8]{inputenc}"]
-    if chosen:
-        lines += ["\\usepackage[T1]{fontenc}", chosen]
-    return "\n".join(lines) + "\n"
+    return "\\usepackage[utf8]{inputenc}\n" + chosen + "\n"
 
 
 def hyperref_lines(p, loaded_by_class=False):
@@ -404,7 +403,7 @@ def layout_article(p):
         author = " \\and ".join(blocks)
     else:
         marks = r.choice(["super", "super", "thanks", "none"])
-        author = p.author_line(marks=marks)
+        author = p.author_line(marks=marks, per_line=r.choice([3, 4]))
         if marks == "super":
             author += "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
     date = r.choice(["", p.dates_line(), MONTHS[p.month] + " " + str(p.year)])
