@@ -104,7 +104,7 @@ class Paper:
             lambda: f"{r.choice(adj)} {r.choice(noun)} for {r.choice(obj)} {r.choice(ctx)}",
             lambda: f"On the {r.choice(noun)} of {r.choice(obj)}",
             lambda: f"{r.choice(noun)} and {r.choice(noun)} of {r.choice(obj)}",
-            lambda: f"A {r.choice(adj)} {r.choice([n for n in noun if n != 'Approach'])} Approach to {r.choice(obj)}",
+            lambda: (lambda a: f"{'An' if a[0] in 'AEIOU' else 'A'} {a} {r.choice([n for n in noun if n != 'Approach'])} Approach to {r.choice(obj)}")(r.choice(adj)),
             lambda: f"{r.choice(obj)}",
             lambda: (f"Towards {r.choice(adj)} {r.choice(noun)} of {r.choice(obj)} and "
                      f"{r.choice(obj)} {r.choice(ctx)} Using {r.choice(adj)} "
@@ -628,7 +628,8 @@ def layout_amsart(p):
 
 def layout_acmart(p):
     r = p.rng
-    fmt = r.choice(["acmsmall", "acmlarge", "sigconf"])
+    # The journal formats print a fixed journal of their own; the conference format names ours.
+    fmt = "sigconf"
     affs = p.affiliation_texts()
     auth = []
     for a in p.authors:
@@ -639,7 +640,10 @@ def layout_acmart(p):
     month = MONTHS[p.month]
     t = p.pdf_title()
     doc = ["\\documentclass[" + fmt + "]{acmart}", "\\settopmatter{printacmref=true}",
-           "\\acmJournal{CSUR}" if False else "",
+           "\\copyrightyear{" + str(p.year) + "}",
+           "\\acmConference[" + tex(p.journal_short or p.journal) + "]{" + tex(p.journal) + "}{"
+           + MONTHS[p.month] + " " + str(p.year) + "}{" + tex(r.choice(pools.CITIES)) + "}",
+           "\\acmBooktitle{" + tex(p.journal) + "}\\acmISBN{}\\acmPrice{}",
            "\\acmYear{" + str(p.year) + "}\\acmVolume{" + str(p.volume) + "}\\acmNumber{"
            + str(p.issue or 1) + "}\\acmMonth{" + str(p.month + 1) + "}",
            ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}",
@@ -652,7 +656,7 @@ def layout_acmart(p):
            "\\maketitle",
            "\\noindent{\\footnotesize " + p.citation_line().replace("\\\\", ",") + ", " + month + "}\\par",
            p.body(), "\\end{document}"]
-    return doc, {"class": "acmart", "columns": 2 if fmt == "sigconf" else 1, "cover": False}
+    return doc, {"class": "acmart", "columns": 2, "cover": False}
 
 
 def layout_mnras(p):
