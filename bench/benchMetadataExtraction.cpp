@@ -91,22 +91,22 @@ void timeExtraction(const QStringList &files, int rounds)
                     slowestFile = file;
                 }
             }
-            (ours ? bestOurs : bestPoppler) = std::min(ours ? bestOurs : bestPoppler,
-                timer.nsecsElapsed());
+            (ours ? bestOurs : bestPoppler)
+                = std::min(ours ? bestOurs : bestPoppler, timer.nsecsElapsed());
         }
     }
     const double perOurs = double(bestOurs) / 1e6 / double(files.size());
     const double perPoppler = double(bestPoppler) / 1e6 / double(files.size());
-    BenchUtils::printLine(u"%1 PDF files, first two pages each, best of %2 rounds"_s
-                              .arg(files.size())
-                              .arg(rounds));
-    BenchUtils::printLine(u"text + metadata (MetadataExtractor::extractFile): %1 ms per paper"_s
-                              .arg(perOurs, 0, 'f', 2));
+    BenchUtils::printLine(
+        u"%1 PDF files, first two pages each, best of %2 rounds"_s.arg(files.size()).arg(rounds));
+    BenchUtils::printLine(
+        u"text + metadata (MetadataExtractor::extractFile): %1 ms per paper"_s.arg(
+            perOurs, 0, 'f', 2));
     BenchUtils::printLine(
         u"poppler's text output alone: %1 ms per paper"_s.arg(perPoppler, 0, 'f', 2));
     BenchUtils::printLine(u"ratio: %1 (goal: at most 2)"_s.arg(perOurs / perPoppler, 0, 'f', 2));
-    BenchUtils::printLine(u"slowest paper: %1 ms (%2)"_s.arg(double(slowestOurs) / 1e6, 0, 'f', 1)
-                              .arg(slowestFile));
+    BenchUtils::printLine(
+        u"slowest paper: %1 ms (%2)"_s.arg(double(slowestOurs) / 1e6, 0, 'f', 1).arg(slowestFile));
     MetadataExtractor::deleteKnowledgeBase();
 }
 
@@ -139,8 +139,8 @@ int timeFolderImport(const QString &folder, int limit)
         return 1;
     }
     for (ImportFolderJob *scan : scans) {
-        QObject::connect(scan, qOverload<const QStringList &>(&ImportFolderJob::foundFiles),
-            &loop, [&](const QStringList &found) {
+        QObject::connect(scan, qOverload<const QStringList &>(&ImportFolderJob::foundFiles), &loop,
+            [&](const QStringList &found) {
                 QStringList files;
                 for (const QString &file : found) {
                     if (file.endsWith(u".pdf"_s, Qt::CaseInsensitive))

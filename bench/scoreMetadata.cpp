@@ -115,8 +115,9 @@ int main(int argc, char *argv[])
         u"limit"_s, u"At most this many papers."_s, u"N"_s, u"100000"_s);
     parser.addOption(quietOption);
     parser.addOption(limitOption);
-    parser.addPositionalArgument(u"folder"_s, u"Folder of NAME.pdf with NAME.json (default "
-                                              "/work/corpus/test)"_s);
+    parser.addPositionalArgument(u"folder"_s,
+        u"Folder of NAME.pdf with NAME.json (default "
+        "/work/corpus/test)"_s);
     parser.process(application);
     const QString folder = parser.positionalArguments().value(0, u"/work/corpus/test"_s);
 
@@ -170,8 +171,9 @@ int main(int argc, char *argv[])
         const QJsonArray authors = truth.value(u"authors"_s).toArray();
         const QString surname = authors.first()[u"surname"_s].toString();
         const QList<QStringList> gotAuthors = document ? document->authors() : QList<QStringList>();
-        const QString gotSurname = gotAuthors.isEmpty() ? QString() : gotAuthors.first().value(
-                                       gotAuthors.first().size() - 1);
+        const QString gotSurname = gotAuthors.isEmpty()
+            ? QString()
+            : gotAuthors.first().value(gotAuthors.first().size() - 1);
         judge(Surname, !gotSurname.isEmpty() && letterKey(gotSurname) == letterKey(surname),
             surname, gotSurname);
 
@@ -216,12 +218,11 @@ int main(int argc, char *argv[])
         }
         BenchUtils::printLine(QString());
     }
-    BenchUtils::printLine(u"%1 papers from %2, %3 imported as documents, %4 ms per paper"_s
-                              .arg(papers.size())
-                              .arg(folder)
-                              .arg(imported)
-                              .arg(double(importNanoseconds) / 1e6 / double(papers.size()), 0,
-                                  'f', 1));
+    BenchUtils::printLine(
+        u"%1 papers from %2, %3 imported as documents, %4 ms per paper"_s.arg(papers.size())
+            .arg(folder)
+            .arg(imported)
+            .arg(double(importNanoseconds) / 1e6 / double(papers.size()), 0, 'f', 1));
     for (const Score &score : scores) {
         BenchUtils::printLine(u"%1  %2 / %3  %4"_s.arg(percent(score.right, score.total))
                                   .arg(score.right, 4)

@@ -39,9 +39,8 @@ int specialTokenEnd(const QString &text, int position)
             QRegularExpression::UseUnicodePropertiesOption),
     };
     for (const QRegularExpression &pattern : patterns) {
-        const QRegularExpressionMatch match = pattern.match(
-            text, position, QRegularExpression::NormalMatch,
-            QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch match = pattern.match(text, position,
+            QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (match.hasMatch())
             return int(match.capturedEnd());
     }
@@ -154,9 +153,18 @@ QString CorpusTagger::matchKey(const QString &text, QVector<int> *origins)
         }
         // Letters without a decomposition that fonts commonly draw as base letter and mark.
         static const QHash<char16_t, QString> plain = {
-            { u'ł', u"l"_s }, { u'Ł', u"l"_s }, { u'ø', u"o"_s }, { u'Ø', u"o"_s },
-            { u'đ', u"d"_s }, { u'Đ', u"d"_s }, { u'ı', u"i"_s }, { u'ß', u"ss"_s },
-            { u'æ', u"ae"_s }, { u'Æ', u"ae"_s }, { u'œ', u"oe"_s }, { u'Œ', u"oe"_s },
+            { u'ł', u"l"_s },
+            { u'Ł', u"l"_s },
+            { u'ø', u"o"_s },
+            { u'Ø', u"o"_s },
+            { u'đ', u"d"_s },
+            { u'Đ', u"d"_s },
+            { u'ı', u"i"_s },
+            { u'ß', u"ss"_s },
+            { u'æ', u"ae"_s },
+            { u'Æ', u"ae"_s },
+            { u'œ', u"oe"_s },
+            { u'Œ', u"oe"_s },
         };
         const auto known = plain.constFind(c.unicode());
         const QString parts = known != plain.constEnd()
@@ -197,9 +205,8 @@ QVector<CorpusTagger::Span> CorpusTagger::findTitles(const QString &text, const 
     return wholeLines;
 }
 
-bool CorpusTagger::findAuthors(const QString &text, const QString &key,
-    const QVector<int> &origins, int from, int to, QVector<Span> *found,
-    QStringList *missing) const
+bool CorpusTagger::findAuthors(const QString &text, const QString &key, const QVector<int> &origins,
+    int from, int to, QVector<Span> *found, QStringList *missing) const
 {
     // Each name is looked for from the title on: the reading order of a block of names with
     // affiliation marks is not always the printed order.

@@ -49,12 +49,12 @@ private:
         QString name;
     };
 
-    QVector<Span> findTitles(const QString &text, const QString &key,
-        const QVector<int> &origins, const FormatStream *formats) const;
-    bool findAuthors(const QString &text, const QString &key, const QVector<int> &origins,
-        int from, int to, QVector<Span> *found, QStringList *missing) const;
-    QString render(const QString &text, const QVector<Span> &tokens,
-        const QVector<Label> &labels, const FormatStream *formats) const;
+    QVector<Span> findTitles(const QString &text, const QString &key, const QVector<int> &origins,
+        const FormatStream *formats) const;
+    bool findAuthors(const QString &text, const QString &key, const QVector<int> &origins, int from,
+        int to, QVector<Span> *found, QStringList *missing) const;
+    QString render(const QString &text, const QVector<Span> &tokens, const QVector<Label> &labels,
+        const FormatStream *formats) const;
 
     QString m_titleKey;
     QList<Author> m_authors;

@@ -125,7 +125,8 @@ int main(int argc, char *argv[])
         }
     }
     printLine(stdout,
-        u"%1 tagged texts written to %2, %3 papers not tagged"_s.arg(written).arg(output.path())
+        u"%1 tagged texts written to %2, %3 papers not tagged"_s.arg(written)
+            .arg(output.path())
             .arg(failed));
     return 0;
 }
