@@ -1,16 +1,13 @@
 #pragma once
 
+#include "FeatureMap.h"
 #include "LibSvmClassifier.h"
+#include "TokenLine.h"
 
 #include <QList>
 #include <QMetaEnum>
 #include <QString>
 #include <QVector>
-
-class LineContextFeatureMap;
-class LineFeatureMap;
-class TokenFeatureMap;
-class TokenLine;
 
 // Labels the lines of a text as title, author or other lines with one trained model. The
 // feature vector layout (token-feature shares, line features, then for the context model the

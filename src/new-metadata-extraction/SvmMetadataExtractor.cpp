@@ -1,22 +1,171 @@
 #include "SvmMetadataExtractor.h"
 
+#include "AuthorLineParser.h"
+#include "BasicLineFeatureDetector.h"
+#include "CharFeatureDetector.h"
+#include "FeatureEnum.h"
+#include "ListFeatureDetector.h"
+#include "PercentageLineFeatureDetector.h"
+#include "PositionLineFeatureDetector.h"
+#include "Tokenizer.h"
+#include "WordListFeatureDetector.h"
+#include "WordListReader.h"
+
+#include <shared/DebugLog.h>
+#include <shared/Locations.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct WordList
+{
+    const char16_t *name;
+    FeatureEnum::Feature feature;
+};
+
+// A token gets the feature of the first list that holds it: names before the dictionary.
+const WordList wordLists[] = {
+    {u"word-lists/van-names.txt", FeatureEnum::WordList_VanName},
+    {u"word-lists/first-names.txt", FeatureEnum::WordList_FirstName},
+    {u"word-lists/surnames.txt", FeatureEnum::WordList_Surname},
+    {u"word-lists/chinese-surnames.txt", FeatureEnum::WordList_Surname},
+    {u"word-lists/country-names.txt", FeatureEnum::WordList_Country},
+    {u"word-lists/person-titles.txt", FeatureEnum::WordList_Title},
+    {u"word-lists/person-titles-after.txt", FeatureEnum::WordList_Title_After},
+    {u"word-lists/months.txt", FeatureEnum::WordList_Month},
+    {u"word-lists/hint-email.txt", FeatureEnum::WordList_Cue_Email},
+    {u"word-lists/hint-institution.txt", FeatureEnum::WordList_Cue_Insitution},
+    {u"word-lists/hint-keywords.txt", FeatureEnum::WordList_Cue_Keywords},
+    {u"word-lists/hint-publication.txt", FeatureEnum::WordList_Cue_Publication},
+    {u"word-lists/british-english.txt", FeatureEnum::WordList_Dictionary},
+};
+
+bool startsCapitalWord(const TokenFeatureMap &features, int token)
+{
+    return features.hasFeature(token, FeatureEnum::Char_AllUpper)
+        && features.hasFeature(token, FeatureEnum::Char_AllLetters);
+}
+
+} // namespace
+
 SvmMetadataExtractor::SvmMetadataExtractor(const LibSvmModelInfo &independentModel,
     const LibSvmModelInfo &contextModel)
     : m_independentModel(independentModel)
     , m_contextModel(contextModel)
 {
+    setupBasicFeatures();
+    setupWordListFeatures();
+    setupLineFeatures();
 }
 
 SvmMetadataExtractor::~SvmMetadataExtractor() = default;
 
-SvmMetadataExtractor::Result SvmMetadataExtractor::extract(const QString &, FormatStream *) const
+void SvmMetadataExtractor::setupBasicFeatures()
 {
-    return {};
+    m_featureFinder.addDetector(std::make_unique<CharFeatureDetector>());
+    m_featureFinder.addDetector(std::make_unique<ListFeatureDetector>());
 }
 
-QStringList SvmMetadataExtractor::filter(const QStringList &) const
+void SvmMetadataExtractor::setupWordListFeatures()
 {
-    return {};
+    auto detector = std::make_unique<WordListFeatureDetector>();
+    for (const WordList &list : wordLists) {
+        const QString name = QString::fromUtf16(list.name);
+        const QString path = Locations::findReadOnlyDataFile(name);
+        if (path.isEmpty()) {
+            LOG_STANDARD << "Could not read word list" << name;
+            detector->addWordList({}, list.feature);
+            continue;
+        }
+        detector->addWordList(WordListReader::read(path), list.feature);
+    }
+    detector->addWordList({u"a"_s, u"an"_s, u"the"_s}, FeatureEnum::WordList_Article);
+    m_featureFinder.addDetector(std::move(detector));
+}
+
+void SvmMetadataExtractor::setupLineFeatures()
+{
+    m_lineDetectors.push_back(std::make_unique<PercentageLineFeatureDetector>());
+    m_lineDetectors.push_back(std::make_unique<PositionLineFeatureDetector>());
+    m_lineDetectors.push_back(std::make_unique<BasicLineFeatureDetector>());
+}
+
+SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(const QString &text,
+    bool training, FormatStream *formats) const
+{
+    const Tokenizer tokenizer;
+    QVector<Token> tokens = tokenizer.tokenize(text, formats);
+    QVector<TaggedTokenRange> ranges;
+    if (training)
+        ranges = tokenizer.stripTagTokens(&tokens);
+
+    AnnotatedLines annotated;
+    annotated.lines = tokenizer.tokenLines(tokens);
+    if (training)
+        annotated.labels = taggedTokensToLineLabels(annotated.lines, ranges);
+    annotated.tokenFeatures = m_featureFinder.findFeatures(tokens);
+    for (const auto &detector : m_lineDetectors)
+        detector->detect(annotated.lines, annotated.tokenFeatures, &annotated.lineFeatures);
+    return annotated;
+}
+
+QList<LineClassifier::LineType> SvmMetadataExtractor::classifyLines(
+    const AnnotatedLines &annotated) const
+{
+    const LineClassifier independent(m_independentModel.modelFile, m_independentModel.rangeFile,
+        LineClassifier::IndependentModel);
+    if (!independent.isValid()) {
+        LOG_STANDARD << "Could not load independent line model file"
+                     << m_independentModel.modelFile;
+        return {};
+    }
+    const LineClassifier context(
+        m_contextModel.modelFile, m_contextModel.rangeFile, LineClassifier::ContextModel);
+    if (!context.isValid() && !m_contextModel.modelFile.isEmpty())
+        LOG_STANDARD << "Could not load context line model file" << m_contextModel.modelFile;
+
+    QList<LineClassifier::LineType> labels = independent.classify(
+        annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr);
+    if (context.isValid()) {
+        LineContextFeatureMap contextFeatures;
+        extractContextFeatures(&contextFeatures, annotated.lineFeatures, annotated.tokenFeatures,
+            annotated.lines, labels);
+        labels = context.classify(
+            annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, &contextFeatures);
+    }
+    return labels;
+}
+
+SvmMetadataExtractor::Result SvmMetadataExtractor::extract(
+    const QString &text, FormatStream *formats) const
+{
+    const AnnotatedLines annotated = tokenize(text, false, formats);
+    const QList<LineClassifier::LineType> labels = classifyLines(annotated);
+
+    Result result;
+    const AuthorLineParser parser;
+    for (int i = 0; i < labels.size() && i < annotated.lines.size(); ++i) {
+        if (labels.at(i) == LineClassifier::AuthorLine) {
+            result.authors += parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
+        } else if (labels.at(i) == LineClassifier::TitleLine) {
+            if (!result.title.isEmpty())
+                result.title += u'\n';
+            result.title += tokenLineToString(annotated.lines.at(i));
+        }
+    }
+    result.title = result.title.simplified();
+    return result;
+}
+
+QStringList SvmMetadataExtractor::filter(const QStringList &authors) const
+{
+    const AnnotatedLines annotated = tokenize(authors.join(u'\n'), false, nullptr);
+    const AuthorLineParser parser;
+    QStringList names;
+    for (const TokenLine &line : annotated.lines)
+        names += parser.parse(line, annotated.tokenFeatures);
+    return names;
 }
 
 QString SvmMetadataExtractor::filterTitle(const QString &title) const
@@ -24,7 +173,99 @@ QString SvmMetadataExtractor::filterTitle(const QString &title) const
     return title.simplified();
 }
 
-bool SvmMetadataExtractor::generateTrainingData(const QString &, const QString &) const
+void SvmMetadataExtractor::extractContextFeatures(LineContextFeatureMap *contextFeatures,
+    const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
+    const QVector<TokenLine> &lines, const QList<LineClassifier::LineType> &labels) const
 {
-    return false;
+    const int n = int(labels.size());
+    const auto fontSize = [&lineFeatures](int line) {
+        return lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
+    };
+    for (int i = 0; i < n; ++i) {
+        const bool hasPrevious = i > 0;
+        const bool hasNext = i < n - 1;
+        if (hasPrevious && labels.at(i - 1) == LineClassifier::AuthorLine)
+            contextFeatures->addFeature(i, FeatureEnum::Context_PreviousIsAuthor, true);
+        if (hasPrevious && labels.at(i - 1) == LineClassifier::TitleLine)
+            contextFeatures->addFeature(i, FeatureEnum::Context_PreviousIsTitle, true);
+        if (hasNext && labels.at(i + 1) == LineClassifier::AuthorLine)
+            contextFeatures->addFeature(i, FeatureEnum::Context_NextIsAuthor, true);
+        if (hasNext && labels.at(i + 1) == LineClassifier::TitleLine)
+            contextFeatures->addFeature(i, FeatureEnum::Context_NextIsTitle, true);
+        contextFeatures->addFeature(i, FeatureEnum::Context_FontSizeRelativeToPreviousLine,
+            hasPrevious ? fontSize(i) - fontSize(i - 1) : 0.0);
+        contextFeatures->addFeature(i, FeatureEnum::Context_FontSizeRelativeToNextLine,
+            hasNext ? fontSize(i) - fontSize(i + 1) : 0.0);
+        if (hasPrevious && i - 1 < lines.size() && lines.at(i - 1).count() > 0
+            && startsCapitalWord(tokenFeatures, lines.at(i - 1).lastToken())) {
+            contextFeatures->addFeature(
+                i, FeatureEnum::Context_PreviousLineEndedWithLowerCaseWord, true);
+        }
+        if (hasNext && i + 1 < lines.size() && lines.at(i + 1).count() > 0
+            && startsCapitalWord(tokenFeatures, lines.at(i + 1).firstToken())) {
+            contextFeatures->addFeature(
+                i, FeatureEnum::Context_NextLineStartsWithLowerCaseWord, true);
+        }
+    }
+}
+
+bool SvmMetadataExtractor::generateTrainingData(
+    const QString &taggedText, const QString &outputPath) const
+{
+    const AnnotatedLines annotated = tokenize(taggedText, true, nullptr);
+    if (m_independentModel.modelFile.isEmpty()) {
+        const LineClassifier layout(QString(), QString(), LineClassifier::IndependentModel);
+        return layout.generateDataFile(annotated.lines, annotated.lineFeatures,
+            annotated.tokenFeatures, nullptr, annotated.labels, outputPath);
+    }
+
+    // Context features rest on the independent model's predictions; without them the
+    // instances would teach the context model nothing true, so nothing is written.
+    const LineClassifier independent(m_independentModel.modelFile, m_independentModel.rangeFile,
+        LineClassifier::IndependentModel);
+    if (!independent.isValid()) {
+        LOG_STANDARD << "Could not load independent line model file"
+                     << m_independentModel.modelFile;
+        return false;
+    }
+    const QList<LineClassifier::LineType> predicted = independent.classify(
+        annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr);
+    LineContextFeatureMap contextFeatures;
+    extractContextFeatures(&contextFeatures, annotated.lineFeatures, annotated.tokenFeatures,
+        annotated.lines, predicted);
+    const LineClassifier layout(QString(), QString(), LineClassifier::ContextModel);
+    return layout.generateDataFile(annotated.lines, annotated.lineFeatures,
+        annotated.tokenFeatures, &contextFeatures, annotated.labels, outputPath);
+}
+
+QList<LineClassifier::LineType> SvmMetadataExtractor::taggedTokensToLineLabels(
+    const QVector<TokenLine> &lines, const QVector<TaggedTokenRange> &ranges) const
+{
+    const int n = int(lines.size());
+    QList<LineClassifier::LineType> labels(n, LineClassifier::OtherLine);
+    int cursor = 0;
+    for (const TaggedTokenRange &range : ranges) {
+        LineClassifier::LineType label;
+        if (range.tag == u"author"_s)
+            label = LineClassifier::AuthorLine;
+        else if (range.tag == u"title"_s)
+            label = LineClassifier::TitleLine;
+        else
+            continue;
+
+        int line = cursor;
+        while (line < n && lines.at(line).lastToken() < range.begin)
+            ++line;
+        if (line >= n)
+            continue;
+        labels[line] = label;
+        while (line < n && lines.at(line).firstToken() < range.end) {
+            labels[line] = label;
+            if (lines.at(line).lastToken() >= range.end)
+                break;
+            ++line;
+        }
+        cursor = line;
+    }
+    return labels;
 }

@@ -1,9 +1,20 @@
 #pragma once
 
+#include "FeatureFinder.h"
+#include "FeatureMap.h"
 #include "LibSvmModelInfo.h"
+#include "LineClassifier.h"
+#include "LineFeatureDetector.h"
+#include "TaggedTokenRange.h"
+#include "TokenLine.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <vector>
 
 class FormatStream;
 
@@ -17,6 +28,15 @@ public:
     {
         QStringList authors;
         QString title;
+    };
+
+    struct AnnotatedLines
+    {
+        QVector<TokenLine> lines;
+        LineFeatureMap lineFeatures;
+        TokenFeatureMap tokenFeatures;
+        // One label per line from the tags of a training text; empty for ordinary text.
+        QList<LineClassifier::LineType> labels;
     };
 
     // Reads the word lists; the model files are read by each extract call.
@@ -33,12 +53,28 @@ public:
     QStringList filter(const QStringList &authors) const;
     QString filterTitle(const QString &title) const;
 
+    AnnotatedLines tokenize(const QString &text, bool training, FormatStream *formats) const;
+    // The labels of the context model where it loads, else of the independent model; empty
+    // when the independent model does not load (logged).
+    QList<LineClassifier::LineType> classifyLines(const AnnotatedLines &annotated) const;
+    void extractContextFeatures(LineContextFeatureMap *contextFeatures,
+        const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
+        const QVector<TokenLine> &lines, const QList<LineClassifier::LineType> &labels) const;
+
     // Appends one labelled instance per line of the tagged text to outputPath: the context
     // model's data when an independent model file is named, else the independent model's.
-    // False when nothing could be written.
+    // False when nothing could be written, or the named independent model does not load.
     bool generateTrainingData(const QString &taggedText, const QString &outputPath) const;
+    QList<LineClassifier::LineType> taggedTokensToLineLabels(const QVector<TokenLine> &lines,
+        const QVector<TaggedTokenRange> &ranges) const;
 
 private:
+    void setupBasicFeatures();
+    void setupWordListFeatures();
+    void setupLineFeatures();
+
+    FeatureFinder m_featureFinder;
+    std::vector<std::unique_ptr<LineFeatureDetector>> m_lineDetectors;
     LibSvmModelInfo m_independentModel;
     LibSvmModelInfo m_contextModel;
 };

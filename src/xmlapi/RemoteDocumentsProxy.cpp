@@ -111,8 +111,18 @@ QNetworkReply *RemoteDocumentsProxy::get(
 
 void RemoteDocumentsProxy::lookup(const QString &urnNid, const QString &urnNss)
 {
-    LOG_VERBOSE << "catalogue lookup" << urnNid << urnNss;
-    QNetworkReply *reply = get(u"/catalog/lookup"_s, { { urnNid, urnNss } });
+    lookup(QMultiMap<QString, QString> { { urnNid, urnNss } });
+}
+
+void RemoteDocumentsProxy::lookup(const QMultiMap<QString, QString> &identifiers)
+{
+    QList<std::pair<QString, QString>> query;
+    query.reserve(identifiers.size());
+    for (auto it = identifiers.cbegin(); it != identifiers.cend(); ++it) {
+        LOG_VERBOSE << "catalogue lookup" << it.key() << it.value();
+        query.append({ it.key(), it.value() });
+    }
+    QNetworkReply *reply = get(u"/catalog/lookup"_s, query);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { lookupFinished(reply); });
 }
 
@@ -127,7 +137,8 @@ void RemoteDocumentsProxy::search(
     if (!id.isEmpty())
         query.append({ u"id"_s, id });
     QNetworkReply *reply = get(u"/catalog/search"_s, query);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { searchFinished(reply); });
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, id] { searchFinished(reply, id); });
 }
 
 void RemoteDocumentsProxy::fetchSearchParameters(
@@ -140,7 +151,8 @@ void RemoteDocumentsProxy::lookupFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        LOG_STANDARD << "catalogue lookup failed:" << reply->errorString();
+        // Offline is an ordinary state for the catalogue; callers tell the user when it matters.
+        LOG_VERBOSE << "catalogue lookup failed:" << reply->errorString();
         Q_EMIT lookupFailed(replyError(reply));
         return;
     }
@@ -158,22 +170,22 @@ void RemoteDocumentsProxy::lookupFinished(QNetworkReply *reply)
     Q_EMIT lookedUp(results);
 }
 
-void RemoteDocumentsProxy::searchFinished(QNetworkReply *reply)
+void RemoteDocumentsProxy::searchFinished(QNetworkReply *reply, const QString &id)
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        LOG_STANDARD << "catalogue search failed:" << reply->errorString();
-        Q_EMIT searchFailed(replyError(reply));
+        LOG_VERBOSE << "catalogue search failed:" << reply->errorString();
+        Q_EMIT searchFailed(replyError(reply), id);
         return;
     }
     ApiError error;
     const QList<Document::Pointer> documents = parseDocuments(reply->readAll(), &error);
     if (!error.debugMessage().isEmpty()) {
         LOG_STANDARD << "catalogue search answer unreadable:" << error.debugMessage();
-        Q_EMIT searchFailed(error);
+        Q_EMIT searchFailed(error, id);
         return;
     }
-    Q_EMIT searched(documents);
+    Q_EMIT searched(documents, id);
 }
 
 QList<Document::Pointer> RemoteDocumentsProxy::parseDocuments(

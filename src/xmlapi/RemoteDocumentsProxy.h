@@ -7,6 +7,7 @@
 #include <shared/Account.h>
 
 #include <QList>
+#include <QMultiMap>
 #include <QObject>
 #include <QUrl>
 
@@ -19,7 +20,8 @@ class QNetworkReply;
 // another address.
 //
 // Wire form (JSON), both requests GET:
-//   <service>/catalog/lookup?<namespace>=<identifier>      namespace "doi", "pmid" or "arxiv"
+//   <service>/catalog/lookup?<namespace>=<identifier>[&<namespace>=<identifier>...]
+//       namespace "doi", "pmid" or "arxiv"; the records that carry any of the identifiers
 //   <service>/catalog/search?provider=<id>&title=<title>[&year=<year>][&id=<id>]
 // answered by {"documents": [{"type": "<type key name>", "fields": {"<field key name>": value}}]}
 // where a value is a text, a number, a list of texts (word lists, URLs) or, for person lists, a
@@ -38,6 +40,9 @@ public:
     void setServiceUrl(const QUrl &url) { m_serviceUrl = url; }
 
     void lookup(const QString &urnNid, const QString &urnNss);
+    // One request for every pair of namespace and identifier; answered by one lookedUp.
+    void lookup(const QMultiMap<QString, QString> &identifiers);
+    // id comes back with the answer (searched), so that a caller can tell its searches apart.
     void search(const QString &provider, const Document::Pointer &document, const QString &id);
     // For providers whose results the client fetches itself; answered like search().
     void fetchSearchParameters(const QString &provider, const Document::Pointer &document);
@@ -48,13 +53,14 @@ public:
 Q_SIGNALS:
     void lookedUp(const QList<RemoteDocument> &documents);
     void lookupFailed(const ApiError &error);
-    void searched(const QList<Document::Pointer> &documents);
-    void searchFailed(const ApiError &error);
+    // id: the one given to search (empty for fetchSearchParameters).
+    void searched(const QList<Document::Pointer> &documents, const QString &id);
+    void searchFailed(const ApiError &error, const QString &id);
 
 private:
     QNetworkReply *get(const QString &path, const QList<std::pair<QString, QString>> &query);
     void lookupFinished(QNetworkReply *reply);
-    void searchFinished(QNetworkReply *reply);
+    void searchFinished(QNetworkReply *reply, const QString &id);
 
     Account m_account;
     QNetworkAccessManager *m_manager;

@@ -54,7 +54,7 @@ void SearchProviderLoader::finished(QNetworkReply *reply, const QString &server)
     if (ok) {
         cachedProviders().insert(server, providers);
     } else {
-        LOG_STANDARD << "search providers of" << server << "not loaded:" << reply->errorString();
+        LOG_VERBOSE << "search providers of" << server << "not loaded:" << reply->errorString();
         providers = cachedProviders().value(server);
     }
     Q_EMIT loaded(providers);

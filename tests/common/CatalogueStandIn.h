@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,11 +17,12 @@
 
 // The web service's catalogue on 127.0.0.1, for the tests of the catalogue client and of the
 // editors that use it. It knows the entries given to addEntry and answers
-//   GET /catalog/lookup?doi=<doi> | pmid=<number> | arxiv=<id>
-//       the entries with that identifier: DOIs compared without letter case, PubMed ids as
+//   GET /catalog/lookup?doi=<doi> | pmid=<number> | arxiv=<id> [&... more pairs]
+//       the entries with any of those identifiers, each entry once: DOIs compared without letter case, PubMed ids as
 //       numbers (leading zeros do not count), arXiv ids without a version suffix ("v2");
 //   GET /catalog/search?provider=<id>&title=<title>
-//       the entries whose title equals the title without letter case;
+//       the entries whose title equals the title without letter case (a provider set to Fail
+//       answers 500, one set to Empty finds nothing);
 // both with {"documents": [entry, ...]}, an entry being
 //   {"type": "JournalArticle", "fields": {"TitleField": "...", "DoiField": "...",
 //    "AuthorsField": [["Marie", "Curie"]], "KeywordsField": ["a", "b"], "YearField": 1903}};
@@ -55,6 +57,11 @@ public:
                                                       : QString());
     }
     void setFailing(bool failing) { m_failing = failing; }
+    enum class ProviderAnswer { Find, Empty, Fail };
+    void setProviderAnswer(const QString &provider, ProviderAnswer answer)
+    {
+        m_providerAnswers.insert(provider, answer);
+    }
     // The request targets in order of arrival, query included.
     QStringList requests() const { return m_requests; }
 
@@ -96,16 +103,27 @@ private:
         QJsonArray found;
         if (target.path() == QLatin1String("/catalog/lookup")) {
             const auto items = query.queryItems(QUrl::FullyDecoded);
-            if (items.size() != 1)
+            if (items.isEmpty())
                 return {};
             for (const QJsonObject &entry : m_entries) {
-                if (matches(entry.value(QStringLiteral("fields")).toObject(), items.first().first,
-                        items.first().second))
-                    found.append(entry);
+                for (const auto &item : items) {
+                    if (matches(entry.value(QStringLiteral("fields")).toObject(), item.first,
+                            item.second)) {
+                        found.append(entry);
+                        break;
+                    }
+                }
             }
         } else if (target.path() == QLatin1String("/catalog/search")) {
             const QString title = query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
+            const ProviderAnswer answer = m_providerAnswers.value(
+                query.queryItemValue(QStringLiteral("provider"), QUrl::FullyDecoded),
+                ProviderAnswer::Find);
+            if (answer == ProviderAnswer::Fail)
+                return {};
             for (const QJsonObject &entry : m_entries) {
+                if (answer == ProviderAnswer::Empty)
+                    break;
                 if (entry.value(QStringLiteral("fields"))
                         .toObject()
                         .value(QStringLiteral("TitleField"))
@@ -124,6 +142,14 @@ private:
         return QJsonDocument(QJsonObject { { QStringLiteral("documents"), found } }).toJson();
     }
 
+    bool providerFails(const QUrl &target) const
+    {
+        return target.path() == QLatin1String("/catalog/search")
+            && m_providerAnswers.value(QUrlQuery(target).queryItemValue(
+                   QStringLiteral("provider"), QUrl::FullyDecoded))
+            == ProviderAnswer::Fail;
+    }
+
     void answer(QTcpSocket *socket)
     {
         QByteArray &request = m_pending[socket];
@@ -136,8 +162,9 @@ private:
         QByteArray contentType;
         const QByteArray body = m_failing ? QByteArray() : respond(QUrl(target), &contentType);
         if (body.isEmpty()) {
-            socket->write(m_failing ? "HTTP/1.1 500 Internal Server Error\r\n"
-                                    : "HTTP/1.1 404 Not Found\r\n");
+            const bool failing = m_failing || providerFails(QUrl(target));
+            socket->write(failing ? "HTTP/1.1 500 Internal Server Error\r\n"
+                                  : "HTTP/1.1 404 Not Found\r\n");
             socket->write("Content-Length: 0\r\nConnection: close\r\n\r\n");
         } else {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: "
@@ -152,5 +179,6 @@ private:
     QList<QJsonObject> m_entries;
     QString m_providers;
     QStringList m_requests;
+    QHash<QString, ProviderAnswer> m_providerAnswers;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };

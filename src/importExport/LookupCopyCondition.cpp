@@ -1,0 +1,76 @@
+#include "LookupCopyCondition.h"
+
+#include <shared/DebugLog.h>
+
+#include <QMetaType>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+QSet<Document::Field> LookupCopyCondition::m_fieldBlackList;
+QSet<Document::Field> LookupCopyCondition::m_fieldToBookCaseList;
+QStringList LookupCopyCondition::m_bookCaseBlackList;
+
+LookupCopyCondition::LookupCopyCondition()
+{
+    if (m_fieldBlackList.isEmpty()) {
+        m_fieldBlackList = { Document::UuidField, Document::AddedField, Document::ConfirmedField,
+            Document::DeletionPendingField };
+    }
+    if (m_fieldToBookCaseList.isEmpty()) {
+        m_fieldToBookCaseList = { Document::AuthorsField, Document::TitleField,
+            Document::PublicationField, Document::PublisherField };
+    }
+    if (m_bookCaseBlackList.isEmpty()) {
+        m_bookCaseBlackList
+            = { u"and"_s, u"the"_s, u"or"_s, u"of"_s, u"a"_s, u"an"_s, u"in"_s, u"for"_s, u"on"_s };
+    }
+}
+
+int LookupCopyCondition::isNullOrEmpty(const QVariant &value) const
+{
+    const QMetaType type = value.metaType();
+    switch (type.id()) {
+    case QMetaType::Int:
+        return value.toInt() == 0 ? Empty : HasContent;
+    case QMetaType::ULongLong:
+        return value.toULongLong() == 0 ? Empty : HasContent;
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? Empty : HasContent;
+    case QMetaType::QStringList:
+        return value.toStringList().isEmpty() ? Empty : HasContent;
+    default:
+        break;
+    }
+    if (type == QMetaType::fromType<QList<QStringList>>())
+        return value.value<QList<QStringList>>().isEmpty() ? Empty : HasContent;
+    if (type == QMetaType::fromType<QList<QUrl>>())
+        return value.value<QList<QUrl>>().isEmpty() ? Empty : HasContent;
+    return NotJudged;
+}
+
+bool LookupCopyCondition::shouldCopy(
+    Document::Pointer source, Document::Pointer target, Document::Field field) const
+{
+    LOG_VERBOSE << "copying property" << Document::nameFromField(field)
+                << "from lookup result to document";
+    LOG_ASSERT(source && target, return false);
+    const QVariant sourceValue = source->fieldValue<QVariant>(field);
+    const QVariant targetValue = target->fieldValue<QVariant>(field);
+    if (m_fieldBlackList.contains(field))
+        return false;
+    if (isNullOrEmpty(sourceValue) != HasContent)
+        return false;
+    const bool confirmed = target->fieldValue<QVariant>(Document::ConfirmedField).toBool();
+    return !confirmed || isNullOrEmpty(targetValue) == Empty;
+}
+
+bool LookupCopyCondition::shouldConvertPropertyToBookCase(Document::Field field) const
+{
+    return m_fieldToBookCaseList.contains(field);
+}
+
+bool LookupCopyCondition::shouldCapitaliseFirstLetter(const QString &word) const
+{
+    return !m_bookCaseBlackList.contains(word, Qt::CaseSensitive);
+}

@@ -1,0 +1,199 @@
+#include "WebMetadataFetcher.h"
+
+#include "LookupCopyCondition.h"
+
+#include <data/records/DocumentCloner.h>
+#include <shared/DebugLog.h>
+#include <xmlapi/RemoteDocumentsProxy.h>
+#include <xmlapi/SearchProviderLoader.h>
+
+#include <QCoreApplication>
+#include <QMultiMap>
+
+using namespace Qt::StringLiterals;
+
+WebMetadataFetcher::WebMetadataFetcher(QObject *parent)
+    : ImportPostProcessor(parent)
+{
+    qRegisterMetaType<QList<RemoteDocument>>();
+    qRegisterMetaType<QList<SearchProvider>>();
+}
+
+void WebMetadataFetcher::setLookupProxy(RemoteDocumentsProxy *proxy)
+{
+    LOG_ASSERT(proxy, return );
+    if (m_lookupProxy)
+        disconnect(m_lookupProxy, nullptr, this, nullptr);
+    connect(proxy, &RemoteDocumentsProxy::lookedUp, this, &WebMetadataFetcher::lookupCompleted);
+    connect(proxy, &RemoteDocumentsProxy::searched, this, &WebMetadataFetcher::searchCompleted);
+    connect(proxy, &RemoteDocumentsProxy::lookupFailed, this, &WebMetadataFetcher::lookupFailed);
+    connect(proxy, &RemoteDocumentsProxy::searchFailed, this, &WebMetadataFetcher::searchFailed);
+    m_lookupProxy = proxy;
+    m_queriesInProgress = 0;
+
+    auto *loader = new SearchProviderLoader(this);
+    connect(loader, &SearchProviderLoader::loaded, loader, &QObject::deleteLater);
+    connect(loader, &SearchProviderLoader::loaded, this, &WebMetadataFetcher::setSearchProviders);
+    // The proxy's service address is the account's server unless it was pointed elsewhere.
+    const QUrl service = proxy->serviceUrl();
+    loader->run(service.isValid() && !service.host().isEmpty()
+            ? service.toString()
+            : proxy->getAccountObject().server());
+}
+
+RemoteDocumentsProxy *WebMetadataFetcher::lookupProxy() const
+{
+    return m_lookupProxy;
+}
+
+void WebMetadataFetcher::process(const QList<Document::Pointer> &documents)
+{
+    QMultiMap<QString, QString> request;
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        const QString doi = document->fieldValue<QString>(Document::DoiField);
+        QString arxiv = document->fieldValue<QString>(Document::ArxivIdField);
+        if (!doi.isEmpty()) {
+            m_waitingDocuments.insert(doi, document);
+            request.insert(u"doi"_s, doi);
+        } else if (!arxiv.isEmpty()) {
+            if (arxiv.toLower().startsWith(u"arxiv:"_s))
+                arxiv.remove(0, 6);
+            m_waitingDocuments.insert(arxiv, document);
+            request.insert(u"arxiv"_s, arxiv);
+        } else if (!m_searchProviders.isEmpty()
+            && !document->fieldValue<QVariant>(Document::ConfirmedField).toBool()) {
+            search(document);
+        }
+    }
+    if (!request.isEmpty() && m_lookupProxy) {
+        m_lookupProxy->lookup(request);
+        ++m_queriesInProgress;
+    }
+}
+
+void WebMetadataFetcher::search(const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    if (title == tr("No Title") || title == QCoreApplication::translate("QObject", "No Title"))
+        return;
+    const QString uuid = document->uuid();
+    for (;;) {
+        int position = 0;
+        if (!m_searchedDocuments.contains(uuid)) {
+            m_searchedDocuments.insert(uuid, document);
+            m_providerPositions.insert(uuid, 0);
+        } else {
+            position = m_providerPositions.value(uuid) + 1;
+            m_providerPositions.insert(uuid, position);
+        }
+        if (position >= m_searchProviders.size() || !m_lookupProxy) {
+            forget(uuid);
+            return;
+        }
+        const SearchProvider &provider = m_searchProviders.at(position);
+        // The client fetches these providers' results itself; the lookup moves past them.
+        if (provider.clientFetch())
+            continue;
+        LOG_VERBOSE << "searching provider" << provider.id() << "for" << uuid;
+        m_lookupProxy->search(provider.id(), document, uuid);
+        return;
+    }
+}
+
+void WebMetadataFetcher::forget(const QString &uuid)
+{
+    m_providerPositions.remove(uuid);
+    m_searchedDocuments.remove(uuid);
+}
+
+void WebMetadataFetcher::searchCompleted(
+    const QList<Document::Pointer> &results, const QString &uuid)
+{
+    const Document::Pointer document = m_searchedDocuments.value(uuid);
+    if (!document)
+        return;
+    if (results.isEmpty() || !results.first()) {
+        search(document);
+        return;
+    }
+    forget(uuid);
+    LookupCopyCondition condition;
+    DocumentCloner::clone(results.first(), document, &condition);
+    document->setFieldValue(Document::ConfirmedField, true);
+    Q_EMIT documentConfirmed(document);
+}
+
+void WebMetadataFetcher::searchFailed(const ApiError &, const QString &uuid)
+{
+    const Document::Pointer document = m_searchedDocuments.value(uuid);
+    if (!document)
+        return;
+    LOG_VERBOSE << "search of" << uuid << "failed; asking the next provider";
+    search(document);
+}
+
+void WebMetadataFetcher::setSearchProviders(const QList<SearchProvider> &providers)
+{
+    m_searchProviders = providers;
+}
+
+QString WebMetadataFetcher::matchingId(const Document::Pointer &record) const
+{
+    const QString doi = record->fieldValue<QString>(Document::DoiField);
+    if (!doi.isEmpty() && m_waitingDocuments.contains(doi))
+        return doi;
+    const QString arxiv = record->fieldValue<QString>(Document::ArxivIdField);
+    if (!arxiv.isEmpty() && m_waitingDocuments.contains(arxiv))
+        return arxiv;
+    return {};
+}
+
+void WebMetadataFetcher::lookupCompleted(const QList<RemoteDocument> &results)
+{
+    LOG_VERBOSE << "lookupCompleted() with" << int(results.size()) << "documents"
+                << "queries in progress" << m_queriesInProgress;
+    LOG_VERBOSE << "lookupCompleted() - awaiting results for" << int(m_waitingDocuments.size())
+                << "documents";
+    if (m_queriesInProgress <= 0)
+        return;
+    for (const RemoteDocument &result : results) {
+        const Document::Pointer record = result.document();
+        LOG_VERBOSE << "lookup result" << static_cast<const void *>(record.data());
+        if (!record)
+            continue;
+        const QString id = matchingId(record);
+        LOG_VERBOSE << "looking for matching URN, found?" << (id.isEmpty() ? 0 : 1) << id;
+        if (id.isEmpty())
+            continue;
+        const Document::Pointer source = m_waitingDocuments.take(id);
+        LOG_VERBOSE << "source is" << static_cast<const void *>(source.data());
+        if (!source)
+            continue;
+        LOG_VERBOSE << "copying from lookup result to source";
+        LookupCopyCondition condition;
+        DocumentCloner::clone(record, source, &condition);
+        LOG_VERBOSE << "done property copy.  Marking source as confirmed";
+        source->setFieldValue(Document::ConfirmedField, true);
+        LOG_VERBOSE << "marked document as confirmed";
+        Q_EMIT documentConfirmed(source);
+    }
+    LOG_VERBOSE << "processed" << int(results.size()) << "received documents";
+    if (--m_queriesInProgress <= 0) {
+        m_queriesInProgress = 0;
+        // Documents whose answer did not come are given up.
+        m_waitingDocuments.clear();
+    }
+}
+
+void WebMetadataFetcher::lookupFailed()
+{
+    if (m_queriesInProgress > 0)
+        --m_queriesInProgress;
+    LOG_VERBOSE << "catalogue lookup failed;" << m_queriesInProgress << "queries in progress";
+    // Offline every lookup fails: with nothing left to answer them, the waiting documents would
+    // otherwise be held for the rest of the session.
+    if (m_queriesInProgress == 0)
+        m_waitingDocuments.clear();
+}

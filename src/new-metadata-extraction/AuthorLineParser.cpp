@@ -1,0 +1,164 @@
+#include "AuthorLineParser.h"
+
+#include "FeatureEnum.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isApostrophe(const QString &text)
+{
+    return text == "'"_L1 || text == u"\u2019"_s;
+}
+
+bool isSeparator(const QString &text)
+{
+    return text.contains(u',') || text.contains(u';') || text.contains(u'&')
+           || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+AuthorLineParser::~AuthorLineParser() = default;
+
+QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
+{
+    QStringList names;
+    const QVector<TokenLine> kept = filterCandidates(parseCommaSeparated(line, features), features);
+    for (const TokenLine &candidate : kept) {
+        const QString name = tokensToAuthor(candidate, features);
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QVector<TokenLine> AuthorLineParser::parseCommaSeparated(const TokenLine &line,
+                                                         const TokenFeatureMap &features) const
+{
+    QVector<TokenLine> runs;
+    const int count = line.count();
+    int start = 0;
+    while (start < count) {
+        int separator = start;
+        while (separator < count && !isSeparator(line.at(separator).text))
+            ++separator;
+        if (separator < count) {
+            // A single word before a separator is no name of its own.
+            if (start < separator - 1)
+                runs += parseSpaceSeparated(
+                    TokenLine(line.tokens, line.first + start, line.first + separator - 1), features);
+            start = separator + 1;
+        } else {
+            runs += parseSpaceSeparated(
+                TokenLine(line.tokens, line.first + start, line.first + count - 1), features);
+            break;
+        }
+    }
+    return runs;
+}
+
+QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(const TokenLine &segment,
+                                                         const TokenFeatureMap &features) const
+{
+    if (countNamePartTokens(segment, features) <= 3)
+        return {segment};
+    QVector<TokenLine> runs;
+    int runStart = segment.first;
+    int namePartsInRun = 0;
+    for (int t = segment.first; t <= segment.last; ++t) {
+        if (!isNamePart(t, features))
+            continue;
+        if (++namePartsInRun == 2) {
+            runs.append(TokenLine(segment.tokens, runStart, t));
+            runStart = t + 1;
+            namePartsInRun = 0;
+        }
+    }
+    return runs;
+}
+
+QVector<TokenLine> AuthorLineParser::filterCandidates(const QVector<TokenLine> &candidates,
+                                                      const TokenFeatureMap &features) const
+{
+    QVector<TokenLine> kept;
+    for (const TokenLine &candidate : candidates) {
+        int accepted = 0;
+        int nameParts = 0;
+        bool placeWord = false;
+        for (int t = candidate.first; t <= candidate.last && !placeWord; ++t) {
+            if (acceptNamePart(t, features))
+                ++accepted;
+            if (isNamePart(t, features))
+                ++nameParts;
+            placeWord = features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+                        || features.hasFeature(t, FeatureEnum::WordList_Country);
+        }
+        if (accepted > 1 && nameParts > 0 && !placeWord)
+            kept.append(candidate);
+    }
+    return kept;
+}
+
+QString AuthorLineParser::tokensToAuthor(const TokenLine &candidate,
+                                         const TokenFeatureMap &features) const
+{
+    QString name;
+    int previousKept = -1;
+    for (int t = candidate.first; t <= candidate.last; ++t) {
+        if (!acceptNamePart(t, features))
+            continue;
+        // The tokenizer splits O'Brien at its apostrophe: join the parts again.
+        if (previousKept >= 0 && previousKept == t - 2 && isApostrophe(candidate.tokens.at(t - 1).text))
+            name.append(candidate.tokens.at(t - 1).text);
+        else if (t != candidate.first)
+            name.append(u' ');
+        name.append(candidate.tokens.at(t).text);
+        previousKept = t;
+    }
+    return clean(name);
+}
+
+QString &AuthorLineParser::clean(QString &name) const
+{
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar c = name.at(i);
+        if (c.isLetter() || c.isSpace() || c == u'-')
+            continue;
+        const bool apostropheInWord = isApostrophe(QString(c)) && i > 0 && i + 1 < name.size()
+                                      && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
+        if (!apostropheInWord)
+            name.remove(i, 1);
+    }
+    name = name.simplified();
+    return name;
+}
+
+bool AuthorLineParser::isNamePart(int token, const TokenFeatureMap &features) const
+{
+    return (features.hasFeature(token, FeatureEnum::Char_AllLetters)
+            || features.hasFeature(token, FeatureEnum::Char_LettersThenDigits))
+           && !features.hasFeature(token, FeatureEnum::Char_SingleInitial)
+           && !features.hasFeature(token, FeatureEnum::WordList_Title)
+           && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
+           && !features.hasFeature(token, FeatureEnum::WordList_VanName);
+}
+
+bool AuthorLineParser::acceptNamePart(int token, const TokenFeatureMap &features) const
+{
+    return !features.hasFeature(token, FeatureEnum::WordList_Title)
+           && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
+           && (features.hasFeature(token, FeatureEnum::Char_FirstUpper)
+               || features.hasFeature(token, FeatureEnum::WordList_VanName));
+}
+
+int AuthorLineParser::countNamePartTokens(const TokenLine &line,
+                                          const TokenFeatureMap &features) const
+{
+    int count = 0;
+    for (int t = line.first; t <= line.last; ++t) {
+        if (isNamePart(t, features))
+            ++count;
+    }
+    return count;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FeatureMap.h"
+#include "TokenLine.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Splits a line of author names into one name per person. Uses only the tokens and their token
+// features; separators are ",", ";", "&" and "and", and a separator-free run of four or more
+// name words is cut into pairs. Stateless.
+class AuthorLineParser
+{
+public:
+    virtual ~AuthorLineParser();
+
+    // The names of the line, in order, each of name tokens separated by single blanks.
+    virtual QStringList parse(const TokenLine &line, const TokenFeatureMap &features) const;
+    // The candidates that look like a person's name.
+    virtual QVector<TokenLine> filterCandidates(const QVector<TokenLine> &candidates,
+                                                const TokenFeatureMap &features) const;
+
+    QVector<TokenLine> parseCommaSeparated(const TokenLine &line,
+                                           const TokenFeatureMap &features) const;
+    QVector<TokenLine> parseSpaceSeparated(const TokenLine &segment,
+                                           const TokenFeatureMap &features) const;
+    QString tokensToAuthor(const TokenLine &candidate, const TokenFeatureMap &features) const;
+    // Keeps letters, white space, "-" and apostrophes between letters, then simplifies the
+    // white space.
+    QString &clean(QString &name) const;
+
+    // A word long enough to be a given name or a surname (token is an index in the text).
+    bool isNamePart(int token, const TokenFeatureMap &features) const;
+    // A token that goes into the name string: capitalised or a particle, and no title.
+    bool acceptNamePart(int token, const TokenFeatureMap &features) const;
+    int countNamePartTokens(const TokenLine &line, const TokenFeatureMap &features) const;
+};

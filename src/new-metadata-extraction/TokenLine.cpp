@@ -1,0 +1,28 @@
+#include "TokenLine.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+TokenLine::TokenLine(const QVector<Token> &tokens, int first, int last)
+    : tokens(tokens)
+    , first(first)
+    , last(last)
+{
+}
+
+TokenLine TokenLine::mid(int position, int n) const
+{
+    if (position < 0)
+        return TokenLine();
+    return TokenLine(tokens, first + position, first + position + std::min(n, count() - 1 - position));
+}
+
+QString tokenLineToString(const TokenLine &line)
+{
+    QStringList texts;
+    texts.reserve(std::max(0, line.count()));
+    for (int i = 0; i < line.count(); ++i)
+        texts.append(line.at(i).text);
+    return texts.join(QLatin1Char(' '));
+}

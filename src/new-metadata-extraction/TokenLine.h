@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Token.h"
+
+#include <QString>
+#include <QVector>
+
+// A run of tokens of one text, shared with the text's other lines: [first, last], both inclusive.
+class TokenLine
+{
+public:
+    TokenLine() = default;
+    TokenLine(const QVector<Token> &tokens, int first, int last);
+
+    int count() const { return last - first + 1; }
+    int firstToken() const { return first; }
+    int lastToken() const { return last; }
+    // The token at first + index.
+    const Token &at(int index) const { return tokens.at(first + index); }
+    // Tokens first + position to first + position + n, clipped to the line: n + 1 tokens unless
+    // the line ends before. A negative position gives a default line.
+    TokenLine mid(int position, int n) const;
+
+    QVector<Token> tokens;
+    int first = -1;
+    int last = -1;
+};
+
+// The texts of the line's tokens joined by single blanks.
+QString tokenLineToString(const TokenLine &line);

@@ -1,0 +1,522 @@
+#include "OldMetadataExtractor.h"
+
+#include "DataFilter.h"
+#include "DOIExtractor.h"
+#include "FormatConverter.h"
+#include "HmmReferenceRecognizer.h"
+#include "IFormatReader.h"
+#include "IssueNumberExtractor.h"
+#include "JournalKnowledgeBase.h"
+#include "KeywordExtractor.h"
+#include "KnowledgeBaseUtil.h"
+#include "Metadata.h"
+#include "PageNumbersExtractor.h"
+#include "PageNumbersExtractor2.h"
+#include "PublicationJournalExtractor2.h"
+#include "PublicationJournalExtractor3.h"
+#include "PublicationYearExtractor.h"
+#include "StyledAuthorExtractor.h"
+#include "StyledAuthorExtractor3.h"
+#include "StyledTitleExtractor.h"
+#include "VolumeNumberExtractor.h"
+#include "ReferenceBlocker.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace OldClient {
+
+namespace {
+
+// A running footer is a short line; longer lines of a page foot are not counted, which also
+// bounds the work of matching footer words on crafted pages.
+constexpr qsizetype footerLineMaxLength = 300;
+constexpr int footerFirstPage = 2;
+constexpr int footerLastPage = 9;
+
+QString joinEscaped(const QVector<QString> &words)
+{
+    QStringList escaped;
+    escaped.reserve(words.size());
+    for (const QString &word : words)
+        escaped.append(QRegExp::escape(word));
+    return escaped.join(u'|');
+}
+
+QVector<QString> textsOf(const QVector<Line> &lines)
+{
+    QVector<QString> texts;
+    texts.reserve(lines.size());
+    for (const Line &line : lines)
+        texts.append(line.GetText());
+    return texts;
+}
+
+bool isFooterWord(const QString &text)
+{
+    return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
+           && !text.at(0).isDigit();
+}
+
+} // namespace
+
+OldMetadataExtractor::OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase)
+    : yearHeadLines(20)
+    , yearTailLines(15)
+    , yearAbstractSearchLines(30)
+    , yearAbstractSpanLines(30)
+    , journalFirstPageHeadLines(3)
+    , journalFirstPageTailLines(3)
+    , journalSecondPageLines(13)
+    , authorTitleMaxLines(100)
+    , titleMaxFontSizes(4)
+    , keywordFollowLines(4)
+    , keywordMinLineLength(20)
+    , queryHeadLines(5)
+    , queryTailLines(7)
+    , referencesHeadingMaxWords(4)
+    , knowledgeBase(knowledgeBase)
+    , referenceRecognizer(std::make_unique<HmmReferenceRecognizer>())
+{
+    InitExtractors();
+}
+
+OldMetadataExtractor::~OldMetadataExtractor() = default;
+
+void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
+{
+    dataSource = reader;
+}
+
+QVector<QString> OldMetadataExtractor::Extract(const QString &name)
+{
+    const auto extraction = extractors.constFind(name);
+    if (extraction == extractors.cend())
+        return {};
+    return (this->*extraction.value())();
+}
+
+int OldMetadataExtractor::GetNumberOfPages() const
+{
+    return dataSource ? qMax(dataSource->GetNumberOfPages(), 0) : 0;
+}
+
+void OldMetadataExtractor::InitExtractors()
+{
+    extractors.insert(u"Author2"_s, &OldMetadataExtractor::ExtractAuthor2);
+    extractors.insert(u"Author3"_s, &OldMetadataExtractor::ExtractAuthor3);
+    extractors.insert(u"Title"_s, &OldMetadataExtractor::ExtractTitle);
+    extractors.insert(u"PublYear"_s, &OldMetadataExtractor::ExtractPublicationYear);
+    extractors.insert(u"PublJournal"_s, &OldMetadataExtractor::ExtractPublicationJournal);
+    extractors.insert(u"PublJournal3"_s, &OldMetadataExtractor::ExtractPublicationJournal3);
+    extractors.insert(u"Volume"_s, &OldMetadataExtractor::ExtractVolumeNumber);
+    extractors.insert(u"Issue"_s, &OldMetadataExtractor::ExtractIssueNumber);
+    extractors.insert(u"Pages"_s, &OldMetadataExtractor::ExtractPageNumbers);
+    extractors.insert(u"DOI"_s, &OldMetadataExtractor::ExtractDOI);
+    extractors.insert(u"Keywords"_s, &OldMetadataExtractor::ExtractKeywords);
+}
+
+// ---- line gathering
+
+QVector<Line> OldMetadataExtractor::GetLines(int page, int count, bool fromTop) const
+{
+    if (!dataSource || page < 1 || page > GetNumberOfPages())
+        return {};
+    const auto pageNumber = static_cast<unsigned int>(page);
+    if (count == -1)
+        return dataSource->GetLines(pageNumber, -1, 0);
+    if (count < 0)
+        return {};
+    return fromTop ? dataSource->GetLines(pageNumber, count, 0)
+                   : dataSource->GetLines(pageNumber, count, -count);
+}
+
+QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool fromTop) const
+{
+    return textsOf(GetLines(page, count, fromTop));
+}
+
+QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
+{
+    QVector<Line> lines;
+    for (int page = 1; page <= 3; ++page)
+        lines += GetLines(page, -1, true);
+    return lines;
+}
+
+QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
+{
+    QVector<QString> texts;
+    const QVector<QString> first = GetLinesAsText(1, -1, true);
+    const qsizetype n = first.size();
+    const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
+    const qsizetype tail = n < journalFirstPageHeadLines
+                               ? 0
+                               : qMin<qsizetype>(journalFirstPageTailLines, n - head);
+    texts += first.mid(0, head);
+    texts += first.mid(n - tail, tail);
+
+    const QVector<QString> second = GetLinesAsText(2, -1, true);
+    const qsizetype k = qMin<qsizetype>(journalSecondPageLines, second.size());
+    texts += second.mid(0, k);
+    texts += second.mid(second.size() - k, k);
+    return texts;
+}
+
+QVector<QString> OldMetadataExtractor::GetQueryListForVN() const
+{
+    const QVector<QString> texts = GetLinesAsText(1, -1, true);
+    if (queryHeadLines + queryTailLines >= texts.size())
+        return texts;
+    return texts.mid(0, queryHeadLines) + texts.mid(texts.size() - queryTailLines);
+}
+
+QRegExp OldMetadataExtractor::GetAbstractHeadingPattern() const
+{
+    const QVector<QString> &names = knowledgeBase->GetAbstractNames();
+    if (names.isEmpty())
+        return {};
+    return QRegExp(u"^.{,2}("_s + joinEscaped(names) + u")(.{,0}|.{5,})$"_s,
+                   Qt::CaseInsensitive, QRegExp::RegExp);
+}
+
+QVector<Line> OldMetadataExtractor::GetLinesUpToAbstract(const QVector<Line> &lines,
+                                                         bool *cut) const
+{
+    *cut = false;
+    const QRegExp heading = GetAbstractHeadingPattern();
+    if (heading.isEmpty())
+        return lines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (heading.indexIn(lines.at(i).GetText()) != -1) {
+            *cut = true;
+            return lines.mid(0, i);
+        }
+    }
+    return lines;
+}
+
+QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
+{
+    QVector<Line> lines;
+    // Up to and including the last page: a one-page document is read too.
+    for (int page = 1; page <= GetNumberOfPages() && lines.isEmpty(); ++page)
+        lines = GetLines(page, authorTitleMaxLines, true);
+    if (lines.isEmpty())
+        return {};
+
+    bool cut = false;
+    const QVector<Line> beforeAbstract = GetLinesUpToAbstract(lines, &cut);
+    if (cut)
+        return beforeAbstract;
+
+    const QVector<QString> &skipWords = knowledgeBase->GetAuthorSkipWords();
+    if (!skipWords.isEmpty()) {
+        const QRegExp skip(u"\\b("_s + joinEscaped(skipWords) + u")\\b"_s, Qt::CaseInsensitive,
+                           QRegExp::RegExp);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            if (skip.indexIn(lines.at(i).GetText()) != -1)
+                return lines.mid(0, i + 1);
+        }
+    }
+    return lines;
+}
+
+QVector<Line> OldMetadataExtractor::GetPageDatas() const
+{
+    const int pageCount = GetNumberOfPages();
+    QVector<Line> candidates;
+    QHash<QString, int> counts;
+    for (int page = footerFirstPage; page <= qMin(pageCount, footerLastPage); ++page) {
+        const QVector<Line> lines = GetLines(page, -1, true);
+        if (lines.size() <= 3)
+            continue;
+        for (const Line &line : {lines.at(lines.size() - 2), lines.last()}) {
+            if (line.GetText().size() > footerLineMaxLength)
+                continue;
+            candidates.append(line);
+            for (const Word &word : line.words) {
+                if (isFooterWord(word.text))
+                    ++counts[word.text.toLower()];
+            }
+        }
+    }
+
+    QVector<QString> recurring;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() >= pageCount - 1)
+            recurring.append(it.key());
+    }
+    if (recurring.isEmpty() && !counts.isEmpty()) {
+        int most = 0;
+        for (const int count : std::as_const(counts))
+            most = qMax(most, count);
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() == most)
+                recurring.append(it.key());
+        }
+    }
+
+    // The words were printed in the PDF: escaped, they are matched literally, so a crafted
+    // footer can make neither an invalid pattern nor a runaway one.
+    QVector<QRegExp> patterns;
+    patterns.reserve(recurring.size());
+    for (const QString &word : std::as_const(recurring)) {
+        patterns.append(QRegExp(u"\\b"_s + QRegExp::escape(word) + u"\\b"_s, Qt::CaseSensitive,
+                                QRegExp::RegExp));
+    }
+
+    QVector<Line> footers;
+    for (const Line &line : std::as_const(candidates)) {
+        const QString lowered = line.GetText().toLower();
+        for (const QRegExp &pattern : std::as_const(patterns)) {
+            if (pattern.indexIn(lowered) != -1) {
+                footers.append(line);
+                break;
+            }
+        }
+    }
+    return footers;
+}
+
+QVector<Line> OldMetadataExtractor::GetReferencesLines() const
+{
+    const QVector<QString> &names = knowledgeBase->GetReferencesNames();
+    const int pageCount = GetNumberOfPages();
+    if (names.isEmpty() || pageCount < 1)
+        return {};
+
+    const QString group = u"("_s + joinEscaped(names) + u")"_s;
+    const QRegExp startHeading(u"^\\s*"_s + group, Qt::CaseInsensitive, QRegExp::RegExp);
+    const QRegExp endHeading(group + u"\\s*$"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp word(uR"(\b[A-Za-z\-]+\b)"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+
+    auto isShort = [this, &word](const QString &text) {
+        int words = 0;
+        int position = 0;
+        while ((position = word.indexIn(text, position)) != -1) {
+            if (++words > referencesHeadingMaxWords)
+                return false;
+            position += qMax(word.matchedLength(), 1);
+        }
+        return true;
+    };
+
+    for (int page = pageCount; page >= 1; --page) {
+        const QVector<Line> lines = GetLines(page, -1, true);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const QString text = lines.at(i).GetText();
+            if ((startHeading.indexIn(text) == -1 && endHeading.indexIn(text) == -1)
+                || !isShort(text))
+                continue;
+            QVector<Line> section = lines.mid(i + 1);
+            for (int later = page + 1; later <= pageCount; ++later)
+                section += GetLines(later, -1, true);
+            return section;
+        }
+    }
+    return {};
+}
+
+// ---- word lists
+
+QVector<QString> OldMetadataExtractor::GetPatternsForAuthorName() const
+{
+    return {
+        uR"(([A-Z][A-Za-z-]+\s([A-Z](\.|[A-Za-z-]+)\s*)*[A-Z][A-Za-z-]+))"_s,
+        uR"((([A-Z]\.\s)+[A-Z][A-Za-z]+))"_s,
+        uR"(([A-Z][A-Za-z-]+,\s[A-Z][A-Za-z-]+(\s[A-Z](\.|[A-Za-z-]+))*))"_s,
+        uR"(([A-Z][A-Za-z]+,\s([A-Z]\.\s?)+))"_s,
+    };
+}
+
+QVector<QString> OldMetadataExtractor::GetListOfBadPreffixesForYear() const
+{
+    return {u"Downloaded"_s, u"Recieved"_s};
+}
+
+QVector<QString> OldMetadataExtractor::GetNonKeywordsList() const
+{
+    return {};
+}
+
+QVector<QString> OldMetadataExtractor::GetStopWordListForTitle() const
+{
+    return {};
+}
+
+const QVector<JournalInfo> &OldMetadataExtractor::GetJournals() const
+{
+    return knowledgeBase->GetJournals();
+}
+
+// ---- named extractions
+
+QVector<QString> OldMetadataExtractor::ExtractAuthor2()
+{
+    const QVector<QString> &skipWords = knowledgeBase->GetAuthorSkipWords();
+    StyledAuthorExtractor extractor(GetPatternsForAuthorName(), skipWords);
+    return DataFilter::FilterAuthorsNames(extractor.Extract(GetLinesForAuthorAndTitle()),
+                                          skipWords);
+}
+
+QVector<QString> OldMetadataExtractor::ExtractAuthor3()
+{
+    StyledAuthorExtractor3 extractor(GetJournals(), GetPatternsForAuthorName(),
+                                     knowledgeBase->GetAuthorSkipWords(), QVector<QString>());
+    return extractor.Extract(GetLinesForAuthorAndTitle());
+}
+
+QVector<QString> OldMetadataExtractor::ExtractTitle()
+{
+    bool cut = false;
+    const QVector<Line> lines = GetLinesUpToAbstract(GetLines(1, authorTitleMaxLines, true), &cut);
+    // The second argument is the most source lines a title candidate may span.
+    StyledTitleExtractor extractor(GetStopWordListForTitle(), titleMaxFontSizes);
+    return FormatConverter::ConvertTitlesToRequiredFormat(extractor.Extract(lines));
+}
+
+QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
+{
+    const QVector<QString> texts = GetLinesAsText(1, -1, true);
+    const int n = static_cast<int>(texts.size());
+    int head = qMin(yearHeadLines, n);
+    int tail = qMin(yearTailLines, n);
+
+    int heading = -1;
+    const QRegExp abstractHeading = GetAbstractHeadingPattern();
+    if (!abstractHeading.isEmpty()) {
+        for (int i = 0; i < qMin(yearAbstractSearchLines, n); ++i) {
+            if (abstractHeading.indexIn(texts.at(i)) != -1) {
+                heading = i;
+                break;
+            }
+        }
+    }
+
+    if (heading != -1) {
+        int stop = qMin(heading + yearAbstractSpanLines, n);
+        for (int i = heading + 1; i < stop; ++i) {
+            if (texts.at(i).simplified().isEmpty()) {
+                stop = i;
+                break;
+            }
+        }
+        if (stop + yearTailLines >= n)
+            tail = n - stop;
+        if (head > heading)
+            head = heading;
+    } else if (n <= yearAbstractSearchLines) {
+        tail = 0;
+    } else if (n <= 2 * yearAbstractSearchLines) {
+        tail = n - yearAbstractSearchLines;
+    }
+
+    PublicationYearExtractor extractor(GetListOfBadPreffixesForYear());
+    return extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
+}
+
+QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
+{
+    // The extractor keeps the list by address: the knowledge base's own list outlives it.
+    PublicationJournalExtractor2 extractor(GetJournals());
+    return FormatConverter::ConvertPublicationJournalsToRequiredFormat(
+        extractor.Extract(GetLinesAsTextForJournal()));
+}
+
+QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
+{
+    PublicationJournalExtractor3 extractor(knowledgeBase->GetVolumeNames(),
+                                           knowledgeBase->GetPagesNames(), GetJournals(),
+                                           GetPageDatas());
+    return extractor.Extract(GetLinesForJournal());
+}
+
+QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
+{
+    VolumeNumberExtractor extractor(knowledgeBase->GetVolumeNames());
+    return extractor.Extract(GetQueryListForVN());
+}
+
+QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
+{
+    IssueNumberExtractor extractor(knowledgeBase->GetIssueNames());
+    return FormatConverter::ConvertIssueNumbersToRequiredFormat(
+        extractor.Extract(GetQueryListForVN()));
+}
+
+QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
+{
+    const int pageCount = GetNumberOfPages();
+    PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), pageCount);
+    QVector<QString> candidates = extractor.Extract(GetQueryListForVN());
+    if (candidates.isEmpty()) {
+        QVector<QString> pageTexts;
+        pageTexts.reserve(pageCount);
+        for (int page = 1; page <= pageCount; ++page) {
+            QString text;
+            const QVector<QString> edges = GetLinesAsText(page, queryHeadLines, true)
+                                           + GetLinesAsText(page, queryTailLines, false);
+            for (const QString &edge : edges) {
+                text += u' ';
+                text += edge;
+            }
+            pageTexts.append(text);
+        }
+        PageNumbersExtractor2 printed(pageCount);
+        candidates = printed.Extract(pageTexts);
+    }
+    return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
+}
+
+QVector<QString> OldMetadataExtractor::ExtractDOI()
+{
+    QVector<QString> texts;
+    const int pageCount = GetNumberOfPages();
+    if (pageCount >= 1)
+        texts += GetLinesAsText(1, -1, true);
+    if (pageCount > 1)
+        texts += GetLinesAsText(2, -1, true);
+    DOIExtractor extractor;
+    return extractor.Extract(texts);
+}
+
+QVector<QString> OldMetadataExtractor::ExtractKeywords()
+{
+    QVector<QString> texts;
+    for (int page = 1; page <= 3; ++page)
+        texts += GetLinesAsText(page, -1, true);
+    const qsizetype n = texts.size();
+    const qsizetype taken = qMin(n, (n + 3) / 4 + keywordFollowLines);
+    KeywordExtractor extractor(keywordFollowLines, keywordMinLineLength,
+                               knowledgeBase->GetKeywordNames(), GetNonKeywordsList());
+    return FormatConverter::ConvertKeywordsToRequiredFormat(extractor.Extract(texts.mid(0, taken)));
+}
+
+QVector<Metadata> OldMetadataExtractor::ExtractReferencesWithHMM()
+{
+    const QVector<QString> references = ReferenceBlocker::BlockReferences(GetReferencesLines());
+    QVector<Metadata> records = referenceRecognizer->ExtractMetadatas(references);
+    for (Metadata &record : records) {
+        const QString journal = record.GetCustom(u"journal"_s).toString();
+        if (!journal.isEmpty()) {
+            const QString discipline = KnowledgeBaseUtil::GetFullDiscipline(knowledgeBase, journal);
+            if (discipline != record.discipline) {
+                record.discipline = discipline;
+                record.changedFields |= Metadata::DisciplineChanged;
+            }
+        }
+        if (!record.keywords.isEmpty()) {
+            const QVector<QString> converted =
+                FormatConverter::ConvertKeywordsToRequiredFormat(record.keywords);
+            if (converted != record.keywords) {
+                record.keywords = converted;
+                record.changedFields |= Metadata::KeywordsChanged;
+            }
+        }
+    }
+    return records;
+}
+
+} // namespace OldClient

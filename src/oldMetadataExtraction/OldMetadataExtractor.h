@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Line.h"
+
+#include <QHash>
+#include <QRegExp>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class HmmReferenceRecognizer;
+class JournalInfo;
+class JournalKnowledgeBase;
+class Metadata;
+
+namespace OldClient {
+
+class IFormatReader;
+
+// The rule-based extractor's entry point: asked for a field by name ("Author2", "PublYear",
+// "DOI", …), it gathers the lines that field's rule looks at from its data source, runs the
+// matching extractor with word lists of the journal knowledge base and returns the
+// candidates. One driver serves one document at a time; the knowledge base and the data
+// source belong to the caller. The caller registers the extractor's resources before it
+// constructs a driver (the reference recogniser reads its model from them).
+class OldMetadataExtractor
+{
+public:
+    explicit OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase);
+    ~OldMetadataExtractor();
+    OldMetadataExtractor(const OldMetadataExtractor &) = delete;
+    OldMetadataExtractor &operator=(const OldMetadataExtractor &) = delete;
+
+    // The reader must stay alive and unchanged while the driver extracts from it.
+    void SetDataSource(const IFormatReader *reader);
+    // The candidates of the extraction registered under name (exact, case-sensitive);
+    // empty for an unknown name.
+    QVector<QString> Extract(const QString &name);
+    int GetNumberOfPages() const;
+    void InitExtractors();
+
+    // Named extractions.
+    QVector<QString> ExtractAuthor2();
+    QVector<QString> ExtractAuthor3();
+    QVector<QString> ExtractTitle();
+    QVector<QString> ExtractPublicationYear();
+    QVector<QString> ExtractPublicationJournal();
+    QVector<QString> ExtractPublicationJournal3();
+    QVector<QString> ExtractVolumeNumber();
+    QVector<QString> ExtractIssueNumber();
+    QVector<QString> ExtractPageNumbers();
+    QVector<QString> ExtractDOI();
+    QVector<QString> ExtractKeywords();
+    QVector<Metadata> ExtractReferencesWithHMM();
+
+    // Line gathering; pages count from 1. count -1 reads the whole page, count ≥ 0 the first
+    // (fromTop) or last count lines, any other count nothing.
+    QVector<Line> GetLines(int page, int count, bool fromTop) const;
+    QVector<Line> GetLinesForJournal() const;
+    QVector<Line> GetLinesForAuthorAndTitle() const;
+    QVector<Line> GetPageDatas() const;
+    QVector<Line> GetReferencesLines() const;
+    QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
+    QVector<QString> GetLinesAsTextForJournal() const;
+    QVector<QString> GetQueryListForVN() const;
+
+    // Word lists.
+    QVector<QString> GetPatternsForAuthorName() const;
+    QVector<QString> GetListOfBadPreffixesForYear() const;
+    QVector<QString> GetNonKeywordsList() const;
+    QVector<QString> GetStopWordListForTitle() const;
+
+private:
+    using NamedExtraction = QVector<QString> (OldMetadataExtractor::*)();
+
+    // Matches an abstract heading line; empty when the knowledge base has no abstract names.
+    QRegExp GetAbstractHeadingPattern() const;
+    const QVector<JournalInfo> &GetJournals() const;
+    QVector<Line> GetLinesUpToAbstract(const QVector<Line> &lines, bool *cut) const;
+
+    const int yearHeadLines;
+    const int yearTailLines;
+    const int yearAbstractSearchLines;
+    const int yearAbstractSpanLines;
+    const int journalFirstPageHeadLines;
+    const int journalFirstPageTailLines;
+    const int journalSecondPageLines;
+    const int authorTitleMaxLines;
+    // Handed to the title extractor as the most source lines a title candidate may span.
+    const int titleMaxFontSizes;
+    const int keywordFollowLines;
+    const int keywordMinLineLength;
+    const int queryHeadLines;
+    const int queryTailLines;
+    const int referencesHeadingMaxWords;
+
+    QHash<QString, NamedExtraction> extractors;
+    const IFormatReader *dataSource = nullptr;
+    JournalKnowledgeBase *knowledgeBase;
+    std::unique_ptr<HmmReferenceRecognizer> referenceRecognizer;
+};
+
+} // namespace OldClient

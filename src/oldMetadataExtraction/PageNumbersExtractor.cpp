@@ -1,0 +1,81 @@
+#include "PageNumbersExtractor.h"
+
+#include <QPair>
+#include <QRegExp>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int readNumber(QRegExp &numberPattern, const QString &text, int from, int *matchPosition)
+{
+    *matchPosition = numberPattern.indexIn(text, from);
+    if (*matchPosition == -1)
+        return 0;
+    bool ok = false;
+    const int number = numberPattern.cap(1).toInt(&ok, 10);
+    return ok ? number : 0;
+}
+
+} // namespace
+
+PageNumbersExtractor::PageNumbersExtractor(int maxPageSpan)
+    : m_MaxPageSpan(maxPageSpan)
+{
+}
+
+PageNumbersExtractor::PageNumbersExtractor(const QVector<QString> &pageWords, int maxPageSpan)
+    : m_PageWords(pageWords)
+    , m_MaxPageSpan(maxPageSpan)
+{
+}
+
+QVector<QString> PageNumbersExtractor::Extract(const QVector<QString> &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += u' ';
+    }
+    return Extract(text.trimmed().simplified());
+}
+
+QVector<QString> PageNumbersExtractor::Extract(const QString &text)
+{
+    QString source = u"(("_s;
+    for (const QString &word : std::as_const(m_PageWords)) {
+        source += QRegExp::escape(word);
+        source += u'|';
+    }
+    source += uR"(:|,|\))\s{,2}((S|P|R)?\d+\s?(\x2013|\-)\s?(S|P|R)?\d+)))"_s;
+    QRegExp rangePattern(source, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp numberPattern(uR"(\b(\d+)(\D|\b))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+
+    QVector<QString> ranges;
+    QVector<QPair<int, int>> pages;
+    int position = 0;
+    while ((position = rangePattern.indexIn(text, position)) != -1) {
+        const QString range = rangePattern.cap(3);
+        int firstPosition = -1;
+        int lastPosition = -1;
+        const int first = readNumber(numberPattern, range, 0, &firstPosition);
+        const int last = readNumber(numberPattern, range, firstPosition + 1, &lastPosition);
+        if (first < last && (m_MaxPageSpan == -1 || last - first < m_MaxPageSpan)) {
+            ranges.append(range);
+            pages.append({first, last});
+        }
+        position += qMax(rangePattern.matchedLength(), 1);
+    }
+
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        for (qsizetype j = i + 1; j < ranges.size(); ++j) {
+            const int spanI = pages.at(i).second - pages.at(i).first;
+            const int spanJ = pages.at(j).second - pages.at(j).first;
+            if (spanI < spanJ || (spanI == spanJ && pages.at(i).first < pages.at(j).first)) {
+                ranges.swapItemsAt(i, j);
+                pages.swapItemsAt(i, j);
+            }
+        }
+    }
+    return ranges;
+}

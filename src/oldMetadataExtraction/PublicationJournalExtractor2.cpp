@@ -1,0 +1,156 @@
+#include "PublicationJournalExtractor2.h"
+
+#include "JournalInfo.h"
+
+#include <QPair>
+#include <QSet>
+
+QHash<unsigned long long, QVector<PublicationJournalExtractor2::TextRecord>>
+    PublicationJournalExtractor2::hash;
+bool PublicationJournalExtractor2::initialized = false;
+qsizetype PublicationJournalExtractor2::longestText = 0;
+
+namespace {
+
+constexpr unsigned long long hashModulus = 1000000000000ULL;
+constexpr unsigned long long hashFactor = 1307;
+
+} // namespace
+
+PublicationJournalExtractor2::PublicationJournalExtractor2(const QVector<JournalInfo> &journals)
+    : m_pJournals(&journals)
+{
+    if (!initialized)
+        InitHash(journals);
+}
+
+unsigned long long PublicationJournalExtractor2::GetHash(const QString &text)
+{
+    unsigned long long h = 0;
+    for (const QChar c : text)
+        h = (h * hashFactor + c.unicode()) % hashModulus;
+    return h;
+}
+
+void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals)
+{
+    hash.clear();
+    longestText = 0;
+    for (int i = 0; i < journals.size(); ++i) {
+        const JournalInfo &journal = journals.at(i);
+        const QString name = journal.GetLoweredName();
+        hash[GetHash(name)].append(TextRecord{name, i, -1});
+        longestText = qMax(longestText, name.size());
+        const QVector<QString> abbreviations = journal.GetAbbreviations();
+        for (int k = 0; k < abbreviations.size(); ++k) {
+            hash[GetHash(abbreviations.at(k))].append(TextRecord{abbreviations.at(k), i, k});
+            longestText = qMax(longestText, abbreviations.at(k).size());
+        }
+    }
+    initialized = true;
+}
+
+QVector<QString> PublicationJournalExtractor2::Extract(const QVector<QString> &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        if (!text.isEmpty() && text.back().isLetterOrNumber())
+            text += u' ';
+        text += line;
+    }
+    return Extract(text);
+}
+
+QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
+{
+    const QString lowered = text.toLower();
+    const qsizetype length = lowered.size();
+
+    QVector<int> found;                 // journal positions in order of discovery
+    QVector<QVector<QString>> matched;  // beside found: the texts that matched
+    QHash<int, qsizetype> foundAt;      // journal position -> index in found
+    QSet<QPair<int, int>> seenVariants; // (journal, variant)
+
+    auto isStart = [&lowered](qsizetype y) {
+        if (y == 0)
+            return lowered.at(0).isLetter();
+        return lowered.at(y).isLetterOrNumber() && !lowered.at(y - 1).isLetterOrNumber();
+    };
+    auto isEnd = [&lowered, length](qsizetype e) {
+        if (e == length)
+            return true;
+        if (lowered.at(e - 1).isLetterOrNumber())
+            return !lowered.at(e).isLetterOrNumber();
+        return lowered.at(e - 2).isLetterOrNumber();
+    };
+
+    for (qsizetype y = 0; y + 1 < length; ++y) {
+        if (!isStart(y))
+            continue;
+        // The hash grows with the candidate; a candidate longer than every known text is
+        // never looked up, which bounds the work on long or crafted lines.
+        unsigned long long h = (lowered.at(y).unicode()) % hashModulus;
+        for (qsizetype e = y + 2; e <= length && e - y <= longestText; ++e) {
+            h = (h * hashFactor + lowered.at(e - 1).unicode()) % hashModulus;
+            if (!isEnd(e))
+                continue;
+            const auto records = hash.constFind(h);
+            if (records == hash.cend())
+                continue;
+            const QStringView candidate = QStringView(lowered).mid(y, e - y);
+            for (const TextRecord &record : *records) {
+                if (record.text != candidate || record.journalIndex >= m_pJournals->size())
+                    continue;
+                qsizetype index = foundAt.value(record.journalIndex, -1);
+                if (index == -1) {
+                    index = found.size();
+                    foundAt.insert(record.journalIndex, index);
+                    found.append(record.journalIndex);
+                    matched.append(QVector<QString>());
+                }
+                if (seenVariants.contains({record.journalIndex, record.variantIndex}))
+                    continue;
+                seenVariants.insert({record.journalIndex, record.variantIndex});
+                const JournalInfo &journal = m_pJournals->at(record.journalIndex);
+                matched[index].append(record.variantIndex == -1
+                                          ? journal.GetLoweredName()
+                                          : journal.GetAbbreviations().value(record.variantIndex));
+            }
+        }
+    }
+
+    QVector<int> valid;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        bool isValid = true;
+        for (const QString &t : std::as_const(matched.at(i))) {
+            for (qsizetype j = 0; j < found.size() && isValid; ++j) {
+                if (j == i)
+                    continue;
+                for (const QString &other : std::as_const(matched.at(j))) {
+                    if (other.startsWith(t)) {
+                        isValid = false;
+                        break;
+                    }
+                }
+            }
+            if (!isValid)
+                break;
+        }
+        if (isValid)
+            valid.append(found.at(i));
+    }
+
+    for (qsizetype a = 0; a < valid.size(); ++a) {
+        for (qsizetype i = a + 1; i < valid.size(); ++i) {
+            if (m_pJournals->at(valid.at(a)).GetName().size()
+                < m_pJournals->at(valid.at(i)).GetName().size())
+                valid.swapItemsAt(a, i);
+        }
+    }
+
+    QVector<QString> names;
+    names.reserve(valid.size());
+    for (const int journal : std::as_const(valid))
+        names.append(m_pJournals->at(journal).GetName());
+    return names;
+}

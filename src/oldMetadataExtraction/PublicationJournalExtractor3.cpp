@@ -1,0 +1,362 @@
+#include "PublicationJournalExtractor3.h"
+
+#include "JournalInfo.h"
+#include "RecognitionUtil.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+QHash<unsigned long long, QPair<int, int>> PublicationJournalExtractor3::m_Hash;
+bool PublicationJournalExtractor3::m_bInitialized = false;
+qsizetype PublicationJournalExtractor3::m_LongestText = 0;
+
+namespace {
+
+QString joinEscaped(const QVector<QString> &words)
+{
+    QStringList escaped;
+    escaped.reserve(words.size());
+    for (const QString &word : words)
+        escaped.append(QRegExp::escape(word));
+    return escaped.join(u'|');
+}
+
+bool matchesAnywhere(const QRegExp &pattern, const QString &text)
+{
+    return pattern.indexIn(text) != -1;
+}
+
+int wordCount(const Line &line)
+{
+    return static_cast<int>(line.words.size());
+}
+
+const QString trimmedCharacters = u".,*?:| \t\r\n"_s;
+
+// The words of the line as RecognitionUtil::TrimChars leaves them and Line::GetText joins them.
+QVector<QString> trimmedWords(const Line &line)
+{
+    QVector<QString> words;
+    words.reserve(line.words.size());
+    for (const Word &word : line.words)
+        words.append(RecognitionUtil::TrimChars(word.text, trimmedCharacters).simplified());
+    return words;
+}
+
+} // namespace
+
+PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString> &volumeWords,
+                                                           const QVector<QString> &pageWords,
+                                                           const QVector<JournalInfo> &journals,
+                                                           const QVector<Line> &footerLines)
+    : m_FooterLines(footerLines)
+{
+    if (!m_bInitialized)
+        InitHash(journals);
+
+    // The words come from the knowledge base; they are escaped all the same.
+    if (!volumeWords.isEmpty()) {
+        m_VolumeRegExp = QRegExp(u"\\b("_s + joinEscaped(volumeWords) + u")\\W"_s,
+                                 Qt::CaseInsensitive, QRegExp::RegExp);
+    }
+    if (!pageWords.isEmpty()) {
+        m_PagesRegExp = QRegExp(u"("_s + joinEscaped(pageWords)
+                                    + uR"()\s{0,2}(S|P|R)?\d+\s?(\x002D|\x2010|\x2011|\x2012|\x2013|\x2015|\xFE58|\xFE63|\xFF0D|\-)\s?(S|P|R)?\d+)"_s,
+                                Qt::CaseInsensitive, QRegExp::RegExp);
+    }
+    m_DoiRegExp = QRegExp(uR"(doi((:\s?)|\s+))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+}
+
+unsigned long long PublicationJournalExtractor3::GetHash(const QString &text)
+{
+    unsigned long long h = 0;
+    for (const QChar c : text)
+        h = (h * 1307 + c.unicode()) % 1000000000000ULL;
+    return h;
+}
+
+void PublicationJournalExtractor3::InitHash(const QVector<JournalInfo> &journals)
+{
+    m_Hash.clear();
+    m_LongestText = 0;
+    for (int i = 0; i < journals.size(); ++i) {
+        const QString name = journals.at(i).GetLoweredName().toLower();
+        m_Hash.insert(GetHash(name), {i, -1});
+        m_LongestText = qMax(m_LongestText, name.size());
+        const QVector<QString> abbreviations = journals.at(i).GetAbbreviations();
+        for (int k = 0; k < abbreviations.size(); ++k) {
+            const QString abbreviation = abbreviations.at(k).toLower();
+            m_Hash.insert(GetHash(abbreviation), {i, k});
+            m_LongestText = qMax(m_LongestText, abbreviation.size());
+        }
+    }
+    m_bInitialized = true;
+}
+
+bool PublicationJournalExtractor3::IsLineValidJournalName(const QString &text)
+{
+    return text.size() >= 4 && text.at(0).category() == QChar::Letter_Uppercase;
+}
+
+bool PublicationJournalExtractor3::IsIncluded2HeaderFooter(const QString &text) const
+{
+    // The text was printed in the PDF: escaped, it is matched literally and cannot make an
+    // invalid or runaway pattern.
+    const QRegExp pattern(u"\\b"_s + QRegExp::escape(text) + u"\\b"_s, Qt::CaseInsensitive,
+                          QRegExp::RegExp);
+    for (const Line &line : m_FooterLines) {
+        if (matchesAnywhere(pattern, line.GetText()))
+            return true;
+    }
+    return false;
+}
+
+bool PublicationJournalExtractor3::IsBlockHasStopInfo(const QVector<Line> &block) const
+{
+    for (const Line &line : block) {
+        const QString text = line.GetText();
+        if (matchesAnywhere(m_PagesRegExp, text) || matchesAnywhere(m_VolumeRegExp, text))
+            return true;
+    }
+    return false;
+}
+
+QString PublicationJournalExtractor3::GetCandidateByOccurence(
+    const QVector<QPair<QString, bool>> &candidates)
+{
+    QStringList inFooters;
+    for (const auto &candidate : candidates) {
+        if (candidate.second)
+            inFooters.append(candidate.first);
+    }
+    std::sort(inFooters.begin(), inFooters.end());
+    inFooters.removeDuplicates();
+
+    QString answer;
+    for (const QString &text : std::as_const(inFooters)) {
+        bool inOther = false;
+        for (const QString &other : std::as_const(inFooters)) {
+            if (&other != &text && other.indexOf(text) != -1) {
+                inOther = true;
+                break;
+            }
+        }
+        if (!inOther && text.size() > answer.size())
+            answer = text;
+    }
+    if (answer.isEmpty() && !candidates.isEmpty())
+        return candidates.last().first;
+    return answer;
+}
+
+QVector<QVector<Line>> PublicationJournalExtractor3::RemoveBigBlockLines(
+    const QVector<QVector<Line>> &blocks, int maxLines) const
+{
+    QVector<QVector<Line>> result;
+    for (const QVector<Line> &block : blocks) {
+        if (block.size() <= maxLines || IsBlockHasStopInfo(block))
+            result.append(block);
+    }
+    return result;
+}
+
+QVector<QVector<Line>> PublicationJournalExtractor3::RemoveBlocksWithNoPubInfo(
+    const QVector<QVector<Line>> &blocks) const
+{
+    const int count = static_cast<int>(blocks.size());
+    QSet<int> kept;
+    auto keep = [&kept, count](int center, int radius) {
+        for (int b = qMax(0, center - radius); b <= qMin(count - 1, center + radius); ++b)
+            kept.insert(b);
+    };
+    for (int b = 0; b < count; ++b) {
+        for (const Line &line : blocks.at(b)) {
+            const QString text = line.GetText();
+            if (matchesAnywhere(m_PagesRegExp, text))
+                keep(b, 2);
+            if (matchesAnywhere(m_VolumeRegExp, text))
+                keep(b, 3);
+            if (matchesAnywhere(m_DoiRegExp, text))
+                keep(b, 3);
+        }
+    }
+    if (kept.isEmpty())
+        return blocks;
+    QVector<QVector<Line>> result;
+    for (int b = 0; b < count; ++b) {
+        if (kept.contains(b))
+            result.append(blocks.at(b));
+    }
+    return result;
+}
+
+QVector<QVector<Line>> PublicationJournalExtractor3::MergeLines(
+    const QVector<QVector<Line>> &blocks, int wordLimit)
+{
+    QVector<QVector<Line>> result;
+    result.reserve(blocks.size());
+    for (const QVector<Line> &block : blocks) {
+        QVector<Line> merged;
+        qsizetype i = 0;
+        while (i < block.size()) {
+            Line line = block.at(i);
+            qsizetype next = i + 1;
+            if (IsLineValidJournalName(line.GetText())) {
+                int total = wordCount(line);
+                while (next < block.size() && total + wordCount(block.at(next)) < wordLimit) {
+                    line.words += block.at(next).words;
+                    total += wordCount(block.at(next));
+                    ++next;
+                }
+            }
+            merged.append(line);
+            i = next;
+        }
+        result.append(merged);
+    }
+    return result;
+}
+
+QVector<QVector<Line>> PublicationJournalExtractor3::RemoveJunkInInvalidLine(
+    const QVector<QVector<Line>> &blocks)
+{
+    QRegExp junk(uR"(\d+((\|)|(\/)|(\.)|(\,))+[a-zA-Z])"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp digits(uR"(\d+)"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    const QString separators = uR"((\s)*(\|)*(\/)*(\.)*)"_s;
+
+    QVector<QVector<Line>> result;
+    result.reserve(blocks.size());
+    for (const QVector<Line> &block : blocks) {
+        QVector<Line> lines;
+        lines.reserve(block.size());
+        for (const Line &line : block) {
+            Line cleaned;
+            for (const Word &word : line.words) {
+                const int digitsAt = digits.indexIn(word.text);
+                if (digitsAt == -1 || junk.indexIn(word.text) != 0) {
+                    cleaned.words.append(word);
+                    continue;
+                }
+                const QString number = digits.cap(0);
+                cleaned.words.append(Word{number, word.style});
+                const QString rest = RecognitionUtil::RemoveBoundedSymbols(
+                    word.text.mid(digitsAt + number.size()), separators);
+                if (!rest.isEmpty())
+                    cleaned.words.append(Word{rest, word.style});
+            }
+            lines.append(cleaned);
+        }
+        result.append(lines);
+    }
+    return result;
+}
+
+QVector<QVector<Line>> PublicationJournalExtractor3::SmartSplit(
+    const QVector<QVector<Line>> &blocks)
+{
+    const QString source = uR"((\\)|(\|)|(\/))"_s;
+    QRegExp separator(source, Qt::CaseSensitive, QRegExp::RegExp);
+
+    QVector<QVector<Line>> result;
+    result.reserve(blocks.size());
+    for (const QVector<Line> &block : blocks) {
+        QVector<Line> lines;
+        for (const Line &line : block) {
+            const QString text = line.GetText();
+            const int at = separator.indexIn(text);
+            if (at <= 0 || !text.at(at - 1).isDigit()) {
+                lines.append(line);
+                continue;
+            }
+            const QVector<Line> pieces = RecognitionUtil::SplitBy(line, source);
+            for (Line piece : pieces) {
+                for (Word &word : piece.words) {
+                    if (!word.text.isEmpty())
+                        word.text[0] = word.text.at(0).toUpper();
+                }
+                lines.append(piece);
+            }
+        }
+        result.append(lines);
+    }
+    return result;
+}
+
+QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &lines)
+{
+    QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, 7);
+    blocks = RemoveBigBlockLines(blocks, 7);
+    blocks = RemoveBlocksWithNoPubInfo(blocks);
+    blocks = SmartSplit(blocks);
+    blocks = RemoveJunkInInvalidLine(blocks);
+    blocks = RecognitionUtil::RemoveEmptyBlocks(blocks);
+    blocks = MergeLines(blocks, 15);
+    blocks.append(m_FooterLines);
+    for (QVector<Line> &block : blocks)
+        block = RecognitionUtil::SplitBy(block, uR"(\|)"_s);
+
+    const QRegExp variantsWanted(uR"((\.)|(\,)|(\d))"_s, Qt::CaseSensitive, QRegExp::RegExp);
+    QString answer;
+    int lastAcceptedWords = 0;
+    QVector<QPair<QString, bool>> accepted;
+    bool stop = false;
+
+    for (const QVector<Line> &block : std::as_const(blocks)) {
+        const bool stopInfo = IsBlockHasStopInfo(block);
+        bool acceptedInBlock = false;
+        for (const Line &line : block) {
+            bool lineAccepted = false;
+            auto tryVariant = [&](const QString &t, int words) {
+                if (t.size() > m_LongestText || !IsLineValidJournalName(t)
+                    || !m_Hash.contains(GetHash(t.toLower())))
+                    return;
+                if (words < lastAcceptedWords && !(stopInfo && !acceptedInBlock))
+                    return;
+                if (answer.indexOf(t) != -1)
+                    return;
+                accepted.append({t, IsIncluded2HeaderFooter(t)});
+                lastAcceptedWords = words;
+                answer = t;
+                acceptedInBlock = lineAccepted = true;
+            };
+
+            const QVector<QString> words = trimmedWords(line);
+            if (!matchesAnywhere(variantsWanted, line.GetText())) {
+                QStringList kept;
+                for (const QString &word : words) {
+                    if (!word.isEmpty())
+                        kept.append(word);
+                }
+                tryVariant(kept.join(u' '), wordCount(line));
+            } else {
+                // Every run of consecutive words, by first word and then shortest first. A run
+                // longer than every known name cannot be one, which bounds the work on long
+                // lines to their length times that of the longest name.
+                for (qsizetype first = 0; first < words.size(); ++first) {
+                    QString t;
+                    for (qsizetype last = first; last < words.size(); ++last) {
+                        if (!words.at(last).isEmpty()) {
+                            if (!t.isEmpty())
+                                t += u' ';
+                            t += words.at(last);
+                        }
+                        if (t.size() > m_LongestText)
+                            break;
+                        tryVariant(t, static_cast<int>(last - first + 1));
+                    }
+                }
+            }
+            if (lineAccepted)
+                stop = stopInfo;
+        }
+        if (stop)
+            break;
+    }
+
+    if (!stop)
+        answer = GetCandidateByOccurence(accepted);
+    return {answer};
+}

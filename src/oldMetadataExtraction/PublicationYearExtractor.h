@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Extractor.h"
+
+#include <QString>
+#include <QVector>
+
+// Four-digit years from 1800 to next year standing alone in a text, each once, latest first;
+// a year within 65 characters after one of the bad prefixes (a download or receipt date) is
+// not a candidate.
+class PublicationYearExtractor : public Extractor
+{
+public:
+    PublicationYearExtractor();
+    explicit PublicationYearExtractor(const QVector<QString> &badPrefixes);
+
+    using Extractor::Extract;
+    QVector<QString> Extract(const QString &text) override;
+    // The lines are joined with a blank after a line that ends in a letter or digit.
+    QVector<QString> Extract(const QVector<QString> &lines) override;
+
+    QString BuildPattern(const QVector<QString> &words) const;
+    // Reads the local clock on every call.
+    static bool IsYearCorrect(int year);
+
+private:
+    QString m_exclusionPattern;
+};

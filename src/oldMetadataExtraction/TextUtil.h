@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// Small text tests and clean-ups of the field extractors.
+class TextUtil
+{
+public:
+    // True when the text has no lower-case letter (the empty text included).
+    static bool IsUpper(const QString &text);
+    // The trimmed text without one final full stop.
+    static QString RemoveSpecialSymbols(const QString &text);
+    // The words, each escaped for literal use, joined by "|" for an alternation of a pattern.
+    // Words come from installation data or a PDF and must never act as pattern syntax.
+    static QString JoinEscaped(const QVector<QString> &words);
+};

@@ -1,0 +1,339 @@
+#include "LogCapture.h"
+
+#include <new-metadata-extraction/FeatureEnum.h>
+#include <new-metadata-extraction/SvmMetadataExtractor.h>
+
+#include <shared/Locations.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+LibSvmModelInfo installedModel(const QString &name)
+{
+    return {Locations::findReadOnlyDataFile(u"generated-svm-models/%1.model"_s.arg(name)),
+        Locations::findReadOnlyDataFile(u"generated-svm-models/%1.range"_s.arg(name))};
+}
+
+QByteArrayList readLines(const QString &path)
+{
+    QFile file(path);
+    QByteArrayList lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    while (!file.atEnd())
+        lines.append(file.readLine());
+    return lines;
+}
+
+QString readFixture(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct ContextRow
+{
+    int line;
+    QList<int> flags;
+    double fontSizeToPrevious;
+    double fontSizeToNext;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ContextRow)
+
+class TestSvmMetadataExtractor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void generateTrainingData_data();
+    void generateTrainingData();
+    void trainingDataIsAppended();
+    void trainingDataNeedsWritableFileAndLoadableModel_data();
+    void trainingDataNeedsWritableFileAndLoadableModel();
+    void contextFeatures_data();
+    void contextFeatures();
+    void extractFindsTitleAndAuthors();
+    void extractWithMissingModels_data();
+    void extractWithMissingModels();
+    void filter_data();
+    void filter();
+    void filterTitle_data();
+    void filterTitle();
+
+private:
+    QString outputPath(const QString &name) const { return m_dir.filePath(name); }
+
+    LogCapture m_log;
+    QTemporaryDir m_dir;
+    LibSvmModelInfo m_independent;
+    LibSvmModelInfo m_context;
+    std::unique_ptr<SvmMetadataExtractor> m_untrained;
+    std::unique_ptr<SvmMetadataExtractor> m_trained;
+};
+
+void TestSvmMetadataExtractor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_log.start());
+    QVERIFY(m_dir.isValid());
+    m_independent = installedModel(u"line-classifier"_s);
+    m_context = installedModel(u"context-classifier"_s);
+    QVERIFY2(!m_independent.modelFile.isEmpty() && !m_independent.rangeFile.isEmpty(),
+        "the installed independent model is missing");
+    QVERIFY2(!m_context.modelFile.isEmpty() && !m_context.rangeFile.isEmpty(),
+        "the installed context model is missing");
+    m_untrained = std::make_unique<SvmMetadataExtractor>(LibSvmModelInfo(), LibSvmModelInfo());
+    m_trained = std::make_unique<SvmMetadataExtractor>(m_independent, m_context);
+}
+
+void TestSvmMetadataExtractor::generateTrainingData_data()
+{
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<bool>("withIndependentModel");
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<int>("features");
+
+    const QString threeLines =
+        u"<title>Deep learning for parsing</title>\nSome ordinary words\n"
+        "<author>John Smith</author>\n"_s;
+    QTest::newRow("title, other, author without a model")
+        << threeLines << false << QList<int>{2, -1, 1} << 40;
+    QTest::newRow("with the independent model: context data")
+        << threeLines << true << QList<int>{2, -1, 1} << 48;
+    QTest::newRow("title opened and closed in mid-line spans two lines")
+        << u"Journal words <title>Deep learning\nfor parsing</title> 2019\nbody text\n"_s << false
+        << QList<int>{2, 2, -1} << 40;
+    QTest::newRow("author run over two lines")
+        << u"<author>John Smith,\nMaria Garcia</author>\nbody text\n"_s << false
+        << QList<int>{1, 1, -1} << 40;
+    QTest::newRow("formatting tags keep lines and labels")
+        << u"<size 17><b><title>Deep learning</title></b></size>\n<size 10>body text</size>\n"_s
+        << false << QList<int>{2, -1} << 40;
+    QTest::newRow("other tags have no effect")
+        << u"<note>Deep learning</note>\n<author>John Smith</author>\n"_s << false
+        << QList<int>{-1, 1} << 40;
+    QTest::newRow("empty run at the very end labels nothing")
+        << u"Deep learning\nbody text <title></title>"_s << false << QList<int>{-1, -1} << 40;
+    QTest::newRow("tag left open is dropped")
+        << u"<title>Deep learning\nbody text\n"_s << false << QList<int>{-1, -1} << 40;
+}
+
+void TestSvmMetadataExtractor::generateTrainingData()
+{
+    QFETCH(QString, tagged);
+    QFETCH(bool, withIndependentModel);
+    QFETCH(QList<int>, labels);
+    QFETCH(int, features);
+
+    const QString path = outputPath(QString::fromLatin1(QTest::currentDataTag()) + u".data"_s);
+    const SvmMetadataExtractor extractor(
+        withIndependentModel ? m_independent : LibSvmModelInfo(), LibSvmModelInfo());
+    QVERIFY(extractor.generateTrainingData(tagged, path));
+
+    const QByteArrayList lines = readLines(path);
+    QList<int> written;
+    // "label index:value index:value ... \n": every index from 1 on, each item ending in a blank.
+    static const QRegularExpression instance(u"^(-?\\d+) ((?:\\d+:\\S+ )*)\n$"_s);
+    for (const QByteArray &line : lines) {
+        const QRegularExpressionMatch match = instance.match(QString::fromUtf8(line));
+        QVERIFY2(match.hasMatch(), line.constData());
+        written.append(match.captured(1).toInt());
+        const QStringList items = match.captured(2).split(u' ', Qt::SkipEmptyParts);
+        QCOMPARE(items.size(), features);
+        for (int k = 0; k < items.size(); ++k) {
+            QVERIFY2(items.at(k).startsWith(QString::number(k + 1) + u':'), line.constData());
+            bool ok = false;
+            items.at(k).section(u':', 1).toDouble(&ok);
+            QVERIFY2(ok, line.constData());
+        }
+    }
+    QCOMPARE(written, labels);
+}
+
+void TestSvmMetadataExtractor::trainingDataIsAppended()
+{
+    const QString path = outputPath(u"appended.data"_s);
+    const QString tagged = u"<title>Deep learning</title>\nbody text\n<author>John Smith</author>"_s;
+    QVERIFY(m_untrained->generateTrainingData(tagged, path));
+    const QByteArrayList first = readLines(path);
+    QCOMPARE(first.size(), 3);
+    QVERIFY(m_untrained->generateTrainingData(tagged, path));
+    QCOMPARE(readLines(path), first + first);
+}
+
+void TestSvmMetadataExtractor::trainingDataNeedsWritableFileAndLoadableModel_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("independentModel");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("output folder missing")
+        << outputPath(u"missing/out.data"_s) << QString() << QString();
+    QTest::newRow("named independent model does not load")
+        << outputPath(u"no-model.data"_s) << outputPath(u"missing.model"_s)
+        << u"Could not load independent line model file"_s;
+}
+
+void TestSvmMetadataExtractor::trainingDataNeedsWritableFileAndLoadableModel()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, independentModel);
+    QFETCH(QString, logged);
+    const SvmMetadataExtractor extractor({independentModel, QString()}, LibSvmModelInfo());
+    if (logged.isEmpty()) {
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression(u"^Could not open output SVM training data file \"%1\" for appending$"_s
+                    .arg(QRegularExpression::escape(path))));
+    }
+    m_log.takeNew();
+    QVERIFY(!extractor.generateTrainingData(u"<title>Deep learning</title>\n"_s, path));
+    QVERIFY(!QFile::exists(path));
+    if (!logged.isEmpty())
+        QVERIFY(m_log.takeNew().contains(logged));
+}
+
+void TestSvmMetadataExtractor::contextFeatures_data()
+{
+    QTest::addColumn<ContextRow>("row");
+    // Sizes 17 (title) and 10 (the rest): relative font sizes 1 and 0.5.
+    QTest::newRow("title line") << ContextRow{0,
+        {FeatureEnum::Context_NextIsAuthor}, 0, 0.5};
+    QTest::newRow("author line between title and other line") << ContextRow{1,
+        {FeatureEnum::Context_PreviousIsTitle,
+            FeatureEnum::Context_PreviousLineEndedWithLowerCaseWord,
+            FeatureEnum::Context_NextLineStartsWithLowerCaseWord},
+        -0.5, 0};
+    QTest::newRow("last line") << ContextRow{2, {FeatureEnum::Context_PreviousIsAuthor}, 0, 0};
+}
+
+void TestSvmMetadataExtractor::contextFeatures()
+{
+    QFETCH(ContextRow, row);
+    const SvmMetadataExtractor::AnnotatedLines annotated = m_untrained->tokenize(
+        u"<size 17>Deep LEARNING</size>\n<size 10>John Smith</size>\n<size 10>BODY text</size>"_s,
+        false, nullptr);
+    QCOMPARE(annotated.lines.size(), 3);
+    LineContextFeatureMap context;
+    m_untrained->extractContextFeatures(&context, annotated.lineFeatures,
+        annotated.tokenFeatures, annotated.lines,
+        {LineClassifier::TitleLine, LineClassifier::AuthorLine, LineClassifier::OtherLine});
+
+    const QList<int> flags{FeatureEnum::Context_PreviousIsAuthor,
+        FeatureEnum::Context_PreviousIsTitle, FeatureEnum::Context_NextIsAuthor,
+        FeatureEnum::Context_NextIsTitle, FeatureEnum::Context_PreviousLineEndedWithLowerCaseWord,
+        FeatureEnum::Context_NextLineStartsWithLowerCaseWord};
+    for (int flag : flags) {
+        QVERIFY2(context.hasFeature(row.line, flag) == row.flags.contains(flag),
+            QMetaEnum::fromType<FeatureEnum::ContextFeature>().valueToKey(flag));
+        QCOMPARE(context.value(row.line, flag), row.flags.contains(flag) ? 1.0 : 0.0);
+    }
+    QCOMPARE(context.value(row.line, FeatureEnum::Context_FontSizeRelativeToPreviousLine) + 1,
+        row.fontSizeToPrevious + 1);
+    QCOMPARE(context.value(row.line, FeatureEnum::Context_FontSizeRelativeToNextLine) + 1,
+        row.fontSizeToNext + 1);
+}
+
+void TestSvmMetadataExtractor::extractFindsTitleAndAuthors()
+{
+    const QString text = readFixture(QFINDTESTDATA("data/first-page.txt"));
+    QVERIFY(!text.isEmpty());
+    m_log.takeNew();
+    const SvmMetadataExtractor::Result result = m_trained->extract(text, nullptr);
+    QCOMPARE(result.title, u"Seasonal drift of plankton communities along the northern shelf"_s);
+    QCOMPARE(result.authors,
+        (QStringList{u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s}));
+    QVERIFY2(!m_log.takeNew().contains(u"Could not"_s), "the installed models load cleanly");
+}
+
+void TestSvmMetadataExtractor::extractWithMissingModels_data()
+{
+    QTest::addColumn<bool>("independent");
+    QTest::addColumn<QString>("contextModel");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("logged");
+
+    const QString page = readFixture(QFINDTESTDATA("data/first-page.txt"));
+    QTest::newRow("no independent model: empty result")
+        << false << m_context.modelFile << page << false
+        << u"Could not load independent line model file"_s;
+    QTest::newRow("no context model named: independent labels, nothing logged")
+        << true << QString() << page << true << QString();
+    QTest::newRow("context model does not load: independent labels")
+        << true << outputPath(u"missing-context.model"_s) << page << true
+        << u"Could not load context line model file"_s;
+    QTest::newRow("empty text") << true << m_context.modelFile << QString() << false << QString();
+}
+
+void TestSvmMetadataExtractor::extractWithMissingModels()
+{
+    QFETCH(bool, independent);
+    QFETCH(QString, contextModel);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    QFETCH(QString, logged);
+
+    const SvmMetadataExtractor extractor(independent ? m_independent : LibSvmModelInfo(),
+        {contextModel, contextModel.isEmpty() ? QString() : m_context.rangeFile});
+    m_log.takeNew();
+    const SvmMetadataExtractor::Result result = extractor.extract(text, nullptr);
+    const QString log = m_log.takeNew();
+    QCOMPARE(!result.title.isEmpty(), found);
+    if (!found)
+        QVERIFY(result.authors.isEmpty());
+    if (logged.isEmpty())
+        QVERIFY2(!log.contains(u"model file"_s), qPrintable(log));
+    else
+        QVERIFY2(log.contains(logged), qPrintable(log));
+}
+
+void TestSvmMetadataExtractor::filter_data()
+{
+    QTest::addColumn<QStringList>("authors");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("two plain names") << QStringList{u"Maria Garcia"_s, u"John Smith"_s}
+                                     << QStringList{u"Maria Garcia"_s, u"John Smith"_s};
+    QTest::newRow("one string with two names and marks")
+        << QStringList{u"Maria Garcia1, John Smith2"_s}
+        << QStringList{u"Maria Garcia"_s, u"John Smith"_s};
+    QTest::newRow("single surnames give nothing")
+        << QStringList{u"Smith, Jones and Brown"_s} << QStringList{};
+    QTest::newRow("nothing") << QStringList{} << QStringList{};
+}
+
+void TestSvmMetadataExtractor::filter()
+{
+    QFETCH(QStringList, authors);
+    QFETCH(QStringList, names);
+    QCOMPARE(m_untrained->filter(authors), names);
+}
+
+void TestSvmMetadataExtractor::filterTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filtered");
+    QTest::newRow("outer and inner white space")
+        << u"  Deep learning\n for\tparsing  "_s << u"Deep learning for parsing"_s;
+    QTest::newRow("plain") << u"Deep learning"_s << u"Deep learning"_s;
+}
+
+void TestSvmMetadataExtractor::filterTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, filtered);
+    QCOMPARE(m_untrained->filterTitle(title), filtered);
+}
+
+QTEST_GUILESS_MAIN(TestSvmMetadataExtractor)
+#include "tst_SvmMetadataExtractor.moc"

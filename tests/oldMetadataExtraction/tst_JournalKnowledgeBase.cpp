@@ -1,0 +1,415 @@
+#include "SmallKnowledgeBase.h"
+
+#include <oldMetadataExtraction/JournalKnowledgeBase.h>
+
+#include <shared/Locations.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using OldClient::IKnowledgeBase;
+
+class TestJournalKnowledgeBase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void initLoadsEveryWordTable();
+    void initFailures_data();
+    void initFailures();
+    void databaseIsOpenedReadOnlyAndLeftAlone();
+    void questionsBeforeInit();
+    void knowledge_data();
+    void knowledge();
+    void conditionValueIsBoundNotPasted();
+    void unconditionalAnswersComeFromTheCache();
+    void hostileNamesCannotChangeTheQuery_data();
+    void hostileNamesCannotChangeTheQuery();
+    void supportedFieldsAndInitialize();
+    void journalsFromTheList();
+    void unreadableListGivesEmptyJournals();
+    void loadFlatTableAppends();
+    void installedDataHasTablesAndJournals();
+};
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+IKnowledgeBase::Result ask(JournalKnowledgeBase &kb, const QString &field, const QString &column,
+    int operation, const QString &value = QString(), bool distinct = false, int limit = -1)
+{
+    IKnowledgeBase::Condition condition;
+    condition.field = column;
+    condition.value = value;
+    condition.operation = operation;
+    condition.distinct = distinct;
+    condition.limit = limit;
+    return kb.GetKnowledge({ field }, condition);
+}
+
+QString changeJournals(const QString &path, const QString &statement)
+{
+    SqliteDatabase writer;
+    if (!writer.open(path, SqliteDatabase::ReadWrite))
+        return u"cannot open"_s;
+    const bool ok = SqliteUtils::exec(&writer, statement)
+        && SqliteUtils::exec(&writer, u"PRAGMA journal_mode = DELETE"_s);
+    writer.close();
+    return ok ? QString() : u"statement failed"_s;
+}
+
+} // namespace
+
+void TestJournalKnowledgeBase::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestJournalKnowledgeBase::initLoadsEveryWordTable()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    QCOMPARE(kb.GetAbstractNames(), (QVector<QString> { u"Zusammenfassung"_s, u"Abstract"_s }));
+    QCOMPARE(kb.GetAuthorSkipWords(), (QVector<QString> { u"University"_s, u"Department"_s }));
+    QCOMPARE(kb.GetCountriesNames(), (QVector<QString> { u"Guinea-Bissau"_s, u"Guinea"_s }));
+    QCOMPARE(kb.GetInstitutesNames(), QVector<QString> { u"Institute"_s });
+    QCOMPARE(kb.GetIssueNames(), (QVector<QString> { u"Issue"_s, u"No."_s }));
+    QCOMPARE(kb.GetKeywordNames(), QVector<QString> { u"Keywords"_s });
+    QCOMPARE(kb.GetPagesNames(), QVector<QString> { u"pp."_s });
+    QCOMPARE(
+        kb.GetReferencesNames(), (QVector<QString> { u"References and Notes"_s, u"References"_s }));
+    QCOMPARE(kb.GetVolumeNames(), (QVector<QString> { u"Volume"_s, u"Vol."_s }));
+    QVERIFY(!kb.GetJournalsIfLoaded());
+}
+
+void TestJournalKnowledgeBase::initFailures_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("loadedTables");
+    QTest::newRow("missing file") << u"remove"_s << u"ERROR: Cannot locate journals database."_s
+                                  << 0;
+    QTest::newRow("not a database") << u"garbage"_s << u"Cannot open journals database."_s << 0;
+    QTest::newRow("missing table stops the loading") << u"DROP TABLE countries"_s << QString() << 2;
+}
+
+// A failed start leaves the tables loaded before the failure and the later ones empty.
+void TestJournalKnowledgeBase::initFailures()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    QFETCH(int, loadedTables);
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    if (damage == u"remove") {
+        QVERIFY(QFile::remove(files.sqlitePath()));
+    } else if (damage == u"garbage") {
+        QFile file(files.sqlitePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    } else {
+        QCOMPARE(changeJournals(files.sqlitePath(), damage), QString());
+    }
+    if (damage != u"remove")
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(damage == u"garbage" ? u"not a database"_s : u"no such table"_s));
+    if (!message.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+    JournalKnowledgeBase kb;
+    QVERIFY(!kb.init(files.sqlitePath(), files.csvPath()));
+    const int loaded = int(!kb.GetAbstractNames().isEmpty())
+        + int(!kb.GetAuthorSkipWords().isEmpty()) + int(!kb.GetCountriesNames().isEmpty())
+        + int(!kb.GetVolumeNames().isEmpty());
+    QCOMPARE(loaded, loadedTables);
+    // The journal list comes from the CSV file and does not need the database.
+    QCOMPARE(kb.GetJournals().size(), 4);
+}
+
+void TestJournalKnowledgeBase::databaseIsOpenedReadOnlyAndLeftAlone()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    const QByteArray before = fileHash(files.sqlitePath());
+    {
+        JournalKnowledgeBase kb;
+        QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+        QCOMPARE(ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition).status,
+            int(IKnowledgeBase::Ok));
+        QCOMPARE(
+            ask(kb, u"Discipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, u"Heart Journal"_s)
+                .values,
+            QVector<QString> { u"Biology"_s });
+        QVERIFY(!QFile::exists(files.sqlitePath() + u"-wal"_s));
+    }
+    QCOMPARE(fileHash(files.sqlitePath()), before);
+    const QStringList left = QDir(files.folder()).entryList(QDir::Files);
+    QCOMPARE(left, (QStringList { u"journals.csv"_s, u"journals.sqlite"_s }));
+    SqliteDatabase probe;
+    QVERIFY(probe.open(files.sqlitePath(), SqliteDatabase::ReadOnly));
+    QCOMPARE(
+        SqliteUtils::queryResultOneData(&probe, u"PRAGMA journal_mode"_s).toString(), u"delete"_s);
+}
+
+void TestJournalKnowledgeBase::questionsBeforeInit()
+{
+    JournalKnowledgeBase kb;
+    QCOMPARE(ask(kb, u"Journal"_s, QString(), IKnowledgeBase::NoCondition).status,
+        int(IKnowledgeBase::UnsupportedField));
+    QCOMPARE(ask(kb, u"Discipline"_s, QString(), IKnowledgeBase::NoCondition).status,
+        int(IKnowledgeBase::DatabaseError));
+}
+
+void TestJournalKnowledgeBase::knowledge_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("distinct");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QVector<QString>>("values");
+
+    using K = IKnowledgeBase;
+    QTest::newRow("equal") << u"Discipline"_s << u"JournalName"_s << int(K::Equal)
+                           << u"Heart Journal"_s << false << -1 << int(K::Ok)
+                           << QVector<QString> { u"Biology"_s };
+    QTest::newRow("not equal, distinct")
+        << u"Discipline"_s << u"Discipline"_s << int(K::NotEqual) << u"Physics"_s << true << -1
+        << int(K::Ok) << QVector<QString> { u"Biology"_s, QString(), u"Medicine"_s };
+    QTest::newRow("like ignores ASCII case")
+        << u"JournalName"_s << u"JournalName"_s << int(K::Like) << u"%LETTERS"_s << false << -1
+        << int(K::Ok) << QVector<QString> { u"Medical Letters"_s };
+    QTest::newRow("limit 0") << u"JournalName"_s << QString() << int(K::NoCondition) << QString()
+                             << false << 0 << int(K::Ok) << QVector<QString>();
+    QTest::newRow("limit 2") << u"JournalName"_s << QString() << int(K::NoCondition) << QString()
+                             << false << 2 << int(K::Ok)
+                             << QVector<QString> { u"Heart Journal"_s, u"Nameless Journal"_s };
+    QTest::newRow("impact factor as text")
+        << u"ImpactFactor"_s << u"JournalName"_s << int(K::Equal) << u"Heart Journal"_s << false
+        << -1 << int(K::Ok) << QVector<QString> { u"4.5"_s };
+    QTest::newRow("city from the cities table")
+        << u"City"_s << u"Country"_s << int(K::Equal) << u"Norway"_s << false << -1 << int(K::Ok)
+        << QVector<QString> { u"Oslo"_s };
+    QTest::newRow("field names compare exactly")
+        << u"discipline"_s << QString() << int(K::NoCondition) << QString() << false << -1
+        << int(K::UnsupportedField) << QVector<QString>();
+    QTest::newRow("authors database is never opened")
+        << u"author"_s << QString() << int(K::NoCondition) << QString() << false << -1
+        << int(K::DatabaseError) << QVector<QString>();
+    QTest::newRow("unknown comparison fails in the database")
+        << u"Discipline"_s << u"JournalName"_s << 7 << u"x"_s << false << -1
+        << int(K::DatabaseError) << QVector<QString>();
+}
+
+void TestJournalKnowledgeBase::knowledge()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(int, operation);
+    QFETCH(QString, value);
+    QFETCH(bool, distinct);
+    QFETCH(int, limit);
+    QFETCH(int, status);
+    QFETCH(QVector<QString>, values);
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    if (status == IKnowledgeBase::DatabaseError && field != u"author")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"syntax error"_s));
+    const IKnowledgeBase::Result result = ask(kb, field, column, operation, value, distinct, limit);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.values, values);
+}
+
+void TestJournalKnowledgeBase::conditionValueIsBoundNotPasted()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    QCOMPARE(ask(kb, u"Subdiscipline"_s, u"JournalName"_s, IKnowledgeBase::Equal,
+                 u"O'Brien's 100% Review"_s)
+                 .values,
+        QVector<QString> { u"Surgery"_s });
+    const IKnowledgeBase::Result injected
+        = ask(kb, u"JournalName"_s, u"JournalName"_s, IKnowledgeBase::Equal, u"x' OR '1'='1"_s);
+    QCOMPARE(injected.status, int(IKnowledgeBase::Ok));
+    QVERIFY(injected.values.isEmpty());
+}
+
+void TestJournalKnowledgeBase::unconditionalAnswersComeFromTheCache()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    const QVector<QString> first
+        = ask(kb, u"Discipline"_s, QString(), IKnowledgeBase::NoCondition, QString(), true).values;
+    QCOMPARE(first.size(), 5);
+    QCOMPARE(changeJournals(files.sqlitePath(),
+                 u"INSERT INTO journals (JournalName, Discipline) VALUES ('New', 'Law')"_s),
+        QString());
+    QCOMPARE(
+        ask(kb, u"Discipline"_s, QString(), IKnowledgeBase::NoCondition, QString(), true).values,
+        first);
+    // A question with a condition always goes to the database.
+    QCOMPARE(ask(kb, u"Discipline"_s, u"JournalName"_s, IKnowledgeBase::Equal, u"New"_s).values,
+        QVector<QString> { u"Law"_s });
+}
+
+// Field and column names enter the query text; anything but a known name is refused before
+// the database sees it, and the tables stay whole.
+void TestJournalKnowledgeBase::hostileNamesCannotChangeTheQuery_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("statement after the column")
+        << u"Discipline"_s << u"JournalName = 'x'; DROP TABLE journals; --"_s;
+    QTest::newRow("always-true column") << u"JournalName"_s << u"1 OR 1"_s;
+    QTest::newRow("subquery column")
+        << u"JournalName"_s << u"(SELECT Name FROM abstract_names LIMIT 1)"_s;
+    QTest::newRow("comment") << u"JournalName"_s << u"JournalName --"_s;
+    QTest::newRow("unknown column") << u"JournalName"_s << u"Nope"_s;
+    QTest::newRow("column of another table") << u"JournalName"_s << u"City"_s;
+    QTest::newRow("hostile field")
+        << u"JournalName FROM journals UNION SELECT Name FROM abstract_names --"_s
+        << u"JournalName"_s;
+}
+
+void TestJournalKnowledgeBase::hostileNamesCannotChangeTheQuery()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    for (int operation : { int(IKnowledgeBase::Equal), int(IKnowledgeBase::Like) }) {
+        const IKnowledgeBase::Result result = ask(kb, field, column, operation, u"%"_s, false, -1);
+        QCOMPARE(result.status, int(IKnowledgeBase::UnsupportedField));
+        QVERIFY(result.values.isEmpty());
+    }
+    QCOMPARE(ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition).values.size(), 7);
+}
+
+void TestJournalKnowledgeBase::supportedFieldsAndInitialize()
+{
+    JournalKnowledgeBase kb;
+    const QStringList fields = kb.GetSupportedFields();
+    QCOMPARE(QSet<QString>(fields.cbegin(), fields.cend()),
+        (QSet<QString> { u"JournalName"_s, u"Discipline"_s, u"Subdiscipline"_s, u"ImpactFactor"_s,
+            u"City"_s, u"author"_s }));
+    QVERIFY(!kb.Initialize(u"anything"_s));
+    QCOMPARE(ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition).status,
+        int(IKnowledgeBase::DatabaseError));
+}
+
+void TestJournalKnowledgeBase::journalsFromTheList()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    const QVector<JournalInfo> &journals = kb.GetJournals();
+    QCOMPARE(journals.size(), 4);
+
+    QCOMPARE(journals.at(0).GetName(), u"Heart Journal"_s);
+    QCOMPARE(journals.at(0).GetDiscipline(), u"Biology"_s);
+    QCOMPARE(journals.at(0).GetSubDiscipline(), u"Cardiology"_s);
+    QCOMPARE(journals.at(0).GetImpactFactor(), 4.5);
+    QCOMPARE(journals.at(0).GetAbbreviations(), QVector<QString> { u"Heart J."_s });
+
+    QCOMPARE(journals.at(1).GetName(), u"Two Fields"_s);
+    QVERIFY(journals.at(1).GetDiscipline().isEmpty());
+    QVERIFY(journals.at(1).GetSubDiscipline().isEmpty());
+    QCOMPARE(journals.at(1).GetImpactFactor(), 0.0);
+    QVERIFY(journals.at(1).GetAbbreviations().isEmpty());
+
+    // The record without a name is dropped; the next one keeps its place and its quoted comma.
+    QCOMPARE(journals.at(2).GetName(), u"Optics, Letters"_s);
+    QCOMPARE(journals.at(2).GetImpactFactor(), 0.0);
+    QCOMPARE(journals.at(2).GetAbbreviations(), QVector<QString> { u"Opt. Lett."_s });
+
+    QCOMPARE(journals.at(3).GetLoweredName(), u"journal of tests"_s);
+    QVERIFY(journals.at(3).GetRefFormat().isEmpty());
+    QCOMPARE(kb.GetJournalsIfLoaded(), &journals);
+}
+
+void TestJournalKnowledgeBase::unreadableListGivesEmptyJournals()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    const QString missing = files.folder() + u"/missing.csv"_s;
+    QVERIFY(kb.init(files.sqlitePath(), missing));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(u"Failed to load journals file \""_s + missing + u"\""_s));
+    QVERIFY(!kb.LoadJournalsInfo());
+    QVERIFY(kb.GetJournalsIfLoaded());
+    QVERIFY(kb.GetJournals().isEmpty());
+}
+
+void TestJournalKnowledgeBase::loadFlatTableAppends()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    QVector<QString> target { u"kept"_s };
+    QVERIFY(
+        kb.LoadFlatTable(u"select Name from countries where Name = 'none'"_s, u"name"_s, target));
+    QCOMPARE(target, QVector<QString> { u"kept"_s });
+    QVERIFY(kb.LoadFlatTable(u"select City, Country from cities"_s, u"country"_s, target));
+    QCOMPARE(target, (QVector<QString> { u"kept"_s, u"Norway"_s, u"France"_s }));
+}
+
+// The installed data: every table opens, the word tables put longer variants first, and a few
+// well-known journals are there with their discipline and abbreviation.
+void TestJournalKnowledgeBase::installedDataHasTablesAndJournals()
+{
+    const QString sqlitePath = Locations::findReadOnlyDataFile(u"journals.sqlite"_s);
+    const QString csvPath = Locations::findReadOnlyDataFile(u"journals.csv"_s);
+    QVERIFY(!sqlitePath.isEmpty());
+    QVERIFY(!csvPath.isEmpty());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(sqlitePath, csvPath));
+    const QVector<QString> headings = kb.GetReferencesNames();
+    QVERIFY(headings.indexOf(u"References and Notes"_s) >= 0);
+    QVERIFY(headings.indexOf(u"References and Notes"_s) < headings.indexOf(u"References"_s));
+    const QVector<QString> countries = kb.GetCountriesNames();
+    QVERIFY(countries.indexOf(u"Papua New Guinea"_s) >= 0);
+    QVERIFY(countries.indexOf(u"Papua New Guinea"_s) < countries.indexOf(u"Guinea"_s));
+    for (const QVector<QString> *table :
+        { &kb.GetAbstractNames(), &kb.GetAuthorSkipWords(), &kb.GetInstitutesNames(),
+            &kb.GetIssueNames(), &kb.GetKeywordNames(), &kb.GetPagesNames(), &kb.GetVolumeNames() })
+        QVERIFY(!table->isEmpty());
+
+    const QVector<JournalInfo> &journals = kb.GetJournals();
+    QVERIFY(journals.size() > 5000);
+    bool foundChemistry = false;
+    for (const JournalInfo &journal : journals) {
+        if (journal.GetName() == u"Journal of the American Chemical Society") {
+            foundChemistry = true;
+            QCOMPARE(journal.GetDiscipline(), u"Chemistry"_s);
+            QCOMPARE(journal.GetAbbreviations(), QVector<QString> { u"J. Am. Chem. Soc."_s });
+        }
+    }
+    QVERIFY(foundChemistry);
+}
+
+QTEST_GUILESS_MAIN(TestJournalKnowledgeBase)
+#include "tst_JournalKnowledgeBase.moc"

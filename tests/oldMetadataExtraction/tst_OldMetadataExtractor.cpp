@@ -1,0 +1,522 @@
+#include <oldMetadataExtraction/HmmReferenceRecognizer.h>
+#include <oldMetadataExtraction/IFormatReader.h>
+#include <oldMetadataExtraction/JournalKnowledgeBase.h>
+#include <oldMetadataExtraction/Metadata.h>
+#include <oldMetadataExtraction/OldMetadataExtractor.h>
+
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using OldClient::OldMetadataExtractor;
+
+namespace {
+
+Line line(const QString &text, int fontSize = 10, bool bold = false)
+{
+    Line result;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+        result.words.append(Word{word, Style{fontSize, bold, false, false, false}});
+    return result;
+}
+
+QVector<Line> plainLines(const QStringList &texts)
+{
+    QVector<Line> lines;
+    for (const QString &text : texts)
+        lines.append(line(text));
+    return lines;
+}
+
+QStringList numbered(const QString &prefix, int count)
+{
+    QStringList texts;
+    for (int i = 1; i <= count; ++i)
+        texts.append(u"%1 %2"_s.arg(prefix).arg(i));
+    return texts;
+}
+
+// A document held in memory, answering as the PDF reader does.
+class FakeReader final : public OldClient::IFormatReader
+{
+public:
+    explicit FakeReader(const QVector<QVector<Line>> &pages)
+        : m_pages(pages)
+    {
+    }
+    double EstimateNativeness(const QString &) const override { return 1.0; }
+    QStringList GetExtensions() const override { return {}; }
+    void OpenFile(const QString &) override {}
+    void CloseFile() override {}
+    QString GetFile() const override { return {}; }
+    QVariantMap GetMetaInfo() const override { return {}; }
+    QVector<Line> GetLines(unsigned int page, int count, int start) const override
+    {
+        if (page < 1 || page > static_cast<unsigned int>(m_pages.size()))
+            return {};
+        const QVector<Line> &lines = m_pages.at(page - 1);
+        if (count == -1)
+            return lines;
+        if (start < 0) {
+            if (lines.size() < -start)
+                return {};
+            start += static_cast<int>(lines.size());
+        }
+        if (start >= lines.size())
+            return {};
+        return lines.mid(start, count);
+    }
+    int GetNumberOfPages() const override { return static_cast<int>(m_pages.size()); }
+    QString GetText(unsigned int, bool) const override { return {}; }
+
+private:
+    QVector<QVector<Line>> m_pages;
+};
+
+// Nine pages of an article printed on pages 233-241 of a journal: a journal header and a
+// footer with volume, issue, pages and DOI on page 1, running footers on the later pages.
+QVector<QVector<Line>> journalPaper(const QString &runningFooter = u"Journal of Applied Things 12 (2019)"_s)
+{
+    QVector<QVector<Line>> pages;
+    QVector<Line> first{
+        line(u"Journal of Applied Things 12 (2019) 233\u2013241"_s, 8),
+        line(u"Growth of Alpine Meadow Plants"_s, 18, true),
+        line(u"Anna Berg and Tomas Lind"_s, 11),
+        line(u"Institute of Mountain Botany, Uppsala"_s, 9),
+        line(u"Abstract"_s, 10, true),
+        line(u"Meadow plants were followed for six summers in 1998 and later."_s, 10),
+        line(u"Upper slopes flowered later than lower ones."_s, 10),
+        line(QString(), 10),
+    };
+    for (int i = 0; i < 10; ++i)
+        first.append(line(u"Body text of the introduction, line %1."_s.arg(i + 1), 10));
+    first.append(line(u"Received 3 March 2018; accepted 9 January 2019"_s, 7));
+    first.append(line(u"doi:10.1234/jat.2019.0042"_s, 7));
+    first.append(line(u"Journal of Applied Things, Vol. 12, No. 3, pp. 233\u2013241"_s, 7));
+    pages.append(first);
+    for (int page = 234; page <= 241; ++page) {
+        QVector<Line> lines{line(u"Berg and Lind"_s, 8)};
+        for (int i = 0; i < 6; ++i)
+            lines.append(line(u"More body text on this page, line %1."_s.arg(i + 1), 10));
+        lines.append(line(runningFooter, 8));
+        lines.append(line(QString::number(page), 8));
+        pages.append(lines);
+    }
+    return pages;
+}
+
+bool writeKnowledgeBase(const QString &folder)
+{
+    SqliteDatabase database;
+    if (!database.open(folder + u"/journals.sqlite"_s,
+                       SqliteDatabase::ReadWrite | SqliteDatabase::Create))
+        return false;
+    const QList<QPair<QString, QStringList>> tables{
+        {u"abstract_names"_s, {u"Abstract"_s, u"Summary"_s}},
+        {u"author_skip_words"_s, {u"Institute"_s, u"University"_s}},
+        {u"countries"_s, {u"Sweden"_s}},
+        {u"institution_names"_s, {u"Institute"_s}},
+        {u"issue_names"_s, {u"No."_s, u"Issue"_s}},
+        {u"keyword_names"_s, {u"Keywords"_s}},
+        {u"pages_names"_s, {u"pp."_s, u"Pages"_s}},
+        {u"references_names"_s, {u"References"_s, u"Bibliography"_s}},
+        {u"volume_names"_s, {u"Volume"_s, u"Vol."_s}},
+    };
+    auto run = [&database](const QString &statement, const QString &value = QString()) {
+        SqliteQuery query(&database);
+        if (!query.prepare(statement))
+            return false;
+        if (!value.isNull())
+            query.bindValue(u":value"_s, value);
+        return query.exec();
+    };
+    for (const auto &table : tables) {
+        const QString column = table.first == u"author_skip_words"_s ? u"SkipWord"_s : u"Name"_s;
+        if (!run(u"CREATE TABLE %1 (%2 TEXT)"_s.arg(table.first, column)))
+            return false;
+        for (const QString &word : table.second) {
+            if (!run(u"INSERT INTO %1 VALUES (:value)"_s.arg(table.first), word))
+                return false;
+        }
+    }
+    if (!run(u"CREATE TABLE journals (JournalName TEXT, Discipline TEXT, Subdiscipline TEXT, "
+             "ImpactFactor REAL)"_s)
+        || !run(u"INSERT INTO journals VALUES ('Journal of Applied Things', 'Biology', "
+                "'Botany', 1.5)"_s)
+        || !run(u"CREATE TABLE cities (City TEXT)"_s))
+        return false;
+    database.close();
+
+    QFile csv(folder + u"/journals.csv"_s);
+    if (!csv.open(QIODevice::WriteOnly))
+        return false;
+    csv.write("1,Journal of Applied Things,Biology,Botany,1.5,J. Appl. Things\n"
+              "2,Applied Things,Biology,,0.5,\n"
+              "3,Nature,Science,,40,\n"
+              "4,Vol(12 Letters,Physics,,1,\n");
+    return true;
+}
+
+} // namespace
+
+class TestOldMetadataExtractor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void paperWithJournalHeaderAndFooter_data();
+    void paperWithJournalHeaderAndFooter();
+    void pagesFromPrintedNumbers();
+    void unknownNamesAndNoDataSource();
+    void readingOnePage_data();
+    void readingOnePage();
+    void queryList_data();
+    void queryList();
+    void journalTexts();
+    void linesForAuthorAndTitle_data();
+    void linesForAuthorAndTitle();
+    void yearOutsideTheAbstract_data();
+    void yearOutsideTheAbstract();
+    void keywordsWindow_data();
+    void keywordsWindow();
+    void referencesWithJournalDiscipline();
+    void referencesSection_data();
+    void referencesSection();
+    void footerWordsMatchedLiterally();
+    void hostilePages();
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<JournalKnowledgeBase> m_knowledgeBase;
+};
+
+void TestOldMetadataExtractor::initTestCase()
+{
+    qInitResources_OldMetadataExtraction();
+    QVERIFY(m_folder.isValid());
+    QVERIFY(writeKnowledgeBase(m_folder.path()));
+    m_knowledgeBase = std::make_unique<JournalKnowledgeBase>();
+    QVERIFY(m_knowledgeBase->init(m_folder.filePath(u"journals.sqlite"_s),
+                                  m_folder.filePath(u"journals.csv"_s)));
+}
+
+void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("journal from the first lines") << u"PublJournal"_s << u"Journal of Applied Things"_s;
+    QTest::newRow("journal from the blocks") << u"PublJournal3"_s << u"Journal of Applied Things"_s;
+    QTest::newRow("volume") << u"Volume"_s << u"12"_s;
+    QTest::newRow("pages") << u"Pages"_s << u"233-241"_s;
+    QTest::newRow("year") << u"PublYear"_s << u"2019"_s;
+    QTest::newRow("DOI") << u"DOI"_s << u"10.1234/jat.2019.0042"_s;
+    QTest::newRow("issue") << u"Issue"_s << u"3"_s;
+    QTest::newRow("title above the abstract") << u"Title"_s << u"Growth of Alpine Meadow Plants"_s;
+    QTest::newRow("authors") << u"Author2"_s << u"Anna Berg"_s;
+    QTest::newRow("authors over font blocks") << u"Author3"_s << u"Anna Berg"_s;
+}
+
+void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    const FakeReader reader(journalPaper());
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> candidates = driver.Extract(name);
+    QVERIFY2(!candidates.isEmpty(), qPrintable(name));
+    QCOMPARE(candidates.first(), first);
+    // Nothing is kept between requests.
+    QCOMPARE(driver.Extract(name), candidates);
+}
+
+void TestOldMetadataExtractor::pagesFromPrintedNumbers()
+{
+    // No range written on page 1: the numbers printed on consecutive pages give it.
+    QVector<QVector<Line>> pages;
+    for (int page = 233; page <= 241; ++page) {
+        QVector<Line> lines = plainLines(numbered(u"Text line"_s, 8));
+        lines.append(line(QString::number(page)));
+        pages.append(lines);
+    }
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"Pages"_s), QVector<QString>{u"233-241"_s});
+}
+
+void TestOldMetadataExtractor::unknownNamesAndNoDataSource()
+{
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    QCOMPARE(driver.GetNumberOfPages(), 0);
+    QVERIFY(driver.Extract(u"DOI"_s).isEmpty());
+    QVERIFY(driver.Extract(u"Pages"_s).isEmpty());
+    QVERIFY(driver.GetReferencesLines().isEmpty());
+
+    const FakeReader reader(journalPaper());
+    driver.SetDataSource(&reader);
+    QVERIFY(driver.Extract(u"title"_s).isEmpty());
+    QVERIFY(driver.Extract(u"Journal"_s).isEmpty());
+    QVERIFY(driver.Extract(QString()).isEmpty());
+}
+
+void TestOldMetadataExtractor::readingOnePage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("fromTop");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList six = numbered(u"line"_s, 6);
+    QTest::newRow("whole page") << 1 << -1 << true << six;
+    QTest::newRow("first two") << 1 << 2 << true << six.mid(0, 2);
+    QTest::newRow("last two") << 1 << 2 << false << six.mid(4);
+    QTest::newRow("last seven of six") << 1 << 7 << false << QStringList{};
+    QTest::newRow("count -2") << 1 << -2 << true << QStringList{};
+    QTest::newRow("page 0") << 0 << -1 << true << QStringList{};
+    QTest::newRow("beyond the last page") << 2 << -1 << true << QStringList{};
+}
+
+void TestOldMetadataExtractor::readingOnePage()
+{
+    QFETCH(int, page);
+    QFETCH(int, count);
+    QFETCH(bool, fromTop);
+    QFETCH(QStringList, texts);
+    const FakeReader reader({plainLines(numbered(u"line"_s, 6))});
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(QStringList(driver.GetLinesAsText(page, count, fromTop).toList()), texts);
+}
+
+void TestOldMetadataExtractor::queryList_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList twelve = numbered(u"line"_s, 12);
+    const QStringList thirteen = numbered(u"line"_s, 13);
+    QTest::newRow("12 lines: all") << 12 << twelve;
+    QTest::newRow("13 lines: 1-5 and 7-13") << 13 << thirteen.mid(0, 5) + thirteen.mid(6);
+    QTest::newRow("empty page") << 0 << QStringList{};
+}
+
+void TestOldMetadataExtractor::queryList()
+{
+    QFETCH(int, lines);
+    QFETCH(QStringList, texts);
+    const FakeReader reader({plainLines(numbered(u"line"_s, lines))});
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(QStringList(driver.GetQueryListForVN().toList()), texts);
+}
+
+void TestOldMetadataExtractor::journalTexts()
+{
+    const QStringList first = numbered(u"first"_s, 4);
+    const QStringList second = numbered(u"second"_s, 10);
+    const FakeReader reader({plainLines(first), plainLines(second)});
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()),
+             first.mid(0, 3) + first.mid(3) + second + second);
+
+    const FakeReader small({plainLines(numbered(u"first"_s, 2))});
+    driver.SetDataSource(&small);
+    QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()), numbered(u"first"_s, 2));
+}
+
+void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
+{
+    QTest::addColumn<QStringList>("firstPage");
+    QTest::addColumn<QStringList>("secondPage");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("one-page document: cut before the abstract")
+        << QStringList{u"Title"_s, u"Anna Berg"_s, u"ABSTRACT"_s, u"Body"_s} << QStringList{}
+        << QStringList{u"Title"_s, u"Anna Berg"_s};
+    QTest::newRow("no abstract: up to the last skip word")
+        << QStringList{u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Body"_s}
+        << QStringList{} << QStringList{u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s};
+    QTest::newRow("skip word only inside a word: nothing cut")
+        << QStringList{u"Title"_s, u"Institutes"_s, u"Body"_s} << QStringList{}
+        << QStringList{u"Title"_s, u"Institutes"_s, u"Body"_s};
+    QTest::newRow("name followed by at least five characters")
+        << QStringList{u"Title"_s, u"Abstract: we study"_s} << QStringList{}
+        << QStringList{u"Title"_s};
+    QTest::newRow("three characters before the name: no heading")
+        << QStringList{u"Title"_s, u"1. Abstract"_s, u"Abstracts"_s} << QStringList{}
+        << QStringList{u"Title"_s, u"1. Abstract"_s, u"Abstracts"_s};
+    QTest::newRow("empty first page: the second is read")
+        << QStringList{} << QStringList{u"Title"_s, u"Summary"_s}
+        << QStringList{u"Title"_s};
+}
+
+void TestOldMetadataExtractor::linesForAuthorAndTitle()
+{
+    QFETCH(QStringList, firstPage);
+    QFETCH(QStringList, secondPage);
+    QFETCH(QStringList, texts);
+    QVector<QVector<Line>> pages{plainLines(firstPage)};
+    if (!secondPage.isEmpty())
+        pages.append(plainLines(secondPage));
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QStringList result;
+    for (const Line &l : driver.GetLinesForAuthorAndTitle())
+        result.append(l.GetText());
+    QCOMPARE(result, texts);
+}
+
+void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QStringList>("years");
+
+    QStringList withAbstract = numbered(u"head"_s, 7);
+    withAbstract[1] = u"Printed 2011"_s;
+    withAbstract << u"Abstract"_s << u"In 1999 we began."_s << u"body"_s << u"body"_s << u"body"_s
+                 << QString() << u"Copyright 2012"_s;
+    QTest::newRow("abstract body skipped, foot from the blank line")
+        << withAbstract << QStringList{u"2011"_s, u"2012"_s};
+
+    QStringList long45 = numbered(u"line"_s, 45);
+    long45[2] = u"Published 2001"_s;
+    long45[24] = u"Middle 2002"_s;
+    long45[34] = u"Foot 2003"_s;
+    QTest::newRow("45 lines without abstract: 1-20 and 31-45")
+        << long45 << QStringList{u"2001"_s, u"2003"_s};
+
+    QStringList short25 = numbered(u"line"_s, 25);
+    short25[22] = u"Foot 2004"_s;
+    QTest::newRow("25 lines without abstract: no foot") << short25 << QStringList{};
+}
+
+void TestOldMetadataExtractor::yearOutsideTheAbstract()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QStringList, years);
+    const FakeReader reader({plainLines(page)});
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QStringList found = QStringList(driver.Extract(u"PublYear"_s).toList());
+    found.sort();
+    QCOMPARE(found, years);
+}
+
+void TestOldMetadataExtractor::keywordsWindow_data()
+{
+    QTest::addColumn<int>("headingLine");
+    QTest::addColumn<bool>("found");
+    // 40 lines over pages 1-3: the first 10 + 4 are read.
+    QTest::newRow("14th line") << 13 << true;
+    QTest::newRow("15th line") << 14 << false;
+}
+
+void TestOldMetadataExtractor::keywordsWindow()
+{
+    QFETCH(int, headingLine);
+    QFETCH(bool, found);
+    QStringList texts = numbered(u"line"_s, 40);
+    texts[headingLine] = u"Keywords: Meadow; Alpine"_s;
+    const FakeReader reader({plainLines(texts.mid(0, 20)), plainLines(texts.mid(20, 10)),
+                             plainLines(texts.mid(30))});
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"Keywords"_s).contains(u"meadow"_s), found);
+}
+
+void TestOldMetadataExtractor::referencesWithJournalDiscipline()
+{
+    QVector<QVector<Line>> pages = journalPaper();
+    pages.last() += plainLines(
+        {u"References"_s,
+         u"[1] K. Moss, Alpine growth, Journal of Applied Things 3 (2001) 1-9."_s,
+         u"[2] A. Berg, Meadows, Unknown Letters 12 (2010) 33-45."_s});
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<Metadata> records = driver.ExtractReferencesWithHMM();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).GetCustom(u"journal"_s).toString(), u"Journal of Applied Things"_s);
+    QCOMPARE(records.at(0).discipline, u"Biology/Botany"_s);
+    QVERIFY(records.at(0).changedFields & Metadata::DisciplineChanged);
+    QVERIFY(records.at(1).discipline.isEmpty());
+}
+
+void TestOldMetadataExtractor::referencesSection_data()
+{
+    QTest::addColumn<QStringList>("lastPage");
+    QTest::addColumn<QStringList>("section");
+    QTest::newRow("heading of three words")
+        << QStringList{u"Body"_s, u"References and Notes"_s, u"[1] A. Berg"_s, u"[2] T. Lind"_s}
+        << QStringList{u"[1] A. Berg"_s, u"[2] T. Lind"_s};
+    QTest::newRow("heading at the line's end")
+        << QStringList{u"Body"_s, u"7 Bibliography"_s, u"[1] A. Berg"_s}
+        << QStringList{u"[1] A. Berg"_s};
+    QTest::newRow("more than four words: no heading")
+        << QStringList{u"References to earlier work are many"_s, u"[1] A. Berg"_s}
+        << QStringList{u"[1] B. Other"_s, u"References to earlier work are many"_s,
+                       u"[1] A. Berg"_s};
+}
+
+void TestOldMetadataExtractor::referencesSection()
+{
+    QFETCH(QStringList, lastPage);
+    QFETCH(QStringList, section);
+    // The first page has a heading of its own: the last heading of the document wins.
+    const FakeReader reader(
+        {plainLines({u"Title"_s, u"REFERENCES"_s, u"[1] B. Other"_s}), plainLines(lastPage)});
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QStringList result;
+    for (const Line &l : driver.GetReferencesLines())
+        result.append(l.GetText());
+    QCOMPARE(result, section);
+}
+
+void TestOldMetadataExtractor::footerWordsMatchedLiterally()
+{
+    // The only recurring footer word holds a parenthesis; put into a pattern unescaped it
+    // would make an invalid pattern and the running footers would be lost.
+    const FakeReader reader(journalPaper(u"Vol(12 x"_s));
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<Line> footers = driver.GetPageDatas();
+    QCOMPARE(footers.size(), 8);
+    for (const Line &footer : footers)
+        QCOMPARE(footer.GetText(), u"Vol(12 x"_s);
+}
+
+void TestOldMetadataExtractor::hostilePages()
+{
+    // Pattern characters and 5,000-character lines in the running footers and the first
+    // page: the extraction ends with the right answers (the long lines are not read as
+    // footers and the words of the others are matched literally).
+    QVector<QVector<Line>> pages = journalPaper(u"((a+)+)+$ Journal of Applied Things"_s);
+    const QString longLine = u"((a+)+)+$ "_s.repeated(500);
+    pages[0].insert(1, line(longLine, 8));
+    pages[0].insert(1, line(QString(5000, u'a') + u'!', 8));
+    for (int page = 1; page < pages.size(); ++page)
+        pages[page].last() = line(longLine, 8);
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+
+    const QVector<Line> footers = driver.GetPageDatas();
+    QCOMPARE(footers.size(), 8);
+    QCOMPARE(footers.first().GetText(), u"((a+)+)+$ Journal of Applied Things"_s);
+    QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), u"Journal of Applied Things"_s);
+    QCOMPARE(driver.Extract(u"PublJournal3"_s).value(0), u"Journal of Applied Things"_s);
+    QCOMPARE(driver.Extract(u"DOI"_s).value(0), u"10.1234/jat.2019.0042"_s);
+    QCOMPARE(driver.Extract(u"Pages"_s).value(0), u"233-241"_s);
+}
+
+QTEST_GUILESS_MAIN(TestOldMetadataExtractor)
+#include "tst_OldMetadataExtractor.moc"

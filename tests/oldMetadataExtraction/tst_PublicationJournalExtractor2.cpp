@@ -1,0 +1,124 @@
+#include <oldMetadataExtraction/JournalInfo.h>
+#include <oldMetadataExtraction/PublicationJournalExtractor2.h>
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+JournalInfo journal(const QString &name, const QVector<QString> &abbreviations = {})
+{
+    JournalInfo info;
+    info.SetName(name);
+    info.SetAbbreviations(abbreviations);
+    return info;
+}
+
+// The table is process-wide and built from the first list: every case uses this one.
+const QVector<JournalInfo> &knownJournals()
+{
+    static const QVector<JournalInfo> journals{
+        journal(u"Journal of Physics"_s, {u"j. phys."_s}),
+        journal(u"Journal of Physics A"_s),
+        journal(u"Cell"_s),
+        journal(u"Annals of Physics"_s, {u"Ann. Phys."_s}),
+        journal(u"Physical Chemistry"_s, {u"phys. chem."_s}),
+        journal(u"Pharmacy Chemistry"_s, {u"phys. chem."_s}),
+        journal(u"Nature"_s, {u"nat."_s}),
+        journal(u"Letters in (Applied) Mathematics+"_s),
+    };
+    return journals;
+}
+
+} // namespace
+
+class TestPublicationJournalExtractor2 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void hash();
+    void extractText_data();
+    void extractText();
+    void joinsLines_data();
+    void joinsLines();
+    void hostileText();
+};
+
+void TestPublicationJournalExtractor2::hash()
+{
+    QCOMPARE(PublicationJournalExtractor2::GetHash(QString()), 0ULL);
+    QCOMPARE(PublicationJournalExtractor2::GetHash(u"ab"_s), 97ULL * 1307 + 98);
+    // Kept below one million million.
+    QVERIFY(PublicationJournalExtractor2::GetHash(QString(200, u'\xffff')) < 1000000000000ULL);
+}
+
+void TestPublicationJournalExtractor2::extractText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("longer match wins over its beginning")
+        << u"journal of physics a: mathematical"_s << QStringList{u"Journal of Physics A"_s};
+    QTest::newRow("name in any case")
+        << u"JOURNAL OF PHYSICS, vol 3"_s << QStringList{u"Journal of Physics"_s};
+    QTest::newRow("shared lower-case abbreviation alone: both dropped")
+        << u"Phys. Chem. 12 (2001)"_s << QStringList{};
+    QTest::newRow("capitalised abbreviation never found")
+        << u"Ann. Phys. 12"_s << QStringList{};
+    QTest::newRow("word followed by a full stop")
+        << u"see Cell. 2010"_s << QStringList{u"Cell"_s};
+    QTest::newRow("name inside a word is no match") << u"Cellular biology"_s << QStringList{};
+    QTest::newRow("twice, and by name and abbreviation: named once")
+        << u"Nature 12, Nat. 13, nature"_s << QStringList{u"Nature"_s};
+    QTest::newRow("longest name first")
+        << u"Cell and Annals of Physics and Nature"_s
+        << QStringList{u"Annals of Physics"_s, u"Nature"_s, u"Cell"_s};
+    QTest::newRow("pattern characters are plain text")
+        << u"letters in (applied) mathematics+ 4"_s
+        << QStringList{u"Letters in (Applied) Mathematics+"_s};
+    QTest::newRow("empty") << QString() << QStringList{};
+    QTest::newRow("one character") << u"c"_s << QStringList{};
+}
+
+void TestPublicationJournalExtractor2::extractText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    PublicationJournalExtractor2 extractor(knownJournals());
+    QCOMPARE(QStringList(extractor.Extract(text).toList()), names);
+}
+
+void TestPublicationJournalExtractor2::joinsLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("blank after a letter")
+        << QStringList{u"Annals of"_s, u"Physics"_s} << QStringList{u"Annals of Physics"_s};
+    QTest::newRow("no blank after a hyphen")
+        << QStringList{u"Annals of-"_s, u"Physics"_s} << QStringList{};
+    QTest::newRow("no lines") << QStringList{} << QStringList{};
+}
+
+void TestPublicationJournalExtractor2::joinsLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, names);
+    PublicationJournalExtractor2 extractor(knownJournals());
+    QCOMPARE(QStringList(extractor.Extract(QVector<QString>(lines.cbegin(), lines.cend())).toList()),
+             names);
+}
+
+void TestPublicationJournalExtractor2::hostileText()
+{
+    // Long lines of words (every position a candidate start) and pattern characters: the
+    // candidates are bounded by the longest known name, and the answer stays right.
+    PublicationJournalExtractor2 extractor(knownJournals());
+    const QString words = u"a "_s.repeated(2500);
+    QCOMPARE(extractor.Extract(words + u"Nature"_s), QVector<QString>{u"Nature"_s});
+    QVERIFY(extractor.Extract(u"((a+)+)+$ "_s.repeated(500)).isEmpty());
+    QVERIFY(extractor.Extract(QString(5000, u'x')).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPublicationJournalExtractor2)
+#include "tst_PublicationJournalExtractor2.moc"
