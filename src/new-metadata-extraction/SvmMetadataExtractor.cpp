@@ -141,20 +141,36 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::extract(
     const QString &text, FormatStream *formats) const
 {
     const AnnotatedLines annotated = tokenize(text, false, formats);
-    const QList<LineClassifier::LineType> labels = classifyLines(annotated);
+    return resultFromLabels(annotated, classifyLines(annotated));
+}
 
+SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
+    const AnnotatedLines &annotated, const QList<LineClassifier::LineType> &labels) const
+{
     Result result;
     const AuthorLineParser parser;
+    QStringList titleBlocks;
+    bool inTitleBlock = false;
     for (int i = 0; i < labels.size() && i < annotated.lines.size(); ++i) {
-        if (labels.at(i) == LineClassifier::AuthorLine) {
-            result.authors += parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
-        } else if (labels.at(i) == LineClassifier::TitleLine) {
-            if (!result.title.isEmpty())
-                result.title += u'\n';
-            result.title += tokenLineToString(annotated.lines.at(i));
+        const bool titleLine = labels.at(i) == LineClassifier::TitleLine;
+        if (titleLine) {
+            if (!inTitleBlock)
+                titleBlocks.append(QString());
+            titleBlocks.last() += u'\n' + tokenLineToString(annotated.lines.at(i));
+        } else if (labels.at(i) == LineClassifier::AuthorLine) {
+            const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
+            for (const QString &name : names) {
+                if (!result.authors.contains(name))
+                    result.authors.append(name);
+            }
         }
+        inTitleBlock = titleLine;
     }
-    result.title = result.title.simplified();
+    for (const QString &block : std::as_const(titleBlocks)) {
+        const QString text = block.simplified();
+        if (!result.title.contains(text, Qt::CaseInsensitive))
+            result.title += (result.title.isEmpty() ? QString() : u" "_s) + text;
+    }
     return result;
 }
 

@@ -57,6 +57,11 @@ public:
     // The labels of the context model where it loads, else of the independent model; empty
     // when the independent model does not load (logged).
     QList<LineClassifier::LineType> classifyLines(const AnnotatedLines &annotated) const;
+    // Title and authors from labelled lines: the title lines joined by blanks, the names of the
+    // author lines in order. A title block or a name that repeats an earlier one (a cover page,
+    // a running head) is not added again.
+    Result resultFromLabels(const AnnotatedLines &annotated,
+        const QList<LineClassifier::LineType> &labels) const;
     void extractContextFeatures(LineContextFeatureMap *contextFeatures,
         const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
         const QVector<TokenLine> &lines, const QList<LineClassifier::LineType> &labels) const;

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void trainingDataNeedsWritableFileAndLoadableModel();
     void contextFeatures_data();
     void contextFeatures();
+    void resultFromLabels_data();
+    void resultFromLabels();
     void extractFindsTitleAndAuthors();
     void extractWithMissingModels_data();
     void extractWithMissingModels();
@@ -244,9 +246,57 @@ void TestSvmMetadataExtractor::contextFeatures()
         row.fontSizeToNext + 1);
 }
 
+void TestSvmMetadataExtractor::resultFromLabels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("authors");
+
+    QTest::newRow("two title lines joined by one blank")
+        << u"Deep learning\n  for   parsing\nbody"_s << QList<int>{2, 2, -1}
+        << u"Deep learning for parsing"_s << QStringList{};
+    QTest::newRow("names of two author lines in order")
+        << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int>{1, 1}
+        << QString() << QStringList{u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s};
+    QTest::newRow("an author line the parser rejects adds nothing")
+        << u"Smith, Jones and Brown\nJohn Smith"_s << QList<int>{1, 1} << QString()
+        << QStringList{u"John Smith"_s};
+    QTest::newRow("labels other than 1 and 2 are ignored")
+        << u"Deep learning\nJohn Smith\nMaria Garcia"_s << QList<int>{2, 0, 3}
+        << u"Deep learning"_s << QStringList{};
+    QTest::newRow("a cover page's title and names are not repeated")
+        << u"Deep learning\nfor parsing\nJohn Smith\nRepository\nDeep learning for\nparsing\n"
+           "John Smith1, Maria Garcia2"_s
+        << QList<int>{2, 2, 1, -1, 2, 2, 1} << u"Deep learning for parsing"_s
+        << QStringList{u"John Smith"_s, u"Maria Garcia"_s};
+    QTest::newRow("a running head in capitals is not repeated")
+        << u"Deep learning\nbody\nDEEP LEARNING"_s << QList<int>{2, -1, 2}
+        << u"Deep learning"_s << QStringList{};
+    QTest::newRow("a different second title block is kept")
+        << u"Deep learning\nbody\nfor parsing"_s << QList<int>{2, -1, 2}
+        << u"Deep learning for parsing"_s << QStringList{};
+}
+
+void TestSvmMetadataExtractor::resultFromLabels()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, labels);
+    QFETCH(QString, title);
+    QFETCH(QStringList, authors);
+    const SvmMetadataExtractor::AnnotatedLines annotated = m_untrained->tokenize(text, false, nullptr);
+    QCOMPARE(annotated.lines.size(), labels.size());
+    QList<LineClassifier::LineType> lineTypes;
+    for (int label : std::as_const(labels))
+        lineTypes.append(LineClassifier::LineType(label));
+    const SvmMetadataExtractor::Result result = m_untrained->resultFromLabels(annotated, lineTypes);
+    QCOMPARE(result.title, title);
+    QCOMPARE(result.authors, authors);
+}
+
 void TestSvmMetadataExtractor::extractFindsTitleAndAuthors()
 {
-    const QString text = readFixture(QFINDTESTDATA("data/first-page.txt"));
+    const QString text = readFixture(QFINDTESTDATA("data/first-pages.txt"));
     QVERIFY(!text.isEmpty());
     m_log.takeNew();
     const SvmMetadataExtractor::Result result = m_trained->extract(text, nullptr);
@@ -264,7 +314,7 @@ void TestSvmMetadataExtractor::extractWithMissingModels_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("logged");
 
-    const QString page = readFixture(QFINDTESTDATA("data/first-page.txt"));
+    const QString page = readFixture(QFINDTESTDATA("data/first-pages.txt"));
     QTest::newRow("no independent model: empty result")
         << false << m_context.modelFile << page << false
         << u"Could not load independent line model file"_s;

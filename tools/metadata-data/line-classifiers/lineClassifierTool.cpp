@@ -18,6 +18,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -41,7 +42,8 @@ int usage()
              "  lineClassifierTool data --out FILE [--independent-model MODEL --independent-range "
              "RANGE] TAGGED...\n"
              "  lineClassifierTool scale --range RANGE --out SCALED [--digits N] DATA\n"
-             "  lineClassifierTool evaluate --models DIR TAGGED...\n";
+             "  lineClassifierTool evaluate --models DIR TAGGED...\n"
+             "  lineClassifierTool show --models DIR TAGGED\n";
     err().flush();
     return 2;
 }
@@ -76,6 +78,54 @@ struct Arguments
     }
 };
 
+// The tagged texts label every line that holds the whole title (a cover page, a running head)
+// and the names after each. The extraction joins all title lines into one title, so the models
+// learn to find one block: the first run of title lines and the names before the title's next
+// occurrence keep their tags; later ones lose them.
+QString keepFirstOccurrence(const QString &tagged)
+{
+    static const QRegularExpression run(u"<(title|author)>(.*?)</\\1>"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    struct Run
+    {
+        qsizetype start;
+        qsizetype length;
+        QString inner;
+        bool title;
+        qsizetype firstLine;
+        qsizetype lastLine;
+    };
+    QVector<Run> runs;
+    QRegularExpressionMatchIterator it = run.globalMatch(tagged);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype firstLine = tagged.left(match.capturedStart()).count(u'\n');
+        runs.append({match.capturedStart(), match.capturedLength(), match.captured(2),
+            match.captured(1) == u"title"_s, firstLine,
+            firstLine + match.captured(0).count(u'\n')});
+    }
+    qsizetype blockEnd = -1;
+    qsizetype nextOccurrence = std::numeric_limits<qsizetype>::max();
+    for (const Run &r : std::as_const(runs)) {
+        if (!r.title)
+            continue;
+        if (blockEnd < 0 || r.firstLine <= blockEnd + 1) {
+            blockEnd = std::max(blockEnd, r.lastLine);
+        } else {
+            nextOccurrence = r.firstLine;
+            break;
+        }
+    }
+    QString result = tagged;
+    for (qsizetype i = runs.size() - 1; i >= 0; --i) {
+        const Run &r = runs.at(i);
+        const bool keep = r.title ? r.lastLine <= blockEnd : r.firstLine < nextOccurrence;
+        if (!keep)
+            result.replace(r.start, r.length, r.inner);
+    }
+    return result;
+}
+
 int writeData(const Arguments &arguments)
 {
     const QString output = arguments.options.value(u"out"_s);
@@ -92,9 +142,23 @@ int writeData(const Arguments &arguments)
             err() << "cannot read " << path << '\n';
             continue;
         }
-        if (!extractor.generateTrainingData(text, output)) {
+        const QString tagged = keepFirstOccurrence(text);
+        if (!extractor.generateTrainingData(tagged, output)) {
             err() << "no training data written for " << path << '\n';
             return 1;
+        }
+        // Shorter copies, as of a text that ends early (a one-page paper, a short first page):
+        // the title's relative position alone must not decide.
+        const QStringList lines = tagged.split(u'\n');
+        qsizetype lastTagged = lines.size() - 1;
+        while (lastTagged >= 0 && !lines.at(lastTagged).contains(u"</title>"_s)
+            && !lines.at(lastTagged).contains(u"</author>"_s))
+            --lastTagged;
+        for (const qsizetype cut : {lines.size() / 2}) {
+            if (lastTagged < 0 || cut < lastTagged + 4)
+                continue;
+            if (!extractor.generateTrainingData(lines.mid(0, cut).join(u'\n'), output))
+                return 1;
         }
         ++written;
     }
@@ -176,17 +240,6 @@ QString labelName(int label)
     }
 }
 
-QString joinedTitle(const SvmMetadataExtractor::AnnotatedLines &annotated,
-    const QList<LineClassifier::LineType> &labels)
-{
-    QStringList lines;
-    for (int i = 0; i < labels.size() && i < annotated.lines.size(); ++i) {
-        if (labels.at(i) == LineClassifier::TitleLine)
-            lines.append(tokenLineToString(annotated.lines.at(i)));
-    }
-    return lines.join(u' ').simplified();
-}
-
 int evaluate(const Arguments &arguments)
 {
     const QString models = arguments.options.value(u"models"_s);
@@ -202,12 +255,17 @@ int evaluate(const Arguments &arguments)
     int titlesRight = 0;
     int textsWithTitle = 0;
     int authorLinesFound = 0;
+    int textsWithAuthors = 0;
+    int authorsRight = 0;
+    int firstAuthorsRight = 0;
     qint64 extractNanoseconds = 0;
+    qint64 tokenizeNanoseconds = 0;
     QStringList titleMisses;
     for (const QString &path : arguments.files) {
         QString text;
         if (!readText(path, &text))
             continue;
+        text = keepFirstOccurrence(text);
         const SvmMetadataExtractor::AnnotatedLines annotated = extractor.tokenize(text, true, nullptr);
         const QList<LineClassifier::LineType> predicted = extractor.classifyLines(annotated);
         if (predicted.size() != annotated.labels.size()) {
@@ -223,14 +281,20 @@ int evaluate(const Arguments &arguments)
                     && predicted.at(i) == LineClassifier::AuthorLine);
         }
         authorLinesFound += authorFound ? 1 : 0;
-        const QString trueTitle = joinedTitle(annotated, annotated.labels);
-        if (!trueTitle.isEmpty()) {
+        const SvmMetadataExtractor::Result truth =
+            extractor.resultFromLabels(annotated, annotated.labels);
+        const SvmMetadataExtractor::Result found = extractor.resultFromLabels(annotated, predicted);
+        if (!truth.title.isEmpty()) {
             ++textsWithTitle;
-            const QString foundTitle = joinedTitle(annotated, predicted);
-            if (foundTitle == trueTitle)
+            if (found.title == truth.title)
                 ++titlesRight;
             else
-                titleMisses.append(QFileInfo(path).fileName() + u": "_s + foundTitle);
+                titleMisses.append(QFileInfo(path).fileName() + u": "_s + found.title);
+        }
+        if (!truth.authors.isEmpty()) {
+            ++textsWithAuthors;
+            authorsRight += found.authors == truth.authors ? 1 : 0;
+            firstAuthorsRight += found.authors.value(0) == truth.authors.first() ? 1 : 0;
         }
 
         const QString plain = withoutLabelTags(text);
@@ -239,6 +303,9 @@ int evaluate(const Arguments &arguments)
         const SvmMetadataExtractor::Result result = extractor.extract(plain, nullptr);
         extractNanoseconds += timer.nsecsElapsed();
         Q_UNUSED(result);
+        timer.start();
+        const SvmMetadataExtractor::AnnotatedLines tokenized = extractor.tokenize(plain, false, nullptr);
+        tokenizeNanoseconds += timer.nsecsElapsed();
     }
     if (texts == 0)
         return usage();
@@ -272,10 +339,38 @@ int evaluate(const Arguments &arguments)
           << QString::number(textsWithTitle ? 100.0 * titlesRight / textsWithTitle : 0, 'f', 1)
           << "%)\n";
     out() << "texts with an author line found: " << authorLinesFound << " of " << texts << '\n';
+    out() << "author names (as parsed from the tagged lines) all right: " << authorsRight
+          << " of " << textsWithAuthors << ", first author right: " << firstAuthorsRight << '\n';
     out() << "mean extract time (both models loaded per call): "
-          << QString::number(extractNanoseconds / 1e6 / texts, 'f', 2) << " ms\n";
+          << QString::number(extractNanoseconds / 1e6 / texts, 'f', 2) << " ms, of which "
+          << QString::number(tokenizeNanoseconds / 1e6 / texts, 'f', 2)
+          << " ms tokens and features\n";
     for (const QString &miss : std::as_const(titleMisses).mid(0, 20))
         out() << "  title miss " << miss << '\n';
+    return 0;
+}
+
+// Every line of one tagged text with its tagged and its predicted label.
+int show(const Arguments &arguments)
+{
+    const QString models = arguments.options.value(u"models"_s);
+    if (models.isEmpty() || arguments.files.size() != 1)
+        return usage();
+    const SvmMetadataExtractor extractor(
+        {models + u"/line-classifier.model"_s, models + u"/line-classifier.range"_s},
+        {models + u"/context-classifier.model"_s, models + u"/context-classifier.range"_s});
+    QString text;
+    if (!readText(arguments.files.first(), &text))
+        return 1;
+    text = keepFirstOccurrence(text);
+    const SvmMetadataExtractor::AnnotatedLines annotated = extractor.tokenize(text, true, nullptr);
+    const QList<LineClassifier::LineType> predicted = extractor.classifyLines(annotated);
+    for (int i = 0; i < annotated.lines.size() && i < predicted.size(); ++i) {
+        out() << (annotated.labels.at(i) == predicted.at(i) ? "  " : "! ")
+              << qSetFieldWidth(7) << Qt::left << labelName(annotated.labels.at(i))
+              << labelName(predicted.at(i)) << qSetFieldWidth(0)
+              << tokenLineToString(annotated.lines.at(i)).left(100) << '\n';
+    }
     return 0;
 }
 
@@ -296,6 +391,8 @@ int main(int argc, char *argv[])
         result = scaleData(parsed);
     else if (command == u"evaluate"_s)
         result = evaluate(parsed);
+    else if (command == u"show"_s)
+        result = show(parsed);
     else
         usage();
     out().flush();

@@ -14,8 +14,8 @@ TEST_TAGGED=${TEST_TAGGED:-/work/corpus/test-tagged}
 OUT=${OUT:-data/generated-svm-models}
 JOBS=${JOBS:-2}
 GRID_SAMPLE=${GRID_SAMPLE:-6000}
-C_VALUES=${C_VALUES:-"1 4 16 64"}
-GAMMA_VALUES=${GAMMA_VALUES:-"0.02 0.08 0.32"}
+C_VALUES=${C_VALUES:-"4 16 64"}
+GAMMA_VALUES=${GAMMA_VALUES:-"0.02 0.05 0.1"}
 
 command -v svm-train >/dev/null || {
     echo "svm-train is missing: apt-get install libsvm-tools" >&2
@@ -45,7 +45,7 @@ grid() {
 
 train() {
     local name=$1 data=$2
-    "$TOOL" scale --range "$WORK/$name.range" --out "$WORK/$name.scaled" "$data"
+    "$TOOL" scale --digits 4 --range "$WORK/$name.range" --out "$WORK/$name.scaled" "$data"
     read -r c g < <(grid "$WORK/$name.scaled")
     echo "$name: C=$c gamma=$g" >&2
     svm-train -q -t 2 -c "$c" -g "$g" "$WORK/$name.scaled" "$WORK/$name.model"
