@@ -14,7 +14,7 @@ bool isApostrophe(const QString &text)
 bool isSeparator(const QString &text)
 {
     return text.contains(u',') || text.contains(u';') || text.contains(u'&')
-           || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+        || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -33,8 +33,8 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     return names;
 }
 
-QVector<TokenLine> AuthorLineParser::parseCommaSeparated(const TokenLine &line,
-                                                         const TokenFeatureMap &features) const
+QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
+    const TokenLine &line, const TokenFeatureMap &features) const
 {
     QVector<TokenLine> runs;
     const int count = line.count();
@@ -47,7 +47,8 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(const TokenLine &line,
             // A single word before a separator is no name of its own.
             if (start < separator - 1)
                 runs += parseSpaceSeparated(
-                    TokenLine(line.tokens, line.first + start, line.first + separator - 1), features);
+                    TokenLine(line.tokens, line.first + start, line.first + separator - 1),
+                    features);
             start = separator + 1;
         } else {
             runs += parseSpaceSeparated(
@@ -58,11 +59,11 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(const TokenLine &line,
     return runs;
 }
 
-QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(const TokenLine &segment,
-                                                         const TokenFeatureMap &features) const
+QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
+    const TokenLine &segment, const TokenFeatureMap &features) const
 {
     if (countNamePartTokens(segment, features) <= 3)
-        return {segment};
+        return { segment };
     QVector<TokenLine> runs;
     int runStart = segment.first;
     int namePartsInRun = 0;
@@ -78,8 +79,8 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(const TokenLine &segmen
     return runs;
 }
 
-QVector<TokenLine> AuthorLineParser::filterCandidates(const QVector<TokenLine> &candidates,
-                                                      const TokenFeatureMap &features) const
+QVector<TokenLine> AuthorLineParser::filterCandidates(
+    const QVector<TokenLine> &candidates, const TokenFeatureMap &features) const
 {
     QVector<TokenLine> kept;
     for (const TokenLine &candidate : candidates) {
@@ -92,7 +93,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(const QVector<TokenLine> &
             if (isNamePart(t, features))
                 ++nameParts;
             placeWord = features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
-                        || features.hasFeature(t, FeatureEnum::WordList_Country);
+                || features.hasFeature(t, FeatureEnum::WordList_Country);
         }
         if (accepted > 1 && nameParts > 0 && !placeWord)
             kept.append(candidate);
@@ -100,8 +101,8 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(const QVector<TokenLine> &
     return kept;
 }
 
-QString AuthorLineParser::tokensToAuthor(const TokenLine &candidate,
-                                         const TokenFeatureMap &features) const
+QString AuthorLineParser::tokensToAuthor(
+    const TokenLine &candidate, const TokenFeatureMap &features) const
 {
     QString name;
     int previousKept = -1;
@@ -109,7 +110,8 @@ QString AuthorLineParser::tokensToAuthor(const TokenLine &candidate,
         if (!acceptNamePart(t, features))
             continue;
         // The tokenizer splits O'Brien at its apostrophe: join the parts again.
-        if (previousKept >= 0 && previousKept == t - 2 && isApostrophe(candidate.tokens.at(t - 1).text))
+        if (previousKept >= 0 && previousKept == t - 2
+            && isApostrophe(candidate.tokens.at(t - 1).text))
             name.append(candidate.tokens.at(t - 1).text);
         else if (t != candidate.first)
             name.append(u' ');
@@ -126,7 +128,7 @@ QString &AuthorLineParser::clean(QString &name) const
         if (c.isLetter() || c.isSpace() || c == u'-')
             continue;
         const bool apostropheInWord = isApostrophe(QString(c)) && i > 0 && i + 1 < name.size()
-                                      && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
+            && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
         if (!apostropheInWord)
             name.remove(i, 1);
     }
@@ -137,23 +139,23 @@ QString &AuthorLineParser::clean(QString &name) const
 bool AuthorLineParser::isNamePart(int token, const TokenFeatureMap &features) const
 {
     return (features.hasFeature(token, FeatureEnum::Char_AllLetters)
-            || features.hasFeature(token, FeatureEnum::Char_LettersThenDigits))
-           && !features.hasFeature(token, FeatureEnum::Char_SingleInitial)
-           && !features.hasFeature(token, FeatureEnum::WordList_Title)
-           && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
-           && !features.hasFeature(token, FeatureEnum::WordList_VanName);
+               || features.hasFeature(token, FeatureEnum::Char_LettersThenDigits))
+        && !features.hasFeature(token, FeatureEnum::Char_SingleInitial)
+        && !features.hasFeature(token, FeatureEnum::WordList_Title)
+        && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
+        && !features.hasFeature(token, FeatureEnum::WordList_VanName);
 }
 
 bool AuthorLineParser::acceptNamePart(int token, const TokenFeatureMap &features) const
 {
     return !features.hasFeature(token, FeatureEnum::WordList_Title)
-           && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
-           && (features.hasFeature(token, FeatureEnum::Char_FirstUpper)
-               || features.hasFeature(token, FeatureEnum::WordList_VanName));
+        && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
+        && (features.hasFeature(token, FeatureEnum::Char_FirstUpper)
+            || features.hasFeature(token, FeatureEnum::WordList_VanName));
 }
 
-int AuthorLineParser::countNamePartTokens(const TokenLine &line,
-                                          const TokenFeatureMap &features) const
+int AuthorLineParser::countNamePartTokens(
+    const TokenLine &line, const TokenFeatureMap &features) const
 {
     int count = 0;
     for (int t = line.first; t <= line.last; ++t) {

@@ -18,13 +18,13 @@ public:
     // The names of the line, in order, each of name tokens separated by single blanks.
     virtual QStringList parse(const TokenLine &line, const TokenFeatureMap &features) const;
     // The candidates that look like a person's name.
-    virtual QVector<TokenLine> filterCandidates(const QVector<TokenLine> &candidates,
-                                                const TokenFeatureMap &features) const;
+    virtual QVector<TokenLine> filterCandidates(
+        const QVector<TokenLine> &candidates, const TokenFeatureMap &features) const;
 
-    QVector<TokenLine> parseCommaSeparated(const TokenLine &line,
-                                           const TokenFeatureMap &features) const;
-    QVector<TokenLine> parseSpaceSeparated(const TokenLine &segment,
-                                           const TokenFeatureMap &features) const;
+    QVector<TokenLine> parseCommaSeparated(
+        const TokenLine &line, const TokenFeatureMap &features) const;
+    QVector<TokenLine> parseSpaceSeparated(
+        const TokenLine &segment, const TokenFeatureMap &features) const;
     QString tokensToAuthor(const TokenLine &candidate, const TokenFeatureMap &features) const;
     // Keeps letters, white space, "-" and apostrophes between letters, then simplifies the
     // white space.

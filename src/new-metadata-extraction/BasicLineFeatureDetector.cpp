@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-void BasicLineFeatureDetector::detect(const QVector<TokenLine> &lines, const TokenFeatureMap &,
-                                      LineFeatureMap *lineFeatures) const
+void BasicLineFeatureDetector::detect(
+    const QVector<TokenLine> &lines, const TokenFeatureMap &, LineFeatureMap *lineFeatures) const
 {
     for (int i = 0; i < lines.size(); ++i) {
         const double relativeCount = std::min(lines.at(i).count() / 200, 1);
@@ -21,7 +21,7 @@ void BasicLineFeatureDetector::detect(const QVector<TokenLine> &lines, const Tok
             length += token.text.size();
         }
         if (weightedSizes != 0)
-            lineFeatures->addFeature(i, FeatureEnum::Line_RelativeFontSize,
-                                     weightedSizes / double(length));
+            lineFeatures->addFeature(
+                i, FeatureEnum::Line_RelativeFontSize, weightedSizes / double(length));
     }
 }

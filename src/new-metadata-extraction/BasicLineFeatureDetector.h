@@ -7,5 +7,5 @@ class BasicLineFeatureDetector final : public LineFeatureDetector
 {
 public:
     void detect(const QVector<TokenLine> &lines, const TokenFeatureMap &tokenFeatures,
-                LineFeatureMap *lineFeatures) const override;
+        LineFeatureMap *lineFeatures) const override;
 };

@@ -7,8 +7,7 @@
 #include <QVariant>
 
 // Which entities (token or line indexes) have which features, and the values of valued features.
-template<typename Entity>
-class FeatureMapBase
+template <typename Entity> class FeatureMapBase
 {
 public:
     struct FeatureData
@@ -24,7 +23,7 @@ public:
     {
         m_entitiesByFeature[feature].insert(entity);
         if (!value.isNull())
-            m_valuesByEntity.insert(entity, FeatureData{feature, value});
+            m_valuesByEntity.insert(entity, FeatureData { feature, value });
     }
 
     bool hasFeature(const Entity &entity, int feature) const
@@ -59,7 +58,10 @@ public:
     }
 
     // Every stored value of the entity, in the multi-hash's order.
-    QList<FeatureData> values(const Entity &entity) const { return m_valuesByEntity.values(entity); }
+    QList<FeatureData> values(const Entity &entity) const
+    {
+        return m_valuesByEntity.values(entity);
+    }
 
 private:
     QHash<int, QSet<Entity>> m_entitiesByFeature;

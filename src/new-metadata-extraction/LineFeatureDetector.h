@@ -11,5 +11,5 @@ class LineFeatureDetector
 public:
     virtual ~LineFeatureDetector() = default;
     virtual void detect(const QVector<TokenLine> &lines, const TokenFeatureMap &tokenFeatures,
-                        LineFeatureMap *lineFeatures) const = 0;
+        LineFeatureMap *lineFeatures) const = 0;
 };

@@ -3,16 +3,14 @@
 #include "FeatureEnum.h"
 
 void PercentageLineFeatureDetector::detect(const QVector<TokenLine> &lines,
-                                           const TokenFeatureMap &tokenFeatures,
-                                           LineFeatureMap *lineFeatures) const
+    const TokenFeatureMap &tokenFeatures, LineFeatureMap *lineFeatures) const
 {
     for (int i = 0; i < lines.size(); ++i)
         detect(i, lines.at(i), tokenFeatures, lineFeatures);
 }
 
-double PercentageLineFeatureDetector::percentageWithFeature(const TokenLine &line,
-                                                            const TokenFeatureMap &features,
-                                                            int feature) const
+double PercentageLineFeatureDetector::percentageWithFeature(
+    const TokenLine &line, const TokenFeatureMap &features, int feature) const
 {
     const int count = line.count();
     if (count <= 0)
@@ -26,19 +24,19 @@ double PercentageLineFeatureDetector::percentageWithFeature(const TokenLine &lin
 }
 
 void PercentageLineFeatureDetector::detect(int index, const TokenLine &line,
-                                           const TokenFeatureMap &tokenFeatures,
-                                           LineFeatureMap *lineFeatures) const
+    const TokenFeatureMap &tokenFeatures, LineFeatureMap *lineFeatures) const
 {
     auto share = [&](int feature) { return percentageWithFeature(line, tokenFeatures, feature); };
     const double firstUpper = share(FeatureEnum::Char_FirstUpper);
     const double initials = share(FeatureEnum::Char_SingleInitial);
     const double firstNames = share(FeatureEnum::WordList_FirstName);
     const double lastNames = share(FeatureEnum::WordList_Surname);
-    const double titles = share(FeatureEnum::WordList_Title) + share(FeatureEnum::WordList_Title_After);
+    const double titles
+        = share(FeatureEnum::WordList_Title) + share(FeatureEnum::WordList_Title_After);
     const double separators = share(FeatureEnum::List_Separator);
     const double institutions = share(FeatureEnum::WordList_Cue_Insitution);
     const double nonWordList = 1.0 - firstNames - lastNames - titles - institutions
-                               - share(FeatureEnum::WordList_Dictionary);
+        - share(FeatureEnum::WordList_Dictionary);
 
     lineFeatures->addFeature(index, FeatureEnum::Percentage_FirstUpper, float(firstUpper));
     lineFeatures->addFeature(index, FeatureEnum::Percentage_Initials, float(initials));

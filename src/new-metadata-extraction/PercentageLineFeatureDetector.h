@@ -10,9 +10,9 @@ class PercentageLineFeatureDetector final : public LineFeatureDetector
 {
 public:
     void detect(const QVector<TokenLine> &lines, const TokenFeatureMap &tokenFeatures,
-                LineFeatureMap *lineFeatures) const override;
+        LineFeatureMap *lineFeatures) const override;
     void detect(int index, const TokenLine &line, const TokenFeatureMap &tokenFeatures,
-                LineFeatureMap *lineFeatures) const;
-    double percentageWithFeature(const TokenLine &line, const TokenFeatureMap &features,
-                                 int feature) const;
+        LineFeatureMap *lineFeatures) const;
+    double percentageWithFeature(
+        const TokenLine &line, const TokenFeatureMap &features, int feature) const;
 };

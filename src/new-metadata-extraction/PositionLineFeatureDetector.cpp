@@ -2,8 +2,8 @@
 
 #include "FeatureEnum.h"
 
-void PositionLineFeatureDetector::detect(const QVector<TokenLine> &lines, const TokenFeatureMap &,
-                                         LineFeatureMap *lineFeatures) const
+void PositionLineFeatureDetector::detect(
+    const QVector<TokenLine> &lines, const TokenFeatureMap &, LineFeatureMap *lineFeatures) const
 {
     const int lastIndex = lines.size() - 1;
     for (int i = 0; i < lines.size(); ++i) {

@@ -7,5 +7,5 @@ class PositionLineFeatureDetector final : public LineFeatureDetector
 {
 public:
     void detect(const QVector<TokenLine> &lines, const TokenFeatureMap &tokenFeatures,
-                LineFeatureMap *lineFeatures) const override;
+        LineFeatureMap *lineFeatures) const override;
 };

@@ -1,7 +1,7 @@
 #include "TokenFeatureFilter.h"
 
-QVector<Token> TokenFeatureFilter::filter(const QVector<Token> &tokens,
-                                          const TokenFeatureMap &features) const
+QVector<Token> TokenFeatureFilter::filter(
+    const QVector<Token> &tokens, const TokenFeatureMap &features) const
 {
     QVector<Token> result;
     for (int i = 0; i < tokens.size(); ++i) {

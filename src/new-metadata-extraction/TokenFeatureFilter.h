@@ -12,8 +12,8 @@ class TokenFeatureFilter
 public:
     virtual ~TokenFeatureFilter() = default;
     // All tokens when no feature is required.
-    virtual QVector<Token> filter(const QVector<Token> &tokens,
-                                  const TokenFeatureMap &features) const;
+    virtual QVector<Token> filter(
+        const QVector<Token> &tokens, const TokenFeatureMap &features) const;
 
     void addRequiredFeature(int feature) { m_requiredFeatures.append(feature); }
     QList<int> requiredFeatures() const { return m_requiredFeatures; }

@@ -15,7 +15,8 @@ TokenLine TokenLine::mid(int position, int n) const
 {
     if (position < 0)
         return TokenLine();
-    return TokenLine(tokens, first + position, first + position + std::min(n, count() - 1 - position));
+    return TokenLine(
+        tokens, first + position, first + position + std::min(n, count() - 1 - position));
 }
 
 QString tokenLineToString(const TokenLine &line)

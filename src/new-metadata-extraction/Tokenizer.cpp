@@ -15,12 +15,13 @@ struct SpecialTokenPatterns
 {
     // Matched anchored at the token's first character; the word boundary of the e-mail pattern
     // still sees the character before it.
-    QRegularExpression tag{u"<[a-z/ '=0-9]+>"_s};
-    QRegularExpression webAddress{
+    QRegularExpression tag { u"<[a-z/ '=0-9]+>"_s };
+    QRegularExpression webAddress {
         u"(www\\.(?!\\.)|[a-z][a-z0-9+.-]*://)[^\\s<>'\"]+[^!,\\.\\s<>'\"\\]]"_s,
-        QRegularExpression::UseUnicodePropertiesOption};
-    QRegularExpression email{u"\\b(\\w|\\.|-)+@(\\w|\\.|-)+\\.\\w+\\b"_s,
-                             QRegularExpression::UseUnicodePropertiesOption};
+        QRegularExpression::UseUnicodePropertiesOption
+    };
+    QRegularExpression email { u"\\b(\\w|\\.|-)+@(\\w|\\.|-)+\\.\\w+\\b"_s,
+        QRegularExpression::UseUnicodePropertiesOption };
 };
 
 const SpecialTokenPatterns &patterns()
@@ -31,15 +32,46 @@ const SpecialTokenPatterns &patterns()
 
 int anchoredMatchEnd(const QRegularExpression &pattern, const QString &text, int position)
 {
-    const QRegularExpressionMatch match = pattern.match(
-        text, position, QRegularExpression::NormalMatch,
-        QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match = pattern.match(text, position,
+        QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     return match.hasMatch() ? int(match.capturedEnd()) : -1;
 }
 
 bool isAsciiLower(QChar c)
 {
     return c >= u'a' && c <= u'z';
+}
+
+// Cheap tests that the two address patterns need before they can match; most words fail them.
+bool mayStartWebAddress(const QString &text, int position)
+{
+    if (!isAsciiLower(text.at(position)))
+        return false;
+    if (QStringView(text).mid(position).startsWith(u"www."))
+        return true;
+    int i = position + 1;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (!(isAsciiLower(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'.' || c == u'-'))
+            break;
+        ++i;
+    }
+    return QStringView(text).mid(i).startsWith(u"://");
+}
+
+bool isEmailNameChar(QChar c)
+{
+    // A superset of what the pattern's \w, "." and "-" admit.
+    return c.isLetterOrNumber() || c.isMark() || c.category() == QChar::Punctuation_Connector
+        || c == u'.' || c == u'-';
+}
+
+bool mayStartEmail(const QString &text, int position)
+{
+    int i = position;
+    while (i < text.size() && isEmailNameChar(text.at(i)))
+        ++i;
+    return i > position && i < text.size() && text.at(i) == u'@';
 }
 
 } // namespace
@@ -65,19 +97,17 @@ int Tokenizer::matchRegExToken(const QString &text, int position) const
 {
     if (position < 0 || position >= text.size())
         return -1;
-    const QChar c = text.at(position);
-    // The first characters each pattern can start with, tested before paying for a match.
-    if (c == u'<') {
+    if (text.at(position) == u'<') {
         const int end = anchoredMatchEnd(patterns().tag, text, position);
         if (end >= 0)
             return end;
     }
-    if (isAsciiLower(c)) {
+    if (mayStartWebAddress(text, position)) {
         const int end = anchoredMatchEnd(patterns().webAddress, text, position);
         if (end >= 0)
             return end;
     }
-    if (c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c.isMark()) {
+    if (mayStartEmail(text, position)) {
         const int end = anchoredMatchEnd(patterns().email, text, position);
         if (end >= 0)
             return end;
@@ -116,8 +146,8 @@ Token Tokenizer::readToken(const QString &text, int *position, int *lineFeeds) c
     return token;
 }
 
-bool Tokenizer::parseFormattingTag(const Token &token, QFlags<Token::FormatFlag> *format,
-                                   int *size) const
+bool Tokenizer::parseFormattingTag(
+    const Token &token, QFlags<Token::FormatFlag> *format, int *size) const
 {
     const QString &text = token.text;
     if (text == "<b>"_L1)
@@ -290,7 +320,7 @@ QVector<TaggedTokenRange> Tokenizer::stripTagTokens(QVector<Token> *tokens) cons
                 closed.append(range);
             }
         } else {
-            open.append(TaggedTokenRange{i - removed, -1, name});
+            open.append(TaggedTokenRange { i - removed, -1, name });
         }
         ++removed;
     }

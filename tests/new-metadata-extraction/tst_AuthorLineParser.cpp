@@ -22,13 +22,13 @@ FeatureFinder finder()
     finder.addDetector(std::make_unique<CharFeatureDetector>());
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
-    wordLists->addWordList({u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s},
-                           FeatureEnum::WordList_VanName);
-    wordLists->addWordList({u"Germany"_s, u"UK"_s, u"China"_s}, FeatureEnum::WordList_Country);
-    wordLists->addWordList({u"Dr"_s, u"Prof"_s}, FeatureEnum::WordList_Title);
-    wordLists->addWordList({u"PhD"_s, u"Jr"_s}, FeatureEnum::WordList_Title_After);
-    wordLists->addWordList({u"University"_s, u"Institute"_s, u"Department"_s},
-                           FeatureEnum::WordList_Cue_Insitution);
+    wordLists->addWordList(
+        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s }, FeatureEnum::WordList_VanName);
+    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s }, FeatureEnum::WordList_Country);
+    wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
+    wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
+    wordLists->addWordList(
+        { u"University"_s, u"Institute"_s, u"Department"_s }, FeatureEnum::WordList_Cue_Insitution);
     finder.addDetector(std::move(wordLists));
     return finder;
 }
@@ -49,24 +49,25 @@ void TestAuthorLineParser::parse_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("names");
 
-    const QStringList twoNames{u"John Smith"_s, u"Jane Doe"_s};
+    const QStringList twoNames { u"John Smith"_s, u"Jane Doe"_s };
     // Separators
     QTest::newRow("comma") << u"John Smith, Jane Doe"_s << twoNames;
     QTest::newRow("and") << u"John Smith and Jane Doe"_s << twoNames;
     QTest::newRow("AND in capitals") << u"John Smith AND Jane Doe"_s << twoNames;
     QTest::newRow("ampersand") << u"John Smith & Jane Doe"_s << twoNames;
     QTest::newRow("semicolon") << u"John Smith; Jane Doe"_s << twoNames;
-    QTest::newRow("comma and and") << u"John Smith, Wei Zhang, and Jane Doe"_s
-                                   << QStringList{u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s};
+    QTest::newRow("comma and and")
+        << u"John Smith, Wei Zhang, and Jane Doe"_s
+        << QStringList { u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s };
     QTest::newRow("blanks only: pairs") << u"John Smith Jane Doe"_s << twoNames;
     QTest::newRow("blanks only: three pairs")
         << u"John Smith Jane Doe Wei Zhang"_s
-        << QStringList{u"John Smith"_s, u"Jane Doe"_s, u"Wei Zhang"_s};
+        << QStringList { u"John Smith"_s, u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("blanks only: unpaired last word dropped")
         << u"John Smith Jane Doe Wei"_s << twoNames;
-    QTest::newRow("single surnames give no names") << u"Smith, Jones and Brown"_s << QStringList{};
-    QTest::newRow("a name containing and") << u"Anderson Cooper"_s
-                                           << QStringList{u"Anderson Cooper"_s};
+    QTest::newRow("single surnames give no names") << u"Smith, Jones and Brown"_s << QStringList {};
+    QTest::newRow("a name containing and")
+        << u"Anderson Cooper"_s << QStringList { u"Anderson Cooper"_s };
     // Affiliation marks
     QTest::newRow("digits") << u"John Smith1, Jane Doe2"_s << twoNames;
     QTest::newRow("digit lists") << u"John Smith1,2, Jane Doe2,3"_s << twoNames;
@@ -75,45 +76,43 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("asterisk between names") << u"John Smith∗ Jane Doe"_s << twoNames;
     // E-mails and affiliations in the line
     QTest::newRow("e-mail after the name")
-        << u"John Smith (john.smith@uni.edu)"_s << QStringList{u"John Smith"_s};
-    QTest::newRow("e-mails only") << u"john@uni.edu, jane@uni.edu"_s << QStringList{};
+        << u"John Smith (john.smith@uni.edu)"_s << QStringList { u"John Smith"_s };
+    QTest::newRow("e-mails only") << u"john@uni.edu, jane@uni.edu"_s << QStringList {};
     QTest::newRow("institution and country")
-        << u"Jane Doe, University of Oxford, UK"_s << QStringList{u"Jane Doe"_s};
+        << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")
-        << u"Jane Doe, Department of Physics, Germany"_s << QStringList{u"Jane Doe"_s};
+        << u"Jane Doe, Department of Physics, Germany"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("institution without separator")
-        << u"Maria Rossi Max Institute Germany"_s << QStringList{u"Maria Rossi"_s};
-    QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList{};
+        << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
+    QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};
     // Particles, titles, initials
     QTest::newRow("particle") << u"Ludwig van Beethoven"_s
-                              << QStringList{u"Ludwig van Beethoven"_s};
-    QTest::newRow("two particles")
-        << u"Jan van der Berg, Maria de la Cruz"_s
-        << QStringList{u"Jan van der Berg"_s, u"Maria de la Cruz"_s};
+                              << QStringList { u"Ludwig van Beethoven"_s };
+    QTest::newRow("two particles") << u"Jan van der Berg, Maria de la Cruz"_s
+                                   << QStringList { u"Jan van der Berg"_s, u"Maria de la Cruz"_s };
     QTest::newRow("particles between pairs")
         << u"Jan van der Berg Anna von Humboldt"_s
-        << QStringList{u"Jan van der Berg"_s, u"Anna von Humboldt"_s};
-    QTest::newRow("titles before and after")
-        << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;
-    QTest::newRow("titles around one name") << u"Dr John Smith Jr"_s
-                                            << QStringList{u"John Smith"_s};
+        << QStringList { u"Jan van der Berg"_s, u"Anna von Humboldt"_s };
+    QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;
+    QTest::newRow("titles around one name")
+        << u"Dr John Smith Jr"_s << QStringList { u"John Smith"_s };
     QTest::newRow("initials") << u"J. Smith, A. B. Doe"_s
-                              << QStringList{u"J Smith"_s, u"A B Doe"_s};
-    QTest::newRow("initials stay with one name") << u"J. R. R. Tolkien"_s
-                                                 << QStringList{u"J R R Tolkien"_s};
-    QTest::newRow("initials after the surname") << u"Smith J, Doe A"_s
-                                                << QStringList{u"Smith J"_s, u"Doe A"_s};
-    QTest::newRow("hyphenated given name") << u"Jean-Paul Sartre"_s
-                                           << QStringList{u"Jean-Paul Sartre"_s};
+                              << QStringList { u"J Smith"_s, u"A B Doe"_s };
+    QTest::newRow("initials stay with one name")
+        << u"J. R. R. Tolkien"_s << QStringList { u"J R R Tolkien"_s };
+    QTest::newRow("initials after the surname")
+        << u"Smith J, Doe A"_s << QStringList { u"Smith J"_s, u"Doe A"_s };
+    QTest::newRow("hyphenated given name")
+        << u"Jean-Paul Sartre"_s << QStringList { u"Jean-Paul Sartre"_s };
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
-        << QStringList{u"Mary O'Brien"_s, u"Luca D’Angelo"_s};
-    QTest::newRow("names in capitals") << u"JOHN SMITH"_s << QStringList{u"JOHN SMITH"_s};
-    QTest::newRow("lower-case words are left out") << u"by John Smith"_s
-                                                   << QStringList{u"John Smith"_s};
-    QTest::newRow("accented names") << u"José Pérez, Zoë Ångström"_s
-                                    << QStringList{u"José Pérez"_s, u"Zoë Ångström"_s};
-    QTest::newRow("empty line") << QString() << QStringList{};
+        << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };
+    QTest::newRow("names in capitals") << u"JOHN SMITH"_s << QStringList { u"JOHN SMITH"_s };
+    QTest::newRow("lower-case words are left out")
+        << u"by John Smith"_s << QStringList { u"John Smith"_s };
+    QTest::newRow("accented names")
+        << u"José Pérez, Zoë Ångström"_s << QStringList { u"José Pérez"_s, u"Zoë Ångström"_s };
+    QTest::newRow("empty line") << QString() << QStringList {};
 }
 
 void TestAuthorLineParser::parse()
@@ -126,8 +125,8 @@ void TestAuthorLineParser::parse()
     const TokenFeatureMap features = finder().findFeatures(tokens);
     const QVector<TokenLine> lines = tokenizer.tokenLines(tokens);
     QVERIFY(lines.size() <= 1);
-    const QStringList found = lines.isEmpty() ? QStringList()
-                                              : AuthorLineParser().parse(lines.first(), features);
+    const QStringList found
+        = lines.isEmpty() ? QStringList() : AuthorLineParser().parse(lines.first(), features);
     QCOMPARE(found, names);
 }
 
@@ -141,8 +140,8 @@ void TestAuthorLineParser::eachLineParsedOnItsOwn()
     const QVector<TokenLine> lines = tokenizer.tokenLines(tokens);
     QCOMPARE(lines.size(), 3);
     AuthorLineParser parser;
-    QCOMPARE(parser.parse(lines.at(1), features), (QStringList{u"John Smith"_s, u"Jane Doe"_s}));
-    QCOMPARE(parser.parse(lines.at(2), features), QStringList{});
+    QCOMPARE(parser.parse(lines.at(1), features), (QStringList { u"John Smith"_s, u"Jane Doe"_s }));
+    QCOMPARE(parser.parse(lines.at(2), features), QStringList {});
 }
 
 QTEST_GUILESS_MAIN(TestAuthorLineParser)

@@ -41,13 +41,14 @@ FeatureFinder smallFinder()
     finder.addDetector(std::make_unique<CharFeatureDetector>());
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
-    wordLists->addWordList({u"van"_s}, FeatureEnum::WordList_VanName);
-    wordLists->addWordList({u"John"_s, u"Jane"_s, u"Smith"_s}, FeatureEnum::WordList_FirstName);
-    wordLists->addWordList({u"Smith"_s, u"Doe"_s}, FeatureEnum::WordList_Surname);
-    wordLists->addWordList({u"Prof"_s}, FeatureEnum::WordList_Title);
-    wordLists->addWordList({u"PhD"_s}, FeatureEnum::WordList_Title_After);
-    wordLists->addWordList({u"University"_s}, FeatureEnum::WordList_Cue_Insitution);
-    wordLists->addWordList({u"deep"_s, u"learning"_s, u"for"_s}, FeatureEnum::WordList_Dictionary);
+    wordLists->addWordList({ u"van"_s }, FeatureEnum::WordList_VanName);
+    wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Smith"_s }, FeatureEnum::WordList_FirstName);
+    wordLists->addWordList({ u"Smith"_s, u"Doe"_s }, FeatureEnum::WordList_Surname);
+    wordLists->addWordList({ u"Prof"_s }, FeatureEnum::WordList_Title);
+    wordLists->addWordList({ u"PhD"_s }, FeatureEnum::WordList_Title_After);
+    wordLists->addWordList({ u"University"_s }, FeatureEnum::WordList_Cue_Insitution);
+    wordLists->addWordList(
+        { u"deep"_s, u"learning"_s, u"for"_s }, FeatureEnum::WordList_Dictionary);
     finder.addDetector(std::move(wordLists));
     return finder;
 }
@@ -67,7 +68,8 @@ AnnotatedText annotate(const QString &text)
     result.tokens = tokenizer.tokenize(text, nullptr);
     result.lines = tokenizer.tokenLines(result.tokens);
     result.tokenFeatures = smallFinder().findFeatures(result.tokens);
-    PercentageLineFeatureDetector().detect(result.lines, result.tokenFeatures, &result.lineFeatures);
+    PercentageLineFeatureDetector().detect(
+        result.lines, result.tokenFeatures, &result.lineFeatures);
     PositionLineFeatureDetector().detect(result.lines, result.tokenFeatures, &result.lineFeatures);
     BasicLineFeatureDetector().detect(result.lines, result.tokenFeatures, &result.lineFeatures);
     return result;
@@ -121,51 +123,49 @@ void TestFeatureDetection::tokenFeatures_data()
     QTest::addColumn<QStringList>("features");
 
     QTest::newRow("surname with affiliation digit")
-        << u"Doe1"_s << QStringList{u"Char_FirstUpper"_s, u"Char_LettersThenDigits"_s};
-    QTest::newRow("year") << u"2019"_s << QStringList{u"Char_4Digits"_s, u"Char_AllDigits"_s};
-    QTest::newRow("two digits") << u"07"_s << QStringList{u"Char_2Digits"_s, u"Char_AllDigits"_s};
-    QTest::newRow("superscript digit is a number")
-        << u"²"_s << QStringList{u"Char_AllDigits"_s};
-    QTest::newRow("initial")
-        << u"J"_s
-        << QStringList{u"Char_AllLetters"_s, u"Char_AllUpper"_s, u"Char_FirstUpper"_s,
-                       u"Char_SingleInitial"_s};
-    QTest::newRow("acronym")
-        << u"NASA"_s << QStringList{u"Char_AllLetters"_s, u"Char_AllUpper"_s, u"Char_FirstUpper"_s};
-    QTest::newRow("accented capital") << u"Émile"_s
-                                      << QStringList{u"Char_AllLetters"_s, u"Char_FirstUpper"_s};
-    QTest::newRow("lower-case word") << u"deep"_s
-                                     << QStringList{u"Char_AllLetters"_s, u"WordList_Dictionary"_s};
-    QTest::newRow("digits then letters") << u"2nd"_s << QStringList{};
-    QTest::newRow("hyphenated name")
-        << u"Jean-Paul"_s << QStringList{u"Char_FirstUpper"_s};
-    QTest::newRow("e-mail of seven characters") << u"a@b.cde"_s << QStringList{u"Char_Email"_s};
-    QTest::newRow("e-mail of six characters") << u"a@b.cd"_s << QStringList{};
-    QTest::newRow("web address") << u"www.example.org"_s << QStringList{u"Char_Url"_s};
-    QTest::newRow("http address") << u"https://example.org/x"_s << QStringList{u"Char_Url"_s};
-    QTest::newRow("question mark") << u"?"_s << QStringList{u"Char_QuestionMark"_s};
-    QTest::newRow("colon") << u":"_s << QStringList{u"Char_Colon"_s};
-    QTest::newRow("period") << u"."_s << QStringList{u"Char_Period"_s};
-    QTest::newRow("ellipsis is no period") << u"..."_s << QStringList{};
-    QTest::newRow("separator and") << u"and"_s
-                                   << QStringList{u"Char_AllLetters"_s, u"List_Separator"_s};
+        << u"Doe1"_s << QStringList { u"Char_FirstUpper"_s, u"Char_LettersThenDigits"_s };
+    QTest::newRow("year") << u"2019"_s << QStringList { u"Char_4Digits"_s, u"Char_AllDigits"_s };
+    QTest::newRow("two digits") << u"07"_s
+                                << QStringList { u"Char_2Digits"_s, u"Char_AllDigits"_s };
+    QTest::newRow("superscript digit is a number") << u"²"_s << QStringList { u"Char_AllDigits"_s };
+    QTest::newRow("initial") << u"J"_s
+                             << QStringList { u"Char_AllLetters"_s, u"Char_AllUpper"_s,
+                                    u"Char_FirstUpper"_s, u"Char_SingleInitial"_s };
+    QTest::newRow("acronym") << u"NASA"_s
+                             << QStringList { u"Char_AllLetters"_s, u"Char_AllUpper"_s,
+                                    u"Char_FirstUpper"_s };
+    QTest::newRow("accented capital")
+        << u"Émile"_s << QStringList { u"Char_AllLetters"_s, u"Char_FirstUpper"_s };
+    QTest::newRow("lower-case word")
+        << u"deep"_s << QStringList { u"Char_AllLetters"_s, u"WordList_Dictionary"_s };
+    QTest::newRow("digits then letters") << u"2nd"_s << QStringList {};
+    QTest::newRow("hyphenated name") << u"Jean-Paul"_s << QStringList { u"Char_FirstUpper"_s };
+    QTest::newRow("e-mail of seven characters") << u"a@b.cde"_s << QStringList { u"Char_Email"_s };
+    QTest::newRow("e-mail of six characters") << u"a@b.cd"_s << QStringList {};
+    QTest::newRow("web address") << u"www.example.org"_s << QStringList { u"Char_Url"_s };
+    QTest::newRow("http address") << u"https://example.org/x"_s << QStringList { u"Char_Url"_s };
+    QTest::newRow("question mark") << u"?"_s << QStringList { u"Char_QuestionMark"_s };
+    QTest::newRow("colon") << u":"_s << QStringList { u"Char_Colon"_s };
+    QTest::newRow("period") << u"."_s << QStringList { u"Char_Period"_s };
+    QTest::newRow("ellipsis is no period") << u"..."_s << QStringList {};
+    QTest::newRow("separator and")
+        << u"and"_s << QStringList { u"Char_AllLetters"_s, u"List_Separator"_s };
     QTest::newRow("And with a capital is no separator")
-        << u"And"_s << QStringList{u"Char_AllLetters"_s, u"Char_FirstUpper"_s};
-    QTest::newRow("ampersand") << u"&"_s << QStringList{u"List_Separator"_s};
-    QTest::newRow("comma") << u","_s << QStringList{u"List_Separator"_s};
-    QTest::newRow("semicolon is no list separator") << u";"_s << QStringList{};
-    QTest::newRow("bold name")
-        << u"<b>Jane</b>"_s
-        << QStringList{u"Char_AllLetters"_s, u"Char_FirstUpper"_s, u"WordList_FirstName"_s,
-                       u"Word_Bold"_s};
+        << u"And"_s << QStringList { u"Char_AllLetters"_s, u"Char_FirstUpper"_s };
+    QTest::newRow("ampersand") << u"&"_s << QStringList { u"List_Separator"_s };
+    QTest::newRow("comma") << u","_s << QStringList { u"List_Separator"_s };
+    QTest::newRow("semicolon is no list separator") << u";"_s << QStringList {};
+    QTest::newRow("bold name") << u"<b>Jane</b>"_s
+                               << QStringList { u"Char_AllLetters"_s, u"Char_FirstUpper"_s,
+                                      u"WordList_FirstName"_s, u"Word_Bold"_s };
     QTest::newRow("bold italic title word")
         << u"<b><i>deep</i></b>"_s
-        << QStringList{u"Char_AllLetters"_s, u"WordList_Dictionary"_s, u"Word_Bold"_s,
-                       u"Word_Italic"_s};
+        << QStringList { u"Char_AllLetters"_s, u"WordList_Dictionary"_s, u"Word_Bold"_s,
+               u"Word_Italic"_s };
     QTest::newRow("word list ignores case")
         << u"UNIVERSITY"_s
-        << QStringList{u"Char_AllLetters"_s, u"Char_AllUpper"_s, u"Char_FirstUpper"_s,
-                       u"WordList_Cue_Insitution"_s};
+        << QStringList { u"Char_AllLetters"_s, u"Char_AllUpper"_s, u"Char_FirstUpper"_s,
+               u"WordList_Cue_Insitution"_s };
 }
 
 void TestFeatureDetection::tokenFeatures()
@@ -182,7 +182,8 @@ void TestFeatureDetection::firstWordListWins_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("feature");
 
-    QTest::newRow("in the first and the second list") << u"Smith"_s << int(FeatureEnum::WordList_FirstName);
+    QTest::newRow("in the first and the second list")
+        << u"Smith"_s << int(FeatureEnum::WordList_FirstName);
     QTest::newRow("second list only") << u"doe"_s << int(FeatureEnum::WordList_Surname);
     QTest::newRow("in no list") << u"Zyx"_s << -1;
 }
@@ -197,7 +198,7 @@ void TestFeatureDetection::firstWordListWins()
         if (f >= FeatureEnum::WordList_FirstName && f <= FeatureEnum::WordList_Cue_Publication)
             wordListFeatures.append(f);
     }
-    QCOMPARE(wordListFeatures, feature < 0 ? QList<int>{} : QList<int>{feature});
+    QCOMPARE(wordListFeatures, feature < 0 ? QList<int> {} : QList<int> { feature });
 }
 
 void TestFeatureDetection::lineFeatures_data()
@@ -224,9 +225,12 @@ void TestFeatureDetection::lineFeatures_data()
     QTest::newRow("shares are whole: half the tokens give 0")
         << paper << 3 << int(FeatureEnum::Percentage_Cue_Institution) << 0.0;
     QTest::newRow("initials") << paper << 4 << int(FeatureEnum::Percentage_Initials) << 1.0;
-    QTest::newRow("first line's position") << paper << 0 << int(FeatureEnum::Line_RelativePosition) << 0.0;
-    QTest::newRow("middle line's position") << paper << 2 << int(FeatureEnum::Line_RelativePosition) << 0.5;
-    QTest::newRow("last line's position") << paper << 4 << int(FeatureEnum::Line_RelativePosition) << 1.0;
+    QTest::newRow("first line's position")
+        << paper << 0 << int(FeatureEnum::Line_RelativePosition) << 0.0;
+    QTest::newRow("middle line's position")
+        << paper << 2 << int(FeatureEnum::Line_RelativePosition) << 0.5;
+    QTest::newRow("last line's position")
+        << paper << 4 << int(FeatureEnum::Line_RelativePosition) << 1.0;
     QTest::newRow("largest font") << paper << 0 << int(FeatureEnum::Line_RelativeFontSize) << 1.0;
     QTest::newRow("smallest font reads as 0")
         << paper << 4 << int(FeatureEnum::Line_RelativeFontSize) << 0.0;
@@ -239,8 +243,8 @@ void TestFeatureDetection::lineFeatures_data()
         << u"PhD"_s << 0 << int(FeatureEnum::Percentage_Titles) << 1.0;
     QTest::newRow("each title list is a share of its own")
         << u"Prof PhD"_s << 0 << int(FeatureEnum::Percentage_Titles) << 0.0;
-    QTest::newRow("separators")
-        << u"and and"_s << 0 << int(FeatureEnum::Percentage_ListSeparator) << 1.0;
+    QTest::newRow("separators") << u"and and"_s << 0 << int(FeatureEnum::Percentage_ListSeparator)
+                                << 1.0;
     QTest::newRow("unlisted capitalised words")
         << u"Zyx Wvu"_s << 0 << int(FeatureEnum::Percentage_Non_WordList) << 1.0;
 }
@@ -254,8 +258,7 @@ void TestFeatureDetection::lineFeatures()
     const AnnotatedText annotated = annotate(text);
     QVERIFY(line < annotated.lines.size());
     const double actual = annotated.lineFeatures.value(line, feature);
-    QVERIFY2(qAbs(actual - value) < 1e-6,
-             qPrintable(u"%1 instead of %2"_s.arg(actual).arg(value)));
+    QVERIFY2(qAbs(actual - value) < 1e-6, qPrintable(u"%1 instead of %2"_s.arg(actual).arg(value)));
 }
 
 void TestFeatureDetection::tokenCountThreshold_data()
@@ -285,7 +288,8 @@ void TestFeatureDetection::lineWithoutSizeHasNoFontSizeFeature()
     tokens[0].text = u"a"_s;
     tokens[1].text = u"b"_s;
     LineFeatureMap lineFeatures;
-    BasicLineFeatureDetector().detect({TokenLine(tokens, 0, 1)}, TokenFeatureMap(), &lineFeatures);
+    BasicLineFeatureDetector().detect(
+        { TokenLine(tokens, 0, 1) }, TokenFeatureMap(), &lineFeatures);
     QVERIFY(!lineFeatures.hasFeature(0, FeatureEnum::Line_RelativeFontSize));
     QVERIFY(lineFeatures.hasFeature(0, FeatureEnum::Line_RelativeTokenCount));
     QCOMPARE(lineFeatures.value(0, FeatureEnum::Line_RelativeFontSize), 0.0);
@@ -311,15 +315,15 @@ void TestFeatureDetection::wordListReader_data()
     QTest::addColumn<QStringList>("words");
 
     QTest::newRow("comment, empty line, word")
-        << QByteArray("# names\n\nSmith\n") << QStringList{u"Smith"_s};
+        << QByteArray("# names\n\nSmith\n") << QStringList { u"Smith"_s };
     QTest::newRow("CR LF line ends")
-        << QByteArray("Smith\r\nDoe\r\n\r\n# x\r\n") << QStringList{u"Doe"_s, u"Smith"_s};
-    QTest::newRow("no final line feed") << QByteArray("a\nb") << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFM\xC3\xBCller\n")
-                                     << QStringList{u"Müller"_s};
-    QTest::newRow("blanks around a word") << QByteArray("  van \t\n") << QStringList{u"van"_s};
-    QTest::newRow("case kept") << QByteArray("De\nde\n") << QStringList{u"De"_s, u"de"_s};
-    QTest::newRow("empty") << QByteArray() << QStringList{};
+        << QByteArray("Smith\r\nDoe\r\n\r\n# x\r\n") << QStringList { u"Doe"_s, u"Smith"_s };
+    QTest::newRow("no final line feed") << QByteArray("a\nb") << QStringList { u"a"_s, u"b"_s };
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBFM\xC3\xBCller\n") << QStringList { u"Müller"_s };
+    QTest::newRow("blanks around a word") << QByteArray("  van \t\n") << QStringList { u"van"_s };
+    QTest::newRow("case kept") << QByteArray("De\nde\n") << QStringList { u"De"_s, u"de"_s };
+    QTest::newRow("empty") << QByteArray() << QStringList {};
 }
 
 void TestFeatureDetection::wordListReader()
@@ -361,11 +365,16 @@ void TestFeatureDetection::installedWordLists_data()
     QTest::newRow("first name") << u"John"_s << int(FeatureEnum::WordList_FirstName);
     QTest::newRow("Indian first name") << u"Priya"_s << int(FeatureEnum::WordList_FirstName);
     QTest::newRow("surname") << u"Smith"_s << int(FeatureEnum::WordList_Surname);
-    QTest::newRow("common surname that is a word") << u"Young"_s << int(FeatureEnum::WordList_Surname);
+    QTest::newRow("common surname that is a word")
+        << u"Young"_s << int(FeatureEnum::WordList_Surname);
     QTest::newRow("Chinese surname") << u"Zhang"_s << int(FeatureEnum::WordList_Surname);
     QTest::newRow("German surname") << u"Müller"_s << int(FeatureEnum::WordList_Surname);
+    QTest::newRow("feminine surname") << u"Kowalska"_s << int(FeatureEnum::WordList_Surname);
+    QTest::newRow("name printed without accents")
+        << u"Jurgen"_s << int(FeatureEnum::WordList_FirstName);
     QTest::newRow("country") << u"Germany"_s << int(FeatureEnum::WordList_Country);
-    QTest::newRow("country that is also a word") << u"China"_s << int(FeatureEnum::WordList_Country);
+    QTest::newRow("country that is also a word")
+        << u"China"_s << int(FeatureEnum::WordList_Country);
     QTest::newRow("country short form") << u"USA"_s << int(FeatureEnum::WordList_Country);
     QTest::newRow("title") << u"Prof"_s << int(FeatureEnum::WordList_Title);
     QTest::newRow("title after") << u"PhD"_s << int(FeatureEnum::WordList_Title_After);
@@ -374,8 +383,10 @@ void TestFeatureDetection::installedWordLists_data()
     QTest::newRow("institution") << u"University"_s << int(FeatureEnum::WordList_Cue_Insitution);
     QTest::newRow("keywords") << u"Keywords"_s << int(FeatureEnum::WordList_Cue_Keywords);
     QTest::newRow("publication") << u"Proceedings"_s << int(FeatureEnum::WordList_Cue_Publication);
-    QTest::newRow("title word in capitals") << u"Learning"_s << int(FeatureEnum::WordList_Dictionary);
-    QTest::newRow("title word that is a rare name") << u"Network"_s << int(FeatureEnum::WordList_Dictionary);
+    QTest::newRow("title word in capitals")
+        << u"Learning"_s << int(FeatureEnum::WordList_Dictionary);
+    QTest::newRow("title word that is a rare name")
+        << u"Network"_s << int(FeatureEnum::WordList_Dictionary);
     QTest::newRow("article") << u"The"_s << int(FeatureEnum::WordList_Article);
     QTest::newRow("new is no country word") << u"New"_s << int(FeatureEnum::WordList_Dictionary);
 }
@@ -387,30 +398,31 @@ void TestFeatureDetection::installedWordLists()
 
     // The lists in the extractor's order: the first list that holds a word decides.
     static const std::unique_ptr<WordListFeatureDetector> detector = [] {
-        const QList<QPair<QString, int>> lists{
-            {u"van-names"_s, FeatureEnum::WordList_VanName},
-            {u"first-names"_s, FeatureEnum::WordList_FirstName},
-            {u"surnames"_s, FeatureEnum::WordList_Surname},
-            {u"chinese-surnames"_s, FeatureEnum::WordList_Surname},
-            {u"country-names"_s, FeatureEnum::WordList_Country},
-            {u"person-titles"_s, FeatureEnum::WordList_Title},
-            {u"person-titles-after"_s, FeatureEnum::WordList_Title_After},
-            {u"months"_s, FeatureEnum::WordList_Month},
-            {u"hint-email"_s, FeatureEnum::WordList_Cue_Email},
-            {u"hint-institution"_s, FeatureEnum::WordList_Cue_Insitution},
-            {u"hint-keywords"_s, FeatureEnum::WordList_Cue_Keywords},
-            {u"hint-publication"_s, FeatureEnum::WordList_Cue_Publication},
-            {u"british-english"_s, FeatureEnum::WordList_Dictionary},
+        const QList<QPair<QString, int>> lists {
+            { u"van-names"_s, FeatureEnum::WordList_VanName },
+            { u"first-names"_s, FeatureEnum::WordList_FirstName },
+            { u"surnames"_s, FeatureEnum::WordList_Surname },
+            { u"chinese-surnames"_s, FeatureEnum::WordList_Surname },
+            { u"country-names"_s, FeatureEnum::WordList_Country },
+            { u"person-titles"_s, FeatureEnum::WordList_Title },
+            { u"person-titles-after"_s, FeatureEnum::WordList_Title_After },
+            { u"months"_s, FeatureEnum::WordList_Month },
+            { u"hint-email"_s, FeatureEnum::WordList_Cue_Email },
+            { u"hint-institution"_s, FeatureEnum::WordList_Cue_Insitution },
+            { u"hint-keywords"_s, FeatureEnum::WordList_Cue_Keywords },
+            { u"hint-publication"_s, FeatureEnum::WordList_Cue_Publication },
+            { u"british-english"_s, FeatureEnum::WordList_Dictionary },
         };
         auto result = std::make_unique<WordListFeatureDetector>();
         for (const auto &list : lists) {
-            const QString path = QFINDTESTDATA(u"../../data/word-lists/"_s + list.first + u".txt"_s);
+            const QString path
+                = QFINDTESTDATA(u"../../data/word-lists/"_s + list.first + u".txt"_s);
             const QSet<QString> words = WordListReader::read(path);
             if (words.isEmpty())
                 qFatal("word list %s is missing or empty", qPrintable(list.first));
             result->addWordList(words, list.second);
         }
-        result->addWordList({u"a"_s, u"an"_s, u"the"_s}, FeatureEnum::WordList_Article);
+        result->addWordList({ u"a"_s, u"an"_s, u"the"_s }, FeatureEnum::WordList_Article);
         return result;
     }();
     QCOMPARE(detector->featureOf(word), feature);

@@ -144,6 +144,33 @@ def write_list(folder, name, header, words):
     print(f"{path}: {len(words)} words")
 
 
+def feminine_forms(surnames):
+    """Polish, Czech and Russian surnames change their ending for women: Kowalski, Kowalska."""
+    forms = set()
+    endings = (("ski", "ska"), ("cki", "cka"), ("dzki", "dzka"), ("ý", "á"), ("ov", "ova"),
+               ("ev", "eva"), ("yn", "yna"))
+    for name in surnames:
+        for male, female in endings:
+            if name.endswith(male) and len(name) > len(male) + 2:
+                forms.add(name[: -len(male)] + female)
+                break
+    return forms
+
+
+def without_diacritics(words):
+    """The forms of the words that a PDF without accents shows (Jürgen: Jurgen)."""
+    special = str.maketrans({"ø": "o", "Ø": "O", "ð": "d", "Ð": "D", "ł": "l", "Ł": "L",
+                             "đ": "d", "Đ": "D", "ı": "i", "æ": "ae", "Æ": "Ae", "ß": "ss",
+                             "þ": "th", "Þ": "Th"})
+    forms = set()
+    for word in words:
+        plain = unicodedata.normalize("NFKD", word.translate(special))
+        plain = "".join(c for c in plain if not unicodedata.combining(c))
+        if plain != word and is_latin_word(plain):
+            forms.add(plain)
+    return forms
+
+
 def dedupe_case_insensitive(words):
     seen = {}
     for w in sorted(words):
@@ -191,8 +218,13 @@ def main():
         target = last_sources if "last" in key[1] else first_sources
         target.append((key in POPULAR, names))
 
-    write_list(output, "first-names.txt", "Given names of many origins.", collect(first_sources))
-    write_list(output, "surnames.txt", "Surnames of many origins.", collect(last_sources))
+    first_names = collect(first_sources)
+    surnames = collect(last_sources)
+    surnames |= feminine_forms(surnames)
+    first_names = dedupe_case_insensitive(first_names | without_diacritics(first_names))
+    surnames = dedupe_case_insensitive(surnames | without_diacritics(surnames))
+    write_list(output, "first-names.txt", "Given names of many origins.", first_names)
+    write_list(output, "surnames.txt", "Surnames of many origins.", surnames)
     write_list(output, "chinese-surnames.txt", "Chinese surnames in Latin spellings.",
                dedupe_case_insensitive(read_hand("chinese-surnames.txt")))
     write_list(output, "van-names.txt", "Name particles (van, von, de, ...).", set(read_hand("van-names.txt")))
