@@ -31,8 +31,8 @@ QString balanceParentheses(const QString &identifier)
 QVector<QString> DOIExtractor::Extract(const QString &text)
 {
     QRegExp pattern(u"((DOI|doi)[:/]?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s,
-                    Qt::CaseInsensitive, QRegExp::RegExp);
-    static const QRegExp plausible(u"^\\d+\\.\\d+/.+$"_s);
+        Qt::CaseInsensitive, QRegExp::RegExp);
+    const QRegExp plausible(u"^\\d+\\.\\d+/.+$"_s);
 
     QVector<QString> result;
     int position = 0;

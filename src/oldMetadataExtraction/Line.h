@@ -46,9 +46,9 @@ QVector<Line> ConvertStyledLines(const QVector<StyledLine> &styledLines)
         Line line;
         line.words.reserve(styledLine.words.size());
         for (const auto &styledWord : styledLine.words) {
-            line.words.append(Word{styledWord.text,
-                                   Style{styledWord.fontSize, styledWord.bold, styledWord.italic,
-                                         styledWord.underlined, styledWord.allCaps}});
+            line.words.append(Word { styledWord.text,
+                Style { styledWord.fontSize, styledWord.bold, styledWord.italic,
+                    styledWord.underlined, styledWord.allCaps } });
         }
         lines.append(line);
     }

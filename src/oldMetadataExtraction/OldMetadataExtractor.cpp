@@ -1,7 +1,7 @@
 #include "OldMetadataExtractor.h"
 
-#include "DataFilter.h"
 #include "DOIExtractor.h"
+#include "DataFilter.h"
 #include "FormatConverter.h"
 #include "HmmReferenceRecognizer.h"
 #include "IFormatReader.h"
@@ -15,11 +15,11 @@
 #include "PublicationJournalExtractor2.h"
 #include "PublicationJournalExtractor3.h"
 #include "PublicationYearExtractor.h"
+#include "ReferenceBlocker.h"
 #include "StyledAuthorExtractor.h"
 #include "StyledAuthorExtractor3.h"
 #include "StyledTitleExtractor.h"
 #include "VolumeNumberExtractor.h"
-#include "ReferenceBlocker.h"
 
 #include <QHash>
 
@@ -56,7 +56,7 @@ QVector<QString> textsOf(const QVector<Line> &lines)
 bool isFooterWord(const QString &text)
 {
     return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
-           && !text.at(0).isDigit();
+        && !text.at(0).isDigit();
 }
 
 } // namespace
@@ -151,9 +151,8 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     const QVector<QString> first = GetLinesAsText(1, -1, true);
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
-    const qsizetype tail = n < journalFirstPageHeadLines
-                               ? 0
-                               : qMin<qsizetype>(journalFirstPageTailLines, n - head);
+    const qsizetype tail
+        = n < journalFirstPageHeadLines ? 0 : qMin<qsizetype>(journalFirstPageTailLines, n - head);
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
@@ -177,12 +176,12 @@ QRegExp OldMetadataExtractor::GetAbstractHeadingPattern() const
     const QVector<QString> &names = knowledgeBase->GetAbstractNames();
     if (names.isEmpty())
         return {};
-    return QRegExp(u"^.{,2}("_s + joinEscaped(names) + u")(.{,0}|.{5,})$"_s,
-                   Qt::CaseInsensitive, QRegExp::RegExp);
+    return QRegExp(u"^.{,2}("_s + joinEscaped(names) + u")(.{,0}|.{5,})$"_s, Qt::CaseInsensitive,
+        QRegExp::RegExp);
 }
 
-QVector<Line> OldMetadataExtractor::GetLinesUpToAbstract(const QVector<Line> &lines,
-                                                         bool *cut) const
+QVector<Line> OldMetadataExtractor::GetLinesUpToAbstract(
+    const QVector<Line> &lines, bool *cut) const
 {
     *cut = false;
     const QRegExp heading = GetAbstractHeadingPattern();
@@ -213,8 +212,8 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
 
     const QVector<QString> &skipWords = knowledgeBase->GetAuthorSkipWords();
     if (!skipWords.isEmpty()) {
-        const QRegExp skip(u"\\b("_s + joinEscaped(skipWords) + u")\\b"_s, Qt::CaseInsensitive,
-                           QRegExp::RegExp);
+        const QRegExp skip(
+            u"\\b("_s + joinEscaped(skipWords) + u")\\b"_s, Qt::CaseInsensitive, QRegExp::RegExp);
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             if (skip.indexIn(lines.at(i).GetText()) != -1)
                 return lines.mid(0, i + 1);
@@ -232,7 +231,7 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
         const QVector<Line> lines = GetLines(page, -1, true);
         if (lines.size() <= 3)
             continue;
-        for (const Line &line : {lines.at(lines.size() - 2), lines.last()}) {
+        for (const Line &line : { lines.at(lines.size() - 2), lines.last() }) {
             if (line.GetText().size() > footerLineMaxLength)
                 continue;
             candidates.append(line);
@@ -263,8 +262,8 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
     QVector<QRegExp> patterns;
     patterns.reserve(recurring.size());
     for (const QString &word : std::as_const(recurring)) {
-        patterns.append(QRegExp(u"\\b"_s + QRegExp::escape(word) + u"\\b"_s, Qt::CaseSensitive,
-                                QRegExp::RegExp));
+        patterns.append(QRegExp(
+            u"\\b"_s + QRegExp::escape(word) + u"\\b"_s, Qt::CaseSensitive, QRegExp::RegExp));
     }
 
     QVector<Line> footers;
@@ -333,7 +332,7 @@ QVector<QString> OldMetadataExtractor::GetPatternsForAuthorName() const
 
 QVector<QString> OldMetadataExtractor::GetListOfBadPreffixesForYear() const
 {
-    return {u"Downloaded"_s, u"Recieved"_s};
+    return { u"Downloaded"_s, u"Recieved"_s };
 }
 
 QVector<QString> OldMetadataExtractor::GetNonKeywordsList() const
@@ -357,14 +356,14 @@ QVector<QString> OldMetadataExtractor::ExtractAuthor2()
 {
     const QVector<QString> &skipWords = knowledgeBase->GetAuthorSkipWords();
     StyledAuthorExtractor extractor(GetPatternsForAuthorName(), skipWords);
-    return DataFilter::FilterAuthorsNames(extractor.Extract(GetLinesForAuthorAndTitle()),
-                                          skipWords);
+    return DataFilter::FilterAuthorsNames(
+        extractor.Extract(GetLinesForAuthorAndTitle()), skipWords);
 }
 
 QVector<QString> OldMetadataExtractor::ExtractAuthor3()
 {
     StyledAuthorExtractor3 extractor(GetJournals(), GetPatternsForAuthorName(),
-                                     knowledgeBase->GetAuthorSkipWords(), QVector<QString>());
+        knowledgeBase->GetAuthorSkipWords(), QVector<QString>());
     return extractor.Extract(GetLinesForAuthorAndTitle());
 }
 
@@ -428,8 +427,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
 QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
 {
     PublicationJournalExtractor3 extractor(knowledgeBase->GetVolumeNames(),
-                                           knowledgeBase->GetPagesNames(), GetJournals(),
-                                           GetPageDatas());
+        knowledgeBase->GetPagesNames(), GetJournals(), GetPageDatas());
     return extractor.Extract(GetLinesForJournal());
 }
 
@@ -457,7 +455,7 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         for (int page = 1; page <= pageCount; ++page) {
             QString text;
             const QVector<QString> edges = GetLinesAsText(page, queryHeadLines, true)
-                                           + GetLinesAsText(page, queryTailLines, false);
+                + GetLinesAsText(page, queryTailLines, false);
             for (const QString &edge : edges) {
                 text += u' ';
                 text += edge;
@@ -490,7 +488,7 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     const qsizetype n = texts.size();
     const qsizetype taken = qMin(n, (n + 3) / 4 + keywordFollowLines);
     KeywordExtractor extractor(keywordFollowLines, keywordMinLineLength,
-                               knowledgeBase->GetKeywordNames(), GetNonKeywordsList());
+        knowledgeBase->GetKeywordNames(), GetNonKeywordsList());
     return FormatConverter::ConvertKeywordsToRequiredFormat(extractor.Extract(texts.mid(0, taken)));
 }
 
@@ -508,8 +506,8 @@ QVector<Metadata> OldMetadataExtractor::ExtractReferencesWithHMM()
             }
         }
         if (!record.keywords.isEmpty()) {
-            const QVector<QString> converted =
-                FormatConverter::ConvertKeywordsToRequiredFormat(record.keywords);
+            const QVector<QString> converted
+                = FormatConverter::ConvertKeywordsToRequiredFormat(record.keywords);
             if (converted != record.keywords) {
                 record.keywords = converted;
                 record.changedFields |= Metadata::KeywordsChanged;

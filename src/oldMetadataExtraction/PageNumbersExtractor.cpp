@@ -62,7 +62,7 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
         const int last = readNumber(numberPattern, range, firstPosition + 1, &lastPosition);
         if (first < last && (m_MaxPageSpan == -1 || last - first < m_MaxPageSpan)) {
             ranges.append(range);
-            pages.append({first, last});
+            pages.append({ first, last });
         }
         position += qMax(rangePattern.matchedLength(), 1);
     }

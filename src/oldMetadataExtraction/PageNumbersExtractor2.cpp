@@ -35,7 +35,7 @@ PageNumbersExtractor2::PageNumbersExtractor2(int pageCount)
 
 QVector<QString> PageNumbersExtractor2::Extract(const QString &text)
 {
-    return Extract(QVector<QString>{text});
+    return Extract(QVector<QString> { text });
 }
 
 QVector<QString> PageNumbersExtractor2::Extract(const QVector<QString> &pageTexts)
@@ -51,7 +51,7 @@ QVector<QString> PageNumbersExtractor2::Extract(const QVector<QString> &pageText
     int bestLast = 0;
     for (qsizetype p = 0; p < qMin<qsizetype>(n, 2); ++p) {
         for (const int x : std::as_const(sets.at(p))) {
-            for (const int step : {1, 2}) {
+            for (const int step : { 1, 2 }) {
                 qsizetype startIndex = p;
                 int startNumber = x;
                 if (p == step && sets.at(0).contains(x - 1)) {
@@ -89,5 +89,5 @@ QVector<QString> PageNumbersExtractor2::Extract(const QVector<QString> &pageText
 
     if (lengthMark < 0)
         return {};
-    return {QString::number(bestFirst) + u'-' + QString::number(bestLast)};
+    return { QString::number(bestFirst) + u'-' + QString::number(bestLast) };
 }

@@ -39,11 +39,11 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
     for (int i = 0; i < journals.size(); ++i) {
         const JournalInfo &journal = journals.at(i);
         const QString name = journal.GetLoweredName();
-        hash[GetHash(name)].append(TextRecord{name, i, -1});
+        hash[GetHash(name)].append(TextRecord { name, i, -1 });
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
         for (int k = 0; k < abbreviations.size(); ++k) {
-            hash[GetHash(abbreviations.at(k))].append(TextRecord{abbreviations.at(k), i, k});
+            hash[GetHash(abbreviations.at(k))].append(TextRecord { abbreviations.at(k), i, k });
             longestText = qMax(longestText, abbreviations.at(k).size());
         }
     }
@@ -66,9 +66,9 @@ QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
     const QString lowered = text.toLower();
     const qsizetype length = lowered.size();
 
-    QVector<int> found;                 // journal positions in order of discovery
-    QVector<QVector<QString>> matched;  // beside found: the texts that matched
-    QHash<int, qsizetype> foundAt;      // journal position -> index in found
+    QVector<int> found; // journal positions in order of discovery
+    QVector<QVector<QString>> matched; // beside found: the texts that matched
+    QHash<int, qsizetype> foundAt; // journal position -> index in found
     QSet<QPair<int, int>> seenVariants; // (journal, variant)
 
     auto isStart = [&lowered](qsizetype y) {
@@ -108,13 +108,13 @@ QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
                     found.append(record.journalIndex);
                     matched.append(QVector<QString>());
                 }
-                if (seenVariants.contains({record.journalIndex, record.variantIndex}))
+                if (seenVariants.contains({ record.journalIndex, record.variantIndex }))
                     continue;
-                seenVariants.insert({record.journalIndex, record.variantIndex});
+                seenVariants.insert({ record.journalIndex, record.variantIndex });
                 const JournalInfo &journal = m_pJournals->at(record.journalIndex);
                 matched[index].append(record.variantIndex == -1
-                                          ? journal.GetLoweredName()
-                                          : journal.GetAbbreviations().value(record.variantIndex));
+                        ? journal.GetLoweredName()
+                        : journal.GetAbbreviations().value(record.variantIndex));
             }
         }
     }

@@ -49,9 +49,8 @@ QVector<QString> trimmedWords(const Line &line)
 } // namespace
 
 PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString> &volumeWords,
-                                                           const QVector<QString> &pageWords,
-                                                           const QVector<JournalInfo> &journals,
-                                                           const QVector<Line> &footerLines)
+    const QVector<QString> &pageWords, const QVector<JournalInfo> &journals,
+    const QVector<Line> &footerLines)
     : m_FooterLines(footerLines)
 {
     if (!m_bInitialized)
@@ -59,13 +58,13 @@ PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString
 
     // The words come from the knowledge base; they are escaped all the same.
     if (!volumeWords.isEmpty()) {
-        m_VolumeRegExp = QRegExp(u"\\b("_s + joinEscaped(volumeWords) + u")\\W"_s,
-                                 Qt::CaseInsensitive, QRegExp::RegExp);
+        m_VolumeRegExp = QRegExp(
+            u"\\b("_s + joinEscaped(volumeWords) + u")\\W"_s, Qt::CaseInsensitive, QRegExp::RegExp);
     }
     if (!pageWords.isEmpty()) {
         m_PagesRegExp = QRegExp(u"("_s + joinEscaped(pageWords)
-                                    + uR"()\s{0,2}(S|P|R)?\d+\s?(\x002D|\x2010|\x2011|\x2012|\x2013|\x2015|\xFE58|\xFE63|\xFF0D|\-)\s?(S|P|R)?\d+)"_s,
-                                Qt::CaseInsensitive, QRegExp::RegExp);
+                + uR"()\s{0,2}(S|P|R)?\d+\s?(\x002D|\x2010|\x2011|\x2012|\x2013|\x2015|\xFE58|\xFE63|\xFF0D|\-)\s?(S|P|R)?\d+)"_s,
+            Qt::CaseInsensitive, QRegExp::RegExp);
     }
     m_DoiRegExp = QRegExp(uR"(doi((:\s?)|\s+))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
 }
@@ -84,12 +83,12 @@ void PublicationJournalExtractor3::InitHash(const QVector<JournalInfo> &journals
     m_LongestText = 0;
     for (int i = 0; i < journals.size(); ++i) {
         const QString name = journals.at(i).GetLoweredName().toLower();
-        m_Hash.insert(GetHash(name), {i, -1});
+        m_Hash.insert(GetHash(name), { i, -1 });
         m_LongestText = qMax(m_LongestText, name.size());
         const QVector<QString> abbreviations = journals.at(i).GetAbbreviations();
         for (int k = 0; k < abbreviations.size(); ++k) {
             const QString abbreviation = abbreviations.at(k).toLower();
-            m_Hash.insert(GetHash(abbreviation), {i, k});
+            m_Hash.insert(GetHash(abbreviation), { i, k });
             m_LongestText = qMax(m_LongestText, abbreviation.size());
         }
     }
@@ -105,8 +104,8 @@ bool PublicationJournalExtractor3::IsIncluded2HeaderFooter(const QString &text) 
 {
     // The text was printed in the PDF: escaped, it is matched literally and cannot make an
     // invalid or runaway pattern.
-    const QRegExp pattern(u"\\b"_s + QRegExp::escape(text) + u"\\b"_s, Qt::CaseInsensitive,
-                          QRegExp::RegExp);
+    const QRegExp pattern(
+        u"\\b"_s + QRegExp::escape(text) + u"\\b"_s, Qt::CaseInsensitive, QRegExp::RegExp);
     for (const Line &line : m_FooterLines) {
         if (matchesAnywhere(pattern, line.GetText()))
             return true;
@@ -241,11 +240,11 @@ QVector<QVector<Line>> PublicationJournalExtractor3::RemoveJunkInInvalidLine(
                     continue;
                 }
                 const QString number = digits.cap(0);
-                cleaned.words.append(Word{number, word.style});
+                cleaned.words.append(Word { number, word.style });
                 const QString rest = RecognitionUtil::RemoveBoundedSymbols(
                     word.text.mid(digitsAt + number.size()), separators);
                 if (!rest.isEmpty())
-                    cleaned.words.append(Word{rest, word.style});
+                    cleaned.words.append(Word { rest, word.style });
             }
             lines.append(cleaned);
         }
@@ -317,7 +316,7 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                     return;
                 if (answer.indexOf(t) != -1)
                     return;
-                accepted.append({t, IsIncluded2HeaderFooter(t)});
+                accepted.append({ t, IsIncluded2HeaderFooter(t) });
                 lastAcceptedWords = words;
                 answer = t;
                 acceptedInBlock = lineAccepted = true;
@@ -358,5 +357,5 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
 
     if (!stop)
         answer = GetCandidateByOccurence(accepted);
-    return {answer};
+    return { answer };
 }

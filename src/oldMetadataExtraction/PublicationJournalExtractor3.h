@@ -16,9 +16,8 @@ class PublicationJournalExtractor3
 {
 public:
     PublicationJournalExtractor3(const QVector<QString> &volumeWords,
-                                 const QVector<QString> &pageWords,
-                                 const QVector<JournalInfo> &journals,
-                                 const QVector<Line> &footerLines);
+        const QVector<QString> &pageWords, const QVector<JournalInfo> &journals,
+        const QVector<Line> &footerLines);
     virtual ~PublicationJournalExtractor3() = default;
 
     // Always one text: the chosen journal as printed, empty when none was found.
@@ -32,8 +31,8 @@ public:
     bool IsBlockHasStopInfo(const QVector<Line> &block) const;
     static QString GetCandidateByOccurence(const QVector<QPair<QString, bool>> &candidates);
 
-    QVector<QVector<Line>> RemoveBigBlockLines(const QVector<QVector<Line>> &blocks,
-                                               int maxLines) const;
+    QVector<QVector<Line>> RemoveBigBlockLines(
+        const QVector<QVector<Line>> &blocks, int maxLines) const;
     QVector<QVector<Line>> RemoveBlocksWithNoPubInfo(const QVector<QVector<Line>> &blocks) const;
     static QVector<QVector<Line>> MergeLines(const QVector<QVector<Line>> &blocks, int wordLimit);
     static QVector<QVector<Line>> RemoveJunkInInvalidLine(const QVector<QVector<Line>> &blocks);

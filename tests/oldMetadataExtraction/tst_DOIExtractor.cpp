@@ -22,25 +22,25 @@ void TestDOIExtractor::extractText_data()
 
     QTest::newRow("comma ends one, final point kept on the other")
         << u"See doi:10.1000/xyz123, and DOI 10.5555/abc."_s
-        << QStringList{u"10.5555/abc."_s, u"10.1000/xyz123"_s};
+        << QStringList { u"10.5555/abc."_s, u"10.1000/xyz123"_s };
     QTest::newRow("closing parenthesis without partner cut off")
-        << u"(doi:10.1000/abc)"_s << QStringList{u"10.1000/abc"_s};
+        << u"(doi:10.1000/abc)"_s << QStringList { u"10.1000/abc"_s };
     QTest::newRow("balanced parentheses kept")
-        << u"doi:10.1000/ab(12)cd"_s << QStringList{u"10.1000/ab(12)cd"_s};
+        << u"doi:10.1000/ab(12)cd"_s << QStringList { u"10.1000/ab(12)cd"_s };
     QTest::newRow("never closed: cut where they last balanced")
-        << u"doi:10.1000/ab(12 text"_s << QStringList{u"10.1000/ab"_s};
+        << u"doi:10.1000/ab(12 text"_s << QStringList { u"10.1000/ab"_s };
     QTest::newRow("never closed right after the slash: no plausible DOI")
-        << u"doi:10.1000/(12"_s << QStringList{};
-    QTest::newRow("bare identifier without DOI letters") << u"10.1000/xyz"_s << QStringList{};
-    QTest::newRow("Doi colon blank") << u"Doi: 10.1000/x"_s << QStringList{u"10.1000/x"_s};
-    QTest::newRow("DOI slash") << u"DOI/10.1000/x"_s << QStringList{u"10.1000/x"_s};
-    QTest::newRow("two blanks are too many") << u"DOI:  10.1000/x"_s << QStringList{};
+        << u"doi:10.1000/(12"_s << QStringList {};
+    QTest::newRow("bare identifier without DOI letters") << u"10.1000/xyz"_s << QStringList {};
+    QTest::newRow("Doi colon blank") << u"Doi: 10.1000/x"_s << QStringList { u"10.1000/x"_s };
+    QTest::newRow("DOI slash") << u"DOI/10.1000/x"_s << QStringList { u"10.1000/x"_s };
+    QTest::newRow("two blanks are too many") << u"DOI:  10.1000/x"_s << QStringList {};
     QTest::newRow("shortest first, equal lengths keep their order")
         << u"doi:10.1/aaaaa doi:10.1/bbbbb doi:10.1/ccc"_s
-        << QStringList{u"10.1/ccc"_s, u"10.1/bbbbb"_s, u"10.1/aaaaa"_s};
+        << QStringList { u"10.1/ccc"_s, u"10.1/bbbbb"_s, u"10.1/aaaaa"_s };
     QTest::newRow("duplicates kept")
-        << u"doi:10.1/a and doi:10.1/a"_s << QStringList{u"10.1/a"_s, u"10.1/a"_s};
-    QTest::newRow("empty") << QString() << QStringList{};
+        << u"doi:10.1/a and doi:10.1/a"_s << QStringList { u"10.1/a"_s, u"10.1/a"_s };
+    QTest::newRow("empty") << QString() << QStringList {};
 }
 
 void TestDOIExtractor::extractText()
@@ -56,15 +56,15 @@ void TestDOIExtractor::extractLines_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("dois");
 
-    QTest::newRow("broken after the slash")
-        << QStringList{u"Available at doi:10.1000/"_s, u"xyz123"_s} << QStringList{u"10.1000/xyz123"_s};
+    QTest::newRow("broken after the slash") << QStringList { u"Available at doi:10.1000/"_s,
+        u"xyz123"_s } << QStringList { u"10.1000/xyz123"_s };
     QTest::newRow("broken after a hyphen")
-        << QStringList{u"doi:10.1000/ab-"_s, u"cd"_s} << QStringList{u"10.1000/ab-cd"_s};
+        << QStringList { u"doi:10.1000/ab-"_s, u"cd"_s } << QStringList { u"10.1000/ab-cd"_s };
     QTest::newRow("a line ending in a letter gets a blank")
-        << QStringList{u"doi:10.1000/ab"_s, u"cd"_s} << QStringList{u"10.1000/ab"_s};
-    QTest::newRow("two blanks collapsed") << QStringList{u"DOI:  10.1000/x"_s}
-                                          << QStringList{u"10.1000/x"_s};
-    QTest::newRow("no lines") << QStringList{} << QStringList{};
+        << QStringList { u"doi:10.1000/ab"_s, u"cd"_s } << QStringList { u"10.1000/ab"_s };
+    QTest::newRow("two blanks collapsed")
+        << QStringList { u"DOI:  10.1000/x"_s } << QStringList { u"10.1000/x"_s };
+    QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 
 void TestDOIExtractor::extractLines()
@@ -72,8 +72,9 @@ void TestDOIExtractor::extractLines()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, dois);
     DOIExtractor extractor;
-    QCOMPARE(QStringList(extractor.Extract(QVector<QString>(lines.cbegin(), lines.cend())).toList()),
-             dois);
+    QCOMPARE(
+        QStringList(extractor.Extract(QVector<QString>(lines.cbegin(), lines.cend())).toList()),
+        dois);
 }
 
 void TestDOIExtractor::hostileText()
@@ -81,7 +82,7 @@ void TestDOIExtractor::hostileText()
     // A long suffix and a long run of near-matches stay linear and give sane results.
     const QString longSuffix = u"doi:10.1000/"_s + QString(5000, u'a');
     DOIExtractor extractor;
-    QCOMPARE(extractor.Extract(longSuffix), QVector<QString>{longSuffix.mid(4)});
+    QCOMPARE(extractor.Extract(longSuffix), QVector<QString> { longSuffix.mid(4) });
     QVERIFY(extractor.Extract(QString(5000, u'(') + u"((a+)+)+$"_s).isEmpty());
     QVERIFY(extractor.Extract(u"doi:10.1/"_s.repeated(600)).size() > 0);
 }

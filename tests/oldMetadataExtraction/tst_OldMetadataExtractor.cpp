@@ -23,7 +23,7 @@ Line line(const QString &text, int fontSize = 10, bool bold = false)
 {
     Line result;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
-        result.words.append(Word{word, Style{fontSize, bold, false, false, false}});
+        result.words.append(Word { word, Style { fontSize, bold, false, false, false } });
     return result;
 }
 
@@ -53,8 +53,8 @@ public:
     }
     double EstimateNativeness(const QString &) const override { return 1.0; }
     QStringList GetExtensions() const override { return {}; }
-    void OpenFile(const QString &) override {}
-    void CloseFile() override {}
+    void OpenFile(const QString &) override { }
+    void CloseFile() override { }
     QString GetFile() const override { return {}; }
     QVariantMap GetMetaInfo() const override { return {}; }
     QVector<Line> GetLines(unsigned int page, int count, int start) const override
@@ -82,10 +82,11 @@ private:
 
 // Nine pages of an article printed on pages 233-241 of a journal: a journal header and a
 // footer with volume, issue, pages and DOI on page 1, running footers on the later pages.
-QVector<QVector<Line>> journalPaper(const QString &runningFooter = u"Journal of Applied Things 12 (2019)"_s)
+QVector<QVector<Line>> journalPaper(
+    const QString &runningFooter = u"Journal of Applied Things 12 (2019)"_s)
 {
     QVector<QVector<Line>> pages;
-    QVector<Line> first{
+    QVector<Line> first {
         line(u"Journal of Applied Things 12 (2019) 233\u2013241"_s, 8),
         line(u"Growth of Alpine Meadow Plants"_s, 18, true),
         line(u"Anna Berg and Tomas Lind"_s, 11),
@@ -102,7 +103,7 @@ QVector<QVector<Line>> journalPaper(const QString &runningFooter = u"Journal of 
     first.append(line(u"Journal of Applied Things, Vol. 12, No. 3, pp. 233\u2013241"_s, 7));
     pages.append(first);
     for (int page = 234; page <= 241; ++page) {
-        QVector<Line> lines{line(u"Berg and Lind"_s, 8)};
+        QVector<Line> lines { line(u"Berg and Lind"_s, 8) };
         for (int i = 0; i < 6; ++i)
             lines.append(line(u"More body text on this page, line %1."_s.arg(i + 1), 10));
         lines.append(line(runningFooter, 8));
@@ -115,19 +116,19 @@ QVector<QVector<Line>> journalPaper(const QString &runningFooter = u"Journal of 
 bool writeKnowledgeBase(const QString &folder)
 {
     SqliteDatabase database;
-    if (!database.open(folder + u"/journals.sqlite"_s,
-                       SqliteDatabase::ReadWrite | SqliteDatabase::Create))
+    if (!database.open(
+            folder + u"/journals.sqlite"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create))
         return false;
-    const QList<QPair<QString, QStringList>> tables{
-        {u"abstract_names"_s, {u"Abstract"_s, u"Summary"_s}},
-        {u"author_skip_words"_s, {u"Institute"_s, u"University"_s}},
-        {u"countries"_s, {u"Sweden"_s}},
-        {u"institution_names"_s, {u"Institute"_s}},
-        {u"issue_names"_s, {u"No."_s, u"Issue"_s}},
-        {u"keyword_names"_s, {u"Keywords"_s}},
-        {u"pages_names"_s, {u"pp."_s, u"Pages"_s}},
-        {u"references_names"_s, {u"References"_s, u"Bibliography"_s}},
-        {u"volume_names"_s, {u"Volume"_s, u"Vol."_s}},
+    const QList<QPair<QString, QStringList>> tables {
+        { u"abstract_names"_s, { u"Abstract"_s, u"Summary"_s } },
+        { u"author_skip_words"_s, { u"Institute"_s, u"University"_s } },
+        { u"countries"_s, { u"Sweden"_s } },
+        { u"institution_names"_s, { u"Institute"_s } },
+        { u"issue_names"_s, { u"No."_s, u"Issue"_s } },
+        { u"keyword_names"_s, { u"Keywords"_s } },
+        { u"pages_names"_s, { u"pp."_s, u"Pages"_s } },
+        { u"references_names"_s, { u"References"_s, u"Bibliography"_s } },
+        { u"volume_names"_s, { u"Volume"_s, u"Vol."_s } },
     };
     auto run = [&database](const QString &statement, const QString &value = QString()) {
         SqliteQuery query(&database);
@@ -203,15 +204,16 @@ void TestOldMetadataExtractor::initTestCase()
     QVERIFY(m_folder.isValid());
     QVERIFY(writeKnowledgeBase(m_folder.path()));
     m_knowledgeBase = std::make_unique<JournalKnowledgeBase>();
-    QVERIFY(m_knowledgeBase->init(m_folder.filePath(u"journals.sqlite"_s),
-                                  m_folder.filePath(u"journals.csv"_s)));
+    QVERIFY(m_knowledgeBase->init(
+        m_folder.filePath(u"journals.sqlite"_s), m_folder.filePath(u"journals.csv"_s)));
 }
 
 void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("first");
-    QTest::newRow("journal from the first lines") << u"PublJournal"_s << u"Journal of Applied Things"_s;
+    QTest::newRow("journal from the first lines")
+        << u"PublJournal"_s << u"Journal of Applied Things"_s;
     QTest::newRow("journal from the blocks") << u"PublJournal3"_s << u"Journal of Applied Things"_s;
     QTest::newRow("volume") << u"Volume"_s << u"12"_s;
     QTest::newRow("pages") << u"Pages"_s << u"233-241"_s;
@@ -249,7 +251,7 @@ void TestOldMetadataExtractor::pagesFromPrintedNumbers()
     const FakeReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
-    QCOMPARE(driver.Extract(u"Pages"_s), QVector<QString>{u"233-241"_s});
+    QCOMPARE(driver.Extract(u"Pages"_s), QVector<QString> { u"233-241"_s });
 }
 
 void TestOldMetadataExtractor::unknownNamesAndNoDataSource()
@@ -277,10 +279,10 @@ void TestOldMetadataExtractor::readingOnePage_data()
     QTest::newRow("whole page") << 1 << -1 << true << six;
     QTest::newRow("first two") << 1 << 2 << true << six.mid(0, 2);
     QTest::newRow("last two") << 1 << 2 << false << six.mid(4);
-    QTest::newRow("last seven of six") << 1 << 7 << false << QStringList{};
-    QTest::newRow("count -2") << 1 << -2 << true << QStringList{};
-    QTest::newRow("page 0") << 0 << -1 << true << QStringList{};
-    QTest::newRow("beyond the last page") << 2 << -1 << true << QStringList{};
+    QTest::newRow("last seven of six") << 1 << 7 << false << QStringList {};
+    QTest::newRow("count -2") << 1 << -2 << true << QStringList {};
+    QTest::newRow("page 0") << 0 << -1 << true << QStringList {};
+    QTest::newRow("beyond the last page") << 2 << -1 << true << QStringList {};
 }
 
 void TestOldMetadataExtractor::readingOnePage()
@@ -289,7 +291,7 @@ void TestOldMetadataExtractor::readingOnePage()
     QFETCH(int, count);
     QFETCH(bool, fromTop);
     QFETCH(QStringList, texts);
-    const FakeReader reader({plainLines(numbered(u"line"_s, 6))});
+    const FakeReader reader({ plainLines(numbered(u"line"_s, 6)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.GetLinesAsText(page, count, fromTop).toList()), texts);
@@ -303,14 +305,14 @@ void TestOldMetadataExtractor::queryList_data()
     const QStringList thirteen = numbered(u"line"_s, 13);
     QTest::newRow("12 lines: all") << 12 << twelve;
     QTest::newRow("13 lines: 1-5 and 7-13") << 13 << thirteen.mid(0, 5) + thirteen.mid(6);
-    QTest::newRow("empty page") << 0 << QStringList{};
+    QTest::newRow("empty page") << 0 << QStringList {};
 }
 
 void TestOldMetadataExtractor::queryList()
 {
     QFETCH(int, lines);
     QFETCH(QStringList, texts);
-    const FakeReader reader({plainLines(numbered(u"line"_s, lines))});
+    const FakeReader reader({ plainLines(numbered(u"line"_s, lines)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.GetQueryListForVN().toList()), texts);
@@ -320,13 +322,13 @@ void TestOldMetadataExtractor::journalTexts()
 {
     const QStringList first = numbered(u"first"_s, 4);
     const QStringList second = numbered(u"second"_s, 10);
-    const FakeReader reader({plainLines(first), plainLines(second)});
+    const FakeReader reader({ plainLines(first), plainLines(second) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()),
-             first.mid(0, 3) + first.mid(3) + second + second);
+        first.mid(0, 3) + first.mid(3) + second + second);
 
-    const FakeReader small({plainLines(numbered(u"first"_s, 2))});
+    const FakeReader small({ plainLines(numbered(u"first"_s, 2)) });
     driver.SetDataSource(&small);
     QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()), numbered(u"first"_s, 2));
 }
@@ -338,23 +340,21 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
     QTest::addColumn<QStringList>("texts");
 
     QTest::newRow("one-page document: cut before the abstract")
-        << QStringList{u"Title"_s, u"Anna Berg"_s, u"ABSTRACT"_s, u"Body"_s} << QStringList{}
-        << QStringList{u"Title"_s, u"Anna Berg"_s};
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"ABSTRACT"_s, u"Body"_s } << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s };
     QTest::newRow("no abstract: up to the last skip word")
-        << QStringList{u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Body"_s}
-        << QStringList{} << QStringList{u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s};
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Body"_s }
+        << QStringList {} << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s };
     QTest::newRow("skip word only inside a word: nothing cut")
-        << QStringList{u"Title"_s, u"Institutes"_s, u"Body"_s} << QStringList{}
-        << QStringList{u"Title"_s, u"Institutes"_s, u"Body"_s};
-    QTest::newRow("name followed by at least five characters")
-        << QStringList{u"Title"_s, u"Abstract: we study"_s} << QStringList{}
-        << QStringList{u"Title"_s};
+        << QStringList { u"Title"_s, u"Institutes"_s, u"Body"_s } << QStringList {}
+        << QStringList { u"Title"_s, u"Institutes"_s, u"Body"_s };
+    QTest::newRow("name followed by at least five characters") << QStringList { u"Title"_s,
+        u"Abstract: we study"_s } << QStringList {} << QStringList { u"Title"_s };
     QTest::newRow("three characters before the name: no heading")
-        << QStringList{u"Title"_s, u"1. Abstract"_s, u"Abstracts"_s} << QStringList{}
-        << QStringList{u"Title"_s, u"1. Abstract"_s, u"Abstracts"_s};
+        << QStringList { u"Title"_s, u"1. Abstract"_s, u"Abstracts"_s } << QStringList {}
+        << QStringList { u"Title"_s, u"1. Abstract"_s, u"Abstracts"_s };
     QTest::newRow("empty first page: the second is read")
-        << QStringList{} << QStringList{u"Title"_s, u"Summary"_s}
-        << QStringList{u"Title"_s};
+        << QStringList {} << QStringList { u"Title"_s, u"Summary"_s } << QStringList { u"Title"_s };
 }
 
 void TestOldMetadataExtractor::linesForAuthorAndTitle()
@@ -362,7 +362,7 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle()
     QFETCH(QStringList, firstPage);
     QFETCH(QStringList, secondPage);
     QFETCH(QStringList, texts);
-    QVector<QVector<Line>> pages{plainLines(firstPage)};
+    QVector<QVector<Line>> pages { plainLines(firstPage) };
     if (!secondPage.isEmpty())
         pages.append(plainLines(secondPage));
     const FakeReader reader(pages);
@@ -384,25 +384,25 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
     withAbstract << u"Abstract"_s << u"In 1999 we began."_s << u"body"_s << u"body"_s << u"body"_s
                  << QString() << u"Copyright 2012"_s;
     QTest::newRow("abstract body skipped, foot from the blank line")
-        << withAbstract << QStringList{u"2011"_s, u"2012"_s};
+        << withAbstract << QStringList { u"2011"_s, u"2012"_s };
 
     QStringList long45 = numbered(u"line"_s, 45);
     long45[2] = u"Published 2001"_s;
     long45[24] = u"Middle 2002"_s;
     long45[34] = u"Foot 2003"_s;
     QTest::newRow("45 lines without abstract: 1-20 and 31-45")
-        << long45 << QStringList{u"2001"_s, u"2003"_s};
+        << long45 << QStringList { u"2001"_s, u"2003"_s };
 
     QStringList short25 = numbered(u"line"_s, 25);
     short25[22] = u"Foot 2004"_s;
-    QTest::newRow("25 lines without abstract: no foot") << short25 << QStringList{};
+    QTest::newRow("25 lines without abstract: no foot") << short25 << QStringList {};
 }
 
 void TestOldMetadataExtractor::yearOutsideTheAbstract()
 {
     QFETCH(QStringList, page);
     QFETCH(QStringList, years);
-    const FakeReader reader({plainLines(page)});
+    const FakeReader reader({ plainLines(page) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QStringList found = QStringList(driver.Extract(u"PublYear"_s).toList());
@@ -425,8 +425,8 @@ void TestOldMetadataExtractor::keywordsWindow()
     QFETCH(bool, found);
     QStringList texts = numbered(u"line"_s, 40);
     texts[headingLine] = u"Keywords: Meadow; Alpine"_s;
-    const FakeReader reader({plainLines(texts.mid(0, 20)), plainLines(texts.mid(20, 10)),
-                             plainLines(texts.mid(30))});
+    const FakeReader reader(
+        { plainLines(texts.mid(0, 20)), plainLines(texts.mid(20, 10)), plainLines(texts.mid(30)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"Keywords"_s).contains(u"meadow"_s), found);
@@ -436,9 +436,8 @@ void TestOldMetadataExtractor::referencesWithJournalDiscipline()
 {
     QVector<QVector<Line>> pages = journalPaper();
     pages.last() += plainLines(
-        {u"References"_s,
-         u"[1] K. Moss, Alpine growth, Journal of Applied Things 3 (2001) 1-9."_s,
-         u"[2] A. Berg, Meadows, Unknown Letters 12 (2010) 33-45."_s});
+        { u"References"_s, u"[1] K. Moss, Alpine growth, Journal of Applied Things 3 (2001) 1-9."_s,
+            u"[2] A. Berg, Meadows, Unknown Letters 12 (2010) 33-45."_s });
     const FakeReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
@@ -454,16 +453,14 @@ void TestOldMetadataExtractor::referencesSection_data()
 {
     QTest::addColumn<QStringList>("lastPage");
     QTest::addColumn<QStringList>("section");
-    QTest::newRow("heading of three words")
-        << QStringList{u"Body"_s, u"References and Notes"_s, u"[1] A. Berg"_s, u"[2] T. Lind"_s}
-        << QStringList{u"[1] A. Berg"_s, u"[2] T. Lind"_s};
-    QTest::newRow("heading at the line's end")
-        << QStringList{u"Body"_s, u"7 Bibliography"_s, u"[1] A. Berg"_s}
-        << QStringList{u"[1] A. Berg"_s};
+    QTest::newRow("heading of three words") << QStringList { u"Body"_s, u"References and Notes"_s,
+        u"[1] A. Berg"_s, u"[2] T. Lind"_s } << QStringList { u"[1] A. Berg"_s, u"[2] T. Lind"_s };
+    QTest::newRow("heading at the line's end") << QStringList { u"Body"_s, u"7 Bibliography"_s,
+        u"[1] A. Berg"_s } << QStringList { u"[1] A. Berg"_s };
     QTest::newRow("more than four words: no heading")
-        << QStringList{u"References to earlier work are many"_s, u"[1] A. Berg"_s}
-        << QStringList{u"[1] B. Other"_s, u"References to earlier work are many"_s,
-                       u"[1] A. Berg"_s};
+        << QStringList { u"References to earlier work are many"_s, u"[1] A. Berg"_s }
+        << QStringList { u"[1] B. Other"_s, u"References to earlier work are many"_s,
+               u"[1] A. Berg"_s };
 }
 
 void TestOldMetadataExtractor::referencesSection()
@@ -472,7 +469,7 @@ void TestOldMetadataExtractor::referencesSection()
     QFETCH(QStringList, section);
     // The first page has a heading of its own: the last heading of the document wins.
     const FakeReader reader(
-        {plainLines({u"Title"_s, u"REFERENCES"_s, u"[1] B. Other"_s}), plainLines(lastPage)});
+        { plainLines({ u"Title"_s, u"REFERENCES"_s, u"[1] B. Other"_s }), plainLines(lastPage) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QStringList result;

@@ -34,31 +34,35 @@ void TestPageNumbersExtractor::writtenRange_data()
     QTest::addColumn<QStringList>("ranges");
 
     const QString things = u"Journal of Things 12 (3), 233-241"_s;
-    QTest::newRow("after a comma") << QStringList{} << 20 << things << QStringList{u"233-241"_s};
-    QTest::newRow("span equal to the limit") << QStringList{} << 8 << things << QStringList{};
-    QTest::newRow("no limit") << QStringList{} << -1 << things << QStringList{u"233-241"_s};
-    QTest::newRow("limit 0 accepts nothing") << QStringList{} << 0 << things << QStringList{};
+    QTest::newRow("after a comma")
+        << QStringList {} << 20 << things << QStringList { u"233-241"_s };
+    QTest::newRow("span equal to the limit") << QStringList {} << 8 << things << QStringList {};
+    QTest::newRow("no limit") << QStringList {} << -1 << things << QStringList { u"233-241"_s };
+    QTest::newRow("limit 0 accepts nothing") << QStringList {} << 0 << things << QStringList {};
     QTest::newRow("first equal to last")
-        << QStringList{u"pp."_s} << 20 << u"pp. 45\u201345"_s << QStringList{};
+        << QStringList { u"pp."_s } << 20 << u"pp. 45\u201345"_s << QStringList {};
     QTest::newRow("first above last")
-        << QStringList{u"pp."_s} << 20 << u"pp. 50\u201345"_s << QStringList{};
+        << QStringList { u"pp."_s } << 20 << u"pp. 50\u201345"_s << QStringList {};
     QTest::newRow("page word in another case")
-        << QStringList{u"pp."_s} << 8 << u"PP. 45\u201352"_s << QStringList{u"45\u201352"_s};
+        << QStringList { u"pp."_s } << 8 << u"PP. 45\u201352"_s << QStringList { u"45\u201352"_s };
     QTest::newRow("page word span at the limit")
-        << QStringList{u"pp."_s} << 7 << u"PP. 45\u201352"_s << QStringList{};
+        << QStringList { u"pp."_s } << 7 << u"PP. 45\u201352"_s << QStringList {};
     QTest::newRow("range as written, blanks around the dash")
-        << QStringList{} << -1 << u"Vol. 4: 123 \u2013 145"_s << QStringList{u"123 \u2013 145"_s};
+        << QStringList {} << -1 << u"Vol. 4: 123 \u2013 145"_s
+        << QStringList { u"123 \u2013 145"_s };
     QTest::newRow("the point of the page word is literal")
-        << QStringList{u"pp."_s} << -1 << u"ppx 12-19"_s << QStringList{};
+        << QStringList { u"pp."_s } << -1 << u"ppx 12-19"_s << QStringList {};
     QTest::newRow("after a closing parenthesis, two blanks at most")
-        << QStringList{} << -1 << u"12(3)  233-241 and (4)   5-9"_s << QStringList{u"233-241"_s};
-    QTest::newRow("widest first")
-        << QStringList{} << -1 << u"a, 233-241 b, 1-10"_s << QStringList{u"1-10"_s, u"233-241"_s};
+        << QStringList {} << -1 << u"12(3)  233-241 and (4)   5-9"_s
+        << QStringList { u"233-241"_s };
+    QTest::newRow("widest first") << QStringList {} << -1 << u"a, 233-241 b, 1-10"_s
+                                  << QStringList { u"1-10"_s, u"233-241"_s };
     QTest::newRow("equal spans: higher first page first")
-        << QStringList{} << -1 << u"a, 10-12 b, 20-22"_s << QStringList{u"20-22"_s, u"10-12"_s};
+        << QStringList {} << -1 << u"a, 10-12 b, 20-22"_s << QStringList { u"20-22"_s, u"10-12"_s };
     QTest::newRow("letter glued to both numbers reads as 0 and 0")
-        << QStringList{} << -1 << u", S12\u2013S15"_s << QStringList{};
-    QTest::newRow("no range") << QStringList{} << -1 << u"Received 12 May 2010"_s << QStringList{};
+        << QStringList {} << -1 << u", S12\u2013S15"_s << QStringList {};
+    QTest::newRow("no range") << QStringList {} << -1 << u"Received 12 May 2010"_s
+                              << QStringList {};
 }
 
 void TestPageNumbersExtractor::writtenRange()
@@ -75,9 +79,9 @@ void TestPageNumbersExtractor::joinsLines()
 {
     // Lines are joined with a blank: a range split over two lines is found after the comma.
     PageNumbersExtractor extractor(-1);
-    QCOMPARE(extractor.Extract(QVector<QString>{u"Things 12,"_s, u"  233-241 "_s}),
-             QVector<QString>{u"233-241"_s});
-    QVERIFY(extractor.Extract(QVector<QString>{}).isEmpty());
+    QCOMPARE(extractor.Extract(QVector<QString> { u"Things 12,"_s, u"  233-241 "_s }),
+        QVector<QString> { u"233-241"_s });
+    QVERIFY(extractor.Extract(QVector<QString> {}).isEmpty());
 }
 
 void TestPageNumbersExtractor::printedNumbers_data()
@@ -85,28 +89,26 @@ void TestPageNumbersExtractor::printedNumbers_data()
     QTest::addColumn<QStringList>("pageTexts");
     QTest::addColumn<QStringList>("range");
 
-    QTest::newRow("three numbered pages and one without")
-        << QStringList{u"Things 233"_s, u"234 Smith"_s, u"Smith 235"_s, u"References"_s}
-        << QStringList{u"233-236"_s};
+    QTest::newRow("three numbered pages and one without") << QStringList { u"Things 233"_s,
+        u"234 Smith"_s, u"Smith 235"_s, u"References"_s } << QStringList { u"233-236"_s };
     QTest::newRow("three numbered pages")
-        << QStringList{u"233"_s, u"234"_s, u"235"_s} << QStringList{u"233-235"_s};
-    QTest::newRow("every second page numbered")
-        << QStringList{u"100"_s, QString(), u"102"_s, QString(), u"104"_s}
-        << QStringList{u"100-104"_s};
+        << QStringList { u"233"_s, u"234"_s, u"235"_s } << QStringList { u"233-235"_s };
+    QTest::newRow("every second page numbered") << QStringList { u"100"_s, QString(), u"102"_s,
+        QString(), u"104"_s } << QStringList { u"100-104"_s };
     QTest::newRow("single text: its largest number")
-        << QStringList{u"Vol 3 page 17 of 2019"_s} << QStringList{u"2019-2019"_s};
-    QTest::newRow("single text without numbers") << QStringList{u"Abstract"_s} << QStringList{};
+        << QStringList { u"Vol 3 page 17 of 2019"_s } << QStringList { u"2019-2019"_s };
+    QTest::newRow("single text without numbers") << QStringList { u"Abstract"_s } << QStringList {};
     QTest::newRow("two texts that never move")
-        << QStringList{u"12"_s, u"15"_s} << QStringList{};
+        << QStringList { u"12"_s, u"15"_s } << QStringList {};
     QTest::newRow("runs of more than eight digits are ignored")
-        << QStringList{u"123456789"_s, u"123456790"_s} << QStringList{};
+        << QStringList { u"123456789"_s, u"123456790"_s } << QStringList {};
     QTest::newRow("chain must start at the first text")
-        << QStringList{u"Title"_s, u"2"_s, u"3"_s} << QStringList{};
-    QTest::newRow("second text continues the first")
-        << QStringList{u"Nature 41"_s, u"42"_s, u"43 x"_s, u"44"_s} << QStringList{u"41-44"_s};
+        << QStringList { u"Title"_s, u"2"_s, u"3"_s } << QStringList {};
+    QTest::newRow("second text continues the first") << QStringList { u"Nature 41"_s, u"42"_s,
+        u"43 x"_s, u"44"_s } << QStringList { u"41-44"_s };
     QTest::newRow("equal spans: higher first page")
-        << QStringList{u"5 and 9"_s, u"6 and 10"_s} << QStringList{u"9-10"_s};
-    QTest::newRow("empty list") << QStringList{} << QStringList{};
+        << QStringList { u"5 and 9"_s, u"6 and 10"_s } << QStringList { u"9-10"_s };
+    QTest::newRow("empty list") << QStringList {} << QStringList {};
 }
 
 void TestPageNumbersExtractor::printedNumbers()
@@ -122,14 +124,14 @@ void TestPageNumbersExtractor::printedNumbers()
 void TestPageNumbersExtractor::hostileText()
 {
     // Hostile page texts and pattern characters in the words stay literal and finish.
-    PageNumbersExtractor extractor(QVector<QString>{u"((a+)+)+$"_s, u"["_s}, -1);
-    QCOMPARE(extractor.Extract(u"((a+)+)+$ 3-9"_s), QVector<QString>{u"3-9"_s});
-    QCOMPARE(extractor.Extract(u"[ 3-9"_s), QVector<QString>{u"3-9"_s});
+    PageNumbersExtractor extractor(QVector<QString> { u"((a+)+)+$"_s, u"["_s }, -1);
+    QCOMPARE(extractor.Extract(u"((a+)+)+$ 3-9"_s), QVector<QString> { u"3-9"_s });
+    QCOMPARE(extractor.Extract(u"[ 3-9"_s), QVector<QString> { u"3-9"_s });
     QVERIFY(extractor.Extract(u",1"_s.repeated(2500)).isEmpty());
     QVERIFY(extractor.Extract(u":"_s + QString(5000, u'7')).isEmpty());
 
     PageNumbersExtractor2 printed(2);
-    QVERIFY(printed.Extract(QVector<QString>{QString(5000, u'9'), u"1 2 3"_s}).isEmpty());
+    QVERIFY(printed.Extract(QVector<QString> { QString(5000, u'9'), u"1 2 3"_s }).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPageNumbersExtractor)

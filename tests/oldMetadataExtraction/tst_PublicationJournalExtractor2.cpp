@@ -18,14 +18,14 @@ JournalInfo journal(const QString &name, const QVector<QString> &abbreviations =
 // The table is process-wide and built from the first list: every case uses this one.
 const QVector<JournalInfo> &knownJournals()
 {
-    static const QVector<JournalInfo> journals{
-        journal(u"Journal of Physics"_s, {u"j. phys."_s}),
+    static const QVector<JournalInfo> journals {
+        journal(u"Journal of Physics"_s, { u"j. phys."_s }),
         journal(u"Journal of Physics A"_s),
         journal(u"Cell"_s),
-        journal(u"Annals of Physics"_s, {u"Ann. Phys."_s}),
-        journal(u"Physical Chemistry"_s, {u"phys. chem."_s}),
-        journal(u"Pharmacy Chemistry"_s, {u"phys. chem."_s}),
-        journal(u"Nature"_s, {u"nat."_s}),
+        journal(u"Annals of Physics"_s, { u"Ann. Phys."_s }),
+        journal(u"Physical Chemistry"_s, { u"phys. chem."_s }),
+        journal(u"Pharmacy Chemistry"_s, { u"phys. chem."_s }),
+        journal(u"Nature"_s, { u"nat."_s }),
         journal(u"Letters in (Applied) Mathematics+"_s),
     };
     return journals;
@@ -59,26 +59,25 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("longer match wins over its beginning")
-        << u"journal of physics a: mathematical"_s << QStringList{u"Journal of Physics A"_s};
+        << u"journal of physics a: mathematical"_s << QStringList { u"Journal of Physics A"_s };
     QTest::newRow("name in any case")
-        << u"JOURNAL OF PHYSICS, vol 3"_s << QStringList{u"Journal of Physics"_s};
+        << u"JOURNAL OF PHYSICS, vol 3"_s << QStringList { u"Journal of Physics"_s };
     QTest::newRow("shared lower-case abbreviation alone: both dropped")
-        << u"Phys. Chem. 12 (2001)"_s << QStringList{};
-    QTest::newRow("capitalised abbreviation never found")
-        << u"Ann. Phys. 12"_s << QStringList{};
+        << u"Phys. Chem. 12 (2001)"_s << QStringList {};
+    QTest::newRow("capitalised abbreviation never found") << u"Ann. Phys. 12"_s << QStringList {};
     QTest::newRow("word followed by a full stop")
-        << u"see Cell. 2010"_s << QStringList{u"Cell"_s};
-    QTest::newRow("name inside a word is no match") << u"Cellular biology"_s << QStringList{};
+        << u"see Cell. 2010"_s << QStringList { u"Cell"_s };
+    QTest::newRow("name inside a word is no match") << u"Cellular biology"_s << QStringList {};
     QTest::newRow("twice, and by name and abbreviation: named once")
-        << u"Nature 12, Nat. 13, nature"_s << QStringList{u"Nature"_s};
+        << u"Nature 12, Nat. 13, nature"_s << QStringList { u"Nature"_s };
     QTest::newRow("longest name first")
         << u"Cell and Annals of Physics and Nature"_s
-        << QStringList{u"Annals of Physics"_s, u"Nature"_s, u"Cell"_s};
+        << QStringList { u"Annals of Physics"_s, u"Nature"_s, u"Cell"_s };
     QTest::newRow("pattern characters are plain text")
         << u"letters in (applied) mathematics+ 4"_s
-        << QStringList{u"Letters in (Applied) Mathematics+"_s};
-    QTest::newRow("empty") << QString() << QStringList{};
-    QTest::newRow("one character") << u"c"_s << QStringList{};
+        << QStringList { u"Letters in (Applied) Mathematics+"_s };
+    QTest::newRow("empty") << QString() << QStringList {};
+    QTest::newRow("one character") << u"c"_s << QStringList {};
 }
 
 void TestPublicationJournalExtractor2::extractText()
@@ -94,10 +93,10 @@ void TestPublicationJournalExtractor2::joinsLines_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("blank after a letter")
-        << QStringList{u"Annals of"_s, u"Physics"_s} << QStringList{u"Annals of Physics"_s};
+        << QStringList { u"Annals of"_s, u"Physics"_s } << QStringList { u"Annals of Physics"_s };
     QTest::newRow("no blank after a hyphen")
-        << QStringList{u"Annals of-"_s, u"Physics"_s} << QStringList{};
-    QTest::newRow("no lines") << QStringList{} << QStringList{};
+        << QStringList { u"Annals of-"_s, u"Physics"_s } << QStringList {};
+    QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 
 void TestPublicationJournalExtractor2::joinsLines()
@@ -105,8 +104,9 @@ void TestPublicationJournalExtractor2::joinsLines()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, names);
     PublicationJournalExtractor2 extractor(knownJournals());
-    QCOMPARE(QStringList(extractor.Extract(QVector<QString>(lines.cbegin(), lines.cend())).toList()),
-             names);
+    QCOMPARE(
+        QStringList(extractor.Extract(QVector<QString>(lines.cbegin(), lines.cend())).toList()),
+        names);
 }
 
 void TestPublicationJournalExtractor2::hostileText()
@@ -115,7 +115,7 @@ void TestPublicationJournalExtractor2::hostileText()
     // candidates are bounded by the longest known name, and the answer stays right.
     PublicationJournalExtractor2 extractor(knownJournals());
     const QString words = u"a "_s.repeated(2500);
-    QCOMPARE(extractor.Extract(words + u"Nature"_s), QVector<QString>{u"Nature"_s});
+    QCOMPARE(extractor.Extract(words + u"Nature"_s), QVector<QString> { u"Nature"_s });
     QVERIFY(extractor.Extract(u"((a+)+)+$ "_s.repeated(500)).isEmpty());
     QVERIFY(extractor.Extract(QString(5000, u'x')).isEmpty());
 }

@@ -21,8 +21,8 @@ JournalInfo journal(const QString &name, const QVector<QString> &abbreviations =
 // The table is process-wide and built from the first list: every case uses this one.
 const QVector<JournalInfo> &knownJournals()
 {
-    static const QVector<JournalInfo> journals{
-        journal(u"Journal of Physics"_s, {u"J. Phys."_s}),
+    static const QVector<JournalInfo> journals {
+        journal(u"Journal of Physics"_s, { u"J. Phys."_s }),
         journal(u"Journal of Physics A"_s),
         journal(u"Physics"_s),
         journal(u"Nature"_s),
@@ -37,7 +37,7 @@ Line line(const QString &text, int fontSize = 10, bool bold = false)
 {
     Line result;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
-        result.words.append(Word{word, Style{fontSize, bold, false, false, false}});
+        result.words.append(Word { word, Style { fontSize, bold, false, false, false } });
     return result;
 }
 
@@ -66,8 +66,8 @@ Blocks blocksOf(const QStringList &blockTexts)
 }
 
 PublicationJournalExtractor3 makeExtractor(const QVector<Line> &footers = {},
-                                           const QVector<QString> &volumeWords = {u"Vol."_s},
-                                           const QVector<QString> &pageWords = {u"pp."_s})
+    const QVector<QString> &volumeWords = { u"Vol."_s },
+    const QVector<QString> &pageWords = { u"pp."_s })
 {
     return PublicationJournalExtractor3(volumeWords, pageWords, knownJournals(), footers);
 }
@@ -126,8 +126,7 @@ void TestPublicationJournalExtractor3::blocksNearPublicationDetails_data()
 
     QStringList pages = ten;
     pages[5] = u"pp. 12\u201319"_s;
-    QTest::newRow("page range keeps two blocks either side")
-        << pages << pages.mid(3, 5);
+    QTest::newRow("page range keeps two blocks either side") << pages << pages.mid(3, 5);
     QStringList doi = ten;
     doi[0] = u"doi: 10.1000/x"_s;
     QTest::newRow("DOI in the first block") << doi << doi.mid(0, 4);
@@ -149,20 +148,20 @@ void TestPublicationJournalExtractor3::junkGluedToNumbers_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("bar") << u"12|Nature"_s << QStringList{u"12"_s, u"Nature"_s};
-    QTest::newRow("full stop") << u"3.Cell"_s << QStringList{u"3"_s, u"Cell"_s};
-    QTest::newRow("comma kept") << u"12,Nature"_s << QStringList{u"12"_s, u",Nature"_s};
-    QTest::newRow("letters glued") << u"12abc"_s << QStringList{u"12abc"_s};
-    QTest::newRow("not at the start") << u"A12|b"_s << QStringList{u"A12|b"_s};
-    QTest::newRow("no letter after") << u"12|"_s << QStringList{u"12|"_s};
+    QTest::newRow("bar") << u"12|Nature"_s << QStringList { u"12"_s, u"Nature"_s };
+    QTest::newRow("full stop") << u"3.Cell"_s << QStringList { u"3"_s, u"Cell"_s };
+    QTest::newRow("comma kept") << u"12,Nature"_s << QStringList { u"12"_s, u",Nature"_s };
+    QTest::newRow("letters glued") << u"12abc"_s << QStringList { u"12abc"_s };
+    QTest::newRow("not at the start") << u"A12|b"_s << QStringList { u"A12|b"_s };
+    QTest::newRow("no letter after") << u"12|"_s << QStringList { u"12|"_s };
 }
 
 void TestPublicationJournalExtractor3::junkGluedToNumbers()
 {
     QFETCH(QString, word);
     QFETCH(QStringList, words);
-    const Style style{9, true, false, false, false};
-    const Blocks blocks{{Line{{Word{word, style}}}}};
+    const Style style { 9, true, false, false, false };
+    const Blocks blocks { { Line { { Word { word, style } } } } };
     const Blocks cleaned = PublicationJournalExtractor3::RemoveJunkInInvalidLine(blocks);
     QCOMPARE(cleaned.size(), 1);
     QCOMPARE(cleaned.first().size(), 1);
@@ -179,17 +178,17 @@ void TestPublicationJournalExtractor3::smartSplit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("digit before the slash")
-        << u"12/journal of things"_s << QStringList{u"12"_s, u"Journal Of Things"_s};
+        << u"12/journal of things"_s << QStringList { u"12"_s, u"Journal Of Things"_s };
     QTest::newRow("letter before the slash")
-        << u"Letters/Reviews"_s << QStringList{u"Letters/Reviews"_s};
-    QTest::newRow("slash first") << u"/x"_s << QStringList{u"/x"_s};
+        << u"Letters/Reviews"_s << QStringList { u"Letters/Reviews"_s };
+    QTest::newRow("slash first") << u"/x"_s << QStringList { u"/x"_s };
 }
 
 void TestPublicationJournalExtractor3::smartSplit()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    const Blocks split = PublicationJournalExtractor3::SmartSplit(blocksOf({text}));
+    const Blocks split = PublicationJournalExtractor3::SmartSplit(blocksOf({ text }));
     QCOMPARE(split.size(), 1);
     QStringList result;
     for (const Line &l : split.first())
@@ -201,25 +200,25 @@ void TestPublicationJournalExtractor3::mergeLines_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("merged");
-    QTest::newRow("journal-like line and its continuation")
-        << QStringList{u"Journal of"_s, u"Applied Physics Letters"_s}
-        << QStringList{u"Journal of Applied Physics Letters"_s};
+    QTest::newRow("journal-like line and its continuation") << QStringList { u"Journal of"_s,
+        u"Applied Physics Letters"_s } << QStringList { u"Journal of Applied Physics Letters"_s };
     QTest::newRow("fifteen words are not below fifteen")
-        << QStringList{u"Aaaa b c d e f g h i j"_s, u"k l m n o"_s}
-        << QStringList{u"Aaaa b c d e f g h i j"_s, u"k l m n o"_s};
+        << QStringList { u"Aaaa b c d e f g h i j"_s, u"k l m n o"_s }
+        << QStringList { u"Aaaa b c d e f g h i j"_s, u"k l m n o"_s };
     QTest::newRow("lines that are not journal-like stay")
-        << QStringList{u"vol 3"_s, u"Nature"_s} << QStringList{u"vol 3"_s, u"Nature"_s};
+        << QStringList { u"vol 3"_s, u"Nature"_s } << QStringList { u"vol 3"_s, u"Nature"_s };
     QTest::newRow("merges while the total stays below the limit")
-        << QStringList{u"Journal of"_s, u"Things"_s, u"a b c d e f g h i j k l"_s, u"Tail"_s}
-        << QStringList{u"Journal of Things"_s, u"a b c d e f g h i j k l"_s, u"Tail"_s};
+        << QStringList { u"Journal of"_s, u"Things"_s, u"a b c d e f g h i j k l"_s, u"Tail"_s }
+        << QStringList { u"Journal of Things"_s, u"a b c d e f g h i j k l"_s, u"Tail"_s };
 }
 
 void TestPublicationJournalExtractor3::mergeLines()
 {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, merged);
-    QCOMPARE(texts(PublicationJournalExtractor3::MergeLines(blocksOf({lines.join(u" / "_s)}), 15)),
-             QStringList{merged.join(u" / "_s)});
+    QCOMPARE(
+        texts(PublicationJournalExtractor3::MergeLines(blocksOf({ lines.join(u" / "_s) }), 15)),
+        QStringList { merged.join(u" / "_s) });
 }
 
 void TestPublicationJournalExtractor3::candidateByOccurence_data()
@@ -227,14 +226,14 @@ void TestPublicationJournalExtractor3::candidateByOccurence_data()
     QTest::addColumn<Pairs>("candidates");
     QTest::addColumn<QString>("answer");
     QTest::newRow("longest in the footers, not inside another")
-        << Pairs{{u"Journal of Physics"_s, true}, {u"Journal of Physics A"_s, true},
-                 {u"Nature"_s, false}}
+        << Pairs { { u"Journal of Physics"_s, true }, { u"Journal of Physics A"_s, true },
+               { u"Nature"_s, false } }
         << u"Journal of Physics A"_s;
     QTest::newRow("none in the footers: the last")
-        << Pairs{{u"Nature"_s, false}, {u"Cell"_s, false}} << u"Cell"_s;
+        << Pairs { { u"Nature"_s, false }, { u"Cell"_s, false } } << u"Cell"_s;
     QTest::newRow("equal lengths: first in sorted order")
-        << Pairs{{u"Nature"_s, true}, {u"Immune"_s, true}} << u"Immune"_s;
-    QTest::newRow("empty") << Pairs{} << QString();
+        << Pairs { { u"Nature"_s, true }, { u"Immune"_s, true } } << u"Immune"_s;
+    QTest::newRow("empty") << Pairs {} << QString();
 }
 
 void TestPublicationJournalExtractor3::candidateByOccurence()
@@ -251,26 +250,25 @@ void TestPublicationJournalExtractor3::extract_data()
     QTest::addColumn<QString>("answer");
 
     QTest::newRow("journal beside its volume and pages")
-        << QVector<Line>{line(u"A Study of Things"_s, 18, true),
-                         line(u"Journal of Physics, Vol. 12, pp. 233-241"_s, 8)}
-        << QVector<Line>{} << u"Journal of Physics"_s;
-    QTest::newRow("longer later name replaces, shorter later one refused")
-        << QVector<Line>{line(u"Physics"_s, 9), line(u"Journal of Physics"_s, 10),
-                         line(u"Physics"_s, 11)}
-        << QVector<Line>{} << u"Journal of Physics"_s;
+        << QVector<Line> { line(u"A Study of Things"_s, 18, true),
+               line(u"Journal of Physics, Vol. 12, pp. 233-241"_s, 8) }
+        << QVector<Line> {} << u"Journal of Physics"_s;
+    QTest::newRow("longer later name replaces, shorter later one refused") << QVector<Line> {
+        line(u"Physics"_s, 9), line(u"Journal of Physics"_s, 10), line(u"Physics"_s, 11)
+    } << QVector<Line> {} << u"Journal of Physics"_s;
     QTest::newRow("the footers settle between matches")
-        << QVector<Line>{line(u"Nature"_s, 9), line(u"Cell"_s, 12)}
-        << QVector<Line>{line(u"Nature 12 (2010) 4"_s)} << u"Nature"_s;
+        << QVector<Line> { line(u"Nature"_s, 9), line(u"Cell"_s, 12) }
+        << QVector<Line> { line(u"Nature 12 (2010) 4"_s) } << u"Nature"_s;
     QTest::newRow("slash after a number split, capitalised")
-        << QVector<Line>{line(u"12/journal of physics a"_s, 9)} << QVector<Line>{}
+        << QVector<Line> { line(u"12/journal of physics a"_s, 9) } << QVector<Line> {}
         << u"Journal Of Physics A"_s;
     QTest::newRow("pattern characters in a known name")
-        << QVector<Line>{line(u"Letters (Applied), 3"_s, 9)}
-        << QVector<Line>{line(u"Letters (Applied) 3"_s)} << u"Letters (Applied)"_s;
+        << QVector<Line> { line(u"Letters (Applied), 3"_s, 9) }
+        << QVector<Line> { line(u"Letters (Applied) 3"_s) } << u"Letters (Applied)"_s;
     QTest::newRow("no lines: footers still searched")
-        << QVector<Line>{} << QVector<Line>{line(u"Nature 12 (2010) 4"_s)} << u"Nature"_s;
-    QTest::newRow("nothing known") << QVector<Line>{line(u"Unknown Things 3"_s)}
-                                   << QVector<Line>{} << QString();
+        << QVector<Line> {} << QVector<Line> { line(u"Nature 12 (2010) 4"_s) } << u"Nature"_s;
+    QTest::newRow("nothing known")
+        << QVector<Line> { line(u"Unknown Things 3"_s) } << QVector<Line> {} << QString();
 }
 
 void TestPublicationJournalExtractor3::extract()
@@ -279,14 +277,14 @@ void TestPublicationJournalExtractor3::extract()
     QFETCH(QVector<Line>, footers);
     QFETCH(QString, answer);
     PublicationJournalExtractor3 extractor = makeExtractor(footers);
-    QCOMPARE(extractor.Extract(lines), QVector<QString>{answer});
+    QCOMPARE(extractor.Extract(lines), QVector<QString> { answer });
 }
 
 void TestPublicationJournalExtractor3::emptyVolumeWordsKeepEveryBlock()
 {
-    const PublicationJournalExtractor3 extractor = makeExtractor({}, {}, {u"pp."_s});
-    QVERIFY(extractor.IsBlockHasStopInfo({line(u"anything"_s)}));
-    const QStringList blocks{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"h"_s};
+    const PublicationJournalExtractor3 extractor = makeExtractor({}, {}, { u"pp."_s });
+    QVERIFY(extractor.IsBlockHasStopInfo({ line(u"anything"_s) }));
+    const QStringList blocks { u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"h"_s };
     QCOMPARE(texts(extractor.RemoveBlocksWithNoPubInfo(blocksOf(blocks))), blocks);
 }
 
@@ -294,8 +292,8 @@ void TestPublicationJournalExtractor3::hostileFooterText()
 {
     // Footer checks put printed text into a pattern: it is matched literally, so pattern
     // characters neither break the pattern nor make it backtrack without end.
-    const QVector<Line> footers{line(u"x((a+)+)+$y z"_s), line(QString(5000, u'a') + u'!'),
-                                line(u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!"_s)};
+    const QVector<Line> footers { line(u"x((a+)+)+$y z"_s), line(QString(5000, u'a') + u'!'),
+        line(u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!"_s) };
     PublicationJournalExtractor3 extractor = makeExtractor(footers);
     QVERIFY(extractor.IsIncluded2HeaderFooter(u"x((a+)+)+$y"_s));
     QVERIFY(!extractor.IsIncluded2HeaderFooter(u"(a+)+"_s + QString(30, u'a') + u'$'));
@@ -303,7 +301,7 @@ void TestPublicationJournalExtractor3::hostileFooterText()
 
     // A long line of short words: variants longer than every known name are not tried.
     const QString longLine = u"1 a, "_s.repeated(1000) + u"Nature"_s;
-    QCOMPARE(extractor.Extract({line(longLine)}), QVector<QString>{u"Nature"_s});
+    QCOMPARE(extractor.Extract({ line(longLine) }), QVector<QString> { u"Nature"_s });
 }
 
 QTEST_GUILESS_MAIN(TestPublicationJournalExtractor3)

@@ -1,0 +1,333 @@
+#include <common/CatalogueStandIn.h>
+#include <common/TestUtils.h>
+#include <importExport/WebMetadataFetcher.h>
+#include <shared/FileDebugLog.h>
+#include <xmlapi/RemoteDocumentsProxy.h>
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Answer = CatalogueStandIn::ProviderAnswer;
+
+Document::Pointer document(const QString &title, const QString &doi = {}, const QString &arxiv = {})
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, title);
+    if (!doi.isEmpty())
+        document->setFieldValue(Document::DoiField, doi);
+    if (!arxiv.isEmpty())
+        document->setFieldValue(Document::ArxivIdField, arxiv);
+    return document;
+}
+
+bool isConfirmed(const Document::Pointer &document)
+{
+    return document->fieldValue<QVariant>(Document::ConfirmedField).toBool();
+}
+
+SearchProvider provider(const QString &id, bool clientFetch = false)
+{
+    SearchProvider provider;
+    provider.setId(id);
+    provider.setName(id);
+    provider.setClientFetch(clientFetch);
+    return provider;
+}
+
+// The requests of the catalogue, without those for the provider list.
+QStringList catalogueRequests(QStringList requests)
+{
+    requests.removeIf([](const QString &request) { return !request.startsWith(u"/catalog/"_s); });
+    return requests;
+}
+
+QStringList searchedProviders(const QStringList &requests)
+{
+    QStringList providers;
+    for (const QString &request : requests) {
+        const QUrl url(request);
+        if (url.path() == "/catalog/search"_L1)
+            providers.append(QUrlQuery(url).queryItemValue(u"provider"_s));
+    }
+    return providers;
+}
+
+} // namespace
+
+class TestWebMetadataFetcher : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void providersComeFromTheService();
+    void lookupByIdentifier_data();
+    void lookupByIdentifier();
+    void oneLookupForABatch();
+    void searchThroughTheProviders_data();
+    void searchThroughTheProviders();
+    void documentsThatAreNotSearched_data();
+    void documentsThatAreNotSearched();
+    void offlineImportStaysQuiet_data();
+    void offlineImportStaysQuiet();
+
+private:
+    RemoteDocumentsProxy *newProxy(const QUrl &service);
+
+    QTemporaryDir m_dir;
+    CatalogueStandIn m_catalogue;
+    QNetworkAccessManager m_manager;
+    WebMetadataFetcher *m_fetcher = nullptr;
+};
+
+void TestWebMetadataFetcher::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    qRegisterMetaType<ApiError>();
+    QVERIFY(m_catalogue.isListening());
+    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+        { { u"TitleField"_s, u"Growth of Cells in Culture"_s }, { u"DoiField"_s, u"10.1000/ABC"_s },
+            { u"AbstractField"_s, u"We grow cells."_s }, { u"YearField"_s, 2001 } }));
+    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+        { { u"TitleField"_s, u"Quantum Things"_s }, { u"ArxivIdField"_s, u"2103.01234"_s },
+            { u"YearField"_s, 2021 } }));
+    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+        { { u"TitleField"_s, u"A Searched Paper"_s }, { u"DoiField"_s, u"10.1000/found"_s },
+            { u"YearField"_s, 1999 } }));
+    m_catalogue.addProvider(u"broken"_s, u"Broken"_s, false);
+    m_catalogue.addProvider(u"catalogue"_s, u"Catalogue"_s, false);
+    m_catalogue.setProviderAnswer(u"broken"_s, Answer::Fail);
+    m_catalogue.setProviderAnswer(u"empty"_s, Answer::Empty);
+}
+
+void TestWebMetadataFetcher::init()
+{
+    m_fetcher = new WebMetadataFetcher(this);
+}
+
+void TestWebMetadataFetcher::cleanup()
+{
+    delete m_fetcher;
+    m_fetcher = nullptr;
+}
+
+RemoteDocumentsProxy *TestWebMetadataFetcher::newProxy(const QUrl &service)
+{
+    auto *proxy = new RemoteDocumentsProxy(Account(), &m_manager, m_fetcher);
+    if (!service.isEmpty())
+        proxy->setServiceUrl(service);
+    return proxy;
+}
+
+void TestWebMetadataFetcher::providersComeFromTheService()
+{
+    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    QTRY_COMPARE(m_fetcher->searchProviders().size(), 2);
+    QCOMPARE(m_fetcher->searchProviders().at(0).id(), u"broken"_s);
+    QCOMPARE(m_fetcher->searchProviders().at(1).id(), u"catalogue"_s);
+}
+
+void TestWebMetadataFetcher::lookupByIdentifier_data()
+{
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("arxiv");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("doi") << u"10.1000/ABC"_s << QString() << u"doi=10.1000%2FABC"_s
+                         << u"Growth of Cells in Culture"_s;
+    QTest::newRow("doi wins over arxiv")
+        << u"10.1000/ABC"_s << u"2103.01234"_s << u"doi=10.1000%2FABC"_s
+        << u"Growth of Cells in Culture"_s;
+    QTest::newRow("arxiv") << QString() << u"2103.01234"_s << u"arxiv=2103.01234"_s
+                           << u"Quantum Things"_s;
+    QTest::newRow("arxiv prefix cut in any case")
+        << QString() << u"ArXiv:2103.01234"_s << u"arxiv=2103.01234"_s << u"Quantum Things"_s;
+}
+
+void TestWebMetadataFetcher::lookupByIdentifier()
+{
+    QFETCH(QString, doi);
+    QFETCH(QString, arxiv);
+    QFETCH(QString, sent);
+    QFETCH(QString, title);
+    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    const Document::Pointer local = document(u"draft title"_s, doi, arxiv);
+    const qsizetype before = m_catalogue.requests().size();
+    QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
+    m_fetcher->process({ local });
+    QCOMPARE(m_fetcher->queriesInProgress(), 1);
+    QVERIFY(confirmed.wait(5000));
+    QVERIFY(isConfirmed(local));
+    QCOMPARE(local->fieldValue<QString>(Document::TitleField), title);
+    const QStringList requests = catalogueRequests(m_catalogue.requests().mid(before));
+    QCOMPARE(requests.size(), 1);
+    QVERIFY2(requests.first().endsWith(sent), qPrintable(requests.first()));
+    QCOMPARE(m_fetcher->queriesInProgress(), 0);
+    QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
+}
+
+void TestWebMetadataFetcher::oneLookupForABatch()
+{
+    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    const Document::Pointer earlier = document(u"first copy"_s, u"10.1000/ABC"_s);
+    const Document::Pointer later = document(u"second copy"_s, u"10.1000/ABC"_s);
+    const Document::Pointer preprint = document(u"preprint"_s, {}, u"arxiv:2103.01234"_s);
+    const Document::Pointer unknown = document(u"unknown"_s, u"10.9999/none"_s);
+    const qsizetype before = m_catalogue.requests().size();
+    QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
+    m_fetcher->process({ earlier, later, preprint, unknown });
+    QTRY_COMPARE(confirmed.size(), 2);
+    QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
+
+    const QStringList requests = catalogueRequests(m_catalogue.requests().mid(before));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().count(u"doi=10.1000%2FABC"_s), 2);
+    // The same DOI twice: the later document waits for it and is the one completed.
+    QVERIFY(!isConfirmed(earlier));
+    QVERIFY(isConfirmed(later));
+    QVERIFY(isConfirmed(preprint));
+    QCOMPARE(later->year(), 2001);
+    QVERIFY(!isConfirmed(unknown));
+    QCOMPARE(unknown->fieldValue<QString>(Document::TitleField), u"unknown"_s);
+    QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
+}
+
+void TestWebMetadataFetcher::searchThroughTheProviders_data()
+{
+    QTest::addColumn<QList<SearchProvider>>("providers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("found by the first")
+        << QList<SearchProvider> { provider(u"catalogue"_s), provider(u"empty"_s) }
+        << QStringList { u"catalogue"_s } << true;
+    QTest::newRow("failed provider moves on")
+        << QList<SearchProvider> { provider(u"broken"_s), provider(u"catalogue"_s) }
+        << QStringList { u"broken"_s, u"catalogue"_s } << true;
+    QTest::newRow("empty answer moves on")
+        << QList<SearchProvider> { provider(u"empty"_s), provider(u"catalogue"_s) }
+        << QStringList { u"empty"_s, u"catalogue"_s } << true;
+    QTest::newRow("client-fetch providers skipped")
+        << QList<SearchProvider> { provider(u"client"_s, true), provider(u"broken"_s),
+               provider(u"client2"_s, true), provider(u"catalogue"_s) }
+        << QStringList { u"broken"_s, u"catalogue"_s } << true;
+    QTest::newRow("every provider fails")
+        << QList<SearchProvider> { provider(u"broken"_s), provider(u"empty"_s),
+               provider(u"broken"_s) }
+        << QStringList { u"broken"_s, u"empty"_s, u"broken"_s } << false;
+    QTest::newRow("only client-fetch providers")
+        << QList<SearchProvider> { provider(u"client"_s, true) } << QStringList() << false;
+}
+
+void TestWebMetadataFetcher::searchThroughTheProviders()
+{
+    QFETCH(QList<SearchProvider>, providers);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, found);
+    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    // The service's own list may arrive first; the test's list replaces it.
+    QTRY_COMPARE(m_fetcher->searchProviders().size(), 2);
+    m_fetcher->setSearchProviders(providers);
+
+    const Document::Pointer local = document(u"a searched paper"_s);
+    const qsizetype before = m_catalogue.requests().size();
+    m_fetcher->process({ local });
+    QTRY_COMPARE(m_fetcher->searchedDocumentCount(), 0);
+    QCOMPARE(searchedProviders(m_catalogue.requests().mid(before)), asked);
+    QCOMPARE(isConfirmed(local), found);
+    QCOMPARE(
+        local->fieldValue<QString>(Document::DoiField), found ? u"10.1000/found"_s : QString());
+    QCOMPARE(m_fetcher->queriesInProgress(), 0);
+}
+
+void TestWebMetadataFetcher::documentsThatAreNotSearched_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("no title") << u"No Title"_s << false;
+    QTest::newRow("confirmed") << u"A Searched Paper"_s << true;
+}
+
+void TestWebMetadataFetcher::documentsThatAreNotSearched()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, confirmed);
+    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    QTRY_COMPARE(m_fetcher->searchProviders().size(), 2);
+    m_fetcher->setSearchProviders({ provider(u"catalogue"_s) });
+    const Document::Pointer local = Document::create();
+    local->setFieldValue(Document::TitleField, title);
+    local->setFieldValue(Document::ConfirmedField, confirmed);
+    const qsizetype before = m_catalogue.requests().size();
+    m_fetcher->process({ local });
+    QCOMPARE(m_fetcher->searchedDocumentCount(), 0);
+    QCOMPARE(m_fetcher->queriesInProgress(), 0);
+    // A later request shows that nothing was sent for the document before it.
+    const Document::Pointer other = document(u"other"_s, u"10.9999/none"_s);
+    m_fetcher->process({ other });
+    QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
+    const QStringList requests = catalogueRequests(m_catalogue.requests().mid(before));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(local->fieldValue<QString>(Document::DoiField), QString());
+}
+
+void TestWebMetadataFetcher::offlineImportStaysQuiet_data()
+{
+    QTest::addColumn<QUrl>("service");
+    QTest::addColumn<bool>("serverError");
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QUrl refused(u"http://127.0.0.1:%1"_s.arg(closed.serverPort()));
+    closed.close();
+    QTest::newRow("account without a server") << QUrl() << false;
+    QTest::newRow("connection refused") << refused << false;
+    QTest::newRow("server error") << m_catalogue.url() << true;
+}
+
+void TestWebMetadataFetcher::offlineImportStaysQuiet()
+{
+    QFETCH(QUrl, service);
+    QFETCH(bool, serverError);
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    const QString logPath = m_dir.filePath(u"log-%1"_s.arg(QTest::currentDataTag()));
+    log->setLogFilePath(logPath);
+    log->setLogLevel(DebugLog::Standard);
+    m_catalogue.setFailing(serverError);
+
+    m_fetcher->setLookupProxy(newProxy(service));
+    m_fetcher->setSearchProviders({ provider(u"catalogue"_s) });
+    const Document::Pointer withDoi = document(u"with doi"_s, u"10.1000/ABC"_s);
+    const Document::Pointer withoutIds = document(u"A Searched Paper"_s);
+    m_fetcher->process({ withDoi, withoutIds });
+    QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
+    QTRY_COMPARE(m_fetcher->searchedDocumentCount(), 0);
+    m_catalogue.setFailing(false);
+
+    QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
+    QVERIFY(!isConfirmed(withDoi));
+    QVERIFY(!isConfirmed(withoutIds));
+    QCOMPARE(withDoi->fieldValue<QString>(Document::TitleField), u"with doi"_s);
+    QCOMPARE(withDoi->fieldValue<QString>(Document::DoiField), u"10.1000/ABC"_s);
+
+    // The log file is made by its first entry.
+    applicationDebugLog()->close();
+    const QString written = FileDebugLog::mostRecentLogPath(logPath);
+    const QString logged
+        = written.isEmpty() ? QString() : QString::fromUtf8(TestUtils::readFile(written));
+    QVERIFY2(logged.isEmpty(), qPrintable(logged));
+}
+
+QTEST_GUILESS_MAIN(TestWebMetadataFetcher)
+#include "tst_WebMetadataFetcher.moc"
