@@ -33,7 +33,8 @@ QVector<QString> FormatConverter::ConvertTitlesToRequiredFormat(const QVector<QS
     return result;
 }
 
-QVector<QString> FormatConverter::ConvertIssueNumbersToRequiredFormat(const QVector<QString> &issues)
+QVector<QString> FormatConverter::ConvertIssueNumbersToRequiredFormat(
+    const QVector<QString> &issues)
 {
     for (const QString &issue : issues) {
         if (hasLowerCaseLetter(issue))
@@ -65,17 +66,18 @@ QVector<QString> FormatConverter::ConvertKeywordsToRequiredFormat(const QVector<
     return result;
 }
 
-QVector<QString>
-FormatConverter::ConvertPublicationJournalsToRequiredFormat(const QVector<QString> &journals)
+QVector<QString> FormatConverter::ConvertPublicationJournalsToRequiredFormat(
+    const QVector<QString> &journals)
 {
     return journals;
 }
 
 QVector<QString> FormatConverter::ConvertAuthorsNamesToRequiredFormat(const QVector<QString> &names)
 {
-    const QRegExp initials(u"(\\W|\\b)([A-Z]{1,2}|[A-Z](\\x2013|\\-)?\\s[A-Z]|[A-Z]\\.((\\x2013|\\-)?"
-                           "\\s?[A-Z]\\.)?)(\\W|\\b)?$"_s,
-                           Qt::CaseSensitive, QRegExp::RegExp);
+    const QRegExp initials(
+        u"(\\W|\\b)([A-Z]{1,2}|[A-Z](\\x2013|\\-)?\\s[A-Z]|[A-Z]\\.((\\x2013|\\-)?"
+        "\\s?[A-Z]\\.)?)(\\W|\\b)?$"_s,
+        Qt::CaseSensitive, QRegExp::RegExp);
     QVector<QString> result;
     result.reserve(names.size());
     for (const QString &original : names) {
@@ -150,8 +152,8 @@ Metadata FormatConverter::ConvertMetadataToRequiredFormat(const Metadata &record
     return converted;
 }
 
-QVector<JournalArticleMetadata>
-FormatConverter::ConvertReferencesToRequiredFormat(const QVector<JournalArticleMetadata> &records)
+QVector<JournalArticleMetadata> FormatConverter::ConvertReferencesToRequiredFormat(
+    const QVector<JournalArticleMetadata> &records)
 {
     QVector<JournalArticleMetadata> result;
     result.reserve(records.size());
@@ -180,27 +182,28 @@ void ConvertMetadata(JournalArticleMetadata &record)
     const QString journal = record.GetPublicationJournal();
     if (!journal.isEmpty()) {
         const QVector<QString> converted
-            = FormatConverter::ConvertPublicationJournalsToRequiredFormat({journal});
+            = FormatConverter::ConvertPublicationJournalsToRequiredFormat({ journal });
         if (!converted.isEmpty() && !converted.first().isEmpty())
             record.SetPublicationJournal(converted.first());
     }
     if (!record.title.isEmpty()) {
         const QVector<QString> converted
-            = FormatConverter::ConvertTitlesToRequiredFormat({record.title});
-        if (!converted.isEmpty() && !converted.first().isEmpty() && converted.first() != record.title)
+            = FormatConverter::ConvertTitlesToRequiredFormat({ record.title });
+        if (!converted.isEmpty() && !converted.first().isEmpty()
+            && converted.first() != record.title)
             record.title = converted.first();
     }
     const QString issue = record.GetIssueNumber();
     if (!issue.isEmpty()) {
         const QVector<QString> converted
-            = FormatConverter::ConvertIssueNumbersToRequiredFormat({issue});
+            = FormatConverter::ConvertIssueNumbersToRequiredFormat({ issue });
         if (!converted.isEmpty() && !converted.first().isEmpty())
             record.SetIssueNumber(converted.first());
     }
     const QString pages = record.GetPagesNumbers();
     if (!pages.isEmpty()) {
         const QVector<QString> converted
-            = FormatConverter::ConvertPageNumbersToRequiredFormat({pages});
+            = FormatConverter::ConvertPageNumbersToRequiredFormat({ pages });
         if (!converted.isEmpty() && !converted.first().isEmpty())
             record.SetPagesNumbers(converted.first());
     }

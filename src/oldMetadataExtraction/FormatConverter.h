@@ -16,12 +16,12 @@ public:
     static QVector<QString> ConvertIssueNumbersToRequiredFormat(const QVector<QString> &issues);
     static QVector<QString> ConvertPageNumbersToRequiredFormat(const QVector<QString> &ranges);
     static QVector<QString> ConvertKeywordsToRequiredFormat(const QVector<QString> &keywords);
-    static QVector<QString>
-    ConvertPublicationJournalsToRequiredFormat(const QVector<QString> &journals);
+    static QVector<QString> ConvertPublicationJournalsToRequiredFormat(
+        const QVector<QString> &journals);
     static QVector<QString> ConvertAuthorsNamesToRequiredFormat(const QVector<QString> &names);
     static Metadata ConvertMetadataToRequiredFormat(const Metadata &record);
-    static QVector<JournalArticleMetadata>
-    ConvertReferencesToRequiredFormat(const QVector<JournalArticleMetadata> &records);
+    static QVector<JournalArticleMetadata> ConvertReferencesToRequiredFormat(
+        const QVector<JournalArticleMetadata> &records);
 
     static QString CapitalizeFirstLetterOfAllWords(const QString &text);
     static QString CapitalizeFirstLetterOfFirstWord(const QString &text);

@@ -10,7 +10,9 @@ struct IndexedWord
 {
     IndexedWord() = default;
     IndexedWord(const QString &text, const Style &style, int lineIndex = -1)
-        : text(text), style(style), lineIndex(lineIndex)
+        : text(text)
+        , style(style)
+        , lineIndex(lineIndex)
     {
     }
 

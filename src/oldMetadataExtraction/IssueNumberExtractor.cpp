@@ -18,8 +18,7 @@ QString joinLines(const QVector<QString> &lines)
 }
 
 // Calls take(expression) for every match from the start, each search from the end of the last.
-template<typename Take>
-void forEachMatch(QRegExp &expression, const QString &text, Take take)
+template <typename Take> void forEachMatch(QRegExp &expression, const QString &text, Take take)
 {
     int position = 0;
     while (position <= text.size()) {
@@ -47,7 +46,8 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
 {
     QVector<QString> result;
     auto appendGroup = [&result](int group) {
-        return [&result, group](const QRegExp &expression) { result.append(expression.cap(group)); };
+        return
+            [&result, group](const QRegExp &expression) { result.append(expression.cap(group)); };
     };
 
     if (!m_markerWords.isEmpty()) {
@@ -62,7 +62,7 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
     if (result.isEmpty()) {
         QRegExp monthYear(u"(\\b|\\W)((January|February|March|April|May|June|July|August|"
                           "September|October|November|December)\\s(\\d{4}))(\\b|\\W)"_s,
-                          Qt::CaseInsensitive, QRegExp::RegExp);
+            Qt::CaseInsensitive, QRegExp::RegExp);
         forEachMatch(monthYear, text, [&result](const QRegExp &expression) {
             if (PublicationYearExtractor::IsYearCorrect(expression.cap(4).toInt())
                 && !result.contains(expression.cap(2)))
@@ -71,7 +71,7 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
     }
 
     QRegExp parenthesised(u"(\\((\\d+|[IVXLCDM]+)\\))|(\\((\\w+\\s(\\d+|[IVXLCDM]+))\\))"_s,
-                          Qt::CaseInsensitive, QRegExp::RegExp);
+        Qt::CaseInsensitive, QRegExp::RegExp);
     forEachMatch(parenthesised, text, [&result](const QRegExp &expression) {
         result.append((expression.cap(2) + expression.cap(4)).trimmed().simplified());
     });

@@ -7,12 +7,11 @@
 using namespace Qt::StringLiterals;
 
 KeywordExtractor::KeywordExtractor(int window, int minLineLength,
-                                   const QVector<QString> &markerWords,
-                                   const QVector<QString> &nonKeywords)
-    : m_window(window),
-      m_minLineLength(minLineLength),
-      m_markerWords(markerWords),
-      m_nonKeywords(nonKeywords)
+    const QVector<QString> &markerWords, const QVector<QString> &nonKeywords)
+    : m_window(window)
+    , m_minLineLength(minLineLength)
+    , m_markerWords(markerWords)
+    , m_nonKeywords(nonKeywords)
 {
 }
 
@@ -23,7 +22,7 @@ QString KeywordExtractor::InitializePattern() const
 
 QVector<QString> KeywordExtractor::Extract(const QString &text)
 {
-    return Extract(QVector<QString>{text});
+    return Extract(QVector<QString> { text });
 }
 
 QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
@@ -38,8 +37,8 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
         const QString rest = line.mid(match + heading.matchedLength()).simplified();
         if (rest.size() > 3)
             keywords.unite(ExtractKeyWords(rest));
-        for (qsizetype next = i + 1; next < i + m_window && next < lines.size()
-                                     && lines.at(next).size() >= m_minLineLength;
+        for (qsizetype next = i + 1;
+             next < i + m_window && next < lines.size() && lines.at(next).size() >= m_minLineLength;
              ++next)
             keywords.unite(ExtractKeyWords(lines.at(next)));
         break;
@@ -49,8 +48,8 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 
 QSet<QString> KeywordExtractor::ExtractKeyWords(const QString &text) const
 {
-    QRegExp phrase(u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s, Qt::CaseInsensitive,
-                   QRegExp::RegExp);
+    QRegExp phrase(
+        u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s, Qt::CaseInsensitive, QRegExp::RegExp);
     QSet<QString> phrases;
     int position = 0;
     while (position <= text.size()) {

@@ -14,7 +14,7 @@ public:
     // window counts the heading line: with 4 at most three more lines are read, each of at
     // least minLineLength characters.
     KeywordExtractor(int window, int minLineLength, const QVector<QString> &markerWords,
-                     const QVector<QString> &nonKeywords);
+        const QVector<QString> &nonKeywords);
 
     QVector<QString> Extract(const QString &text) override;
     QVector<QString> Extract(const QVector<QString> &lines) override;

@@ -10,7 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
-PublicationYearExtractor::PublicationYearExtractor() : m_exclusionPattern(u"^$"_s) { }
+PublicationYearExtractor::PublicationYearExtractor()
+    : m_exclusionPattern(u"^$"_s)
+{
+}
 
 PublicationYearExtractor::PublicationYearExtractor(const QVector<QString> &badPrefixes)
     : m_exclusionPattern(BuildPattern(badPrefixes))
@@ -60,7 +63,8 @@ QVector<QString> PublicationYearExtractor::Extract(const QString &text)
     int exclusionFrom = 0;
     int yearFrom = 0;
     while (yearFrom <= text.size()) {
-        const int excluded = exclusionFrom <= text.size() ? exclusion.indexIn(text, exclusionFrom) : -1;
+        const int excluded
+            = exclusionFrom <= text.size() ? exclusion.indexIn(text, exclusionFrom) : -1;
         const int firstYear = year.indexIn(text, yearFrom);
         if (firstYear < 0)
             break;

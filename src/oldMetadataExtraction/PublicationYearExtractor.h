@@ -14,7 +14,6 @@ public:
     PublicationYearExtractor();
     explicit PublicationYearExtractor(const QVector<QString> &badPrefixes);
 
-    using Extractor::Extract;
     QVector<QString> Extract(const QString &text) override;
     // The lines are joined with a blank after a line that ends in a letter or digit.
     QVector<QString> Extract(const QVector<QString> &lines) override;

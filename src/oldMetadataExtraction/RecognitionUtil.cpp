@@ -9,9 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename LineType>
-QVector<LineType> partsByMask(const QVector<LineType> &lines, int fontSize, int comparisonMask,
-                              int conditionMask)
+template <typename LineType>
+QVector<LineType> partsByMask(
+    const QVector<LineType> &lines, int fontSize, int comparisonMask, int conditionMask)
 {
     using RU = RecognitionUtil;
     const bool bySize = comparisonMask & RU::FontSizeMask;
@@ -131,15 +131,14 @@ QVector<IndexedLine> RecognitionUtil::ConvertLinesToIndexedLines(const QVector<L
     return result;
 }
 
-QVector<Line> RecognitionUtil::GetPartsByMask(const QVector<Line> &lines, int fontSize,
-                                              int comparisonMask, int conditionMask)
+QVector<Line> RecognitionUtil::GetPartsByMask(
+    const QVector<Line> &lines, int fontSize, int comparisonMask, int conditionMask)
 {
     return partsByMask(lines, fontSize, comparisonMask, conditionMask);
 }
 
-QVector<IndexedLine> RecognitionUtil::GetPartsByMask(const QVector<IndexedLine> &lines,
-                                                     int fontSize, int comparisonMask,
-                                                     int conditionMask)
+QVector<IndexedLine> RecognitionUtil::GetPartsByMask(
+    const QVector<IndexedLine> &lines, int fontSize, int comparisonMask, int conditionMask)
 {
     return partsByMask(lines, fontSize, comparisonMask, conditionMask);
 }
@@ -227,8 +226,8 @@ Line RecognitionUtil::RemoveBoundedSymbols(const Line &line, const QString &patt
     return result;
 }
 
-QVector<Line> RecognitionUtil::RemoveBoundedSymbols(const QVector<Line> &lines,
-                                                    const QString &pattern)
+QVector<Line> RecognitionUtil::RemoveBoundedSymbols(
+    const QVector<Line> &lines, const QString &pattern)
 {
     QVector<Line> result;
     for (const Line &line : lines) {
@@ -334,8 +333,8 @@ QVector<Line> RecognitionUtil::RemoveEmptyLines(const QVector<Line> &lines)
     return result;
 }
 
-QVector<Line> RecognitionUtil::GetBlockByFontSize(const QVector<QVector<Line>> &blocks,
-                                                  int fontSize, bool &found)
+QVector<Line> RecognitionUtil::GetBlockByFontSize(
+    const QVector<QVector<Line>> &blocks, int fontSize, bool &found)
 {
     for (const QVector<Line> &block : blocks) {
         if (!block.isEmpty() && !block.first().words.isEmpty()
@@ -348,8 +347,8 @@ QVector<Line> RecognitionUtil::GetBlockByFontSize(const QVector<QVector<Line>> &
     return {};
 }
 
-QVector<QVector<Line>> RecognitionUtil::RemoveBlockByFontSize(const QVector<QVector<Line>> &blocks,
-                                                              int fontSize)
+QVector<QVector<Line>> RecognitionUtil::RemoveBlockByFontSize(
+    const QVector<QVector<Line>> &blocks, int fontSize)
 {
     QVector<QVector<Line>> result;
     for (const QVector<Line> &block : blocks) {
@@ -360,8 +359,8 @@ QVector<QVector<Line>> RecognitionUtil::RemoveBlockByFontSize(const QVector<QVec
     return result;
 }
 
-QVector<QVector<Line>> RecognitionUtil::RemoveLineWithNWords(const QVector<QVector<Line>> &blocks,
-                                                             unsigned int count)
+QVector<QVector<Line>> RecognitionUtil::RemoveLineWithNWords(
+    const QVector<QVector<Line>> &blocks, unsigned int count)
 {
     QVector<QVector<Line>> result;
     for (const QVector<Line> &block : blocks) {
@@ -376,8 +375,8 @@ QVector<QVector<Line>> RecognitionUtil::RemoveLineWithNWords(const QVector<QVect
     return result;
 }
 
-QVector<QVector<Line>> RecognitionUtil::RemoveLinesByRegExps(const QVector<QVector<Line>> &blocks,
-                                                             const QRegExp &expression)
+QVector<QVector<Line>> RecognitionUtil::RemoveLinesByRegExps(
+    const QVector<QVector<Line>> &blocks, const QRegExp &expression)
 {
     QVector<QVector<Line>> result;
     for (const QVector<Line> &block : blocks) {

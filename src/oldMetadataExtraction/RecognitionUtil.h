@@ -23,7 +23,12 @@ class RecognitionUtil
 {
 public:
     // Mask bits of EqualStyles and of the comparison mask of GetPartsByMask.
-    enum StyleMask { FontSizeMask = 0x01, BoldMask = 0x02, ItalicMask = 0x04, UnderlinedMask = 0x10 };
+    enum StyleMask {
+        FontSizeMask = 0x01,
+        BoldMask = 0x02,
+        ItalicMask = 0x04,
+        UnderlinedMask = 0x10
+    };
     // Condition bits of GetPartsByMask: what an accepted word must be.
     enum Condition {
         IsBold = 0x01,
@@ -41,10 +46,10 @@ public:
 
     // The runs of consecutive accepted words over the lines read as one stream; a word without
     // letters right after an accepted word stays in its run whatever its style.
-    static QVector<Line> GetPartsByMask(const QVector<Line> &lines, int fontSize,
-                                        int comparisonMask, int conditionMask);
-    static QVector<IndexedLine> GetPartsByMask(const QVector<IndexedLine> &lines, int fontSize,
-                                               int comparisonMask, int conditionMask);
+    static QVector<Line> GetPartsByMask(
+        const QVector<Line> &lines, int fontSize, int comparisonMask, int conditionMask);
+    static QVector<IndexedLine> GetPartsByMask(
+        const QVector<IndexedLine> &lines, int fontSize, int comparisonMask, int conditionMask);
     // Blocks of consecutive line pieces whose words agree in the attributes of the mask (bits
     // 0x01 size, 0x02 bold, 0x04 italic, 0x10 underlined).
     static QVector<QVector<Line>> GetPartsByMaskEx(const QVector<Line> &lines, int mask);
@@ -66,14 +71,14 @@ public:
     static QVector<Line> GetVariants(const Line &line);
     static QVector<Line> RemoveEmptyLines(const QVector<Line> &lines);
 
-    static QVector<Line> GetBlockByFontSize(const QVector<QVector<Line>> &blocks, int fontSize,
-                                            bool &found);
-    static QVector<QVector<Line>> RemoveBlockByFontSize(const QVector<QVector<Line>> &blocks,
-                                                        int fontSize);
-    static QVector<QVector<Line>> RemoveLineWithNWords(const QVector<QVector<Line>> &blocks,
-                                                       unsigned int count);
-    static QVector<QVector<Line>> RemoveLinesByRegExps(const QVector<QVector<Line>> &blocks,
-                                                       const QRegExp &expression);
+    static QVector<Line> GetBlockByFontSize(
+        const QVector<QVector<Line>> &blocks, int fontSize, bool &found);
+    static QVector<QVector<Line>> RemoveBlockByFontSize(
+        const QVector<QVector<Line>> &blocks, int fontSize);
+    static QVector<QVector<Line>> RemoveLineWithNWords(
+        const QVector<QVector<Line>> &blocks, unsigned int count);
+    static QVector<QVector<Line>> RemoveLinesByRegExps(
+        const QVector<QVector<Line>> &blocks, const QRegExp &expression);
     static QVector<QVector<Line>> RemoveEmptyBlocks(const QVector<QVector<Line>> &blocks);
 
     static PersonName ExtractPersonName(const QString &text);

@@ -46,7 +46,8 @@ QVector<TextProcessing::PropertedLine> TextProcessing::MarkupLines(const QVector
                 line.properties |= StartsLowerCase;
             if (last == u'.')
                 line.properties |= EndsWithFullStop;
-            if (last.isDigit() || (last == u'.' && text.size() > 1 && text.at(text.size() - 2).isDigit()))
+            if (last.isDigit()
+                || (last == u'.' && text.size() > 1 && text.at(text.size() - 2).isDigit()))
                 line.properties |= EndsWithNumber;
             if (last == u',' || last == u';' || last == u'-')
                 line.properties |= EndsOpen;
@@ -67,9 +68,8 @@ QVector<QString> TextProcessing::JoinLines(const QVector<PropertedLine> &lines)
         ConcatLineToReference(current, line.text);
         const int next = i + 1 < lines.size() ? lines.at(i + 1).properties : 0;
         const int endSigns = bool(line.properties & ShortLine)
-                             + bool(line.properties & EndsWithFullStop)
-                             + bool(line.properties & EndsWithNumber)
-                             + bool(next & StartsWithNumber);
+            + bool(line.properties & EndsWithFullStop) + bool(line.properties & EndsWithNumber)
+            + bool(next & StartsWithNumber);
         if (endSigns >= 2 && !(next & StartsLowerCase) && !(line.properties & EndsOpen)) {
             references.append(StringUtils::RemoveLeadingNumbers(current.text));
             current = Reference();

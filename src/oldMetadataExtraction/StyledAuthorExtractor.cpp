@@ -11,8 +11,8 @@ const int SizeBoldItalic = 7;
 
 } // namespace
 
-StyledAuthorExtractor::StyledAuthorExtractor(const QVector<QString> &namePatterns,
-                                             const QVector<QString> &skipWords)
+StyledAuthorExtractor::StyledAuthorExtractor(
+    const QVector<QString> &namePatterns, const QVector<QString> &skipWords)
 {
     for (const QString &pattern : namePatterns)
         m_namePatterns.append(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
@@ -69,5 +69,5 @@ QVector<QString> StyledAuthorExtractor::Extract(const QVector<Line> &lines) cons
 
 QVector<QString> StyledAuthorExtractor::Extract(const Line &line) const
 {
-    return Extract(QVector<Line>{line});
+    return Extract(QVector<Line> { line });
 }

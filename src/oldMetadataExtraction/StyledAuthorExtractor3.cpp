@@ -12,49 +12,43 @@ namespace {
 
 const int SizeBoldItalic = 7;
 
-// A combining diaeresis may follow a letter of a name.
-const QString Diaeresis = u"\\x0308"_s;
+// Words of names; a combining diaeresis may follow any letter but the first.
+const QString MixedCaseWord = u"[A-Z][a-z-'\\x0308][A-Za-z-'\\x0308]*"_s;
+const QString UpperCaseWord = u"[A-Z][A-Z-'\\x0308]+"_s;
+const QString UpperCaseWordOrInitial = u"[A-Z][A-Z-'\\x0308]*"_s;
+const QString Initials = u"([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*"_s;
+const QString TrailingInitials = u"([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s;
 const QString Particles = u"((van\\s+der\\s+)|(van\\s+)|(der\\s+)|(de\\s+)|(ter\\s+)|(den\\s+)|"
                           "(des\\s+)|(du\\s+)|(le\\s+))"_s;
 
-QStringList nameTemplates()
+// Leading words, the surname and following words, all of one kind of word.
+QString surnameAndAfter(const QString &word)
 {
-    return {
-        // mixed case
-        u"([A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*\\s)*([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*"
-        "([A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*){1}(\\s[A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*)*"_s,
-        // upper case
-        u"([A-Z][A-Z-'%param_1%]+\\s)*([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*([A-Z][A-Z-'%param_1%]+){1}"
-        "(\\s[A-Z][A-Z-'%param_1%]+)*"_s,
-        // mixed case ending in initials
-        u"([A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*\\s)*([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s,
-        // upper case ending in initials
-        u"([A-Z][A-Z-'%param_1%]+\\s)*([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s,
-        // mixed case with a particle
-        u"([A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*\\s)+%param_3%([A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*){1}"
-        "(\\s[A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*)*"_s,
-        // upper case with a particle
-        u"([A-Z][A-Z-'%param_1%]+\\s)+%param_2%([A-Z][A-Z-'%param_1%]+){1}(\\s[A-Z][A-Z-'%param_1%]+)*"_s,
-        // mixed case with initials and a particle
-        u"([A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*\\s)*([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*%param_3%"
-        "([A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*){1}(\\s[A-Z][a-z-'%param_1%][A-Za-z-'%param_2%]*)*"_s,
-        // upper case with initials and a particle
-        u"([A-Z][A-Z-'%param_1%]*\\s)*([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*%param_2%([A-Z][A-Z-'%param_1%]*){1}"
-        "(\\s[A-Z][A-Z-'%param_1%]*)*"_s,
-    };
+    return u"("_s + word + u"){1}(\\s"_s + word + u")*"_s;
 }
 
-// The mixed-case templates use %param_2% for the diaeresis, the upper-case ones for the particles.
-QString fillTemplate(QString pattern, bool mixedCase)
+QString leadingWords(const QString &word, QChar repeat)
 {
-    pattern.replace(u"%param_1%"_s, Diaeresis);
-    if (mixedCase) {
-        pattern.replace(u"%param_2%"_s, Diaeresis);
-        pattern.replace(u"%param_3%"_s, Particles);
-    } else {
-        pattern.replace(u"%param_2%"_s, Particles);
-    }
-    return pattern;
+    return u"("_s + word + u"\\s)"_s + repeat;
+}
+
+// In order: mixed case, capitals, each ending in initials, each with a particle, each with
+// initials and a particle.
+QStringList namePatterns()
+{
+    const QString M = MixedCaseWord;
+    const QString U = UpperCaseWord;
+    const QString U0 = UpperCaseWordOrInitial;
+    return {
+        leadingWords(M, u'*') + Initials + surnameAndAfter(M),
+        leadingWords(U, u'*') + Initials + surnameAndAfter(U),
+        leadingWords(M, u'*') + TrailingInitials,
+        leadingWords(U, u'*') + TrailingInitials,
+        leadingWords(M, u'+') + Particles + surnameAndAfter(M),
+        leadingWords(U, u'+') + Particles + surnameAndAfter(U),
+        leadingWords(M, u'*') + Initials + Particles + surnameAndAfter(M),
+        leadingWords(U0, u'*') + Initials + Particles + surnameAndAfter(U0),
+    };
 }
 
 QRegExp wordListExpression(const QString &words)
@@ -84,25 +78,19 @@ QVector<QVector<Line>> splitBlocks(const QVector<QVector<Line>> &blocks, const Q
 } // namespace
 
 StyledAuthorExtractor3::StyledAuthorExtractor3(const QVector<JournalInfo> &journals,
-                                               const QVector<QString> &,
-                                               const QVector<QString> &skipWords,
-                                               const QVector<QString> &stopWords)
+    const QVector<QString> &, const QVector<QString> &skipWords, const QVector<QString> &stopWords)
 {
     for (const JournalInfo &journal : journals)
         m_journalNames.insert(journal.GetLoweredName(), 0);
 
-    const QStringList templates = nameTemplates();
-    for (int i = 0; i < templates.size(); ++i) {
-        const bool mixedCase = i % 2 == 0;
-        m_namePatterns.append(
-            QRegExp(fillTemplate(templates.at(i), mixedCase), Qt::CaseSensitive, QRegExp::RegExp));
-    }
+    const QStringList patterns = namePatterns();
+    for (const QString &pattern : patterns)
+        m_namePatterns.append(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
 
     m_skipWords = wordListExpression(TextUtil::JoinEscaped(skipWords));
-    m_stopWords = wordListExpression(
-        stopWords.isEmpty() ? QString()
-                            : TextUtil::JoinEscaped(stopWords) + u'|' + QRegExp::escape(u"of"_s)
-                                  + u'|' + QRegExp::escape(u"the"_s));
+    m_stopWords = wordListExpression(stopWords.isEmpty() ? QString()
+                                                         : TextUtil::JoinEscaped(stopWords) + u'|'
+                + QRegExp::escape(u"of"_s) + u'|' + QRegExp::escape(u"the"_s));
 }
 
 QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) const
@@ -139,12 +127,11 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
 
 QVector<QString> StyledAuthorExtractor3::Extract(const Line &line) const
 {
-    return Extract(QVector<Line>{line});
+    return Extract(QVector<Line> { line });
 }
 
 bool StyledAuthorExtractor3::FindAuthor(QRegExp pattern, QVector<QString> &names,
-                                        Style &currentStyle, Style &pieceStyle,
-                                        const Line &piece) const
+    Style &currentStyle, Style &pieceStyle, const Line &piece) const
 {
     const QString text = piece.GetText();
     if (!pattern.exactMatch(text))
@@ -184,8 +171,8 @@ int StyledAuthorExtractor3::GetMaxFontSize(const QVector<QVector<Line>> &blocks)
     return largest;
 }
 
-QVector<QVector<Line>>
-StyledAuthorExtractor3::UpdateStyleUppercase(const QVector<QVector<Line>> &blocks) const
+QVector<QVector<Line>> StyledAuthorExtractor3::UpdateStyleUppercase(
+    const QVector<QVector<Line>> &blocks) const
 {
     QVector<QVector<Line>> result = blocks;
     for (QVector<Line> &block : result) {
@@ -197,9 +184,8 @@ StyledAuthorExtractor3::UpdateStyleUppercase(const QVector<QVector<Line>> &block
     return result;
 }
 
-QVector<QVector<Line>>
-StyledAuthorExtractor3::Delete2ndSizedFontBlock(const QVector<QVector<Line>> &blocks,
-                                                bool &found) const
+QVector<QVector<Line>> StyledAuthorExtractor3::Delete2ndSizedFontBlock(
+    const QVector<QVector<Line>> &blocks, bool &found) const
 {
     found = true;
     QVector<QVector<Line>> current = blocks;

@@ -18,7 +18,7 @@ class StyledAuthorExtractor3
 public:
     // The patterns are accepted for the caller's sake and not used: the name patterns are fixed.
     StyledAuthorExtractor3(const QVector<JournalInfo> &journals, const QVector<QString> &patterns,
-                           const QVector<QString> &skipWords, const QVector<QString> &stopWords);
+        const QVector<QString> &skipWords, const QVector<QString> &stopWords);
 
     QVector<QString> Extract(const QVector<Line> &lines) const;
     QVector<QString> Extract(const Line &line) const;
@@ -26,11 +26,11 @@ public:
     // True when the piece passed the pattern, skip-word and journal tests, whether or not its
     // style let it join the names.
     bool FindAuthor(QRegExp pattern, QVector<QString> &names, Style &currentStyle,
-                    Style &pieceStyle, const Line &piece) const;
+        Style &pieceStyle, const Line &piece) const;
     int GetMaxFontSize(const QVector<QVector<Line>> &blocks) const;
     QVector<QVector<Line>> UpdateStyleUppercase(const QVector<QVector<Line>> &blocks) const;
-    QVector<QVector<Line>> Delete2ndSizedFontBlock(const QVector<QVector<Line>> &blocks,
-                                                   bool &found) const;
+    QVector<QVector<Line>> Delete2ndSizedFontBlock(
+        const QVector<QVector<Line>> &blocks, bool &found) const;
     void PrintLines(const QVector<Line> &) const { }
     void PrintLines(const QVector<QVector<Line>> &) const { }
 

@@ -40,7 +40,8 @@ int countMatches(const QRegExp &expression, const QString &text)
 } // namespace
 
 StyledTitleExtractor::StyledTitleExtractor(const QVector<QString> &words, int maxLines)
-    : m_maxLines(maxLines), m_exclusion(exclusionExpression(words))
+    : m_maxLines(maxLines)
+    , m_exclusion(exclusionExpression(words))
 {
 }
 
@@ -62,7 +63,7 @@ QVector<QString> StyledTitleExtractor::Extract(const QVector<Line> &lines) const
 
 QVector<QString> StyledTitleExtractor::Extract(const Line &line) const
 {
-    return Extract(QVector<Line>{line});
+    return Extract(QVector<Line> { line });
 }
 
 QVector<int> StyledTitleExtractor::GetTitleFontSizes(const QVector<Line> &lines) const
@@ -79,14 +80,14 @@ QVector<int> StyledTitleExtractor::GetTitleFontSizes(const QVector<Line> &lines)
     return sizes;
 }
 
-QVector<QString> StyledTitleExtractor::GetTextByFontSize(const QVector<IndexedLine> &lines,
-                                                         int fontSize) const
+QVector<QString> StyledTitleExtractor::GetTextByFontSize(
+    const QVector<IndexedLine> &lines, int fontSize) const
 {
     QVector<IndexedLine> runs
         = RecognitionUtil::GetPartsByMask(lines, fontSize, TitleStyleMask, BoldOfSize);
     if (runs.isEmpty()) {
-        runs = RecognitionUtil::GetPartsByMask(lines, fontSize, TitleStyleMask,
-                                               RecognitionUtil::HasFontSize);
+        runs = RecognitionUtil::GetPartsByMask(
+            lines, fontSize, TitleStyleMask, RecognitionUtil::HasFontSize);
     }
     if (runs.isEmpty())
         return {};

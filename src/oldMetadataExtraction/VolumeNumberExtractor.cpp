@@ -17,7 +17,7 @@ QString joinLines(const QVector<QString> &lines)
 
 // Appends, for every match from the start, the concatenation of the given capture groups.
 void collectMatches(QRegExp expression, const QString &text, std::initializer_list<int> groups,
-                    QVector<QString> &result)
+    QVector<QString> &result)
 {
     int position = 0;
     while (position <= text.size()) {
@@ -48,11 +48,12 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &text)
 {
     QVector<QString> result;
     for (const QString &word : std::as_const(m_markerWords)) {
-        const QString pattern = u"(\\W|\\b)(%1\\s([IVXLCDM]+))|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
-        collectMatches(QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp), text, {3, 5},
-                       result);
+        const QString pattern
+            = u"(\\W|\\b)(%1\\s([IVXLCDM]+))|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
+        collectMatches(
+            QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp), text, { 3, 5 }, result);
     }
-    collectMatches(QRegExp(u"(\\d+)\\s{,2}\\("_s, Qt::CaseInsensitive, QRegExp::RegExp), text, {1},
-                   result);
+    collectMatches(
+        QRegExp(u"(\\d+)\\s{,2}\\("_s, Qt::CaseInsensitive, QRegExp::RegExp), text, { 1 }, result);
     return result;
 }

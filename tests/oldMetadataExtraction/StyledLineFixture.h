@@ -24,7 +24,7 @@ inline QVector<Word> words(const QString &text, int fontSize, int flags = Plain)
     QVector<Word> result;
     const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
     for (const QString &part : parts)
-        result.append(Word{part, style(fontSize, flags)});
+        result.append(Word { part, style(fontSize, flags) });
     return result;
 }
 

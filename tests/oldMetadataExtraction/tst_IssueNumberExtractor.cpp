@@ -23,38 +23,38 @@ void TestIssueNumberExtractor::issues_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Texts>("issues");
 
-    const Texts no{u"No."_s};
-    const Texts issue{u"Issue"_s};
-    QTest::newRow("number after the marker") << no << u"Vol. 12, No. 3"_s << Texts{u"3"_s};
-    QTest::newRow("marker without its full stop") << Texts{u"No"_s} << u"No. 3"_s << Texts{};
-    QTest::newRow("one blank") << issue << u"Issue 4"_s << Texts{u"4"_s};
-    QTest::newRow("one hyphen") << issue << u"Issue-4"_s << Texts{u"4"_s};
-    QTest::newRow("no separator") << issue << u"Issue4"_s << Texts{};
-    QTest::newRow("two blanks") << issue << u"Issue  4"_s << Texts{};
-    QTest::newRow("roman numeral") << issue << u"Issue IV, 2004"_s << Texts{u"IV"_s};
-    QTest::newRow("roman letters inside a word") << issue << u"Issue in press"_s << Texts{};
+    const Texts no { u"No."_s };
+    const Texts issue { u"Issue"_s };
+    QTest::newRow("number after the marker") << no << u"Vol. 12, No. 3"_s << Texts { u"3"_s };
+    QTest::newRow("marker without its full stop") << Texts { u"No"_s } << u"No. 3"_s << Texts {};
+    QTest::newRow("one blank") << issue << u"Issue 4"_s << Texts { u"4"_s };
+    QTest::newRow("one hyphen") << issue << u"Issue-4"_s << Texts { u"4"_s };
+    QTest::newRow("no separator") << issue << u"Issue4"_s << Texts {};
+    QTest::newRow("two blanks") << issue << u"Issue  4"_s << Texts {};
+    QTest::newRow("roman numeral") << issue << u"Issue IV, 2004"_s << Texts { u"IV"_s };
+    QTest::newRow("roman letters inside a word") << issue << u"Issue in press"_s << Texts {};
     QTest::newRow("numbers before numerals")
-        << Texts{u"Issue"_s, u"No."_s} << u"Issue II, No. 5"_s << Texts{u"5"_s, u"II"_s};
-    QTest::newRow("month and year") << Texts{} << u"March 2004"_s << Texts{u"March 2004"_s};
-    QTest::newRow("month of a year out of range") << Texts{} << u"March 1750"_s << Texts{};
-    QTest::newRow("season is no month") << Texts{} << u"Spring 2004"_s << Texts{};
+        << Texts { u"Issue"_s, u"No."_s } << u"Issue II, No. 5"_s << Texts { u"5"_s, u"II"_s };
+    QTest::newRow("month and year") << Texts {} << u"March 2004"_s << Texts { u"March 2004"_s };
+    QTest::newRow("month of a year out of range") << Texts {} << u"March 1750"_s << Texts {};
+    QTest::newRow("season is no month") << Texts {} << u"Spring 2004"_s << Texts {};
     QTest::newRow("month and year once each")
-        << Texts{} << u"March 2004, March 2004"_s << Texts{u"March 2004"_s};
+        << Texts {} << u"March 2004, March 2004"_s << Texts { u"March 2004"_s };
     QTest::newRow("month and year, then parenthesised number")
-        << no << u"12 (3) March 2004"_s << Texts{u"March 2004"_s, u"3"_s};
+        << no << u"12 (3) March 2004"_s << Texts { u"March 2004"_s, u"3"_s };
     QTest::newRow("month ignored when a marker matched")
-        << no << u"No. 3, March 2004"_s << Texts{u"3"_s};
-    QTest::newRow("parenthesised year") << Texts{} << u"(2004)"_s << Texts{u"2004"_s};
-    QTest::newRow("parenthesised roman letter") << Texts{} << u"(c)"_s << Texts{u"c"_s};
+        << no << u"No. 3, March 2004"_s << Texts { u"3"_s };
+    QTest::newRow("parenthesised year") << Texts {} << u"(2004)"_s << Texts { u"2004"_s };
+    QTest::newRow("parenthesised roman letter") << Texts {} << u"(c)"_s << Texts { u"c"_s };
     QTest::newRow("parenthesised word and number")
-        << Texts{} << u"Vol. 3 (Suppl 2)"_s << Texts{u"Suppl 2"_s};
-    QTest::newRow("nothing") << no << u"Journal of Tests"_s << Texts{};
+        << Texts {} << u"Vol. 3 (Suppl 2)"_s << Texts { u"Suppl 2"_s };
+    QTest::newRow("nothing") << no << u"Journal of Tests"_s << Texts {};
     // Marker words are installation data: their pattern characters are plain text.
-    QTest::newRow("full stop of a marker is no wildcard") << no << u"Nox 4"_s << Texts{};
+    QTest::newRow("full stop of a marker is no wildcard") << no << u"Nox 4"_s << Texts {};
     QTest::newRow("unbalanced parenthesis in a marker")
-        << Texts{u"No("_s} << u"No( 4"_s << Texts{u"4"_s};
+        << Texts { u"No("_s } << u"No( 4"_s << Texts { u"4"_s };
     QTest::newRow("alternation in a marker stays literal")
-        << Texts{u"No|"_s} << u"Page 4"_s << Texts{};
+        << Texts { u"No|"_s } << u"Page 4"_s << Texts {};
 }
 
 void TestIssueNumberExtractor::issues()
@@ -63,16 +63,16 @@ void TestIssueNumberExtractor::issues()
     QFETCH(QString, text);
     QFETCH(Texts, issues);
 
-    IssueNumberExtractor extractor = markers.isEmpty() ? IssueNumberExtractor()
-                                                       : IssueNumberExtractor(markers);
+    IssueNumberExtractor extractor
+        = markers.isEmpty() ? IssueNumberExtractor() : IssueNumberExtractor(markers);
     QCOMPARE(extractor.Extract(text), issues);
 }
 
 void TestIssueNumberExtractor::linesAreJoined()
 {
-    IssueNumberExtractor extractor({u"No."_s});
-    QCOMPARE(extractor.Extract(Texts{u"Vol. 12, No."_s, u"  3"_s}), Texts{u"3"_s});
-    QCOMPARE(extractor.Extract(Texts{}), Texts{});
+    IssueNumberExtractor extractor({ u"No."_s });
+    QCOMPARE(extractor.Extract(Texts { u"Vol. 12, No."_s, u"  3"_s }), Texts { u"3"_s });
+    QCOMPARE(extractor.Extract(Texts {}), Texts {});
 }
 
 QTEST_GUILESS_MAIN(TestIssueNumberExtractor)

@@ -37,47 +37,47 @@ void TestKeywordExtractor::keywords_data()
     QTest::addColumn<Texts>("lines");
     QTest::addColumn<Texts>("keywords");
 
-    const Texts marker{u"Keywords"_s};
+    const Texts marker { u"Keywords"_s };
     QTest::newRow("heading line, ended by a short line")
-        << marker << Texts{}
-        << Texts{u"Abstract"_s, u"Keywords: neural networks, deep learning; optimization"_s,
-                 u"Introduction"_s}
-        << Texts{u"deep learning"_s, u"neural networks"_s, u"optimization"_s};
+        << marker << Texts {}
+        << Texts { u"Abstract"_s, u"Keywords: neural networks, deep learning; optimization"_s,
+               u"Introduction"_s }
+        << Texts { u"deep learning"_s, u"neural networks"_s, u"optimization"_s };
     QTest::newRow("numbered heading, keywords on the next line")
-        << marker << Texts{}
-        << Texts{u"1. Keywords"_s, u"protein folding, molecular dynamics, free energy"_s}
-        << Texts{u"free energy"_s, u"molecular dynamics"_s, u"protein folding"_s};
+        << marker << Texts {}
+        << Texts { u"1. Keywords"_s, u"protein folding, molecular dynamics, free energy"_s }
+        << Texts { u"free energy"_s, u"molecular dynamics"_s, u"protein folding"_s };
     QTest::newRow("at most four words a phrase")
-        << marker << Texts{} << Texts{u"keywords: A B C D E F"_s}
-        << Texts{u"A B C D"_s, u"E F"_s};
-    QTest::newRow("another spelling") << marker << Texts{} << Texts{u"Key words: x, y, z"_s}
-                                      << Texts{};
+        << marker << Texts {} << Texts { u"keywords: A B C D E F"_s }
+        << Texts { u"A B C D"_s, u"E F"_s };
+    QTest::newRow("another spelling")
+        << marker << Texts {} << Texts { u"Key words: x, y, z"_s } << Texts {};
     QTest::newRow("four characters before the heading")
-        << marker << Texts{} << Texts{u"Index Keywords: graphs, trees"_s} << Texts{};
-    QTest::newRow("remainder of three characters") << marker << Texts{}
-                                                   << Texts{u"Keywords RNA"_s} << Texts{};
-    QTest::newRow("slash ends a phrase") << marker << Texts{} << Texts{u"Keywords RNA/DNA"_s}
-                                         << Texts{u"DNA"_s, u"RNA"_s};
+        << marker << Texts {} << Texts { u"Index Keywords: graphs, trees"_s } << Texts {};
+    QTest::newRow("remainder of three characters")
+        << marker << Texts {} << Texts { u"Keywords RNA"_s } << Texts {};
+    QTest::newRow("slash ends a phrase")
+        << marker << Texts {} << Texts { u"Keywords RNA/DNA"_s } << Texts { u"DNA"_s, u"RNA"_s };
     QTest::newRow("hyphen inside a word")
-        << marker << Texts{} << Texts{u"Keywords: COVID-19 vaccines"_s}
-        << Texts{u"COVID-19 vaccines"_s};
-    QTest::newRow("non-keyword") << marker << Texts{u"none"_s} << Texts{u"Keywords: none"_s}
-                                 << Texts{};
+        << marker << Texts {} << Texts { u"Keywords: COVID-19 vaccines"_s }
+        << Texts { u"COVID-19 vaccines"_s };
+    QTest::newRow("non-keyword") << marker << Texts { u"none"_s } << Texts { u"Keywords: none"_s }
+                                 << Texts {};
     QTest::newRow("window of four lines")
-        << marker << Texts{}
-        << Texts{u"Keywords:"_s, u"first long line of keywords"_s, u"second long line of words"_s,
-                 u"third long line of the list"_s, u"fourth long line is too far"_s}
-        << Texts{u"first long line of"_s, u"keywords"_s, u"second long line of"_s, u"the list"_s,
-                 u"third long line of"_s, u"words"_s};
+        << marker << Texts {}
+        << Texts { u"Keywords:"_s, u"first long line of keywords"_s, u"second long line of words"_s,
+               u"third long line of the list"_s, u"fourth long line is too far"_s }
+        << Texts { u"first long line of"_s, u"keywords"_s, u"second long line of"_s, u"the list"_s,
+               u"third long line of"_s, u"words"_s };
     QTest::newRow("only the first heading")
-        << marker << Texts{} << Texts{u"Keywords: graphs"_s, u"x"_s, u"Keywords: trees"_s}
-        << Texts{u"graphs"_s};
-    QTest::newRow("no heading") << marker << Texts{} << Texts{u"Abstract"_s, u"Text"_s}
-                                << Texts{};
+        << marker << Texts {} << Texts { u"Keywords: graphs"_s, u"x"_s, u"Keywords: trees"_s }
+        << Texts { u"graphs"_s };
+    QTest::newRow("no heading") << marker << Texts {} << Texts { u"Abstract"_s, u"Text"_s }
+                                << Texts {};
     QTest::newRow("without markers the first line is the heading")
-        << Texts{} << Texts{} << Texts{u"abc  graphs, trees"_s, u"short"_s}
-        << Texts{u"graphs"_s, u"trees"_s};
-    QTest::newRow("no lines") << marker << Texts{} << Texts{} << Texts{};
+        << Texts {} << Texts {} << Texts { u"abc  graphs, trees"_s, u"short"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("no lines") << marker << Texts {} << Texts {} << Texts {};
 }
 
 void TestKeywordExtractor::keywords()
@@ -93,9 +93,9 @@ void TestKeywordExtractor::keywords()
 
 void TestKeywordExtractor::singleText()
 {
-    KeywordExtractor extractor(4, 20, {u"Keywords"_s}, {});
+    KeywordExtractor extractor(4, 20, { u"Keywords"_s }, {});
     QCOMPARE(sorted(extractor.Extract(u"Keywords: graphs; trees"_s)),
-             (Texts{u"graphs"_s, u"trees"_s}));
+        (Texts { u"graphs"_s, u"trees"_s }));
 }
 
 // Marker words are installation data: their pattern characters are plain text.
@@ -106,18 +106,17 @@ void TestKeywordExtractor::phrases_data()
     QTest::addColumn<Texts>("keywords");
 
     QTest::newRow("full stop is not a wildcard")
-        << Texts{u"Key.ords"_s} << u"Keywords: graphs, trees"_s << Texts{};
+        << Texts { u"Key.ords"_s } << u"Keywords: graphs, trees"_s << Texts {};
     QTest::newRow("full stop matches itself")
-        << Texts{u"Key.ords"_s} << u"Key.ords: graphs, trees"_s
-        << Texts{u"graphs"_s, u"trees"_s};
-    QTest::newRow("unbalanced bracket")
-        << Texts{u"Keywords["_s} << u"Keywords[ graphs, trees"_s
-        << Texts{u"graphs"_s, u"trees"_s};
+        << Texts { u"Key.ords"_s } << u"Key.ords: graphs, trees"_s
+        << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("unbalanced bracket") << Texts { u"Keywords["_s } << u"Keywords[ graphs, trees"_s
+                                        << Texts { u"graphs"_s, u"trees"_s };
     QTest::newRow("nested quantifiers")
-        << Texts{u"(a+)+$"_s} << QString(3000, u'a') + u"!"_s << Texts{};
+        << Texts { u"(a+)+$"_s } << QString(3000, u'a') + u"!"_s << Texts {};
     QTest::newRow("long line of one-letter words")
-        << Texts{u"Keywords"_s} << u"Keywords: "_s + u"a "_s.repeated(2000) + u"!"_s
-        << Texts{u"a a a a"_s};
+        << Texts { u"Keywords"_s } << u"Keywords: "_s + u"a "_s.repeated(2000) + u"!"_s
+        << Texts { u"a a a a"_s };
 }
 
 void TestKeywordExtractor::phrases()
@@ -127,7 +126,7 @@ void TestKeywordExtractor::phrases()
     QFETCH(Texts, keywords);
 
     KeywordExtractor extractor(4, 20, markers, {});
-    QCOMPARE(sorted(extractor.Extract(Texts{line})), keywords);
+    QCOMPARE(sorted(extractor.Extract(Texts { line })), keywords);
 }
 
 QTEST_GUILESS_MAIN(TestKeywordExtractor)

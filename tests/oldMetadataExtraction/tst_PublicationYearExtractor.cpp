@@ -9,7 +9,7 @@ using Texts = QVector<QString>;
 
 namespace {
 
-const Texts DriverWords{u"Downloaded"_s, u"Recieved"_s};
+const Texts DriverWords { u"Downloaded"_s, u"Recieved"_s };
 
 QString year(int offset)
 {
@@ -39,33 +39,33 @@ void TestPublicationYearExtractor::years_data()
     QTest::addColumn<Texts>("years");
 
     QTest::newRow("each year once, latest first")
-        << Texts{} << u"Published 2003. Printed 2004, 2003"_s << Texts{u"2004"_s, u"2003"_s};
-    QTest::newRow("before 1800") << Texts{} << u"1799 1800"_s << Texts{u"1800"_s};
-    QTest::newRow("next year accepted") << Texts{} << year(1) << Texts{year(1)};
-    QTest::newRow("the year after next refused") << Texts{} << year(2) << Texts{};
-    QTest::newRow("five digits") << Texts{} << u"12345"_s << Texts{};
-    QTest::newRow("letter after") << Texts{} << u"2003a"_s << Texts{};
-    QTest::newRow("letter before") << Texts{} << u"x2003"_s << Texts{};
-    QTest::newRow("in parentheses") << Texts{} << u"(2003)"_s << Texts{u"2003"_s};
+        << Texts {} << u"Published 2003. Printed 2004, 2003"_s << Texts { u"2004"_s, u"2003"_s };
+    QTest::newRow("before 1800") << Texts {} << u"1799 1800"_s << Texts { u"1800"_s };
+    QTest::newRow("next year accepted") << Texts {} << year(1) << Texts { year(1) };
+    QTest::newRow("the year after next refused") << Texts {} << year(2) << Texts {};
+    QTest::newRow("five digits") << Texts {} << u"12345"_s << Texts {};
+    QTest::newRow("letter after") << Texts {} << u"2003a"_s << Texts {};
+    QTest::newRow("letter before") << Texts {} << u"x2003"_s << Texts {};
+    QTest::newRow("in parentheses") << Texts {} << u"(2003)"_s << Texts { u"2003"_s };
     QTest::newRow("download date excluded")
         << DriverWords << u"Downloaded from the archive on 5 May 2011. Vol 3 (2009)"_s
-        << Texts{u"2009"_s};
-    QTest::newRow("prefix ignores case") << DriverWords << u"DOWNLOADED 2011"_s << Texts{};
+        << Texts { u"2009"_s };
+    QTest::newRow("prefix ignores case") << DriverWords << u"DOWNLOADED 2011"_s << Texts {};
     QTest::newRow("only the list's spelling")
-        << DriverWords << u"Received 2011"_s << Texts{u"2011"_s};
+        << DriverWords << u"Received 2011"_s << Texts { u"2011"_s };
     QTest::newRow("only the year that ends the exclusion")
-        << DriverWords << u"Downloaded 2011 2012"_s << Texts{u"2012"_s};
+        << DriverWords << u"Downloaded 2011 2012"_s << Texts { u"2012"_s };
     QTest::newRow("years before and after an exclusion")
-        << DriverWords << u"2001 Recieved 2002; accepted 2003"_s << Texts{u"2003"_s, u"2001"_s};
+        << DriverWords << u"2001 Recieved 2002; accepted 2003"_s << Texts { u"2003"_s, u"2001"_s };
     QTest::newRow("day and month before the excluded year")
-        << DriverWords << u"Recieved 12 March, 2002 2003"_s << Texts{u"2003"_s};
+        << DriverWords << u"Recieved 12 March, 2002 2003"_s << Texts { u"2003"_s };
     QTest::newRow("prefix too far away")
-        << DriverWords << u"Downloaded "_s + QString(70, u'x') + u" 2011"_s << Texts{u"2011"_s};
+        << DriverWords << u"Downloaded "_s + QString(70, u'x') + u" 2011"_s << Texts { u"2011"_s };
     QTest::newRow("two exclusions")
         << DriverWords << u"Downloaded 2011 and Downloaded 2012, published 2010"_s
-        << Texts{u"2010"_s};
-    QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts{};
-    QTest::newRow("empty") << DriverWords << QString() << Texts{};
+        << Texts { u"2010"_s };
+    QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
+    QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }
 
 void TestPublicationYearExtractor::years()
@@ -75,8 +75,8 @@ void TestPublicationYearExtractor::years()
     QFETCH(Texts, years);
 
     PublicationYearExtractor extractor = badPrefixes.isEmpty()
-                                             ? PublicationYearExtractor()
-                                             : PublicationYearExtractor(badPrefixes);
+        ? PublicationYearExtractor()
+        : PublicationYearExtractor(badPrefixes);
     QCOMPARE(extractor.Extract(text), years);
 }
 
@@ -86,11 +86,12 @@ void TestPublicationYearExtractor::joinedLines_data()
     QTest::addColumn<Texts>("years");
 
     QTest::newRow("after a comma without a blank")
-        << Texts{u"Vol. 3,"_s, u"2003"_s} << Texts{u"2003"_s};
-    QTest::newRow("after a letter with a blank") << Texts{u"Spring"_s, u"2003"_s} << Texts{u"2003"_s};
+        << Texts { u"Vol. 3,"_s, u"2003"_s } << Texts { u"2003"_s };
+    QTest::newRow("after a letter with a blank")
+        << Texts { u"Spring"_s, u"2003"_s } << Texts { u"2003"_s };
     QTest::newRow("digits of two lines stay apart")
-        << Texts{u"20"_s, u"03 1999"_s} << Texts{u"1999"_s};
-    QTest::newRow("no lines") << Texts{} << Texts{};
+        << Texts { u"20"_s, u"03 1999"_s } << Texts { u"1999"_s };
+    QTest::newRow("no lines") << Texts {} << Texts {};
 }
 
 void TestPublicationYearExtractor::joinedLines()
@@ -111,15 +112,15 @@ void TestPublicationYearExtractor::prefixesAreLiteral_data()
     QTest::addColumn<Texts>("years");
 
     QTest::newRow("a full stop is not a wildcard")
-        << Texts{u"Rec.ived"_s} << u"Received 2011"_s << Texts{u"2011"_s};
+        << Texts { u"Rec.ived"_s } << u"Received 2011"_s << Texts { u"2011"_s };
     QTest::newRow("a full stop matches itself")
-        << Texts{u"Rec.ived"_s} << u"Rec.ived 2011, 2012"_s << Texts{u"2012"_s};
+        << Texts { u"Rec.ived"_s } << u"Rec.ived 2011, 2012"_s << Texts { u"2012"_s };
     QTest::newRow("an unbalanced parenthesis")
-        << Texts{u"Recv(d"_s} << u"Recv(d 2011, printed 2012"_s << Texts{u"2012"_s};
+        << Texts { u"Recv(d"_s } << u"Recv(d 2011, printed 2012"_s << Texts { u"2012"_s };
     QTest::newRow("nested quantifiers")
-        << Texts{u"(a+)+b"_s} << QString(5000, u'a') + u" 2011"_s << Texts{u"2011"_s};
-    QTest::newRow("a lone backslash")
-        << Texts{u"\\"_s, u"Downloaded"_s} << u"Downloaded 2011 \\ 2012"_s << Texts{u"2012"_s};
+        << Texts { u"(a+)+b"_s } << QString(5000, u'a') + u" 2011"_s << Texts { u"2011"_s };
+    QTest::newRow("a lone backslash") << Texts { u"\\"_s, u"Downloaded"_s }
+                                      << u"Downloaded 2011 \\ 2012"_s << Texts { u"2012"_s };
 }
 
 void TestPublicationYearExtractor::prefixesAreLiteral()
@@ -135,11 +136,11 @@ void TestPublicationYearExtractor::prefixesAreLiteral()
 void TestPublicationYearExtractor::buildPattern()
 {
     const PublicationYearExtractor extractor;
-    QCOMPARE(extractor.BuildPattern(DriverWords),
-             u"(\\b(Downloaded|Recieved)\\b.{,65}\\b\\d{4}\\b)"_s);
+    QCOMPARE(
+        extractor.BuildPattern(DriverWords), u"(\\b(Downloaded|Recieved)\\b.{,65}\\b\\d{4}\\b)"_s);
     QCOMPARE(extractor.BuildPattern({}), u"^"_s);
-    QCOMPARE(PublicationYearExtractor(Texts{}).Extract(u"1999 and 2003"_s),
-             (Texts{u"2003"_s, u"1999"_s}));
+    QCOMPARE(PublicationYearExtractor(Texts {}).Extract(u"1999 and 2003"_s),
+        (Texts { u"2003"_s, u"1999"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestPublicationYearExtractor)

@@ -58,40 +58,38 @@ void TestRecognitionUtil::partsByMask_data()
     QTest::addColumn<QStringList>("runs");
 
     QTest::newRow("bold title over two lines is one run")
-        << QVector<Line>{line(u"Deep Graphs"_s, 14, Bold), line(u"for Everyone"_s, 14, Bold),
-                         line(u"John Smith"_s, 10)}
-        << 14 << 0x0F << 0x41 << QStringList{u"Deep Graphs for Everyone"_s};
-    QTest::newRow("footnote mark after an accepted word stays in its run")
-        << QVector<Line>{mixed({{u"A Title"_s, 14, Bold}, {u"1"_s, 8}}), line(u"Smith"_s, 10)}
-        << 14 << 0x0F << 0x41 << QStringList{u"A Title 1"_s};
+        << QVector<Line> { line(u"Deep Graphs"_s, 14, Bold), line(u"for Everyone"_s, 14, Bold),
+               line(u"John Smith"_s, 10) }
+        << 14 << 0x0F << 0x41 << QStringList { u"Deep Graphs for Everyone"_s };
+    QTest::newRow("footnote mark after an accepted word stays in its run") << QVector<Line> {
+        mixed({ { u"A Title"_s, 14, Bold }, { u"1"_s, 8 } }), line(u"Smith"_s, 10)
+    } << 14 << 0x0F << 0x41 << QStringList { u"A Title 1"_s };
     QTest::newRow("footnote mark at the start is judged by its style")
-        << QVector<Line>{mixed({{u"*"_s, 8}, {u"A Title"_s, 14, Bold}})} << 14 << 0x0F << 0x41
-        << QStringList{u"A Title"_s};
-    QTest::newRow("mark after a rejected word is judged by its style")
-        << QVector<Line>{mixed({{u"Smith"_s, 10}, {u"*"_s, 8}, {u"A Title"_s, 14, Bold}})} << 14
-        << 0x0F << 0x41 << QStringList{u"A Title"_s};
-    QTest::newRow("smaller word splits two bold runs")
-        << QVector<Line>{mixed({{u"Alpha Beta"_s, 14, Bold},
-                                {u"and"_s, 10},
-                                {u"Gamma Delta"_s, 14, Bold}})}
-        << 14 << 0x0F << 0x41 << QStringList{u"Alpha Beta"_s, u"Gamma Delta"_s};
+        << QVector<Line> { mixed({ { u"*"_s, 8 }, { u"A Title"_s, 14, Bold } }) } << 14 << 0x0F
+        << 0x41 << QStringList { u"A Title"_s };
+    QTest::newRow("mark after a rejected word is judged by its style") << QVector<Line> {
+        mixed({ { u"Smith"_s, 10 }, { u"*"_s, 8 }, { u"A Title"_s, 14, Bold } })
+    } << 14 << 0x0F << 0x41 << QStringList { u"A Title"_s };
+    QTest::newRow("smaller word splits two bold runs") << QVector<Line> {
+        mixed({ { u"Alpha Beta"_s, 14, Bold }, { u"and"_s, 10 }, { u"Gamma Delta"_s, 14, Bold } })
+    } << 14 << 0x0F << 0x41 << QStringList { u"Alpha Beta"_s, u"Gamma Delta"_s };
     QTest::newRow("italic change inside one size starts a new run")
-        << QVector<Line>{mixed({{u"Plain words"_s, 12}, {u"slanted"_s, 12, Italic}})} << 12
-        << 0x0F << 0x40 << QStringList{u"Plain words"_s, u"slanted"_s};
+        << QVector<Line> { mixed({ { u"Plain words"_s, 12 }, { u"slanted"_s, 12, Italic } }) } << 12
+        << 0x0F << 0x40 << QStringList { u"Plain words"_s, u"slanted"_s };
     QTest::newRow("contradicting size conditions accept nothing")
-        << QVector<Line>{line(u"Any Words"_s, 14), line(u"Other"_s, 10)} << 14 << 0x0F << 0xC0
-        << QStringList{};
+        << QVector<Line> { line(u"Any Words"_s, 14), line(u"Other"_s, 10) } << 14 << 0x0F << 0xC0
+        << QStringList {};
     QTest::newRow("size condition without size comparison has no effect")
-        << QVector<Line>{line(u"Big"_s, 14), line(u"small"_s, 10)} << 14 << 0x02 << 0x40
-        << QStringList{u"Big small"_s};
-    QTest::newRow("comparison mask 0 takes the whole stream")
-        << QVector<Line>{line(u"Big"_s, 14, Bold), mixed({{u"2024"_s, 8}, {u"small"_s, 10}})}
-        << 14 << 0 << 0x41 << QStringList{u"Big 2024 small"_s};
+        << QVector<Line> { line(u"Big"_s, 14), line(u"small"_s, 10) } << 14 << 0x02 << 0x40
+        << QStringList { u"Big small"_s };
+    QTest::newRow("comparison mask 0 takes the whole stream") << QVector<Line> {
+        line(u"Big"_s, 14, Bold), mixed({ { u"2024"_s, 8 }, { u"small"_s, 10 } })
+    } << 14 << 0 << 0x41 << QStringList { u"Big 2024 small"_s };
     QTest::newRow("words outside the largest font, as the author extractor asks")
-        << QVector<Line>{line(u"The Title"_s, 18, Bold), line(u"John Smith"_s, 12),
-                         line(u"University of Somewhere"_s, 10)}
-        << 18 << 7 << 0x80 << QStringList{u"John Smith"_s, u"University of Somewhere"_s};
-    QTest::newRow("no lines") << QVector<Line>{} << 14 << 0x0F << 0x41 << QStringList{};
+        << QVector<Line> { line(u"The Title"_s, 18, Bold), line(u"John Smith"_s, 12),
+               line(u"University of Somewhere"_s, 10) }
+        << 18 << 7 << 0x80 << QStringList { u"John Smith"_s, u"University of Somewhere"_s };
+    QTest::newRow("no lines") << QVector<Line> {} << 14 << 0x0F << 0x41 << QStringList {};
 }
 
 void TestRecognitionUtil::partsByMask()
@@ -103,13 +101,13 @@ void TestRecognitionUtil::partsByMask()
     QFETCH(QStringList, runs);
 
     QCOMPARE(texts(RecognitionUtil::GetPartsByMask(lines, fontSize, comparisonMask, conditionMask)),
-             runs);
+        runs);
 }
 
 void TestRecognitionUtil::indexedRunsKeepTheirLineIndexes()
 {
     QVector<IndexedLine> lines = RecognitionUtil::ConvertLinesToIndexedLines(
-        {line(u"Author"_s, 10), line(u"Title One"_s, 14, Bold), line(u"Two"_s, 14, Bold)});
+        { line(u"Author"_s, 10), line(u"Title One"_s, 14, Bold), line(u"Two"_s, 14, Bold) });
     for (const IndexedLine &converted : std::as_const(lines)) {
         for (const IndexedWord &word : converted.words)
             QCOMPARE(word.lineIndex, -1);
@@ -125,7 +123,7 @@ void TestRecognitionUtil::indexedRunsKeepTheirLineIndexes()
     QList<int> indexes;
     for (const IndexedWord &word : runs.first().words)
         indexes.append(word.lineIndex);
-    QCOMPARE(indexes, (QList<int>{1, 1, 2}));
+    QCOMPARE(indexes, (QList<int> { 1, 1, 2 }));
 }
 
 void TestRecognitionUtil::partsByMaskEx_data()
@@ -134,31 +132,27 @@ void TestRecognitionUtil::partsByMaskEx_data()
     QTest::addColumn<int>("mask");
     QTest::addColumn<Blocks>("blocks");
 
-    QTest::newRow("one style is one block")
-        << QVector<Line>{line(u"First line"_s, 10), line(u"Second line"_s, 10)} << 7
-        << Blocks{{u"First line"_s, u"Second line"_s}};
+    QTest::newRow("one style is one block") << QVector<Line> { line(u"First line"_s, 10),
+        line(u"Second line"_s, 10) } << 7 << Blocks { { u"First line"_s, u"Second line"_s } };
     QTest::newRow("change inside a line cuts the line between two blocks")
-        << QVector<Line>{line(u"Title"_s, 14, Bold),
-                         mixed({{u"Words"_s, 14, Bold}, {u"Smith Jones"_s, 10}}),
-                         line(u"Brown"_s, 10)}
-        << 7 << Blocks{{u"Title"_s, u"Words"_s}, {u"Smith Jones"_s, u"Brown"_s}};
+        << QVector<Line> { line(u"Title"_s, 14, Bold),
+               mixed({ { u"Words"_s, 14, Bold }, { u"Smith Jones"_s, 10 } }), line(u"Brown"_s, 10) }
+        << 7 << Blocks { { u"Title"_s, u"Words"_s }, { u"Smith Jones"_s, u"Brown"_s } };
     QTest::newRow("change at a line start adds no empty line")
-        << QVector<Line>{line(u"Title"_s, 14, Bold), line(u"Smith"_s, 10)} << 7
-        << Blocks{{u"Title"_s}, {u"Smith"_s}};
-    QTest::newRow("words with empty texts add nothing")
-        << QVector<Line>{line(u"Title"_s, 14),
-                         Line{{Word{QString(), style(8)}, Word{QString(), style(9)}}},
-                         line(u"More"_s, 14)}
-        << 7 << Blocks{{u"Title"_s, u"More"_s}};
+        << QVector<Line> { line(u"Title"_s, 14, Bold), line(u"Smith"_s, 10) } << 7
+        << Blocks { { u"Title"_s }, { u"Smith"_s } };
+    QTest::newRow("words with empty texts add nothing") << QVector<Line> { line(u"Title"_s, 14),
+        Line { { Word { QString(), style(8) }, Word { QString(), style(9) } } },
+        line(u"More"_s, 14) } << 7 << Blocks { { u"Title"_s, u"More"_s } };
     QTest::newRow("underline is compared only when asked")
-        << QVector<Line>{mixed({{u"Plain"_s, 10}, {u"underlined"_s, 10, Underlined}})} << 0x17
-        << Blocks{{u"Plain"_s}, {u"underlined"_s}};
+        << QVector<Line> { mixed({ { u"Plain"_s, 10 }, { u"underlined"_s, 10, Underlined } }) }
+        << 0x17 << Blocks { { u"Plain"_s }, { u"underlined"_s } };
     QTest::newRow("underline ignored by mask 7")
-        << QVector<Line>{mixed({{u"Plain"_s, 10}, {u"underlined"_s, 10, Underlined}})} << 7
-        << Blocks{{u"Plain underlined"_s}};
-    QTest::newRow("first line without words") << QVector<Line>{Line(), line(u"Text"_s, 10)} << 7
-                                              << Blocks{};
-    QTest::newRow("no lines") << QVector<Line>{} << 7 << Blocks{};
+        << QVector<Line> { mixed({ { u"Plain"_s, 10 }, { u"underlined"_s, 10, Underlined } }) } << 7
+        << Blocks { { u"Plain underlined"_s } };
+    QTest::newRow("first line without words")
+        << QVector<Line> { Line(), line(u"Text"_s, 10) } << 7 << Blocks {};
+    QTest::newRow("no lines") << QVector<Line> {} << 7 << Blocks {};
 }
 
 void TestRecognitionUtil::partsByMaskEx()
@@ -197,7 +191,7 @@ void TestRecognitionUtil::trimChars()
 void TestRecognitionUtil::trimCharsDropsWordsLeftEmpty()
 {
     const Line trimmed = RecognitionUtil::TrimChars(
-        mixed({{u"(Nature),"_s, 10, Bold}, {u"..."_s, 10}, {u"2003."_s, 8}}), u"(),."_s);
+        mixed({ { u"(Nature),"_s, 10, Bold }, { u"..."_s, 10 }, { u"2003."_s, 8 } }), u"(),."_s);
     QCOMPARE(trimmed.GetText(), u"Nature 2003"_s);
     QCOMPARE(trimmed.words.size(), 2);
     QCOMPARE(trimmed.words.at(0).style, style(10, Bold));
@@ -215,8 +209,8 @@ void TestRecognitionUtil::removeBoundedSymbols_data()
     QTest::newRow("footnote marks and conjunctions")
         << u"and Smith*"_s << u"(((and )|( and)|(^and$)|( &)|(& )|(^&$))*|(\\*)*|(\\?)*)"_s
         << u"Smith"_s;
-    QTest::newRow("inner matches stay") << u"Smith and Jones"_s << u"(and)"_s
-                                        << u"Smith and Jones"_s;
+    QTest::newRow("inner matches stay")
+        << u"Smith and Jones"_s << u"(and)"_s << u"Smith and Jones"_s;
 }
 
 void TestRecognitionUtil::removeBoundedSymbols()
@@ -235,22 +229,20 @@ void TestRecognitionUtil::splitBy_data()
     QTest::addColumn<QStringList>("lines");
 
     QTest::newRow("comma between two words")
-        << line(u"Smith, Jones"_s, 10) << u";|,"_s << QStringList{u"Smith"_s, u"Jones"_s};
-    QTest::newRow("separator inside a word")
-        << line(u"Smith;Jones Brown"_s, 10) << u";|,"_s
-        << QStringList{u"Smith"_s, u"Jones Brown"_s};
+        << line(u"Smith, Jones"_s, 10) << u";|,"_s << QStringList { u"Smith"_s, u"Jones"_s };
+    QTest::newRow("separator inside a word") << line(u"Smith;Jones Brown"_s, 10) << u";|,"_s
+                                             << QStringList { u"Smith"_s, u"Jones Brown"_s };
     QTest::newRow("words without separators stay together")
         << line(u"John Smith, Mary Jones and Peter Brown"_s, 10) << u";|,"_s
-        << QStringList{u"John Smith"_s, u"Mary Jones and Peter Brown"_s};
+        << QStringList { u"John Smith"_s, u"Mary Jones and Peter Brown"_s };
     QTest::newRow("conjunction as a word of its own")
-        << line(u"Mary Jones and Peter Brown"_s, 10)
-        << u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s
-        << QStringList{u"Mary Jones"_s, u"Peter Brown"_s};
-    QTest::newRow("separators only") << line(u", ; ,"_s, 10) << u";|,"_s << QStringList{};
+        << line(u"Mary Jones and Peter Brown"_s, 10) << u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s
+        << QStringList { u"Mary Jones"_s, u"Peter Brown"_s };
+    QTest::newRow("separators only") << line(u", ; ,"_s, 10) << u";|,"_s << QStringList {};
     QTest::newRow("case-insensitive separator")
-        << line(u"SmithANDJones"_s, 10) << u"and"_s << QStringList{u"Smith"_s, u"Jones"_s};
+        << line(u"SmithANDJones"_s, 10) << u"and"_s << QStringList { u"Smith"_s, u"Jones"_s };
     QTest::newRow("pattern that matches empty text ends")
-        << line(u"Smith Jones"_s, 10) << u"x*"_s << QStringList{u"Smith Jones"_s};
+        << line(u"Smith Jones"_s, 10) << u"x*"_s << QStringList { u"Smith Jones"_s };
 }
 
 void TestRecognitionUtil::splitBy()
@@ -265,10 +257,10 @@ void TestRecognitionUtil::splitBy()
 void TestRecognitionUtil::splitPiecesTakeTheStyleOfTheLinesFirstWord()
 {
     const QVector<Line> lines = RecognitionUtil::SplitBy(
-        QVector<Line>{mixed({{u"Smith,"_s, 12, Bold}, {u"Jones"_s, 9, Italic}}),
-                      line(u"Brown"_s, 8)},
+        QVector<Line> {
+            mixed({ { u"Smith,"_s, 12, Bold }, { u"Jones"_s, 9, Italic } }), line(u"Brown"_s, 8) },
         u";|,"_s);
-    QCOMPARE(texts(lines), (QStringList{u"Smith"_s, u"Jones"_s, u"Brown"_s}));
+    QCOMPARE(texts(lines), (QStringList { u"Smith"_s, u"Jones"_s, u"Brown"_s }));
     QCOMPARE(lines.at(0).words.first().style, style(12, Bold));
     QCOMPARE(lines.at(1).words.first().style, style(12, Bold));
     QCOMPARE(lines.at(2).words.first().style, style(8));
@@ -276,39 +268,40 @@ void TestRecognitionUtil::splitPiecesTakeTheStyleOfTheLinesFirstWord()
 
 void TestRecognitionUtil::variantsAreEveryRunOfConsecutiveWords()
 {
-    const Line three = mixed({{u"a"_s, 10}, {u"b"_s, 11}, {u"c"_s, 12}});
+    const Line three = mixed({ { u"a"_s, 10 }, { u"b"_s, 11 }, { u"c"_s, 12 } });
     const QVector<Line> variants = RecognitionUtil::GetVariants(three);
-    QCOMPARE(texts(variants),
-             (QStringList{u"a"_s, u"a b"_s, u"a b c"_s, u"b"_s, u"b c"_s, u"c"_s}));
+    QCOMPARE(
+        texts(variants), (QStringList { u"a"_s, u"a b"_s, u"a b c"_s, u"b"_s, u"b c"_s, u"c"_s }));
     QCOMPARE(variants.at(4).words.at(1).style, style(12));
     QVERIFY(RecognitionUtil::GetVariants(Line()).isEmpty());
 }
 
 void TestRecognitionUtil::blockFilters()
 {
-    const QVector<QVector<Line>> blocks{
-        {line(u"Big Title"_s, 18, Bold)},
-        {line(u"John Smith"_s, 12), line(u"Solo"_s, 12), line(u"- * -"_s, 12)},
-        {line(u"University of Somewhere"_s, 10)},
+    const QVector<QVector<Line>> blocks {
+        { line(u"Big Title"_s, 18, Bold) },
+        { line(u"John Smith"_s, 12), line(u"Solo"_s, 12), line(u"- * -"_s, 12) },
+        { line(u"University of Somewhere"_s, 10) },
         {},
     };
 
     bool found = false;
     QCOMPARE(texts(RecognitionUtil::GetBlockByFontSize(blocks, 12, found)),
-             (QStringList{u"John Smith"_s, u"Solo"_s, u"- * -"_s}));
+        (QStringList { u"John Smith"_s, u"Solo"_s, u"- * -"_s }));
     QVERIFY(found);
     QVERIFY(RecognitionUtil::GetBlockByFontSize(blocks, 99, found).isEmpty());
     QVERIFY(!found);
 
     QCOMPARE(blockTexts(RecognitionUtil::RemoveBlockByFontSize(blocks, 18)),
-             (Blocks{{u"John Smith"_s, u"Solo"_s, u"- * -"_s}, {u"University of Somewhere"_s}}));
+        (Blocks { { u"John Smith"_s, u"Solo"_s, u"- * -"_s }, { u"University of Somewhere"_s } }));
     QCOMPARE(blockTexts(RecognitionUtil::RemoveLineWithNWords(blocks, 2)),
-             (Blocks{{u"- * -"_s}, {u"University of Somewhere"_s}}));
+        (Blocks { { u"- * -"_s }, { u"University of Somewhere"_s } }));
     QCOMPARE(blockTexts(RecognitionUtil::RemoveLinesByRegExps(
                  blocks, QRegExp(u"\\buniversity\\b"_s, Qt::CaseInsensitive))),
-             (Blocks{{u"Big Title"_s}, {u"John Smith"_s, u"Solo"_s, u"- * -"_s}}));
+        (Blocks { { u"Big Title"_s }, { u"John Smith"_s, u"Solo"_s, u"- * -"_s } }));
     QCOMPARE(blockTexts(RecognitionUtil::RemoveEmptyBlocks(blocks)),
-             (Blocks{{u"Big Title"_s}, {u"John Smith"_s, u"Solo"_s}, {u"University of Somewhere"_s}}));
+        (Blocks { { u"Big Title"_s }, { u"John Smith"_s, u"Solo"_s },
+            { u"University of Somewhere"_s } }));
 }
 
 void TestRecognitionUtil::personName_data()
@@ -318,7 +311,8 @@ void TestRecognitionUtil::personName_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("middle");
 
-    QTest::newRow("last, first middle.") << u"Smith, John A."_s << u"John"_s << u"Smith"_s << u"A"_s;
+    QTest::newRow("last, first middle.")
+        << u"Smith, John A."_s << u"John"_s << u"Smith"_s << u"A"_s;
     QTest::newRow("last, initials together") << u"Smith, JA"_s << u"J"_s << u"Smith"_s << u"A"_s;
     QTest::newRow("last, one name") << u"Smith., John"_s << u"John"_s << u"Smith"_s << QString();
     QTest::newRow("comma only") << u" , ,"_s << QString() << u""_s << QString();

@@ -63,62 +63,60 @@ void TestReferenceBlocker::references_data()
     QTest::addColumn<Texts>("lines");
     QTest::addColumn<Texts>("references");
 
-    QTest::newRow("empty section") << Texts{} << Texts{};
-    QTest::newRow("only short lines") << Texts{u"12"_s, u"[7]"_s, u"iv."_s} << Texts{};
+    QTest::newRow("empty section") << Texts {} << Texts {};
+    QTest::newRow("only short lines") << Texts { u"12"_s, u"[7]"_s, u"iv."_s } << Texts {};
 
     const QString first = sized(u"[1] Smith J. A study of graphs "_s, 80, u" and"_s);
     const QString second = sized(u"[2] Jones K. Another paper "_s, 80, u" on"_s);
     QTest::newRow("two references, the last ends short")
-        << Texts{first, u"trees. Journal of Tests 12, 45-67."_s, second, u"forests. Press."_s}
-        << Texts{first.mid(4) + u" trees. Journal of Tests 12, 45-67."_s,
-                 second.mid(4) + u" forests. Press."_s};
+        << Texts { first, u"trees. Journal of Tests 12, 45-67."_s, second, u"forests. Press."_s }
+        << Texts { first.mid(4) + u" trees. Journal of Tests 12, 45-67."_s,
+               second.mid(4) + u" forests. Press."_s };
 
     const QString paper = sized(u"[1] Smith J. A paper. Journal of Tests "_s, 80, u"12, 45-67."_s);
     const QString book = sized(u"[2] Jones K. A book "_s, 80, u" Oxford University Press."_s);
     QTest::newRow("last reference ending in a long line is kept")
-        << Texts{paper, book} << Texts{paper.mid(4), book.mid(4)};
+        << Texts { paper, book } << Texts { paper.mid(4), book.mid(4) };
 
     const QString open = sized(u"1. Smith J. A paper "_s, 80, u" about"_s);
     QTest::newRow("last reference without any end sign is kept")
-        << Texts{open, u"graphs"_s} << Texts{open.mid(3) + u" graphs"_s};
+        << Texts { open, u"graphs"_s } << Texts { open.mid(3) + u" graphs"_s };
 
     const QString article = sized(u"Smith J. A paper "_s, 80, u" 3, 1-9."_s);
     QTest::newRow("lone number of four characters starts the reference")
-        << Texts{u"[12]"_s, article} << Texts{article};
+        << Texts { u"[12]"_s, article } << Texts { article };
     QTest::newRow("lone number of three characters is dropped")
-        << Texts{u"[7]"_s, article} << Texts{article};
+        << Texts { u"[7]"_s, article } << Texts { article };
 
     const QString closing = sized(u"Xu L. "_s, 80, u" Press."_s);
     QTest::newRow("comma ends no reference")
-        << Texts{u"Smith J. 1999,"_s, u"[2] Next part of it."_s, closing}
-        << Texts{u"Smith J. 1999, [2] Next part of it."_s, closing};
+        << Texts { u"Smith J. 1999,"_s, u"[2] Next part of it."_s, closing }
+        << Texts { u"Smith J. 1999, [2] Next part of it."_s, closing };
     QTest::newRow("lower-case next line ends no reference")
-        << Texts{u"Smith J. Short 12."_s, u"continued here."_s, closing}
-        << Texts{u"Smith J. Short 12. continued here."_s, closing};
+        << Texts { u"Smith J. Short 12."_s, u"continued here."_s, closing }
+        << Texts { u"Smith J. Short 12. continued here."_s, closing };
 
     const QString range = sized(u"Smith J. "_s, 80, u" 12-19."_s);
     const QString range2 = sized(u"Jones K. "_s, 80, u" 3-4."_s);
     QTest::newRow("long line ending with a page range ends a reference")
-        << Texts{range, range2} << Texts{range, range2};
+        << Texts { range, range2 } << Texts { range, range2 };
 
     const QString press = sized(u"Smith J. "_s, 80, u" Press."_s);
     const QString press2 = sized(u"Jones K. "_s, 80, u" Press."_s);
     const QString numbered = sized(u"[3] Brown L. "_s, 80, u" 1-2."_s);
     QTest::newRow("long line ending with Press. needs a numbered next line")
-        << Texts{press, press2, numbered}
-        << Texts{press + u' ' + press2, numbered.mid(4)};
+        << Texts { press, press2, numbered } << Texts { press + u' ' + press2, numbered.mid(4) };
 
     const QString broken = sized(u"Smith J. "_s, 80, u" photo-"_s);
-    QTest::newRow("hyphenated word is rejoined")
-        << Texts{broken, u"synthesis today. 12."_s}
-        << Texts{broken.chopped(1) + u"synthesis today. 12."_s};
+    QTest::newRow("hyphenated word is rejoined") << Texts { broken,
+        u"synthesis today. 12."_s } << Texts { broken.chopped(1) + u"synthesis today. 12."_s };
     const QString brokenRange = sized(u"Smith J. "_s, 80, u" 12-"_s);
     QTest::newRow("broken page range keeps its hyphen")
-        << Texts{brokenRange, u"19. Press."_s} << Texts{brokenRange + u" 19. Press."_s};
+        << Texts { brokenRange, u"19. Press."_s } << Texts { brokenRange + u" 19. Press."_s };
 
     QTest::newRow("typographic quotes and dashes")
-        << Texts{u"Smith J. \u201cA title\u201d, 1\u20132\u20143."_s}
-        << Texts{u"Smith J. \"A title\", 1-2-3."_s};
+        << Texts { u"Smith J. \u201cA title\u201d, 1\u20132\u20143."_s }
+        << Texts { u"Smith J. \"A title\", 1-2-3."_s };
 }
 
 void TestReferenceBlocker::references()
@@ -148,7 +146,7 @@ void TestReferenceBlocker::shortLineThreshold()
     QFETCH(bool, isShort);
 
     const auto marked
-        = TextProcessing::MarkupLines({QString(longest, u'x'), QString(length, u'x')});
+        = TextProcessing::MarkupLines({ QString(longest, u'x'), QString(length, u'x') });
     QCOMPARE(bool(marked.at(1).properties & TextProcessing::ShortLine), isShort);
 }
 

@@ -44,36 +44,40 @@ void TestStyledAuthorExtractor3::names_data()
     QTest::addColumn<QVector<Line>>("lines");
     QTest::addColumn<Texts>("names");
 
-    QTest::newRow("no lines") << QVector<Line>{} << Texts{};
+    QTest::newRow("no lines") << QVector<Line> {} << Texts {};
     QTest::newRow("font sizes of 0")
-        << QVector<Line>{line(u"Graph Theory"_s, 0), line(u"John Smith"_s, 0)} << Texts{};
+        << QVector<Line> { line(u"Graph Theory"_s, 0), line(u"John Smith"_s, 0) } << Texts {};
     QTest::newRow("commas and a conjunction")
-        << QVector<Line>{Title, line(u"John Smith, Mary Jones and Peter Brown"_s, 12)}
-        << Texts{u"John Smith"_s, u"Mary Jones"_s, u"Peter Brown"_s};
-    QTest::newRow("ampersand and footnote marks")
-        << QVector<Line>{Title, line(u"John Smith* & Mary Jones?"_s, 12)}
-        << Texts{u"John Smith"_s, u"Mary Jones"_s};
+        << QVector<Line> { Title, line(u"John Smith, Mary Jones and Peter Brown"_s, 12) }
+        << Texts { u"John Smith"_s, u"Mary Jones"_s, u"Peter Brown"_s };
+    QTest::newRow("ampersand and footnote marks") << QVector<Line> { Title,
+        line(u"John Smith* & Mary Jones?"_s, 12) } << Texts { u"John Smith"_s, u"Mary Jones"_s };
     QTest::newRow("drop capital and title both removed")
-        << QVector<Line>{mixed({{u"G"_s, 30, Bold}, {u"Graph Theory Today"_s, 18, Bold}}),
-                         line(u"John Smith, Mary Jones"_s, 12)}
-        << Texts{u"John Smith"_s, u"Mary Jones"_s};
-    QTest::newRow("one-word piece") << QVector<Line>{Title, line(u"Smith, Mary Jones"_s, 12)}
-                                    << Texts{u"Mary Jones"_s};
+        << QVector<Line> { mixed({ { u"G"_s, 30, Bold }, { u"Graph Theory Today"_s, 18, Bold } }),
+               line(u"John Smith, Mary Jones"_s, 12) }
+        << Texts { u"John Smith"_s, u"Mary Jones"_s };
+    QTest::newRow("one-word piece")
+        << QVector<Line> { Title, line(u"Smith, Mary Jones"_s, 12) } << Texts { u"Mary Jones"_s };
     QTest::newRow("initial and particle names, not lower case")
-        << QVector<Line>{Title, line(u"J. Smith, Jan van der Berg, jan smith"_s, 12)}
-        << Texts{u"J. Smith"_s, u"Jan van der Berg"_s};
-    QTest::newRow("names in capitals") << QVector<Line>{Title, line(u"JOHN SMITH, MARY JONES"_s, 12)}
-                                       << Texts{u"JOHN SMITH"_s, u"MARY JONES"_s};
-    QTest::newRow("larger names replace smaller ones")
-        << QVector<Line>{Title, line(u"Anna Bell, Carl Dunn"_s, 10),
-                         line(u"Eva Fox, Gil Hart"_s, 12), line(u"Ida Kent, Jon Lee"_s, 10)}
-        << Texts{u"Eva Fox"_s, u"Gil Hart"_s};
-    QTest::newRow("capitals then mixed case start afresh")
-        << QVector<Line>{Title, line(u"JOHN SMITH, Mary Jones"_s, 12)} << Texts{u"Mary Jones"_s};
+        << QVector<Line> { Title, line(u"J. Smith, Jan van der Berg, jan smith"_s, 12) }
+        << Texts { u"J. Smith"_s, u"Jan van der Berg"_s };
+    QTest::newRow("names in capitals")
+        << QVector<Line> { Title, line(u"JOHN SMITH, MARY JONES"_s, 12) }
+        << Texts { u"JOHN SMITH"_s, u"MARY JONES"_s };
+    QTest::newRow("larger names replace smaller ones") << QVector<Line> { Title,
+        line(u"Anna Bell, Carl Dunn"_s, 10), line(u"Eva Fox, Gil Hart"_s, 12),
+        line(u"Ida Kent, Jon Lee"_s, 10) } << Texts { u"Eva Fox"_s, u"Gil Hart"_s };
+    QTest::newRow("capitals then mixed case start afresh") << QVector<Line> { Title,
+        line(u"JOHN SMITH, Mary Jones"_s, 12) } << Texts { u"Mary Jones"_s };
     QTest::newRow("bold name after plain ones of the same size")
-        << QVector<Line>{Title, line(u"Anna Bell"_s, 12), line(u"Carl Dunn"_s, 12, Bold)}
-        << Texts{u"Anna Bell"_s};
-    QTest::newRow("only a title") << QVector<Line>{Title} << Texts{};
+        << QVector<Line> { Title, line(u"Anna Bell"_s, 12), line(u"Carl Dunn"_s, 12, Bold) }
+        << Texts { u"Anna Bell"_s };
+    QTest::newRow("only a title") << QVector<Line> { Title } << Texts {};
+    // Crafted lines of many initials or words that no name pattern can take whole.
+    QTest::newRow("long run of initials")
+        << QVector<Line> { Title, line(u"A. "_s.repeated(800) + u"Smith x"_s, 12) } << Texts {};
+    QTest::newRow("long run of capitalised words")
+        << QVector<Line> { Title, line(u"Aa "_s.repeated(800) + u"van x"_s, 12) } << Texts {};
 }
 
 void TestStyledAuthorExtractor3::names()
@@ -96,23 +100,22 @@ void TestStyledAuthorExtractor3::wordLists_data()
     QTest::addColumn<Texts>("names");
 
     QTest::newRow("skip word in any case")
-        << Texts{} << Texts{u"university"_s} << Texts{} << u"John Smith, University College"_s
-        << Texts{u"John Smith"_s};
+        << Texts {} << Texts { u"university"_s } << Texts {} << u"John Smith, University College"_s
+        << Texts { u"John Smith"_s };
     QTest::newRow("skip word anywhere in the piece")
-        << Texts{} << Texts{u"College"_s} << Texts{} << u"John Smith, Kings College London"_s
-        << Texts{u"John Smith"_s};
+        << Texts {} << Texts { u"College"_s } << Texts {} << u"John Smith, Kings College London"_s
+        << Texts { u"John Smith"_s };
     QTest::newRow("skip word is literal")
-        << Texts{} << Texts{u"J.hn"_s, u"(a+)+"_s} << Texts{} << u"John Smith, Mary Jones"_s
-        << Texts{u"John Smith"_s, u"Mary Jones"_s};
-    QTest::newRow("known journal")
-        << Texts{u"Graph Letters"_s} << Texts{} << Texts{} << u"John Smith, Graph Letters"_s
-        << Texts{u"John Smith"_s};
+        << Texts {} << Texts { u"J.hn"_s, u"(a+)+"_s } << Texts {} << u"John Smith, Mary Jones"_s
+        << Texts { u"John Smith"_s, u"Mary Jones"_s };
+    QTest::newRow("known journal") << Texts { u"Graph Letters"_s } << Texts {} << Texts {}
+                                   << u"John Smith, Graph Letters"_s << Texts { u"John Smith"_s };
     QTest::newRow("stop words add of and the")
-        << Texts{} << Texts{} << Texts{u"Institute"_s} << u"John Smith, Mary of Jones"_s
-        << Texts{u"John Smith"_s};
+        << Texts {} << Texts {} << Texts { u"Institute"_s } << u"John Smith, Mary of Jones"_s
+        << Texts { u"John Smith"_s };
     QTest::newRow("stop word is literal")
-        << Texts{} << Texts{} << Texts{u"M.ry"_s} << u"John Smith, Mary Jones"_s
-        << Texts{u"John Smith"_s, u"Mary Jones"_s};
+        << Texts {} << Texts {} << Texts { u"M.ry"_s } << u"John Smith, Mary Jones"_s
+        << Texts { u"John Smith"_s, u"Mary Jones"_s };
 }
 
 void TestStyledAuthorExtractor3::wordLists()
@@ -124,20 +127,21 @@ void TestStyledAuthorExtractor3::wordLists()
     QFETCH(Texts, names);
 
     const StyledAuthorExtractor3 extractor(journals(journalNames), {}, skipWords, stopWords);
-    QCOMPARE(extractor.Extract(QVector<Line>{Title, line(text, 12)}), names);
+    QCOMPARE(extractor.Extract(QVector<Line> { Title, line(text, 12) }), names);
 }
 
 void TestStyledAuthorExtractor3::uppercaseFlagsAreRecomputed()
 {
     const StyledAuthorExtractor3 extractor({}, {}, {}, {});
-    const QVector<QVector<Line>> blocks = extractor.UpdateStyleUppercase(
-        {{line(u"SMITH O'NEIL J. Jones"_s, 12)}, {Line{{Word{QString(), style(12)}}}}});
+    const QVector<QVector<Line>> blocks
+        = extractor.UpdateStyleUppercase({ { line(u"SMITH O'NEIL J. Jones"_s, 12) },
+            { Line { { Word { QString(), style(12) } } } } });
     QList<bool> flags;
     for (const QVector<Line> &block : blocks) {
         for (const Word &word : block.first().words)
             flags.append(word.style.allCaps);
     }
-    QCOMPARE(flags, (QList<bool>{true, false, false, false, true}));
+    QCOMPARE(flags, (QList<bool> { true, false, false, false, true }));
 }
 
 QTEST_GUILESS_MAIN(TestStyledAuthorExtractor3)

@@ -22,30 +22,31 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Texts>("volumes");
 
-    const Texts vol{u"Vol."_s};
-    QTest::newRow("number after the marker") << vol << u"Vol. 12, No. 3"_s << Texts{u"12"_s};
-    QTest::newRow("number right after the marker") << vol << u"Vol.12"_s << Texts{u"12"_s};
-    QTest::newRow("roman numeral") << vol << u"Vol. XII"_s << Texts{u"XII"_s};
-    QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts{u"i"_s};
-    QTest::newRow("marker ignores case") << vol << u"VOL. 7"_s << Texts{u"7"_s};
+    const Texts vol { u"Vol."_s };
+    QTest::newRow("number after the marker") << vol << u"Vol. 12, No. 3"_s << Texts { u"12"_s };
+    QTest::newRow("number right after the marker") << vol << u"Vol.12"_s << Texts { u"12"_s };
+    QTest::newRow("roman numeral") << vol << u"Vol. XII"_s << Texts { u"XII"_s };
+    QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts { u"i"_s };
+    QTest::newRow("marker ignores case") << vol << u"VOL. 7"_s << Texts { u"7"_s };
     QTest::newRow("without markers, number before a parenthesis")
-        << Texts{} << u"Journal of Tests 12 (3): 45-67"_s << Texts{u"12"_s};
-    QTest::newRow("parenthesis right after the number") << Texts{} << u"12(3)"_s << Texts{u"12"_s};
-    QTest::newRow("three blanks are too many") << Texts{} << u"12   (3)"_s << Texts{};
-    QTest::newRow("found by both steps") << vol << u"Vol. 12 (3)"_s << Texts{u"12"_s, u"12"_s};
+        << Texts {} << u"Journal of Tests 12 (3): 45-67"_s << Texts { u"12"_s };
+    QTest::newRow("parenthesis right after the number")
+        << Texts {} << u"12(3)"_s << Texts { u"12"_s };
+    QTest::newRow("three blanks are too many") << Texts {} << u"12   (3)"_s << Texts {};
+    QTest::newRow("found by both steps") << vol << u"Vol. 12 (3)"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("grouped by marker in list order")
-        << Texts{u"Vol."_s, u"Volume"_s} << u"Volume 7 ... Vol. 8"_s << Texts{u"8"_s, u"7"_s};
-    QTest::newRow("every match of a marker") << vol << u"Vol. 1 and Vol. 2"_s
-                                             << Texts{u"1"_s, u"2"_s};
-    QTest::newRow("nothing") << vol << u"Journal of Tests"_s << Texts{};
+        << Texts { u"Vol."_s, u"Volume"_s } << u"Volume 7 ... Vol. 8"_s << Texts { u"8"_s, u"7"_s };
+    QTest::newRow("every match of a marker")
+        << vol << u"Vol. 1 and Vol. 2"_s << Texts { u"1"_s, u"2"_s };
+    QTest::newRow("nothing") << vol << u"Journal of Tests"_s << Texts {};
     // Marker words are installation data: their pattern characters are plain text.
-    QTest::newRow("full stop of a marker is no wildcard") << vol << u"Volx 12"_s << Texts{};
+    QTest::newRow("full stop of a marker is no wildcard") << vol << u"Volx 12"_s << Texts {};
     QTest::newRow("unbalanced parenthesis in a marker")
-        << Texts{u"Vol("_s} << u"Vol( 12"_s << Texts{u"12"_s};
+        << Texts { u"Vol("_s } << u"Vol( 12"_s << Texts { u"12"_s };
     QTest::newRow("alternation in a marker stays literal")
-        << Texts{u"|Vol"_s} << u"Page 12"_s << Texts{};
+        << Texts { u"|Vol"_s } << u"Page 12"_s << Texts {};
     QTest::newRow("nested quantifiers in a marker")
-        << Texts{u"(a+)+b"_s} << QString(3000, u'a') + u" 5"_s << Texts{};
+        << Texts { u"(a+)+b"_s } << QString(3000, u'a') + u" 5"_s << Texts {};
 }
 
 void TestVolumeNumberExtractor::volumes()
@@ -54,17 +55,17 @@ void TestVolumeNumberExtractor::volumes()
     QFETCH(QString, text);
     QFETCH(Texts, volumes);
 
-    VolumeNumberExtractor extractor = markers.isEmpty() ? VolumeNumberExtractor()
-                                                        : VolumeNumberExtractor(markers);
+    VolumeNumberExtractor extractor
+        = markers.isEmpty() ? VolumeNumberExtractor() : VolumeNumberExtractor(markers);
     QCOMPARE(extractor.Extract(text), volumes);
 }
 
 void TestVolumeNumberExtractor::linesAreJoined()
 {
-    VolumeNumberExtractor extractor({u"Volume"_s});
-    QCOMPARE(extractor.Extract(Texts{u"Journal of Tests, Volume"_s, u"  12, pages 1-9"_s}),
-             Texts{u"12"_s});
-    QCOMPARE(extractor.Extract(Texts{}), Texts{});
+    VolumeNumberExtractor extractor({ u"Volume"_s });
+    QCOMPARE(extractor.Extract(Texts { u"Journal of Tests, Volume"_s, u"  12, pages 1-9"_s }),
+        Texts { u"12"_s });
+    QCOMPARE(extractor.Extract(Texts {}), Texts {});
 }
 
 QTEST_GUILESS_MAIN(TestVolumeNumberExtractor)
