@@ -83,10 +83,9 @@ void MetadataExtractor::loadSharedModels()
     s_sharedModelsLoaded = true;
     const LibSvmModelInfo lineModel { dataFile(u"generated-svm-models/line-classifier.model"_s),
         dataFile(u"generated-svm-models/line-classifier.range"_s) };
-    const LibSvmModelInfo contextModel {
-        dataFile(u"generated-svm-models/context-classifier.model"_s),
-        dataFile(u"generated-svm-models/context-classifier.range"_s)
-    };
+    const LibSvmModelInfo contextModel { dataFile(
+                                             u"generated-svm-models/context-classifier.model"_s),
+        dataFile(u"generated-svm-models/context-classifier.range"_s) };
     if (lineModel.modelFile.isEmpty())
         LOG_STANDARD << "no line-classifier model: titles and authors come from other sources";
     // Owned by the class until deleteKnowledgeBase.
@@ -483,8 +482,8 @@ void MetadataExtractor::extractKeywords(Document::Pointer document, const QStrin
 
 void MetadataExtractor::extractPublisher(Document::Pointer document, const QString &)
 {
-    setSimpleField(document, u"dc:publisher"_s, Document::PublisherField,
-        m_xmpQuality.acceptable());
+    setSimpleField(
+        document, u"dc:publisher"_s, Document::PublisherField, m_xmpQuality.acceptable());
 }
 
 void MetadataExtractor::extractUrl(Document::Pointer document, const QString &)
@@ -513,8 +512,7 @@ void MetadataExtractor::extractType(Document::Pointer document, const QString &)
 
 void MetadataExtractor::extractEdition(Document::Pointer document, const QString &)
 {
-    setSimpleField(document, u"prism:edition"_s, Document::EditionField,
-        m_xmpQuality.acceptable());
+    setSimpleField(document, u"prism:edition"_s, Document::EditionField, m_xmpQuality.acceptable());
 }
 
 void MetadataExtractor::extractGenre(Document::Pointer document, const QString &)

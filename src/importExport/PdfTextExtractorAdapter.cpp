@@ -71,8 +71,8 @@ QString PdfTextExtractorAdapter::GetText(unsigned int pageCount, bool) const
         return {};
     QString text;
     QTextStream out(&text);
-    m_extractor->extractText(&out, m_skippedPages, int(pageCount), TextExtractor::NoExtractFlags,
-        nullptr);
+    m_extractor->extractText(
+        &out, m_skippedPages, int(pageCount), TextExtractor::NoExtractFlags, nullptr);
     out.flush();
     return text;
 }

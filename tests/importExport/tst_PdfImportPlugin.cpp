@@ -15,8 +15,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTest>
+#include <QTextStream>
 
 #include <memory>
 #include <stdexcept>
@@ -38,8 +38,8 @@ QList<Document::Pointer> waitForImport(ImportJob *job)
 }
 
 // Runs the plug-in through an import job on this thread.
-QList<Document::Pointer> importWith(PdfImportPlugin *plugin, const QString &path,
-    QStringList *warnings = nullptr)
+QList<Document::Pointer> importWith(
+    PdfImportPlugin *plugin, const QString &path, QStringList *warnings = nullptr)
 {
     ImportJob job(plugin, new QFile(path), QUrl::fromLocalFile(path)); // the job owns the file
     job.setFriendlyName(QFileInfo(path).baseName());
@@ -131,8 +131,8 @@ void TestPdfImportPlugin::initTestCase()
         { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"cover"_s, u"scan"_s }) {
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
-        latex.start(u"pdflatex"_s,
-            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, name + u".tex"_s });
+        latex.start(
+            u"pdflatex"_s, { u"-interaction=batchmode"_s, u"-halt-on-error"_s, name + u".tex"_s });
         QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
         m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
     }
@@ -182,12 +182,12 @@ void TestPdfImportPlugin::journalArticleGetsItsCitation()
     const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"journal"_s));
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
-    QCOMPARE(document->fieldValue<QString>(Document::DoiField),
-        u"10.1111/j.1365-2664.2010.01790.x"_s);
+    QCOMPARE(
+        document->fieldValue<QString>(Document::DoiField), u"10.1111/j.1365-2664.2010.01790.x"_s);
     QCOMPARE(document->type(), Document::JournalArticle);
 
-    QCOMPARE(document->fieldValue<QString>(Document::PublicationField),
-        u"Journal of Applied Ecology"_s);
+    QCOMPARE(
+        document->fieldValue<QString>(Document::PublicationField), u"Journal of Applied Ecology"_s);
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"47"_s);
     QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"512-513"_s);
     QCOMPARE(document->year(), 2010);
@@ -319,8 +319,8 @@ void TestPdfImportPlugin::identifierPagesFollowTheLength_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("isbn");
     QTest::addColumn<Document::Type>("type");
-    QTest::newRow("30 pages: pages 1 and 2 only") << u"pages30"_s << QString()
-                                                  << Document::JournalArticle;
+    QTest::newRow("30 pages: pages 1 and 2 only")
+        << u"pages30"_s << QString() << Document::JournalArticle;
     QTest::newRow("31 pages: pages 1 to 7, a book")
         << u"pages31"_s << u"9783161484100"_s << Document::Book;
 }
