@@ -62,6 +62,14 @@ QString dataFile(const QString &name)
     return Locations::findReadOnlyDataFile(name);
 }
 
+// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?".
+QString joinPunctuation(const QString &title)
+{
+    static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);
+    static const QRegularExpression after(u"([(\\[])\\s+"_s);
+    return QString(title).replace(before, u"\\1"_s).replace(after, u"\\1"_s);
+}
+
 QString plainPageText(PdfTextExtractor *extractor, int page)
 {
     QStringList texts;
@@ -200,7 +208,7 @@ bool MetadataExtractor::extractDocument(
             if (!found.authors.isEmpty())
                 document->setAuthors(convertAuthors(found.authors));
             if (!found.title.isEmpty())
-                document->setFieldValue(Document::TitleField, found.title);
+                document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
         } catch (const std::exception &error) {
             LOG_STANDARD << "line classification failed:" << error.what();
         }
@@ -239,12 +247,17 @@ void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QSt
     }
     if (doi.isEmpty() && hasXmp(u"dc:identifier"_s))
         doi = trimDoi(DOIExtractor().Extract(xmpValue(u"dc:identifier"_s)).value(0));
-    if (doi.isEmpty())
-        doi = trimDoi(firstRuleBased(u"DOI"_s));
-    // The rule-based extractor is not there in every mode of failure: the text itself is the
-    // last source.
-    if (doi.isEmpty())
-        doi = findDoi(text);
+    if (doi.isEmpty()) {
+        // The rule-based pattern stops at characters that DOIs may hold (":" and ";" in
+        // SICI-style suffixes): the text's own DOI wins when it merely goes on further.
+        const QString ruleBasedDoi = trimDoi(firstRuleBased(u"DOI"_s));
+        const QString textDoi = findDoi(text);
+        doi = ruleBasedDoi.isEmpty()
+                || (textDoi.size() > ruleBasedDoi.size()
+                    && textDoi.startsWith(ruleBasedDoi, Qt::CaseInsensitive))
+            ? textDoi
+            : ruleBasedDoi;
+    }
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 

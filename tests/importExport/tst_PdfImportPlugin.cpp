@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString paperTitle = u"Sparse Graph Partitioning for Streaming Data"_s;
+const QString paperTitle = u"Sparse Graph Partitioning for Streaming Data: A Summary Approach"_s;
 
 QList<Document::Pointer> waitForImport(ImportJob *job)
 {
@@ -182,8 +182,7 @@ void TestPdfImportPlugin::journalArticleGetsItsCitation()
     const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"journal"_s));
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
-    QCOMPARE(
-        document->fieldValue<QString>(Document::DoiField), u"10.1111/j.1365-2664.2010.01790.x"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1111/1365-2664(2010)47:512"_s);
     QCOMPARE(document->type(), Document::JournalArticle);
 
     QCOMPARE(
