@@ -258,9 +258,10 @@ class Paper:
         return None
 
     # -- author blocks -------------------------------------------------------------------------
-    def author_line(self, marks="super", sep=None, upper=False, per_line=0):
-        """All authors on one line with separators and optional affiliation marks; per_line
-        breaks the line after that many names, where the line cannot wrap by itself."""
+    def author_line(self, marks="super", sep=None, upper=False, width=0):
+        """All authors on one line with separators and optional affiliation marks; width breaks
+        the line before a name that would take it past that many characters of names, where
+        the line cannot wrap by itself."""
         r = self.rng
         sep = sep or r.choice(["comma-and", "comma-and", "comma", "amp", "comma-oxford"])
         names = []
@@ -279,10 +280,14 @@ class Paper:
         last = {"comma": ", ", "amp": " \\& ", "comma-and": " and ",
                 "comma-oxford": ", and " if len(names) > 2 else " and "}[sep]
         out = names[0]
+        used = len(self.name(self.authors[0]))
         for i in range(1, len(names)):
             out += last if i == len(names) - 1 else ", "
-            if per_line and i % per_line == 0:
+            length = len(self.name(self.authors[i])) + 2
+            if width and used + length > width:
                 out += "\\\\ "
+                used = 0
+            used += length
             out += names[i]
         return out
 
@@ -403,7 +408,7 @@ def layout_article(p):
         author = " \\and ".join(blocks)
     else:
         marks = r.choice(["super", "super", "thanks", "none"])
-        author = p.author_line(marks=marks, per_line=r.choice([3, 4]))
+        author = p.author_line(marks=marks, width=r.choice([45, 55]))
         if marks == "super":
             author += "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
     date = r.choice(["", p.dates_line(), MONTHS[p.month] + " " + str(p.year)])
@@ -661,19 +666,16 @@ def layout_acmart(p):
 
 def layout_mnras(p):
     r = p.rng
-    names = []
-    for i, a in enumerate(p.authors):
-        n = tex(p.name(a)) + "$^{" + ",".join(str(x + 1) for x in a["affiliations"]) + "}$"
-        if i == 0:
-            n += "\\thanks{E-mail: " + tex(p.email(a)) + "}"
-        names.append(n)
+    p.corresponding = False
+    names = p.author_line(marks="super", sep="comma-and", width=70)
+    names = names.replace("}$", "}$\\thanks{E-mail: " + tex(p.email(p.authors[0])) + "}", 1)
     affs = p.affiliation_texts()
     aff = "\\\\ ".join(f"$^{{{x + 1}}}${tex(affs[x])}" for x in range(3))
     doc = ["\\documentclass[fleqn,usenatbib]{mnras}", preamble_common(p, font=False),
            hyperref_lines(p, loaded_by_class=True),
            "\\title[" + tex(p.title.split(':')[0][:40]) + "]{" + tex(p.title) + "}",
            "\\author[" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "]{"
-           + ",\n".join(names) + "\\\\ " + aff + "}",
+           + names + "\\\\ " + aff + "}",
            "\\date{Accepted " + str(p.year) + ". Received " + str(p.year - 1) + "}",
            "\\pubyear{" + str(p.year) + "}",
            "\\begin{document}", "\\pagestyle{plain}", "\\label{firstpage}", "\\pagerange{\\pageref{firstpage}--\\pageref{lastpage}}",
