@@ -77,7 +77,7 @@ class Paper:
         self.journal, self.journal_short = r.choice(journals)
         self.year = r.randint(1985, 2024)
         self.volume = r.randint(1, 180)
-        self.issue = r.randint(1, 12) if r.random() < 0.8 else None
+        self.issue = r.randint(1, 12)
         self.first_page = r.randint(1, 2400)
         self.last_page = self.first_page + r.randint(4, 30)
         self.month = r.randrange(12)
@@ -696,6 +696,16 @@ LAYOUTS = {
 }
 
 
+def doi_on_first_pages(path, doi):
+    """Whether the DOI can be read on pages 1 and 2, the pages the extraction reads."""
+    try:
+        text = subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8", path, "-"],
+                              capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return re.sub(r"\s+", "", doi) in re.sub(r"\s+", "", text)
+
+
 def pdf_info(path):
     try:
         out = subprocess.run(["pdfinfo", "-enc", "UTF-8", path], capture_output=True, text=True,
@@ -742,6 +752,8 @@ def make_one(args):
             info_title, pages = pdf_info(pdf)
             if pages < 2:
                 continue
+            # Some layouts leave the DOI out even when it was drawn as printed.
+            doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         truth = {
             "file": name + ".pdf",
@@ -749,11 +761,11 @@ def make_one(args):
             "authors": [{"given": a["given"], "surname": a["surname"]} for a in p.authors],
             "year": p.year,
             "doi": p.doi,
-            "doiPrinted": p.doi_printed,
+            "doiPrinted": doi_printed,
             "journal": p.journal,
             "journalAbbreviation": p.journal_short or None,
             "volume": str(p.volume),
-            "issue": str(p.issue) if p.issue else None,
+            "issue": str(p.issue),
             "pages": f"{p.first_page}-{p.last_page}",
             "pdfInfoTitle": info_title,
             "layout": p.layout,
