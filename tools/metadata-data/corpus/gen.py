@@ -316,17 +316,24 @@ def load_journals_cached():
 
 # -- layouts -------------------------------------------------------------------------------------
 FONTS = ["", "\\usepackage{times}", "\\usepackage{mathptmx}", "\\usepackage{palatino}",
-         "\\usepackage{mathpazo}", "\\usepackage[scaled]{helvet}\\renewcommand{\\familydefault}{\\sfdefault}",
+         "\\usepackage{mathpazo}",
+         "\\usepackage{mathptmx}\\usepackage[scaled]{helvet}\\renewcommand{\\familydefault}{\\sfdefault}",
          "\\usepackage{charter}", "\\usepackage{bookman}", "\\usepackage{utopia}"]
 
 
 def preamble_common(p, font=True):
-    """Input encoding and fonts, in the fonts' original encoding: in T1 every family that the
-    chosen package leaves to Computer Modern (sans titles, typewriter e-mails) would come from
-    bitmap fonts, whose text cannot be read back. Accents are then composed, as in many real
-    papers."""
+    """Input encoding and fonts. Computer Modern (the empty choice) stays in its original
+    encoding, so its accents are composed of letter and mark, as in many real papers; only
+    bitmap fonts would have it in T1, and their text cannot be read back. The other fonts are
+    set in T1, with sans serif and typewriter faces that have T1 outlines too, so that accented
+    letters are single characters."""
     chosen = p.rng.choice(FONTS) if font else p.rng.choice(["", "\\usepackage{mathptmx}"])
-    return "\\usepackage[utf8]{inputenc}\n" + chosen + "\n"
+    if not chosen:
+        return "\\usepackage[utf8]{inputenc}\n"
+    if "helvet" not in chosen:
+        chosen += "\\usepackage[scaled=0.9]{helvet}"
+    return ("\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + chosen
+            + "\\usepackage{courier}\n")
 
 
 def hyperref_lines(p, loaded_by_class=False):
