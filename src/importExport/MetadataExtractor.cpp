@@ -5,6 +5,12 @@
 #include "IsbnExtractor.h"
 #include "PdfTextExtractorAdapter.h"
 
+#include <new-metadata-extraction/SvmMetadataExtractor.h>
+#include <oldMetadataExtraction/DOIExtractor.h>
+#include <oldMetadataExtraction/DataFilter.h>
+#include <oldMetadataExtraction/JournalKnowledgeBase.h>
+#include <oldMetadataExtraction/OldMetadataExtractor.h>
+#include <oldMetadataExtraction/PublicationYearExtractor.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 #include <shared/NameParser.h>
@@ -23,22 +29,6 @@
 
 #include <algorithm>
 #include <exception>
-
-#include <new-metadata-extraction/SvmMetadataExtractor.h>
-#if __has_include(<oldMetadataExtraction/OldMetadataExtractor.h>)
-#include <oldMetadataExtraction/OldMetadataExtractor.h>
-#define QUILLERY_RULE_BASED_DRIVER 1
-#else
-namespace OldClient {
-class OldMetadataExtractor
-{
-};
-}
-#endif
-#if __has_include(<oldMetadataExtraction/JournalKnowledgeBase.h>)
-#include <oldMetadataExtraction/JournalKnowledgeBase.h>
-#define QUILLERY_KNOWLEDGE_BASE 1
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -72,25 +62,12 @@ QString dataFile(const QString &name)
     return Locations::findReadOnlyDataFile(name);
 }
 
-// The four-digit years from 1800 to next year, in text order.
-QVector<QString> yearsIn(const QString &text)
+// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?".
+QString joinPunctuation(const QString &title)
 {
-    static const QRegularExpression year(u"\\b(1[89]\\d\\d|2\\d\\d\\d)\\b"_s);
-    const int lastYear = QDate::currentDate().year() + 1;
-    QVector<QString> years;
-    QRegularExpressionMatchIterator matches = year.globalMatch(text);
-    while (matches.hasNext()) {
-        const QString found = matches.next().captured(1);
-        if (found.toInt() <= lastYear)
-            years.append(found);
-    }
-    return years;
-}
-
-// A trailing year cut off an issue: "12 2005" with 2005 gives "12".
-QString filterIssue(const QString &issue, const QString &year)
-{
-    return issue.endsWith(year) ? issue.chopped(year.size()).trimmed() : issue;
+    static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);
+    static const QRegularExpression after(u"([(\\[])\\s+"_s);
+    return QString(title).replace(before, u"\\1"_s).replace(after, u"\\1"_s);
 }
 
 QString plainPageText(PdfTextExtractor *extractor, int page)
@@ -114,31 +91,24 @@ void MetadataExtractor::loadSharedModels()
     s_sharedModelsLoaded = true;
     const LibSvmModelInfo lineModel { dataFile(u"generated-svm-models/line-classifier.model"_s),
         dataFile(u"generated-svm-models/line-classifier.range"_s) };
-    const LibSvmModelInfo contextModel {
-        dataFile(u"generated-svm-models/context-classifier.model"_s),
-        dataFile(u"generated-svm-models/context-classifier.range"_s)
-    };
+    const LibSvmModelInfo contextModel { dataFile(
+                                             u"generated-svm-models/context-classifier.model"_s),
+        dataFile(u"generated-svm-models/context-classifier.range"_s) };
     if (lineModel.modelFile.isEmpty())
         LOG_STANDARD << "no line-classifier model: titles and authors come from other sources";
     // Owned by the class until deleteKnowledgeBase.
     m_authorExtractor = new SvmMetadataExtractor(lineModel, contextModel);
-#ifdef QUILLERY_KNOWLEDGE_BASE
     m_knowledgeBase = new JournalKnowledgeBase(); // owned by the class, as above
     if (!m_knowledgeBase->init(dataFile(u"journals.sqlite"_s), dataFile(u"journals.csv"_s)))
         LOG_STANDARD << "the journal knowledge base could not be opened";
-#endif
-#ifdef QUILLERY_RULE_BASED_DRIVER
     Q_INIT_RESOURCE(OldMetadataExtraction);
-#endif
 }
 
 void MetadataExtractor::deleteKnowledgeBase()
 {
     std::unique_ptr<SvmMetadataExtractor> authorExtractor(m_authorExtractor);
     m_authorExtractor = nullptr;
-#ifdef QUILLERY_KNOWLEDGE_BASE
     std::unique_ptr<JournalKnowledgeBase> knowledgeBase(m_knowledgeBase);
-#endif
     m_knowledgeBase = nullptr;
     s_sharedModelsLoaded = false;
 }
@@ -152,10 +122,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     m_extractedDocuments.clear();
     if (!s_sharedModelsLoaded)
         loadSharedModels();
-#ifdef QUILLERY_RULE_BASED_DRIVER
     if (!m_ruleBasedExtractor && m_knowledgeBase)
         m_ruleBasedExtractor = std::make_unique<OldClient::OldMetadataExtractor>(m_knowledgeBase);
-#endif
     m_xmp = xmp;
     auto *pdf = dynamic_cast<PdfTextExtractor *>(extractor);
     if (!pdf)
@@ -163,14 +131,12 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
 
     const int pageCount = pdf->pageCount();
     // A cover sheet in front of the paper would give its own heading as the title.
-    const bool cover = pageCount > 2 && isCoverPage(plainPageText(pdf, 1), plainPageText(pdf, 2));
+    const bool cover = pageCount > 1 && isCoverPage(plainPageText(pdf, 1), plainPageText(pdf, 2));
     if (cover)
         LOG_STANDARD << "page 1 is a cover sheet: metadata read from page 2 on";
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
-#ifdef QUILLERY_RULE_BASED_DRIVER
     if (m_ruleBasedExtractor)
         m_ruleBasedExtractor->SetDataSource(&adapter);
-#endif
     m_ruleBasedReady = true;
 
     FormatStream formats;
@@ -200,10 +166,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
         m_extractedDocuments.append(document);
     }
     m_ruleBasedReady = false;
-#ifdef QUILLERY_RULE_BASED_DRIVER
     if (m_ruleBasedExtractor)
         m_ruleBasedExtractor->SetDataSource(nullptr);
-#endif
     return !isCanceled(job);
 }
 
@@ -244,7 +208,7 @@ bool MetadataExtractor::extractDocument(
             if (!found.authors.isEmpty())
                 document->setAuthors(convertAuthors(found.authors));
             if (!found.title.isEmpty())
-                document->setFieldValue(Document::TitleField, found.title);
+                document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
         } catch (const std::exception &error) {
             LOG_STANDARD << "line classification failed:" << error.what();
         }
@@ -282,13 +246,18 @@ void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QSt
             doi = xmpValue(property);
     }
     if (doi.isEmpty() && hasXmp(u"dc:identifier"_s))
-        doi = findDoi(xmpValue(u"dc:identifier"_s));
-    if (doi.isEmpty())
-        doi = trimDoi(firstRuleBased(u"DOI"_s));
-    // The rule-based extractor is not there in every mode of failure: the text itself is the
-    // last source.
-    if (doi.isEmpty())
-        doi = findDoi(text);
+        doi = trimDoi(DOIExtractor().Extract(xmpValue(u"dc:identifier"_s)).value(0));
+    if (doi.isEmpty()) {
+        // The rule-based pattern stops at characters that DOIs may hold (":" and ";" in
+        // SICI-style suffixes): the text's own DOI wins when it merely goes on further.
+        const QString ruleBasedDoi = trimDoi(firstRuleBased(u"DOI"_s));
+        const QString textDoi = findDoi(text);
+        doi = ruleBasedDoi.isEmpty()
+                || (textDoi.size() > ruleBasedDoi.size()
+                    && textDoi.startsWith(ruleBasedDoi, Qt::CaseInsensitive))
+            ? textDoi
+            : ruleBasedDoi;
+    }
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
@@ -412,12 +381,12 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
     if (m_xmpQuality.acceptable() && hasXmp(u"dc:creator"_s))
         candidates = filterAuthors(m_xmp->values().value(u"dc:creator"_s));
     if (candidates.isEmpty()) {
-        const QVector<QString> author2 = ruleBased(u"Author2"_s);
-        const QVector<QString> author3 = ruleBased(u"Author3"_s);
-        if (!author3.isEmpty())
-            candidates = filterAuthors(QStringList(author3.cbegin(), author3.cend()));
-        else if (!author2.isEmpty())
-            candidates = filterAuthors(QStringList(author2.cbegin(), author2.cend()));
+        // "Author3" wins when it finds anyone; "Author2" is only worth its time otherwise.
+        QVector<QString> found = ruleBased(u"Author3"_s);
+        if (found.isEmpty())
+            found = ruleBased(u"Author2"_s);
+        if (!found.isEmpty())
+            candidates = filterAuthors(QStringList(found.cbegin(), found.cend()));
     }
     if (!candidates.isEmpty())
         document->setAuthors(convertAuthors(candidates));
@@ -443,7 +412,7 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
 {
     QVector<QString> years;
     if (m_xmpQuality.acceptable() && hasXmp(u"prism:publicationDate"_s))
-        years = yearsIn(xmpValue(u"prism:publicationDate"_s));
+        years = PublicationYearExtractor().Extract(xmpValue(u"prism:publicationDate"_s));
     if (years.isEmpty())
         years = ruleBased(u"PublYear"_s);
     if (years.isEmpty())
@@ -485,7 +454,7 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
     if (issue.isEmpty())
         return;
     if (document->year() != 0)
-        issue = filterIssue(issue, QString::number(document->year()));
+        issue = DataFilter::FilterIssue(issue, QString::number(document->year()));
     document->setFieldValue(Document::IssueField, issue);
 }
 
@@ -526,8 +495,8 @@ void MetadataExtractor::extractKeywords(Document::Pointer document, const QStrin
 
 void MetadataExtractor::extractPublisher(Document::Pointer document, const QString &)
 {
-    setSimpleField(document, u"dc:publisher"_s, Document::PublisherField,
-        m_xmpQuality.acceptable());
+    setSimpleField(
+        document, u"dc:publisher"_s, Document::PublisherField, m_xmpQuality.acceptable());
 }
 
 void MetadataExtractor::extractUrl(Document::Pointer document, const QString &)
@@ -556,8 +525,7 @@ void MetadataExtractor::extractType(Document::Pointer document, const QString &)
 
 void MetadataExtractor::extractEdition(Document::Pointer document, const QString &)
 {
-    setSimpleField(document, u"prism:edition"_s, Document::EditionField,
-        m_xmpQuality.acceptable());
+    setSimpleField(document, u"prism:edition"_s, Document::EditionField, m_xmpQuality.acceptable());
 }
 
 void MetadataExtractor::extractGenre(Document::Pointer document, const QString &)
@@ -578,7 +546,6 @@ void MetadataExtractor::extractAbstract(Document::Pointer document, const QStrin
 
 QVector<QString> MetadataExtractor::ruleBased(const QString &name) const
 {
-#ifdef QUILLERY_RULE_BASED_DRIVER
     if (!m_ruleBasedReady || !m_ruleBasedExtractor)
         return {};
     // One failing extractor costs its own field only.
@@ -589,9 +556,6 @@ QVector<QString> MetadataExtractor::ruleBased(const QString &name) const
     } catch (...) {
         LOG_STANDARD << "rule-based extraction" << name << "failed";
     }
-#else
-    Q_UNUSED(name)
-#endif
     return {};
 }
 

@@ -48,8 +48,8 @@ public:
     // be null (nothing cancels the run); xmp and job must outlive the call.
     bool processText(TextExtractor *extractor, XmpExtractor *xmp, WorkerJob *job);
     // The field steps; false when the job was cancelled.
-    bool extractDocument(Document::Pointer document, const QString &text, WorkerJob *job,
-        FormatStream *formats);
+    bool extractDocument(
+        Document::Pointer document, const QString &text, WorkerJob *job, FormatStream *formats);
     void extractIdentifiers(Document::Pointer document, const QString &text);
     // The document of the last run: none or one.
     QList<Document::Pointer> extractedDocuments() const { return m_extractedDocuments; }
@@ -98,8 +98,8 @@ private:
     QStringList filterAuthors(const QStringList &names) const;
     QString xmpValue(const QString &property) const;
     bool hasXmp(const QString &property) const;
-    void setSimpleField(Document::Pointer document, const QString &property, Document::Field field,
-        bool condition);
+    void setSimpleField(
+        Document::Pointer document, const QString &property, Document::Field field, bool condition);
     void reportStep();
 
     QList<Document::Pointer> m_extractedDocuments;
@@ -112,6 +112,7 @@ private:
     // Set for the run only, while a data source is in place.
     bool m_ruleBasedReady = false;
 
+    // Owned by the class from the first run to deleteKnowledgeBase.
     static SvmMetadataExtractor *m_authorExtractor;
     static JournalKnowledgeBase *m_knowledgeBase;
 };

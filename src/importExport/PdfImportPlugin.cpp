@@ -73,7 +73,8 @@ void PdfImportPlugin::extractionProgressChanged(
     m_currentJob->setProgress(completedSteps, totalSteps);
 }
 
-Document::Pointer PdfImportPlugin::documentWithoutMetadata(ImportJob *job, const QString &path) const
+Document::Pointer PdfImportPlugin::documentWithoutMetadata(
+    ImportJob *job, const QString &path) const
 {
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::PdfImporter));

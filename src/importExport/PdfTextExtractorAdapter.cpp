@@ -40,8 +40,24 @@ QVector<Line> PdfTextExtractorAdapter::GetLines(unsigned int page, int count, in
 {
     if (!m_extractor || page < 1 || page > unsigned(GetNumberOfPages()))
         return {};
-    return ConvertStyledLines(
-        m_extractor->GetLines(int(page) + m_skippedPages, count, start, false));
+    auto cached = m_pages.constFind(page);
+    if (cached == m_pages.cend()) {
+        cached = m_pages.insert(page,
+            ConvertStyledLines(m_extractor->GetLines(int(page) + m_skippedPages, -1, 0, false)));
+    }
+    const QVector<Line> &lines = *cached;
+    const qsizetype size = lines.size();
+    if (size == 0 || count == -1)
+        return lines;
+    qsizetype from = start;
+    if (start < 0) {
+        if (-qsizetype(start) > size)
+            return {};
+        from = size + start;
+    } else if (start >= size) {
+        return {};
+    }
+    return lines.mid(from, count < 0 ? -1 : qsizetype(count));
 }
 
 int PdfTextExtractorAdapter::GetNumberOfPages() const
@@ -55,8 +71,8 @@ QString PdfTextExtractorAdapter::GetText(unsigned int pageCount, bool) const
         return {};
     QString text;
     QTextStream out(&text);
-    m_extractor->extractText(&out, m_skippedPages, int(pageCount), TextExtractor::NoExtractFlags,
-        nullptr);
+    m_extractor->extractText(
+        &out, m_skippedPages, int(pageCount), TextExtractor::NoExtractFlags, nullptr);
     out.flush();
     return text;
 }

@@ -2,9 +2,12 @@
 
 #include <oldMetadataExtraction/IFormatReader.h>
 
+#include <QHash>
+
 class PdfTextExtractor;
 
-// The rule-based extractor's view of a PDF text extractor, which it does not own. Pages may be
+// The rule-based extractor's view of a PDF text extractor, which it does not own and which
+// must not change its document while the adapter lives. Pages may be
 // shifted, so that a cover sheet in front of a paper is not seen: page 1 is then the
 // extractor's page 1 + skippedPages.
 class PdfTextExtractorAdapter final : public OldClient::IFormatReader
@@ -26,4 +29,6 @@ public:
 private:
     PdfTextExtractor *m_extractor;
     int m_skippedPages;
+    // The driver reads the same pages for every field: each page is converted once.
+    mutable QHash<unsigned int, QVector<Line>> m_pages;
 };

@@ -100,7 +100,7 @@ QStringList Matcher::Parse(const QString &text) const
     return names;
 }
 
-namespace OldClient::StringUtils {
+namespace StringUtils {
 
 QStringList SplitAuthors(const QString &text)
 {
@@ -137,7 +137,7 @@ QString RemoveTrailingSymbol(const QString &text, QChar symbol)
     return (text.endsWith(symbol) ? text.chopped(1) : text).trimmed();
 }
 
-} // namespace OldClient::StringUtils
+} // namespace StringUtils
 
 QString GetAuthors(const QVector<Hmm::Result> &results)
 {

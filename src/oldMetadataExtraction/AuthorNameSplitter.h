@@ -31,9 +31,9 @@ private:
     QVector<HmmToken> m_separators;
 };
 
-// The text functions of the rule-based extractor. In OldClient because the utility library's
-// StringUtils class holds the program-wide text helpers under that name already.
-namespace OldClient::StringUtils {
+// The text functions of the rule-based extractor that the reference recogniser uses. (The
+// utility library's StringUtils class is another one: the two are never included together.)
+namespace StringUtils {
 QStringList SplitAuthors(const QString &text);
 // The first 19xx or 20xx in the text (also inside a longer number), or 0.
 int ExtractYear(const QString &text);
@@ -43,7 +43,7 @@ QString GetPartAfterSymbol(const QString &text, QChar symbol);
 // Drops the first (last) character when it is the given one, then trims.
 QString RemoveLeadingSymbol(const QString &text, QChar symbol);
 QString RemoveTrailingSymbol(const QString &text, QChar symbol);
-} // namespace OldClient::StringUtils
+} // namespace StringUtils
 
 // The value of the first result named "author", or an empty text.
 QString GetAuthors(const QVector<Hmm::Result> &results);

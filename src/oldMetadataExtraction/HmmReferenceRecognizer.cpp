@@ -2,6 +2,7 @@
 
 #include "AuthorNameSplitter.h"
 #include "Exception.h"
+#include "FormatConverter.h"
 #include "HiddenMarkovModel.h"
 #include "HmmReferenceParser.h"
 #include "Metadata.h"
@@ -23,17 +24,13 @@ static void initOldMetadataExtractionResources()
 }
 
 using namespace Qt::StringLiterals;
-namespace StringUtils = OldClient::StringUtils;
 
 namespace {
 
-// Parentheses, full stops, commas, colons and blanks.
-QString clean(QString text)
+// Parentheses, full stops, commas, colons and blanks go.
+QString clean(const QString &text)
 {
-    static const QString symbols = u"().,: "_s;
-    for (const QChar symbol : symbols)
-        text.remove(symbol);
-    return text;
+    return StringUtils::RemoveSymbols(text, FormatConverter::GetReferenceSymbols());
 }
 
 // A converted reference marks a member as changed only when its value changes.
@@ -113,7 +110,8 @@ QVector<Metadata> HmmReferenceRecognizer::ExtractMetadatas(const QVector<QString
 
         QMap<QString, QString> fields = chosen->GetDistribution(tokens);
         PostprocessResults(fields);
-        const Metadata record = ConvertToMetadata(u"JournalArticle"_s, fields);
+        const Metadata record = FormatConverter::ConvertMetadataToRequiredFormat(
+            ConvertToMetadata(u"JournalArticle"_s, fields));
         result.append(record);
         previous = record;
         recognised = true;

@@ -243,7 +243,11 @@ const QVector<JournalInfo> &JournalKnowledgeBase::GetJournals()
 
 bool JournalKnowledgeBase::LoadJournalsInfo()
 {
-    m_journals = std::make_unique<QVector<JournalInfo>>();
+    // Refilled in place: extractors keep references to the list.
+    if (m_journals)
+        m_journals->clear();
+    else
+        m_journals = std::make_unique<QVector<JournalInfo>>();
     QFile file(d->journalsCsvPath);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcOldMetadataExtraction) << "Failed to load journals file" << d->journalsCsvPath;

@@ -11,6 +11,8 @@ Metadata::Metadata()
 
 Metadata::Metadata(const Metadata &other) = default;
 Metadata &Metadata::operator=(const Metadata &other) = default;
+Metadata::Metadata(Metadata &&other) noexcept = default;
+Metadata &Metadata::operator=(Metadata &&other) noexcept = default;
 Metadata::~Metadata() = default;
 
 void Metadata::Clear()

@@ -44,6 +44,8 @@ public:
     Metadata();
     Metadata(const Metadata &other);
     Metadata &operator=(const Metadata &other);
+    Metadata(Metadata &&other) noexcept;
+    Metadata &operator=(Metadata &&other) noexcept;
     virtual ~Metadata();
 
     // Resets every member except references, auxDateTime, auxText3, auxText4, auxText5 and

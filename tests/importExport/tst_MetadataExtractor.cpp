@@ -47,9 +47,8 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"arXiv:0704.0001 (2007)"_s << QString() << u"arXiv:0704.0001"_s << QString();
     QTest::newRow("six digits are no identifier")
         << u"arXiv:2103.012345"_s << QString() << QString() << QString();
-    QTest::newRow("old style with archive")
-        << u"see arXiv:hep-th/9901001v3."_s << QString() << u"arXiv:hep-th/9901001v3"_s
-        << QString();
+    QTest::newRow("old style with archive") << u"see arXiv:hep-th/9901001v3."_s << QString()
+                                            << u"arXiv:hep-th/9901001v3"_s << QString();
     QTest::newRow("old style with subject class")
         << u"arXiv:math.AG/0101001"_s << QString() << u"arXiv:math.AG/0101001"_s << QString();
     QTest::newRow("new style wins over an earlier old style")
@@ -64,13 +63,12 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"(https://doi.org/10.1000/xyz123)"_s << u"10.1000/xyz123"_s << QString() << QString();
     QTest::newRow("ISBN-13 with hyphens")
         << u"ISBN 978-3-16-148410-0"_s << QString() << QString() << u"9783161484100"_s;
-    QTest::newRow("invalid ISBN-13, valid ISBN-10")
-        << u"ISBN 978-3-16-148410-1 or 0-306-40615-2"_s << QString() << QString()
-        << u"0306406152"_s;
-    QTest::newRow("ISBN-10 ending in X") << u"ISBN 0-8044-2957-X"_s << QString() << QString()
-                                         << u"080442957X"_s;
-    QTest::newRow("lower-case x not matched") << u"ISBN 0-8044-2957-x"_s << QString() << QString()
-                                              << QString();
+    QTest::newRow("invalid ISBN-13, valid ISBN-10") << u"ISBN 978-3-16-148410-1 or 0-306-40615-2"_s
+                                                    << QString() << QString() << u"0306406152"_s;
+    QTest::newRow("ISBN-10 ending in X")
+        << u"ISBN 0-8044-2957-X"_s << QString() << QString() << u"080442957X"_s;
+    QTest::newRow("lower-case x not matched")
+        << u"ISBN 0-8044-2957-x"_s << QString() << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"arXiv:1706.03762v5"_s
@@ -99,8 +97,7 @@ void TestMetadataExtractor::identifierAlreadySetIsKept()
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::IsbnField, u"9780262035613"_s);
     document->setFieldValue(Document::ArxivIdField, u"arXiv:1501.00001"_s);
-    MetadataExtractor().extractIdentifiers(
-        document, u"ISBN 978-3-16-148410-0 arXiv:2103.01234"_s);
+    MetadataExtractor().extractIdentifiers(document, u"ISBN 978-3-16-148410-0 arXiv:2103.01234"_s);
     QCOMPARE(document->fieldValue<QString>(Document::IsbnField), u"9780262035613"_s);
     QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:1501.00001"_s);
 }

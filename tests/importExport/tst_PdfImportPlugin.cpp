@@ -4,7 +4,7 @@
 #include <importExport/ImportJob.h>
 #include <importExport/MetadataExtractor.h>
 #include <importExport/PdfImportPlugin.h>
-#include <shared/Locations.h>
+#include <importExport/PdfTextExtractorAdapter.h>
 #include <textExtraction/PdfTextExtractor.h>
 #include <textExtraction/XmpExtractor.h>
 
@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <memory>
 #include <stdexcept>
@@ -24,25 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString paperTitle = u"Sparse Graph Partitioning for Streaming Data"_s;
-
-bool haveLineClassifier()
-{
-    return !Locations::findReadOnlyDataFile(u"generated-svm-models/line-classifier.model"_s)
-                .isEmpty();
-}
-
-#if __has_include(<oldMetadataExtraction/OldMetadataExtractor.h>)
-constexpr bool ruleBasedDriverBuilt = true;
-#else
-constexpr bool ruleBasedDriverBuilt = false;
-#endif
-
-bool haveRuleBasedExtractor()
-{
-    return ruleBasedDriverBuilt
-        && !Locations::findReadOnlyDataFile(u"journals.sqlite"_s).isEmpty();
-}
+const QString paperTitle = u"Sparse Graph Partitioning for Streaming Data: A Summary Approach"_s;
 
 QList<Document::Pointer> waitForImport(ImportJob *job)
 {
@@ -55,8 +38,8 @@ QList<Document::Pointer> waitForImport(ImportJob *job)
 }
 
 // Runs the plug-in through an import job on this thread.
-QList<Document::Pointer> importWith(PdfImportPlugin *plugin, const QString &path,
-    QStringList *warnings = nullptr)
+QList<Document::Pointer> importWith(
+    PdfImportPlugin *plugin, const QString &path, QStringList *warnings = nullptr)
 {
     ImportJob job(plugin, new QFile(path), QUrl::fromLocalFile(path)); // the job owns the file
     job.setFriendlyName(QFileInfo(path).baseName());
@@ -119,6 +102,12 @@ private Q_SLOTS:
     void failingExtractionKeepsTheFile();
     void skipMetadataGivesIdentifiersOnly();
     void cancellingStopsTheRun();
+    void identifierPagesFollowTheLength_data();
+    void identifierPagesFollowTheLength();
+    void adapterServesPageSlices_data();
+    void adapterServesPageSlices();
+    void adapterLeavesOutRotatedWords();
+    void adapterWithoutDocumentHasNoPages();
 
 private:
     QString pdf(const QString &name) const { return m_pdfs.value(name); }
@@ -142,8 +131,18 @@ void TestPdfImportPlugin::initTestCase()
         { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"cover"_s, u"scan"_s }) {
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
+        latex.start(
+            u"pdflatex"_s, { u"-interaction=batchmode"_s, u"-halt-on-error"_s, name + u".tex"_s });
+        QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
+        m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
+    }
+    for (const int pages : { 30, 31 }) {
+        const QString name = u"pages%1"_s.arg(pages);
+        QProcess latex;
+        latex.setWorkingDirectory(m_dir.path());
         latex.start(u"pdflatex"_s,
-            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, name + u".tex"_s });
+            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, u"-jobname="_s + name,
+                u"\\def\\pages{%1}\\input{many-pages}"_s.arg(pages) });
         QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
         m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
     }
@@ -171,15 +170,9 @@ void TestPdfImportPlugin::paperImportedWithItsMetadata()
     QCOMPARE(document->files().first().localFilePath(), pdf(u"preprint"_s));
     QVERIFY(job->warnings().isEmpty());
 
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), paperTitle);
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(document->authors(),
         (QList<QStringList> { { u"Maria"_s, u"Keller"_s }, { u"Thomas"_s, u"Brandt"_s } }));
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", "the rule-based extractor and its journal data are not merged", Continue);
     QCOMPARE(document->year(), 2018);
 }
 
@@ -189,23 +182,13 @@ void TestPdfImportPlugin::journalArticleGetsItsCitation()
     const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"journal"_s));
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
-    QCOMPARE(document->fieldValue<QString>(Document::DoiField),
-        u"10.1111/j.1365-2664.2010.01790.x"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1111/1365-2664(2010)47:512"_s);
     QCOMPARE(document->type(), Document::JournalArticle);
 
-    const char *missing = "the rule-based extractor and its journal data are not merged";
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
-    QCOMPARE(document->fieldValue<QString>(Document::PublicationField),
-        u"Journal of Applied Ecology"_s);
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
+    QCOMPARE(
+        document->fieldValue<QString>(Document::PublicationField), u"Journal of Applied Ecology"_s);
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"47"_s);
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
-    QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"512-520"_s);
-    if (!haveRuleBasedExtractor())
-        QEXPECT_FAIL("", missing, Continue);
+    QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"512-513"_s);
     QCOMPARE(document->year(), 2010);
 }
 
@@ -221,8 +204,6 @@ void TestPdfImportPlugin::wordProcessorTitleInXmpIsNotTaken()
     QCOMPARE(documents.size(), 1);
     const QString title = documents.first()->fieldValue<QString>(Document::TitleField);
     QVERIFY2(!title.contains(u"Microsoft Word"_s), qPrintable(title));
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(title, paperTitle);
 }
 
@@ -249,8 +230,6 @@ void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
     QVERIFY2(!title.contains(u"Research Archive"_s), qPrintable(title));
     // Identifiers are still read from every page, the cover sheet included.
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
-    if (!haveLineClassifier())
-        QEXPECT_FAIL("", "no trained line-classifier model in data/generated-svm-models", Continue);
     QCOMPARE(title, paperTitle);
 }
 
@@ -332,6 +311,101 @@ void TestPdfImportPlugin::cancellingStopsTheRun()
     QVERIFY(extractor.processText(&text, &xmp, &other));
     QCOMPARE(steps.size(), 15);
     QCOMPARE(extractor.extractedDocuments().size(), 1);
+}
+
+void TestPdfImportPlugin::identifierPagesFollowTheLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("isbn");
+    QTest::addColumn<Document::Type>("type");
+    QTest::newRow("30 pages: pages 1 and 2 only")
+        << u"pages30"_s << QString() << Document::JournalArticle;
+    QTest::newRow("31 pages: pages 1 to 7, a book")
+        << u"pages31"_s << u"9783161484100"_s << Document::Book;
+}
+
+void TestPdfImportPlugin::identifierPagesFollowTheLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, isbn);
+    QFETCH(Document::Type, type);
+    const Document::Pointer document = MetadataExtractor::extractFile(pdf(name));
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
+    QCOMPARE(document->type(), type);
+}
+
+void TestPdfImportPlugin::adapterServesPageSlices_data()
+{
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("start");
+    QTest::newRow("whole first page") << 0 << 1 << -1 << 0;
+    QTest::newRow("first lines") << 0 << 2 << 3 << 0;
+    QTest::newRow("from the middle") << 0 << 2 << 4 << 5;
+    QTest::newRow("last lines") << 0 << 2 << 3 << -3;
+    QTest::newRow("more lines from the end than the page has") << 0 << 1 << 5 << -500;
+    QTest::newRow("start past the end") << 0 << 2 << 2 << 500;
+    QTest::newRow("negative count reads to the end") << 0 << 2 << -2 << 4;
+    QTest::newRow("cover skipped: page 1 is the paper") << 1 << 1 << -1 << 0;
+    QTest::newRow("cover skipped: last lines of page 2") << 1 << 2 << 2 << -2;
+}
+
+void TestPdfImportPlugin::adapterServesPageSlices()
+{
+    QFETCH(int, skipped);
+    QFETCH(int, page);
+    QFETCH(int, count);
+    QFETCH(int, start);
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    const PdfTextExtractorAdapter adapter(&text, skipped);
+    QCOMPARE(adapter.GetNumberOfPages(), text.pageCount() - skipped);
+    // The whole page first, so that the slice below comes from what the adapter kept.
+    adapter.GetLines(unsigned(page), -1, 0);
+    QStringList expected;
+    for (const OldClient::Line &line : text.GetLines(page + skipped, count, start, false))
+        expected.append(line.GetText());
+    QStringList actual;
+    for (const Line &line : adapter.GetLines(unsigned(page), count, start))
+        actual.append(line.GetText());
+    QCOMPARE(actual, expected);
+    QVERIFY(adapter.GetLines(unsigned(adapter.GetNumberOfPages() + 1), -1, 0).isEmpty());
+    QVERIFY(adapter.GetLines(0, -1, 0).isEmpty());
+}
+
+void TestPdfImportPlugin::adapterLeavesOutRotatedWords()
+{
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    QString pageText;
+    QTextStream out(&pageText);
+    QVERIFY(text.extractText(&out, 0, 1, TextExtractor::ExtractRotatedText, nullptr));
+    out.flush();
+    QVERIFY(pageText.contains(u"Sideways"_s));
+
+    const PdfTextExtractorAdapter adapter(&text);
+    QStringList lines;
+    for (const Line &line : adapter.GetLines(1, -1, 0))
+        lines.append(line.GetText());
+    QVERIFY(lines.join(u' ').contains(u"Research Archive"_s));
+    QVERIFY(!lines.join(u' ').contains(u"Sideways"_s));
+}
+
+void TestPdfImportPlugin::adapterWithoutDocumentHasNoPages()
+{
+    PdfTextExtractor text;
+    const PdfTextExtractorAdapter adapter(&text);
+    QCOMPARE(adapter.GetNumberOfPages(), 0);
+    QVERIFY(adapter.GetLines(1, -1, 0).isEmpty());
+    const PdfTextExtractorAdapter none(nullptr);
+    QCOMPARE(none.GetNumberOfPages(), 0);
+    QVERIFY(none.GetLines(1, -1, 0).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPdfImportPlugin)

@@ -3,7 +3,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-namespace StringUtils = OldClient::StringUtils;
 
 class TestAuthorNameSplitter : public QObject
 {

@@ -347,6 +347,10 @@ void TestJournalKnowledgeBase::journalsFromTheList()
     QCOMPARE(journals.at(3).GetLoweredName(), u"journal of tests"_s);
     QVERIFY(journals.at(3).GetRefFormat().isEmpty());
     QCOMPARE(kb.GetJournalsIfLoaded(), &journals);
+    // Extractors hold the list by reference: a reload refills the same list.
+    QVERIFY(kb.LoadJournalsInfo());
+    QCOMPARE(kb.GetJournalsIfLoaded(), &journals);
+    QCOMPARE(journals.size(), 4);
 }
 
 void TestJournalKnowledgeBase::unreadableListGivesEmptyJournals()

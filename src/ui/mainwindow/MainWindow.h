@@ -87,6 +87,8 @@ class PluginServer;
 class StylesFetcher;
 class ApiError;
 class RemoteDocumentsProxy;
+class WebMetadataFetcher;
+class ImportExportManager;
 class DocumentConflictResolver;
 class JobTracker;
 class SyncNotification;
@@ -723,4 +725,17 @@ private:
     SearchEngine *m_searchEngine = nullptr;
     SearchFilter *m_fieldFilter = nullptr;
     SearchFilter *m_searchFilter = nullptr;
+
+    // The online lookup that completes imported documents from the catalogue
+    // (MainWindowLookup.cpp).
+public:
+    WebMetadataFetcher *metadataFetcher() const { return m_metadataFetcher; }
+
+private:
+    // Makes the window's fetcher on first use and installs it as a post-processor of the
+    // manager's imports (and of no other manager's).
+    void installMetadataFetcher(ImportExportManager *manager);
+
+    WebMetadataFetcher *m_metadataFetcher = nullptr;
+    QPointer<ImportExportManager> m_metadataFetcherManager;
 };

@@ -154,6 +154,7 @@ void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provi
         return;
     if (ImportExportManager *manager = provider->importExportManager())
         manager->setDocumentsModel(m_documentsModel);
+    installMetadataFetcher(provider->importExportManager());
     connect(provider, &ImportExportDialogProvider::importStarted, this,
         &MainWindow::importToCurrentFolder);
     setupFolderMonitoring();

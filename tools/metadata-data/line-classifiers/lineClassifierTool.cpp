@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -43,7 +44,8 @@ int usage()
              "RANGE] TAGGED...\n"
              "  lineClassifierTool scale --range RANGE --out SCALED [--digits N] DATA\n"
              "  lineClassifierTool evaluate --models DIR TAGGED...\n"
-             "  lineClassifierTool show --models DIR TAGGED\n";
+             "  lineClassifierTool show --models DIR TAGGED\n"
+             "  lineClassifierTool augment TAGGED\n";
     err().flush();
     return 2;
 }
@@ -126,6 +128,39 @@ QString keepFirstOccurrence(const QString &tagged)
     return result;
 }
 
+// The names inside author tags replaced by made-up names of the same shape (capitals, length),
+// as of authors whose names no word list knows: the models must not rest on the lists alone.
+QString withUnknownNames(const QString &tagged, quint32 seed)
+{
+    static const QRegularExpression run(u"<author>(.*?)</author>"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(u"(?<![<\\w])\\p{Lu}\\p{Ll}+"_s);
+    static const QString consonants = u"bcdfghjklmnprstvwz"_s;
+    static const QString vowels = u"aeiou"_s;
+    QRandomGenerator random(seed);
+    QString result;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator runs = run.globalMatch(tagged);
+    while (runs.hasNext()) {
+        const QRegularExpressionMatch match = runs.next();
+        QString names = match.captured(1);
+        QRegularExpressionMatchIterator words = word.globalMatch(match.captured(1));
+        while (words.hasNext()) {
+            const QRegularExpressionMatch name = words.next();
+            QString made;
+            for (qsizetype k = 0; k < name.capturedLength(); ++k) {
+                const QString &letters = k % 2 ? vowels : consonants;
+                made += letters.at(random.bounded(int(letters.size())));
+            }
+            made[0] = made.at(0).toUpper();
+            names.replace(name.capturedStart(), name.capturedLength(), made);
+        }
+        result += tagged.mid(done, match.capturedStart(1) - done) + names;
+        done = match.capturedEnd(1);
+    }
+    return result + tagged.mid(done);
+}
+
 int writeData(const Arguments &arguments)
 {
     const QString output = arguments.options.value(u"out"_s);
@@ -157,7 +192,8 @@ int writeData(const Arguments &arguments)
         for (const qsizetype cut : {lines.size() / 2}) {
             if (lastTagged < 0 || cut < lastTagged + 4)
                 continue;
-            if (!extractor.generateTrainingData(lines.mid(0, cut).join(u'\n'), output))
+            const QString shortened = lines.mid(0, cut).join(u'\n');
+            if (!extractor.generateTrainingData(withUnknownNames(shortened, qHash(path)), output))
                 return 1;
         }
         ++written;
@@ -350,6 +386,20 @@ int evaluate(const Arguments &arguments)
     return 0;
 }
 
+// The text as trained: one title occurrence, and the shortened copy with made-up names.
+int augment(const Arguments &arguments)
+{
+    QString text;
+    if (arguments.files.size() != 1 || !readText(arguments.files.first(), &text))
+        return usage();
+    const QString tagged = keepFirstOccurrence(text);
+    out() << tagged << "\n-- shortened, made-up names --\n"
+          << withUnknownNames(tagged.section(u'\n', 0, int(tagged.count(u'\n') / 2 - 1)),
+                 qHash(arguments.files.first()))
+          << '\n';
+    return 0;
+}
+
 // Every line of one tagged text with its tagged and its predicted label.
 int show(const Arguments &arguments)
 {
@@ -393,6 +443,8 @@ int main(int argc, char *argv[])
         result = evaluate(parsed);
     else if (command == u"show"_s)
         result = show(parsed);
+    else if (command == u"augment"_s)
+        result = augment(parsed);
     else
         usage();
     out().flush();

@@ -30,16 +30,20 @@ mapfile -t TRAIN_FILES < <(find "$TRAIN_TAGGED" -maxdepth 1 -name '*.txt' | sort
 echo "training on ${#TRAIN_FILES[@]} tagged texts from $TRAIN_TAGGED"
 
 # Picks C and gamma of an RBF kernel by 3-fold cross-validation on a sample of the scaled data
-# and prints "C gamma".
+# and prints "C gamma". Accuracies within a tenth of a percent count as equal; of those, the one
+# with the fewest support vectors wins: every extract call loads the model and compares each
+# line with all of them.
 grid() {
     local scaled=$1 sample="$WORK/grid.sample"
     shuf -n "$GRID_SAMPLE" --random-source=<(yes) "$scaled" > "$sample"
     for c in $C_VALUES; do
         for g in $GAMMA_VALUES; do echo "$c $g"; done
     done | xargs -P "$JOBS" -L 1 bash -c \
-        'printf "%s %s %s\n" "$0" "$1" "$(svm-train -q -v 3 -t 2 -c "$0" -g "$1" "'"$sample"'" | sed -n "s/.*Accuracy = \([0-9.]*\)%.*/\1/p")"' \
-        | sort -k3,3gr -k1,1g > "$WORK/grid.log"
-    sed 's/^/  C gamma accuracy: /' "$WORK/grid.log" >&2
+        'svm-train -v 3 -t 2 -c "$0" -g "$1" "'"$sample"'" | awk -v c="$0" -v g="$1" \
+            "/^Total nSV/ { sv = \$4 } /Accuracy/ { sub(/%/, \"\", \$5); a = \$5 }
+             END { printf \"%s %s %.1f %s\\n\", c, g, a, sv }"' \
+        | sort -k3,3gr -k4,4g > "$WORK/grid.log"
+    sed 's/^/  C gamma accuracy support-vectors: /' "$WORK/grid.log" >&2
     head -n 1 "$WORK/grid.log" | cut -d' ' -f1,2
 }
 

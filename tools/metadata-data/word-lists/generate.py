@@ -73,8 +73,8 @@ def name_words(name, particles):
     return [w for w in name.split() if is_latin_word(w) and w.lower() not in particles]
 
 
-def npm_pack(spec, folder):
-    out = subprocess.run(["npm", "pack", "--silent", spec], cwd=folder, check=True,
+def npm_pack(package, folder):
+    out = subprocess.run(["npm", "pack", "--silent", package], cwd=folder, check=True,
                          capture_output=True, text=True).stdout.strip().splitlines()
     return os.path.join(folder, out[-1])
 
