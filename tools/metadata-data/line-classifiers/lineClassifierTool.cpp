@@ -2,16 +2,24 @@
 // with the range file that the classifiers read at run time, and checks trained models on
 // held-out tagged texts. svm-train does the training itself (see train.sh).
 
+#include <new-metadata-extraction/FeatureEnum.h>
 #include <new-metadata-extraction/LibSvmClassifier.h>
 #include <new-metadata-extraction/LibSvmRangeScaler.h>
 #include <new-metadata-extraction/LibSvmWriter.h>
 #include <new-metadata-extraction/SvmMetadataExtractor.h>
+#include <new-metadata-extraction/Tokenizer.h>
+
+#include <textExtraction/FormatStream.h>
+#include <textExtraction/PdfEngine.h>
+#include <textExtraction/PdfTextExtractor.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QMap>
 #include <QRegularExpression>
@@ -19,6 +27,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -40,12 +49,13 @@ QTextStream &err()
 int usage()
 {
     err() << "usage:\n"
-             "  lineClassifierTool data --out FILE [--independent-model MODEL --independent-range "
-             "RANGE] TAGGED...\n"
+             "  lineClassifierTool data --out FILE [--pdf-dir DIR] [--independent-model MODEL "
+             "--independent-range RANGE] TAGGED...\n"
              "  lineClassifierTool scale --range RANGE --out SCALED [--digits N] DATA\n"
-             "  lineClassifierTool evaluate --models DIR TAGGED...\n"
-             "  lineClassifierTool show --models DIR TAGGED\n"
-             "  lineClassifierTool augment TAGGED\n";
+             "  lineClassifierTool evaluate --models DIR [--pdf-dir DIR] TAGGED...\n"
+             "  lineClassifierTool show --models DIR [--pdf-dir DIR] TAGGED\n"
+             "  lineClassifierTool augment TAGGED\n"
+             "  lineClassifierTool compare PDF TAGGED [PDF TAGGED...]\n";
     err().flush();
     return 2;
 }
@@ -161,6 +171,183 @@ QString withUnknownNames(const QString &tagged, quint32 seed)
     return result + tagged.mid(done);
 }
 
+// The text of a PDF's first two pages with its format runs, read as the import reads it.
+bool importedText(const QString &pdfPath, QString *text, FormatStream *formats)
+{
+    QFile pdf(pdfPath);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return false;
+    PdfEngine::initialize();
+    PdfTextExtractor extractor;
+    extractor.setDevice(&pdf);
+    QTextStream stream(text);
+    const bool ok =
+        extractor.extractText(&stream, 0, 2, TextExtractor::ExtractRotatedText, formats);
+    stream.flush();
+    return ok;
+}
+
+// Start and end of every token, as tokenize reads the text with format runs.
+QVector<std::pair<int, int>> tokenPositions(const QString &text)
+{
+    const Tokenizer tokenizer;
+    QVector<std::pair<int, int>> positions;
+    int position = 0;
+    while (position < text.size()) {
+        int lineFeeds = 0;
+        const Token token = tokenizer.readToken(text, &position, &lineFeeds);
+        if (token.text.isNull())
+            break;
+        positions.append({position - int(token.text.size()), position});
+    }
+    return positions;
+}
+
+// Each capitalised word of the author lines replaced by a made-up word of the same length, so
+// that the format runs still fit the text.
+QString withUnknownAuthorWords(const QString &text, const SvmMetadataExtractor::AnnotatedLines &lines,
+    const QList<LineClassifier::LineType> &labels, quint32 seed)
+{
+    static const QString consonants = u"bcdfghjklmnprstvwz"_s;
+    static const QString vowels = u"aeiou"_s;
+    static const QRegularExpression name(u"^\\p{Lu}\\p{Ll}+$"_s);
+    QRandomGenerator random(seed);
+    const QVector<std::pair<int, int>> positions = tokenPositions(text);
+    QString result = text;
+    for (int i = 0; i < labels.size() && i < lines.lines.size(); ++i) {
+        if (labels.at(i) != LineClassifier::AuthorLine)
+            continue;
+        const TokenLine &line = lines.lines.at(i);
+        for (int t = line.firstToken(); t <= line.lastToken() && t < positions.size(); ++t) {
+            if (!name.match(line.tokens.at(t).text).hasMatch())
+                continue;
+            for (int k = positions.at(t).first; k < positions.at(t).second; ++k) {
+                const QString &letters = (k - positions.at(t).first) % 2 ? vowels : consonants;
+                const QChar c = letters.at(random.bounded(int(letters.size())));
+                result[k] = k == positions.at(t).first ? c.toUpper() : c;
+            }
+        }
+    }
+    return result;
+}
+
+// Appends the instances of one text, labelled as given: the independent model's 40 features,
+// or with an independent classifier the context model's 48.
+bool appendInstances(const SvmMetadataExtractor &extractor, const LineClassifier *independent,
+    const SvmMetadataExtractor::AnnotatedLines &annotated,
+    const QList<LineClassifier::LineType> &labels, const QString &output)
+{
+    if (!independent) {
+        const LineClassifier layout(QString(), QString(), LineClassifier::IndependentModel);
+        return layout.generateDataFile(annotated.lines, annotated.lineFeatures,
+            annotated.tokenFeatures, nullptr, labels, output);
+    }
+    const QList<LineClassifier::LineType> predicted = independent->classify(
+        annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr);
+    LineContextFeatureMap context;
+    extractor.extractContextFeatures(&context, annotated.lineFeatures, annotated.tokenFeatures,
+        annotated.lines, predicted);
+    const LineClassifier layout(QString(), QString(), LineClassifier::ContextModel);
+    return layout.generateDataFile(annotated.lines, annotated.lineFeatures,
+        annotated.tokenFeatures, &context, labels, output);
+}
+
+// Training instances from the PDF as imported, labelled by its tagged text: the features come
+// from the extractor's own reading of the text and format runs, whatever formatting tags the
+// tagged text carries. False when the two do not cut the same tokens and lines.
+int writeImportedData(const SvmMetadataExtractor &extractor, const LineClassifier *independent,
+    const QString &pdfPath, const QString &tagged, const QString &output)
+{
+    QString text;
+    FormatStream formats;
+    if (!importedText(pdfPath, &text, &formats))
+        return -1;
+    const SvmMetadataExtractor::AnnotatedLines labelled = extractor.tokenize(tagged, true, nullptr);
+    const SvmMetadataExtractor::AnnotatedLines imported = extractor.tokenize(text, false, &formats);
+    if (labelled.lines.size() != imported.lines.size())
+        return -1;
+    for (int i = 0; i < imported.lines.size(); ++i) {
+        if (tokenLineToString(imported.lines.at(i)) != tokenLineToString(labelled.lines.at(i)))
+            return -1;
+    }
+    if (!appendInstances(extractor, independent, imported, labelled.labels, output))
+        return 0;
+
+    const int cutLine = int(imported.lines.size() / 2);
+    int lastLabelled = int(labelled.labels.size()) - 1;
+    while (lastLabelled >= 0 && labelled.labels.at(lastLabelled) == LineClassifier::OtherLine)
+        --lastLabelled;
+    if (lastLabelled < 0 || cutLine < lastLabelled + 4)
+        return 1;
+    const QString renamed =
+        withUnknownAuthorWords(text, imported, labelled.labels, qHash(pdfPath));
+    const int cut = imported.lines.at(cutLine).firstToken();
+    const QVector<std::pair<int, int>> positions = tokenPositions(renamed);
+    if (cut >= positions.size())
+        return 1;
+    QString shortened = renamed.left(positions.at(cut).first);
+    QList<LineClassifier::LineType> shortLabels = labelled.labels.mid(0, cutLine);
+
+    // Journals often print their name in a small bold header line above the title: the copy
+    // gets its journal's name so, and learns that such a line is no title.
+    FormatStream shortFormats = formats;
+    QFile truth(pdfPath.chopped(4) + u".json"_s);
+    const QString journal = truth.open(QIODevice::ReadOnly)
+        ? QJsonDocument::fromJson(truth.readAll()).object().value(u"journal"_s).toString()
+        : QString();
+    if (!journal.isEmpty() && !journal.contains(u'\n')) {
+        int smallest = std::numeric_limits<int>::max();
+        for (const FormatStream::FormatRange &range : std::as_const(formats.ranges)) {
+            if (range.format.fontSize > 0)
+                smallest = std::min(smallest, range.format.fontSize);
+        }
+        if (smallest != std::numeric_limits<int>::max()) {
+            // Half of them broken over two lines, as in a narrow header column.
+            QStringList words = journal.split(u' ');
+            QList<LineClassifier::LineType> headerLabels{LineClassifier::OtherLine};
+            if (words.size() >= 3 && qHash(journal) % 2) {
+                words[int(words.size() / 2)].prepend(u'\n');
+                headerLabels.append(LineClassifier::OtherLine);
+            }
+            const QString header = words.join(u' ').replace(u" \n"_s, u"\n"_s) + u'\n';
+            shortFormats = FormatStream();
+            shortFormats.addFormat(0, int(header.size()), {smallest, FormatStream::Bold});
+            for (const FormatStream::FormatRange &range : std::as_const(formats.ranges))
+                shortFormats.addFormat(range.start + int(header.size()), range.length, range.format);
+            shortened.prepend(header);
+            shortLabels = headerLabels + shortLabels;
+        }
+    }
+    const SvmMetadataExtractor::AnnotatedLines shortLines =
+        extractor.tokenize(shortened, false, &shortFormats);
+    if (shortLines.lines.size() != shortLabels.size())
+        return 1;
+    return appendInstances(extractor, independent, shortLines, shortLabels, output) ? 1 : 0;
+}
+
+// The lines of a tagged text with their tagged labels; with a PDF folder, tokens and features
+// come from the PDF as imported (text and formats filled for extract) when it cuts the same
+// lines.
+SvmMetadataExtractor::AnnotatedLines annotatedText(const SvmMetadataExtractor &extractor,
+    const QString &tagged, const QString &pdfPath, QString *text, FormatStream *formats,
+    bool *fromPdf)
+{
+    SvmMetadataExtractor::AnnotatedLines labelled = extractor.tokenize(tagged, true, nullptr);
+    *fromPdf = false;
+    if (pdfPath.isEmpty() || !importedText(pdfPath, text, formats))
+        return labelled;
+    SvmMetadataExtractor::AnnotatedLines imported = extractor.tokenize(*text, false, formats);
+    if (imported.lines.size() != labelled.lines.size())
+        return labelled;
+    for (int i = 0; i < imported.lines.size(); ++i) {
+        if (tokenLineToString(imported.lines.at(i)) != tokenLineToString(labelled.lines.at(i)))
+            return labelled;
+    }
+    imported.labels = labelled.labels;
+    *fromPdf = true;
+    return imported;
+}
+
 int writeData(const Arguments &arguments)
 {
     const QString output = arguments.options.value(u"out"_s);
@@ -170,6 +357,17 @@ int writeData(const Arguments &arguments)
         {arguments.options.value(u"independent-model"_s),
             arguments.options.value(u"independent-range"_s)},
         {});
+    const QString pdfFolder = arguments.options.value(u"pdf-dir"_s);
+    std::unique_ptr<LineClassifier> independent;
+    if (!arguments.options.value(u"independent-model"_s).isEmpty()) {
+        independent = std::make_unique<LineClassifier>(arguments.options.value(u"independent-model"_s),
+            arguments.options.value(u"independent-range"_s), LineClassifier::IndependentModel);
+        if (!independent->isValid())
+            return 1;
+    }
+    int imported = 0;
+    int unmatched = 0;
+    int done = 0;
     int written = 0;
     for (const QString &path : arguments.files) {
         QString text;
@@ -178,6 +376,18 @@ int writeData(const Arguments &arguments)
             continue;
         }
         const QString tagged = keepFirstOccurrence(text);
+        if (!pdfFolder.isEmpty()) {
+            const QString pdf = pdfFolder + u'/' + QFileInfo(path).completeBaseName() + u".pdf"_s;
+            const int written = writeImportedData(extractor, independent.get(), pdf, tagged, output);
+            if (written == 0)
+                return 1;
+            if (written > 0) {
+                ++imported;
+                ++done;
+                continue;
+            }
+            ++unmatched;
+        }
         if (!extractor.generateTrainingData(tagged, output)) {
             err() << "no training data written for " << path << '\n';
             return 1;
@@ -198,8 +408,12 @@ int writeData(const Arguments &arguments)
         }
         ++written;
     }
-    err() << written << " tagged texts appended to " << output << '\n';
-    return written > 0 ? 0 : 1;
+    err() << written + done << " tagged texts appended to " << output << ", " << imported
+          << " of them read from their PDFs";
+    if (unmatched)
+        err() << " (" << unmatched << " PDFs cut other tokens than their tagged text)";
+    err() << '\n';
+    return written + done > 0 ? 0 : 1;
 }
 
 int scaleData(const Arguments &arguments)
@@ -295,6 +509,8 @@ int evaluate(const Arguments &arguments)
     int authorsRight = 0;
     int firstAuthorsRight = 0;
     qint64 extractNanoseconds = 0;
+    const QString pdfFolder = arguments.options.value(u"pdf-dir"_s);
+    int readFromPdf = 0;
     qint64 tokenizeNanoseconds = 0;
     QStringList titleMisses;
     for (const QString &path : arguments.files) {
@@ -302,7 +518,15 @@ int evaluate(const Arguments &arguments)
         if (!readText(path, &text))
             continue;
         text = keepFirstOccurrence(text);
-        const SvmMetadataExtractor::AnnotatedLines annotated = extractor.tokenize(text, true, nullptr);
+        const QString pdf = pdfFolder.isEmpty()
+            ? QString()
+            : pdfFolder + u'/' + QFileInfo(path).completeBaseName() + u".pdf"_s;
+        QString importedPlain;
+        FormatStream formats;
+        bool fromPdf = false;
+        const SvmMetadataExtractor::AnnotatedLines annotated =
+            annotatedText(extractor, text, pdf, &importedPlain, &formats, &fromPdf);
+        readFromPdf += fromPdf ? 1 : 0;
         const QList<LineClassifier::LineType> predicted = extractor.classifyLines(annotated);
         if (predicted.size() != annotated.labels.size()) {
             err() << "models did not load from " << models << '\n';
@@ -333,14 +557,16 @@ int evaluate(const Arguments &arguments)
             firstAuthorsRight += found.authors.value(0) == truth.authors.first() ? 1 : 0;
         }
 
-        const QString plain = withoutLabelTags(text);
+        const QString plain = fromPdf ? importedPlain : withoutLabelTags(text);
+        FormatStream *plainFormats = fromPdf ? &formats : nullptr;
         QElapsedTimer timer;
         timer.start();
-        const SvmMetadataExtractor::Result result = extractor.extract(plain, nullptr);
+        const SvmMetadataExtractor::Result result = extractor.extract(plain, plainFormats);
         extractNanoseconds += timer.nsecsElapsed();
         Q_UNUSED(result);
         timer.start();
-        const SvmMetadataExtractor::AnnotatedLines tokenized = extractor.tokenize(plain, false, nullptr);
+        const SvmMetadataExtractor::AnnotatedLines tokenized =
+            extractor.tokenize(plain, false, plainFormats);
         tokenizeNanoseconds += timer.nsecsElapsed();
     }
     if (texts == 0)
@@ -348,7 +574,8 @@ int evaluate(const Arguments &arguments)
 
     int right = 0;
     int all = 0;
-    out() << "held-out check on " << texts << " tagged texts\n";
+    out() << "held-out check on " << texts << " tagged texts, " << readFromPdf
+          << " of them read from their PDFs as the import reads them\n";
     out() << "label   lines  recall  precision\n";
     for (int label : {int(LineClassifier::TitleLine), int(LineClassifier::AuthorLine),
              int(LineClassifier::OtherLine)}) {
@@ -386,6 +613,49 @@ int evaluate(const Arguments &arguments)
     return 0;
 }
 
+// Whether a tagged text tokenizes as the import reads its PDF: same tokens, styles and sizes.
+int compare(const Arguments &arguments)
+{
+    if (arguments.files.size() % 2 != 0 || arguments.files.isEmpty())
+        return usage();
+    PdfEngine::initialize();
+    const Tokenizer tokenizer;
+    int same = 0;
+    for (int f = 0; f < arguments.files.size(); f += 2) {
+        QFile pdf(arguments.files.at(f));
+        QString tagged;
+        if (!pdf.open(QIODevice::ReadOnly) || !readText(arguments.files.at(f + 1), &tagged))
+            return usage();
+        PdfTextExtractor extractor;
+        extractor.setDevice(&pdf);
+        QString text;
+        QTextStream stream(&text);
+        FormatStream formats;
+        extractor.extractText(&stream, 0, 2, TextExtractor::ExtractRotatedText, &formats);
+        stream.flush();
+        const QVector<Token> imported = tokenizer.tokenize(text, &formats);
+        QVector<Token> trained = tokenizer.tokenize(tagged, nullptr);
+        tokenizer.stripTagTokens(&trained);
+        int differences = 0;
+        for (qsizetype i = 0; i < std::max(imported.size(), trained.size()); ++i) {
+            const Token a = imported.value(i);
+            const Token b = trained.value(i);
+            if (a.text != b.text || a.format != b.format || a.relativeSize != b.relativeSize
+                || (a.layout & Token::NewLine) != (b.layout & Token::NewLine)) {
+                if (differences < 5) {
+                    err() << arguments.files.at(f) << " token " << i << ": \"" << a.text << "\" "
+                          << int(a.format) << ' ' << a.relativeSize << " / \"" << b.text << "\" "
+                          << int(b.format) << ' ' << b.relativeSize << '\n';
+                }
+                ++differences;
+            }
+        }
+        same += differences == 0 ? 1 : 0;
+    }
+    out() << same << " of " << arguments.files.size() / 2 << " texts tokenize alike\n";
+    return 0;
+}
+
 // The text as trained: one title occurrence, and the shortened copy with made-up names.
 int augment(const Arguments &arguments)
 {
@@ -413,13 +683,22 @@ int show(const Arguments &arguments)
     if (!readText(arguments.files.first(), &text))
         return 1;
     text = keepFirstOccurrence(text);
-    const SvmMetadataExtractor::AnnotatedLines annotated = extractor.tokenize(text, true, nullptr);
+    const QString pdfFolder = arguments.options.value(u"pdf-dir"_s);
+    const QString pdf = pdfFolder.isEmpty() ? QString()
+        : pdfFolder + u'/' + QFileInfo(arguments.files.first()).completeBaseName() + u".pdf"_s;
+    QString imported;
+    FormatStream formats;
+    bool fromPdf = false;
+    const SvmMetadataExtractor::AnnotatedLines annotated =
+        annotatedText(extractor, text, pdf, &imported, &formats, &fromPdf);
     const QList<LineClassifier::LineType> predicted = extractor.classifyLines(annotated);
+    out() << (fromPdf ? "read from the PDF\n" : "read from the tagged text\n");
     for (int i = 0; i < annotated.lines.size() && i < predicted.size(); ++i) {
         out() << (annotated.labels.at(i) == predicted.at(i) ? "  " : "! ")
               << qSetFieldWidth(7) << Qt::left << labelName(annotated.labels.at(i))
               << labelName(predicted.at(i)) << qSetFieldWidth(0)
-              << tokenLineToString(annotated.lines.at(i)).left(100) << '\n';
+              << QString::number(annotated.lineFeatures.value(i, FeatureEnum::Line_RelativeFontSize), 'f', 2)
+              << ' ' << tokenLineToString(annotated.lines.at(i)).left(90) << '\n';
     }
     return 0;
 }
@@ -445,6 +724,8 @@ int main(int argc, char *argv[])
         result = show(parsed);
     else if (command == u"augment"_s)
         result = augment(parsed);
+    else if (command == u"compare"_s)
+        result = compare(parsed);
     else
         usage();
     out().flush();

@@ -4,6 +4,9 @@
 #   TOOL          the built lineClassifierTool
 #   TRAIN_TAGGED  tagged training texts (*.txt)      default /work/corpus/train-tagged
 #   TEST_TAGGED   held-out tagged texts, never trained on   default /work/corpus/test-tagged
+#   TRAIN_PDF, TEST_PDF  the papers of the tagged texts (NAME.pdf beside NAME.txt): features are
+#                 read from them as the import reads them, labels from the tagged texts
+#                 default /work/corpus/train, /work/corpus/test
 #   OUT           where the models go                 default data/generated-svm-models
 #   JOBS          parallel svm-train runs of the grid search   default 2
 set -euo pipefail
@@ -11,6 +14,8 @@ set -euo pipefail
 TOOL=${TOOL:-build/tools/metadata-data/line-classifiers/lineClassifierTool}
 TRAIN_TAGGED=${TRAIN_TAGGED:-/work/corpus/train-tagged}
 TEST_TAGGED=${TEST_TAGGED:-/work/corpus/test-tagged}
+TRAIN_PDF=${TRAIN_PDF:-/work/corpus/train}
+TEST_PDF=${TEST_PDF:-/work/corpus/test}
 OUT=${OUT:-data/generated-svm-models}
 JOBS=${JOBS:-2}
 GRID_SAMPLE=${GRID_SAMPLE:-6000}
@@ -57,11 +62,11 @@ train() {
 }
 
 # First pass: the independent model, 40 features a line.
-"$TOOL" data --out "$WORK/independent.data" "${TRAIN_FILES[@]}"
+"$TOOL" data --pdf-dir "$TRAIN_PDF" --out "$WORK/independent.data" "${TRAIN_FILES[@]}"
 train line-classifier "$WORK/independent.data"
 
 # Second pass: the context model, 48 features, its context taken from the first model's labels.
-"$TOOL" data --out "$WORK/context.data" --independent-model "$WORK/line-classifier.model" \
+"$TOOL" data --pdf-dir "$TRAIN_PDF" --out "$WORK/context.data" --independent-model "$WORK/line-classifier.model" \
     --independent-range "$WORK/line-classifier.range" "${TRAIN_FILES[@]}"
 train context-classifier "$WORK/context.data"
 
@@ -73,7 +78,7 @@ ls -l "$OUT"
 
 mapfile -t TEST_FILES < <(find "$TEST_TAGGED" -maxdepth 1 -name '*.txt' 2>/dev/null | sort)
 if [ ${#TEST_FILES[@]} -gt 0 ]; then
-    "$TOOL" evaluate --models "$OUT" "${TEST_FILES[@]}"
+    "$TOOL" evaluate --models "$OUT" --pdf-dir "$TEST_PDF" "${TEST_FILES[@]}"
 else
     echo "no held-out tagged texts in $TEST_TAGGED: nothing checked" >&2
 fi
