@@ -102,6 +102,8 @@ bool HiddenMarkovModel::Read(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream in(&file);
+    // Nothing of an earlier model may survive into this one.
+    Free();
 
     QRegExp mLine(u"^M= (\\d+)$"_s);
     if (!mLine.exactMatch(in.readLine()))

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void decodingLabelsRuns();
     void longSequenceDoesNotUnderflow();
     void copyKeepsTablesAndNames();
+    void readingAgainReplacesTheModel();
 
 private:
     QString write(const QByteArray &content);
@@ -211,6 +212,17 @@ void TestHiddenMarkovModel::copyKeepsTablesAndNames()
     QCOMPARE(copy.GetB(3, 21), original.GetB(3, 21));
     const QVector<Hmm::Token> observed = tokens({ 3, 13, 6, 12, 3, 3, 12, 3, 9 });
     QCOMPARE(copy.GetLogProbability(observed), original.GetLogProbability(observed));
+}
+
+void TestHiddenMarkovModel::readingAgainReplacesTheModel()
+{
+    HiddenMarkovModel model;
+    QVERIFY(model.Read(u":/schemas/JournalArticle.sch"_s));
+    QVERIFY(model.Read(write(twoStates)));
+    QCOMPARE(model.GetN(), 2);
+    QCOMPARE(model.GetObjectsCount(), 2);
+    QCOMPARE(model.GetObject(u"title"_s), 0);
+    QCOMPARE(model.GetB(2, 2), 0.5);
 }
 
 QTEST_GUILESS_MAIN(TestHiddenMarkovModel)

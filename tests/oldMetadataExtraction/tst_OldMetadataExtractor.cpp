@@ -113,7 +113,8 @@ QVector<QVector<Line>> journalPaper(
     return pages;
 }
 
-bool writeKnowledgeBase(const QString &folder)
+// sparse: only the author skip words are filled in.
+bool writeKnowledgeBase(const QString &folder, bool sparse = false)
 {
     SqliteDatabase database;
     if (!database.open(
@@ -142,6 +143,8 @@ bool writeKnowledgeBase(const QString &folder)
         const QString column = table.first == u"author_skip_words"_s ? u"SkipWord"_s : u"Name"_s;
         if (!run(u"CREATE TABLE %1 (%2 TEXT)"_s.arg(table.first, column)))
             return false;
+        if (sparse && table.first != u"author_skip_words"_s)
+            continue;
         for (const QString &word : table.second) {
             if (!run(u"INSERT INTO %1 VALUES (:value)"_s.arg(table.first), word))
                 return false;
@@ -192,6 +195,7 @@ private Q_SLOTS:
     void referencesSection();
     void footerWordsMatchedLiterally();
     void hostilePages();
+    void emptyWordLists();
 
 private:
     QTemporaryDir m_folder;
@@ -513,6 +517,29 @@ void TestOldMetadataExtractor::hostilePages()
     QCOMPARE(driver.Extract(u"PublJournal3"_s).value(0), u"Journal of Applied Things"_s);
     QCOMPARE(driver.Extract(u"DOI"_s).value(0), u"10.1234/jat.2019.0042"_s);
     QCOMPARE(driver.Extract(u"Pages"_s).value(0), u"233-241"_s);
+}
+
+void TestOldMetadataExtractor::emptyWordLists()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(writeKnowledgeBase(folder.path(), true));
+    JournalKnowledgeBase knowledgeBase;
+    QVERIFY(knowledgeBase.init(
+        folder.filePath(u"journals.sqlite"_s), folder.filePath(u"journals.csv"_s)));
+    const FakeReader reader(
+        { plainLines({ u"Title"_s, u"Abstract"_s, u"Institute of Things"_s, u"Body"_s }),
+            plainLines({ u"Short one"_s, u"this final line has more than four words"_s }) });
+    OldMetadataExtractor driver(&knowledgeBase);
+    driver.SetDataSource(&reader);
+
+    // No abstract names: only the author skip words cut the lines.
+    QStringList authorLines;
+    for (const Line &l : driver.GetLinesForAuthorAndTitle())
+        authorLines.append(l.GetText());
+    QCOMPARE(authorLines, (QStringList { u"Title"_s, u"Abstract"_s, u"Institute of Things"_s }));
+    // No references names: no line is a references heading (an empty group would match any).
+    QVERIFY(driver.GetReferencesLines().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestOldMetadataExtractor)
