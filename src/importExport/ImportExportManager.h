@@ -93,6 +93,7 @@ public:
     void installPostProcessor(ImportPostProcessor *processor);
     // Removes every occurrence.
     void removePostProcessor(ImportPostProcessor *processor);
+    QList<ImportPostProcessor *> postProcessors() const { return m_postProcessors; }
 
     void setDocumentsModel(DocumentsModel *model);
     DocumentsModel *documentsModel() const;

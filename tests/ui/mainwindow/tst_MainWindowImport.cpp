@@ -12,6 +12,7 @@
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportPlugin.h>
 #include <importExport/ImportPluginRegistry.h>
+#include <importExport/WebMetadataFetcher.h>
 #include <importExport/WildcardPattern.h>
 
 #include <shared/GlobalSettings.h>
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void exportTargetGetsTheExtensionOfTheFilter_data();
     void exportTargetGetsTheExtensionOfTheFilter();
     void importMenuOffersTheFormatsInOrder();
+    void onlineLookupFollowsTheWindowsImports();
 
 private:
     MainWindow *openWindow();
@@ -501,6 +503,26 @@ void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
     QCOMPARE(asked->asked, QStringList { u"open"_s });
     QCOMPARE(asked->preselectedFilter, texts.at(1));
     window->setImportExportDialogProvider(nullptr);
+}
+
+void TestMainWindowImport::onlineLookupFollowsTheWindowsImports()
+{
+    MainWindow *window = openWindow();
+    ImportExportDialogProvider *provider = window->importExportDialogProvider();
+    QPointer<ImportExportManager> manager = provider->importExportManager();
+    QVERIFY(manager);
+    QVERIFY(window->metadataFetcher());
+    QVERIFY(window->metadataFetcher()->lookupProxy());
+    const QList<ImportPostProcessor *> installed { window->metadataFetcher() };
+    QCOMPARE(manager->postProcessors(), installed);
+    // Handing the same provider over again does not make every import looked up twice.
+    window->setImportExportDialogProvider(provider);
+    QCOMPARE(manager->postProcessors(), installed);
+
+    // The manager outlives the window; it must not call the window's fetcher after it.
+    MainWindowTestSupport::closeWindow(m_window);
+    QVERIFY(manager);
+    QCOMPARE(manager->postProcessors(), QList<ImportPostProcessor *>());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowImport)
