@@ -70,6 +70,44 @@ QString joinPunctuation(const QString &title)
     return QString(title).replace(before, u"\\1"_s).replace(after, u"\\1"_s);
 }
 
+// "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
+// as the surname.
+QString withParticlesInSurname(const QString &name)
+{
+    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"de"_s,
+        u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
+        u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
+        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s };
+    static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
+        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s };
+    if (name.contains(u','))
+        return name;
+    const QStringList words = name.simplified().split(u' ');
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
+            return words.mid(i).join(u' ') + u", "_s + words.mid(0, i).join(u' ');
+        }
+    }
+    return name;
+}
+
+// "O'BRIEN-SMITH" as "O'Brien-Smith".
+QString capitalizedWords(const QString &text)
+{
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar &c : result) {
+        if (c.isLetter()) {
+            if (wordStart)
+                c = c.toUpper();
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return result;
+}
+
 QString plainPageText(PdfTextExtractor *extractor, int page)
 {
     QStringList texts;
@@ -140,10 +178,11 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     m_ruleBasedReady = true;
 
     FormatStream formats;
-    const QString text = pagesText(pdf, cover ? 1 : 0, 2, &formats);
+    QString text = pagesText(pdf, cover ? 1 : 0, 2, &formats);
     const QString identifierText = pageCount > manyPages
         ? pagesText(pdf, 0, 7, nullptr)
         : (cover ? pagesText(pdf, 0, 3, nullptr) : text);
+    composeAccents(&text, &formats);
 
     const Document::Pointer document = Document::create(QString());
     document->setType(Document::JournalArticle);
@@ -287,9 +326,17 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
 {
     QList<QStringList> authors;
     authors.reserve(names.size());
-    for (const QString &name : names)
-        authors.append(NameParser::parseName(
-            name, NameParser::CommaSeparatedInput, NameParser::NormalizeCase));
+    for (const QString &name : names) {
+        QStringList parts
+            = NameParser::parseName(withParticlesInSurname(name), NameParser::CommaSeparatedInput);
+        // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
+        // are right as printed.
+        for (QString &part : parts) {
+            if (part.size() > 1 && part != part.toLower() && part == part.toUpper())
+                part = capitalizedWords(part);
+        }
+        authors.append(parts);
+    }
     return authors;
 }
 
@@ -316,6 +363,50 @@ QString MetadataExtractor::trimDoi(const QString &doi)
         }
     }
     return trimmed;
+}
+
+void MetadataExtractor::composeAccents(QString *text, FormatStream *formats)
+{
+    const auto isMark = [](QChar c) {
+        return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
+    };
+    if (!text || std::none_of(text->cbegin(), text->cend(), isMark))
+        return;
+    const qsizetype size = text->size();
+    QString composed;
+    composed.reserve(size);
+    // Where each position of the old text lies in the new one. A position inside a letter's
+    // cluster maps past it: the letter keeps the run of its base character.
+    QVector<qsizetype> moved(size + 1);
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype j = i + 1;
+        if (text->at(i).isHighSurrogate() && j < size && text->at(j).isLowSurrogate())
+            ++j;
+        while (j < size && isMark(text->at(j)))
+            ++j;
+        moved[i] = composed.size();
+        composed += j - i == 1 ? QString(text->at(i))
+                               : text->mid(i, j - i).normalized(QString::NormalizationForm_C);
+        for (qsizetype k = i + 1; k < j; ++k)
+            moved[k] = composed.size();
+        i = j;
+    }
+    moved[size] = composed.size();
+    *text = composed;
+    if (!formats)
+        return;
+    QVector<FormatStream::FormatRange> ranges;
+    ranges.reserve(formats->ranges.size());
+    for (const FormatStream::FormatRange &range : std::as_const(formats->ranges)) {
+        const qsizetype start = std::clamp<qsizetype>(range.start, 0, size);
+        const qsizetype end = std::clamp<qsizetype>(qsizetype(range.start) + range.length, 0, size);
+        const qsizetype newStart = moved[start];
+        const qsizetype newEnd = moved[end];
+        if (newEnd > newStart)
+            ranges.append({ int(newStart), int(newEnd - newStart), range.format });
+    }
+    formats->ranges = ranges;
 }
 
 bool MetadataExtractor::isPlausibleTitle(const QString &title)

@@ -2,6 +2,7 @@
 
 #include <importExport/IsbnExtractor.h>
 #include <importExport/MetadataExtractor.h>
+#include <textExtraction/FormatStream.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,10 @@ private Q_SLOTS:
     void plausibleTitle();
     void coverPage_data();
     void coverPage();
+    void accentsComposed_data();
+    void accentsComposed();
+    void authorNames_data();
+    void authorNames();
 };
 
 void TestMetadataExtractor::initTestCase()
@@ -201,6 +206,75 @@ void TestMetadataExtractor::coverPage()
     QFETCH(QString, second);
     QFETCH(bool, cover);
     QCOMPARE(MetadataExtractor::isCoverPage(first, second), cover);
+}
+
+using Ranges = QVector<FormatStream::FormatRange>;
+
+void TestMetadataExtractor::accentsComposed_data()
+{
+    const FormatStream::Format big { 14, FormatStream::Bold };
+    const FormatStream::Format small { 10, 0 };
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Ranges>("ranges");
+    QTest::addColumn<QString>("composed");
+    QTest::addColumn<Ranges>("composedRanges");
+    QTest::newRow("name in two runs")
+        << u"Dvor\u030Ca\u0301k et al"_s << Ranges { { 0, 8, big }, { 8, 6, small } }
+        << u"Dvo\u0159\u00E1k et al"_s << Ranges { { 0, 6, big }, { 6, 6, small } };
+    QTest::newRow("mark without a composed form stays")
+        << u"q\u0301 x"_s << Ranges { { 0, 4, small } } << u"q\u0301 x"_s
+        << Ranges { { 0, 4, small } };
+    QTest::newRow("nothing to compose") << u"Plain text"_s << Ranges { { 0, 5, big } }
+                                        << u"Plain text"_s << Ranges { { 0, 5, big } };
+    QTest::newRow("run of the mark alone is dropped")
+        << u"Wis\u0301niewski"_s << Ranges { { 0, 3, big }, { 3, 1, small }, { 4, 7, big } }
+        << u"Wi\u015Bniewski"_s << Ranges { { 0, 3, big }, { 3, 7, big } };
+}
+
+void TestMetadataExtractor::accentsComposed()
+{
+    QFETCH(QString, text);
+    QFETCH(Ranges, ranges);
+    QFETCH(QString, composed);
+    QFETCH(Ranges, composedRanges);
+    FormatStream formats;
+    formats.ranges = ranges;
+    MetadataExtractor::composeAccents(&text, &formats);
+    QCOMPARE(text, composed);
+    QCOMPARE(formats.ranges, composedRanges);
+}
+
+void TestMetadataExtractor::authorNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("given and surname")
+        << u"Maria Keller"_s << QStringList { u"Maria"_s, u"Keller"_s };
+    QTest::newRow("particle") << u"Wanjiru von Neumann"_s
+                              << QStringList { u"Wanjiru"_s, u"von Neumann"_s };
+    QTest::newRow("two particles")
+        << u"Anna van der Berg"_s << QStringList { u"Anna"_s, u"van der Berg"_s };
+    QTest::newRow("apostrophe particle")
+        << u"Joost van 't Hof"_s << QStringList { u"Joost"_s, u"van 't Hof"_s };
+    QTest::newRow("capital particle")
+        << u"Jean Le Roux"_s << QStringList { u"Jean"_s, u"Le Roux"_s };
+    QTest::newRow("middle initial")
+        << u"Thomas J. Brandt"_s << QStringList { u"Thomas"_s, u"J"_s, u"Brandt"_s };
+    QTest::newRow("capitals") << u"MARIA O'BRIEN-SMITH"_s
+                              << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
+    QTest::newRow("inner capitals kept")
+        << u"Ewan McDonald"_s << QStringList { u"Ewan"_s, u"McDonald"_s };
+    QTest::newRow("given name that looks like a particle")
+        << u"Di Wu"_s << QStringList { u"Di"_s, u"Wu"_s };
+    QTest::newRow("surname first")
+        << u"van Dijk, Pieter"_s << QStringList { u"Pieter"_s, u"van Dijk"_s };
+}
+
+void TestMetadataExtractor::authorNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, parts);
+    QCOMPARE(MetadataExtractor::convertAuthors({ name }), QList<QStringList> { parts });
 }
 
 QTEST_GUILESS_MAIN(TestMetadataExtractor)
