@@ -118,7 +118,7 @@ int LibSvmClassifier::classify(const QVector<double> &features) const
     std::vector<svm_node> nodes;
     nodes.reserve(features.size() + 1);
     for (int k = 0; k < features.size(); ++k)
-        nodes.push_back(svm_node{k + 1, scale(k + 1, features.at(k))});
-    nodes.push_back(svm_node{-1, 0});
+        nodes.push_back(svm_node { k + 1, scale(k + 1, features.at(k)) });
+    nodes.push_back(svm_node { -1, 0 });
     return qRound(svm_predict(m_model, nodes.data()));
 }

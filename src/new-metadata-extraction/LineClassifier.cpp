@@ -79,7 +79,7 @@ bool LineClassifier::generateDataFile(const QVector<TokenLine> &lines,
     QFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         qCCritical(lcMetadataExtraction).noquote() << "Could not open output SVM training data file"
-                              << (u'"' + outputPath + u'"') << "for appending";
+                                                   << (u'"' + outputPath + u'"') << "for appending";
         return false;
     }
     LibSvmWriter writer(&file);

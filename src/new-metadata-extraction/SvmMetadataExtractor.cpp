@@ -26,19 +26,19 @@ struct WordList
 
 // A token gets the feature of the first list that holds it: names before the dictionary.
 const WordList wordLists[] = {
-    {u"word-lists/van-names.txt", FeatureEnum::WordList_VanName},
-    {u"word-lists/first-names.txt", FeatureEnum::WordList_FirstName},
-    {u"word-lists/surnames.txt", FeatureEnum::WordList_Surname},
-    {u"word-lists/chinese-surnames.txt", FeatureEnum::WordList_Surname},
-    {u"word-lists/country-names.txt", FeatureEnum::WordList_Country},
-    {u"word-lists/person-titles.txt", FeatureEnum::WordList_Title},
-    {u"word-lists/person-titles-after.txt", FeatureEnum::WordList_Title_After},
-    {u"word-lists/months.txt", FeatureEnum::WordList_Month},
-    {u"word-lists/hint-email.txt", FeatureEnum::WordList_Cue_Email},
-    {u"word-lists/hint-institution.txt", FeatureEnum::WordList_Cue_Insitution},
-    {u"word-lists/hint-keywords.txt", FeatureEnum::WordList_Cue_Keywords},
-    {u"word-lists/hint-publication.txt", FeatureEnum::WordList_Cue_Publication},
-    {u"word-lists/british-english.txt", FeatureEnum::WordList_Dictionary},
+    { u"word-lists/van-names.txt", FeatureEnum::WordList_VanName },
+    { u"word-lists/first-names.txt", FeatureEnum::WordList_FirstName },
+    { u"word-lists/surnames.txt", FeatureEnum::WordList_Surname },
+    { u"word-lists/chinese-surnames.txt", FeatureEnum::WordList_Surname },
+    { u"word-lists/country-names.txt", FeatureEnum::WordList_Country },
+    { u"word-lists/person-titles.txt", FeatureEnum::WordList_Title },
+    { u"word-lists/person-titles-after.txt", FeatureEnum::WordList_Title_After },
+    { u"word-lists/months.txt", FeatureEnum::WordList_Month },
+    { u"word-lists/hint-email.txt", FeatureEnum::WordList_Cue_Email },
+    { u"word-lists/hint-institution.txt", FeatureEnum::WordList_Cue_Insitution },
+    { u"word-lists/hint-keywords.txt", FeatureEnum::WordList_Cue_Keywords },
+    { u"word-lists/hint-publication.txt", FeatureEnum::WordList_Cue_Publication },
+    { u"word-lists/british-english.txt", FeatureEnum::WordList_Dictionary },
 };
 
 bool startsCapitalWord(const TokenFeatureMap &features, int token)
@@ -49,8 +49,8 @@ bool startsCapitalWord(const TokenFeatureMap &features, int token)
 
 } // namespace
 
-SvmMetadataExtractor::SvmMetadataExtractor(const LibSvmModelInfo &independentModel,
-    const LibSvmModelInfo &contextModel)
+SvmMetadataExtractor::SvmMetadataExtractor(
+    const LibSvmModelInfo &independentModel, const LibSvmModelInfo &contextModel)
     : m_independentModel(independentModel)
     , m_contextModel(contextModel)
 {
@@ -80,7 +80,7 @@ void SvmMetadataExtractor::setupWordListFeatures()
         }
         detector->addWordList(WordListReader::read(path), list.feature);
     }
-    detector->addWordList({u"a"_s, u"an"_s, u"the"_s}, FeatureEnum::WordList_Article);
+    detector->addWordList({ u"a"_s, u"an"_s, u"the"_s }, FeatureEnum::WordList_Article);
     m_featureFinder.addDetector(std::move(detector));
 }
 
@@ -91,8 +91,8 @@ void SvmMetadataExtractor::setupLineFeatures()
     m_lineDetectors.push_back(std::make_unique<BasicLineFeatureDetector>());
 }
 
-SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(const QString &text,
-    bool training, FormatStream *formats) const
+SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
+    const QString &text, bool training, FormatStream *formats) const
 {
     const Tokenizer tokenizer;
     QVector<Token> tokens = tokenizer.tokenize(text, formats);
@@ -250,8 +250,8 @@ bool SvmMetadataExtractor::generateTrainingData(
     extractContextFeatures(&contextFeatures, annotated.lineFeatures, annotated.tokenFeatures,
         annotated.lines, predicted);
     const LineClassifier layout(QString(), QString(), LineClassifier::ContextModel);
-    return layout.generateDataFile(annotated.lines, annotated.lineFeatures,
-        annotated.tokenFeatures, &contextFeatures, annotated.labels, outputPath);
+    return layout.generateDataFile(annotated.lines, annotated.lineFeatures, annotated.tokenFeatures,
+        &contextFeatures, annotated.labels, outputPath);
 }
 
 QList<LineClassifier::LineType> SvmMetadataExtractor::taggedTokensToLineLabels(

@@ -40,8 +40,8 @@ public:
     };
 
     // Reads the word lists; the model files are read by each extract call.
-    SvmMetadataExtractor(const LibSvmModelInfo &independentModel,
-        const LibSvmModelInfo &contextModel);
+    SvmMetadataExtractor(
+        const LibSvmModelInfo &independentModel, const LibSvmModelInfo &contextModel);
     virtual ~SvmMetadataExtractor();
     SvmMetadataExtractor(const SvmMetadataExtractor &) = delete;
     SvmMetadataExtractor &operator=(const SvmMetadataExtractor &) = delete;
@@ -60,8 +60,8 @@ public:
     // Title and authors from labelled lines: the title lines joined by blanks, the names of the
     // author lines in order. A title block or a name that repeats an earlier one (a cover page,
     // a running head) is not added again.
-    Result resultFromLabels(const AnnotatedLines &annotated,
-        const QList<LineClassifier::LineType> &labels) const;
+    Result resultFromLabels(
+        const AnnotatedLines &annotated, const QList<LineClassifier::LineType> &labels) const;
     void extractContextFeatures(LineContextFeatureMap *contextFeatures,
         const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
         const QVector<TokenLine> &lines, const QList<LineClassifier::LineType> &labels) const;
@@ -70,8 +70,8 @@ public:
     // model's data when an independent model file is named, else the independent model's.
     // False when nothing could be written, or the named independent model does not load.
     bool generateTrainingData(const QString &taggedText, const QString &outputPath) const;
-    QList<LineClassifier::LineType> taggedTokensToLineLabels(const QVector<TokenLine> &lines,
-        const QVector<TaggedTokenRange> &ranges) const;
+    QList<LineClassifier::LineType> taggedTokensToLineLabels(
+        const QVector<TokenLine> &lines, const QVector<TaggedTokenRange> &ranges) const;
 
 private:
     void setupBasicFeatures();

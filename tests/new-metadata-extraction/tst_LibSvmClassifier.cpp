@@ -38,16 +38,16 @@ void quiet(const char *) { }
 // author line, 1 a title line.
 bool trainOneFeatureModel(const QString &path)
 {
-    const std::vector<double> x{-1, -0.9, -0.05, 0, 0.05, 0.9, 1};
-    std::vector<double> labels{-1, -1, 1, 1, 1, 2, 2};
+    const std::vector<double> x { -1, -0.9, -0.05, 0, 0.05, 0.9, 1 };
+    std::vector<double> labels { -1, -1, 1, 1, 1, 2, 2 };
     std::vector<std::vector<svm_node>> nodes;
     std::vector<svm_node *> rows;
     for (double value : x)
-        nodes.push_back({svm_node{1, value}, svm_node{-1, 0}});
+        nodes.push_back({ svm_node { 1, value }, svm_node { -1, 0 } });
     for (auto &row : nodes)
         rows.push_back(row.data());
-    svm_problem problem{int(x.size()), labels.data(), rows.data()};
-    svm_parameter parameter{};
+    svm_problem problem { int(x.size()), labels.data(), rows.data() };
+    svm_parameter parameter {};
     parameter.svm_type = C_SVC;
     parameter.kernel_type = LINEAR;
     parameter.C = 100;
@@ -106,33 +106,33 @@ void TestLibSvmClassifier::readScalingData_data()
     QTest::addColumn<QList<Probe>>("probes");
     QTest::addColumn<QString>("logged");
 
-    QTest::newRow("indexes 1 to 48") << rangeLines(1, 48) << 49
-                                     << QList<Probe>{{48, 2, 1}, {1, 0, -1}} << QString();
+    QTest::newRow("indexes 1 to 48")
+        << rangeLines(1, 48) << 49 << QList<Probe> { { 48, 2, 1 }, { 1, 0, -1 } } << QString();
     QTest::newRow("indexes 1 to 40, context index passes unscaled")
-        << rangeLines(1, 40) << 41 << QList<Probe>{{40, 1, 0}, {41, 7, 7}, {48, 0.5, 0.5}}
+        << rangeLines(1, 40) << 41 << QList<Probe> { { 40, 1, 0 }, { 41, 7, 7 }, { 48, 0.5, 0.5 } }
         << u"out of range."_s;
-    QTest::newRow("min 0 max 10")
-        << u"x\n-1 1\n1 0 10\n"_s << 2 << QList<Probe>{{1, 5, 0}, {1, 10, 1}, {1, 0, -1}}
-        << QString();
+    QTest::newRow("min 0 max 10") << u"x\n-1 1\n1 0 10\n"_s << 2
+                                  << QList<Probe> { { 1, 5, 0 }, { 1, 10, 1 }, { 1, 0, -1 } }
+                                  << QString();
     QTest::newRow("other target range stays centred on 0")
-        << u"x\n0 1\n1 0 10\n"_s << 2 << QList<Probe>{{1, 5, 0}, {1, 10, 0.5}} << QString();
+        << u"x\n0 1\n1 0 10\n"_s << 2 << QList<Probe> { { 1, 5, 0 }, { 1, 10, 0.5 } } << QString();
     QTest::newRow("constant feature scales to 0, never NaN")
-        << u"x\n-1 1\n1 3 3\n2 0 1\n"_s << 3 << QList<Probe>{{1, 3, 0}, {1, 4, 0}, {2, 1, 1}}
-        << QString();
+        << u"x\n-1 1\n1 3 3\n2 0 1\n"_s << 3
+        << QList<Probe> { { 1, 3, 0 }, { 1, 4, 0 }, { 2, 1, 1 } } << QString();
     QTest::newRow("three fields in the range line end reading")
-        << u"x\n-1 1 0\n1 0 10\n"_s << 0 << QList<Probe>{{1, 5, 5}}
+        << u"x\n-1 1 0\n1 0 10\n"_s << 0 << QList<Probe> { { 1, 5, 5 } }
         << u"Unexpected scaled range format in data file"_s;
     QTest::newRow("index 5000 is skipped")
-        << u"x\n-1 1\n1 0 10\n5000 0 1\n"_s << 2 << QList<Probe>{{1, 10, 1}}
+        << u"x\n-1 1\n1 0 10\n5000 0 1\n"_s << 2 << QList<Probe> { { 1, 10, 1 } }
         << u"Invalid feature index"_s;
     QTest::newRow("two blanks make a wrong field count")
-        << u"x\n-1 1\n1  0 10\n2 0 10\n"_s << 3 << QList<Probe>{{1, 5, 5}, {2, 10, 1}}
+        << u"x\n-1 1\n1  0 10\n2 0 10\n"_s << 3 << QList<Probe> { { 1, 5, 5 }, { 2, 10, 1 } }
         << u"Unexpected input range format in data file"_s;
     QTest::newRow("numbers that are no numbers")
-        << u"x\n-1 1\n1 zero 10\n"_s << 0 << QList<Probe>{}
+        << u"x\n-1 1\n1 zero 10\n"_s << 0 << QList<Probe> {}
         << u"Unexpected input range format in data file"_s;
-    QTest::newRow("carriage returns") << u"x\r\n-1 1\r\n1 0 10\r\n"_s << 2
-                                      << QList<Probe>{{1, 10, 1}} << QString();
+    QTest::newRow("carriage returns")
+        << u"x\r\n-1 1\r\n1 0 10\r\n"_s << 2 << QList<Probe> { { 1, 10, 1 } } << QString();
 }
 
 void TestLibSvmClassifier::readScalingData()
@@ -142,7 +142,7 @@ void TestLibSvmClassifier::readScalingData()
     QFETCH(QList<Probe>, probes);
     QFETCH(QString, logged);
 
-    LibSvmClassifier classifier{QString(), QString()};
+    LibSvmClassifier classifier { QString(), QString() };
     QByteArray bytes = range.toUtf8();
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
@@ -209,7 +209,7 @@ void TestLibSvmClassifier::classifiesScaledVectorsWithTrainedModel()
 
     LibSvmClassifier classifier(model, range);
     QVERIFY(classifier.isValid());
-    QCOMPARE(classifier.classify({feature}), label);
+    QCOMPARE(classifier.classify({ feature }), label);
 }
 
 void TestLibSvmClassifier::unloadableModelIsInvalid_data()

@@ -27,14 +27,13 @@ void TestLibSvmRangeScaler::rangeFileScalesAsTheClassifierReadsIt_data()
     QTest::addColumn<Table>("scaled");
     QTest::newRow("extremes map to the bounds, a constant feature to 0")
         << QByteArray("2 1:0 2:0.25 3:7 \n-1 1:10 2:0.75 3:7 \n1 1:5 2:0.5 3:7 \n")
-        << Table{{-1, -1, 0}, {1, 1, 0}, {0, 0, 0}};
+        << Table { { -1, -1, 0 }, { 1, 1, 0 }, { 0, 0, 0 } };
     QTest::newRow("a feature that only one instance names is 0 in the others")
-        << QByteArray("1 1:1 \n-1 1:3 2:4 \n") << Table{{-1, -1}, {1, 1}};
-    QTest::newRow("values needing all digits survive the round trip")
-        << QByteArray("1 1:0.1 \n1 1:0.30000000000000004 \n1 1:0.2 \n")
-        << Table{{-1}, {1}, {0}};
+        << QByteArray("1 1:1 \n-1 1:3 2:4 \n") << Table { { -1, -1 }, { 1, 1 } };
+    QTest::newRow("values needing all digits survive the round trip") << QByteArray(
+        "1 1:0.1 \n1 1:0.30000000000000004 \n1 1:0.2 \n") << Table { { -1 }, { 1 }, { 0 } };
     QTest::newRow("a single instance: every feature constant")
-        << QByteArray("2 1:0.5 2:0 \n") << Table{{0, 0}};
+        << QByteArray("2 1:0.5 2:0 \n") << Table { { 0, 0 } };
 }
 
 void TestLibSvmRangeScaler::rangeFileScalesAsTheClassifierReadsIt()
@@ -54,7 +53,7 @@ void TestLibSvmRangeScaler::rangeFileScalesAsTheClassifierReadsIt()
     QVERIFY(scaler.writeRange(&rangeBuffer));
     rangeBuffer.close();
     QVERIFY(rangeBuffer.open(QIODevice::ReadOnly));
-    LibSvmClassifier classifier{QString(), QString()};
+    LibSvmClassifier classifier { QString(), QString() };
     classifier.readScalingData(&rangeBuffer);
     QCOMPARE(classifier.scalingData().size(), scaler.featureCount() + 1);
 
@@ -62,8 +61,8 @@ void TestLibSvmRangeScaler::rangeFileScalesAsTheClassifierReadsIt()
     QCOMPARE(instances.size(), scaled.size());
     for (qsizetype i = 0; i < instances.size(); ++i) {
         for (qsizetype k = 0; k < scaled.at(i).size(); ++k) {
-            const double value =
-                classifier.scale(int(k + 1), instances.at(i).features.value(k, 0.0));
+            const double value
+                = classifier.scale(int(k + 1), instances.at(i).features.value(k, 0.0));
             QVERIFY2(std::isfinite(value), qPrintable(u"%1 %2"_s.arg(i).arg(k)));
             QVERIFY2(std::abs(value - scaled.at(i).at(k)) < 1e-12,
                 qPrintable(u"instance %1 feature %2: %3"_s.arg(i).arg(k + 1).arg(value)));
@@ -77,15 +76,15 @@ void TestLibSvmRangeScaler::readData_data()
     QTest::addColumn<QList<int>>("labels");
     QTest::addColumn<QString>("error");
     QTest::newRow("writer's form with trailing blanks and an empty line")
-        << QByteArray("2 1:0.5 2:0 \n\n-1 1:1 2:1 \n") << QList<int>{2, -1} << QString();
-    QTest::newRow("no colon") << QByteArray("1 1:0 \n1 2 \n") << QList<int>{}
+        << QByteArray("2 1:0.5 2:0 \n\n-1 1:1 2:1 \n") << QList<int> { 2, -1 } << QString();
+    QTest::newRow("no colon") << QByteArray("1 1:0 \n1 2 \n") << QList<int> {}
                               << u"malformed instance on line 2"_s;
-    QTest::newRow("index 0") << QByteArray("1 0:1 \n") << QList<int>{}
+    QTest::newRow("index 0") << QByteArray("1 0:1 \n") << QList<int> {}
                              << u"malformed instance on line 1"_s;
-    QTest::newRow("label not a number") << QByteArray("title 1:0 \n") << QList<int>{}
-                                        << u"malformed instance on line 1"_s;
-    QTest::newRow("not a finite value") << QByteArray("1 1:nan \n") << QList<int>{}
-                                        << u"malformed instance on line 1"_s;
+    QTest::newRow("label not a number")
+        << QByteArray("title 1:0 \n") << QList<int> {} << u"malformed instance on line 1"_s;
+    QTest::newRow("not a finite value")
+        << QByteArray("1 1:nan \n") << QList<int> {} << u"malformed instance on line 1"_s;
 }
 
 void TestLibSvmRangeScaler::readData()

@@ -53,10 +53,11 @@ void TestLineClassifier::featureVector()
     QFETCH(int, libsvmIndex);
     QFETCH(double, value);
 
-    const SvmMetadataExtractor::AnnotatedLines annotated = m_extractor->tokenize(text, false, nullptr);
+    const SvmMetadataExtractor::AnnotatedLines annotated
+        = m_extractor->tokenize(text, false, nullptr);
     LineContextFeatureMap contextFeatures;
     contextFeatures.addFeature(line, FeatureEnum::Context_PreviousIsAuthor, true);
-    const LineClassifier classifier{QString(), QString(), LineClassifier::ModelType(type)};
+    const LineClassifier classifier { QString(), QString(), LineClassifier::ModelType(type) };
     QVERIFY(!classifier.isValid());
     const QVector<double> vector = classifier.getFeatureVector(line, annotated.lines.at(line),
         annotated.lineFeatures, annotated.tokenFeatures, &contextFeatures);

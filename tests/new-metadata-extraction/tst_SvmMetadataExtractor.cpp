@@ -18,8 +18,8 @@ namespace {
 
 LibSvmModelInfo installedModel(const QString &name)
 {
-    return {Locations::findReadOnlyDataFile(u"generated-svm-models/%1.model"_s.arg(name)),
-        Locations::findReadOnlyDataFile(u"generated-svm-models/%1.range"_s.arg(name))};
+    return { Locations::findReadOnlyDataFile(u"generated-svm-models/%1.model"_s.arg(name)),
+        Locations::findReadOnlyDataFile(u"generated-svm-models/%1.range"_s.arg(name)) };
 }
 
 QByteArrayList readLines(const QString &path)
@@ -107,29 +107,28 @@ void TestSvmMetadataExtractor::generateTrainingData_data()
     QTest::addColumn<QList<int>>("labels");
     QTest::addColumn<int>("features");
 
-    const QString threeLines =
-        u"<title>Deep learning for parsing</title>\nSome ordinary words\n"
-        "<author>John Smith</author>\n"_s;
+    const QString threeLines = u"<title>Deep learning for parsing</title>\nSome ordinary words\n"
+                               "<author>John Smith</author>\n"_s;
     QTest::newRow("title, other, author without a model")
-        << threeLines << false << QList<int>{2, -1, 1} << 40;
+        << threeLines << false << QList<int> { 2, -1, 1 } << 40;
     QTest::newRow("with the independent model: context data")
-        << threeLines << true << QList<int>{2, -1, 1} << 48;
+        << threeLines << true << QList<int> { 2, -1, 1 } << 48;
     QTest::newRow("title opened and closed in mid-line spans two lines")
         << u"Journal words <title>Deep learning\nfor parsing</title> 2019\nbody text\n"_s << false
-        << QList<int>{2, 2, -1} << 40;
+        << QList<int> { 2, 2, -1 } << 40;
     QTest::newRow("author run over two lines")
         << u"<author>John Smith,\nMaria Garcia</author>\nbody text\n"_s << false
-        << QList<int>{1, 1, -1} << 40;
+        << QList<int> { 1, 1, -1 } << 40;
     QTest::newRow("formatting tags keep lines and labels")
         << u"<size 17><b><title>Deep learning</title></b></size>\n<size 10>body text</size>\n"_s
-        << false << QList<int>{2, -1} << 40;
+        << false << QList<int> { 2, -1 } << 40;
     QTest::newRow("other tags have no effect")
         << u"<note>Deep learning</note>\n<author>John Smith</author>\n"_s << false
-        << QList<int>{-1, 1} << 40;
+        << QList<int> { -1, 1 } << 40;
     QTest::newRow("empty run at the very end labels nothing")
-        << u"Deep learning\nbody text <title></title>"_s << false << QList<int>{-1, -1} << 40;
+        << u"Deep learning\nbody text <title></title>"_s << false << QList<int> { -1, -1 } << 40;
     QTest::newRow("tag left open is dropped")
-        << u"<title>Deep learning\nbody text\n"_s << false << QList<int>{-1, -1} << 40;
+        << u"<title>Deep learning\nbody text\n"_s << false << QList<int> { -1, -1 } << 40;
 }
 
 void TestSvmMetadataExtractor::generateTrainingData()
@@ -167,7 +166,8 @@ void TestSvmMetadataExtractor::generateTrainingData()
 void TestSvmMetadataExtractor::trainingDataIsAppended()
 {
     const QString path = outputPath(u"appended.data"_s);
-    const QString tagged = u"<title>Deep learning</title>\nbody text\n<author>John Smith</author>"_s;
+    const QString tagged
+        = u"<title>Deep learning</title>\nbody text\n<author>John Smith</author>"_s;
     QVERIFY(m_untrained->generateTrainingData(tagged, path));
     const QByteArrayList first = readLines(path);
     QCOMPARE(first.size(), 3);
@@ -192,11 +192,12 @@ void TestSvmMetadataExtractor::trainingDataNeedsWritableFileAndLoadableModel()
     QFETCH(QString, path);
     QFETCH(QString, independentModel);
     QFETCH(QString, logged);
-    const SvmMetadataExtractor extractor({independentModel, QString()}, LibSvmModelInfo());
+    const SvmMetadataExtractor extractor({ independentModel, QString() }, LibSvmModelInfo());
     if (logged.isEmpty()) {
         QTest::ignoreMessage(QtCriticalMsg,
-            QRegularExpression(u"^Could not open output SVM training data file \"%1\" for appending$"_s
-                    .arg(QRegularExpression::escape(path))));
+            QRegularExpression(
+                u"^Could not open output SVM training data file \"%1\" for appending$"_s.arg(
+                    QRegularExpression::escape(path))));
     }
     m_log.takeNew();
     QVERIFY(!extractor.generateTrainingData(u"<title>Deep learning</title>\n"_s, path));
@@ -209,14 +210,13 @@ void TestSvmMetadataExtractor::contextFeatures_data()
 {
     QTest::addColumn<ContextRow>("row");
     // Sizes 17 (title) and 10 (the rest): relative font sizes 1 and 0.5.
-    QTest::newRow("title line") << ContextRow{0,
-        {FeatureEnum::Context_NextIsAuthor}, 0, 0.5};
-    QTest::newRow("author line between title and other line") << ContextRow{1,
-        {FeatureEnum::Context_PreviousIsTitle,
+    QTest::newRow("title line") << ContextRow { 0, { FeatureEnum::Context_NextIsAuthor }, 0, 0.5 };
+    QTest::newRow("author line between title and other line") << ContextRow { 1,
+        { FeatureEnum::Context_PreviousIsTitle,
             FeatureEnum::Context_PreviousLineEndedWithLowerCaseWord,
-            FeatureEnum::Context_NextLineStartsWithLowerCaseWord},
-        -0.5, 0};
-    QTest::newRow("last line") << ContextRow{2, {FeatureEnum::Context_PreviousIsAuthor}, 0, 0};
+            FeatureEnum::Context_NextLineStartsWithLowerCaseWord },
+        -0.5, 0 };
+    QTest::newRow("last line") << ContextRow { 2, { FeatureEnum::Context_PreviousIsAuthor }, 0, 0 };
 }
 
 void TestSvmMetadataExtractor::contextFeatures()
@@ -227,14 +227,14 @@ void TestSvmMetadataExtractor::contextFeatures()
         false, nullptr);
     QCOMPARE(annotated.lines.size(), 3);
     LineContextFeatureMap context;
-    m_untrained->extractContextFeatures(&context, annotated.lineFeatures,
-        annotated.tokenFeatures, annotated.lines,
-        {LineClassifier::TitleLine, LineClassifier::AuthorLine, LineClassifier::OtherLine});
+    m_untrained->extractContextFeatures(&context, annotated.lineFeatures, annotated.tokenFeatures,
+        annotated.lines,
+        { LineClassifier::TitleLine, LineClassifier::AuthorLine, LineClassifier::OtherLine });
 
-    const QList<int> flags{FeatureEnum::Context_PreviousIsAuthor,
+    const QList<int> flags { FeatureEnum::Context_PreviousIsAuthor,
         FeatureEnum::Context_PreviousIsTitle, FeatureEnum::Context_NextIsAuthor,
         FeatureEnum::Context_NextIsTitle, FeatureEnum::Context_PreviousLineEndedWithLowerCaseWord,
-        FeatureEnum::Context_NextLineStartsWithLowerCaseWord};
+        FeatureEnum::Context_NextLineStartsWithLowerCaseWord };
     for (int flag : flags) {
         QVERIFY2(context.hasFeature(row.line, flag) == row.flags.contains(flag),
             QMetaEnum::fromType<FeatureEnum::ContextFeature>().valueToKey(flag));
@@ -254,28 +254,28 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::addColumn<QStringList>("authors");
 
     QTest::newRow("two title lines joined by one blank")
-        << u"Deep learning\n  for   parsing\nbody"_s << QList<int>{2, 2, -1}
-        << u"Deep learning for parsing"_s << QStringList{};
+        << u"Deep learning\n  for   parsing\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Deep learning for parsing"_s << QStringList {};
     QTest::newRow("names of two author lines in order")
-        << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int>{1, 1}
-        << QString() << QStringList{u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s};
+        << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int> { 1, 1 } << QString()
+        << QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s };
     QTest::newRow("an author line the parser rejects adds nothing")
-        << u"Smith, Jones and Brown\nJohn Smith"_s << QList<int>{1, 1} << QString()
-        << QStringList{u"John Smith"_s};
+        << u"Smith, Jones and Brown\nJohn Smith"_s << QList<int> { 1, 1 } << QString()
+        << QStringList { u"John Smith"_s };
     QTest::newRow("labels other than 1 and 2 are ignored")
-        << u"Deep learning\nJohn Smith\nMaria Garcia"_s << QList<int>{2, 0, 3}
-        << u"Deep learning"_s << QStringList{};
+        << u"Deep learning\nJohn Smith\nMaria Garcia"_s << QList<int> { 2, 0, 3 }
+        << u"Deep learning"_s << QStringList {};
     QTest::newRow("a cover page's title and names are not repeated")
         << u"Deep learning\nfor parsing\nJohn Smith\nRepository\nDeep learning for\nparsing\n"
            "John Smith1, Maria Garcia2"_s
-        << QList<int>{2, 2, 1, -1, 2, 2, 1} << u"Deep learning for parsing"_s
-        << QStringList{u"John Smith"_s, u"Maria Garcia"_s};
+        << QList<int> { 2, 2, 1, -1, 2, 2, 1 } << u"Deep learning for parsing"_s
+        << QStringList { u"John Smith"_s, u"Maria Garcia"_s };
     QTest::newRow("a running head in capitals is not repeated")
-        << u"Deep learning\nbody\nDEEP LEARNING"_s << QList<int>{2, -1, 2}
-        << u"Deep learning"_s << QStringList{};
+        << u"Deep learning\nbody\nDEEP LEARNING"_s << QList<int> { 2, -1, 2 } << u"Deep learning"_s
+        << QStringList {};
     QTest::newRow("a different second title block is kept")
-        << u"Deep learning\nbody\nfor parsing"_s << QList<int>{2, -1, 2}
-        << u"Deep learning for parsing"_s << QStringList{};
+        << u"Deep learning\nbody\nfor parsing"_s << QList<int> { 2, -1, 2 }
+        << u"Deep learning for parsing"_s << QStringList {};
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
@@ -284,7 +284,8 @@ void TestSvmMetadataExtractor::resultFromLabels()
     QFETCH(QList<int>, labels);
     QFETCH(QString, title);
     QFETCH(QStringList, authors);
-    const SvmMetadataExtractor::AnnotatedLines annotated = m_untrained->tokenize(text, false, nullptr);
+    const SvmMetadataExtractor::AnnotatedLines annotated
+        = m_untrained->tokenize(text, false, nullptr);
     QCOMPARE(annotated.lines.size(), labels.size());
     QList<LineClassifier::LineType> lineTypes;
     for (int label : std::as_const(labels))
@@ -301,8 +302,8 @@ void TestSvmMetadataExtractor::extractFindsTitleAndAuthors()
     m_log.takeNew();
     const SvmMetadataExtractor::Result result = m_trained->extract(text, nullptr);
     QCOMPARE(result.title, u"Seasonal drift of plankton communities along the northern shelf"_s);
-    QCOMPARE(result.authors,
-        (QStringList{u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s}));
+    QCOMPARE(
+        result.authors, (QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s }));
     QVERIFY2(!m_log.takeNew().contains(u"Could not"_s), "the installed models load cleanly");
 }
 
@@ -335,7 +336,7 @@ void TestSvmMetadataExtractor::extractWithMissingModels()
     QFETCH(QString, logged);
 
     const SvmMetadataExtractor extractor(independent ? m_independent : LibSvmModelInfo(),
-        {contextModel, contextModel.isEmpty() ? QString() : m_context.rangeFile});
+        { contextModel, contextModel.isEmpty() ? QString() : m_context.rangeFile });
     m_log.takeNew();
     const SvmMetadataExtractor::Result result = extractor.extract(text, nullptr);
     const QString log = m_log.takeNew();
@@ -352,14 +353,14 @@ void TestSvmMetadataExtractor::filter_data()
 {
     QTest::addColumn<QStringList>("authors");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("two plain names") << QStringList{u"Maria Garcia"_s, u"John Smith"_s}
-                                     << QStringList{u"Maria Garcia"_s, u"John Smith"_s};
+    QTest::newRow("two plain names") << QStringList { u"Maria Garcia"_s, u"John Smith"_s }
+                                     << QStringList { u"Maria Garcia"_s, u"John Smith"_s };
     QTest::newRow("one string with two names and marks")
-        << QStringList{u"Maria Garcia1, John Smith2"_s}
-        << QStringList{u"Maria Garcia"_s, u"John Smith"_s};
+        << QStringList { u"Maria Garcia1, John Smith2"_s }
+        << QStringList { u"Maria Garcia"_s, u"John Smith"_s };
     QTest::newRow("single surnames give nothing")
-        << QStringList{u"Smith, Jones and Brown"_s} << QStringList{};
-    QTest::newRow("nothing") << QStringList{} << QStringList{};
+        << QStringList { u"Smith, Jones and Brown"_s } << QStringList {};
+    QTest::newRow("nothing") << QStringList {} << QStringList {};
 }
 
 void TestSvmMetadataExtractor::filter()

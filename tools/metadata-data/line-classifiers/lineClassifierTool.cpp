@@ -20,15 +20,15 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
 #include <cmath>
-#include <memory>
 #include <limits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -96,8 +96,8 @@ struct Arguments
 // occurrence keep their tags; later ones lose them.
 QString keepFirstOccurrence(const QString &tagged)
 {
-    static const QRegularExpression run(u"<(title|author)>(.*?)</\\1>"_s,
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression run(
+        u"<(title|author)>(.*?)</\\1>"_s, QRegularExpression::DotMatchesEverythingOption);
     struct Run
     {
         qsizetype start;
@@ -112,9 +112,9 @@ QString keepFirstOccurrence(const QString &tagged)
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const qsizetype firstLine = tagged.left(match.capturedStart()).count(u'\n');
-        runs.append({match.capturedStart(), match.capturedLength(), match.captured(2),
+        runs.append({ match.capturedStart(), match.capturedLength(), match.captured(2),
             match.captured(1) == u"title"_s, firstLine,
-            firstLine + match.captured(0).count(u'\n')});
+            firstLine + match.captured(0).count(u'\n') });
     }
     qsizetype blockEnd = -1;
     qsizetype nextOccurrence = std::numeric_limits<qsizetype>::max();
@@ -142,8 +142,8 @@ QString keepFirstOccurrence(const QString &tagged)
 // as of authors whose names no word list knows: the models must not rest on the lists alone.
 QString withUnknownNames(const QString &tagged, quint32 seed)
 {
-    static const QRegularExpression run(u"<author>(.*?)</author>"_s,
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression run(
+        u"<author>(.*?)</author>"_s, QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression word(u"(?<![<\\w])\\p{Lu}\\p{Ll}+"_s);
     static const QString consonants = u"bcdfghjklmnprstvwz"_s;
     static const QString vowels = u"aeiou"_s;
@@ -181,8 +181,8 @@ bool importedText(const QString &pdfPath, QString *text, FormatStream *formats)
     PdfTextExtractor extractor;
     extractor.setDevice(&pdf);
     QTextStream stream(text);
-    const bool ok =
-        extractor.extractText(&stream, 0, 2, TextExtractor::ExtractRotatedText, formats);
+    const bool ok
+        = extractor.extractText(&stream, 0, 2, TextExtractor::ExtractRotatedText, formats);
     stream.flush();
     return ok;
 }
@@ -198,14 +198,15 @@ QVector<std::pair<int, int>> tokenPositions(const QString &text)
         const Token token = tokenizer.readToken(text, &position, &lineFeeds);
         if (token.text.isNull())
             break;
-        positions.append({position - int(token.text.size()), position});
+        positions.append({ position - int(token.text.size()), position });
     }
     return positions;
 }
 
 // Each capitalised word of the author lines replaced by a made-up word of the same length, so
 // that the format runs still fit the text.
-QString withUnknownAuthorWords(const QString &text, const SvmMetadataExtractor::AnnotatedLines &lines,
+QString withUnknownAuthorWords(const QString &text,
+    const SvmMetadataExtractor::AnnotatedLines &lines,
     const QList<LineClassifier::LineType> &labels, quint32 seed)
 {
     static const QString consonants = u"bcdfghjklmnprstvwz"_s;
@@ -245,11 +246,11 @@ bool appendInstances(const SvmMetadataExtractor &extractor, const LineClassifier
     const QList<LineClassifier::LineType> predicted = independent->classify(
         annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr);
     LineContextFeatureMap context;
-    extractor.extractContextFeatures(&context, annotated.lineFeatures, annotated.tokenFeatures,
-        annotated.lines, predicted);
+    extractor.extractContextFeatures(
+        &context, annotated.lineFeatures, annotated.tokenFeatures, annotated.lines, predicted);
     const LineClassifier layout(QString(), QString(), LineClassifier::ContextModel);
-    return layout.generateDataFile(annotated.lines, annotated.lineFeatures,
-        annotated.tokenFeatures, &context, labels, output);
+    return layout.generateDataFile(
+        annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, &context, labels, output);
 }
 
 // Training instances from the PDF as imported, labelled by its tagged text: the features come
@@ -279,8 +280,7 @@ int writeImportedData(const SvmMetadataExtractor &extractor, const LineClassifie
         --lastLabelled;
     if (lastLabelled < 0 || cutLine < lastLabelled + 4)
         return 1;
-    const QString renamed =
-        withUnknownAuthorWords(text, imported, labelled.labels, qHash(pdfPath));
+    const QString renamed = withUnknownAuthorWords(text, imported, labelled.labels, qHash(pdfPath));
     const int cut = imported.lines.at(cutLine).firstToken();
     const QVector<std::pair<int, int>> positions = tokenPositions(renamed);
     if (cut >= positions.size())
@@ -304,22 +304,23 @@ int writeImportedData(const SvmMetadataExtractor &extractor, const LineClassifie
         if (smallest != std::numeric_limits<int>::max()) {
             // Half of them broken over two lines, as in a narrow header column.
             QStringList words = journal.split(u' ');
-            QList<LineClassifier::LineType> headerLabels{LineClassifier::OtherLine};
+            QList<LineClassifier::LineType> headerLabels { LineClassifier::OtherLine };
             if (words.size() >= 3 && qHash(journal) % 2) {
                 words[int(words.size() / 2)].prepend(u'\n');
                 headerLabels.append(LineClassifier::OtherLine);
             }
             const QString header = words.join(u' ').replace(u" \n"_s, u"\n"_s) + u'\n';
             shortFormats = FormatStream();
-            shortFormats.addFormat(0, int(header.size()), {smallest, FormatStream::Bold});
+            shortFormats.addFormat(0, int(header.size()), { smallest, FormatStream::Bold });
             for (const FormatStream::FormatRange &range : std::as_const(formats.ranges))
-                shortFormats.addFormat(range.start + int(header.size()), range.length, range.format);
+                shortFormats.addFormat(
+                    range.start + int(header.size()), range.length, range.format);
             shortened.prepend(header);
             shortLabels = headerLabels + shortLabels;
         }
     }
-    const SvmMetadataExtractor::AnnotatedLines shortLines =
-        extractor.tokenize(shortened, false, &shortFormats);
+    const SvmMetadataExtractor::AnnotatedLines shortLines
+        = extractor.tokenize(shortened, false, &shortFormats);
     if (shortLines.lines.size() != shortLabels.size())
         return 1;
     return appendInstances(extractor, independent, shortLines, shortLabels, output) ? 1 : 0;
@@ -353,15 +354,15 @@ int writeData(const Arguments &arguments)
     const QString output = arguments.options.value(u"out"_s);
     if (output.isEmpty() || arguments.files.isEmpty())
         return usage();
-    const SvmMetadataExtractor extractor(
-        {arguments.options.value(u"independent-model"_s),
-            arguments.options.value(u"independent-range"_s)},
+    const SvmMetadataExtractor extractor({ arguments.options.value(u"independent-model"_s),
+                                             arguments.options.value(u"independent-range"_s) },
         {});
     const QString pdfFolder = arguments.options.value(u"pdf-dir"_s);
     std::unique_ptr<LineClassifier> independent;
     if (!arguments.options.value(u"independent-model"_s).isEmpty()) {
-        independent = std::make_unique<LineClassifier>(arguments.options.value(u"independent-model"_s),
-            arguments.options.value(u"independent-range"_s), LineClassifier::IndependentModel);
+        independent
+            = std::make_unique<LineClassifier>(arguments.options.value(u"independent-model"_s),
+                arguments.options.value(u"independent-range"_s), LineClassifier::IndependentModel);
         if (!independent->isValid())
             return 1;
     }
@@ -378,7 +379,8 @@ int writeData(const Arguments &arguments)
         const QString tagged = keepFirstOccurrence(text);
         if (!pdfFolder.isEmpty()) {
             const QString pdf = pdfFolder + u'/' + QFileInfo(path).completeBaseName() + u".pdf"_s;
-            const int written = writeImportedData(extractor, independent.get(), pdf, tagged, output);
+            const int written
+                = writeImportedData(extractor, independent.get(), pdf, tagged, output);
             if (written == 0)
                 return 1;
             if (written > 0) {
@@ -399,7 +401,7 @@ int writeData(const Arguments &arguments)
         while (lastTagged >= 0 && !lines.at(lastTagged).contains(u"</title>"_s)
             && !lines.at(lastTagged).contains(u"</author>"_s))
             --lastTagged;
-        for (const qsizetype cut : {lines.size() / 2}) {
+        for (const qsizetype cut : { lines.size() / 2 }) {
             if (lastTagged < 0 || cut < lastTagged + 4)
                 continue;
             const QString shortened = lines.mid(0, cut).join(u'\n');
@@ -496,8 +498,8 @@ int evaluate(const Arguments &arguments)
     if (models.isEmpty() || arguments.files.isEmpty())
         return usage();
     const SvmMetadataExtractor extractor(
-        {models + u"/line-classifier.model"_s, models + u"/line-classifier.range"_s},
-        {models + u"/context-classifier.model"_s, models + u"/context-classifier.range"_s});
+        { models + u"/line-classifier.model"_s, models + u"/line-classifier.range"_s },
+        { models + u"/context-classifier.model"_s, models + u"/context-classifier.range"_s });
 
     // counts[truth][predicted]
     QMap<int, QMap<int, int>> counts;
@@ -524,8 +526,8 @@ int evaluate(const Arguments &arguments)
         QString importedPlain;
         FormatStream formats;
         bool fromPdf = false;
-        const SvmMetadataExtractor::AnnotatedLines annotated =
-            annotatedText(extractor, text, pdf, &importedPlain, &formats, &fromPdf);
+        const SvmMetadataExtractor::AnnotatedLines annotated
+            = annotatedText(extractor, text, pdf, &importedPlain, &formats, &fromPdf);
         readFromPdf += fromPdf ? 1 : 0;
         const QList<LineClassifier::LineType> predicted = extractor.classifyLines(annotated);
         if (predicted.size() != annotated.labels.size()) {
@@ -541,8 +543,8 @@ int evaluate(const Arguments &arguments)
                     && predicted.at(i) == LineClassifier::AuthorLine);
         }
         authorLinesFound += authorFound ? 1 : 0;
-        const SvmMetadataExtractor::Result truth =
-            extractor.resultFromLabels(annotated, annotated.labels);
+        const SvmMetadataExtractor::Result truth
+            = extractor.resultFromLabels(annotated, annotated.labels);
         const SvmMetadataExtractor::Result found = extractor.resultFromLabels(annotated, predicted);
         if (!truth.title.isEmpty()) {
             ++textsWithTitle;
@@ -565,8 +567,8 @@ int evaluate(const Arguments &arguments)
         extractNanoseconds += timer.nsecsElapsed();
         Q_UNUSED(result);
         timer.start();
-        const SvmMetadataExtractor::AnnotatedLines tokenized =
-            extractor.tokenize(plain, false, plainFormats);
+        const SvmMetadataExtractor::AnnotatedLines tokenized
+            = extractor.tokenize(plain, false, plainFormats);
         tokenizeNanoseconds += timer.nsecsElapsed();
     }
     if (texts == 0)
@@ -577,8 +579,8 @@ int evaluate(const Arguments &arguments)
     out() << "held-out check on " << texts << " tagged texts, " << readFromPdf
           << " of them read from their PDFs as the import reads them\n";
     out() << "label   lines  recall  precision\n";
-    for (int label : {int(LineClassifier::TitleLine), int(LineClassifier::AuthorLine),
-             int(LineClassifier::OtherLine)}) {
+    for (int label : { int(LineClassifier::TitleLine), int(LineClassifier::AuthorLine),
+             int(LineClassifier::OtherLine) }) {
         int truth = 0;
         int predictedAs = 0;
         for (auto row = counts.cbegin(); row != counts.cend(); ++row) {
@@ -594,16 +596,15 @@ int evaluate(const Arguments &arguments)
         out() << qSetFieldWidth(6) << Qt::left << labelName(label) << qSetFieldWidth(0) << "  "
               << qSetFieldWidth(5) << Qt::right << truth << qSetFieldWidth(0) << "  "
               << QString::number(truth ? 100.0 * hits / truth : 0, 'f', 1) << "%  "
-              << QString::number(predictedAs ? 100.0 * hits / predictedAs : 0, 'f', 1)
-              << "%\n";
+              << QString::number(predictedAs ? 100.0 * hits / predictedAs : 0, 'f', 1) << "%\n";
     }
     out() << "all lines: " << QString::number(all ? 100.0 * right / all : 0, 'f', 2) << "% right\n";
     out() << "title lines exactly right: " << titlesRight << " of " << textsWithTitle << " ("
           << QString::number(textsWithTitle ? 100.0 * titlesRight / textsWithTitle : 0, 'f', 1)
           << "%)\n";
     out() << "texts with an author line found: " << authorLinesFound << " of " << texts << '\n';
-    out() << "author names (as parsed from the tagged lines) all right: " << authorsRight
-          << " of " << textsWithAuthors << ", first author right: " << firstAuthorsRight << '\n';
+    out() << "author names (as parsed from the tagged lines) all right: " << authorsRight << " of "
+          << textsWithAuthors << ", first author right: " << firstAuthorsRight << '\n';
     out() << "mean extract time (both models loaded per call): "
           << QString::number(extractNanoseconds / 1e6 / texts, 'f', 2) << " ms, of which "
           << QString::number(tokenizeNanoseconds / 1e6 / texts, 'f', 2)
@@ -677,27 +678,29 @@ int show(const Arguments &arguments)
     if (models.isEmpty() || arguments.files.size() != 1)
         return usage();
     const SvmMetadataExtractor extractor(
-        {models + u"/line-classifier.model"_s, models + u"/line-classifier.range"_s},
-        {models + u"/context-classifier.model"_s, models + u"/context-classifier.range"_s});
+        { models + u"/line-classifier.model"_s, models + u"/line-classifier.range"_s },
+        { models + u"/context-classifier.model"_s, models + u"/context-classifier.range"_s });
     QString text;
     if (!readText(arguments.files.first(), &text))
         return 1;
     text = keepFirstOccurrence(text);
     const QString pdfFolder = arguments.options.value(u"pdf-dir"_s);
-    const QString pdf = pdfFolder.isEmpty() ? QString()
+    const QString pdf = pdfFolder.isEmpty()
+        ? QString()
         : pdfFolder + u'/' + QFileInfo(arguments.files.first()).completeBaseName() + u".pdf"_s;
     QString imported;
     FormatStream formats;
     bool fromPdf = false;
-    const SvmMetadataExtractor::AnnotatedLines annotated =
-        annotatedText(extractor, text, pdf, &imported, &formats, &fromPdf);
+    const SvmMetadataExtractor::AnnotatedLines annotated
+        = annotatedText(extractor, text, pdf, &imported, &formats, &fromPdf);
     const QList<LineClassifier::LineType> predicted = extractor.classifyLines(annotated);
     out() << (fromPdf ? "read from the PDF\n" : "read from the tagged text\n");
     for (int i = 0; i < annotated.lines.size() && i < predicted.size(); ++i) {
-        out() << (annotated.labels.at(i) == predicted.at(i) ? "  " : "! ")
-              << qSetFieldWidth(7) << Qt::left << labelName(annotated.labels.at(i))
-              << labelName(predicted.at(i)) << qSetFieldWidth(0)
-              << QString::number(annotated.lineFeatures.value(i, FeatureEnum::Line_RelativeFontSize), 'f', 2)
+        out() << (annotated.labels.at(i) == predicted.at(i) ? "  " : "! ") << qSetFieldWidth(7)
+              << Qt::left << labelName(annotated.labels.at(i)) << labelName(predicted.at(i))
+              << qSetFieldWidth(0)
+              << QString::number(
+                     annotated.lineFeatures.value(i, FeatureEnum::Line_RelativeFontSize), 'f', 2)
               << ' ' << tokenLineToString(annotated.lines.at(i)).left(90) << '\n';
     }
     return 0;
