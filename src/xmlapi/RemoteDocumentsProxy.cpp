@@ -137,8 +137,8 @@ void RemoteDocumentsProxy::search(
     if (!id.isEmpty())
         query.append({ u"id"_s, id });
     QNetworkReply *reply = get(u"/catalog/search"_s, query);
-    connect(reply, &QNetworkReply::finished, this,
-        [this, reply, id] { searchFinished(reply, id); });
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply, id] { searchFinished(reply, id); });
 }
 
 void RemoteDocumentsProxy::fetchSearchParameters(

@@ -18,8 +18,9 @@
 // The web service's catalogue on 127.0.0.1, for the tests of the catalogue client and of the
 // editors that use it. It knows the entries given to addEntry and answers
 //   GET /catalog/lookup?doi=<doi> | pmid=<number> | arxiv=<id> [&... more pairs]
-//       the entries with any of those identifiers, each entry once: DOIs compared without letter case, PubMed ids as
-//       numbers (leading zeros do not count), arXiv ids without a version suffix ("v2");
+//       the entries with any of those identifiers, each entry once: DOIs compared without letter
+//       case, PubMed ids as numbers (leading zeros do not count), arXiv ids without a version
+//       suffix ("v2");
 //   GET /catalog/search?provider=<id>&title=<title>
 //       the entries whose title equals the title without letter case (a provider set to Fail
 //       answers 500, one set to Empty finds nothing);
@@ -145,8 +146,8 @@ private:
     bool providerFails(const QUrl &target) const
     {
         return target.path() == QLatin1String("/catalog/search")
-            && m_providerAnswers.value(QUrlQuery(target).queryItemValue(
-                   QStringLiteral("provider"), QUrl::FullyDecoded))
+            && m_providerAnswers.value(
+                   QUrlQuery(target).queryItemValue(QStringLiteral("provider"), QUrl::FullyDecoded))
             == ProviderAnswer::Fail;
     }
 
@@ -163,8 +164,8 @@ private:
         const QByteArray body = m_failing ? QByteArray() : respond(QUrl(target), &contentType);
         if (body.isEmpty()) {
             const bool failing = m_failing || providerFails(QUrl(target));
-            socket->write(failing ? "HTTP/1.1 500 Internal Server Error\r\n"
-                                  : "HTTP/1.1 404 Not Found\r\n");
+            socket->write(
+                failing ? "HTTP/1.1 500 Internal Server Error\r\n" : "HTTP/1.1 404 Not Found\r\n");
             socket->write("Content-Length: 0\r\nConnection: close\r\n\r\n");
         } else {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: "
