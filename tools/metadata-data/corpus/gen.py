@@ -354,7 +354,7 @@ def cover_page(p):
             f"{p.citation_line()}\\\\[1em]\n"
             + (f"{p.doi_text()}\\\\[1em]\n" if p.doi_printed else "")
             + f"Terms of use apply. Downloaded {r.randint(1, 28)} {MONTHS[r.randrange(12)]} {r.randint(2015, 2025)}.\n"
-            "\\end{center}\n\\clearpage\n")
+            "\\end{center}\n\\clearpage\n" + f"\\setcounter{{page}}{{{p.first_page}}}\n")
 
 
 def fancy_headers(p):
@@ -738,9 +738,11 @@ def make_one(args):
         p.corresponding = rng.random() < 0.5
         doc, meta = LAYOUTS[p.layout](p)
         source = "\n".join(x for x in doc if x) + "\n"
-        # Classes that print the date of compilation show one of the publication year instead.
+        # Classes that print the date of compilation show one of the publication year instead,
+        # and the paper's pages are numbered from its first page in the journal.
         source = source.replace("\\begin{document}", "\\begin{document}\n\\renewcommand{\\today}{"
-                                + f"{MONTHS[p.month]} {rng.randint(1, 28)}, {p.year}" + "}", 1)
+                                + f"{MONTHS[p.month]} {rng.randint(1, 28)}, {p.year}" + "}"
+                                + f"\n\\setcounter{{page}}{{{p.first_page}}}", 1)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
             texpath = os.path.join(tmp, "paper.tex")
             with open(texpath, "w", encoding="utf-8") as f:
