@@ -729,38 +729,63 @@ def pdf_info(path):
     return title, pages
 
 
+def render(set_name, index, seed, attempt, journals, last_page=None):
+    """The paper of this index and attempt, and its LaTeX source; the same arguments give the
+    same paper. last_page replaces the drawn last page."""
+    rng = random.Random(f"{seed}/{index}/{attempt}")
+    p = Paper(rng, set_name == "test", journals)
+    if last_page is not None:
+        p.last_page = last_page
+    p.corresponding = rng.random() < 0.5
+    doc, meta = LAYOUTS[p.layout](p)
+    source = "\n".join(x for x in doc if x) + "\n"
+    # Classes that print the date of compilation show one of the publication year instead,
+    # and the paper's pages are numbered from its first page in the journal.
+    source = source.replace("\\begin{document}", "\\begin{document}\n\\renewcommand{\\today}{"
+                            + f"{MONTHS[p.month]} {rng.randint(1, 28)}, {p.year}" + "}"
+                            + f"\n\\setcounter{{page}}{{{p.first_page}}}", 1)
+    return p, meta, source
+
+
+def compile_source(source, tmp):
+    """The path of the PDF made in tmp, or None; the source stays in tmp/paper.tex."""
+    texpath = os.path.join(tmp, "paper.tex")
+    with open(texpath, "w", encoding="utf-8") as f:
+        f.write(source)
+    try:
+        subprocess.run(["pdflatex", "-interaction=batchmode", "-halt-on-error", "paper.tex"],
+                       cwd=tmp, capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return None
+    pdf = os.path.join(tmp, "paper.pdf")
+    return pdf if os.path.exists(pdf) else None
+
+
 def make_one(args):
     set_name, index, seed, out_dir, journals = args
     name = f"{set_name}-{index:04d}"
     for attempt in range(4):
-        rng = random.Random(f"{seed}/{index}/{attempt}")
-        p = Paper(rng, set_name == "test", journals)
-        p.corresponding = rng.random() < 0.5
-        doc, meta = LAYOUTS[p.layout](p)
-        source = "\n".join(x for x in doc if x) + "\n"
-        # Classes that print the date of compilation show one of the publication year instead,
-        # and the paper's pages are numbered from its first page in the journal.
-        source = source.replace("\\begin{document}", "\\begin{document}\n\\renewcommand{\\today}{"
-                                + f"{MONTHS[p.month]} {rng.randint(1, 28)}, {p.year}" + "}"
-                                + f"\n\\setcounter{{page}}{{{p.first_page}}}", 1)
+        p, meta, source = render(set_name, index, seed, attempt, journals)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
-            texpath = os.path.join(tmp, "paper.tex")
-            with open(texpath, "w", encoding="utf-8") as f:
-                f.write(source)
-            try:
-                subprocess.run(["pdflatex", "-interaction=batchmode", "-halt-on-error", "paper.tex"],
-                               cwd=tmp, capture_output=True, timeout=120)
-            except subprocess.TimeoutExpired:
-                continue
-            pdf = os.path.join(tmp, "paper.pdf")
-            if not os.path.exists(pdf):
+            pdf = compile_source(source, tmp)
+            if not pdf:
                 keep = os.path.join(out_dir, "failed")
                 os.makedirs(keep, exist_ok=True)
-                shutil.copy(texpath, os.path.join(keep, f"{name}-{attempt}-{p.layout}.tex"))
+                shutil.copy(os.path.join(tmp, "paper.tex"),
+                            os.path.join(keep, f"{name}-{attempt}-{p.layout}.tex"))
                 continue
             info_title, pages = pdf_info(pdf)
             if pages < 2:
                 continue
+            # The file holds the whole article: its printed pages run from the first page to
+            # the last that the citation lines give. Made again when the drawn range differs.
+            last = p.first_page + pages - (2 if meta["cover"] else 1)
+            if last != p.last_page:
+                p, meta, source = render(set_name, index, seed, attempt, journals, last)
+                pdf = compile_source(source, tmp)
+                if not pdf:
+                    continue
+                info_title, pages = pdf_info(pdf)
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
