@@ -15,7 +15,9 @@
 #include <importExport/ImportJob.h>
 #include <importExport/ImportJobCollection.h>
 #include <importExport/MetadataExtractor.h>
+#include <textExtraction/FormatStream.h>
 #include <textExtraction/PdfEngine.h>
+#include <textExtraction/PdfTextExtractor.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 
 #include <PDFDoc.h>
@@ -59,6 +62,26 @@ qsizetype popplerAlone(const QString &path)
     return text.size();
 }
 
+// The text part of an extraction alone: text with format runs and the styled lines of both
+// pages, as the run reads them.
+qsizetype textAlone(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    PdfTextExtractor extractor;
+    extractor.setDevice(&file);
+    QString text;
+    QTextStream out(&text);
+    FormatStream formats;
+    extractor.extractText(&out, 0, 2, TextExtractor::ExtractRotatedText, &formats);
+    out.flush();
+    qsizetype size = text.size() + formats.ranges.size();
+    for (int page = 1; page <= 2; ++page)
+        size += extractor.GetLines(page, -1, 0, false).size();
+    return size;
+}
+
 qsizetype ourExtraction(const QString &path)
 {
     const Document::Pointer document = MetadataExtractor::extractFile(path);
@@ -71,6 +94,7 @@ void timeExtraction(const QStringList &files, int rounds)
     ourExtraction(files.first());
     qint64 bestOurs = std::numeric_limits<qint64>::max();
     qint64 bestPoppler = std::numeric_limits<qint64>::max();
+    qint64 bestText = std::numeric_limits<qint64>::max();
     qint64 slowestOurs = 0;
     QString slowestFile;
     QElapsedTimer timer;
@@ -94,6 +118,10 @@ void timeExtraction(const QStringList &files, int rounds)
             (ours ? bestOurs : bestPoppler)
                 = std::min(ours ? bestOurs : bestPoppler, timer.nsecsElapsed());
         }
+        timer.start();
+        for (const QString &file : files)
+            textAlone(file);
+        bestText = std::min(bestText, timer.nsecsElapsed());
     }
     const double perOurs = double(bestOurs) / 1e6 / double(files.size());
     const double perPoppler = double(bestPoppler) / 1e6 / double(files.size());
@@ -105,6 +133,9 @@ void timeExtraction(const QStringList &files, int rounds)
     BenchUtils::printLine(
         u"poppler's text output alone: %1 ms per paper"_s.arg(perPoppler, 0, 'f', 2));
     BenchUtils::printLine(u"ratio: %1 (goal: at most 2)"_s.arg(perOurs / perPoppler, 0, 'f', 2));
+    BenchUtils::printLine(
+        u"of which the text alone (PdfTextExtractor: text, format runs, styled "
+        "lines): %1 ms per paper"_s.arg(double(bestText) / 1e6 / double(files.size()), 0, 'f', 2));
     BenchUtils::printLine(
         u"slowest paper: %1 ms (%2)"_s.arg(double(slowestOurs) / 1e6, 0, 'f', 1).arg(slowestFile));
     MetadataExtractor::deleteKnowledgeBase();

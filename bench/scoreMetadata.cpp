@@ -43,6 +43,16 @@ QString normalizedTitle(const QString &title)
     return text.replace(space, u" "_s).trimmed().toCaseFolded();
 }
 
+// The title but for blanks before closing punctuation and after opening brackets, which a
+// title joined from tokens may have: counted apart, to tell that fault from the others.
+QString titleWithoutPunctuationBlanks(const QString &title)
+{
+    static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);
+    static const QRegularExpression after(u"([(\\[])\\s+"_s);
+    QString text = normalizedTitle(title);
+    return text.replace(before, u"\\1"_s).replace(after, u"\\1"_s);
+}
+
 // Letters and digits only, case folded, accents dropped: a surname or journal name composed
 // with separate accents, or printed in capitals, is still the same name.
 QString letterKey(const QString &text)
@@ -135,6 +145,7 @@ int main(int argc, char *argv[])
         { u"year"_s }, { u"DOI (where printed)"_s }, { u"journal"_s }, { u"volume"_s },
         { u"pages"_s }, { u"baseline: PDF Info title exactly right"_s } };
     QList<Miss> misses;
+    int titlesRightButForBlanks = 0;
     PdfImportPlugin plugin;
     QElapsedTimer timer;
     qint64 importNanoseconds = 0;
@@ -165,8 +176,14 @@ int main(int argc, char *argv[])
         };
 
         const QString title = truth.value(u"title"_s).toString();
-        judge(Title, normalizedTitle(text(Document::TitleField)) == normalizedTitle(title), title,
-            text(Document::TitleField));
+        const bool titleRight
+            = normalizedTitle(text(Document::TitleField)) == normalizedTitle(title);
+        judge(Title, titleRight, title, text(Document::TitleField));
+        if (!titleRight
+            && titleWithoutPunctuationBlanks(text(Document::TitleField))
+                == titleWithoutPunctuationBlanks(title)) {
+            ++titlesRightButForBlanks;
+        }
 
         const QJsonArray authors = truth.value(u"authors"_s).toArray();
         const QString surname = authors.first()[u"surname"_s].toString();
@@ -229,5 +246,7 @@ int main(int argc, char *argv[])
                                   .arg(score.total, 4)
                                   .arg(score.name));
     }
+    BenchUtils::printLine(u"(%1 further titles are right but for blanks before punctuation)"_s.arg(
+        titlesRightButForBlanks));
     return 0;
 }

@@ -302,12 +302,22 @@ QString CorpusTagger::render(const QString &text, const QVector<Span> &tokens,
     int position = 0;
     auto label = labels.begin();
     const Label *open = nullptr;
+    // An opening label tag goes right behind the token before its run, not in front of the
+    // run's first token: glued to that token it would give it the layout of a word that
+    // follows another on its line once the tag is stripped.
+    auto openLabel = [&](int token) {
+        if (label != labels.end() && label->firstToken == token) {
+            open = &*label;
+            ++label;
+            out.append(u"<"_s + open->name + u'>');
+        }
+    };
     for (int i = 0; i < tokens.size(); ++i) {
         const Span &token = tokens.at(i);
         out.append(QStringView(text).mid(position, token.start - position));
         if (formats) {
-            // The tokenizer gives a token the format just behind its last character.
-            const FormatStream::Format format = formats->formatAt(token.end);
+            // The tokenizer gives a token the format of its last character.
+            const FormatStream::Format format = formats->formatAt(token.end - 1);
             static const std::pair<int, QChar> styles[] = {
                 { FormatStream::Bold, u'b' },
                 { FormatStream::Italic, u'i' },
@@ -328,16 +338,16 @@ QString CorpusTagger::render(const QString &text, const QVector<Span> &tokens,
                 size = wanted;
             }
         }
-        if (label != labels.end() && label->firstToken == i) {
-            open = &*label;
-            ++label;
-            out.append(u"<"_s + open->name + u'>');
-        }
+        // Only a run that starts the text opens here, after the formats: a tag counts among
+        // the sizes of the text with the size in force.
+        if (i == 0)
+            openLabel(0);
         out.append(QStringView(text).mid(token.start, token.end - token.start));
         if (open && open->lastToken == i) {
             out.append(u"</"_s + open->name + u'>');
             open = nullptr;
         }
+        openLabel(i + 1);
         position = token.end;
     }
     out.append(QStringView(text).mid(position));

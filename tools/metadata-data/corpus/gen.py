@@ -77,7 +77,7 @@ class Paper:
         self.journal, self.journal_short = r.choice(journals)
         self.year = r.randint(1985, 2024)
         self.volume = r.randint(1, 180)
-        self.issue = r.randint(1, 12) if r.random() < 0.8 else None
+        self.issue = r.randint(1, 12)
         self.first_page = r.randint(1, 2400)
         self.last_page = self.first_page + r.randint(4, 30)
         self.month = r.randrange(12)
@@ -258,9 +258,10 @@ class Paper:
         return None
 
     # -- author blocks -------------------------------------------------------------------------
-    def author_line(self, marks="super", sep=None, upper=False, per_line=0):
-        """All authors on one line with separators and optional affiliation marks; per_line
-        breaks the line after that many names, where the line cannot wrap by itself."""
+    def author_line(self, marks="super", sep=None, upper=False, width=0):
+        """All authors on one line with separators and optional affiliation marks; width breaks
+        the line before a name that would take it past that many characters of names, where
+        the line cannot wrap by itself."""
         r = self.rng
         sep = sep or r.choice(["comma-and", "comma-and", "comma", "amp", "comma-oxford"])
         names = []
@@ -279,10 +280,14 @@ class Paper:
         last = {"comma": ", ", "amp": " \\& ", "comma-and": " and ",
                 "comma-oxford": ", and " if len(names) > 2 else " and "}[sep]
         out = names[0]
+        used = len(self.name(self.authors[0]))
         for i in range(1, len(names)):
             out += last if i == len(names) - 1 else ", "
-            if per_line and i % per_line == 0:
+            length = len(self.name(self.authors[i])) + 2
+            if width and used + length > width:
                 out += "\\\\ "
+                used = 0
+            used += length
             out += names[i]
         return out
 
@@ -311,17 +316,24 @@ def load_journals_cached():
 
 # -- layouts -------------------------------------------------------------------------------------
 FONTS = ["", "\\usepackage{times}", "\\usepackage{mathptmx}", "\\usepackage{palatino}",
-         "\\usepackage{mathpazo}", "\\usepackage[scaled]{helvet}\\renewcommand{\\familydefault}{\\sfdefault}",
+         "\\usepackage{mathpazo}",
+         "\\usepackage{mathptmx}\\usepackage[scaled]{helvet}\\renewcommand{\\familydefault}{\\sfdefault}",
          "\\usepackage{charter}", "\\usepackage{bookman}", "\\usepackage{utopia}"]
 
 
 def preamble_common(p, font=True):
-    """Input encoding and fonts, in the fonts' original encoding: in T1 every family that the
-    chosen package leaves to Computer Modern (sans titles, typewriter e-mails) would come from
-    bitmap fonts, whose text cannot be read back. Accents are then composed, as in many real
-    papers."""
+    """Input encoding and fonts. Computer Modern (the empty choice) stays in its original
+    encoding, so its accents are composed of letter and mark, as in many real papers; only
+    bitmap fonts would have it in T1, and their text cannot be read back. The other fonts are
+    set in T1, with sans serif and typewriter faces that have T1 outlines too, so that accented
+    letters are single characters."""
     chosen = p.rng.choice(FONTS) if font else p.rng.choice(["", "\\usepackage{mathptmx}"])
-    return "\\usepackage[utf8]{inputenc}\n" + chosen + "\n"
+    if not chosen:
+        return "\\usepackage[utf8]{inputenc}\n"
+    if "helvet" not in chosen:
+        chosen += "\\usepackage[scaled=0.9]{helvet}"
+    return ("\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + chosen
+            + "\\usepackage{courier}\n")
 
 
 def hyperref_lines(p, loaded_by_class=False):
@@ -342,7 +354,7 @@ def cover_page(p):
             f"{p.citation_line()}\\\\[1em]\n"
             + (f"{p.doi_text()}\\\\[1em]\n" if p.doi_printed else "")
             + f"Terms of use apply. Downloaded {r.randint(1, 28)} {MONTHS[r.randrange(12)]} {r.randint(2015, 2025)}.\n"
-            "\\end{center}\n\\clearpage\n")
+            "\\end{center}\n\\clearpage\n" + f"\\setcounter{{page}}{{{p.first_page}}}\n")
 
 
 def fancy_headers(p):
@@ -403,7 +415,7 @@ def layout_article(p):
         author = " \\and ".join(blocks)
     else:
         marks = r.choice(["super", "super", "thanks", "none"])
-        author = p.author_line(marks=marks, per_line=r.choice([3, 4]))
+        author = p.author_line(marks=marks, width=r.choice([45, 55]))
         if marks == "super":
             author += "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
     date = r.choice(["", p.dates_line(), MONTHS[p.month] + " " + str(p.year)])
@@ -661,19 +673,16 @@ def layout_acmart(p):
 
 def layout_mnras(p):
     r = p.rng
-    names = []
-    for i, a in enumerate(p.authors):
-        n = tex(p.name(a)) + "$^{" + ",".join(str(x + 1) for x in a["affiliations"]) + "}$"
-        if i == 0:
-            n += "\\thanks{E-mail: " + tex(p.email(a)) + "}"
-        names.append(n)
+    p.corresponding = False
+    names = p.author_line(marks="super", sep="comma-and", width=70)
+    names = names.replace("}$", "}$\\thanks{E-mail: " + tex(p.email(p.authors[0])) + "}", 1)
     affs = p.affiliation_texts()
     aff = "\\\\ ".join(f"$^{{{x + 1}}}${tex(affs[x])}" for x in range(3))
     doc = ["\\documentclass[fleqn,usenatbib]{mnras}", preamble_common(p, font=False),
            hyperref_lines(p, loaded_by_class=True),
            "\\title[" + tex(p.title.split(':')[0][:40]) + "]{" + tex(p.title) + "}",
            "\\author[" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "]{"
-           + ",\n".join(names) + "\\\\ " + aff + "}",
+           + names + "\\\\ " + aff + "}",
            "\\date{Accepted " + str(p.year) + ". Received " + str(p.year - 1) + "}",
            "\\pubyear{" + str(p.year) + "}",
            "\\begin{document}", "\\pagestyle{plain}", "\\label{firstpage}", "\\pagerange{\\pageref{firstpage}--\\pageref{lastpage}}",
@@ -694,6 +703,16 @@ LAYOUTS = {
 }
 
 
+def doi_on_first_pages(path, doi):
+    """Whether the DOI can be read on pages 1 and 2, the pages the extraction reads."""
+    try:
+        text = subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8", path, "-"],
+                              capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return re.sub(r"\s+", "", doi) in re.sub(r"\s+", "", text)
+
+
 def pdf_info(path):
     try:
         out = subprocess.run(["pdfinfo", "-enc", "UTF-8", path], capture_output=True, text=True,
@@ -710,36 +729,65 @@ def pdf_info(path):
     return title, pages
 
 
+def render(set_name, index, seed, attempt, journals, last_page=None):
+    """The paper of this index and attempt, and its LaTeX source; the same arguments give the
+    same paper. last_page replaces the drawn last page."""
+    rng = random.Random(f"{seed}/{index}/{attempt}")
+    p = Paper(rng, set_name == "test", journals)
+    if last_page is not None:
+        p.last_page = last_page
+    p.corresponding = rng.random() < 0.5
+    doc, meta = LAYOUTS[p.layout](p)
+    source = "\n".join(x for x in doc if x) + "\n"
+    # Classes that print the date of compilation show one of the publication year instead,
+    # and the paper's pages are numbered from its first page in the journal.
+    source = source.replace("\\begin{document}", "\\begin{document}\n\\renewcommand{\\today}{"
+                            + f"{MONTHS[p.month]} {rng.randint(1, 28)}, {p.year}" + "}"
+                            + f"\n\\setcounter{{page}}{{{p.first_page}}}", 1)
+    return p, meta, source
+
+
+def compile_source(source, tmp):
+    """The path of the PDF made in tmp, or None; the source stays in tmp/paper.tex."""
+    texpath = os.path.join(tmp, "paper.tex")
+    with open(texpath, "w", encoding="utf-8") as f:
+        f.write(source)
+    try:
+        subprocess.run(["pdflatex", "-interaction=batchmode", "-halt-on-error", "paper.tex"],
+                       cwd=tmp, capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return None
+    pdf = os.path.join(tmp, "paper.pdf")
+    return pdf if os.path.exists(pdf) else None
+
+
 def make_one(args):
     set_name, index, seed, out_dir, journals = args
     name = f"{set_name}-{index:04d}"
     for attempt in range(4):
-        rng = random.Random(f"{seed}/{index}/{attempt}")
-        p = Paper(rng, set_name == "test", journals)
-        p.corresponding = rng.random() < 0.5
-        doc, meta = LAYOUTS[p.layout](p)
-        source = "\n".join(x for x in doc if x) + "\n"
-        # Classes that print the date of compilation show one of the publication year instead.
-        source = source.replace("\\begin{document}", "\\begin{document}\n\\renewcommand{\\today}{"
-                                + f"{MONTHS[p.month]} {rng.randint(1, 28)}, {p.year}" + "}", 1)
+        p, meta, source = render(set_name, index, seed, attempt, journals)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
-            texpath = os.path.join(tmp, "paper.tex")
-            with open(texpath, "w", encoding="utf-8") as f:
-                f.write(source)
-            try:
-                subprocess.run(["pdflatex", "-interaction=batchmode", "-halt-on-error", "paper.tex"],
-                               cwd=tmp, capture_output=True, timeout=120)
-            except subprocess.TimeoutExpired:
-                continue
-            pdf = os.path.join(tmp, "paper.pdf")
-            if not os.path.exists(pdf):
+            pdf = compile_source(source, tmp)
+            if not pdf:
                 keep = os.path.join(out_dir, "failed")
                 os.makedirs(keep, exist_ok=True)
-                shutil.copy(texpath, os.path.join(keep, f"{name}-{attempt}-{p.layout}.tex"))
+                shutil.copy(os.path.join(tmp, "paper.tex"),
+                            os.path.join(keep, f"{name}-{attempt}-{p.layout}.tex"))
                 continue
             info_title, pages = pdf_info(pdf)
             if pages < 2:
                 continue
+            # The file holds the whole article: its printed pages run from the first page to
+            # the last that the citation lines give. Made again when the drawn range differs.
+            last = p.first_page + pages - (2 if meta["cover"] else 1)
+            if last != p.last_page:
+                p, meta, source = render(set_name, index, seed, attempt, journals, last)
+                pdf = compile_source(source, tmp)
+                if not pdf:
+                    continue
+                info_title, pages = pdf_info(pdf)
+            # Some layouts leave the DOI out even when it was drawn as printed.
+            doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         truth = {
             "file": name + ".pdf",
@@ -747,11 +795,11 @@ def make_one(args):
             "authors": [{"given": a["given"], "surname": a["surname"]} for a in p.authors],
             "year": p.year,
             "doi": p.doi,
-            "doiPrinted": p.doi_printed,
+            "doiPrinted": doi_printed,
             "journal": p.journal,
             "journalAbbreviation": p.journal_short or None,
             "volume": str(p.volume),
-            "issue": str(p.issue) if p.issue else None,
+            "issue": str(p.issue),
             "pages": f"{p.first_page}-{p.last_page}",
             "pdfInfoTitle": info_title,
             "layout": p.layout,

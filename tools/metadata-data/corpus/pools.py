@@ -59,6 +59,24 @@ SURNAME_TEST = [
     "Strzelecki", "Hrabě", "Štěpánek",
 ]
 
+# Rarer names still, checked against the word lists when they were added.
+GIVEN_TEST += [
+    "Ysolde", "Ottokar", "Brynjar", "Svetoslava", "Kazimiera", "Bronisława", "Wojsław",
+    "Ludmiła", "Vappu", "Sulev", "Maarja", "Aurimas", "Vaidotas", "Dagnija", "Amaru", "Lindiwe",
+    "Thandeka", "Chiamaka", "Ikechukwu", "Kelechi", "Oluwatobi", "Yewande", "Temitope", "Makana",
+    "Keoni", "Wiremu", "Aroha", "Tamati", "Rangi", "Hemi", "Ngaio", "Sigrún", "Hallgrímur",
+    "Eyvindur", "Hartmut", "Waltraud", "Liesel", "Reinhild", "Bartholomäus",
+]
+SURNAME_TEST += [
+    "Zwierzchowski", "Przybyszewska", "Kuźniarz", "Wójcikiewicz", "Ruokolainen", "Kääriäinen",
+    "Järvinen-Lahti", "Tšernova", "Põder", "Kask-Sepp", "Žemaitytė", "Vaitkevičiūtė",
+    "Nakashima-Oyelowo", "Okonkwo-Bright", "Adebayo-Hughes", "Ndlovu-Smit", "Quisbert", "Huamaní",
+    "Ccahuana", "Tupa", "Yanqui", "Pacheco-Quispe", "Thorvaldsen", "Gunnlaugsson", "Hjálmarsson",
+    "Brynjólfsson", "Vilhjálmsdóttir", "Ashworth-Pennington", "Featherstonehaugh", "Cholmondeley",
+    "Wrothesley", "Ravenscroft", "Villeneuve-Aubert", "Delacroix-Marchal", "Fouquier-Tinville",
+    "Abernathy-Quist", "Rautenbach", "Vermeulen-Botha", "Strydom",
+]
+
 PARTICLE_SURNAMES_TEST = ["ter Horst", "van 't Hof", "de los Santos", "zu Löwenstein", "dos Reis"]
 
 # Title words: nouns, adjectives, methods, objects. The test set adds words of its own.

@@ -5,10 +5,13 @@
 //     tagCorpus <folder of NAME.pdf with NAME.json> <output folder>
 //     tagCorpus --text <pdf>      (prints the text that would be tagged)
 //
-// Papers that cannot be tagged are listed with the reason and get no output file.
+// Papers that cannot be tagged are listed with the reason and get no output file. Every tagged
+// text is also checked against the line tokenizer: without its tags it must give the tokens,
+// styles and layout that the text with its format runs gives; a paper that does not is listed.
 
 #include "CorpusTagger.h"
 
+#include <new-metadata-extraction/Tokenizer.h>
 #include <textExtraction/FormatStream.h>
 #include <textExtraction/PdfEngine.h>
 #include <textExtraction/PdfTextExtractor.h>
@@ -20,6 +23,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +49,36 @@ std::pair<QString, QList<CorpusTagger::Author>> readTruth(const QString &path)
         authors.append({ author[u"given"_s].toString(), author[u"surname"_s].toString() });
     }
     return { truth.value(u"title"_s).toString(), authors };
+}
+
+// Empty when the tagged text, read without formats and stripped of its label tags, gives the
+// tokens that the text gives with its format runs; else the first difference.
+QString compareTokens(const QString &text, FormatStream *formats, const QString &tagged)
+{
+    const Tokenizer tokenizer;
+    const QVector<Token> expected = tokenizer.tokenize(text, formats);
+    QVector<Token> got = tokenizer.tokenize(tagged, nullptr);
+    tokenizer.stripTagTokens(&got);
+    if (got.size() != expected.size())
+        return u"%1 tokens instead of %2"_s.arg(got.size()).arg(expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        const Token &a = expected.at(i);
+        const Token &b = got.at(i);
+        // The label tags count among the sizes of a tagged text, so relative sizes may
+        // differ a little.
+        if (a.text != b.text || a.format != b.format || a.layout != b.layout
+            || std::abs(a.relativeSize - b.relativeSize) > 0.05f) {
+            return u"token %1 \"%2\" differs (format %3/%4, layout %5/%6, size %7/%8)"_s.arg(i)
+                .arg(a.text)
+                .arg(int(a.format))
+                .arg(int(b.format))
+                .arg(a.layout)
+                .arg(b.layout)
+                .arg(a.relativeSize)
+                .arg(b.relativeSize);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -108,6 +143,10 @@ int main(int argc, char *argv[])
                 const QString tagged = tagger.tag(text, &formats);
                 if (tagged.isEmpty()) {
                     problem = tagger.problems().join(u"; "_s);
+                } else if (const QString difference = compareTokens(text, &formats, tagged);
+                           !difference.isEmpty()) {
+                    problem = u"tokens of the tagged text differ: "_s + difference;
+
                 } else {
                     QFile out(target);
                     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
