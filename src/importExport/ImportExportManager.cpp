@@ -9,6 +9,7 @@
 #include "ImportJob.h"
 #include "ImportPluginRegistry.h"
 #include "ImportPostProcessor.h"
+#include "MetadataExtractor.h"
 #include "PdfImportPlugin.h"
 #include "TextImportPlugin.h"
 
@@ -76,7 +77,7 @@ void ImportExportManager::createProcessWideState()
 
     auto *pdf = new PdfImportPlugin(); // owned by the registry below
     if (Settings::global()->value(Settings::General_SkipMetadataExtraction).toBool())
-        pdf->setExtractionMode(PdfImportPlugin::ExtractionMode::SkipMetadata);
+        pdf->setExtractionMode(MetadataExtractor::IdentifiersOnly);
 
     m_globalRegistry = new ImportPluginRegistry(); // deleted by cleanup()
     m_globalRegistry->registerImportPlugin(pdf);
@@ -97,6 +98,8 @@ void ImportExportManager::cleanup()
         m_workerThread->wait();
         m_workerThread.reset();
     }
+    // The shared models are used by the worker thread only, which has stopped.
+    MetadataExtractor::deleteKnowledgeBase();
     std::unique_ptr<ImportPluginRegistry> registry(m_globalRegistry);
     m_globalRegistry = nullptr;
 }

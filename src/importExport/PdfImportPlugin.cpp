@@ -2,9 +2,37 @@
 
 #include "ImportJob.h"
 
+#include <data/records/DocumentFile.h>
+#include <shared/DebugLog.h>
 #include <shared/FileTypeDetector.h>
+#include <textExtraction/PdfTextExtractor.h>
+#include <textExtraction/XmpExtractor.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A new document's placeholder title counts as none.
+bool hasTitle(const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField).trimmed();
+    return !title.isEmpty() && title != QCoreApplication::translate("QObject", "No Title");
+}
+
+// The name the import framework gave the job (the file's or the download's), else the file name.
+QString titleOfFile(ImportJob *job, const QString &path)
+{
+    const QString name = job->friendlyName().trimmed();
+    return name.isEmpty() ? QFileInfo(path).fileName() : name;
+}
+
+} // namespace
 
 PdfImportPlugin::PdfImportPlugin(QObject *parent)
     : QObject(parent)
@@ -15,12 +43,98 @@ PdfImportPlugin::PdfImportPlugin(QObject *parent)
     setMimeTypes({ u"application/pdf"_s });
 }
 
-QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODevice *)
-{
-    return documentOfFile(job);
-}
-
 bool PdfImportPlugin::canImportFrom(QIODevice *device) const
 {
     return device && FileTypeDetector().detectFileType(device) == FileTypeDetector::PdfFile;
+}
+
+int PdfImportPlugin::steps() const
+{
+    return MetadataExtractor::extractionStepCount();
+}
+
+TextExtractor *PdfImportPlugin::createTextExtractor()
+{
+    return new PdfTextExtractor(); // owned by the caller
+}
+
+void PdfImportPlugin::addDocumentFile(
+    const Document::Pointer &document, const QString &path, const QString &hash)
+{
+    document->setFiles({ DocumentFile(hash, QUrl::fromLocalFile(path), QUrl()) });
+}
+
+void PdfImportPlugin::extractionProgressChanged(
+    const QString &message, int completedSteps, int totalSteps)
+{
+    if (!m_currentJob)
+        return;
+    m_currentJob->setProgressMessage(message);
+    m_currentJob->setProgress(completedSteps, totalSteps);
+}
+
+Document::Pointer PdfImportPlugin::documentWithoutMetadata(
+    ImportJob *job, const QString &path) const
+{
+    const Document::Pointer document = Document::create(QString());
+    document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
+    document->setFieldValue(Document::TitleField, titleOfFile(job, path));
+    addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
+    addDocumentFile(document, path, job->contentHash());
+    return document;
+}
+
+QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
+{
+    if (!job)
+        return {};
+    const QString path = job->filePath();
+    // Without a file there is nothing to attach.
+    if (path.isEmpty())
+        return {};
+    m_currentJob = job;
+    const std::unique_ptr<TextExtractor> extractor(createTextExtractor());
+    extractor->setCancelCallback([job] { return job->isCanceled(); });
+    extractor->setDevice(device);
+    XmpExtractor xmp(path);
+    QList<Document::Pointer> documents;
+    bool extracted = false;
+    if (extractor->pageCount() > 0) {
+        MetadataExtractor metadata;
+        metadata.setExtractionMode(m_extractionMode);
+        connect(&metadata, &MetadataExtractor::progressChanged, this,
+            &PdfImportPlugin::extractionProgressChanged, Qt::DirectConnection);
+        try {
+            extracted = metadata.processText(extractor.get(), &xmp, job);
+        } catch (const std::exception &error) {
+            LOG_STANDARD << "metadata extraction failed on" << QFileInfo(path).fileName()
+                         << job->contentHash() << error.what();
+        } catch (...) {
+            LOG_STANDARD << "metadata extraction failed on" << QFileInfo(path).fileName()
+                         << job->contentHash();
+        }
+        if (extracted) {
+            documents = metadata.extractedDocuments();
+            for (const Document::Pointer &document : std::as_const(documents)) {
+                document->setFieldValue(
+                    Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
+                if (!hasTitle(document))
+                    document->setFieldValue(Document::TitleField, titleOfFile(job, path));
+                addUrlToDocument(document, job->url(ImportJob::RemoteUrl));
+                addDocumentFile(document, path, job->contentHash());
+            }
+        }
+    } else {
+        LOG_STANDARD << "no text in PDF, imported without metadata:" << QFileInfo(path).fileName()
+                     << job->contentHash();
+        job->addWarning(QObject::tr(
+            "Quillery was not able to extract the full text or document metadata from the PDF. "
+            "This may be because the PDF is empty or consists  of scanned images (as opposed to "
+            "text information)  which are not yet supported."));
+    }
+    // A failed extraction must not lose the file; only a cancelled import drops it.
+    if (!extracted && !job->isCanceled())
+        documents = { documentWithoutMetadata(job, path) };
+    m_currentJob = nullptr;
+    return documents;
 }

@@ -1,0 +1,238 @@
+// Times the metadata extraction of PDFs. First, per paper: text and metadata of the first pages
+// (MetadataExtractor::extractFile: text with format runs, styled lines, XMP, classifiers, the
+// rule-based extractor and identifiers) against poppler's own text output of the same two pages,
+// in one process, best of a few rounds. Then a folder of PDFs is imported into a new library
+// through the import manager (folder scan, import jobs on the import thread, the collection that
+// files the documents), as adding a folder does, and its wall time is printed.
+
+#include "BenchUtils.h"
+
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportFolderJob.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
+#include <importExport/MetadataExtractor.h>
+#include <textExtraction/FormatStream.h>
+#include <textExtraction/PdfEngine.h>
+#include <textExtraction/PdfTextExtractor.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <PDFDoc.h>
+#include <TextOutputDev.h>
+#include <goo/GooString.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void appendText(void *stream, const char *text, int length)
+{
+    static_cast<QByteArray *>(stream)->append(text, length);
+}
+
+qsizetype popplerAlone(const QString &path)
+{
+    PDFDoc document(std::make_unique<GooString>(QFile::encodeName(path).constData()));
+    if (!document.isOk())
+        return 0;
+    QByteArray text;
+    TextOutputDev output(appendText, &text, false, 0.0, false);
+    if (!output.isOk())
+        return 0;
+    const int lastPage = std::min(2, document.getNumPages());
+    if (lastPage >= 1)
+        document.displayPages(&output, 1, lastPage, 72.0, 72.0, 0, true, false, false);
+    return text.size();
+}
+
+// The text part of an extraction alone: text with format runs and the styled lines of both
+// pages, as the run reads them.
+qsizetype textAlone(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    PdfTextExtractor extractor;
+    extractor.setDevice(&file);
+    QString text;
+    QTextStream out(&text);
+    FormatStream formats;
+    extractor.extractText(&out, 0, 2, TextExtractor::ExtractRotatedText, &formats);
+    out.flush();
+    qsizetype size = text.size() + formats.ranges.size();
+    for (int page = 1; page <= 2; ++page)
+        size += extractor.GetLines(page, -1, 0, false).size();
+    return size;
+}
+
+qsizetype ourExtraction(const QString &path)
+{
+    const Document::Pointer document = MetadataExtractor::extractFile(path);
+    return document ? document->fieldValue<QString>(Document::TitleField).size() + 1 : 0;
+}
+
+void timeExtraction(const QStringList &files, int rounds)
+{
+    // The first run loads the classifiers and the journal knowledge base: not per-paper work.
+    ourExtraction(files.first());
+    qint64 bestOurs = std::numeric_limits<qint64>::max();
+    qint64 bestPoppler = std::numeric_limits<qint64>::max();
+    qint64 bestText = std::numeric_limits<qint64>::max();
+    qint64 slowestOurs = 0;
+    QString slowestFile;
+    QElapsedTimer timer;
+    QElapsedTimer single;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate which side goes first, so that neither always meets a warm file cache.
+        for (int side = 0; side < 2; ++side) {
+            const bool ours = (side + round) % 2 == 0;
+            timer.start();
+            for (const QString &file : files) {
+                single.start();
+                if (ours)
+                    ourExtraction(file);
+                else
+                    popplerAlone(file);
+                if (ours && round == 0 && single.nsecsElapsed() > slowestOurs) {
+                    slowestOurs = single.nsecsElapsed();
+                    slowestFile = file;
+                }
+            }
+            (ours ? bestOurs : bestPoppler)
+                = std::min(ours ? bestOurs : bestPoppler, timer.nsecsElapsed());
+        }
+        timer.start();
+        for (const QString &file : files)
+            textAlone(file);
+        bestText = std::min(bestText, timer.nsecsElapsed());
+    }
+    const double perOurs = double(bestOurs) / 1e6 / double(files.size());
+    const double perPoppler = double(bestPoppler) / 1e6 / double(files.size());
+    BenchUtils::printLine(
+        u"%1 PDF files, first two pages each, best of %2 rounds"_s.arg(files.size()).arg(rounds));
+    BenchUtils::printLine(
+        u"text + metadata (MetadataExtractor::extractFile): %1 ms per paper"_s.arg(
+            perOurs, 0, 'f', 2));
+    BenchUtils::printLine(
+        u"poppler's text output alone: %1 ms per paper"_s.arg(perPoppler, 0, 'f', 2));
+    BenchUtils::printLine(u"ratio: %1 (goal: at most 2)"_s.arg(perOurs / perPoppler, 0, 'f', 2));
+    BenchUtils::printLine(
+        u"of which the text alone (PdfTextExtractor: text, format runs, styled "
+        "lines): %1 ms per paper"_s.arg(double(bestText) / 1e6 / double(files.size()), 0, 'f', 2));
+    BenchUtils::printLine(
+        u"slowest paper: %1 ms (%2)"_s.arg(double(slowestOurs) / 1e6, 0, 'f', 1).arg(slowestFile));
+    MetadataExtractor::deleteKnowledgeBase();
+}
+
+int timeFolderImport(const QString &folder, int limit)
+{
+    // The truth files beside the papers are scanned too, as other files in a user's folder
+    // are, but only the PDFs are imported.
+    QTemporaryDir home;
+    const std::unique_ptr<LocalDataStore> store
+        = BenchUtils::openLibrary(home.path(), u"library"_s);
+    if (!store)
+        return 1;
+    store->disableFsync();
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportExportManager manager;
+    ImportJobCollection collection({}, store->libraryGroup(), &policy, store.get());
+    QEventLoop loop;
+    qsizetype imported = 0;
+    int started = 0;
+    QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
+        [&loop, &imported](const QList<Document::Pointer> &documents) {
+            imported = documents.size();
+            loop.quit();
+        });
+    QElapsedTimer timer;
+    timer.start();
+    const QList<ImportFolderJob *> scans = manager.importFolder(folder, false);
+    if (scans.isEmpty() || !scans.first()) {
+        BenchUtils::printLine(u"the manager did not scan %1"_s.arg(folder));
+        return 1;
+    }
+    for (ImportFolderJob *scan : scans) {
+        QObject::connect(scan, qOverload<const QStringList &>(&ImportFolderJob::foundFiles), &loop,
+            [&](const QStringList &found) {
+                QStringList files;
+                for (const QString &file : found) {
+                    if (file.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+                        files.append(file);
+                }
+                std::sort(files.begin(), files.end());
+                files.resize(std::min(files.size(), qsizetype(limit)));
+                const QList<ImportJob *> jobs = manager.importFiles(files, true, false);
+                started = int(jobs.size());
+                if (jobs.isEmpty())
+                    loop.quit();
+                collection.addJobs(jobs);
+            });
+        QObject::connect(scan, &WorkerJob::finished, scan, &QObject::deleteLater);
+    }
+    QTimer::singleShot(600'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    BenchUtils::printLine(u"import of a folder: %1 files, %2 documents in the library in %3 ms "
+                          "(goal for 200: 10 s)"_s.arg(started)
+                              .arg(imported)
+                              .arg(timer.elapsed()));
+    BenchUtils::printLine(
+        u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
+    return imported == started ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times the metadata extraction and a folder import"_s);
+    parser.addHelpOption();
+    const QCommandLineOption roundsOption(
+        u"rounds"_s, u"Rounds; the best counts."_s, u"N"_s, u"3"_s);
+    const QCommandLineOption limitOption(
+        u"limit"_s, u"At most this many files."_s, u"N"_s, u"200"_s);
+    const QCommandLineOption skipImportOption(u"no-import"_s, u"Leave out the folder import."_s);
+    parser.addOption(roundsOption);
+    parser.addOption(limitOption);
+    parser.addOption(skipImportOption);
+    parser.addPositionalArgument(u"folder"_s, u"Folder of PDF files (default /work/corpus/test)"_s);
+    parser.process(application);
+    const QString folder = parser.positionalArguments().value(0, u"/work/corpus/test"_s);
+    const int limit = std::max(1, parser.value(limitOption).toInt());
+
+    QStringList files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({ u"*.pdf"_s }, QDir::Files, QDir::Name))
+        files.append(dir.filePath(name));
+    files.resize(std::min(files.size(), qsizetype(limit)));
+    if (files.isEmpty()) {
+        BenchUtils::printLine(u"no PDF files in %1"_s.arg(folder));
+        return 1;
+    }
+    BenchUtils::registerLibraryTypes();
+    PdfEngine::initialize();
+    timeExtraction(files, std::max(1, parser.value(roundsOption).toInt()));
+    if (parser.isSet(skipImportOption))
+        return 0;
+    return timeFolderImport(folder, limit);
+}

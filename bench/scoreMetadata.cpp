@@ -1,0 +1,252 @@
+// Scores the metadata extraction on the generated test papers: imports every PDF of a folder
+// through the PDF import plug-in, as an import job does, and compares the document with the
+// paper's truth file (NAME.json beside NAME.pdf, see tools/metadata-data/corpus). Prints the
+// misses (file, field, expected, got), then for each field the share of papers it got right,
+// and as a baseline how often the PDF's own Info title is right.
+
+#include "BenchUtils.h"
+
+#include <importExport/ImportJob.h>
+#include <importExport/MetadataExtractor.h>
+#include <importExport/PdfImportPlugin.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Whitespace collapsed, case folded, dashes and quotes of every kind made plain, ligatures
+// spelled out: differences no reader would call a different title.
+QString normalizedTitle(const QString &title)
+{
+    QString text = title;
+    static const QRegularExpression dashes(u"[\u2010\u2011\u2012\u2013\u2014\u2015\u2212]"_s);
+    static const QRegularExpression singleQuotes(u"[\u2018\u2019\u201A\u201B\u2032`]"_s);
+    static const QRegularExpression doubleQuotes(u"[\u201C\u201D\u201E\u201F\u2033]"_s);
+    static const QRegularExpression space(u"\\s+"_s);
+    text.replace(dashes, u"-"_s).replace(singleQuotes, u"'"_s).replace(doubleQuotes, u"\""_s);
+    text = text.normalized(QString::NormalizationForm_KC);
+    return text.replace(space, u" "_s).trimmed().toCaseFolded();
+}
+
+// The title but for blanks before closing punctuation and after opening brackets, which a
+// title joined from tokens may have: counted apart, to tell that fault from the others.
+QString titleWithoutPunctuationBlanks(const QString &title)
+{
+    static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);
+    static const QRegularExpression after(u"([(\\[])\\s+"_s);
+    QString text = normalizedTitle(title);
+    return text.replace(before, u"\\1"_s).replace(after, u"\\1"_s);
+}
+
+// Letters and digits only, case folded, accents dropped: a surname or journal name composed
+// with separate accents, or printed in capitals, is still the same name.
+QString letterKey(const QString &text)
+{
+    QString key;
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD).toCaseFolded();
+    for (const QChar c : decomposed) {
+        if (c.isLetterOrNumber())
+            key.append(c);
+    }
+    return key;
+}
+
+QString journalKey(const QString &name)
+{
+    QString text = name;
+    static const QRegularExpression ampersand(u"\\s*&\\s*"_s);
+    return letterKey(text.replace(ampersand, u" and "_s));
+}
+
+QString normalizedPages(const QString &pages)
+{
+    QString text = pages;
+    static const QRegularExpression dash(u"\\s*[-\u2010-\u2015\u2212]+\\s*"_s);
+    return text.replace(dash, u"-"_s).trimmed();
+}
+
+struct Score
+{
+    QString name;
+    int right = 0;
+    int total = 0;
+};
+
+struct Miss
+{
+    QString file;
+    QString field;
+    QString expected;
+    QString got;
+};
+
+QString percent(int right, int total)
+{
+    return total == 0 ? u"  n/a"_s : u"%1%"_s.arg(100.0 * right / total, 5, 'f', 1);
+}
+
+Document::Pointer importPdf(PdfImportPlugin *plugin, const QString &path)
+{
+    ImportJob job(plugin, new QFile(path), QUrl::fromLocalFile(path)); // the job owns the file
+    job.setFriendlyName(QFileInfo(path).baseName());
+    QSignalSpy completed(&job, &ImportJob::importCompleted);
+    job.run();
+    if (completed.isEmpty())
+        return {};
+    return completed.first().at(0).value<QList<Document::Pointer>>().value(0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Scores the metadata extraction on generated papers"_s);
+    parser.addHelpOption();
+    const QCommandLineOption quietOption(u"summary-only"_s, u"Leave out the list of misses."_s);
+    const QCommandLineOption limitOption(
+        u"limit"_s, u"At most this many papers."_s, u"N"_s, u"100000"_s);
+    parser.addOption(quietOption);
+    parser.addOption(limitOption);
+    parser.addPositionalArgument(u"folder"_s,
+        u"Folder of NAME.pdf with NAME.json (default "
+        "/work/corpus/test)"_s);
+    parser.process(application);
+    const QString folder = parser.positionalArguments().value(0, u"/work/corpus/test"_s);
+
+    QStringList papers = QDir(folder).entryList({ u"*.json"_s }, QDir::Files, QDir::Name);
+    papers.resize(std::min(papers.size(), qsizetype(parser.value(limitOption).toInt())));
+    if (papers.isEmpty()) {
+        BenchUtils::printLine(u"no truth files (*.json) in %1"_s.arg(folder));
+        return 1;
+    }
+    Document::registerMetaTypes();
+    qRegisterMetaType<QList<Document::Pointer>>("QList<Document::Pointer>");
+
+    enum { Title, Surname, Year, Doi, Journal, Volume, Pages, InfoTitle, FieldCount };
+    Score scores[FieldCount] = { { u"title exactly right"_s }, { u"first author's surname"_s },
+        { u"year"_s }, { u"DOI (where printed)"_s }, { u"journal"_s }, { u"volume"_s },
+        { u"pages"_s }, { u"baseline: PDF Info title exactly right"_s } };
+    QList<Miss> misses;
+    int titlesRightButForBlanks = 0;
+    PdfImportPlugin plugin;
+    QElapsedTimer timer;
+    qint64 importNanoseconds = 0;
+    int imported = 0;
+
+    for (const QString &name : std::as_const(papers)) {
+        QFile truthFile(QDir(folder).filePath(name));
+        if (!truthFile.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject truth = QJsonDocument::fromJson(truthFile.readAll()).object();
+        const QString pdf = QDir(folder).filePath(truth.value(u"file"_s).toString());
+        const QString file = QFileInfo(pdf).fileName();
+        timer.start();
+        const Document::Pointer document = importPdf(&plugin, pdf);
+        importNanoseconds += timer.nsecsElapsed();
+        if (document)
+            ++imported;
+
+        auto judge = [&](int field, bool right, const QString &expected, const QString &got) {
+            ++scores[field].total;
+            if (right)
+                ++scores[field].right;
+            else if (field != InfoTitle)
+                misses.append({ file, scores[field].name, expected, got });
+        };
+        auto text = [&](Document::Field field) {
+            return document ? document->fieldValue<QString>(field).simplified() : QString();
+        };
+
+        const QString title = truth.value(u"title"_s).toString();
+        const bool titleRight
+            = normalizedTitle(text(Document::TitleField)) == normalizedTitle(title);
+        judge(Title, titleRight, title, text(Document::TitleField));
+        if (!titleRight
+            && titleWithoutPunctuationBlanks(text(Document::TitleField))
+                == titleWithoutPunctuationBlanks(title)) {
+            ++titlesRightButForBlanks;
+        }
+
+        const QJsonArray authors = truth.value(u"authors"_s).toArray();
+        const QString surname = authors.first()[u"surname"_s].toString();
+        const QList<QStringList> gotAuthors = document ? document->authors() : QList<QStringList>();
+        const QString gotSurname = gotAuthors.isEmpty()
+            ? QString()
+            : gotAuthors.first().value(gotAuthors.first().size() - 1);
+        judge(Surname, !gotSurname.isEmpty() && letterKey(gotSurname) == letterKey(surname),
+            surname, gotSurname);
+
+        const int year = truth.value(u"year"_s).toInt();
+        const int gotYear = document ? document->year() : 0;
+        judge(Year, gotYear == year, QString::number(year),
+            gotYear ? QString::number(gotYear) : QString());
+
+        if (truth.value(u"doiPrinted"_s).toBool()) {
+            const QString doi = truth.value(u"doi"_s).toString();
+            judge(Doi, text(Document::DoiField).compare(doi, Qt::CaseInsensitive) == 0, doi,
+                text(Document::DoiField));
+        }
+
+        const QString journal = truth.value(u"journal"_s).toString();
+        const QString abbreviation = truth.value(u"journalAbbreviation"_s).toString();
+        const QString gotJournal = journalKey(text(Document::PublicationField));
+        judge(Journal,
+            !gotJournal.isEmpty()
+                && (gotJournal == journalKey(journal)
+                    || (!abbreviation.isEmpty() && gotJournal == journalKey(abbreviation))),
+            journal, text(Document::PublicationField));
+
+        const QString volume = truth.value(u"volume"_s).toString();
+        judge(Volume, text(Document::VolumeField) == volume, volume, text(Document::VolumeField));
+
+        const QString pages = truth.value(u"pages"_s).toString();
+        judge(Pages, normalizedPages(text(Document::PagesField)) == pages, pages,
+            text(Document::PagesField));
+
+        judge(InfoTitle,
+            normalizedTitle(truth.value(u"pdfInfoTitle"_s).toString()) == normalizedTitle(title),
+            title, truth.value(u"pdfInfoTitle"_s).toString());
+    }
+    MetadataExtractor::deleteKnowledgeBase();
+
+    if (!parser.isSet(quietOption)) {
+        BenchUtils::printLine(u"misses (file | field | expected | got):"_s);
+        for (const Miss &miss : std::as_const(misses)) {
+            BenchUtils::printLine(u"  %1 | %2 | %3 | %4"_s.arg(
+                miss.file, miss.field, miss.expected, miss.got.isEmpty() ? u"-"_s : miss.got));
+        }
+        BenchUtils::printLine(QString());
+    }
+    BenchUtils::printLine(
+        u"%1 papers from %2, %3 imported as documents, %4 ms per paper"_s.arg(papers.size())
+            .arg(folder)
+            .arg(imported)
+            .arg(double(importNanoseconds) / 1e6 / double(papers.size()), 0, 'f', 1));
+    for (const Score &score : scores) {
+        BenchUtils::printLine(u"%1  %2 / %3  %4"_s.arg(percent(score.right, score.total))
+                                  .arg(score.right, 4)
+                                  .arg(score.total, 4)
+                                  .arg(score.name));
+    }
+    BenchUtils::printLine(u"(%1 further titles are right but for blanks before punctuation)"_s.arg(
+        titlesRightButForBlanks));
+    return 0;
+}

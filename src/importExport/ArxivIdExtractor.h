@@ -1,0 +1,19 @@
+#pragma once
+
+#include <data/records/Document.h>
+
+#include <QString>
+
+// Finds an arXiv reference ("arXiv:2103.01234v2", "arXiv:hep-th/9901001") in a document's text.
+class ArxivIdExtractor
+{
+public:
+    virtual ~ArxivIdExtractor();
+
+    // Sets ArxivIdField, when it is empty, to the first new-style reference, else the first
+    // old-style one, whole with its prefix and version.
+    virtual void extract(const QString &text, Document::Pointer document);
+
+    // The first reference in the text, new style before old style; empty when there is none.
+    static QString findArxivId(const QString &text);
+};

@@ -1,0 +1,678 @@
+#include "MetadataExtractor.h"
+
+#include "ArxivIdExtractor.h"
+#include "ImportUtilities.h"
+#include "IsbnExtractor.h"
+#include "PdfTextExtractorAdapter.h"
+
+#include <new-metadata-extraction/SvmMetadataExtractor.h>
+#include <oldMetadataExtraction/DOIExtractor.h>
+#include <oldMetadataExtraction/DataFilter.h>
+#include <oldMetadataExtraction/JournalKnowledgeBase.h>
+#include <oldMetadataExtraction/OldMetadataExtractor.h>
+#include <oldMetadataExtraction/PublicationYearExtractor.h>
+#include <shared/DebugLog.h>
+#include <shared/Locations.h>
+#include <shared/NameParser.h>
+#include <shared/WorkerJob.h>
+#include <textExtraction/FormatStream.h>
+#include <textExtraction/PdfTextExtractor.h>
+#include <textExtraction/XmpExtractor.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+SvmMetadataExtractor *MetadataExtractor::m_authorExtractor = nullptr;
+JournalKnowledgeBase *MetadataExtractor::m_knowledgeBase = nullptr;
+
+namespace {
+
+// A load is tried once per process (and again after deleteKnowledgeBase), also when files are
+// missing.
+bool s_sharedModelsLoaded = false;
+
+constexpr int manyPages = 30;
+
+bool isCanceled(const WorkerJob *job)
+{
+    return job && job->isCanceled();
+}
+
+QString pagesText(PdfTextExtractor *extractor, int firstPage, int count, FormatStream *formats)
+{
+    QString text;
+    QTextStream out(&text);
+    extractor->extractText(&out, firstPage, count, TextExtractor::ExtractRotatedText, formats);
+    out.flush();
+    return text;
+}
+
+QString dataFile(const QString &name)
+{
+    return Locations::findReadOnlyDataFile(name);
+}
+
+// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?".
+QString joinPunctuation(const QString &title)
+{
+    static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);
+    static const QRegularExpression after(u"([(\\[])\\s+"_s);
+    return QString(title).replace(before, u"\\1"_s).replace(after, u"\\1"_s);
+}
+
+// "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
+// as the surname.
+QString withParticlesInSurname(const QString &name)
+{
+    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"de"_s,
+        u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
+        u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
+        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s };
+    static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
+        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s };
+    if (name.contains(u','))
+        return name;
+    const QStringList words = name.simplified().split(u' ');
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
+            return words.mid(i).join(u' ') + u", "_s + words.mid(0, i).join(u' ');
+        }
+    }
+    return name;
+}
+
+// "O'BRIEN-SMITH" as "O'Brien-Smith".
+QString capitalizedWords(const QString &text)
+{
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar &c : result) {
+        if (c.isLetter()) {
+            if (wordStart)
+                c = c.toUpper();
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return result;
+}
+
+QString plainPageText(PdfTextExtractor *extractor, int page)
+{
+    QStringList texts;
+    const QVector<OldClient::Line> lines = extractor->GetLines(page, -1, 0, true);
+    texts.reserve(lines.size());
+    for (const OldClient::Line &line : lines)
+        texts.append(line.GetText());
+    return texts.join(u'\n');
+}
+
+} // namespace
+
+MetadataExtractor::MetadataExtractor() = default;
+
+MetadataExtractor::~MetadataExtractor() = default;
+
+void MetadataExtractor::loadSharedModels()
+{
+    s_sharedModelsLoaded = true;
+    const LibSvmModelInfo lineModel { dataFile(u"generated-svm-models/line-classifier.model"_s),
+        dataFile(u"generated-svm-models/line-classifier.range"_s) };
+    const LibSvmModelInfo contextModel { dataFile(
+                                             u"generated-svm-models/context-classifier.model"_s),
+        dataFile(u"generated-svm-models/context-classifier.range"_s) };
+    if (lineModel.modelFile.isEmpty())
+        LOG_STANDARD << "no line-classifier model: titles and authors come from other sources";
+    // Owned by the class until deleteKnowledgeBase.
+    m_authorExtractor = new SvmMetadataExtractor(lineModel, contextModel);
+    m_knowledgeBase = new JournalKnowledgeBase(); // owned by the class, as above
+    if (!m_knowledgeBase->init(dataFile(u"journals.sqlite"_s), dataFile(u"journals.csv"_s)))
+        LOG_STANDARD << "the journal knowledge base could not be opened";
+    Q_INIT_RESOURCE(OldMetadataExtraction);
+}
+
+void MetadataExtractor::deleteKnowledgeBase()
+{
+    std::unique_ptr<SvmMetadataExtractor> authorExtractor(m_authorExtractor);
+    m_authorExtractor = nullptr;
+    std::unique_ptr<JournalKnowledgeBase> knowledgeBase(m_knowledgeBase);
+    m_knowledgeBase = nullptr;
+    s_sharedModelsLoaded = false;
+}
+
+bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp, WorkerJob *job)
+{
+    if (isCanceled(job))
+        return false;
+    m_completedSteps = 0;
+    m_currentActivity.clear();
+    m_extractedDocuments.clear();
+    if (!s_sharedModelsLoaded)
+        loadSharedModels();
+    if (!m_ruleBasedExtractor && m_knowledgeBase)
+        m_ruleBasedExtractor = std::make_unique<OldClient::OldMetadataExtractor>(m_knowledgeBase);
+    m_xmp = xmp;
+    auto *pdf = dynamic_cast<PdfTextExtractor *>(extractor);
+    if (!pdf)
+        return false;
+
+    const int pageCount = pdf->pageCount();
+    // A cover sheet in front of the paper would give its own heading as the title.
+    const bool cover = pageCount > 1 && isCoverPage(plainPageText(pdf, 1), plainPageText(pdf, 2));
+    if (cover)
+        LOG_STANDARD << "page 1 is a cover sheet: metadata read from page 2 on";
+    PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
+    if (m_ruleBasedExtractor)
+        m_ruleBasedExtractor->SetDataSource(&adapter);
+    m_ruleBasedReady = true;
+
+    FormatStream formats;
+    QString text = pagesText(pdf, cover ? 1 : 0, 2, &formats);
+    const QString identifierText = pageCount > manyPages
+        ? pagesText(pdf, 0, 7, nullptr)
+        : (cover ? pagesText(pdf, 0, 3, nullptr) : text);
+    composeAccents(&text, &formats);
+
+    const Document::Pointer document = Document::create(QString());
+    document->setType(Document::JournalArticle);
+    if (m_extractionMode != IdentifiersOnly) {
+        try {
+            extractDocument(document, text, job, &formats);
+        } catch (const std::exception &error) {
+            LOG_STANDARD << "metadata extraction failed:" << error.what();
+        } catch (...) {
+            LOG_STANDARD << "metadata extraction failed";
+        }
+    }
+    if (!isCanceled(job)) {
+        if (pageCount > 0) {
+            extractIdentifiers(document, identifierText);
+            if (!document->fieldValue<QString>(Document::IsbnField).isEmpty()
+                && pageCount > manyPages)
+                document->setType(Document::Book);
+        }
+        m_extractedDocuments.append(document);
+    }
+    m_ruleBasedReady = false;
+    if (m_ruleBasedExtractor)
+        m_ruleBasedExtractor->SetDataSource(nullptr);
+    return !isCanceled(job);
+}
+
+bool MetadataExtractor::extractDocument(
+    Document::Pointer document, const QString &text, WorkerJob *job, FormatStream *formats)
+{
+    using Step = void (MetadataExtractor::*)(Document::Pointer, const QString &);
+    struct NamedStep
+    {
+        const char *name;
+        Step step;
+    };
+    static const NamedStep steps[] = {
+        { QT_TR_NOOP("Extracting authors"), &MetadataExtractor::extractAuthors },
+        { QT_TR_NOOP("Extracting title"), &MetadataExtractor::extractTitle },
+        { QT_TR_NOOP("Extracting publication date"), &MetadataExtractor::extractPublicationDate },
+        { QT_TR_NOOP("Extracting journal"), &MetadataExtractor::extractJournal },
+        { QT_TR_NOOP("Extracting volume and issue"), &MetadataExtractor::extractVolumeAndIssue },
+        { QT_TR_NOOP("Extracting page numbers"), &MetadataExtractor::extractPageRange },
+        { QT_TR_NOOP("Extracting keywords"), &MetadataExtractor::extractKeywords },
+        { QT_TR_NOOP("Extracting publisher"), &MetadataExtractor::extractPublisher },
+        { QT_TR_NOOP("Extracting URLs"), &MetadataExtractor::extractUrl },
+        { QT_TR_NOOP("Extracting type"), &MetadataExtractor::extractType },
+        { QT_TR_NOOP("Extracting edition"), &MetadataExtractor::extractEdition },
+        { QT_TR_NOOP("Extracting genre"), &MetadataExtractor::extractGenre },
+        { QT_TR_NOOP("Extracting ISSN"), &MetadataExtractor::extractIssn },
+        { QT_TR_NOOP("Extracting abstract"), &MetadataExtractor::extractAbstract },
+    };
+    constexpr int stepCount = int(std::size(steps));
+
+    if (m_xmp) {
+        m_xmp->extract();
+        m_xmpQuality.check(m_xmp->values(), text);
+    }
+    if (m_authorExtractor) {
+        try {
+            const SvmMetadataExtractor::Result found = m_authorExtractor->extract(text, formats);
+            if (!found.authors.isEmpty())
+                document->setAuthors(convertAuthors(found.authors));
+            if (!found.title.isEmpty())
+                document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
+        } catch (const std::exception &error) {
+            LOG_STANDARD << "line classification failed:" << error.what();
+        }
+    }
+
+    m_currentActivity = tr(steps[0].name);
+    for (int i = 0; i < stepCount; ++i) {
+        (this->*steps[i].step)(document, text);
+        if (i + 1 < stepCount)
+            m_currentActivity = tr(steps[i + 1].name);
+        reportStep();
+        if (isCanceled(job))
+            break;
+    }
+    return !isCanceled(job);
+}
+
+void MetadataExtractor::reportStep()
+{
+    ++m_completedSteps;
+    Q_EMIT progressChanged(m_currentActivity, m_completedSteps, extractionStepCount());
+}
+
+void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QString &text)
+{
+    reportStep();
+    m_currentActivity = tr("Extracting DOI");
+
+    static const QRegularExpression doiCheck(
+        u"^(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+))$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QString doi;
+    for (const QString &property : { u"prism:doi"_s, u"UniqueIdentifier:doi"_s }) {
+        if (doi.isEmpty() && hasXmp(property) && doiCheck.match(xmpValue(property)).hasMatch())
+            doi = xmpValue(property);
+    }
+    if (doi.isEmpty() && hasXmp(u"dc:identifier"_s))
+        doi = trimDoi(DOIExtractor().Extract(xmpValue(u"dc:identifier"_s)).value(0));
+    if (doi.isEmpty()) {
+        // The rule-based pattern stops at characters that DOIs may hold (":" and ";" in
+        // SICI-style suffixes): the text's own DOI wins when it merely goes on further.
+        const QString ruleBasedDoi = trimDoi(firstRuleBased(u"DOI"_s));
+        const QString textDoi = findDoi(text);
+        doi = ruleBasedDoi.isEmpty()
+                || (textDoi.size() > ruleBasedDoi.size()
+                    && textDoi.startsWith(ruleBasedDoi, Qt::CaseInsensitive))
+            ? textDoi
+            : ruleBasedDoi;
+    }
+    if (!doi.isEmpty())
+        document->setFieldValue(Document::DoiField, doi);
+
+    ArxivIdExtractor().extract(text, document);
+    IsbnExtractor().extract(text, document);
+}
+
+Document::Pointer MetadataExtractor::extractFile(
+    const QString &filePath, MetadataExtractor::ExtractionMode mode)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    PdfTextExtractor extractor;
+    extractor.setDevice(&file);
+    if (extractor.pageCount() == 0)
+        return {};
+    XmpExtractor xmp(filePath);
+    MetadataExtractor metadata;
+    metadata.setExtractionMode(mode);
+    if (!metadata.processText(&extractor, &xmp, nullptr))
+        return {};
+    return metadata.extractedDocuments().value(0);
+}
+
+QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
+{
+    QList<QStringList> authors;
+    authors.reserve(names.size());
+    for (const QString &name : names) {
+        QStringList parts
+            = NameParser::parseName(withParticlesInSurname(name), NameParser::CommaSeparatedInput);
+        // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
+        // are right as printed.
+        for (QString &part : parts) {
+            if (part.size() > 1 && part != part.toLower() && part == part.toUpper())
+                part = capitalizedWords(part);
+        }
+        authors.append(parts);
+    }
+    return authors;
+}
+
+QString MetadataExtractor::findDoi(const QString &text)
+{
+    static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/[^\\s\"<>]+"_s);
+    return trimDoi(doi.match(text).captured(0));
+}
+
+QString MetadataExtractor::trimDoi(const QString &doi)
+{
+    QString trimmed = doi.trimmed();
+    // Sentence punctuation after a DOI, and a bracket that closes around it, are not part of
+    // it; brackets inside a DOI ("(SICI)") are balanced.
+    while (!trimmed.isEmpty()) {
+        const QChar last = trimmed.back();
+        if (QStringView(u".,;:'\"").contains(last)) {
+            trimmed.chop(1);
+        } else if ((last == u')' && trimmed.count(u'(') < trimmed.count(u')'))
+            || (last == u']' && trimmed.count(u'[') < trimmed.count(u']'))) {
+            trimmed.chop(1);
+        } else {
+            break;
+        }
+    }
+    return trimmed;
+}
+
+void MetadataExtractor::composeAccents(QString *text, FormatStream *formats)
+{
+    const auto isMark = [](QChar c) {
+        return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
+    };
+    if (!text || std::none_of(text->cbegin(), text->cend(), isMark))
+        return;
+    const qsizetype size = text->size();
+    QString composed;
+    composed.reserve(size);
+    // Where each position of the old text lies in the new one. A position inside a letter's
+    // cluster maps past it: the letter keeps the run of its base character.
+    QVector<qsizetype> moved(size + 1);
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype j = i + 1;
+        if (text->at(i).isHighSurrogate() && j < size && text->at(j).isLowSurrogate())
+            ++j;
+        while (j < size && isMark(text->at(j)))
+            ++j;
+        moved[i] = composed.size();
+        composed += j - i == 1 ? QString(text->at(i))
+                               : text->mid(i, j - i).normalized(QString::NormalizationForm_C);
+        for (qsizetype k = i + 1; k < j; ++k)
+            moved[k] = composed.size();
+        i = j;
+    }
+    moved[size] = composed.size();
+    *text = composed;
+    if (!formats)
+        return;
+    QVector<FormatStream::FormatRange> ranges;
+    ranges.reserve(formats->ranges.size());
+    for (const FormatStream::FormatRange &range : std::as_const(formats->ranges)) {
+        const qsizetype start = std::clamp<qsizetype>(range.start, 0, size);
+        const qsizetype end = std::clamp<qsizetype>(qsizetype(range.start) + range.length, 0, size);
+        const qsizetype newStart = moved[start];
+        const qsizetype newEnd = moved[end];
+        if (newEnd > newStart)
+            ranges.append({ int(newStart), int(newEnd - newStart), range.format });
+    }
+    formats->ranges = ranges;
+}
+
+bool MetadataExtractor::isPlausibleTitle(const QString &title)
+{
+    const QString simplified = title.simplified();
+    if (simplified.isEmpty())
+        return false;
+    static const QRegularExpression producerPrefix(
+        u"^(Microsoft\\s+(Word|PowerPoint|Excel)|Word|PowerPoint)\\s+-\\s"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fileName(
+        u"\\.(docx?|rtf|odt|tex|dvi|ps|eps|pdf|indd|qxd|txt|html?|pages|wpd|fm)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression placeholder(
+        u"^(untitled(\\s*\\d*)?|no title|title|document\\d*|paper|manuscript|unknown|"
+        "slide\\s*\\d*|presentation\\d*)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return !producerPrefix.match(simplified).hasMatch() && !fileName.match(simplified).hasMatch()
+        && !placeholder.match(simplified).hasMatch();
+}
+
+bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &secondPage)
+{
+    // Phrases of the sheets that repositories, publishers' download services and libraries put
+    // in front of a paper.
+    static const QRegularExpression cue(
+        u"\\b(this article was downloaded|downloaded from|terms and conditions|terms of use|"
+        "cover (page|sheet)|citation for published version|take ?down policy|general rights|"
+        "please cite|for personal use only|this (version|document|pdf) (is|was) made available|"
+        "accepted manuscript|full terms|published online|repository|copyright and moral rights|"
+        "users may download)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression wordPattern(u"\\w+"_s);
+    int cues = 0;
+    QRegularExpressionMatchIterator matches = cue.globalMatch(firstPage);
+    QSet<QString> seen;
+    while (matches.hasNext())
+        seen.insert(matches.next().captured(1).toLower());
+    cues = int(seen.size());
+    if (cues == 0)
+        return false;
+    const auto wordCount = [](const QString &text) {
+        qsizetype count = 0;
+        QRegularExpressionMatchIterator words = wordPattern.globalMatch(text);
+        while (words.hasNext()) {
+            words.next();
+            ++count;
+        }
+        return count;
+    };
+    const qsizetype firstWords = wordCount(firstPage);
+    const qsizetype secondWords = wordCount(secondPage);
+    // A paper's own first page may carry one such phrase in its footer; a cover sheet is
+    // short next to the paper's first page or made of such phrases.
+    return secondWords > 0 && ((cues >= 2 && firstWords < 400) || firstWords * 2 < secondWords);
+}
+
+void MetadataExtractor::extractAuthors(Document::Pointer document, const QString &)
+{
+    if (!document->authors().isEmpty())
+        return;
+    QStringList candidates;
+    if (m_xmpQuality.acceptable() && hasXmp(u"dc:creator"_s))
+        candidates = filterAuthors(m_xmp->values().value(u"dc:creator"_s));
+    if (candidates.isEmpty()) {
+        // "Author3" wins when it finds anyone; "Author2" is only worth its time otherwise.
+        QVector<QString> found = ruleBased(u"Author3"_s);
+        if (found.isEmpty())
+            found = ruleBased(u"Author2"_s);
+        if (!found.isEmpty())
+            candidates = filterAuthors(QStringList(found.cbegin(), found.cend()));
+    }
+    if (!candidates.isEmpty())
+        document->setAuthors(convertAuthors(candidates));
+}
+
+void MetadataExtractor::extractTitle(Document::Pointer document, const QString &)
+{
+    const QString current = document->fieldValue<QString>(Document::TitleField);
+    // A new document carries the placeholder, translated.
+    if (!current.isEmpty() && current != u"No Title"_s
+        && current != QCoreApplication::translate("QObject", "No Title"))
+        return;
+    QString title;
+    if (m_xmpQuality.acceptable() && isPlausibleTitle(xmpValue(u"dc:title"_s)))
+        title = xmpValue(u"dc:title"_s);
+    if (title.isEmpty())
+        title = firstRuleBased(u"Title"_s);
+    if (!title.isEmpty())
+        document->setFieldValue(Document::TitleField, title);
+}
+
+void MetadataExtractor::extractPublicationDate(Document::Pointer document, const QString &)
+{
+    QVector<QString> years;
+    if (m_xmpQuality.acceptable() && hasXmp(u"prism:publicationDate"_s))
+        years = PublicationYearExtractor().Extract(xmpValue(u"prism:publicationDate"_s));
+    if (years.isEmpty())
+        years = ruleBased(u"PublYear"_s);
+    if (years.isEmpty())
+        return;
+    bool ok = false;
+    const int year = years.first().toInt(&ok, 10);
+    if (ok)
+        document->setFieldValue(Document::YearField, year);
+}
+
+void MetadataExtractor::extractJournal(Document::Pointer document, const QString &)
+{
+    QString journal;
+    if (m_xmpQuality.acceptable())
+        journal = xmpValue(u"prism:publicationName"_s);
+    // A journal printed in the page head or foot is the common case of an offline import.
+    if (journal.isEmpty())
+        journal = firstRuleBased(u"PublJournal"_s).simplified();
+    if (journal.isEmpty())
+        journal = firstRuleBased(u"PublJournal3"_s).simplified();
+    if (!journal.isEmpty())
+        document->setFieldValue(Document::PublicationField, journal);
+}
+
+void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const QString &)
+{
+    QString volume;
+    QString issue;
+    if (m_xmpQuality.acceptable()) {
+        volume = xmpValue(u"prism:volume"_s);
+        issue = xmpValue(u"prism:number"_s);
+    }
+    if (volume.isEmpty())
+        volume = firstRuleBased(u"Volume"_s);
+    if (!volume.isEmpty())
+        document->setFieldValue(Document::VolumeField, volume);
+    if (issue.isEmpty())
+        issue = firstRuleBased(u"Issue"_s).simplified();
+    if (issue.isEmpty())
+        return;
+    if (document->year() != 0)
+        issue = DataFilter::FilterIssue(issue, QString::number(document->year()));
+    document->setFieldValue(Document::IssueField, issue);
+}
+
+void MetadataExtractor::extractPageRange(Document::Pointer document, const QString &)
+{
+    QString pages;
+    if (m_xmpQuality.acceptable()) {
+        if (hasXmp(u"prism:pageRange"_s)) {
+            pages = xmpValue(u"prism:pageRange"_s);
+        } else if (hasXmp(u"prism:startingPage"_s)) {
+            pages = xmpValue(u"prism:startingPage"_s);
+            if (hasXmp(u"prism:endingPage"_s))
+                pages += u'-' + xmpValue(u"prism:endingPage"_s);
+        }
+    }
+    if (pages.isEmpty())
+        pages = firstRuleBased(u"Pages"_s);
+    if (!pages.isEmpty())
+        document->setFieldValue(Document::PagesField, ImportUtilities::convertPageRange(pages));
+}
+
+void MetadataExtractor::extractKeywords(Document::Pointer document, const QString &)
+{
+    QStringList keywords;
+    if (m_xmpQuality.acceptable()) {
+        static const QRegularExpression separator(u"\\s*;\\s*"_s);
+        if (hasXmp(u"pdf:Keywords"_s))
+            keywords += xmpValue(u"pdf:Keywords"_s).split(separator, Qt::SkipEmptyParts);
+        keywords += m_xmp->values().value(u"pim:keyword"_s);
+        keywords += m_xmp->values().value(u"prism:keyword"_s);
+    }
+    const QVector<QString> found = ruleBased(u"Keywords"_s);
+    keywords += QStringList(found.cbegin(), found.cend());
+    keywords.removeDuplicates();
+    if (!keywords.isEmpty())
+        document->setKeywords(keywords);
+}
+
+void MetadataExtractor::extractPublisher(Document::Pointer document, const QString &)
+{
+    setSimpleField(
+        document, u"dc:publisher"_s, Document::PublisherField, m_xmpQuality.acceptable());
+}
+
+void MetadataExtractor::extractUrl(Document::Pointer document, const QString &)
+{
+    if (!m_xmpQuality.acceptable() || !hasXmp(u"prism:url"_s))
+        return;
+    QList<QUrl> urls;
+    for (const QString &text : m_xmp->values().value(u"prism:url"_s))
+        urls.append(QUrl(text, QUrl::TolerantMode));
+    if (!urls.isEmpty())
+        document->setUrls(urls);
+}
+
+void MetadataExtractor::extractType(Document::Pointer document, const QString &)
+{
+    if (!m_xmpQuality.acceptable() || !hasXmp(u"prism:aggregationType"_s))
+        return;
+    const QString type = xmpValue(u"prism:aggregationType"_s);
+    if (type.compare(u"book"_s, Qt::CaseInsensitive) == 0)
+        document->setType(Document::Book);
+    else if (type.compare(u"journal"_s, Qt::CaseInsensitive) == 0)
+        document->setType(Document::JournalArticle);
+    else
+        document->setType(Document::Generic);
+}
+
+void MetadataExtractor::extractEdition(Document::Pointer document, const QString &)
+{
+    setSimpleField(document, u"prism:edition"_s, Document::EditionField, m_xmpQuality.acceptable());
+}
+
+void MetadataExtractor::extractGenre(Document::Pointer document, const QString &)
+{
+    setSimpleField(document, u"prism:genre"_s, Document::GenreField, m_xmpQuality.acceptable());
+}
+
+void MetadataExtractor::extractIssn(Document::Pointer document, const QString &)
+{
+    setSimpleField(document, u"prism:issn"_s, Document::IssnField, m_xmpQuality.acceptable());
+}
+
+void MetadataExtractor::extractAbstract(Document::Pointer document, const QString &)
+{
+    setSimpleField(document, u"dc:description"_s, Document::AbstractField,
+        m_xmpQuality.acceptableWithDescription());
+}
+
+QVector<QString> MetadataExtractor::ruleBased(const QString &name) const
+{
+    if (!m_ruleBasedReady || !m_ruleBasedExtractor)
+        return {};
+    // One failing extractor costs its own field only.
+    try {
+        return m_ruleBasedExtractor->Extract(name);
+    } catch (const std::exception &error) {
+        LOG_STANDARD << "rule-based extraction" << name << "failed:" << error.what();
+    } catch (...) {
+        LOG_STANDARD << "rule-based extraction" << name << "failed";
+    }
+    return {};
+}
+
+QString MetadataExtractor::firstRuleBased(const QString &name) const
+{
+    return ruleBased(name).value(0);
+}
+
+QStringList MetadataExtractor::filterAuthors(const QStringList &names) const
+{
+    return m_authorExtractor ? m_authorExtractor->filter(names) : names;
+}
+
+QString MetadataExtractor::xmpValue(const QString &property) const
+{
+    return m_xmp ? m_xmp->values().value(property).value(0) : QString();
+}
+
+bool MetadataExtractor::hasXmp(const QString &property) const
+{
+    return m_xmp && m_xmp->values().contains(property);
+}
+
+void MetadataExtractor::setSimpleField(
+    Document::Pointer document, const QString &property, Document::Field field, bool condition)
+{
+    if (condition && hasXmp(property))
+        document->setFieldValue(field, xmpValue(property));
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <textExtraction/XmpQuality.h>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class FormatStream;
+class JournalKnowledgeBase;
+class SvmMetadataExtractor;
+class TextExtractor;
+class WorkerJob;
+class XmpExtractor;
+
+namespace OldClient {
+class OldMetadataExtractor;
+}
+
+// Turns the first pages of one PDF into one document record: title and authors from the line
+// classifiers, other fields from a trusted XMP packet or the rule-based extractor, and the DOI,
+// arXiv identifier and ISBN. One instance per file, on the import thread; the classifiers and
+// the journal knowledge base are loaded by the first run of the process and shared.
+class MetadataExtractor : public QObject
+{
+    Q_OBJECT
+public:
+    enum ExtractionMode {
+        FullExtraction = 0,
+        // Identifiers only; the XMP packet is not read.
+        IdentifiersOnly = 1,
+    };
+    Q_ENUM(ExtractionMode)
+
+    MetadataExtractor();
+    ~MetadataExtractor() override;
+
+    void setExtractionMode(MetadataExtractor::ExtractionMode mode) { m_extractionMode = mode; }
+    // The total of every progress signal.
+    static int extractionStepCount() { return 16; }
+
+    // False when the job was cancelled or the extractor is not a PDF text extractor. The job may
+    // be null (nothing cancels the run); xmp and job must outlive the call.
+    bool processText(TextExtractor *extractor, XmpExtractor *xmp, WorkerJob *job);
+    // The field steps; false when the job was cancelled.
+    bool extractDocument(
+        Document::Pointer document, const QString &text, WorkerJob *job, FormatStream *formats);
+    void extractIdentifiers(Document::Pointer document, const QString &text);
+    // The document of the last run: none or one.
+    QList<Document::Pointer> extractedDocuments() const { return m_extractedDocuments; }
+
+    // The metadata of one PDF file outside any import; null when the file has no readable page.
+    static Document::Pointer extractFile(
+        const QString &filePath, MetadataExtractor::ExtractionMode mode = FullExtraction);
+
+    // Frees the shared classifiers and knowledge base; the next run loads them again. Only
+    // while no run is in progress.
+    static void deleteKnowledgeBase();
+
+    static QList<QStringList> convertAuthors(const QStringList &names);
+    // The first DOI in the text, without the punctuation that ends the sentence around it.
+    static QString findDoi(const QString &text);
+    static QString trimDoi(const QString &doi);
+    // False for the names that writing programs put in the title of a PDF: file names,
+    // "Microsoft Word - paper.docx", "untitled".
+    static bool isPlausibleTitle(const QString &title);
+    // Letters followed by combining accents ("r" U+030C) become composed letters ("ř"), so that
+    // a name is one word; the runs' positions follow the shorter text.
+    static void composeAccents(QString *text, FormatStream *formats);
+    // Whether page 1 is a cover sheet in front of the paper, from the texts of pages 1 and 2.
+    static bool isCoverPage(const QString &firstPage, const QString &secondPage);
+
+Q_SIGNALS:
+    void progressChanged(QString currentActivity, int completedSteps, int totalSteps);
+
+private:
+    void extractAuthors(Document::Pointer document, const QString &text);
+    void extractTitle(Document::Pointer document, const QString &text);
+    void extractPublicationDate(Document::Pointer document, const QString &text);
+    void extractJournal(Document::Pointer document, const QString &text);
+    void extractVolumeAndIssue(Document::Pointer document, const QString &text);
+    void extractPageRange(Document::Pointer document, const QString &text);
+    void extractKeywords(Document::Pointer document, const QString &text);
+    void extractPublisher(Document::Pointer document, const QString &text);
+    void extractUrl(Document::Pointer document, const QString &text);
+    void extractType(Document::Pointer document, const QString &text);
+    void extractEdition(Document::Pointer document, const QString &text);
+    void extractGenre(Document::Pointer document, const QString &text);
+    void extractIssn(Document::Pointer document, const QString &text);
+    void extractAbstract(Document::Pointer document, const QString &text);
+
+    static void loadSharedModels();
+    // The rule-based candidates for the named extraction; empty when it fails.
+    QVector<QString> ruleBased(const QString &name) const;
+    QString firstRuleBased(const QString &name) const;
+    QStringList filterAuthors(const QStringList &names) const;
+    QString xmpValue(const QString &property) const;
+    bool hasXmp(const QString &property) const;
+    void setSimpleField(
+        Document::Pointer document, const QString &property, Document::Field field, bool condition);
+    void reportStep();
+
+    QList<Document::Pointer> m_extractedDocuments;
+    std::unique_ptr<OldClient::OldMetadataExtractor> m_ruleBasedExtractor;
+    XmpExtractor *m_xmp = nullptr;
+    XmpQuality m_xmpQuality;
+    int m_completedSteps = 0;
+    QString m_currentActivity;
+    ExtractionMode m_extractionMode = FullExtraction;
+    // Set for the run only, while a data source is in place.
+    bool m_ruleBasedReady = false;
+
+    // Owned by the class from the first run to deleteKnowledgeBase.
+    static SvmMetadataExtractor *m_authorExtractor;
+    static JournalKnowledgeBase *m_knowledgeBase;
+};

@@ -1,0 +1,281 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/IsbnExtractor.h>
+#include <importExport/MetadataExtractor.h>
+#include <textExtraction/FormatStream.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Identifiers found in page text, and the judgements the run makes about titles and pages.
+class TestMetadataExtractor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void identifiersInText_data();
+    void identifiersInText();
+    void identifierAlreadySetIsKept();
+    void isbnCheckDigit_data();
+    void isbnCheckDigit();
+    void doiPunctuation_data();
+    void doiPunctuation();
+    void plausibleTitle_data();
+    void plausibleTitle();
+    void coverPage_data();
+    void coverPage();
+    void accentsComposed_data();
+    void accentsComposed();
+    void authorNames_data();
+    void authorNames();
+};
+
+void TestMetadataExtractor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    registerRecordTypes();
+}
+
+void TestMetadataExtractor::identifiersInText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("arxiv");
+    QTest::addColumn<QString>("isbn");
+
+    QTest::newRow("five digits after the point, with version")
+        << u"Preprint arXiv:2103.01234v2 [cs.CL] 3 Mar 2021"_s << QString()
+        << u"arXiv:2103.01234v2"_s << QString();
+    QTest::newRow("four digits after the point")
+        << u"arXiv:0704.0001 (2007)"_s << QString() << u"arXiv:0704.0001"_s << QString();
+    QTest::newRow("six digits are no identifier")
+        << u"arXiv:2103.012345"_s << QString() << QString() << QString();
+    QTest::newRow("old style with archive") << u"see arXiv:hep-th/9901001v3."_s << QString()
+                                            << u"arXiv:hep-th/9901001v3"_s << QString();
+    QTest::newRow("old style with subject class")
+        << u"arXiv:math.AG/0101001"_s << QString() << u"arXiv:math.AG/0101001"_s << QString();
+    QTest::newRow("new style wins over an earlier old style")
+        << u"arXiv:hep-th/9901001 and arXiv:1501.00001"_s << QString() << u"arXiv:1501.00001"_s
+        << QString();
+    QTest::newRow("lower-case prefix is not taken")
+        << u"arxiv:2103.01234"_s << QString() << QString() << QString();
+    QTest::newRow("DOI in a sentence")
+        << u"Available at doi:10.1103/PhysRevLett.116.061102. All rights reserved."_s
+        << u"10.1103/PhysRevLett.116.061102"_s << QString() << QString();
+    QTest::newRow("DOI as a link in brackets")
+        << u"(https://doi.org/10.1000/xyz123)"_s << u"10.1000/xyz123"_s << QString() << QString();
+    QTest::newRow("ISBN-13 with hyphens")
+        << u"ISBN 978-3-16-148410-0"_s << QString() << QString() << u"9783161484100"_s;
+    QTest::newRow("invalid ISBN-13, valid ISBN-10") << u"ISBN 978-3-16-148410-1 or 0-306-40615-2"_s
+                                                    << QString() << QString() << u"0306406152"_s;
+    QTest::newRow("ISBN-10 ending in X")
+        << u"ISBN 0-8044-2957-X"_s << QString() << QString() << u"080442957X"_s;
+    QTest::newRow("lower-case x not matched")
+        << u"ISBN 0-8044-2957-x"_s << QString() << QString() << QString();
+    QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
+                                  "ISBN 9780262035613"_s
+                               << u"10.5555/3295222.3295349"_s << u"arXiv:1706.03762v5"_s
+                               << u"9780262035613"_s;
+}
+
+void TestMetadataExtractor::identifiersInText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, doi);
+    QFETCH(QString, arxiv);
+    QFETCH(QString, isbn);
+    const Document::Pointer document = Document::create(QString());
+    MetadataExtractor extractor;
+    QSignalSpy progress(&extractor, &MetadataExtractor::progressChanged);
+    extractor.extractIdentifiers(document, text);
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), arxiv);
+    QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
+    QCOMPARE(progress.size(), 1);
+    QCOMPARE(progress.first().at(2).toInt(), 16);
+}
+
+void TestMetadataExtractor::identifierAlreadySetIsKept()
+{
+    const Document::Pointer document = Document::create(QString());
+    document->setFieldValue(Document::IsbnField, u"9780262035613"_s);
+    document->setFieldValue(Document::ArxivIdField, u"arXiv:1501.00001"_s);
+    MetadataExtractor().extractIdentifiers(document, u"ISBN 978-3-16-148410-0 arXiv:2103.01234"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::IsbnField), u"9780262035613"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:1501.00001"_s);
+}
+
+void TestMetadataExtractor::isbnCheckDigit_data()
+{
+    QTest::addColumn<QString>("isbn");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ISBN-13") << u"9780306406157"_s << true;
+    QTest::newRow("ISBN-13 wrong check digit") << u"9780306406158"_s << false;
+    QTest::newRow("ISBN-13 check digit 0") << u"978-3-16-148410-0"_s << true;
+    QTest::newRow("ISBN-13 never ends in X") << u"978030640615X"_s << false;
+    QTest::newRow("ISBN-10") << u"0-306-40615-2"_s << true;
+    QTest::newRow("ISBN-10 wrong check digit") << u"0306406153"_s << false;
+    QTest::newRow("ISBN-10 check value 10 as X") << u"080442957X"_s << true;
+    QTest::newRow("X inside") << u"08044X9572"_s << false;
+    QTest::newRow("swapped digits") << u"0306406512"_s << false;
+    QTest::newRow("eleven digits") << u"03064061522"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestMetadataExtractor::isbnCheckDigit()
+{
+    QFETCH(QString, isbn);
+    QFETCH(bool, valid);
+    QCOMPARE(IsbnExtractor::isValidIsbn(isbn), valid);
+}
+
+void TestMetadataExtractor::doiPunctuation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("doi");
+    QTest::newRow("full stop") << u"doi:10.1000/182."_s << u"10.1000/182"_s;
+    QTest::newRow("comma and semicolon") << u"10.1000/182,;"_s << u"10.1000/182"_s;
+    QTest::newRow("closing bracket around it") << u"(doi 10.1000/182)."_s << u"10.1000/182"_s;
+    QTest::newRow("brackets inside kept")
+        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s
+        << u"10.1002/(SICI)1097-4636(199603)31:3"_s;
+    QTest::newRow("balanced bracket at the end kept")
+        << u"10.1016/S0140-6736(20)30183-5"_s << u"10.1016/S0140-6736(20)30183-5"_s;
+    QTest::newRow("quoted") << u"\"10.1371/journal.pone.0000217\""_s
+                            << u"10.1371/journal.pone.0000217"_s;
+    QTest::newRow("registrant too short") << u"10.12/abc"_s << QString();
+    QTest::newRow("none") << u"no identifier here"_s << QString();
+}
+
+void TestMetadataExtractor::doiPunctuation()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, doi);
+    QCOMPARE(MetadataExtractor::findDoi(text), doi);
+}
+
+void TestMetadataExtractor::plausibleTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("plausible");
+    QTest::newRow("a paper's title") << u"Attention Is All You Need"_s << true;
+    QTest::newRow("title with a dotted word") << u"Node.js in Practice"_s << true;
+    QTest::newRow("word processor prefix") << u"Microsoft Word - paper.docx"_s << false;
+    QTest::newRow("word processor prefix, real name")
+        << u"Microsoft Word - Final version of the thesis"_s << false;
+    QTest::newRow("file name") << u"main.tex"_s << false;
+    QTest::newRow("file name of a PDF") << u"ms_revised_v3.pdf"_s << false;
+    QTest::newRow("untitled") << u"Untitled"_s << false;
+    QTest::newRow("blank") << u"  "_s << false;
+}
+
+void TestMetadataExtractor::plausibleTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, plausible);
+    QCOMPARE(MetadataExtractor::isPlausibleTitle(title), plausible);
+}
+
+void TestMetadataExtractor::coverPage_data()
+{
+    const QString paper = u"A Study of Things\nAnn Author\nAbstract\n"_s
+        + u"We study things in depth and report what we found. "_s.repeated(40);
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("cover");
+    QTest::newRow("repository cover sheet")
+        << u"Research Archive\nThis article was downloaded from the Research Archive.\n"
+           "Terms of use: users may download and print one copy for personal use only.\n"_s
+        << paper << true;
+    QTest::newRow("download notice")
+        << u"This article was downloaded by: [University Library]\nOn: 12 May 2014\n"
+           "Full terms and conditions of use apply.\n"_s
+        << paper << true;
+    QTest::newRow("paper with a download footer")
+        << paper + u"\nDownloaded from example.org on 1 June 2020"_s << paper << false;
+    QTest::newRow("short title page without cues")
+        << u"A Thesis on Things\nAnn Author\n2019"_s << paper << false;
+    QTest::newRow("nothing after it") << u"Terms of use. Cover sheet."_s << QString() << false;
+}
+
+void TestMetadataExtractor::coverPage()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, cover);
+    QCOMPARE(MetadataExtractor::isCoverPage(first, second), cover);
+}
+
+using Ranges = QVector<FormatStream::FormatRange>;
+
+void TestMetadataExtractor::accentsComposed_data()
+{
+    const FormatStream::Format big { 14, FormatStream::Bold };
+    const FormatStream::Format small { 10, 0 };
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Ranges>("ranges");
+    QTest::addColumn<QString>("composed");
+    QTest::addColumn<Ranges>("composedRanges");
+    QTest::newRow("name in two runs")
+        << u"Dvor\u030Ca\u0301k et al"_s << Ranges { { 0, 8, big }, { 8, 6, small } }
+        << u"Dvo\u0159\u00E1k et al"_s << Ranges { { 0, 6, big }, { 6, 6, small } };
+    QTest::newRow("mark without a composed form stays")
+        << u"q\u0301 x"_s << Ranges { { 0, 4, small } } << u"q\u0301 x"_s
+        << Ranges { { 0, 4, small } };
+    QTest::newRow("nothing to compose") << u"Plain text"_s << Ranges { { 0, 5, big } }
+                                        << u"Plain text"_s << Ranges { { 0, 5, big } };
+    QTest::newRow("run of the mark alone is dropped")
+        << u"Wis\u0301niewski"_s << Ranges { { 0, 3, big }, { 3, 1, small }, { 4, 7, big } }
+        << u"Wi\u015Bniewski"_s << Ranges { { 0, 3, big }, { 3, 7, big } };
+}
+
+void TestMetadataExtractor::accentsComposed()
+{
+    QFETCH(QString, text);
+    QFETCH(Ranges, ranges);
+    QFETCH(QString, composed);
+    QFETCH(Ranges, composedRanges);
+    FormatStream formats;
+    formats.ranges = ranges;
+    MetadataExtractor::composeAccents(&text, &formats);
+    QCOMPARE(text, composed);
+    QCOMPARE(formats.ranges, composedRanges);
+}
+
+void TestMetadataExtractor::authorNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("given and surname")
+        << u"Maria Keller"_s << QStringList { u"Maria"_s, u"Keller"_s };
+    QTest::newRow("particle") << u"Wanjiru von Neumann"_s
+                              << QStringList { u"Wanjiru"_s, u"von Neumann"_s };
+    QTest::newRow("two particles")
+        << u"Anna van der Berg"_s << QStringList { u"Anna"_s, u"van der Berg"_s };
+    QTest::newRow("apostrophe particle")
+        << u"Joost van 't Hof"_s << QStringList { u"Joost"_s, u"van 't Hof"_s };
+    QTest::newRow("capital particle")
+        << u"Jean Le Roux"_s << QStringList { u"Jean"_s, u"Le Roux"_s };
+    QTest::newRow("middle initial")
+        << u"Thomas J. Brandt"_s << QStringList { u"Thomas"_s, u"J"_s, u"Brandt"_s };
+    QTest::newRow("capitals") << u"MARIA O'BRIEN-SMITH"_s
+                              << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
+    QTest::newRow("inner capitals kept")
+        << u"Ewan McDonald"_s << QStringList { u"Ewan"_s, u"McDonald"_s };
+    QTest::newRow("given name that looks like a particle")
+        << u"Di Wu"_s << QStringList { u"Di"_s, u"Wu"_s };
+    QTest::newRow("surname first")
+        << u"van Dijk, Pieter"_s << QStringList { u"Pieter"_s, u"van Dijk"_s };
+}
+
+void TestMetadataExtractor::authorNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, parts);
+    QCOMPARE(MetadataExtractor::convertAuthors({ name }), QList<QStringList> { parts });
+}
+
+QTEST_GUILESS_MAIN(TestMetadataExtractor)
+#include "tst_MetadataExtractor.moc"

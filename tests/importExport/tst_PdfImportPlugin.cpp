@@ -1,0 +1,412 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportJob.h>
+#include <importExport/MetadataExtractor.h>
+#include <importExport/PdfImportPlugin.h>
+#include <importExport/PdfTextExtractorAdapter.h>
+#include <textExtraction/PdfTextExtractor.h>
+#include <textExtraction/XmpExtractor.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString paperTitle = u"Sparse Graph Partitioning for Streaming Data: A Summary Approach"_s;
+
+QList<Document::Pointer> waitForImport(ImportJob *job)
+{
+    QSignalSpy completed(job, &ImportJob::importCompleted);
+    QSignalSpy finished(job, &WorkerJob::finished);
+    if (!finished.wait(30000))
+        return {};
+    return completed.isEmpty() ? QList<Document::Pointer>()
+                               : completed.first().at(0).value<QList<Document::Pointer>>();
+}
+
+// Runs the plug-in through an import job on this thread.
+QList<Document::Pointer> importWith(
+    PdfImportPlugin *plugin, const QString &path, QStringList *warnings = nullptr)
+{
+    ImportJob job(plugin, new QFile(path), QUrl::fromLocalFile(path)); // the job owns the file
+    job.setFriendlyName(QFileInfo(path).baseName());
+    QSignalSpy completed(&job, &ImportJob::importCompleted);
+    job.run();
+    if (warnings)
+        *warnings = job.warnings();
+    return completed.isEmpty() ? QList<Document::Pointer>()
+                               : completed.first().at(0).value<QList<Document::Pointer>>();
+}
+
+// Gives up in the middle of a page, as a broken font or content stream may make it.
+class FailingTextExtractor final : public PdfTextExtractor
+{
+public:
+    void setDevice(QIODevice *device) override
+    {
+        PdfTextExtractor::setDevice(device);
+        m_opened = true;
+    }
+    QVector<OldClient::Line> GetLines(int page, int count, int start, bool includeRotated) override
+    {
+        if (m_opened)
+            throw std::runtime_error("broken content stream");
+        return PdfTextExtractor::GetLines(page, count, start, includeRotated);
+    }
+
+private:
+    bool m_opened = false;
+};
+
+class FailingPlugin final : public PdfImportPlugin
+{
+public:
+    TextExtractor *createTextExtractor() override
+    {
+        return new FailingTextExtractor(); // owned by the caller
+    }
+};
+
+const QString noTextWarning = u"Quillery was not able to extract the full text or document "
+                              "metadata from the PDF. This may be because the PDF is empty or "
+                              "consists  of scanned images (as opposed to text information)  "
+                              "which are not yet supported."_s;
+
+} // namespace
+
+class TestPdfImportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void paperImportedWithItsMetadata();
+    void journalArticleGetsItsCitation();
+    void wordProcessorTitleInXmpIsNotTaken();
+    void coverSheetDoesNotBecomeTheTitle();
+    void fileWithoutTextIsKept_data();
+    void fileWithoutTextIsKept();
+    void failingExtractionKeepsTheFile();
+    void skipMetadataGivesIdentifiersOnly();
+    void cancellingStopsTheRun();
+    void identifierPagesFollowTheLength_data();
+    void identifierPagesFollowTheLength();
+    void adapterServesPageSlices_data();
+    void adapterServesPageSlices();
+    void adapterLeavesOutRotatedWords();
+    void adapterWithoutDocumentHasNoPages();
+
+private:
+    QString pdf(const QString &name) const { return m_pdfs.value(name); }
+
+    QTemporaryDir m_dir;
+    QHash<QString, QString> m_pdfs;
+};
+
+void TestPdfImportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    registerRecordTypes();
+    QVERIFY(m_dir.isValid());
+    // The papers are typeset here from their sources beside this test.
+    const QDir sources(QFINDTESTDATA("data/pdf"));
+    QVERIFY(sources.exists());
+    const QStringList files = sources.entryList({ u"*.tex"_s }, QDir::Files);
+    for (const QString &file : files)
+        QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
+    for (const QString &name :
+        { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"cover"_s, u"scan"_s }) {
+        QProcess latex;
+        latex.setWorkingDirectory(m_dir.path());
+        latex.start(
+            u"pdflatex"_s, { u"-interaction=batchmode"_s, u"-halt-on-error"_s, name + u".tex"_s });
+        QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
+        m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
+    }
+    for (const int pages : { 30, 31 }) {
+        const QString name = u"pages%1"_s.arg(pages);
+        QProcess latex;
+        latex.setWorkingDirectory(m_dir.path());
+        latex.start(u"pdflatex"_s,
+            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, u"-jobname="_s + name,
+                u"\\def\\pages{%1}\\input{many-pages}"_s.arg(pages) });
+        QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
+        m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
+    }
+    m_pdfs.insert(u"not-a-pdf"_s, writeFile(m_dir.path(), u"damaged.pdf"_s, pdfBytes()));
+}
+
+void TestPdfImportPlugin::cleanupTestCase()
+{
+    MetadataExtractor::deleteKnowledgeBase();
+}
+
+void TestPdfImportPlugin::paperImportedWithItsMetadata()
+{
+    ImportExportManager manager;
+    std::unique_ptr<ImportJob> job(manager.importFromFile(pdf(u"preprint"_s), false));
+    QVERIFY(job);
+    const QList<Document::Pointer> documents = waitForImport(job.get());
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
+    QCOMPARE(document->fieldValue<QVariant>(Document::ImporterField).toInt(),
+        int(Document::PdfImporter));
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().localFilePath(), pdf(u"preprint"_s));
+    QVERIFY(job->warnings().isEmpty());
+
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), paperTitle);
+    QCOMPARE(document->authors(),
+        (QList<QStringList> { { u"Maria"_s, u"Keller"_s }, { u"Thomas"_s, u"Brandt"_s } }));
+    QCOMPARE(document->year(), 2018);
+}
+
+void TestPdfImportPlugin::journalArticleGetsItsCitation()
+{
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"journal"_s));
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1111/1365-2664(2010)47:512"_s);
+    QCOMPARE(document->type(), Document::JournalArticle);
+
+    QCOMPARE(
+        document->fieldValue<QString>(Document::PublicationField), u"Journal of Applied Ecology"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"47"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"512-513"_s);
+    QCOMPARE(document->year(), 2010);
+}
+
+void TestPdfImportPlugin::wordProcessorTitleInXmpIsNotTaken()
+{
+    const QString path = pdf(u"word-xmp"_s);
+    XmpExtractor xmp(path);
+    xmp.extract();
+    QCOMPARE(xmp.values().value(u"dc:title"_s), QStringList { u"Microsoft Word - paper.docx"_s });
+
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, path);
+    QCOMPARE(documents.size(), 1);
+    const QString title = documents.first()->fieldValue<QString>(Document::TitleField);
+    QVERIFY2(!title.contains(u"Microsoft Word"_s), qPrintable(title));
+    QCOMPARE(title, paperTitle);
+}
+
+void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
+{
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    QStringList pages;
+    for (int page = 1; page <= 2; ++page) {
+        QStringList lines;
+        for (const OldClient::Line &line : text.GetLines(page, -1, 0, true))
+            lines.append(line.GetText());
+        pages.append(lines.join(u'\n'));
+    }
+    QVERIFY(MetadataExtractor::isCoverPage(pages.at(0), pages.at(1)));
+
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"cover"_s));
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    QVERIFY2(!title.contains(u"Research Archive"_s), qPrintable(title));
+    // Identifiers are still read from every page, the cover sheet included.
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
+    QCOMPARE(title, paperTitle);
+}
+
+void TestPdfImportPlugin::fileWithoutTextIsKept_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("scanned pages") << u"scan"_s << u"scan"_s;
+    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged"_s;
+}
+
+void TestPdfImportPlugin::fileWithoutTextIsKept()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    PdfImportPlugin plugin;
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(name), &warnings);
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().localFilePath(), pdf(name));
+    QVERIFY(!document->files().first().hash().isEmpty());
+    QCOMPARE(warnings, QStringList { noTextWarning });
+}
+
+void TestPdfImportPlugin::failingExtractionKeepsTheFile()
+{
+    FailingPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->files().size(), 1);
+    QCOMPARE(documents.first()->files().first().localFilePath(), pdf(u"preprint"_s));
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"preprint"_s);
+}
+
+void TestPdfImportPlugin::skipMetadataGivesIdentifiersOnly()
+{
+    PdfImportPlugin plugin;
+    plugin.setExtractionMode(MetadataExtractor::IdentifiersOnly);
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s));
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
+    QCOMPARE(document->type(), Document::JournalArticle);
+    QVERIFY(document->authors().isEmpty());
+    QCOMPARE(document->year(), 0);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"preprint"_s);
+    QCOMPARE(document->files().size(), 1);
+}
+
+void TestPdfImportPlugin::cancellingStopsTheRun()
+{
+    QFile file(pdf(u"preprint"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    XmpExtractor xmp(pdf(u"preprint"_s));
+    ImportJob job(nullptr, nullptr, QUrl());
+    MetadataExtractor extractor;
+    extractor.setExtractionMode(MetadataExtractor::FullExtraction);
+    QList<int> steps;
+    connect(&extractor, &MetadataExtractor::progressChanged, this,
+        [&](const QString &, int completed, int total) {
+            QCOMPARE(total, 16);
+            steps.append(completed);
+            if (completed == 3)
+                job.cancel();
+        });
+    QVERIFY(!extractor.processText(&text, &xmp, &job));
+    QCOMPARE(steps, (QList<int> { 1, 2, 3 }));
+    QVERIFY(extractor.extractedDocuments().isEmpty());
+
+    // A run that is not cancelled goes through the fourteen steps and the identifiers.
+    ImportJob other(nullptr, nullptr, QUrl());
+    steps.clear();
+    QVERIFY(extractor.processText(&text, &xmp, &other));
+    QCOMPARE(steps.size(), 15);
+    QCOMPARE(extractor.extractedDocuments().size(), 1);
+}
+
+void TestPdfImportPlugin::identifierPagesFollowTheLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("isbn");
+    QTest::addColumn<Document::Type>("type");
+    QTest::newRow("30 pages: pages 1 and 2 only")
+        << u"pages30"_s << QString() << Document::JournalArticle;
+    QTest::newRow("31 pages: pages 1 to 7, a book")
+        << u"pages31"_s << u"9783161484100"_s << Document::Book;
+}
+
+void TestPdfImportPlugin::identifierPagesFollowTheLength()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, isbn);
+    QFETCH(Document::Type, type);
+    const Document::Pointer document = MetadataExtractor::extractFile(pdf(name));
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
+    QCOMPARE(document->type(), type);
+}
+
+void TestPdfImportPlugin::adapterServesPageSlices_data()
+{
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("start");
+    QTest::newRow("whole first page") << 0 << 1 << -1 << 0;
+    QTest::newRow("first lines") << 0 << 2 << 3 << 0;
+    QTest::newRow("from the middle") << 0 << 2 << 4 << 5;
+    QTest::newRow("last lines") << 0 << 2 << 3 << -3;
+    QTest::newRow("more lines from the end than the page has") << 0 << 1 << 5 << -500;
+    QTest::newRow("start past the end") << 0 << 2 << 2 << 500;
+    QTest::newRow("negative count reads to the end") << 0 << 2 << -2 << 4;
+    QTest::newRow("cover skipped: page 1 is the paper") << 1 << 1 << -1 << 0;
+    QTest::newRow("cover skipped: last lines of page 2") << 1 << 2 << 2 << -2;
+}
+
+void TestPdfImportPlugin::adapterServesPageSlices()
+{
+    QFETCH(int, skipped);
+    QFETCH(int, page);
+    QFETCH(int, count);
+    QFETCH(int, start);
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    const PdfTextExtractorAdapter adapter(&text, skipped);
+    QCOMPARE(adapter.GetNumberOfPages(), text.pageCount() - skipped);
+    // The whole page first, so that the slice below comes from what the adapter kept.
+    adapter.GetLines(unsigned(page), -1, 0);
+    QStringList expected;
+    for (const OldClient::Line &line : text.GetLines(page + skipped, count, start, false))
+        expected.append(line.GetText());
+    QStringList actual;
+    for (const Line &line : adapter.GetLines(unsigned(page), count, start))
+        actual.append(line.GetText());
+    QCOMPARE(actual, expected);
+    QVERIFY(adapter.GetLines(unsigned(adapter.GetNumberOfPages() + 1), -1, 0).isEmpty());
+    QVERIFY(adapter.GetLines(0, -1, 0).isEmpty());
+}
+
+void TestPdfImportPlugin::adapterLeavesOutRotatedWords()
+{
+    QFile file(pdf(u"cover"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    PdfTextExtractor text;
+    text.setDevice(&file);
+    QString pageText;
+    QTextStream out(&pageText);
+    QVERIFY(text.extractText(&out, 0, 1, TextExtractor::ExtractRotatedText, nullptr));
+    out.flush();
+    QVERIFY(pageText.contains(u"Sideways"_s));
+
+    const PdfTextExtractorAdapter adapter(&text);
+    QStringList lines;
+    for (const Line &line : adapter.GetLines(1, -1, 0))
+        lines.append(line.GetText());
+    QVERIFY(lines.join(u' ').contains(u"Research Archive"_s));
+    QVERIFY(!lines.join(u' ').contains(u"Sideways"_s));
+}
+
+void TestPdfImportPlugin::adapterWithoutDocumentHasNoPages()
+{
+    PdfTextExtractor text;
+    const PdfTextExtractorAdapter adapter(&text);
+    QCOMPARE(adapter.GetNumberOfPages(), 0);
+    QVERIFY(adapter.GetLines(1, -1, 0).isEmpty());
+    const PdfTextExtractorAdapter none(nullptr);
+    QCOMPARE(none.GetNumberOfPages(), 0);
+    QVERIFY(none.GetLines(1, -1, 0).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPdfImportPlugin)
+#include "tst_PdfImportPlugin.moc"

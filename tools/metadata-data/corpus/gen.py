@@ -1,0 +1,842 @@
+#!/usr/bin/env python3
+"""Generates synthetic first pages of research papers with known metadata.
+
+Each paper is a LaTeX source compiled with pdflatex into <out>/<set>-NNNN.pdf, with its truth
+in <out>/<set>-NNNN.json. The same seed gives the same papers. See README.md.
+"""
+import argparse
+import concurrent.futures
+import glob
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pools  # noqa: E402
+
+CSL_DIR = "/usr/share/citation-style-language/styles/dependent"
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
+          "September", "October", "November", "December"]
+
+TRAIN_LAYOUTS = ["article", "article", "custom", "custom", "revtex", "ieee", "elsarticle",
+                 "llncs", "amsart", "acmart"]
+TEST_ONLY_LAYOUTS = ["mnras", "sidebar"]
+
+
+def tex(s):
+    out = []
+    for ch in s:
+        if ch in "&%$#_{}":
+            out.append("\\" + ch)
+        elif ch == "~":
+            out.append("\\textasciitilde{}")
+        elif ch == "^":
+            out.append("\\textasciicircum{}")
+        elif ch == "\\":
+            out.append("\\textbackslash{}")
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def load_journals():
+    """Journal names with their short forms, from the installed citation styles."""
+    journals = []
+    for path in sorted(glob.glob(os.path.join(CSL_DIR, "*.csl"))):
+        try:
+            with open(path, encoding="utf-8") as f:
+                head = f.read(4000)
+        except OSError:
+            continue
+        m = re.search(r"<title>([^<]+)</title>", head)
+        if not m:
+            continue
+        title = m.group(1).strip()
+        title = title.replace("&amp;", "&")
+        if not re.fullmatch(r"[A-Za-z][A-Za-z ,:&'-]{5,60}", title) or "(" in title:
+            continue
+        short = re.search(r"<title-short>([^<]+)</title-short>", head)
+        short = short.group(1).strip().replace("&amp;", "&") if short else ""
+        if short and not re.fullmatch(r"[A-Za-z][A-Za-z .,:&'-]{1,40}", short):
+            short = ""
+        journals.append((title, short))
+    return journals
+
+
+class Paper:
+    def __init__(self, rng, test, journals):
+        self.rng = rng
+        self.test = test
+        r = rng
+        self.layout = r.choice(TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
+        self.journal, self.journal_short = r.choice(journals)
+        self.year = r.randint(1985, 2024)
+        self.volume = r.randint(1, 180)
+        self.issue = r.randint(1, 12)
+        self.first_page = r.randint(1, 2400)
+        self.last_page = self.first_page + r.randint(4, 30)
+        self.month = r.randrange(12)
+        self.title = self.make_title()
+        self.authors = self.make_authors()
+        self.doi = self.make_doi()
+        self.doi_printed = r.random() < 0.8
+        self.keywords = r.sample(pools.KEYWORDS, r.randint(3, 5))
+        self.title_case = r.choice(["asis"] * 8 + ["upper"])
+        self.pdf_title_kind = r.choice(["right"] * 4 + ["junk"] * 3 + ["none"] * 3)
+
+    # -- content -----------------------------------------------------------------------------
+    def pool(self, train, test):
+        return train + test if self.test else train
+
+    def make_title(self):
+        r = self.rng
+        adj = self.pool(pools.TITLE_ADJ_TRAIN, pools.TITLE_ADJ_TEST)
+        noun = self.pool(pools.TITLE_NOUN_TRAIN, pools.TITLE_NOUN_TEST)
+        obj = self.pool(pools.TITLE_OBJ_TRAIN, pools.TITLE_OBJ_TEST)
+        ctx = self.pool(pools.TITLE_CONTEXT_TRAIN, pools.TITLE_CONTEXT_TEST)
+        forms = [
+            lambda: f"{r.choice(adj)} {r.choice(noun)} of {r.choice(obj)}",
+            lambda: f"{r.choice(adj)} {r.choice(noun)} for {r.choice(obj)} {r.choice(ctx)}",
+            lambda: f"On the {r.choice(noun)} of {r.choice(obj)}",
+            lambda: f"{r.choice(noun)} and {r.choice(noun)} of {r.choice(obj)}",
+            lambda: (lambda a: f"{'An' if a[0] in 'AEIOU' else 'A'} {a} {r.choice([n for n in noun if n != 'Approach'])} Approach to {r.choice(obj)}")(r.choice(adj)),
+            lambda: f"{r.choice(obj)}",
+            lambda: (f"Towards {r.choice(adj)} {r.choice(noun)} of {r.choice(obj)} and "
+                     f"{r.choice(obj)} {r.choice(ctx)} Using {r.choice(adj)} "
+                     f"{r.choice(noun)}"),
+            lambda: f"How {r.choice(adj)} Is {r.choice(noun)} of {r.choice(obj)}?",
+        ]
+        title = r.choice(forms)()
+        if (r.random() < 0.3 or len(title.split()) <= 2) and not title.endswith("?"):
+            title += ": " + (r.choice(pools.SUBTITLES) if r.random() < 0.6
+                             else f"{r.choice(adj)} {r.choice(noun)} {r.choice(ctx)}")
+        if r.random() < 0.35:
+            # sentence case: keep the first word and words after a colon capitalised
+            words = title.split(" ")
+            out = []
+            cap = True
+            for w in words:
+                out.append(w if cap else w.lower())
+                cap = w.endswith(":")
+            title = " ".join(out)
+        return title
+
+    def make_authors(self):
+        r = self.rng
+        n = r.choice([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 6, 7, 8, 10, 12])
+        given = self.pool(pools.GIVEN_TRAIN, pools.GIVEN_TEST * 3)
+        surname = self.pool(pools.SURNAME_TRAIN, pools.SURNAME_TEST * 3)
+        particle = self.pool(pools.PARTICLE_SURNAMES_TRAIN, pools.PARTICLE_SURNAMES_TEST * 2)
+        style = r.choice(["full", "full", "full", "initial", "middle", "mixed"])
+        authors = []
+        for _ in range(n):
+            g = r.choice(given)
+            s = r.choice(particle) if r.random() < 0.1 else r.choice(surname)
+            st = style if style != "mixed" else r.choice(["full", "initial", "middle"])
+            if st == "initial":
+                shown = "-".join(p[0] + "." for p in g.split("-"))
+                if r.random() < 0.3:
+                    shown += " " + r.choice("ABCDEFGHJKLMNPRSTW") + "."
+            elif st == "middle":
+                shown = g + " " + r.choice("ABCDEFGHJKLMNPRSTW") + "."
+            else:
+                shown = g
+            authors.append({"given": shown, "surname": s,
+                            "affiliations": sorted(r.sample(range(3), r.randint(1, 2)))})
+        return authors
+
+    def make_doi(self):
+        r = self.rng
+        y = self.year
+        forms = [
+            lambda: f"10.1016/j.{r.choice(['jcp', 'ijheatmasstransfer', 'envsoft', 'neuroimage', 'apenergy'])}.{y}.{r.randint(1, 12):02d}.{r.randint(1, 999):03d}",
+            lambda: f"10.1103/PhysRev{r.choice('BDE')}.{r.randint(1, 110)}.{r.randint(10000, 99999):06d}",
+            lambda: f"10.1007/s{r.randint(10000, 13000)}-{y % 100:02d}{r.randint(0, 9)}-{r.randint(1000, 9999)}-{r.randint(0, 9)}",
+            lambda: f"10.3390/{r.choice(['en', 'su', 'rs', 'ijms'])}{r.randint(1, 25)}{r.randint(1, 24):02d}{r.randint(1000, 9999)}",
+            lambda: f"10.1371/journal.{r.choice(['pone', 'pcbi', 'pmed'])}.{r.randint(1000000, 9999999)}",
+            lambda: f"10.{r.randint(1000, 9999)}/{r.choice(['jmr', 'tac', 'ab'])}{r.randint(100, 99999)}",
+            lambda: f"10.1109/TPAMI.{y}.{r.randint(1000000, 9999999)}",
+            lambda: f"10.{r.randint(1000, 29999)}/{r.randint(1000, 9999)}-{r.randint(1000, 9999)}({y}){self.volume}:{self.first_page}",
+        ]
+        return r.choice(forms)()
+
+    def display_title(self):
+        return self.title.upper() if self.title_case == "upper" else self.title
+
+    def name(self, a):
+        return f"{a['given']} {a['surname']}"
+
+    def affiliation_texts(self):
+        r = random.Random(self.title)
+        return [f"{r.choice(pools.INSTITUTIONS)}, {r.choice(pools.CITIES)}" for _ in range(3)]
+
+    def email(self, a):
+        local = re.sub(r"[^a-z]", "", a["surname"].lower().replace("ü", "u").replace("ö", "o"))
+        return f"{(a['given'][0].lower() if a['given'][0].isalpha() else 'x')}.{local or 'author'}@{self.rng.choice(pools.EMAIL_DOMAINS)}"
+
+    def doi_text(self):
+        fmt = self.rng.choice(["doi:{}", "https://doi.org/{}", "DOI {}", "DOI: {}",
+                               "http://dx.doi.org/{}", "doi: {}"])
+        return "\\mbox{" + tex(fmt.format(self.doi)) + "}"
+
+    def pages_text(self):
+        return f"{self.first_page}--{self.last_page}"
+
+    def citation_line(self):
+        """A journal reference line as headers print it; returns (text, names the full title?)."""
+        r = self.rng
+        j = tex(self.journal)
+        short = tex(self.journal_short) if self.journal_short else j
+        v, n, y, p = self.volume, self.issue, self.year, self.pages_text()
+        m = MONTHS[self.month]
+        forms = [
+            f"{j}, Vol.~{v}, No.~{n or 1}, pp.~{p}, {y}",
+            f"{j} {v} ({y}) {p}",
+            f"{short} {y}; {v}({n or 1}):{p}",
+            f"{j} $\\cdot$ Volume {v} $\\cdot$ Issue {n or 1} $\\cdot$ {m} {y} $\\cdot$ Pages {p}",
+            f"{j} ({y}) {v}:{p}",
+            f"{j}, {y}, {v}({n or 1}), {p}",
+            f"{j}\\\\ Volume {v}, Number {n or 1}, {m} {y}, Pages {p}",
+        ]
+        return r.choice(forms)
+
+    def dates_line(self):
+        r = self.rng
+        ry = self.year - (1 if r.random() < 0.5 else 0)
+
+        def d(y):
+            return f"{r.randint(1, 28)} {MONTHS[r.randrange(12)]} {y}"
+        forms = [
+            f"Received {d(ry)}; accepted {d(self.year)}",
+            f"Received: {d(ry)} / Accepted: {d(self.year)} / Published online: {d(self.year)}",
+            f"Submitted {d(ry)}, revised {d(self.year)}",
+            f"Article history: Received {d(ry)}, Received in revised form {d(self.year)}, Accepted {d(self.year)}",
+        ]
+        return r.choice(forms)
+
+    def copyright_line(self):
+        return f"\\copyright\\ {self.year} {self.rng.choice(pools.PUBLISHERS)}. All rights reserved."
+
+    def abstract(self):
+        r = self.rng
+        words = pools.FILLER.split()
+        start = r.randrange(20)
+        return " ".join(words[start:start + r.randint(60, 120)])
+
+    def body(self):
+        r = self.rng
+        parts = []
+        for i, head in enumerate(["Introduction", "Related work", "Methods", "Data"]):
+            parts.append(f"\\section{{{head}}}\n")
+            for _ in range(r.randint(2, 3)):
+                cite = (f" ({tex(r.choice(pools.SURNAME_TRAIN))} et al., {r.randint(1970, 2024)})"
+                        if r.random() < 0.5 else "")
+                parts.append(pools.FILLER * r.randint(1, 2) + cite + "\n\n")
+        parts.append("\\section*{References}\n\\small\n")
+        for i in range(r.randint(2, 4)):
+            a = r.choice(pools.SURNAME_TRAIN)
+            parts.append(f"[{i + 1}] {tex(a)}, {r.choice('ABCDEFGH')}. "
+                         f"{tex(r.choice(pools.TITLE_OBJ_TRAIN))} revisited. "
+                         f"{tex(r.choice(load_journals_cached())[0])} {r.randint(1, 99)}, "
+                         f"{r.randint(1, 900)} ({r.randint(1970, 2024)}).\\par\n")
+        return "".join(parts)
+
+    def pdf_title(self):
+        if self.pdf_title_kind == "right":
+            return self.title
+        if self.pdf_title_kind == "junk":
+            r = self.rng
+            return r.choice(["Microsoft Word - paper.docx", "Microsoft Word - manuscript_final.doc",
+                             "untitled", "Manuscript", f"paper_v{r.randint(2, 9)}",
+                             f"jcp{r.randint(10000, 99999)}.pdf", "Title", "Template",
+                             "Layout 1", f"{self.authors[0]['surname']}_revised"])
+        return None
+
+    # -- author blocks -------------------------------------------------------------------------
+    def author_line(self, marks="super", sep=None, upper=False, width=0):
+        """All authors on one line with separators and optional affiliation marks; width breaks
+        the line before a name that would take it past that many characters of names, where
+        the line cannot wrap by itself."""
+        r = self.rng
+        sep = sep or r.choice(["comma-and", "comma-and", "comma", "amp", "comma-oxford"])
+        names = []
+        for i, a in enumerate(self.authors):
+            n = tex(self.name(a))
+            if upper:
+                n = "\\MakeUppercase{" + n + "}"
+            if marks == "super":
+                n += "$^{" + ",".join(str(x + 1) for x in a["affiliations"]) + \
+                     ("*" if i == 0 and self.corresponding else "") + "}$"
+            elif marks == "letters":
+                n += "\\textsuperscript{" + ",".join("abc"[x] for x in a["affiliations"]) + "}"
+            elif marks == "thanks" and i == 0:
+                n += "\\thanks{Corresponding author. E-mail: " + tex(self.email(a)) + "}"
+            names.append(n)
+        last = {"comma": ", ", "amp": " \\& ", "comma-and": " and ",
+                "comma-oxford": ", and " if len(names) > 2 else " and "}[sep]
+        out = names[0]
+        used = len(self.name(self.authors[0]))
+        for i in range(1, len(names)):
+            out += last if i == len(names) - 1 else ", "
+            length = len(self.name(self.authors[i])) + 2
+            if width and used + length > width:
+                out += "\\\\ "
+                used = 0
+            used += length
+            out += names[i]
+        return out
+
+    def affiliation_block(self, marks="super", prefix=""):
+        lines = []
+        for i, aff in enumerate(self.affiliation_texts()):
+            if not any(i in a["affiliations"] for a in self.authors):
+                continue
+            m = str(i + 1) if marks == "super" else "abc"[i]
+            lines.append(f"$^{{{m}}}$" + tex(aff) if marks == "super"
+                         else f"\\textsuperscript{{{m}}}" + tex(aff))
+        if self.corresponding and marks == "super":
+            lines.append("$^{*}$Corresponding author: " + tex(self.email(self.authors[0])))
+        return prefix + ("\\\\\n" + prefix).join(lines)
+
+
+_JOURNALS = None
+
+
+def load_journals_cached():
+    global _JOURNALS
+    if _JOURNALS is None:
+        _JOURNALS = load_journals()
+    return _JOURNALS
+
+
+# -- layouts -------------------------------------------------------------------------------------
+FONTS = ["", "\\usepackage{times}", "\\usepackage{mathptmx}", "\\usepackage{palatino}",
+         "\\usepackage{mathpazo}",
+         "\\usepackage{mathptmx}\\usepackage[scaled]{helvet}\\renewcommand{\\familydefault}{\\sfdefault}",
+         "\\usepackage{charter}", "\\usepackage{bookman}", "\\usepackage{utopia}"]
+
+
+def preamble_common(p, font=True):
+    """Input encoding and fonts. Computer Modern (the empty choice) stays in its original
+    encoding, so its accents are composed of letter and mark, as in many real papers; only
+    bitmap fonts would have it in T1, and their text cannot be read back. The other fonts are
+    set in T1, with sans serif and typewriter faces that have T1 outlines too, so that accented
+    letters are single characters."""
+    chosen = p.rng.choice(FONTS) if font else p.rng.choice(["", "\\usepackage{mathptmx}"])
+    if not chosen:
+        return "\\usepackage[utf8]{inputenc}\n"
+    if "helvet" not in chosen:
+        chosen += "\\usepackage[scaled=0.9]{helvet}"
+    return ("\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + chosen
+            + "\\usepackage{courier}\n")
+
+
+def hyperref_lines(p, loaded_by_class=False):
+    t = p.pdf_title()
+    out = "" if loaded_by_class else "\\usepackage[hidelinks]{hyperref}\n"
+    if t is not None:
+        out += "\\hypersetup{pdftitle={" + tex(t) + "}}\n"
+    return out
+
+
+def cover_page(p):
+    r = p.rng
+    return ("\\thispagestyle{empty}\n\\begin{center}\n"
+            f"{{\\large {r.choice(['Lakeside University Repository', 'Open Access Archive of Eastmoor Institute', 'Institutional Research Repository'])}}}\\\\[2em]\n"
+            f"{r.choice(['This is the accepted manuscript of an article published in', 'Please cite this article as:', 'Downloaded from the archive. Published version:'])}\\\\[1em]\n"
+            f"{{\\bfseries {tex(p.title)}}}\\\\[1em]\n"
+            f"{', '.join(tex(p.name(a)) for a in p.authors)}\\\\[1em]\n"
+            f"{p.citation_line()}\\\\[1em]\n"
+            + (f"{p.doi_text()}\\\\[1em]\n" if p.doi_printed else "")
+            + f"Terms of use apply. Downloaded {r.randint(1, 28)} {MONTHS[r.randrange(12)]} {r.randint(2015, 2025)}.\n"
+            "\\end{center}\n\\clearpage\n" + f"\\setcounter{{page}}{{{p.first_page}}}\n")
+
+
+def fancy_headers(p):
+    r = p.rng
+    run_title = " ".join(p.title.split(":")[0].split()[:6])
+    first = r.choice(["journal", "journal", "doi", "none"])
+    head_l = ""
+    head_r = ""
+    foot_c = ""
+    if first == "journal":
+        head_l = p.citation_line().replace("\\\\", ",")
+        foot_c = p.doi_text() if p.doi_printed else p.copyright_line()
+    elif first == "doi":
+        head_l = tex(p.journal)
+        head_r = p.doi_text() if p.doi_printed else str(p.year)
+        foot_c = p.citation_line().replace("\\\\", ",")
+    else:
+        foot_c = p.citation_line().replace("\\\\", ",")
+    s = ("\\usepackage{fancyhdr}\n\\fancypagestyle{firstpage}{\\fancyhf{}"
+         f"\\lhead{{\\footnotesize {head_l}}}\\rhead{{\\footnotesize {head_r}}}"
+         f"\\cfoot{{\\footnotesize {foot_c}}}\\renewcommand{{\\headrulewidth}}{{0.4pt}}}}\n"
+         "\\pagestyle{fancy}\\fancyhf{}\n"
+         f"\\fancyhead[L]{{\\footnotesize {tex(p.authors[0]['surname'])}{' et al.' if len(p.authors) > 1 else ''}}}"
+         f"\\fancyhead[R]{{\\footnotesize\\itshape {tex(run_title)}}}\\fancyfoot[C]{{\\thepage}}\n"
+         "\\setlength{\\headheight}{24pt}\n")
+    return s
+
+
+def doi_in_body(p):
+    return ("\\par\\noindent " + p.doi_text() + "\\par\n") if p.doi_printed else ""
+
+
+def keywords_line(p):
+    label = p.rng.choice(["Keywords:", "Key words:", "Index Terms---", "KEYWORDS"])
+    return f"\\par\\noindent\\textbf{{{label}}} {tex(', '.join(p.keywords))}\\par\n"
+
+
+def layout_article(p):
+    r = p.rng
+    cls = r.choice(["article"] * 4 + ["report"])
+    opts = [r.choice(["10pt", "11pt", "12pt"]), r.choice(["a4paper", "letterpaper"])]
+    twocol = r.random() < 0.4
+    if twocol:
+        opts.append("twocolumn")
+    if cls == "report":
+        opts.append("notitlepage")
+    style = r.choice(["and", "line"])
+    if style == "and":
+        blocks = []
+        for a in p.authors:
+            aff = p.affiliation_texts()[a["affiliations"][0]]
+            b = tex(p.name(a))
+            if r.random() < 0.5:
+                b += "\\\\ {\\small " + tex(aff) + "}"
+            if r.random() < 0.4:
+                b += "\\\\ {\\small\\ttfamily " + tex(p.email(a)) + "}"
+            blocks.append(b)
+        author = " \\and ".join(blocks)
+    else:
+        marks = r.choice(["super", "super", "thanks", "none"])
+        author = p.author_line(marks=marks, width=r.choice([45, 55]))
+        if marks == "super":
+            author += "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
+    date = r.choice(["", p.dates_line(), MONTHS[p.month] + " " + str(p.year)])
+    cover = cover_page(p) if r.random() < 0.12 else ""
+    doc = [f"\\documentclass[{','.join(opts)}]{{{cls}}}", preamble_common(p),
+           "\\usepackage[margin=2.2cm]{geometry}", fancy_headers(p), hyperref_lines(p),
+           f"\\title{{{tex(p.display_title())}}}", f"\\author{{{author}}}", f"\\date{{{date}}}",
+           "\\begin{document}", cover, "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           keywords_line(p) if r.random() < 0.6 else "", doi_in_body(p) if r.random() < 0.3 else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": cls, "columns": 2 if twocol else 1, "cover": bool(cover)}
+
+
+def layout_custom(p, sidebar=False):
+    """A hand-made journal title block, as many publishers' templates draw them."""
+    r = p.rng
+    twocol = r.random() < 0.5
+    size = r.choice(["10pt", "11pt"])
+    title_size = r.choice(["\\LARGE", "\\Large", "\\huge", "\\LARGE"])
+    bold = r.choice(["\\bfseries", "\\bfseries", "", "\\sffamily\\bfseries"])
+    align = r.choice(["\\raggedright", "\\centering"])
+    marks = r.choice(["super", "letters", "none"])
+    upper_auth = r.random() < 0.1
+    banner = r.choice(["top", "top", "box", "footer"])
+    cover = cover_page(p) if r.random() < 0.12 else ""
+    block = []
+    if banner == "top":
+        block.append("{\\footnotesize " + p.citation_line() + "\\hfill "
+                     + (p.doi_text() if p.doi_printed else "") + "}\\par\\vspace{-0.5em}\\noindent\\rule{\\textwidth}{0.6pt}\\par\\vspace{1.5em}")
+    elif banner == "box":
+        block.append("\\fbox{\\parbox{0.97\\textwidth}{\\centering{\\large\\bfseries " + tex(p.journal)
+                     + "}\\\\ {\\small " + p.citation_line().replace("\\\\", ",") + "}}}\\par\\vspace{1.5em}")
+    if r.random() < 0.5:
+        block.append("{\\small\\scshape " + r.choice(["Research Article", "Original Paper", "Article",
+                                                      "Regular Paper", "Full Length Article"]) + "}\\par\\vspace{0.8em}")
+    block.append("{" + align + title_size + bold + " " + tex(p.display_title()) + "\\par}\\vspace{1em}")
+    block.append("{" + align + "\\large " + p.author_line(marks=marks if marks != "none" else "none",
+                                                          upper=upper_auth) + "\\par}\\vspace{0.6em}")
+    if marks != "none":
+        block.append("{" + align + "\\footnotesize " + p.affiliation_block(marks) + "\\par}\\vspace{0.6em}")
+    if r.random() < 0.6:
+        block.append("{" + align + "\\footnotesize " + p.dates_line() + "\\par}\\vspace{0.6em}")
+    block.append("\\noindent\\rule{\\textwidth}{0.4pt}\\par{\\small\\noindent\\textbf{Abstract} "
+                 + tex(p.abstract()) + "\\par}")
+    if r.random() < 0.6:
+        block.append("{\\small " + keywords_line(p) + "}")
+    if banner != "top" and p.doi_printed and r.random() < 0.6:
+        block.append("{\\small " + doi_in_body(p) + "}")
+    block.append("\\noindent\\rule{\\textwidth}{0.4pt}\\vspace{1em}")
+    head = "\n".join(block)
+    if sidebar:
+        side = ("\\begin{minipage}[t]{0.28\\textwidth}\\footnotesize\\raggedright "
+                "\\textbf{" + tex(p.journal) + "}\\\\[0.5em] Volume " + str(p.volume) + "\\\\ "
+                + p.pages_text() + "\\\\ " + str(p.year) + "\\\\[0.5em]"
+                + (p.doi_text() if p.doi_printed else "") + "\\end{minipage}\\hfill"
+                "\\begin{minipage}[t]{0.68\\textwidth}")
+        head = side + "\n" + head.replace("\\textwidth", "\\linewidth") + "\n\\end{minipage}\\par\\vspace{1em}"
+    footer = ""
+    if banner == "footer":
+        footer = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\footnotesize "
+                  + p.citation_line().replace("\\\\", ",") + " "
+                  + (p.doi_text() if p.doi_printed else p.copyright_line()) + "}}\n")
+    else:
+        footer = "\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\footnotesize " + p.copyright_line() + "}\\renewcommand{\\headrulewidth}{0pt}}\n"
+    doc = [f"\\documentclass[{size},a4paper]{{article}}", preamble_common(p),
+           "\\usepackage[margin=2cm]{geometry}", footer, hyperref_lines(p),
+           "\\begin{document}", cover]
+    if twocol:
+        doc.append("\\twocolumn[{\n" + head + "\n}]\\thispagestyle{firstpage}")
+    else:
+        doc.append(head + "\\thispagestyle{firstpage}")
+    doc += [p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 2 if twocol else 1, "cover": bool(cover)}
+
+
+def layout_revtex(p, version="revtex4-1"):
+    r = p.rng
+    opts = [r.choice(["aps", "aip"]), r.choice(["prb", "pra", "prl", "jcp"] if True else []),
+            r.choice(["twocolumn", "twocolumn", "preprint"]), "superscriptaddress"]
+    if opts[0] == "aip":
+        opts[1] = "jcp"
+    elif opts[1] == "jcp":
+        opts[1] = "prb"
+    affs = p.affiliation_texts()
+    auth = []
+    for a in p.authors:
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if r.random() < 0.2:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(affs[x]) + "}\n"
+        auth.append(s)
+    doc = [f"\\documentclass[{','.join(opts)}]{{{version}}}", preamble_common(p, font=False),
+           "\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\lhead{\\footnotesize "
+           + p.citation_line().replace("\\\\", ",") + "}\\rhead{\\footnotesize "
+           + (p.doi_text() if p.doi_printed else "") + "}\\renewcommand{\\headrulewidth}{0pt}}",
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\date{" + p.dates_line() + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle\\thispagestyle{firstpage}", p.body(), "\\end{document}"]
+    return doc, {"class": version, "columns": 1 if "preprint" in opts else 2, "cover": False}
+
+
+def layout_ieee(p):
+    r = p.rng
+    conf = r.random() < 0.5
+    opts = ["conference"] if conf else ["journal"]
+    if conf:
+        blocks = []
+        affs = p.affiliation_texts()
+        for a in p.authors[:6]:
+            blocks.append("\\IEEEauthorblockN{" + tex(p.name(a)) + "}\n\\IEEEauthorblockA{"
+                          + tex(affs[a["affiliations"][0]]) + "\\\\ " + tex(p.email(a)) + "}")
+        if len(p.authors) > 6:
+            p.authors = p.authors[:6]
+        author = "\n\\and\n".join(blocks)
+    else:
+        names = []
+        for i, a in enumerate(p.authors):
+            n = tex(p.name(a))
+            if r.random() < 0.3:
+                n += ",~\\IEEEmembership{" + r.choice(["Member,~IEEE", "Senior Member,~IEEE", "Fellow,~IEEE"]) + "}"
+            names.append(n)
+        author = ", ".join(names[:-1]) + (" and " if len(names) > 1 else "") + names[-1]
+        author += "\\thanks{" + tex(p.affiliation_texts()[0]) + ". E-mail: " + tex(p.email(p.authors[0])) + "}"
+        author += "\\thanks{Manuscript " + p.dates_line().lower() + ".}"
+    doc = ["\\documentclass[" + ",".join(opts) + "]{IEEEtran}", preamble_common(p, font=False),
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}"]
+    if not conf:
+        doc.append("\\markboth{" + p.citation_line().replace("\\\\", ",") + "}{"
+                   + tex(p.authors[0]['surname']) + " \\MakeLowercase{\\textit{et al.}}: "
+                   + tex(p.title.split(':')[0]) + "}")
+    doc += ["\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+            "\\begin{IEEEkeywords}", tex(", ".join(p.keywords)), "\\end{IEEEkeywords}"]
+    if conf:
+        doc.append("\\let\\thefootnote\\relax\\footnotetext{" + p.citation_line().replace("\\\\", ",")
+                   + (" " + p.doi_text() if p.doi_printed else "") + "}")
+    elif p.doi_printed:
+        doc.append("\\let\\thefootnote\\relax\\footnotetext{Digital Object Identifier " + p.doi_text() + "}")
+    doc += [p.body(), "\\end{document}"]
+    return doc, {"class": "IEEEtran", "columns": 2, "cover": False}
+
+
+def layout_elsarticle(p):
+    r = p.rng
+    opt = r.choice(["preprint", "review", "1p", "3p", "5p", "3p,twocolumn"])
+    affs = p.affiliation_texts()
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author[" + ",".join(str(x + 1) for x in a["affiliations"]) + "]{" + tex(p.name(a))
+        if i == 0:
+            s += "\\corref{cor1}"
+        s += "}"
+        auth.append(s)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    addr = "\n".join("\\address[" + str(x + 1) + "]{" + tex(affs[x]) + "}" for x in used)
+    doc = ["\\documentclass[" + opt + "]{elsarticle}", preamble_common(p),
+           "\\usepackage{fancyhdr}\\fancypagestyle{pprintTitle}{\\fancyhf{}\\lhead{\\footnotesize "
+           + p.citation_line().replace("\\\\", ",") + "}\\cfoot{\\footnotesize "
+           + (p.doi_text() if p.doi_printed else p.copyright_line()) + "}\\renewcommand{\\headrulewidth}{0.4pt}}",
+           hyperref_lines(p), "\\journal{" + tex(p.journal) + "}",
+           "\\begin{document}", "\\begin{frontmatter}",
+           "\\title{" + tex(p.display_title()) + "}", "\n".join(auth),
+           "\\cortext[cor1]{Corresponding author. E-mail: " + tex(p.email(p.authors[0])) + "}", addr,
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
+    return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
+                 "cover": False}
+
+
+def layout_llncs(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    renum = {x: i + 1 for i, x in enumerate(used)}
+    names = []
+    for a in p.authors:
+        n = tex(p.name(a)) + "\\inst{" + ",".join(str(renum[x]) for x in a["affiliations"]) + "}"
+        if r.random() < 0.15:
+            n += "\\orcidID{0000-000" + str(r.randint(1, 3)) + "-" + "-".join(str(r.randint(1000, 9999)) for _ in range(2)) + "-" + str(r.randint(1000, 9999)) + "}"
+        names.append(n)
+    inst = " \\and ".join(tex(affs[x]) + "\\\\ \\email{" + tex(p.email(p.authors[0])) + "}" for x in used)
+    cover = cover_page(p) if r.random() < 0.15 else ""
+    doc = ["\\documentclass[runningheads]{llncs}", preamble_common(p, font=False),
+           "\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\footnotesize "
+           + p.citation_line().replace("\\\\", ",") + (" " + p.doi_text() if p.doi_printed else "")
+           + "}\\renewcommand{\\headrulewidth}{0pt}}", hyperref_lines(p),
+           "\\begin{document}", cover,
+           "\\title{" + tex(p.display_title()) + "}",
+           "\\titlerunning{" + tex(p.title.split(':')[0]) + "}",
+           "\\author{" + " \\and ".join(names) + "}",
+           "\\authorrunning{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\institute{" + inst + "}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()),
+           "\\keywords{" + tex(" \\and ".join(p.keywords)).replace("\\textbackslash{}and", "\\and") + "}",
+           "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, {"class": "llncs", "columns": 1, "cover": bool(cover)}
+
+
+def layout_amsart(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    auth = []
+    for a in p.authors:
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(affs[a["affiliations"][0]])
+                    + "}\n\\email{" + tex(p.email(a)) + "}")
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt", "12pt"]) + "]{amsart}", preamble_common(p),
+           "\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\lhead{\\footnotesize "
+           + p.citation_line().replace("\\\\", ",") + "}\\cfoot{\\footnotesize "
+           + (p.doi_text() if p.doi_printed else "") + "}\\renewcommand{\\headrulewidth}{0pt}}",
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\date{" + p.dates_line() + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle\\thispagestyle{firstpage}", p.body(), "\\end{document}"]
+    return doc, {"class": "amsart", "columns": 1, "cover": False}
+
+
+def layout_acmart(p):
+    r = p.rng
+    # The journal formats print a fixed journal of their own; the conference format names ours.
+    fmt = "sigconf"
+    affs = p.affiliation_texts()
+    auth = []
+    for a in p.authors:
+        inst, _, city = affs[a["affiliations"][0]].rpartition(", ")
+        parts = city.split(", ")
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\affiliation{\\institution{" + tex(inst)
+                    + "}\\country{" + tex(parts[-1]) + "}}\n\\email{" + tex(p.email(a)) + "}")
+    month = MONTHS[p.month]
+    t = p.pdf_title()
+    doc = ["\\documentclass[" + fmt + "]{acmart}", "\\settopmatter{printacmref=true}",
+           "\\copyrightyear{" + str(p.year) + "}",
+           "\\acmConference[" + tex(p.journal_short or p.journal) + "]{" + tex(p.journal) + "}{"
+           + MONTHS[p.month] + " " + str(p.year) + "}{" + tex(r.choice(pools.CITIES)) + "}",
+           "\\acmBooktitle{" + tex(p.journal) + "}\\acmISBN{}\\acmPrice{}",
+           "\\acmYear{" + str(p.year) + "}\\acmVolume{" + str(p.volume) + "}\\acmNumber{"
+           + str(p.issue or 1) + "}\\acmMonth{" + str(p.month + 1) + "}",
+           ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}",
+           "\\setcopyright{none}",
+           ("\\hypersetup{pdftitle={" + tex(t) + "}}") if t else "",
+           "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\maketitle",
+           "\\noindent{\\footnotesize " + p.citation_line().replace("\\\\", ",") + ", " + month + "}\\par",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "acmart", "columns": 2, "cover": False}
+
+
+def layout_mnras(p):
+    r = p.rng
+    p.corresponding = False
+    names = p.author_line(marks="super", sep="comma-and", width=70)
+    names = names.replace("}$", "}$\\thanks{E-mail: " + tex(p.email(p.authors[0])) + "}", 1)
+    affs = p.affiliation_texts()
+    aff = "\\\\ ".join(f"$^{{{x + 1}}}${tex(affs[x])}" for x in range(3))
+    doc = ["\\documentclass[fleqn,usenatbib]{mnras}", preamble_common(p, font=False),
+           hyperref_lines(p, loaded_by_class=True),
+           "\\title[" + tex(p.title.split(':')[0][:40]) + "]{" + tex(p.title) + "}",
+           "\\author[" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "]{"
+           + names + "\\\\ " + aff + "}",
+           "\\date{Accepted " + str(p.year) + ". Received " + str(p.year - 1) + "}",
+           "\\pubyear{" + str(p.year) + "}",
+           "\\begin{document}", "\\pagestyle{plain}", "\\label{firstpage}", "\\pagerange{\\pageref{firstpage}--\\pageref{lastpage}}",
+           "\\maketitle\\thispagestyle{empty}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" -- ".join(p.keywords)), "\\end{keywords}",
+           "\\noindent{\\footnotesize " + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "}\\par",
+           p.body(), "\\label{lastpage}", "\\end{document}"]
+    return doc, {"class": "mnras", "columns": 2, "cover": False}
+
+
+LAYOUTS = {
+    "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
+    "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
+    "amsart": layout_amsart, "acmart": layout_acmart, "mnras": layout_mnras,
+    "sidebar": lambda p: layout_custom(p, sidebar=True),
+}
+
+
+def doi_on_first_pages(path, doi):
+    """Whether the DOI can be read on pages 1 and 2, the pages the extraction reads."""
+    try:
+        text = subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8", path, "-"],
+                              capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return re.sub(r"\s+", "", doi) in re.sub(r"\s+", "", text)
+
+
+def pdf_info(path):
+    try:
+        out = subprocess.run(["pdfinfo", "-enc", "UTF-8", path], capture_output=True, text=True,
+                             timeout=30).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return None, 0
+    title = None
+    pages = 0
+    for line in out.splitlines():
+        if line.startswith("Title:"):
+            title = line[6:].strip() or None
+        elif line.startswith("Pages:"):
+            pages = int(line[6:].strip() or 0)
+    return title, pages
+
+
+def render(set_name, index, seed, attempt, journals, last_page=None):
+    """The paper of this index and attempt, and its LaTeX source; the same arguments give the
+    same paper. last_page replaces the drawn last page."""
+    rng = random.Random(f"{seed}/{index}/{attempt}")
+    p = Paper(rng, set_name == "test", journals)
+    if last_page is not None:
+        p.last_page = last_page
+    p.corresponding = rng.random() < 0.5
+    doc, meta = LAYOUTS[p.layout](p)
+    source = "\n".join(x for x in doc if x) + "\n"
+    # Classes that print the date of compilation show one of the publication year instead,
+    # and the paper's pages are numbered from its first page in the journal.
+    source = source.replace("\\begin{document}", "\\begin{document}\n\\renewcommand{\\today}{"
+                            + f"{MONTHS[p.month]} {rng.randint(1, 28)}, {p.year}" + "}"
+                            + f"\n\\setcounter{{page}}{{{p.first_page}}}", 1)
+    return p, meta, source
+
+
+def compile_source(source, tmp):
+    """The path of the PDF made in tmp, or None; the source stays in tmp/paper.tex."""
+    texpath = os.path.join(tmp, "paper.tex")
+    with open(texpath, "w", encoding="utf-8") as f:
+        f.write(source)
+    try:
+        subprocess.run(["pdflatex", "-interaction=batchmode", "-halt-on-error", "paper.tex"],
+                       cwd=tmp, capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return None
+    pdf = os.path.join(tmp, "paper.pdf")
+    return pdf if os.path.exists(pdf) else None
+
+
+def make_one(args):
+    set_name, index, seed, out_dir, journals = args
+    name = f"{set_name}-{index:04d}"
+    for attempt in range(4):
+        p, meta, source = render(set_name, index, seed, attempt, journals)
+        with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
+            pdf = compile_source(source, tmp)
+            if not pdf:
+                keep = os.path.join(out_dir, "failed")
+                os.makedirs(keep, exist_ok=True)
+                shutil.copy(os.path.join(tmp, "paper.tex"),
+                            os.path.join(keep, f"{name}-{attempt}-{p.layout}.tex"))
+                continue
+            info_title, pages = pdf_info(pdf)
+            if pages < 2:
+                continue
+            # The file holds the whole article: its printed pages run from the first page to
+            # the last that the citation lines give. Made again when the drawn range differs.
+            last = p.first_page + pages - (2 if meta["cover"] else 1)
+            if last != p.last_page:
+                p, meta, source = render(set_name, index, seed, attempt, journals, last)
+                pdf = compile_source(source, tmp)
+                if not pdf:
+                    continue
+                info_title, pages = pdf_info(pdf)
+            # Some layouts leave the DOI out even when it was drawn as printed.
+            doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
+            shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
+        truth = {
+            "file": name + ".pdf",
+            "title": p.title,
+            "authors": [{"given": a["given"], "surname": a["surname"]} for a in p.authors],
+            "year": p.year,
+            "doi": p.doi,
+            "doiPrinted": doi_printed,
+            "journal": p.journal,
+            "journalAbbreviation": p.journal_short or None,
+            "volume": str(p.volume),
+            "issue": str(p.issue),
+            "pages": f"{p.first_page}-{p.last_page}",
+            "pdfInfoTitle": info_title,
+            "layout": p.layout,
+            "titlePrintedUpperCase": p.title_case == "upper" or meta["class"] == "amsart",
+            **meta,
+        }
+        with open(os.path.join(out_dir, name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(truth, f, ensure_ascii=False, indent=1)
+        return name, attempt, None
+    return name, None, "failed to compile in four attempts"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--set", choices=["train", "test"], required=True)
+    ap.add_argument("--count", type=int, required=True)
+    ap.add_argument("--first", type=int, default=1, help="index of the first paper")
+    ap.add_argument("--seed", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--jobs", type=int, default=2)
+    a = ap.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    journals = load_journals_cached()
+    if not journals:
+        sys.exit(f"no journal names found under {CSL_DIR} (package citation-style-language-styles)")
+    # The test set draws its journals from the other half of the list, as it does its names.
+    half = journals[0::2] if a.set == "train" else journals[1::2]
+    work = [(a.set, i, a.seed, a.out, half) for i in range(a.first, a.first + a.count)]
+    failed = 0
+    with concurrent.futures.ProcessPoolExecutor(max_workers=a.jobs) as pool:
+        for name, attempt, error in pool.map(make_one, work):
+            if error:
+                failed += 1
+                print(f"{name}: {error}", file=sys.stderr)
+    print(f"{a.count - failed} papers written to {a.out}, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
