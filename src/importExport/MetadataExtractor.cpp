@@ -277,7 +277,7 @@ void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QSt
     m_currentActivity = tr("Extracting DOI");
 
     static const QRegularExpression doiCheck(
-        u"^(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+))$"_s,
+        u"^(\\d+\\.\\d+/([\\<\\>\\./A-Za-z\\.0-9\\-\\(\\)]+))$"_s,
         QRegularExpression::CaseInsensitiveOption);
     QString doi;
     for (const QString &property : { u"prism:doi"_s, u"UniqueIdentifier:doi"_s }) {

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void paperImportedWithItsMetadata();
     void journalArticleGetsItsCitation();
     void wordProcessorTitleInXmpIsNotTaken();
+    void doiOfTheXmpPacketIsTaken();
     void coverSheetDoesNotBecomeTheTitle();
     void fileWithoutTextIsKept_data();
     void fileWithoutTextIsKept();
@@ -128,7 +129,7 @@ void TestPdfImportPlugin::initTestCase()
     for (const QString &file : files)
         QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
     for (const QString &name :
-        { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"cover"_s, u"scan"_s }) {
+        { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"xmp-doi"_s, u"cover"_s, u"scan"_s }) {
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
         latex.start(
@@ -205,6 +206,15 @@ void TestPdfImportPlugin::wordProcessorTitleInXmpIsNotTaken()
     const QString title = documents.first()->fieldValue<QString>(Document::TitleField);
     QVERIFY2(!title.contains(u"Microsoft Word"_s), qPrintable(title));
     QCOMPARE(title, paperTitle);
+}
+
+void TestPdfImportPlugin::doiOfTheXmpPacketIsTaken()
+{
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"xmp-doi"_s));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::DoiField),
+        u"10.1016/j.cell.2009.01.042"_s);
 }
 
 void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
