@@ -12,6 +12,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// fileId() looks files up by path. Files written before this index existed gain it on open.
+bool createPathIndex(SqliteDatabase *db)
+{
+    SqlQuery query(db);
+    return query.exec(u"CREATE INDEX IF NOT EXISTS Files_path ON Files (path)"_s);
+}
+
+} // namespace
+
 SqliteFullTextIndex::SearchIterator::SearchIterator(
     SqliteFullTextIndex *index, std::unique_ptr<SqlQuery> query, const QString &queryText)
     : m_index(index)
@@ -73,7 +84,7 @@ bool SqliteFullTextIndex::createSchema()
         SqlQuery version(db);
         if (version.exec(u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s)
             && version.next() && version.value(0).toInt() > 0) {
-            return true;
+            return createPathIndex(db);
         }
     }
     const QString tokenizer = QString::fromUtf16(SqliteFtsUtils::STANDARD_TOKENIZER);
@@ -87,6 +98,7 @@ bool SqliteFullTextIndex::createSchema()
         u"CREATE TRIGGER Pages_Delete BEFORE DELETE ON Pages BEGIN   DELETE FROM PageFullText "
         "WHERE docid = old.docid;END"_s,
         u"CREATE VIRTUAL TABLE PageTerms USING fts4aux(PageFullText)"_s,
+        u"CREATE INDEX IF NOT EXISTS Files_path ON Files (path)"_s,
     };
     SqlTransaction transaction(db);
     for (const QString &statement : statements) {

@@ -55,8 +55,15 @@ void getFieldStartEnd(
 
 // Case and diacritics folded away, as the unicode61 tokenizer does, so that verification
 // agrees with what MATCH found. Marks are dropped one for one, keeping word boundaries.
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 QString foldForMatch(const QString &text)
 {
+    if (isAscii(text))
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString folded;
     folded.reserve(decomposed.size());
@@ -86,12 +93,15 @@ QStringList foldedWords(const QString &text)
     return words;
 }
 
-// Whether the words of phrase occur in text one after the other, the last one as a prefix when
-// prefix is set. Punctuation counts as a word boundary, as it does for MATCH.
-bool phraseMatch(const QString &text, const QString &phrase, bool prefix)
+// Whether the words of needle occur in text one after the other, the last one as a prefix
+// when prefix is set. Punctuation counts as a word boundary, as it does for MATCH.
+bool wordsMatch(const QString &text, const QStringList &needle, bool prefix)
 {
-    const QStringList needle = foldedWords(phrase);
     if (needle.isEmpty())
+        return false;
+    // Most rows of a field search fail it: plain text without the first word fails at once.
+    if (isAscii(text) && isAscii(needle.first())
+        && !text.contains(needle.first(), Qt::CaseInsensitive))
         return false;
     const QStringList haystack = foldedWords(text);
     for (qsizetype first = 0; first + needle.size() <= haystack.size(); ++first) {
@@ -130,38 +140,105 @@ QString clauseMatchText(const SearchParser::AndQuery &query)
     return text;
 }
 
+// One field query made ready for checking many rows: its words are folded once per search.
+struct TermCheck
+{
+    QString field;
+    QStringList words;
+    bool prefix = false;
+    bool include = true;
+};
+
+using ClauseChecks = QVector<TermCheck>;
+
+TermCheck termCheck(const SearchParser::FieldQuery &query)
+{
+    TermCheck check;
+    check.field = query.field;
+    check.prefix = QString(query.value).remove(u'"').trimmed().endsWith(u'*');
+    check.words = foldedWords(SearchParser::stripQueryOperators(query.value).trimmed());
+    check.include = query.include;
+    return check;
+}
+
+QVector<ClauseChecks> termChecks(const SearchParser::OrQuery &query)
+{
+    QVector<ClauseChecks> clauses;
+    clauses.reserve(query.clauses.size());
+    for (const SearchParser::AndQuery &clause : query.clauses) {
+        ClauseChecks checks;
+        checks.reserve(clause.fieldQueries.size());
+        for (const SearchParser::FieldQuery &fieldQuery : clause.fieldQueries)
+            checks.append(termCheck(fieldQuery));
+        clauses.append(checks);
+    }
+    return clauses;
+}
+
+// A phrase without field must lie within one field: MATCH sees the fields joined into one text
+// and also finds it across the blank between two of them.
+bool anyFieldMatches(const SqliteSearchIndex::DocumentContent &content, const TermCheck &check)
+{
+    if (content.fieldOffsets.isEmpty())
+        return wordsMatch(content.content, check.words, check.prefix);
+    for (int field = 0; field < content.fieldOffsets.size(); ++field) {
+        int start = 0;
+        int end = 0;
+        getFieldStartEnd(content, field, &start, &end);
+        if (wordsMatch(content.content.mid(start, end - start), check.words, check.prefix))
+            return true;
+    }
+    return false;
+}
+
+// Whether MATCH alone decides the check, so that rows need not be read for it.
+bool decidedByMatch(const TermCheck &check, bool verifyAnyField)
+{
+    return check.field.isEmpty() && !verifyAnyField && !(check.include && check.words.size() > 1);
+}
+
 // verifyAnyField: terms without a field are checked against the text too, where MATCH did not
 // decide them.
-bool matchField(const SearchParser::FieldQuery &query,
-    const SqliteSearchIndex::DocumentContent &content, bool verifyAnyField)
+bool matchField(
+    const TermCheck &check, const SqliteSearchIndex::DocumentContent &content, bool verifyAnyField)
 {
-    if (query.field.isEmpty() && !verifyAnyField)
+    if (decidedByMatch(check, verifyAnyField))
         return true;
-    const bool prefix = QString(query.value).remove(u'"').trimmed().endsWith(u'*');
-    const QString term = SearchParser::stripQueryOperators(query.value).trimmed();
-    const QString text = query.field.isEmpty()
-        ? content.content
-        : SqliteSearchIndex::getFieldContent(content, query.field);
-    const bool found = phraseMatch(text, term, prefix);
-    return query.include ? found : !found;
+    const bool found = check.field.isEmpty()
+        ? anyFieldMatches(content, check)
+        : wordsMatch(
+            SqliteSearchIndex::getFieldContent(content, check.field), check.words, check.prefix);
+    return check.include ? found : !found;
 }
 
-bool matchClause(const SearchParser::AndQuery &query,
-    const SqliteSearchIndex::DocumentContent &content, bool verifyAnyField)
+bool matchClause(const ClauseChecks &checks, const SqliteSearchIndex::DocumentContent &content,
+    bool verifyAnyField)
 {
-    return std::all_of(query.fieldQueries.cbegin(), query.fieldQueries.cend(),
-        [&](const SearchParser::FieldQuery &fieldQuery) {
-            return matchField(fieldQuery, content, verifyAnyField);
-        });
+    return std::all_of(checks.cbegin(), checks.cend(),
+        [&](const TermCheck &check) { return matchField(check, content, verifyAnyField); });
 }
 
-bool matchAnyClause(const SearchParser::OrQuery &query,
+bool matchAnyClause(const QVector<ClauseChecks> &clauses,
     const SqliteSearchIndex::DocumentContent &content, bool verifyAnyField)
 {
-    return std::any_of(
-        query.clauses.cbegin(), query.clauses.cend(), [&](const SearchParser::AndQuery &clause) {
-            return matchClause(clause, content, verifyAnyField);
-        });
+    return std::any_of(clauses.cbegin(), clauses.cend(),
+        [&](const ClauseChecks &checks) { return matchClause(checks, content, verifyAnyField); });
+}
+
+bool needsVerification(const QVector<ClauseChecks> &clauses, bool verifyAnyField)
+{
+    for (const ClauseChecks &checks : clauses) {
+        for (const TermCheck &check : checks) {
+            if (!decidedByMatch(check, verifyAnyField))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool verifiesAnyField(const SearchParser::OrQuery &query)
+{
+    return query.clauses.size() != 1 || SqliteSearchIndex::ftsSearchQuery(query).isEmpty();
 }
 
 } // namespace
@@ -183,7 +260,16 @@ bool SqliteSearchIndex::SearchIterator::isFinished() const
 
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
 {
-    return m_index->getResults(m_query.get(), n, m_orQuery);
+    ReadStatistics statistics;
+    const QVector<DocumentMatch> matches
+        = m_index->readResults(m_query.get(), n, m_orQuery, m_offsetsLater, &statistics);
+    // Where most rows pass, leaving offsets() out saves little and each batch runs the MATCH
+    // a second time: the rest is read with offsets() in the rows.
+    if (m_offsetsLater && !isFinished() && matches.size() * 8 >= statistics.rowsRead) {
+        m_query = m_index->matchWithOffsets(ftsSearchQuery(m_orQuery), statistics.lastDocid);
+        m_offsetsLater = false;
+    }
+    return matches;
 }
 
 SqliteSearchIndex::SqliteSearchIndex(const QString &path, QObject *parent)
@@ -401,29 +487,92 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::search(
     commitPendingChanges();
     auto statement = std::make_unique<SqlQuery>(database());
     const QString matchText = ftsSearchQuery(query);
-    if (!matchText.isEmpty()) {
-        statement->prepare(u"SELECT id, fieldNames, fieldOffsets, OFFSETS(DocumentFullText), "
-                           "content FROM Documents JOIN DocumentFullText ON Documents.docid = "
+    if (matchText.isEmpty()) {
+        // A clause of exclusions alone has no MATCH form: every row is read and verified.
+        statement->prepare(u"SELECT id, fieldNames, fieldOffsets, '', content, Documents.docid "
+                           "FROM Documents JOIN DocumentFullText ON Documents.docid = "
+                           "DocumentFullText.docid"_s);
+    } else if (needsVerification(termChecks(query), verifiesAnyField(query))) {
+        // offsets() tokenizes the whole row again: it is asked for only once a row has passed
+        // verification, since with a common word most rows fail it.
+        statement->prepare(u"SELECT id, fieldNames, fieldOffsets, '', content, Documents.docid "
+                           "FROM Documents JOIN DocumentFullText ON Documents.docid = "
                            "DocumentFullText.docid WHERE content MATCH :query"_s);
         statement->bindValue(":query", matchText);
     } else {
-        // A clause of exclusions alone has no MATCH form: every row is read and verified.
-        statement->prepare(u"SELECT id, fieldNames, fieldOffsets, '', content FROM Documents "
-                           "JOIN DocumentFullText ON Documents.docid = DocumentFullText.docid"_s);
+        statement->prepare(u"SELECT id, fieldNames, fieldOffsets, OFFSETS(DocumentFullText), "
+                           "content, Documents.docid FROM Documents JOIN DocumentFullText ON "
+                           "Documents.docid = DocumentFullText.docid WHERE content MATCH :query"_s);
+        statement->bindValue(":query", matchText);
     }
     // Standing on the first row lets isFinished() tell the end before a batch comes back empty.
     if (!query.clauses.isEmpty() && statement->exec())
         statement->next();
-    return std::unique_ptr<SearchIterator>(new SearchIterator(this, std::move(statement), query));
+    std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
+    iterator->m_offsetsLater
+        = !matchText.isEmpty() && needsVerification(termChecks(query), verifiesAnyField(query));
+    return iterator;
+}
+
+std::unique_ptr<SqlQuery> SqliteSearchIndex::matchWithOffsets(
+    const QString &matchText, qint64 afterDocid)
+{
+    auto statement = std::make_unique<SqlQuery>(database());
+    statement->prepare(u"SELECT id, fieldNames, fieldOffsets, OFFSETS(DocumentFullText), "
+                       "content, Documents.docid FROM Documents JOIN DocumentFullText ON "
+                       "Documents.docid = DocumentFullText.docid WHERE content MATCH :query "
+                       "AND DocumentFullText.docid > :after"_s);
+    statement->bindValue(":query", matchText);
+    statement->bindValue(":after", afterDocid);
+    if (statement->exec())
+        statement->next();
+    return statement;
+}
+
+QHash<qint64, QVector<int>> SqliteSearchIndex::matchOffsets(
+    const QString &matchText, const QVector<qint64> &docids)
+{
+    QHash<qint64, QVector<int>> offsets;
+    if (docids.isEmpty())
+        return offsets;
+    QStringList numbers;
+    numbers.reserve(docids.size());
+    for (const qint64 docid : docids)
+        numbers.append(QString::number(docid));
+    // The MATCH runs again over the candidates, but offsets() only for the rows of the list.
+    SqlQuery query(database());
+    query.prepare(u"SELECT docid, OFFSETS(DocumentFullText) FROM DocumentFullText WHERE content "
+                  "MATCH :query AND docid IN (%1)"_s.arg(numbers.join(u',')));
+    query.bindValue(":query", matchText);
+    if (!query.exec())
+        return offsets;
+    while (query.next()) {
+        offsets.insert(query.value(0).toLongLong(),
+            SqliteFtsUtils::splitNumberList(query.value(1).toString()));
+    }
+    return offsets;
 }
 
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::getResults(
     SqlQuery *query, int n, const SearchParser::OrQuery &orQuery)
 {
+    const bool offsetsLater = !ftsSearchQuery(orQuery).isEmpty()
+        && needsVerification(termChecks(orQuery), verifiesAnyField(orQuery));
+    ReadStatistics statistics;
+    return readResults(query, n, orQuery, offsetsLater, &statistics);
+}
+
+QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuery *query, int n,
+    const SearchParser::OrQuery &orQuery, bool offsetsLater, ReadStatistics *statistics)
+{
     // With one clause MATCH decided its terms without field; with several, a row found by
     // one clause must not pass another clause's field checks on that clause's word alone.
-    const bool verifyAnyField = orQuery.clauses.size() != 1 || ftsSearchQuery(orQuery).isEmpty();
+    const bool verifyAnyField = verifiesAnyField(orQuery);
+    const QVector<ClauseChecks> clauses = termChecks(orQuery);
+    const QString matchText = offsetsLater ? ftsSearchQuery(orQuery) : QString();
     QVector<DocumentMatch> matches;
+    QVector<DocumentContent> contents;
+    QVector<qint64> docids;
     while (matches.size() < n && query->hasResult()) {
         DocumentContent content;
         const QString id = query->value(0).toString();
@@ -431,13 +580,28 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::getResults(
         if (!fieldNames.isEmpty())
             content.fieldNames = fieldNames.split(u' ');
         content.fieldOffsets = SqliteFtsUtils::splitNumberList(query->value(2).toString());
-        const QVector<int> offsets = SqliteFtsUtils::splitNumberList(query->value(3).toString());
+        const QString offsetText = query->value(3).toString();
         content.content = query->value(4).toString();
+        const qint64 docid = query->value(5).toLongLong();
         query->next();
+        ++statistics->rowsRead;
+        statistics->lastDocid = docid;
 
-        if (!matchAnyClause(orQuery, content, verifyAnyField))
+        if (!matchAnyClause(clauses, content, verifyAnyField))
             continue;
-        matches.append(DocumentMatch { id, toFieldMatches(content, offsets) });
+        if (offsetsLater) {
+            matches.append(DocumentMatch { id, {} });
+            contents.append(content);
+            docids.append(docid);
+            continue;
+        }
+        matches.append(DocumentMatch {
+            id, toFieldMatches(content, SqliteFtsUtils::splitNumberList(offsetText)) });
+    }
+    if (offsetsLater) {
+        const QHash<qint64, QVector<int>> offsets = matchOffsets(matchText, docids);
+        for (qsizetype i = 0; i < matches.size(); ++i)
+            matches[i].fieldMatches = toFieldMatches(contents.at(i), offsets.value(docids.at(i)));
     }
     return matches;
 }
@@ -518,20 +682,22 @@ QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::toFieldMatches(
 bool SqliteSearchIndex::matchOrQuery(
     const SearchParser::OrQuery &query, const QVector<FieldMatch> &, const DocumentContent &content)
 {
-    return matchAnyClause(
-        query, content, query.clauses.size() != 1 || ftsSearchQuery(query).isEmpty());
+    return matchAnyClause(termChecks(query), content, verifiesAnyField(query));
 }
 
 bool SqliteSearchIndex::matchAndQuery(const SearchParser::AndQuery &query,
     const QVector<FieldMatch> &, const DocumentContent &content)
 {
-    return matchClause(query, content, false);
+    ClauseChecks checks;
+    for (const SearchParser::FieldQuery &fieldQuery : query.fieldQueries)
+        checks.append(termCheck(fieldQuery));
+    return matchClause(checks, content, false);
 }
 
 bool SqliteSearchIndex::matchFieldQuery(const SearchParser::FieldQuery &query,
     const QVector<FieldMatch> &, const DocumentContent &content)
 {
-    return matchField(query, content, false);
+    return matchField(termCheck(query), content, false);
 }
 
 QString SqliteSearchIndex::getFieldContent(const DocumentContent &content, const QString &fieldName)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,8 @@ public:
         std::unique_ptr<SqlQuery> m_query;
         SqliteSearchIndex *m_index;
         SearchParser::OrQuery m_orQuery;
+        // The statement leaves offsets() out until a row passes verification.
+        bool m_offsetsLater = false;
     };
 
     explicit SqliteSearchIndex(const QString &path, QObject *parent = nullptr);
@@ -126,9 +129,10 @@ public:
     // offsets: the engine's offsets() groups over content.
     static QVector<SqliteSearchIndex::FieldMatch> toFieldMatches(
         const SqliteSearchIndex::DocumentContent &content, const QVector<int> &offsets);
-    // Re-checks what MATCH cannot: field restrictions and exclusions. With several clauses, or
-    // none that MATCH can express, terms without a field are checked against the text too, so
-    // that a row found by one clause does not pass another on that other clause's fields alone.
+    // Re-checks what MATCH cannot: field restrictions, exclusions, and that a phrase without
+    // field lies within one field. With several clauses, or none that MATCH can express, terms
+    // without a field are checked against the fields too, so that a row found by one clause
+    // does not pass another on that other clause's fields alone.
     static bool matchOrQuery(const SearchParser::OrQuery &query,
         const QVector<SqliteSearchIndex::FieldMatch> &fieldMatches,
         const SqliteSearchIndex::DocumentContent &content);
@@ -152,6 +156,18 @@ public Q_SLOTS:
 
 private:
     void initIndex() const;
+    struct ReadStatistics
+    {
+        int rowsRead = 0;
+        qint64 lastDocid = 0;
+    };
+    QVector<SqliteSearchIndex::DocumentMatch> readResults(SqlQuery *query, int n,
+        const SearchParser::OrQuery &orQuery, bool offsetsLater, ReadStatistics *statistics);
+    // offsets() of the rows with these docids, for a MATCH that they all satisfy.
+    QHash<qint64, QVector<int>> matchOffsets(
+        const QString &matchText, const QVector<qint64> &docids);
+    // The rows after docid with offsets() in each row, standing on the first one.
+    std::unique_ptr<SqlQuery> matchWithOffsets(const QString &matchText, qint64 afterDocid);
     SqlQuery *cachedQuery(const QString &text);
     void beginAutoCommit();
     void autocommit();

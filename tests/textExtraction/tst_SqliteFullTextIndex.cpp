@@ -20,6 +20,7 @@ class TestSqliteFullTextIndex : public QObject
 private Q_SLOTS:
     void init();
     void registersFiles();
+    void olderFileGainsPathIndex();
     void searchesPageByPageWithSnippets();
     void snippetOffsetsAfterNonAsciiText();
     void reindexedFileLeavesNoOrphanText();
@@ -89,6 +90,48 @@ void TestSqliteFullTextIndex::registersFiles()
     // A second connection finds the schema in place and the rows kept.
     m_index = std::make_unique<SqliteFullTextIndex>(m_dir->filePath(u"pages-index.sqlite"_s));
     QCOMPARE(m_index->fileSha1(id), u"abc123"_s);
+}
+
+void TestSqliteFullTextIndex::olderFileGainsPathIndex()
+{
+    // A pages index as written before Files had an index on its paths.
+    const QString path = m_dir->filePath(u"older.sqlite"_s);
+    {
+        SqliteDatabase older;
+        QVERIFY(older.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        const QStringList statements {
+            u"CREATE TABLE SchemaVersion (key VARCHAR PRIMARY KEY, value INTEGER NOT NULL)"_s,
+            u"CREATE TABLE Files (id INTEGER PRIMARY KEY AUTOINCREMENT,path VARCHAR NOT NULL,"
+            "timestamp INTEGER NULL,sha1 VARCHAR NULL)"_s,
+            u"CREATE TABLE Pages (fileId INTEGER NOT NULL,pageNumber INTEGER NOT NULL,"
+            "docid INTEGER UNIQUE NOT NULL,PRIMARY KEY (fileId, pageNumber),"
+            "FOREIGN KEY (fileId) REFERENCES files(id) ON DELETE CASCADE)"_s,
+            u"CREATE VIRTUAL TABLE PageFullText USING fts4(text, tokenize=unicode61)"_s,
+            u"CREATE TRIGGER Pages_Delete BEFORE DELETE ON Pages BEGIN   DELETE FROM PageFullText "
+            "WHERE docid = old.docid;END"_s,
+            u"CREATE VIRTUAL TABLE PageTerms USING fts4aux(PageFullText)"_s,
+            u"INSERT INTO SchemaVersion (key, value) VALUES ('version', 1)"_s,
+            u"INSERT INTO Files (id, path, timestamp, sha1) VALUES (7, '/papers/a.pdf', 100, "
+            "'sha-a')"_s,
+            u"INSERT INTO Pages (fileId, pageNumber, docid) VALUES (7, 0, 1)"_s,
+            u"INSERT INTO PageFullText (docid, text) VALUES (1, 'Trees are graphs.')"_s,
+        };
+        for (const QString &statement : statements)
+            QVERIFY2(SqliteUtils::exec(&older, statement), qPrintable(statement));
+        older.close();
+    }
+
+    m_index = std::make_unique<SqliteFullTextIndex>(path);
+    QCOMPARE(m_index->fileId(u"/papers/a.pdf"_s), 7);
+    QCOMPARE(m_index->fileSha1(7), u"sha-a"_s);
+    QCOMPARE(search(u"\"graphs\""_s).size(), 1);
+    QCOMPARE(rows(u"Files"_s), 1);
+
+    SqlQuery plan(m_index->database());
+    QVERIFY(plan.exec(u"EXPLAIN QUERY PLAN SELECT id FROM Files WHERE path = 'x'"_s));
+    QVERIFY(plan.next());
+    const QString detail = plan.value(3).toString();
+    QVERIFY2(detail.contains(u"INDEX Files_path"_s), qPrintable(detail));
 }
 
 void TestSqliteFullTextIndex::searchesPageByPageWithSnippets()

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void matchText_data();
     void matchText();
     void matchesPerFieldWithSnippets();
+    void verifiedRowsKeepAllTheirHits_data();
+    void verifiedRowsKeepAllTheirHits();
     void offsetsAfterNonAsciiText_data();
     void offsetsAfterNonAsciiText();
     void verifiesFieldsAndExclusions_data();
@@ -235,6 +237,39 @@ void TestSqliteSearchIndex::matchesPerFieldWithSnippets()
     }
 }
 
+void TestSqliteSearchIndex::verifiedRowsKeepAllTheirHits_data()
+{
+    // Rows that verification passes get their hits once it has passed: every hit of the
+    // query is marked, in every field, also those of words without a field.
+    QTest::addColumn<SearchParser::OrQuery>("query");
+    QTest::addColumn<QStringList>("snippets"); // of d3, as "field: snippet"
+    QTest::newRow("field word beside a free word")
+        << query({ { term(u"graph"_s, u"title"_s), term(u"survey"_s) } })
+        << QStringList { u"title: A <b>Graph</b> of <b>Graph</b>"_s,
+               u"abstract: a <b>survey</b>"_s };
+    QTest::newRow("phrase without field")
+        << query({ { term(u"\"alan turing\""_s) } })
+        << QStringList { u"authors: Ada Lovelace, <b>Alan</b> <b>Turing</b>"_s };
+    QTest::newRow("two clauses") << query(
+        { { term(u"lovelace"_s, u"authors"_s) }, { term(u"survey"_s) } })
+                                 << QStringList { u"abstract: a <b>survey</b>"_s,
+                                        u"authors: Ada <b>Lovelace</b>, Alan Turing"_s };
+}
+
+void TestSqliteSearchIndex::verifiedRowsKeepAllTheirHits()
+{
+    QFETCH(SearchParser::OrQuery, query);
+    QFETCH(QStringList, snippets);
+    indexCorpus();
+    const QVector<Index::DocumentMatch> matches = searchMatches(query);
+    QCOMPARE(matches.size(), 1);
+    QCOMPARE(matches.at(0).id, u"d3"_s);
+    QStringList found;
+    for (const Index::FieldMatch &fieldMatch : matches.at(0).fieldMatches)
+        found.append(fieldMatch.field + u": "_s + fieldMatch.snippet);
+    QCOMPARE(found, snippets);
+}
+
 void TestSqliteSearchIndex::offsetsAfterNonAsciiText_data()
 {
     QTest::addColumn<QString>("title");
@@ -309,6 +344,15 @@ void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()
         << query({ { term(u"lovelace"_s, u"authors"_s), term(u"ada"_s, u"authors"_s) } })
         << Ids { u"d3"_s };
     QTest::newRow("no clause") << query({}) << Ids {};
+    // d1 holds the title "Graphs" and right after it the abstract "about trees".
+    QTest::newRow("phrase within a field")
+        << query({ { term(u"\"about trees\""_s) } }) << Ids { u"d1"_s };
+    QTest::newRow("phrase across two fields")
+        << query({ { term(u"\"graphs about\""_s) } }) << Ids {};
+    QTest::newRow("prefix phrase across two fields")
+        << query({ { term(u"\"graphs abo*\""_s) } }) << Ids {};
+    QTest::newRow("phrase across two fields in either clause")
+        << query({ { term(u"\"graphs about\""_s) }, { term(u"quantum"_s) } }) << Ids {};
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions()
@@ -390,10 +434,17 @@ void TestSqliteSearchIndex::readsResultsInBatches()
     // A row that verification drops does not count towards a batch.
     m_index->index(document(u"dropped"_s, { { u"abstract"_s, u"common"_s } }));
     auto iterator = m_index->search(query({ { term(u"common"_s, u"title"_s) } }));
-    QCOMPARE(iterator->getResults(30).size(), 30);
+    const QVector<Index::DocumentMatch> first = iterator->getResults(30);
+    QCOMPARE(first.size(), 30);
     QVERIFY(!iterator->isFinished());
-    QCOMPARE(iterator->getResults(30).size(), 15);
+    const QVector<Index::DocumentMatch> second = iterator->getResults(30);
+    QCOMPARE(second.size(), 15);
     QVERIFY(iterator->isFinished());
+    // Each row has its own hits, whichever batch it came in.
+    for (const Index::DocumentMatch &match : first + second) {
+        QCOMPARE(match.fieldMatches.size(), 1);
+        QCOMPARE(match.fieldMatches.at(0).snippet, u"<b>common</b> "_s + match.id);
+    }
 }
 
 void TestSqliteSearchIndex::termIteratorCommitsPendingWrites()

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int batchSize = 30;
+// A field search may read many rows that fail verification before it has a full batch: the
+// first batch is small, so that the list starts filling as soon as a few rows pass.
+constexpr int firstBatchSize = 5;
 
 } // namespace
 
@@ -54,7 +57,8 @@ void SqliteSearchEngine::SearchTask::searchDocuments()
     QVector<SqliteSearchIndex::DocumentMatch> pending;
     bool delivered = false;
     while (results && !results->isFinished() && !isCanceled()) {
-        const QVector<SqliteSearchIndex::DocumentMatch> batch = results->getResults(batchSize);
+        const QVector<SqliteSearchIndex::DocumentMatch> batch
+            = results->getResults(delivered ? batchSize : firstBatchSize);
         pending += batch;
         m_matchCount += int(batch.size());
         // The first batch goes out at once, so that the list fills without a pause.

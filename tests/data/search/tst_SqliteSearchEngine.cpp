@@ -241,8 +241,6 @@ void TestSqliteSearchEngine::search()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, titles);
-    QEXPECT_FAIL("phrase across two fields",
-        "the documents index checks phrases typed without a field against the whole row", Continue);
     QCOMPARE(titlesOf(runSearch(text)), titles);
 }
 
