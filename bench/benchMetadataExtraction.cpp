@@ -6,6 +6,7 @@
 // files the documents), as adding a folder does, and its wall time is printed.
 
 #include "BenchUtils.h"
+#include "PopplerText.h"
 
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/sidebar/LibraryGroup.h>
@@ -30,9 +31,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <PDFDoc.h>
-#include <TextOutputDev.h>
-#include <goo/GooString.h>
 
 #include <algorithm>
 #include <limits>
@@ -42,24 +40,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void appendText(void *stream, const char *text, int length)
-{
-    static_cast<QByteArray *>(stream)->append(text, length);
-}
-
 qsizetype popplerAlone(const QString &path)
 {
-    PDFDoc document(std::make_unique<GooString>(QFile::encodeName(path).constData()));
-    if (!document.isOk())
-        return 0;
-    QByteArray text;
-    TextOutputDev output(appendText, &text, false, 0.0, false);
-    if (!output.isOk())
-        return 0;
-    const int lastPage = std::min(2, document.getNumPages());
-    if (lastPage >= 1)
-        document.displayPages(&output, 1, lastPage, 72.0, 72.0, 0, true, false, false);
-    return text.size();
+    return popplerFirstPagesText(path, 2);
 }
 
 // The text part of an extraction alone: text with format runs and the styled lines of both

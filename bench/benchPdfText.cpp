@@ -3,6 +3,8 @@
 // text output device alone, as `pdftotext -f 1 -l 2` does, in the same process. Prints both
 // totals (best of a few rounds) and their ratio.
 
+#include "PopplerText.h"
+
 #include <textExtraction/FormatStream.h>
 #include <textExtraction/PdfEngine.h>
 #include <textExtraction/PdfTextExtractor.h>
@@ -14,9 +16,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <PDFDoc.h>
-#include <TextOutputDev.h>
-#include <goo/GooString.h>
 
 #include <algorithm>
 #include <limits>
@@ -73,24 +72,9 @@ qsizetype ourExtraction(const QString &path)
     return size;
 }
 
-void appendText(void *stream, const char *text, int length)
-{
-    static_cast<QByteArray *>(stream)->append(text, length);
-}
-
 qsizetype popplerAlone(const QString &path)
 {
-    PDFDoc document(std::make_unique<GooString>(QFile::encodeName(path).constData()));
-    if (!document.isOk())
-        return 0;
-    QByteArray text;
-    TextOutputDev output(appendText, &text, false, 0.0, false);
-    if (!output.isOk())
-        return 0;
-    const int lastPage = std::min(2, document.getNumPages());
-    if (lastPage >= 1)
-        document.displayPages(&output, 1, lastPage, 72.0, 72.0, 0, true, false, false);
-    return text.size();
+    return popplerFirstPagesText(path, 2);
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "PopplerText.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <PDFDoc.h>
+#include <TextOutputDev.h>
+#include <goo/GooString.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+void appendText(void *stream, const char *text, int length)
+{
+    static_cast<QByteArray *>(stream)->append(text, length);
+}
+
+} // namespace
+
+qsizetype popplerFirstPagesText(const QString &path, int pages)
+{
+    PDFDoc document(std::make_unique<GooString>(QFile::encodeName(path).constData()));
+    if (!document.isOk())
+        return 0;
+    QByteArray text;
+    TextOutputDev output(appendText, &text, false, 0.0, false);
+    if (!output.isOk())
+        return 0;
+    const int lastPage = std::min(pages, document.getNumPages());
+    if (lastPage >= 1)
+        document.displayPages(&output, 1, lastPage, 72.0, 72.0, 0, true, false, false);
+    return text.size();
+}
