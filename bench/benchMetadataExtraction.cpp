@@ -31,7 +31,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -198,9 +197,11 @@ int main(int argc, char *argv[])
     parser.addOption(roundsOption);
     parser.addOption(limitOption);
     parser.addOption(skipImportOption);
-    parser.addPositionalArgument(u"folder"_s, u"Folder of PDF files (default /work/corpus/test)"_s);
+    parser.addPositionalArgument(
+        u"folder"_s, u"Folder of PDF files (default the corpus's test folder)"_s);
     parser.process(application);
-    const QString folder = parser.positionalArguments().value(0, u"/work/corpus/test"_s);
+    const QString folder
+        = parser.positionalArguments().value(0, QStringLiteral(QUILLERY_CORPUS_DIR "/test"));
     const int limit = std::max(1, parser.value(limitOption).toInt());
 
     QStringList files;

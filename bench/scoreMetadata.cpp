@@ -127,9 +127,10 @@ int main(int argc, char *argv[])
     parser.addOption(limitOption);
     parser.addPositionalArgument(u"folder"_s,
         u"Folder of NAME.pdf with NAME.json (default "
-        "/work/corpus/test)"_s);
+        "the corpus's test folder)"_s);
     parser.process(application);
-    const QString folder = parser.positionalArguments().value(0, u"/work/corpus/test"_s);
+    const QString folder
+        = parser.positionalArguments().value(0, QStringLiteral(QUILLERY_CORPUS_DIR "/test"));
 
     QStringList papers = QDir(folder).entryList({ u"*.json"_s }, QDir::Files, QDir::Name);
     papers.resize(std::min(papers.size(), qsizetype(parser.value(limitOption).toInt())));

@@ -2,20 +2,21 @@
 # Trains the two line classifiers from the corpus's tagged texts and checks them on the held-out
 # tagged texts. Run from the repository root (the regenerate-line-classifiers target does).
 #   TOOL          the built lineClassifierTool
-#   TRAIN_TAGGED  tagged training texts (*.txt)      default /work/corpus/train-tagged
-#   TEST_TAGGED   held-out tagged texts, never trained on   default /work/corpus/test-tagged
+#   TRAIN_TAGGED  tagged training texts (*.txt)      default build/corpus/train-tagged
+#   TEST_TAGGED   held-out tagged texts, never trained on   default build/corpus/test-tagged
 #   TRAIN_PDF, TEST_PDF  the papers of the tagged texts (NAME.pdf beside NAME.txt): features are
 #                 read from them as the import reads them, labels from the tagged texts
-#                 default /work/corpus/train, /work/corpus/test
+#                 default build/corpus/train, build/corpus/test
 #   OUT           where the models go                 default data/generated-svm-models
 #   JOBS          parallel svm-train runs of the grid search   default 2
 set -euo pipefail
 
 TOOL=${TOOL:-build/tools/metadata-data/line-classifiers/lineClassifierTool}
-TRAIN_TAGGED=${TRAIN_TAGGED:-/work/corpus/train-tagged}
-TEST_TAGGED=${TEST_TAGGED:-/work/corpus/test-tagged}
-TRAIN_PDF=${TRAIN_PDF:-/work/corpus/train}
-TEST_PDF=${TEST_PDF:-/work/corpus/test}
+CORPUS=${CORPUS:-build/corpus}
+TRAIN_TAGGED=${TRAIN_TAGGED:-$CORPUS/train-tagged}
+TEST_TAGGED=${TEST_TAGGED:-$CORPUS/test-tagged}
+TRAIN_PDF=${TRAIN_PDF:-$CORPUS/train}
+TEST_PDF=${TEST_PDF:-$CORPUS/test}
 OUT=${OUT:-data/generated-svm-models}
 JOBS=${JOBS:-2}
 GRID_SAMPLE=${GRID_SAMPLE:-6000}
