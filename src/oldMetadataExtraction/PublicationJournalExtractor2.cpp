@@ -85,7 +85,9 @@ QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
     };
 
     for (qsizetype y = 0; y + 1 < length; ++y) {
-        if (!isStart(y))
+        // Names are printed capitalised: a lower-case start is a word of running text
+        // ("small", "methods").
+        if (!isStart(y) || (y < text.size() && text.at(y).isLower()))
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is
         // never looked up, which bounds the work on long or crafted lines.

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void queryList_data();
     void queryList();
     void journalTexts();
+    void journalTextsLeaveOutReferenceEntries_data();
+    void journalTextsLeaveOutReferenceEntries();
     void linesForAuthorAndTitle_data();
     void linesForAuthorAndTitle();
     void yearOutsideTheAbstract_data();
@@ -335,6 +337,39 @@ void TestOldMetadataExtractor::journalTexts()
     const FakeReader small({ plainLines(numbered(u"first"_s, 2)) });
     driver.SetDataSource(&small);
     QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()), numbered(u"first"_s, 2));
+}
+
+void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
+{
+    QTest::addColumn<QStringList>("secondPage");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("entries after the heading go, the running foot stays")
+        << QStringList { u"Body text"_s, u"References"_s, u"Berg, A. Growth. Journal of"_s,
+               u"Applied Things 4, 12 (1999)."_s, u"Journal of Applied Things 12 (2019) 233"_s }
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"Journal of Applied Things 12 (2019) 233"_s };
+    QTest::newRow("numbered heading")
+        << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
+        << QStringList { u"5 REFERENCES"_s };
+    QTest::newRow("numbered entries without a heading")
+        << QStringList { u"[12] Berg, A. Growth. Nature 4, 12 (1999)."_s, u"233"_s }
+        << QStringList { u"233"_s };
+    QTest::newRow("heading word inside a line: nothing left out")
+        << QStringList { u"References are listed below."_s, u"Body text."_s }
+        << QStringList { u"References are listed below."_s, u"Body text."_s };
+}
+
+void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries()
+{
+    QFETCH(QStringList, secondPage);
+    QFETCH(QStringList, texts);
+    const FakeReader reader({ plainLines({ u"Title"_s }), plainLines(secondPage) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    // The second page's few lines are read as its head and as its foot.
+    QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()),
+        QStringList { u"Title"_s } + texts + texts);
 }
 
 void TestOldMetadataExtractor::linesForAuthorAndTitle_data()

@@ -59,7 +59,7 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("longer match wins over its beginning")
-        << u"journal of physics a: mathematical"_s << QStringList { u"Journal of Physics A"_s };
+        << u"Journal of physics a: mathematical"_s << QStringList { u"Journal of Physics A"_s };
     QTest::newRow("name in any case")
         << u"JOURNAL OF PHYSICS, vol 3"_s << QStringList { u"Journal of Physics"_s };
     QTest::newRow("shared lower-case abbreviation alone: both dropped")
@@ -67,6 +67,8 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("capitalised abbreviation never found") << u"Ann. Phys. 12"_s << QStringList {};
     QTest::newRow("word followed by a full stop")
         << u"see Cell. 2010"_s << QStringList { u"Cell"_s };
+    QTest::newRow("lower-case word of running text is no name")
+        << u"the cell wall and nature of it"_s << QStringList {};
     QTest::newRow("name inside a word is no match") << u"Cellular biology"_s << QStringList {};
     QTest::newRow("twice, and by name and abbreviation: named once")
         << u"Nature 12, Nat. 13, nature"_s << QStringList { u"Nature"_s };
@@ -74,7 +76,7 @@ void TestPublicationJournalExtractor2::extractText_data()
         << u"Cell and Annals of Physics and Nature"_s
         << QStringList { u"Annals of Physics"_s, u"Nature"_s, u"Cell"_s };
     QTest::newRow("pattern characters are plain text")
-        << u"letters in (applied) mathematics+ 4"_s
+        << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
     QTest::newRow("empty") << QString() << QStringList {};
     QTest::newRow("one character") << u"c"_s << QStringList {};
