@@ -453,8 +453,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
 {
     // The extractor keeps the list by address: the knowledge base's own list outlives it.
     PublicationJournalExtractor2 extractor(GetJournals());
-    return FormatConverter::ConvertPublicationJournalsToRequiredFormat(
-        extractor.Extract(GetLinesAsTextForJournal()));
+    // A journal line with volume, year or pages can stand anywhere on the first two pages (a
+    // foot note, a line under the abstract); without one the page heads and feet are read.
+    const QVector<QString> printed = extractor.ExtractWithPublicationData(
+        WithoutReferenceEntries(GetLinesAsText(1, -1, true))
+        + WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
+    QVector<QString> names = printed;
+    for (const QString &name : extractor.Extract(GetLinesAsTextForJournal())) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return FormatConverter::ConvertPublicationJournalsToRequiredFormat(names);
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()

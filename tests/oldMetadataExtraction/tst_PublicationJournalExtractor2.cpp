@@ -64,7 +64,16 @@ void TestPublicationJournalExtractor2::extractText_data()
         << u"JOURNAL OF PHYSICS, vol 3"_s << QStringList { u"Journal of Physics"_s };
     QTest::newRow("shared lower-case abbreviation alone: both dropped")
         << u"Phys. Chem. 12 (2001)"_s << QStringList {};
-    QTest::newRow("capitalised abbreviation never found") << u"Ann. Phys. 12"_s << QStringList {};
+    QTest::newRow("capitalised abbreviation in its own case")
+        << u"Ann. Phys. 12"_s << QStringList { u"Annals of Physics"_s };
+    QTest::newRow("abbreviation in another case is no match")
+        << u"ANN. PHYS. 12"_s << QStringList {};
+    QTest::newRow("name with volume and year outranks a longer name in passing")
+        << u"As Annals of Physics showed. Cell 12 (2001) 3"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name with a separated year")
+        << u"Annals of Physics is cited. Nature, 2001"_s
+        << QStringList { u"Nature"_s, u"Annals of Physics"_s };
     QTest::newRow("word followed by a full stop")
         << u"see Cell. 2010"_s << QStringList { u"Cell"_s };
     QTest::newRow("lower-case word of running text is no name")
