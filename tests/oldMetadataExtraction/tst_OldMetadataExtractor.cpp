@@ -185,6 +185,8 @@ private Q_SLOTS:
     void queryList();
     void journalTexts();
     void journalTextsLeaveOutReferenceEntries_data();
+    void journalPrintedWithItsVolume_data();
+    void journalPrintedWithItsVolume();
     void journalTextsLeaveOutReferenceEntries();
     void linesForAuthorAndTitle_data();
     void linesForAuthorAndTitle();
@@ -370,6 +372,43 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries()
     // The second page's few lines are read as its head and as its foot.
     QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()),
         QStringList { u"Title"_s } + texts + texts);
+}
+
+void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
+{
+    QTest::addColumn<QStringList>("firstPage");
+    QTest::addColumn<QStringList>("secondPage");
+    QTest::addColumn<QString>("journal");
+
+    const QStringList body = numbered(u"Body text"_s, 8);
+    QTest::newRow("journal line mid-page outranks a name in the page head")
+        << QStringList { u"Applied Things of the Alps"_s } + body
+            + QStringList { u"Nature, 2019, 12(3), 233-241"_s } + body
+        << QStringList {} << u"Nature"_s;
+    QTest::newRow("cited journal in the reference list is not the paper's")
+        << QStringList { u"Nature"_s } + body
+        << QStringList { u"References"_s,
+               u"[1] Berg, A. Growth. Journal of Applied Things 4, 12 (1999)."_s }
+        << u"Nature"_s;
+    QTest::newRow("no journal line: page head")
+        << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
+        << u"Journal of Applied Things"_s;
+}
+
+void TestOldMetadataExtractor::journalPrintedWithItsVolume()
+{
+    QFETCH(QStringList, firstPage);
+    QFETCH(QStringList, secondPage);
+    QFETCH(QString, journal);
+    QVector<QVector<Line>> pages { plainLines(firstPage) };
+    if (!secondPage.isEmpty())
+        pages.append(plainLines(secondPage));
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> candidates = driver.Extract(u"PublJournal"_s);
+    QVERIFY(!candidates.isEmpty());
+    QCOMPARE(candidates.first(), journal);
 }
 
 void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
