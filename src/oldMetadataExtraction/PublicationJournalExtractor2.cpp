@@ -101,7 +101,11 @@ bool publicationDataFollows(const QString &text, qsizetype end)
 QVector<QString> PublicationJournalExtractor2::Extract(
     const QString &text, bool onlyWithPublicationData)
 {
-    const QString lowered = text.toLower();
+    // Lowered character by character so that positions in both texts agree (QString::toLower
+    // makes two characters of a capital I with dot).
+    QString lowered = text;
+    for (QChar &c : lowered)
+        c = c.toLower();
     const qsizetype length = lowered.size();
 
     QVector<int> found; // journal positions in order of discovery
@@ -109,7 +113,6 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     QHash<int, qsizetype> foundAt; // journal position -> index in found
     QSet<QPair<int, int>> seenVariants; // (journal, variant)
     QSet<int> withPublicationData;
-    const bool sameLength = text.size() == lowered.size();
 
     auto isStart = [&lowered](qsizetype y) {
         if (y == 0)
@@ -127,7 +130,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     for (qsizetype y = 0; y + 1 < length; ++y) {
         // Names are printed capitalised: a lower-case start is a word of running text
         // ("small", "methods").
-        if (!isStart(y) || (y < text.size() && text.at(y).isLower()))
+        if (!isStart(y) || text.at(y).isLower())
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is
         // never looked up, which bounds the work on long or crafted lines.
@@ -143,13 +146,13 @@ QVector<QString> PublicationJournalExtractor2::Extract(
             for (const TextRecord &record : *records) {
                 if (record.text != candidate || record.journalIndex >= m_pJournals->size())
                     continue;
-                if (record.variantIndex != -1 && sameLength
+                if (record.variantIndex != -1
                     && QStringView(text).mid(y, e - y)
                         != m_pJournals->at(record.journalIndex)
                                .GetAbbreviations()
                                .value(record.variantIndex))
                     continue;
-                if (sameLength && publicationDataFollows(text, e))
+                if (publicationDataFollows(text, e))
                     withPublicationData.insert(record.journalIndex);
                 qsizetype index = foundAt.value(record.journalIndex, -1);
                 if (index == -1) {

@@ -87,6 +87,9 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("pattern characters are plain text")
         << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
+    QTest::newRow("dotted capital I earlier in the text keeps positions")
+        << u"\u0130nan, A. Cell 12 (2001) and Annals of Physics"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
     QTest::newRow("empty") << QString() << QStringList {};
     QTest::newRow("one character") << u"c"_s << QStringList {};
 }
