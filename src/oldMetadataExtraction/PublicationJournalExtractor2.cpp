@@ -91,7 +91,7 @@ namespace {
 bool publicationDataFollows(const QString &text, qsizetype end)
 {
     static const QRegularExpression data(
-        uR"(^\s*[,.;:\x00B7]?\s*(\(?\s*(1[89]|20)\d\d\b|vol\b|volume\b|\d+\s*[(:;,]|\d+\s+\(?(1[89]|20)\d\d\b))"_s,
+        uR"(^\s*[,.;:\x{00B7}\x{2022}|]?\s*(\(?\s*(1[89]|20)\d\d\b|vol\b|volume\b|\d+\s*[(:;,]|\d+\s+\(?(1[89]|20)\d\d\b))"_s,
         QRegularExpression::CaseInsensitiveOption);
     return data.match(QStringView(text).mid(end, 40)).hasMatch();
 }

@@ -71,6 +71,9 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name with volume and year outranks a longer name in passing")
         << u"As Annals of Physics showed. Cell 12 (2001) 3"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name with its volume behind a middle dot")
+        << u"Annals of Physics is cited. Nature \u00B7 Volume 12"_s
+        << QStringList { u"Nature"_s, u"Annals of Physics"_s };
     QTest::newRow("name with a separated year")
         << u"Annals of Physics is cited. Nature, 2001"_s
         << QStringList { u"Nature"_s, u"Annals of Physics"_s };
