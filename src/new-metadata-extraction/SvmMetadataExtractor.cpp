@@ -110,20 +110,33 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
     return annotated;
 }
 
+const SvmMetadataExtractor::LoadedModels &SvmMetadataExtractor::models() const
+{
+    const QMutexLocker locker(&m_modelsMutex);
+    if (m_models)
+        return *m_models;
+    auto models = std::make_unique<LoadedModels>();
+    models->independent = std::make_unique<LineClassifier>(m_independentModel.modelFile,
+        m_independentModel.rangeFile, LineClassifier::IndependentModel);
+    if (!models->independent->isValid()) {
+        LOG_STANDARD << "Could not load independent line model file"
+                     << m_independentModel.modelFile;
+    }
+    models->context = std::make_unique<LineClassifier>(
+        m_contextModel.modelFile, m_contextModel.rangeFile, LineClassifier::ContextModel);
+    if (!models->context->isValid() && !m_contextModel.modelFile.isEmpty())
+        LOG_STANDARD << "Could not load context line model file" << m_contextModel.modelFile;
+    m_models = std::move(models);
+    return *m_models;
+}
+
 QList<LineClassifier::LineType> SvmMetadataExtractor::classifyLines(
     const AnnotatedLines &annotated) const
 {
-    const LineClassifier independent(m_independentModel.modelFile, m_independentModel.rangeFile,
-        LineClassifier::IndependentModel);
-    if (!independent.isValid()) {
-        LOG_STANDARD << "Could not load independent line model file"
-                     << m_independentModel.modelFile;
+    const LineClassifier &independent = *models().independent;
+    if (!independent.isValid())
         return {};
-    }
-    const LineClassifier context(
-        m_contextModel.modelFile, m_contextModel.rangeFile, LineClassifier::ContextModel);
-    if (!context.isValid() && !m_contextModel.modelFile.isEmpty())
-        LOG_STANDARD << "Could not load context line model file" << m_contextModel.modelFile;
+    const LineClassifier &context = *models().context;
 
     QList<LineClassifier::LineType> labels = independent.classify(
         annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr);

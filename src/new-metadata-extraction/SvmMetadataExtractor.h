@@ -9,6 +9,7 @@
 #include "TokenLine.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,8 +20,9 @@
 class FormatStream;
 
 // Finds the title and the authors in the text of a document's first pages with two trained
-// line classifiers. One instance serves every import of the process: after construction it is
-// only read, and every call builds its working data locally.
+// line classifiers. One instance serves every import of the process: the models are read on
+// first use and kept (a model that does not load stays unloaded); every call builds its other
+// working data locally.
 class SvmMetadataExtractor
 {
 public:
@@ -39,7 +41,7 @@ public:
         QList<LineClassifier::LineType> labels;
     };
 
-    // Reads the word lists; the model files are read by each extract call.
+    // Reads the word lists; the model files are read by the first classification.
     SvmMetadataExtractor(
         const LibSvmModelInfo &independentModel, const LibSvmModelInfo &contextModel);
     virtual ~SvmMetadataExtractor();
@@ -74,6 +76,13 @@ public:
         const QVector<TokenLine> &lines, const QVector<TaggedTokenRange> &ranges) const;
 
 private:
+    struct LoadedModels
+    {
+        std::unique_ptr<LineClassifier> independent;
+        std::unique_ptr<LineClassifier> context;
+    };
+
+    const LoadedModels &models() const;
     void setupBasicFeatures();
     void setupWordListFeatures();
     void setupLineFeatures();
@@ -82,4 +91,6 @@ private:
     std::vector<std::unique_ptr<LineFeatureDetector>> m_lineDetectors;
     LibSvmModelInfo m_independentModel;
     LibSvmModelInfo m_contextModel;
+    mutable QMutex m_modelsMutex;
+    mutable std::unique_ptr<LoadedModels> m_models;
 };

@@ -22,6 +22,8 @@
 #include "VolumeNumberExtractor.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -148,7 +150,7 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 {
     QVector<QString> texts;
-    const QVector<QString> first = GetLinesAsText(1, -1, true);
+    const QVector<QString> first = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
     const qsizetype tail
@@ -156,11 +158,42 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
-    const QVector<QString> second = GetLinesAsText(2, -1, true);
+    const QVector<QString> second = WithoutReferenceEntries(GetLinesAsText(2, -1, true));
     const qsizetype k = qMin<qsizetype>(journalSecondPageLines, second.size());
     texts += second.mid(0, k);
     texts += second.mid(second.size() - k, k);
     return texts;
+}
+
+// The journals cited in a reference list are not the paper's own: numbered entries go, and
+// after a references heading every line up to the end of the last entry (a running foot
+// after the list stays).
+QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QString> &texts) const
+{
+    static const QRegularExpression numberedEntry(uR"(^\s*\[\d{1,3}\])"_s);
+    QSet<QString> headings;
+    for (const QString &name : knowledgeBase->GetReferencesNames())
+        headings.insert(name.toLower());
+    qsizetype listStart = -1;
+    qsizetype listEnd = -1;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString text = texts.at(i).simplified().toLower();
+        text.remove(QRegularExpression(uR"(^[\d.\s]+)"_s));
+        if (listStart == -1 && !text.isEmpty() && headings.contains(text))
+            listStart = i;
+        else if (listStart != -1 && texts.at(i).trimmed().endsWith(u'.'))
+            listEnd = i;
+    }
+    QVector<QString> kept;
+    kept.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (listStart != -1 && i > listStart && i <= listEnd)
+            continue;
+        if (numberedEntry.match(texts.at(i)).hasMatch())
+            continue;
+        kept.append(texts.at(i));
+    }
+    return kept;
 }
 
 QVector<QString> OldMetadataExtractor::GetQueryListForVN() const
@@ -420,8 +453,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
 {
     // The extractor keeps the list by address: the knowledge base's own list outlives it.
     PublicationJournalExtractor2 extractor(GetJournals());
-    return FormatConverter::ConvertPublicationJournalsToRequiredFormat(
-        extractor.Extract(GetLinesAsTextForJournal()));
+    // A journal line with volume, year or pages can stand anywhere on the first two pages (a
+    // foot note, a line under the abstract); without one the page heads and feet are read.
+    const QVector<QString> printed = extractor.ExtractWithPublicationData(
+        WithoutReferenceEntries(GetLinesAsText(1, -1, true))
+        + WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
+    QVector<QString> names = printed;
+    for (const QString &name : extractor.Extract(GetLinesAsTextForJournal())) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return FormatConverter::ConvertPublicationJournalsToRequiredFormat(names);
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()

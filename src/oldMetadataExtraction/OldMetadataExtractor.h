@@ -63,6 +63,7 @@ public:
     QVector<Line> GetReferencesLines() const;
     QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
     QVector<QString> GetLinesAsTextForJournal() const;
+    QVector<QString> WithoutReferenceEntries(const QVector<QString> &texts) const;
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.

@@ -3,7 +3,12 @@
 #include "JournalInfo.h"
 
 #include <QPair>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 QHash<unsigned long long, QVector<PublicationJournalExtractor2::TextRecord>>
     PublicationJournalExtractor2::hash;
@@ -42,9 +47,11 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         hash[GetHash(name)].append(TextRecord { name, i, -1 });
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
+        // Looked up in lower case like the names; a match must then show the exact case.
         for (int k = 0; k < abbreviations.size(); ++k) {
-            hash[GetHash(abbreviations.at(k))].append(TextRecord { abbreviations.at(k), i, k });
-            longestText = qMax(longestText, abbreviations.at(k).size());
+            const QString abbreviation = abbreviations.at(k).toLower();
+            hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });
+            longestText = qMax(longestText, abbreviation.size());
         }
     }
     initialized = true;
@@ -52,24 +59,60 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
 
 QVector<QString> PublicationJournalExtractor2::Extract(const QVector<QString> &lines)
 {
+    return Extract(joinLines(lines), false);
+}
+
+QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
+{
+    return Extract(text, false);
+}
+
+QVector<QString> PublicationJournalExtractor2::ExtractWithPublicationData(
+    const QVector<QString> &lines)
+{
+    return Extract(joinLines(lines), true);
+}
+
+QString PublicationJournalExtractor2::joinLines(const QVector<QString> &lines)
+{
     QString text;
     for (const QString &line : lines) {
         if (!text.isEmpty() && text.back().isLetterOrNumber())
             text += u' ';
         text += line;
     }
-    return Extract(text);
+    return text;
 }
 
-QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
+namespace {
+
+// Volume, year or pages right after a name: the journal line of a page head or foot, not a
+// word of running text that happens to name a journal.
+bool publicationDataFollows(const QString &text, qsizetype end)
 {
-    const QString lowered = text.toLower();
+    static const QRegularExpression data(
+        uR"(^\s*[,.;:\x{00B7}\x{2022}|]?\s*(\(?\s*(1[89]|20)\d\d\b|vol\b|volume\b|\d+\s*[(:;,]|\d+\s+\(?(1[89]|20)\d\d\b))"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return data.match(QStringView(text).mid(end, 40)).hasMatch();
+}
+
+} // namespace
+
+QVector<QString> PublicationJournalExtractor2::Extract(
+    const QString &text, bool onlyWithPublicationData)
+{
+    // Lowered character by character so that positions in both texts agree (QString::toLower
+    // makes two characters of a capital I with dot).
+    QString lowered = text;
+    for (QChar &c : lowered)
+        c = c.toLower();
     const qsizetype length = lowered.size();
 
     QVector<int> found; // journal positions in order of discovery
     QVector<QVector<QString>> matched; // beside found: the texts that matched
     QHash<int, qsizetype> foundAt; // journal position -> index in found
     QSet<QPair<int, int>> seenVariants; // (journal, variant)
+    QSet<int> withPublicationData;
 
     auto isStart = [&lowered](qsizetype y) {
         if (y == 0)
@@ -85,7 +128,9 @@ QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
     };
 
     for (qsizetype y = 0; y + 1 < length; ++y) {
-        if (!isStart(y))
+        // Names are printed capitalised: a lower-case start is a word of running text
+        // ("small", "methods").
+        if (!isStart(y) || text.at(y).isLower())
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is
         // never looked up, which bounds the work on long or crafted lines.
@@ -101,6 +146,14 @@ QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
             for (const TextRecord &record : *records) {
                 if (record.text != candidate || record.journalIndex >= m_pJournals->size())
                     continue;
+                if (record.variantIndex != -1
+                    && QStringView(text).mid(y, e - y)
+                        != m_pJournals->at(record.journalIndex)
+                               .GetAbbreviations()
+                               .value(record.variantIndex))
+                    continue;
+                if (publicationDataFollows(text, e))
+                    withPublicationData.insert(record.journalIndex);
                 qsizetype index = foundAt.value(record.journalIndex, -1);
                 if (index == -1) {
                     index = found.size();
@@ -147,6 +200,14 @@ QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
                 valid.swapItemsAt(a, i);
         }
     }
+
+    // A name with its volume or year outranks names met in passing.
+    const auto printedAsJournal
+        = [&withPublicationData](int journal) { return withPublicationData.contains(journal); };
+    if (onlyWithPublicationData)
+        valid.erase(std::stable_partition(valid.begin(), valid.end(), printedAsJournal), valid.end());
+    else
+        std::stable_partition(valid.begin(), valid.end(), printedAsJournal);
 
     QVector<QString> names;
     names.reserve(valid.size());

@@ -26,15 +26,22 @@ public:
     static unsigned long long GetHash(const QString &text);
     static void InitHash(const QVector<JournalInfo> &journals);
 
-    // The names of the journals found, longest name first; a journal whose match only begins
-    // another journal's match is dropped.
+    // The names of the journals found: those followed by volume, year or pages first, then
+    // longest name first; a journal whose match only
+    // begins another journal's match is dropped. Names must start with a capital, and
+    // abbreviations match in their exact case.
     QVector<QString> Extract(const QString &text) override;
     QVector<QString> Extract(const QVector<QString> &lines) override;
+    // Only the journals followed by volume, year or pages somewhere in the lines.
+    QVector<QString> ExtractWithPublicationData(const QVector<QString> &lines);
 
     static QHash<unsigned long long, QVector<TextRecord>> hash;
     static bool initialized;
 
 private:
+    static QString joinLines(const QVector<QString> &lines);
+    QVector<QString> Extract(const QString &text, bool onlyWithPublicationData);
+
     // No text in the table is longer: longer candidates are not looked up.
     static qsizetype longestText;
 

@@ -7,6 +7,7 @@
 #include <shared/Locations.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void extractFindsTitleAndAuthors();
     void extractWithMissingModels_data();
     void extractWithMissingModels();
+    void modelsAreReadOnce();
     void filter_data();
     void filter();
     void filterTitle_data();
@@ -371,6 +373,40 @@ void TestSvmMetadataExtractor::extractWithMissingModels()
         QVERIFY2(!log.contains(u"model file"_s), qPrintable(log));
     else
         QVERIFY2(log.contains(logged), qPrintable(log));
+}
+
+// The models are kept after the first extract: later calls neither read nor need the files.
+void TestSvmMetadataExtractor::modelsAreReadOnce()
+{
+    const QString text = readFixture(QFINDTESTDATA("data/first-pages.txt"));
+    QVERIFY(!text.isEmpty());
+    QTemporaryDir copies;
+    QVERIFY(copies.isValid());
+    const auto copy = [&copies](const QString &path) {
+        const QString target = copies.filePath(QFileInfo(path).fileName());
+        return QFile::copy(path, target) ? target : QString();
+    };
+    const LibSvmModelInfo independent { copy(m_independent.modelFile),
+        copy(m_independent.rangeFile) };
+    const LibSvmModelInfo context { copy(m_context.modelFile), copy(m_context.rangeFile) };
+    for (const QString &path : { independent.modelFile, independent.rangeFile,
+             context.modelFile, context.rangeFile })
+        QVERIFY(!path.isEmpty());
+
+    const SvmMetadataExtractor extractor(independent, context);
+    const SvmMetadataExtractor::Result first = extractor.extract(text, nullptr);
+    QVERIFY(!first.title.isEmpty());
+    QVERIFY(!first.authors.isEmpty());
+    for (const QString &path : { independent.modelFile, independent.rangeFile,
+             context.modelFile, context.rangeFile })
+        QVERIFY(QFile::remove(path));
+
+    m_log.takeNew();
+    const SvmMetadataExtractor::Result second = extractor.extract(text, nullptr);
+    QCOMPARE(second.title, first.title);
+    QCOMPARE(second.authors, first.authors);
+    const QString log = m_log.takeNew();
+    QVERIFY2(!log.contains(u"Could not"_s), qPrintable(log));
 }
 
 void TestSvmMetadataExtractor::filter_data()

@@ -184,6 +184,10 @@ private Q_SLOTS:
     void queryList_data();
     void queryList();
     void journalTexts();
+    void journalTextsLeaveOutReferenceEntries_data();
+    void journalPrintedWithItsVolume_data();
+    void journalPrintedWithItsVolume();
+    void journalTextsLeaveOutReferenceEntries();
     void linesForAuthorAndTitle_data();
     void linesForAuthorAndTitle();
     void yearOutsideTheAbstract_data();
@@ -335,6 +339,76 @@ void TestOldMetadataExtractor::journalTexts()
     const FakeReader small({ plainLines(numbered(u"first"_s, 2)) });
     driver.SetDataSource(&small);
     QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()), numbered(u"first"_s, 2));
+}
+
+void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
+{
+    QTest::addColumn<QStringList>("secondPage");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("entries after the heading go, the running foot stays")
+        << QStringList { u"Body text"_s, u"References"_s, u"Berg, A. Growth. Journal of"_s,
+               u"Applied Things 4, 12 (1999)."_s, u"Journal of Applied Things 12 (2019) 233"_s }
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"Journal of Applied Things 12 (2019) 233"_s };
+    QTest::newRow("numbered heading")
+        << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
+        << QStringList { u"5 REFERENCES"_s };
+    QTest::newRow("numbered entries without a heading")
+        << QStringList { u"[12] Berg, A. Growth. Nature 4, 12 (1999)."_s, u"233"_s }
+        << QStringList { u"233"_s };
+    QTest::newRow("heading word inside a line: nothing left out")
+        << QStringList { u"References are listed below."_s, u"Body text."_s }
+        << QStringList { u"References are listed below."_s, u"Body text."_s };
+}
+
+void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries()
+{
+    QFETCH(QStringList, secondPage);
+    QFETCH(QStringList, texts);
+    const FakeReader reader({ plainLines({ u"Title"_s }), plainLines(secondPage) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    // The second page's few lines are read as its head and as its foot.
+    QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()),
+        QStringList { u"Title"_s } + texts + texts);
+}
+
+void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
+{
+    QTest::addColumn<QStringList>("firstPage");
+    QTest::addColumn<QStringList>("secondPage");
+    QTest::addColumn<QString>("journal");
+
+    const QStringList body = numbered(u"Body text"_s, 8);
+    QTest::newRow("journal line mid-page outranks a name in the page head")
+        << QStringList { u"Applied Things of the Alps"_s } + body
+            + QStringList { u"Nature, 2019, 12(3), 233-241"_s } + body
+        << QStringList {} << u"Nature"_s;
+    QTest::newRow("cited journal in the reference list is not the paper's")
+        << QStringList { u"Nature"_s } + body
+        << QStringList { u"References"_s,
+               u"[1] Berg, A. Growth. Journal of Applied Things 4, 12 (1999)."_s }
+        << u"Nature"_s;
+    QTest::newRow("no journal line: page head")
+        << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
+        << u"Journal of Applied Things"_s;
+}
+
+void TestOldMetadataExtractor::journalPrintedWithItsVolume()
+{
+    QFETCH(QStringList, firstPage);
+    QFETCH(QStringList, secondPage);
+    QFETCH(QString, journal);
+    QVector<QVector<Line>> pages { plainLines(firstPage) };
+    if (!secondPage.isEmpty())
+        pages.append(plainLines(secondPage));
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> candidates = driver.Extract(u"PublJournal"_s);
+    QVERIFY(!candidates.isEmpty());
+    QCOMPARE(candidates.first(), journal);
 }
 
 void TestOldMetadataExtractor::linesForAuthorAndTitle_data()

@@ -59,14 +59,28 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("longer match wins over its beginning")
-        << u"journal of physics a: mathematical"_s << QStringList { u"Journal of Physics A"_s };
+        << u"Journal of physics a: mathematical"_s << QStringList { u"Journal of Physics A"_s };
     QTest::newRow("name in any case")
         << u"JOURNAL OF PHYSICS, vol 3"_s << QStringList { u"Journal of Physics"_s };
     QTest::newRow("shared lower-case abbreviation alone: both dropped")
         << u"Phys. Chem. 12 (2001)"_s << QStringList {};
-    QTest::newRow("capitalised abbreviation never found") << u"Ann. Phys. 12"_s << QStringList {};
+    QTest::newRow("capitalised abbreviation in its own case")
+        << u"Ann. Phys. 12"_s << QStringList { u"Annals of Physics"_s };
+    QTest::newRow("abbreviation in another case is no match")
+        << u"ANN. PHYS. 12"_s << QStringList {};
+    QTest::newRow("name with volume and year outranks a longer name in passing")
+        << u"As Annals of Physics showed. Cell 12 (2001) 3"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name with its volume behind a middle dot")
+        << u"Annals of Physics is cited. Nature \u00B7 Volume 12"_s
+        << QStringList { u"Nature"_s, u"Annals of Physics"_s };
+    QTest::newRow("name with a separated year")
+        << u"Annals of Physics is cited. Nature, 2001"_s
+        << QStringList { u"Nature"_s, u"Annals of Physics"_s };
     QTest::newRow("word followed by a full stop")
         << u"see Cell. 2010"_s << QStringList { u"Cell"_s };
+    QTest::newRow("lower-case word of running text is no name")
+        << u"the cell wall and nature of it"_s << QStringList {};
     QTest::newRow("name inside a word is no match") << u"Cellular biology"_s << QStringList {};
     QTest::newRow("twice, and by name and abbreviation: named once")
         << u"Nature 12, Nat. 13, nature"_s << QStringList { u"Nature"_s };
@@ -74,8 +88,11 @@ void TestPublicationJournalExtractor2::extractText_data()
         << u"Cell and Annals of Physics and Nature"_s
         << QStringList { u"Annals of Physics"_s, u"Nature"_s, u"Cell"_s };
     QTest::newRow("pattern characters are plain text")
-        << u"letters in (applied) mathematics+ 4"_s
+        << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
+    QTest::newRow("dotted capital I earlier in the text keeps positions")
+        << u"\u0130nan, A. Cell 12 (2001) and Annals of Physics"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
     QTest::newRow("empty") << QString() << QStringList {};
     QTest::newRow("one character") << u"c"_s << QStringList {};
 }
