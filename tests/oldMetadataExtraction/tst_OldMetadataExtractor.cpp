@@ -399,7 +399,13 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
 
     QStringList short25 = numbered(u"line"_s, 25);
     short25[22] = u"Foot 2004"_s;
-    QTest::newRow("25 lines without abstract: no foot") << short25 << QStringList {};
+    QTest::newRow("25 lines without abstract: the foot is read when the head has no year")
+        << short25 << QStringList { u"2004"_s };
+
+    QStringList middleOnly = numbered(u"line"_s, 45);
+    middleOnly[24] = u"Ocean Letters 2002; 15(3):101-117"_s;
+    QTest::newRow("the whole page is read when its edges have no year")
+        << middleOnly << QStringList { u"2002"_s };
 }
 
 void TestOldMetadataExtractor::yearOutsideTheAbstract()
