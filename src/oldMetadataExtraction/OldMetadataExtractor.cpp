@@ -437,7 +437,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
 QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
 {
     VolumeNumberExtractor extractor(knowledgeBase->GetVolumeNames());
-    return extractor.Extract(GetQueryListForVN());
+    const QVector<QString> volumes = extractor.Extract(GetQueryListForVN());
+    if (!volumes.isEmpty())
+        return volumes;
+    // The citation line may stand anywhere on the first page; there only the unambiguous forms
+    // count, as body text has many a number before a parenthesis.
+    VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
+    return strict.Extract(GetLinesAsText(1, -1, true));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
