@@ -34,6 +34,8 @@ namespace {
 constexpr qsizetype footerLineMaxLength = 300;
 constexpr int footerFirstPage = 2;
 constexpr int footerLastPage = 9;
+// Wider printed page ranges are taken for something else, such as a span of years.
+constexpr int pageRangeMaxSpan = 300;
 
 QString joinEscaped(const QVector<QString> &words)
 {
@@ -456,8 +458,14 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
 QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
 {
     const int pageCount = GetNumberOfPages();
-    PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), pageCount);
+    // The file is often an excerpt of an issue: 101-117 printed on a three-page file is normal.
+    const int maxSpan = qMax(pageCount, pageRangeMaxSpan);
+    PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), maxSpan);
     QVector<QString> candidates = extractor.Extract(GetQueryListForVN());
+    if (candidates.isEmpty()) {
+        PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
+        candidates = cited.Extract(GetLinesAsText(1, -1, true));
+    }
     if (candidates.isEmpty()) {
         QVector<QString> pageTexts;
         pageTexts.reserve(pageCount);

@@ -178,6 +178,8 @@ private Q_SLOTS:
     void paperWithJournalHeaderAndFooter_data();
     void paperWithJournalHeaderAndFooter();
     void pagesFromPrintedNumbers();
+    void citationInsideAnExcerpt_data();
+    void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
     void readingOnePage_data();
     void readingOnePage();
@@ -376,6 +378,32 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle()
     for (const Line &l : driver.GetLinesForAuthorAndTitle())
         result.append(l.GetText());
     QCOMPARE(result, texts);
+}
+
+void TestOldMetadataExtractor::citationInsideAnExcerpt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("volume") << u"Volume"_s << u"152"_s;
+    QTest::newRow("pages wider than the file") << u"Pages"_s << u"1651-1662"_s;
+    QTest::newRow("year") << u"PublYear"_s << u"2002"_s;
+}
+
+void TestOldMetadataExtractor::citationInsideAnExcerpt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    // Two pages of a twelve-page article: the citation line sits mid-page, under the abstract,
+    // and the body has bare numbers before parentheses and after commas.
+    QStringList page = numbered(u"line"_s, 45);
+    page[10] = u"We sampled 12 (of 30) sites, 3-4 times a year."_s;
+    page[22] = u"Ocean Letters 2002; 152(9):1651\u20131662, February"_s;
+    const FakeReader reader({ plainLines(page), plainLines(numbered(u"more"_s, 40)) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> candidates = driver.Extract(name);
+    QVERIFY2(!candidates.isEmpty(), qPrintable(name));
+    QCOMPARE(candidates.first(), first);
 }
 
 void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
