@@ -415,7 +415,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     }
 
     PublicationYearExtractor extractor(GetListOfBadPreffixesForYear());
-    const QVector<QString> years = extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
+    const QVector<QString> years
+        = extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
     // Layouts put the publication line anywhere on the first page (below the abstract, in a
     // column's foot): with none at the page's edges, the whole page is read.
     return years.isEmpty() ? extractor.Extract(texts) : years;

@@ -31,8 +31,7 @@ QString withoutCitations(const QString &text)
         u"\\bet\\s*al\\b|\\p{Lu}[\\p{L}'\u2019\\-]+\\s+(and|&)\\s+\\p{Lu}"_s);
     static const QRegularExpression nameYear(
         u"(\\p{Lu}[\\p{L}'\u2019\\-]+),?\\s+\\d{4}[a-z]?\\b"_s);
-    static const QRegularExpression narrative(
-        u"\\bet\\s*al\\.?,?\\s*\\(?\\d{4}[a-z]?\\)?"_s);
+    static const QRegularExpression narrative(u"\\bet\\s*al\\.?,?\\s*\\(?\\d{4}[a-z]?\\)?"_s);
     static const QRegularExpression anyYear(u"\\b\\d{4}[a-z]?\\b"_s);
 
     QString cleaned = text;

@@ -36,8 +36,7 @@ void collectMatches(QRegExp expression, const QString &text, std::initializer_li
 // Blanks DOIs and web addresses: their digits, "10.1002/1234-5678(2003)12:45", are no volume.
 QString withoutIdentifiers(const QString &text)
 {
-    static const QRegularExpression identifier(
-        u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);
     QString cleaned = text;
     for (auto it = identifier.globalMatch(text); it.hasNext();) {

@@ -89,8 +89,8 @@ void TestPageNumbersExtractor::citedRange_data()
         << u"Ocean Letters (1994) 65:216-218"_s << QStringList { u"216-218"_s };
     QTest::newRow("after an issue and a comma")
         << u"Ocean Letters, 1995, 30(8), 942-943"_s << QStringList { u"942-943"_s };
-    QTest::newRow("after the page word") << u"Vol. 2, No. 8, pp. 17-19, 1989"_s
-                                         << QStringList { u"17-19"_s };
+    QTest::newRow("after the page word")
+        << u"Vol. 2, No. 8, pp. 17-19, 1989"_s << QStringList { u"17-19"_s };
     QTest::newRow("a bare comma proves nothing")
         << u"In the years, 2006-2008 were dry (see above), 3-4 times"_s << QStringList {};
 }
