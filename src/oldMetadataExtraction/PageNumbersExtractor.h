@@ -11,7 +11,8 @@ public:
     // citedOnly: only ranges after a page word or after a volume or issue, "12:233-241",
     // "12(3):233-241", "12 (3), 233-241", count; for texts such as body text, where a bare comma
     // or parenthesis before a range proves nothing.
-    PageNumbersExtractor(const QVector<QString> &pageWords, int maxPageSpan, bool citedOnly = false);
+    PageNumbersExtractor(
+        const QVector<QString> &pageWords, int maxPageSpan, bool citedOnly = false);
     ~PageNumbersExtractor() override = default;
 
     // The accepted ranges as written, widest first; among equal spans the higher first page.

@@ -74,8 +74,7 @@ void TestPublicationYearExtractor::years_data()
         << Texts {} << u"2001. Lee et al. (2005) and Ng et al. 2006 showed"_s
         << Texts { u"2001"_s };
     QTest::newRow("date in parentheses is no citation")
-        << Texts {} << u"(Received 12 March, 2002)"_s
-        << Texts { u"2002"_s };
+        << Texts {} << u"(Received 12 March, 2002)"_s << Texts { u"2002"_s };
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
     QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }

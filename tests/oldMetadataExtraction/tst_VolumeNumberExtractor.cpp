@@ -45,8 +45,7 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("citation line: year in parentheses")
         << Texts {} << u"Ocean Letters (1994) 65:216\u2013218"_s << Texts { u"65"_s };
     QTest::newRow("citation line: year, volume, issue")
-        << Texts {} << u"Ocean Letters, 1995, 30(8), 942\u2013943"_s
-        << Texts { u"30"_s, u"30"_s };
+        << Texts {} << u"Ocean Letters, 1995, 30(8), 942\u2013943"_s << Texts { u"30"_s, u"30"_s };
     QTest::newRow("citation volume after the marker volume")
         << vol << u"Vol. 7 (2003) 8:12"_s << Texts { u"7"_s, u"8"_s, u"7"_s };
     QTest::newRow("digits of a DOI are no volume")
