@@ -82,7 +82,16 @@ QString withParticlesInSurname(const QString &name)
         u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s };
     if (name.contains(u','))
         return name;
-    const QStringList words = name.simplified().split(u' ');
+    // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
+    // and set in lower case again.
+    const bool capitals = name == name.toUpper() && name != name.toLower();
+    QStringList words = name.simplified().split(u' ');
+    if (capitals) {
+        for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+            if (particles.contains(words.at(i).toLower()))
+                words[i] = words.at(i).toLower();
+        }
+    }
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
             return words.mid(i).join(u' ') + u", "_s + words.mid(0, i).join(u' ');
@@ -332,8 +341,13 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
         // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
         // are right as printed.
         for (QString &part : parts) {
-            if (part.size() > 1 && part != part.toLower() && part == part.toUpper())
-                part = capitalizedWords(part);
+            // Word by word: a surname in capitals may follow lower-case particles.
+            QStringList words = part.split(u' ');
+            for (QString &word : words) {
+                if (word.size() > 1 && word != word.toLower() && word == word.toUpper())
+                    word = capitalizedWords(word);
+            }
+            part = words.join(u' ');
         }
         authors.append(parts);
     }

@@ -17,6 +17,13 @@ bool isSeparator(const QString &text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
 }
 
+// Lower-case particles that the particle word list lacks but that stand inside a surname:
+// "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
+bool isInnerParticle(const QString &text)
+{
+    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1;
+}
+
 } // namespace
 
 AuthorLineParser::~AuthorLineParser() = default;
@@ -107,14 +114,24 @@ QString AuthorLineParser::tokensToAuthor(
     QString name;
     int previousKept = -1;
     for (int t = candidate.first; t <= candidate.last; ++t) {
-        if (!acceptNamePart(t, features))
+        const QString &text = candidate.tokens.at(t).text;
+        const bool afterApostrophe
+            = t > candidate.first && isApostrophe(candidate.tokens.at(t - 1).text);
+        // A particle inside a surname is kept when a name part came before and one follows.
+        const bool innerParticle = previousKept >= 0 && t < candidate.last && isInnerParticle(text)
+            && (text != "t"_L1 || afterApostrophe) && acceptNamePart(t + 1, features);
+        if (!innerParticle && !acceptNamePart(t, features))
             continue;
-        // The tokenizer splits O'Brien at its apostrophe: join the parts again.
-        if (previousKept >= 0 && previousKept == t - 2
-            && isApostrophe(candidate.tokens.at(t - 1).text))
-            name.append(candidate.tokens.at(t - 1).text);
-        else if (t != candidate.first)
+        if (innerParticle && text == "t"_L1) {
+            // "van 't Hof": the elided article stands apart from the words around it.
             name.append(u' ');
+            name.append(candidate.tokens.at(t - 1).text);
+        } else if (previousKept >= 0 && previousKept == t - 2 && afterApostrophe) {
+            // The tokenizer splits O'Brien at its apostrophe: join the parts again.
+            name.append(candidate.tokens.at(t - 1).text);
+        } else if (t != candidate.first) {
+            name.append(u' ');
+        }
         name.append(candidate.tokens.at(t).text);
         previousKept = t;
     }
@@ -129,7 +146,10 @@ QString &AuthorLineParser::clean(QString &name) const
             continue;
         const bool apostropheInWord = isApostrophe(QString(c)) && i > 0 && i + 1 < name.size()
             && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
-        if (!apostropheInWord)
+        // The elided article of "van 't Hof".
+        const bool elision = isApostrophe(QString(c)) && i > 0 && name.at(i - 1).isSpace()
+            && i + 2 < name.size() && name.at(i + 1) == u't' && name.at(i + 2).isSpace();
+        if (!apostropheInWord && !elision)
             name.remove(i, 1);
     }
     name = name.simplified();

@@ -36,6 +36,8 @@ namespace {
 constexpr qsizetype footerLineMaxLength = 300;
 constexpr int footerFirstPage = 2;
 constexpr int footerLastPage = 9;
+// Wider printed page ranges are taken for something else, such as a span of years.
+constexpr int pageRangeMaxSpan = 300;
 
 QString joinEscaped(const QVector<QString> &words)
 {
@@ -446,7 +448,11 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     }
 
     PublicationYearExtractor extractor(GetListOfBadPreffixesForYear());
-    return extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
+    const QVector<QString> years
+        = extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
+    // Layouts put the publication line anywhere on the first page (below the abstract, in a
+    // column's foot): with none at the page's edges, the whole page is read.
+    return years.isEmpty() ? extractor.Extract(texts) : years;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
@@ -476,7 +482,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
 QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
 {
     VolumeNumberExtractor extractor(knowledgeBase->GetVolumeNames());
-    return extractor.Extract(GetQueryListForVN());
+    const QVector<QString> volumes = extractor.Extract(GetQueryListForVN());
+    if (!volumes.isEmpty())
+        return volumes;
+    // The citation line may stand anywhere on the first page; there only the unambiguous forms
+    // count, as body text has many a number before a parenthesis.
+    VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
+    return strict.Extract(GetLinesAsText(1, -1, true));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
@@ -489,8 +501,14 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
 QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
 {
     const int pageCount = GetNumberOfPages();
-    PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), pageCount);
+    // The file is often an excerpt of an issue: 101-117 printed on a three-page file is normal.
+    const int maxSpan = qMax(pageCount, pageRangeMaxSpan);
+    PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), maxSpan);
     QVector<QString> candidates = extractor.Extract(GetQueryListForVN());
+    if (candidates.isEmpty()) {
+        PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
+        candidates = cited.Extract(GetLinesAsText(1, -1, true));
+    }
     if (candidates.isEmpty()) {
         QVector<QString> pageTexts;
         pageTexts.reserve(pageCount);

@@ -24,9 +24,11 @@ PageNumbersExtractor::PageNumbersExtractor(int maxPageSpan)
 {
 }
 
-PageNumbersExtractor::PageNumbersExtractor(const QVector<QString> &pageWords, int maxPageSpan)
+PageNumbersExtractor::PageNumbersExtractor(
+    const QVector<QString> &pageWords, int maxPageSpan, bool citedOnly)
     : m_PageWords(pageWords)
     , m_MaxPageSpan(maxPageSpan)
+    , m_CitedOnly(citedOnly)
 {
 }
 
@@ -47,7 +49,8 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
         source += QRegExp::escape(word);
         source += u'|';
     }
-    source += uR"(:|,|\))\s{,2}((S|P|R)?\d+\s?(\x2013|\-)\s?(S|P|R)?\d+)))"_s;
+    source += m_CitedOnly ? uR"(\d\s?\)?\s?:|\d\s?\),))"_s : uR"(:|,|\)))"_s;
+    source += uR"(\s{,2}((S|P|R)?\d+\s?(\x2013|\-)\s?(S|P|R)?\d+)))"_s;
     QRegExp rangePattern(source, Qt::CaseInsensitive, QRegExp::RegExp);
     QRegExp numberPattern(uR"(\b(\d+)(\D|\b))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
 

@@ -4,11 +4,60 @@
 
 #include <QDate>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isMonthName(const QString &word)
+{
+    static const QRegularExpression month(
+        u"^(jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*\\.?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return month.match(word).hasMatch();
+}
+
+// Blanks out the years of citations, "(Smith et al., 2015)", "(Smith and Jones 2003; Lee,
+// 2001)" or "Smith et al. (2015)": they name other works, not the one at hand. Positions are
+// kept so the exclusion prefixes still see the same distances.
+QString withoutCitations(const QString &text)
+{
+    static const QRegularExpression parenthesised(u"\\([^()]{1,300}\\)"_s);
+    static const QRegularExpression citing(
+        u"\\bet\\s*al\\b|\\p{Lu}[\\p{L}'\u2019\\-]+\\s+(and|&)\\s+\\p{Lu}"_s);
+    static const QRegularExpression nameYear(
+        u"(\\p{Lu}[\\p{L}'\u2019\\-]+),?\\s+\\d{4}[a-z]?\\b"_s);
+    static const QRegularExpression narrative(u"\\bet\\s*al\\.?,?\\s*\\(?\\d{4}[a-z]?\\)?"_s);
+    static const QRegularExpression anyYear(u"\\b\\d{4}[a-z]?\\b"_s);
+
+    QString cleaned = text;
+    auto blank = [&cleaned](qsizetype from, qsizetype length) {
+        for (qsizetype i = from; i < from + length; ++i)
+            cleaned[i] = u' ';
+    };
+    for (auto it = parenthesised.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch group = it.next();
+        const QString inner = group.captured();
+        if (!anyYear.match(inner).hasMatch())
+            continue;
+        bool citation = citing.match(inner).hasMatch();
+        for (auto names = nameYear.globalMatch(inner); !citation && names.hasNext();)
+            citation = !isMonthName(names.next().captured(1));
+        if (citation)
+            blank(group.capturedStart(), group.capturedLength());
+    }
+    for (auto it = narrative.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
+    return cleaned;
+}
+
+} // namespace
 
 PublicationYearExtractor::PublicationYearExtractor()
     : m_exclusionPattern(u"^$"_s)
@@ -43,8 +92,9 @@ QVector<QString> PublicationYearExtractor::Extract(const QVector<QString> &lines
     return Extract(text);
 }
 
-QVector<QString> PublicationYearExtractor::Extract(const QString &text)
+QVector<QString> PublicationYearExtractor::Extract(const QString &source)
 {
+    const QString text = withoutCitations(source);
     QRegExp exclusion(m_exclusionPattern, Qt::CaseInsensitive, QRegExp::RegExp);
     exclusion.setMinimal(true);
     QRegExp year(u"\\b(\\d{4})\\b"_s, Qt::CaseInsensitive, QRegExp::RegExp);

@@ -1,6 +1,7 @@
 #include "VolumeNumberExtractor.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +33,44 @@ void collectMatches(QRegExp expression, const QString &text, std::initializer_li
     }
 }
 
+// Blanks DOIs and web addresses: their digits, "10.1002/1234-5678(2003)12:45", are no volume.
+QString withoutIdentifiers(const QString &text)
+{
+    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QString cleaned = text;
+    for (auto it = identifier.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+            cleaned[i] = u' ';
+    }
+    return cleaned;
+}
+
+// The volume of a citation line: "12(3):45-67", "12 (3), 45", "(2003) 12:45", "2003; 12(3)",
+// "2003, 12:45"; the issue in parentheses may be a range or carry letters ("3-4", "S1").
+void collectCitationVolumes(const QString &text, QVector<QString> &result)
+{
+    static const QRegularExpression citation(
+        u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ ]{1,12}\\)\\s?[:,]\\s?[A-Z]?\\d"
+        u"|\\((?:1[89]|20)\\d\\d\\)\\s?(\\d{1,4})\\s?[:,(]\\s?[A-Z]?\\d"
+        u"|\\b(?:1[89]|20)\\d\\d[;,]\\s?(\\d{1,4})\\s?[:(]"_s);
+    for (auto it = citation.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (int group = 1; group <= 3; ++group) {
+            if (match.capturedLength(group) > 0) {
+                result.append(match.captured(group));
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
-VolumeNumberExtractor::VolumeNumberExtractor(const QVector<QString> &markerWords)
+VolumeNumberExtractor::VolumeNumberExtractor(const QVector<QString> &markerWords, bool strict)
     : m_markerWords(markerWords)
+    , m_strict(strict)
 {
 }
 
@@ -44,8 +79,9 @@ QVector<QString> VolumeNumberExtractor::Extract(const QVector<QString> &lines)
     return Extract(joinLines(lines));
 }
 
-QVector<QString> VolumeNumberExtractor::Extract(const QString &text)
+QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
 {
+    const QString text = withoutIdentifiers(source);
     QVector<QString> result;
     for (const QString &word : std::as_const(m_markerWords)) {
         const QString pattern
@@ -53,6 +89,9 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &text)
         collectMatches(
             QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp), text, { 3, 5 }, result);
     }
+    collectCitationVolumes(text, result);
+    if (m_strict)
+        return result;
     collectMatches(
         QRegExp(u"(\\d+)\\s{,2}\\("_s, Qt::CaseInsensitive, QRegExp::RegExp), text, { 1 }, result);
     return result;

@@ -262,6 +262,10 @@ void TestMetadataExtractor::authorNames_data()
         << u"Thomas J. Brandt"_s << QStringList { u"Thomas"_s, u"J"_s, u"Brandt"_s };
     QTest::newRow("capitals") << u"MARIA O'BRIEN-SMITH"_s
                               << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
+    QTest::newRow("particles in capitals")
+        << u"WIREMU F. VAN DER BERG"_s << QStringList { u"Wiremu"_s, u"F"_s, u"van der Berg"_s };
+    QTest::newRow("particle in capitals after an initial")
+        << u"Z. VON NEUMANN"_s << QStringList { u"Z"_s, u"von Neumann"_s };
     QTest::newRow("inner capitals kept")
         << u"Ewan McDonald"_s << QStringList { u"Ewan"_s, u"McDonald"_s };
     QTest::newRow("given name that looks like a particle")

@@ -93,6 +93,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("particles between pairs")
         << u"Jan van der Berg Anna von Humboldt"_s
         << QStringList { u"Jan van der Berg"_s, u"Anna von Humboldt"_s };
+    QTest::newRow("particles missing from the word list")
+        << u"Ana de los Santos, Ahmed van \u2019t Hof and Piet van 't Hof"_s
+        << QStringList { u"Ana de los Santos"_s, u"Ahmed van \u2019t Hof"_s, u"Piet van 't Hof"_s };
+    QTest::newRow("such a particle needs a name part on both sides")
+        << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;
     QTest::newRow("titles around one name")
         << u"Dr John Smith Jr"_s << QStringList { u"John Smith"_s };

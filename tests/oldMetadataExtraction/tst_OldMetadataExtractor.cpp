@@ -178,6 +178,8 @@ private Q_SLOTS:
     void paperWithJournalHeaderAndFooter_data();
     void paperWithJournalHeaderAndFooter();
     void pagesFromPrintedNumbers();
+    void citationInsideAnExcerpt_data();
+    void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
     void readingOnePage_data();
     void readingOnePage();
@@ -452,6 +454,32 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle()
     QCOMPARE(result, texts);
 }
 
+void TestOldMetadataExtractor::citationInsideAnExcerpt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("volume") << u"Volume"_s << u"152"_s;
+    QTest::newRow("pages wider than the file") << u"Pages"_s << u"1651-1662"_s;
+    QTest::newRow("year") << u"PublYear"_s << u"2002"_s;
+}
+
+void TestOldMetadataExtractor::citationInsideAnExcerpt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    // Two pages of a twelve-page article: the citation line sits mid-page, under the abstract,
+    // and the body has bare numbers before parentheses and after commas.
+    QStringList page = numbered(u"line"_s, 45);
+    page[10] = u"We sampled 12 (of 30) sites, 3-4 times a year."_s;
+    page[22] = u"Ocean Letters 2002; 152(9):1651\u20131662, February"_s;
+    const FakeReader reader({ plainLines(page), plainLines(numbered(u"more"_s, 40)) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> candidates = driver.Extract(name);
+    QVERIFY2(!candidates.isEmpty(), qPrintable(name));
+    QCOMPARE(candidates.first(), first);
+}
+
 void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
 {
     QTest::addColumn<QStringList>("page");
@@ -473,7 +501,13 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
 
     QStringList short25 = numbered(u"line"_s, 25);
     short25[22] = u"Foot 2004"_s;
-    QTest::newRow("25 lines without abstract: no foot") << short25 << QStringList {};
+    QTest::newRow("25 lines without abstract: the foot is read when the head has no year")
+        << short25 << QStringList { u"2004"_s };
+
+    QStringList middleOnly = numbered(u"line"_s, 45);
+    middleOnly[24] = u"Ocean Letters 2002; 15(3):101-117"_s;
+    QTest::newRow("the whole page is read when its edges have no year")
+        << middleOnly << QStringList { u"2002"_s };
 }
 
 void TestOldMetadataExtractor::yearOutsideTheAbstract()

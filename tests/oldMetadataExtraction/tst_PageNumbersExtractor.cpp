@@ -20,6 +20,8 @@ class TestPageNumbersExtractor : public QObject
 private Q_SLOTS:
     void writtenRange_data();
     void writtenRange();
+    void citedRange_data();
+    void citedRange();
     void joinsLines();
     void printedNumbers_data();
     void printedNumbers();
@@ -72,6 +74,32 @@ void TestPageNumbersExtractor::writtenRange()
     QFETCH(QString, text);
     QFETCH(QStringList, ranges);
     PageNumbersExtractor extractor(toVector(pageWords), maxSpan);
+    QCOMPARE(extractor.Extract(text), toVector(ranges));
+}
+
+void TestPageNumbersExtractor::citedRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ranges");
+
+    QTest::newRow("after volume and issue")
+        << u"Ocean Letters 2002; 152(9):1651\u20131652, February"_s
+        << QStringList { u"1651\u20131652"_s };
+    QTest::newRow("after a volume and a colon")
+        << u"Ocean Letters (1994) 65:216-218"_s << QStringList { u"216-218"_s };
+    QTest::newRow("after an issue and a comma")
+        << u"Ocean Letters, 1995, 30(8), 942-943"_s << QStringList { u"942-943"_s };
+    QTest::newRow("after the page word")
+        << u"Vol. 2, No. 8, pp. 17-19, 1989"_s << QStringList { u"17-19"_s };
+    QTest::newRow("a bare comma proves nothing")
+        << u"In the years, 2006-2008 were dry (see above), 3-4 times"_s << QStringList {};
+}
+
+void TestPageNumbersExtractor::citedRange()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, ranges);
+    PageNumbersExtractor extractor({ u"pp."_s }, -1, true);
     QCOMPARE(extractor.Extract(text), toVector(ranges));
 }
 

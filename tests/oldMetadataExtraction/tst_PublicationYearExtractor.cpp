@@ -64,6 +64,17 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("two exclusions")
         << DriverWords << u"Downloaded 2011 and Downloaded 2012, published 2010"_s
         << Texts { u"2010"_s };
+    QTest::newRow("parenthesised citation")
+        << Texts {} << u"Vol 3 (2009) 12-19. As shown before (Sch\u00e4fer et al., 2015)."_s
+        << Texts { u"2009"_s };
+    QTest::newRow("citation of two works")
+        << Texts {} << u"\u00a9 2001 Press. See (Smith and Jones 2003; Lee, 2004b)"_s
+        << Texts { u"2001"_s };
+    QTest::newRow("narrative citation")
+        << Texts {} << u"2001. Lee et al. (2005) and Ng et al. 2006 showed"_s
+        << Texts { u"2001"_s };
+    QTest::newRow("date in parentheses is no citation")
+        << Texts {} << u"(Received 12 March, 2002)"_s << Texts { u"2002"_s };
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
     QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }

@@ -13,6 +13,7 @@ class TestVolumeNumberExtractor : public QObject
 private Q_SLOTS:
     void volumes_data();
     void volumes();
+    void strictSkipsBareParentheses();
     void linesAreJoined();
 };
 
@@ -29,7 +30,7 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts { u"i"_s };
     QTest::newRow("marker ignores case") << vol << u"VOL. 7"_s << Texts { u"7"_s };
     QTest::newRow("without markers, number before a parenthesis")
-        << Texts {} << u"Journal of Tests 12 (3): 45-67"_s << Texts { u"12"_s };
+        << Texts {} << u"Journal of Tests 12 (3): 45-67"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("parenthesis right after the number")
         << Texts {} << u"12(3)"_s << Texts { u"12"_s };
     QTest::newRow("three blanks are too many") << Texts {} << u"12   (3)"_s << Texts {};
@@ -38,6 +39,19 @@ void TestVolumeNumberExtractor::volumes_data()
         << Texts { u"Vol."_s, u"Volume"_s } << u"Volume 7 ... Vol. 8"_s << Texts { u"8"_s, u"7"_s };
     QTest::newRow("every match of a marker")
         << vol << u"Vol. 1 and Vol. 2"_s << Texts { u"1"_s, u"2"_s };
+    QTest::newRow("citation line: volume, issue and pages")
+        << Texts {} << u"Ocean Letters 2002; 152(9):1651\u20131652"_s
+        << Texts { u"152"_s, u"152"_s };
+    QTest::newRow("citation line: year in parentheses")
+        << Texts {} << u"Ocean Letters (1994) 65:216\u2013218"_s << Texts { u"65"_s };
+    QTest::newRow("citation line: year, volume, issue")
+        << Texts {} << u"Ocean Letters, 1995, 30(8), 942\u2013943"_s << Texts { u"30"_s, u"30"_s };
+    QTest::newRow("citation volume after the marker volume")
+        << vol << u"Vol. 7 (2003) 8:12"_s << Texts { u"7"_s, u"8"_s, u"7"_s };
+    QTest::newRow("digits of a DOI are no volume")
+        << Texts {} << u"doi: 10.18803/5855-5257(1985)85:1207"_s << Texts {};
+    QTest::newRow("digits of a web address are no volume")
+        << Texts {} << u"https://example.org/a/5257(1985)85:1207 x"_s << Texts {};
     QTest::newRow("nothing") << vol << u"Journal of Tests"_s << Texts {};
     // Marker words are installation data: their pattern characters are plain text.
     QTest::newRow("full stop of a marker is no wildcard") << vol << u"Volx 12"_s << Texts {};
@@ -58,6 +72,13 @@ void TestVolumeNumberExtractor::volumes()
     VolumeNumberExtractor extractor
         = markers.isEmpty() ? VolumeNumberExtractor() : VolumeNumberExtractor(markers);
     QCOMPARE(extractor.Extract(text), volumes);
+}
+
+void TestVolumeNumberExtractor::strictSkipsBareParentheses()
+{
+    VolumeNumberExtractor strict({ u"Vol."_s }, true);
+    QCOMPARE(strict.Extract(u"We used 12 (of 30) samples. Ocean Letters (1994) 65:216"_s),
+        Texts { u"65"_s });
 }
 
 void TestVolumeNumberExtractor::linesAreJoined()
