@@ -230,9 +230,10 @@ def main():
     write_list(output, "van-names.txt", "Name particles (van, von, de, ...).", set(read_hand("van-names.txt")))
     write_list(output, "country-names.txt", "Words of country names and their short forms.",
                country_words(dictionary))
-    # The articles have a feature of their own, which a dictionary entry would hide.
-    write_list(output, "british-english.txt", "English words, lower case.",
-               dictionary - {"a", "an", "the"})
+    # The articles have a feature of their own, which a dictionary entry would hide. A few words
+    # are left out by choice.
+    left_out = {"a", "an", "the"} | {w for w in dictionary if w.startswith("specificat")}
+    write_list(output, "british-english.txt", "English words, lower case.", dictionary - left_out)
     for name, header in (
         ("person-titles.txt", "Titles before a name."),
         ("person-titles-after.txt", "Titles and degrees after a name."),
