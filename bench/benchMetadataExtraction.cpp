@@ -6,7 +6,7 @@
 // files the documents), as adding a folder does, and its wall time is printed.
 
 #include "BenchUtils.h"
-#include "PopplerText.h"
+#include "FirstPagesText.h"
 
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/sidebar/LibraryGroup.h>
@@ -16,19 +16,15 @@
 #include <importExport/ImportJob.h>
 #include <importExport/ImportJobCollection.h>
 #include <importExport/MetadataExtractor.h>
-#include <textExtraction/FormatStream.h>
 #include <textExtraction/PdfEngine.h>
-#include <textExtraction/PdfTextExtractor.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,24 +40,10 @@ qsizetype popplerAlone(const QString &path)
     return popplerFirstPagesText(path, 2);
 }
 
-// The text part of an extraction alone: text with format runs and the styled lines of both
-// pages, as the run reads them.
+// The text part of an extraction alone, as the run reads it.
 qsizetype textAlone(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    PdfTextExtractor extractor;
-    extractor.setDevice(&file);
-    QString text;
-    QTextStream out(&text);
-    FormatStream formats;
-    extractor.extractText(&out, 0, 2, TextExtractor::ExtractRotatedText, &formats);
-    out.flush();
-    qsizetype size = text.size() + formats.ranges.size();
-    for (int page = 1; page <= 2; ++page)
-        size += extractor.GetLines(page, -1, 0, false).size();
-    return size;
+    return extractorFirstPagesText(path, 2);
 }
 
 qsizetype ourExtraction(const QString &path)

@@ -3,18 +3,15 @@
 // text output device alone, as `pdftotext -f 1 -l 2` does, in the same process. Prints both
 // totals (best of a few rounds) and their ratio.
 
-#include "PopplerText.h"
+#include "FirstPagesText.h"
 
-#include <textExtraction/FormatStream.h>
 #include <textExtraction/PdfEngine.h>
-#include <textExtraction/PdfTextExtractor.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTextStream>
 
 
 #include <algorithm>
@@ -50,26 +47,9 @@ QStringList collectPdfs(const QStringList &paths, int limit)
     return files;
 }
 
-// Characters written, so that neither side's work can be skipped.
 qsizetype ourExtraction(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    PdfTextExtractor extractor;
-    extractor.setDevice(&file);
-    QString text;
-    QTextStream out(&text);
-    FormatStream formats;
-    extractor.extractText(&out, 0, 2, {}, &formats);
-    out.flush();
-    qsizetype size = text.size() + formats.ranges.size();
-    for (int page = 1; page <= 2; ++page) {
-        const QVector<OldClient::Line> lines = extractor.GetLines(page, -1, 0, false);
-        for (const OldClient::Line &line : lines)
-            size += line.words.size();
-    }
-    return size;
+    return extractorFirstPagesText(path, 2);
 }
 
 qsizetype popplerAlone(const QString &path)

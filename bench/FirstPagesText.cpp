@@ -1,7 +1,11 @@
-#include "PopplerText.h"
+#include "FirstPagesText.h"
+
+#include <textExtraction/FormatStream.h>
+#include <textExtraction/PdfTextExtractor.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QTextStream>
 
 #include <PDFDoc.h>
 #include <TextOutputDev.h>
@@ -32,4 +36,25 @@ qsizetype popplerFirstPagesText(const QString &path, int pages)
     if (lastPage >= 1)
         document.displayPages(&output, 1, lastPage, 72.0, 72.0, 0, true, false, false);
     return text.size();
+}
+
+qsizetype extractorFirstPagesText(const QString &path, int pages)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    PdfTextExtractor extractor;
+    extractor.setDevice(&file);
+    QString text;
+    QTextStream out(&text);
+    FormatStream formats;
+    extractor.extractText(&out, 0, pages, TextExtractor::ExtractRotatedText, &formats);
+    out.flush();
+    qsizetype size = text.size() + formats.ranges.size();
+    for (int page = 1; page <= pages; ++page) {
+        const QVector<OldClient::Line> lines = extractor.GetLines(page, -1, 0, false);
+        for (const OldClient::Line &line : lines)
+            size += line.words.size();
+    }
+    return size;
 }
