@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-
 #include <algorithm>
 #include <limits>
 
