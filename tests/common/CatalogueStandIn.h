@@ -8,12 +8,16 @@
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <memory>
 
 // The web service's catalogue on 127.0.0.1, for the tests of the catalogue client and of the
 // editors that use it. It knows the entries given to addEntry and answers
@@ -31,24 +35,44 @@
 //       <providers xmlns:m="urn:quillery:metadata"><provider id=... name=... url=...
 //        m:clientFetch="yes"/></providers> from the providers given to addProvider.
 // Anything else answers 404; setFailing(true) makes every answer a 500.
+// Made with a TLS configuration (certificate and private key), it speaks https instead.
 class CatalogueStandIn final : public QObject
 {
 public:
     CatalogueStandIn()
+        : CatalogueStandIn(QSslConfiguration())
     {
-        m_listening = m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    }
+
+    explicit CatalogueStandIn(const QSslConfiguration &tls)
+        : m_tls(!tls.isNull())
+    {
+        if (m_tls) {
+            auto server = std::make_unique<QSslServer>();
+            server->setSslConfiguration(tls);
+            m_server = std::move(server);
+        } else {
+            m_server = std::make_unique<QTcpServer>();
+        }
+        m_listening = m_server->listen(QHostAddress::LocalHost);
+        // A TLS connection becomes pending once its handshake is done.
+        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                if (socket->bytesAvailable() > 0)
+                    answer(socket);
             }
         });
     }
 
     bool isListening() const { return m_listening; }
+    quint16 port() const { return m_server->serverPort(); }
     QUrl url() const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2")
+                        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+                        .arg(m_server->serverPort()));
     }
     void addEntry(const QJsonObject &entry) { m_entries.append(entry); }
     void addProvider(const QString &id, const QString &name, bool clientFetch)
@@ -174,7 +198,8 @@ private:
         socket->disconnectFromHost();
     }
 
-    QTcpServer m_server;
+    bool m_tls = false;
+    std::unique_ptr<QTcpServer> m_server;
     bool m_listening = false;
     bool m_failing = false;
     QList<QJsonObject> m_entries;
