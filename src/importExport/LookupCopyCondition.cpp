@@ -2,10 +2,25 @@
 
 #include <shared/DebugLog.h>
 
+#include <QCoreApplication>
 #include <QMetaType>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A record that has no title shows this text in its place (a title cannot be set empty), so a
+// catalogue record without a title carries it too: it counts as an empty title.
+bool isTitlePlaceholder(Document::Field field, const QVariant &value)
+{
+    if (field != Document::TitleField || value.metaType().id() != QMetaType::QString)
+        return false;
+    const QString title = value.toString();
+    return title == u"No Title"_s || title == QCoreApplication::translate("QObject", "No Title");
+}
+
+} // namespace
 
 QSet<Document::Field> LookupCopyCondition::m_fieldBlackList;
 QSet<Document::Field> LookupCopyCondition::m_fieldToBookCaseList;
@@ -59,10 +74,11 @@ bool LookupCopyCondition::shouldCopy(
     const QVariant targetValue = target->fieldValue<QVariant>(field);
     if (m_fieldBlackList.contains(field))
         return false;
-    if (isNullOrEmpty(sourceValue) != HasContent)
+    if (isNullOrEmpty(sourceValue) != HasContent || isTitlePlaceholder(field, sourceValue))
         return false;
     const bool confirmed = target->fieldValue<QVariant>(Document::ConfirmedField).toBool();
-    return !confirmed || isNullOrEmpty(targetValue) == Empty;
+    return !confirmed || isNullOrEmpty(targetValue) == Empty
+        || isTitlePlaceholder(field, targetValue);
 }
 
 bool LookupCopyCondition::shouldConvertPropertyToBookCase(Document::Field field) const

@@ -65,6 +65,11 @@ void TestLookupCopyCondition::shouldCopy_data()
 
     QTest::newRow("empty title does not replace")
         << Document::TitleField << QVariant(QString()) << localTitle << false << false;
+    // A record without a title holds the placeholder in its place.
+    QTest::newRow("placeholder title does not replace")
+        << Document::TitleField << QVariant(u"No Title"_s) << localTitle << false << false;
+    QTest::newRow("title fills a confirmed placeholder")
+        << Document::TitleField << title << QVariant(u"No Title"_s) << true << true;
     QTest::newRow("title replaces an unconfirmed one")
         << Document::TitleField << title << localTitle << false << true;
     QTest::newRow("title leaves a confirmed one")
