@@ -74,8 +74,11 @@ QString PdfPageText::textOf(const QList<int> &wordIndexes) const
     for (int i = 0; i < wordIndexes.size(); ++i) {
         const Word &word = words.at(wordIndexes.at(i));
         text += word.text;
-        if (i + 1 < wordIndexes.size())
-            text += word.endsLine ? u'\n' : u' ';
+        if (i + 1 < wordIndexes.size()) {
+            // Words not next to each other are on different lines (a rectangle across them).
+            const bool lineBreak = word.endsLine || wordIndexes.at(i + 1) != wordIndexes.at(i) + 1;
+            text += lineBreak ? u'\n' : u' ';
+        }
     }
     return text;
 }

@@ -27,5 +27,6 @@ struct PdfPageText
     // page without words.
     int nearestWord(const QPointF &point) const;
     // The words joined with blanks, lines with line breaks.
+    // wordIndexes are in reading order.
     QString textOf(const QList<int> &wordIndexes) const;
 };

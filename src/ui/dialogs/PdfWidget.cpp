@@ -29,7 +29,7 @@ constexpr int PageGap = 10;
 constexpr double ZoomStep = 1.2;
 constexpr int MaxZoomSteps = 7;
 // Pages kept drawn beyond those in view, before and after.
-constexpr int KeptPages = 3;
+constexpr int KeptPages = 1;
 
 double minZoom()
 {

@@ -4,6 +4,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
+#include <data/sync/DocumentFileFetcher.h>
 
 #include <localData/EventLog.h>
 #include <localData/PdfViewStateManager.h>
@@ -114,6 +115,10 @@ private Q_SLOTS:
     void unreadableFileShowsWhy();
     void usageEventsCarryDocumentAndFile_data();
     void usageEventsCarryDocumentAndFile();
+    void openingEventNamesTheViewer_data();
+    void openingEventNamesTheViewer();
+    void keysAskForFullScreen_data();
+    void keysAskForFullScreen();
     void showsThePage();
 
 private:
@@ -494,6 +499,68 @@ void TestPdfViewer::usageEventsCarryDocumentAndFile()
     QCOMPARE(attributes.at(0).value.toString(), document->uuid());
     QCOMPARE(attributes.at(1).attribute, Event::FileHash);
     QCOMPARE(attributes.at(1).value.toString(), m_hash);
+}
+
+void TestPdfViewer::openingEventNamesTheViewer_data()
+{
+    QTest::addColumn<DocumentFileFetcher::ViewerType>("viewerType");
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<Event::Type>("type");
+    QTest::newRow("in a tab") << DocumentFileFetcher::InternalViewer << true
+                              << Event::OpenPdfInInternalViewer;
+    QTest::newRow("outside") << DocumentFileFetcher::ExternalViewer << true
+                             << Event::OpenFileInExternalViewer;
+    QTest::newRow("no file") << DocumentFileFetcher::InternalViewer << false
+                             << Event::OpenPdfInInternalViewer;
+}
+
+void TestPdfViewer::openingEventNamesTheViewer()
+{
+    QFETCH(DocumentFileFetcher::ViewerType, viewerType);
+    QFETCH(bool, withFile);
+    QFETCH(Event::Type, type);
+    const Document::Pointer document = Document::create();
+    const DocumentFile file(m_hash, QUrl::fromLocalFile(m_pdfPath), QUrl());
+    RecordingLog log;
+    PdfViewerEventUtils::recordOpenPdf(&log, document, withFile ? &file : nullptr, viewerType);
+    QCOMPARE(log.events.size(), 1);
+    QCOMPARE(log.events.first().type(), type);
+    const QVector<Event::AttributeValue> attributes = log.events.first().attributes();
+    QCOMPARE(attributes.size(), withFile ? 2 : 1);
+    QCOMPARE(attributes.first().value.toString(), document->uuid());
+    if (withFile)
+        QCOMPARE(attributes.last().value.toString(), m_hash);
+}
+
+void TestPdfViewer::keysAskForFullScreen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<bool>("requested");
+    QTest::newRow("F11") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("F11 in full screen")
+        << int(Qt::Key_F11) << Qt::KeyboardModifiers() << true << true;
+    QTest::newRow("Control+F11") << int(Qt::Key_F11) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                 << false << false;
+    QTest::newRow("Escape in full screen")
+        << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true << true;
+    QTest::newRow("Escape in a window")
+        << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << false;
+}
+
+void TestPdfViewer::keysAskForFullScreen()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, fullScreen);
+    QFETCH(bool, requested);
+    const auto viewer = makeViewer();
+    if (fullScreen)
+        viewer->showFullScreen();
+    QSignalSpy toggles(viewer.get(), &PdfViewer::toggleFullScreenRequested);
+    QTest::keyClick(viewer->pdfWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(toggles.count(), requested ? 1 : 0);
 }
 
 void TestPdfViewer::showsThePage()
