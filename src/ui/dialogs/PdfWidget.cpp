@@ -107,6 +107,11 @@ void PdfWidget::setFileName(const QString &fileName)
 {
     closeFile();
     m_fileName = fileName;
+    if (fileName.isEmpty()) {
+        layOutPages();
+        viewport()->update();
+        return;
+    }
     auto document = std::make_shared<PdfPageDocument>();
     QString reason;
     if (document->open(fileName, &reason)) {
