@@ -8,6 +8,8 @@
 #include <localData/EventLog.h>
 #include <localData/PdfViewStateManager.h>
 
+#include <shared/DebugLog.h>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -78,8 +80,10 @@ int PdfViewer::pageCount() const
 
 void PdfViewer::save()
 {
-    if (m_viewStates && !m_hash.isEmpty())
-        m_viewStates->save(m_hash, m_pdfWidget->viewState());
+    // A file that did not open has no view to remember, and must not wipe the one it had.
+    const PdfViewState state = m_pdfWidget->viewState();
+    if (m_viewStates && !m_hash.isEmpty() && !state.isNull() && !m_viewStates->save(m_hash, state))
+        LOG_STANDARD << "could not store the view state of" << m_hash;
     m_pdfWidget->save();
 }
 

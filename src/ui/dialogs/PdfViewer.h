@@ -47,8 +47,7 @@ public:
     // Never null.
     PdfWidget *pdfWidget() const { return m_pdfWidget; }
     QString fileName() const;
-    // The enrichment annotations shown beside the user's; shown once the annotation layer
-    // exists.
+    // The enrichment annotations to show beside the user's; kept, not drawn yet.
     void setEntityAnnotations(const QSharedPointer<AnnotationCollection> &annotations);
     // Null gives the events to no log.
     void setEventLog(EventLog *log);

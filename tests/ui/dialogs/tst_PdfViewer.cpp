@@ -438,8 +438,12 @@ void TestPdfViewer::unreadableFileShowsWhy()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    const QString hash = u"0000000000000000000000000000000000000000"_s;
+    MemoryViewStates states;
+    const PdfViewState remembered(QPointF(0, 0), 3, PdfViewState::ZoomFitPage, 1.0f, 0.0f);
+    QVERIFY(states.save(hash, remembered));
     PdfViewer viewer(Document::Pointer(), QSharedPointer<AnnotationUndoContext>::create(), nullptr,
-        u"0000000000000000000000000000000000000000"_s, path, nullptr, nullptr);
+        hash, path, &states, nullptr);
     viewer.resize(400, 300);
     viewer.show();
     PdfWidget *widget = viewer.pdfWidget();
@@ -455,6 +459,8 @@ void TestPdfViewer::unreadableFileShowsWhy()
     QCOMPARE(widget->selectText(QRect(0, 0, 100, 100), PdfWidget::FlowSelectionMode), QString());
     QVERIFY(widget->viewState().isNull());
     QVERIFY(!widget->grab().isNull());
+    viewer.save();
+    QCOMPARE(states.fetch(hash).pageNumber, remembered.pageNumber);
 }
 
 void TestPdfViewer::usageEventsCarryDocumentAndFile_data()
