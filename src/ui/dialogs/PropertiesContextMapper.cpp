@@ -26,6 +26,7 @@ PropertiesContextMapper::PropertiesContextMapper(ViewerTabHost *tabs, QWidget *d
     , m_store(store)
     , m_undoStack(undoStack)
     , m_saveTimer(new UpdateTimer(this))
+    , m_undoContext(QSharedPointer<UndoContext>::create(dynamic_cast<QObject *>(tabs)))
 {
     setObjectName(u"propertiesContextMapper"_s);
     // A burst of typing becomes one save.

@@ -3,9 +3,12 @@
 #include <data/records/Document.h>
 #include <data/records/DocumentObserver.h>
 
+#include <pdfViewer/AnnotationUndoContext.h>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
@@ -32,6 +35,9 @@ public:
         QString statusMessage;
     };
 
+    // Shared by every viewer of the window and their annotation commands.
+    using UndoContext = AnnotationUndoContext;
+
     PropertiesContextMapper(ViewerTabHost *tabs, QWidget *detailsPane, QStatusBar *statusBar,
         DataStore *store, QUndoStack *undoStack, QObject *parent = nullptr);
     ~PropertiesContextMapper() override;
@@ -49,6 +55,7 @@ public:
     const TabData *tabData(int tabIndex) const;
     ViewerTabHost *getTabController() const { return m_tabs; }
     QUndoStack *undoStack() const { return m_undoStack; }
+    QSharedPointer<UndoContext> undoContext() const { return m_undoContext; }
     // Saves at once; afterwards no save is scheduled any more.
     void finalSave();
 
@@ -103,4 +110,6 @@ private:
     Document::Pointer m_representative;
     UpdateTimer *m_saveTimer;
     Document::Pointer m_shownDocument;
+    // Viewer undo context: its tab controller is the window's, when the host is one.
+    QSharedPointer<UndoContext> m_undoContext;
 };

@@ -1,0 +1,6 @@
+#include "AnnotationUndoContext.h"
+
+AnnotationUndoContext::AnnotationUndoContext(QObject *tabViewController)
+    : m_tabViewController(tabViewController)
+{
+}
