@@ -14,9 +14,14 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The relative font size of the text's most frequent size (see Tokenizer).
+constexpr double bodySize = 0.5;
 
 struct WordList
 {
@@ -162,10 +167,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
 {
     Result result;
     const AuthorLineParser parser;
+    const int lineCount = int(std::min(labels.size(), annotated.lines.size()));
+    const auto fontSize = [&annotated](int line) {
+        return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
+    };
+    // A title set larger than the text around it leaves out the lines labelled with it that are
+    // set much smaller: a journal name in the margin, a keyword line below it.
+    double largestTitleSize = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        if (labels.at(i) == LineClassifier::TitleLine)
+            largestTitleSize = std::max(largestTitleSize, fontSize(i));
+    }
+    const double smallestTitleSize
+        = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.3 : 0.0;
     QStringList titleBlocks;
     bool inTitleBlock = false;
-    for (int i = 0; i < labels.size() && i < annotated.lines.size(); ++i) {
-        const bool titleLine = labels.at(i) == LineClassifier::TitleLine;
+    for (int i = 0; i < lineCount; ++i) {
+        const bool titleLine
+            = labels.at(i) == LineClassifier::TitleLine && fontSize(i) >= smallestTitleSize;
         if (titleLine) {
             if (!inTitleBlock)
                 titleBlocks.append(QString());

@@ -281,6 +281,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a different second title block is kept")
         << u"Deep learning\nbody\nfor parsing"_s << QList<int> { 2, -1, 2 }
         << u"Deep learning for parsing"_s << QStringList {};
+    const QString body = u"\n<size 10>body text of the paper\nmore body text"_s;
+    QTest::newRow("title lines set far smaller than the title are left out")
+        << u"<size 8>Journal of Things\n<size 18>Deep learning\nfor parsing\n"
+           "<size 11>Key words: parsing"_s
+            + body
+        << QList<int> { 2, 2, 2, 2, -1, -1 } << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("a subtitle set a little smaller stays")
+        << u"<size 18>Deep learning\n<size 15>for parsing"_s + body << QList<int> { 2, 2, -1, -1 }
+        << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("a title in the body's size keeps every title line")
+        << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
+        << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
