@@ -467,7 +467,8 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
     while (matches.hasNext())
         seen.insert(matches.next().captured(1).toLower());
     cues = int(seen.size());
-    if (cues == 0)
+    // A paper's own dateline says "Published online" too: that phrase only backs other cues.
+    if (cues == 0 || (cues == 1 && seen.contains(u"published online"_s)))
         return false;
     const auto wordCount = [](const QString &text) {
         qsizetype count = 0;

@@ -204,6 +204,14 @@ void TestMetadataExtractor::coverPage_data()
         << paper << true;
     QTest::newRow("paper with a download footer")
         << paper + u"\nDownloaded from example.org on 1 June 2020"_s << paper << false;
+    QTest::newRow("title page with a dateline")
+        << u"A Study of Things\nAnn Author\nReceived: 2 May 1987 / Published online: 1 June 1988\n"
+           "Abstract\nWe study things."_s
+        << paper << false;
+    QTest::newRow("dateline on a cover sheet")
+        << u"This article was downloaded from the Research Archive.\n"
+           "Published online: 1 June 1988"_s
+        << paper << true;
     QTest::newRow("short title page without cues")
         << u"A Thesis on Things\nAnn Author\n2019"_s << paper << false;
     QTest::newRow("nothing after it") << u"Terms of use. Cover sheet."_s << QString() << false;
