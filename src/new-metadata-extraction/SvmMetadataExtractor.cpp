@@ -15,6 +15,7 @@
 #include <shared/Locations.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,8 @@ namespace {
 
 // The relative font size of the text's most frequent size (see Tokenizer).
 constexpr double bodySize = 0.5;
+// Relative sizes closer than this are one font size.
+constexpr double sameSize = 0.01;
 
 struct WordList
 {
@@ -180,11 +183,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     const double smallestTitleSize
         = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.3 : 0.0;
+    // A line of a large title that the classifiers missed, at the start or end of the title,
+    // is known by its size: the same as the title line next to it.
+    QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    const auto continuesTitle = [&](int line, int titleLine) {
+        return lineLabels.at(line) == LineClassifier::OtherLine
+            && lineLabels.at(titleLine) == LineClassifier::TitleLine
+            && fontSize(titleLine) > bodySize
+            && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
+    };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        if (continuesTitle(i, i + 1))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
+    for (int i = 1; i < lineCount; ++i) {
+        if (continuesTitle(i, i - 1))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
     QStringList titleBlocks;
     bool inTitleBlock = false;
     for (int i = 0; i < lineCount; ++i) {
         const bool titleLine
-            = labels.at(i) == LineClassifier::TitleLine && fontSize(i) >= smallestTitleSize;
+            = lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) >= smallestTitleSize;
         if (titleLine) {
             if (!inTitleBlock)
                 titleBlocks.append(QString());

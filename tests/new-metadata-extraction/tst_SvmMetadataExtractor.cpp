@@ -290,6 +290,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a subtitle set a little smaller stays")
         << u"<size 18>Deep learning\n<size 15>for parsing"_s + body << QList<int> { 2, 2, -1, -1 }
         << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("missed lines in the title's size are joined at both ends")
+        << u"<size 18>Deep learning\nfor parsing\nof text\n<size 12>John Smith"_s + body
+        << QList<int> { -1, 2, -1, 1, -1, -1 } << u"Deep learning for parsing of text"_s
+        << QStringList { u"John Smith"_s };
+    QTest::newRow("a missed line in another size is not joined")
+        << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
+        << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
