@@ -25,6 +25,8 @@ namespace {
 constexpr double bodySize = 0.5;
 // Relative sizes closer than this are one font size.
 constexpr double sameSize = 0.01;
+// Lines of names differ a little more: their affiliation marks are set smaller.
+constexpr double nearlySameSize = 0.05;
 
 struct WordList
 {
@@ -200,6 +202,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (continuesTitle(i, i - 1))
             lineLabels[i] = LineClassifier::TitleLine;
     }
+    // A list of names runs on over lines: a line in the size of the author line next to it
+    // that hands on to it with a separator ("Jane Doe," then "John Smith") is part of it.
+    const auto endsWithSeparator = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (tokens.count() == 0)
+            return false;
+        const QString &last = tokens.at(tokens.count() - 1).text;
+        return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1
+            || last.compare("and"_L1, Qt::CaseInsensitive) == 0;
+    };
+    const auto continuesAuthors = [&](int line, int authorLine) {
+        return lineLabels.at(line) == LineClassifier::OtherLine
+            && lineLabels.at(authorLine) == LineClassifier::AuthorLine
+            && endsWithSeparator(std::min(line, authorLine))
+            && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
+    };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        if (continuesAuthors(i, i + 1))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    for (int i = 1; i < lineCount; ++i) {
+        if (continuesAuthors(i, i - 1))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     QStringList titleBlocks;
     bool inTitleBlock = false;
     for (int i = 0; i < lineCount; ++i) {
@@ -209,7 +235,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (!inTitleBlock)
                 titleBlocks.append(QString());
             titleBlocks.last() += u'\n' + tokenLineToString(annotated.lines.at(i));
-        } else if (labels.at(i) == LineClassifier::AuthorLine) {
+        } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
             const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
             for (const QString &name : names) {
                 if (!result.authors.contains(name))

@@ -297,6 +297,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a missed line in another size is not joined")
         << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
         << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("names handed on over lines are all read")
+        << u"<size 12>Jane Doe1, John Smith2,\nMaria Garcia3 and Wei Zhang,\nLaura Rossi"_s + body
+        << QList<int> { -1, 1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Maria Garcia"_s, u"Wei Zhang"_s,
+               u"Laura Rossi"_s };
+    QTest::newRow("a line not handing on is no names")
+        << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
+        << QList<int> { -1, 1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
