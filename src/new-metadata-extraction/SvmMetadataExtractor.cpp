@@ -184,7 +184,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             largestTitleSize = std::max(largestTitleSize, fontSize(i));
     }
     const double smallestTitleSize
-        = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.3 : 0.0;
+        = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.2 : 0.0;
     // A line of a large title that the classifiers missed, at the start or end of the title,
     // is known by its size: the same as the title line next to it.
     QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);

@@ -306,6 +306,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
         << QList<int> { -1, 1, -1, -1, -1 } << QString()
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a title below a larger banner labelled title is not lost")
+        << u"<size 24>Journal Banner\n<size 14>Deep learning"_s + body
+        << QList<int> { 2, 2, -1, -1 } << u"Journal Banner Deep learning"_s << QStringList {};
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
