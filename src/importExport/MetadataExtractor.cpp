@@ -117,6 +117,17 @@ QString capitalizedWords(const QString &text)
     return result;
 }
 
+// The rule-based pattern stops at characters that DOIs may hold (":" and ";" in SICI-style
+// suffixes): the plain pattern's DOI wins when it merely goes on further.
+QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
+{
+    return ruleBasedDoi.isEmpty()
+            || (plainDoi.size() > ruleBasedDoi.size()
+                && plainDoi.startsWith(ruleBasedDoi, Qt::CaseInsensitive))
+        ? plainDoi
+        : ruleBasedDoi;
+}
+
 QString plainPageText(PdfTextExtractor *extractor, int page)
 {
     QStringList texts;
@@ -285,27 +296,19 @@ void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QSt
     reportStep();
     m_currentActivity = tr("Extracting DOI");
 
-    static const QRegularExpression doiCheck(
-        u"^(\\d+\\.\\d+/([\\<\\>\\./A-Za-z\\.0-9\\-\\(\\)]+))$"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.
+    static const QRegularExpression doiCheck(u"^\\d+\\.\\d+/\\S+$"_s);
     QString doi;
     for (const QString &property : { u"prism:doi"_s, u"UniqueIdentifier:doi"_s }) {
         if (doi.isEmpty() && hasXmp(property) && doiCheck.match(xmpValue(property)).hasMatch())
             doi = xmpValue(property);
     }
-    if (doi.isEmpty() && hasXmp(u"dc:identifier"_s))
-        doi = trimDoi(DOIExtractor().Extract(xmpValue(u"dc:identifier"_s)).value(0));
-    if (doi.isEmpty()) {
-        // The rule-based pattern stops at characters that DOIs may hold (":" and ";" in
-        // SICI-style suffixes): the text's own DOI wins when it merely goes on further.
-        const QString ruleBasedDoi = trimDoi(firstRuleBased(u"DOI"_s));
-        const QString textDoi = findDoi(text);
-        doi = ruleBasedDoi.isEmpty()
-                || (textDoi.size() > ruleBasedDoi.size()
-                    && textDoi.startsWith(ruleBasedDoi, Qt::CaseInsensitive))
-            ? textDoi
-            : ruleBasedDoi;
+    if (doi.isEmpty() && hasXmp(u"dc:identifier"_s)) {
+        const QString identifier = xmpValue(u"dc:identifier"_s);
+        doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
+    if (doi.isEmpty())
+        doi = fullerDoi(trimDoi(firstRuleBased(u"DOI"_s)), findDoi(text));
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
@@ -356,8 +359,12 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
 
 QString MetadataExtractor::findDoi(const QString &text)
 {
-    static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/[^\\s\"<>]+"_s);
-    return trimDoi(doi.match(text).captured(0));
+    // A DOI never ends in ":": one that does went on at the start of the next line, where a
+    // narrow column or a page's margin broke it ("(2010)47:" then "512").
+    static const QRegularExpression doi(
+        u"\\b10\\.\\d{4,9}/[^\\s\"<>]+((?<=:)[ \\t]*\\n\\s*\\d[^\\s\"<>]*)?"_s);
+    static const QRegularExpression lineBreak(u"\\s+"_s);
+    return trimDoi(doi.match(text).captured(0).remove(lineBreak));
 }
 
 QString MetadataExtractor::trimDoi(const QString &doi)
@@ -460,7 +467,8 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
     while (matches.hasNext())
         seen.insert(matches.next().captured(1).toLower());
     cues = int(seen.size());
-    if (cues == 0)
+    // A paper's own dateline says "Published online" too: that phrase only backs other cues.
+    if (cues == 0 || (cues == 1 && seen.contains(u"published online"_s)))
         return false;
     const auto wordCount = [](const QString &text) {
         qsizetype count = 0;

@@ -2,6 +2,8 @@
 
 #include "FeatureEnum.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,6 +26,31 @@ bool isInnerParticle(const QString &text)
     return text == "los"_L1 || text == "las"_L1 || text == "t"_L1;
 }
 
+// Letters, each possibly followed by marks: an accent that the text gives as a mark of its own
+// ("n" U+0326) belongs to the letter before it.
+bool isLetterWord(QStringView text)
+{
+    if (text.isEmpty() || !text.front().isLetter())
+        return false;
+    return std::all_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
+}
+
+// "Adeyemi-Cole", "Dong-hyun": words of letters joined by single hyphens, one of them longer
+// than an initial.
+bool isHyphenatedWord(const QString &text)
+{
+    if (!text.contains(u'-'))
+        return false;
+    bool longPart = false;
+    for (const QStringView part : QStringView(text).split(u'-')) {
+        if (!isLetterWord(part))
+            return false;
+        longPart = longPart || part.size() > 1;
+    }
+    return longPart;
+}
+
 } // namespace
 
 AuthorLineParser::~AuthorLineParser() = default;
@@ -31,6 +58,8 @@ AuthorLineParser::~AuthorLineParser() = default;
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
     QStringList names;
+    if (isCitationLine(line))
+        return names;
     const QVector<TokenLine> kept = filterCandidates(parseCommaSeparated(line, features), features);
     for (const TokenLine &candidate : kept) {
         const QString name = tokensToAuthor(candidate, features);
@@ -75,7 +104,7 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     int runStart = segment.first;
     int namePartsInRun = 0;
     for (int t = segment.first; t <= segment.last; ++t) {
-        if (!isNamePart(t, features))
+        if (!isNamePart(segment, t, features))
             continue;
         if (++namePartsInRun == 2) {
             runs.append(TokenLine(segment.tokens, runStart, t));
@@ -97,7 +126,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         for (int t = candidate.first; t <= candidate.last && !placeWord; ++t) {
             if (acceptNamePart(t, features))
                 ++accepted;
-            if (isNamePart(t, features))
+            if (isNamePart(candidate, t, features))
                 ++nameParts;
             placeWord = features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
                 || features.hasFeature(t, FeatureEnum::WordList_Country);
@@ -142,7 +171,7 @@ QString &AuthorLineParser::clean(QString &name) const
 {
     for (qsizetype i = name.size() - 1; i >= 0; --i) {
         const QChar c = name.at(i);
-        if (c.isLetter() || c.isSpace() || c == u'-')
+        if (c.isLetter() || c.isMark() || c.isSpace() || c == u'-')
             continue;
         const bool apostropheInWord = isApostrophe(QString(c)) && i > 0 && i + 1 < name.size()
             && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
@@ -156,10 +185,13 @@ QString &AuthorLineParser::clean(QString &name) const
     return name;
 }
 
-bool AuthorLineParser::isNamePart(int token, const TokenFeatureMap &features) const
+bool AuthorLineParser::isNamePart(
+    const TokenLine &line, int token, const TokenFeatureMap &features) const
 {
+    const QString &text = line.tokens.at(token).text;
     return (features.hasFeature(token, FeatureEnum::Char_AllLetters)
-               || features.hasFeature(token, FeatureEnum::Char_LettersThenDigits))
+               || features.hasFeature(token, FeatureEnum::Char_LettersThenDigits)
+               || isLetterWord(text) || isHyphenatedWord(text))
         && !features.hasFeature(token, FeatureEnum::Char_SingleInitial)
         && !features.hasFeature(token, FeatureEnum::WordList_Title)
         && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
@@ -179,8 +211,31 @@ int AuthorLineParser::countNamePartTokens(
 {
     int count = 0;
     for (int t = line.first; t <= line.last; ++t) {
-        if (isNamePart(t, features))
+        if (isNamePart(line, t, features))
             ++count;
     }
     return count;
+}
+
+bool AuthorLineParser::isCitationLine(const TokenLine &line) const
+{
+    // Names carry affiliation marks but no year, and no volume, page or DOI labels.
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        bool ok = false;
+        const int number = text.size() == 4 ? text.toInt(&ok) : 0;
+        if (ok && number >= 1800 && number <= 2099)
+            return true;
+        if (i + 1 == line.count())
+            break;
+        // "Doi" and "Vol" are surnames too: a label is known by what follows it.
+        const QString &next = line.at(i + 1).text;
+        const bool doiLabel = text.compare("doi"_L1, Qt::CaseInsensitive) == 0
+            && (next.startsWith(u':') || next.startsWith("10"_L1));
+        const bool label = text.compare("vol"_L1, Qt::CaseInsensitive) == 0
+            || text.compare("pp"_L1, Qt::CaseInsensitive) == 0;
+        if (doiLabel || (label && (next.startsWith(u'.') || next.front().isDigit())))
+            return true;
+    }
+    return false;
 }

@@ -30,9 +30,12 @@ public:
     // white space.
     QString &clean(QString &name) const;
 
-    // A word long enough to be a given name or a surname (token is an index in the text).
-    bool isNamePart(int token, const TokenFeatureMap &features) const;
+    // A word long enough to be a given name or a surname (token is an index in the text):
+    // letters, letters with accents printed as marks, or such words joined by hyphens.
+    bool isNamePart(const TokenLine &line, int token, const TokenFeatureMap &features) const;
     // A token that goes into the name string: capitalised or a particle, and no title.
     bool acceptNamePart(int token, const TokenFeatureMap &features) const;
     int countNamePartTokens(const TokenLine &line, const TokenFeatureMap &features) const;
+    // A line of a citation (a journal, its volume, pages and year) rather than of names.
+    bool isCitationLine(const TokenLine &line) const;
 };

@@ -2,6 +2,8 @@
 
 #include "FeatureEnum.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,9 +24,12 @@ bool isUpperLetter(QChar c)
     return c.category() == QChar::Letter_Uppercase;
 }
 
-bool isLetter(QChar c)
+// An accent given as a mark of its own belongs to the letter before it.
+bool isLetterWord(const QString &text)
 {
-    return c.isLetter();
+    return !text.isEmpty() && text.front().isLetter()
+        && std::all_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
 }
 
 bool isNumber(QChar c)
@@ -58,7 +63,7 @@ void CharFeatureDetector::detect(const QVector<Token> &tokens, TokenFeatureMap *
         const bool allUpper = allOf(text, isUpperLetter);
         if (allUpper)
             features->addFeature(i, FeatureEnum::Char_AllUpper);
-        if (allOf(text, isLetter))
+        if (isLetterWord(text))
             features->addFeature(i, FeatureEnum::Char_AllLetters);
         if (allOf(text, isNumber)) {
             features->addFeature(i, FeatureEnum::Char_AllDigits);

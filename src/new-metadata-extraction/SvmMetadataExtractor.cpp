@@ -14,9 +14,19 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The relative font size of the text's most frequent size (see Tokenizer).
+constexpr double bodySize = 0.5;
+// Relative sizes closer than this are one font size.
+constexpr double sameSize = 0.01;
+// Lines of names differ a little more: their affiliation marks are set smaller.
+constexpr double nearlySameSize = 0.05;
 
 struct WordList
 {
@@ -162,15 +172,70 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
 {
     Result result;
     const AuthorLineParser parser;
+    const int lineCount = int(std::min(labels.size(), annotated.lines.size()));
+    const auto fontSize = [&annotated](int line) {
+        return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
+    };
+    // A title set larger than the text around it leaves out the lines labelled with it that are
+    // set much smaller: a journal name in the margin, a keyword line below it.
+    double largestTitleSize = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        if (labels.at(i) == LineClassifier::TitleLine)
+            largestTitleSize = std::max(largestTitleSize, fontSize(i));
+    }
+    const double smallestTitleSize
+        = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.2 : 0.0;
+    // A line of a large title that the classifiers missed, at the start or end of the title,
+    // is known by its size: the same as the title line next to it.
+    QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    const auto continuesTitle = [&](int line, int titleLine) {
+        return lineLabels.at(line) == LineClassifier::OtherLine
+            && lineLabels.at(titleLine) == LineClassifier::TitleLine
+            && fontSize(titleLine) > bodySize
+            && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
+    };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        if (continuesTitle(i, i + 1))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
+    for (int i = 1; i < lineCount; ++i) {
+        if (continuesTitle(i, i - 1))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
+    // A list of names runs on over lines: a line in the size of the author line next to it
+    // that hands on to it with a separator ("Jane Doe," then "John Smith") is part of it.
+    const auto endsWithSeparator = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (tokens.count() == 0)
+            return false;
+        const QString &last = tokens.at(tokens.count() - 1).text;
+        return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1
+            || last.compare("and"_L1, Qt::CaseInsensitive) == 0;
+    };
+    const auto continuesAuthors = [&](int line, int authorLine) {
+        return lineLabels.at(line) == LineClassifier::OtherLine
+            && lineLabels.at(authorLine) == LineClassifier::AuthorLine
+            && endsWithSeparator(std::min(line, authorLine))
+            && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
+    };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        if (continuesAuthors(i, i + 1))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    for (int i = 1; i < lineCount; ++i) {
+        if (continuesAuthors(i, i - 1))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     QStringList titleBlocks;
     bool inTitleBlock = false;
-    for (int i = 0; i < labels.size() && i < annotated.lines.size(); ++i) {
-        const bool titleLine = labels.at(i) == LineClassifier::TitleLine;
+    for (int i = 0; i < lineCount; ++i) {
+        const bool titleLine
+            = lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) >= smallestTitleSize;
         if (titleLine) {
             if (!inTitleBlock)
                 titleBlocks.append(QString());
             titleBlocks.last() += u'\n' + tokenLineToString(annotated.lines.at(i));
-        } else if (labels.at(i) == LineClassifier::AuthorLine) {
+        } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
             const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
             for (const QString &name : names) {
                 if (!result.authors.contains(name))

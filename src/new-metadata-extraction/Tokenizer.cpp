@@ -82,7 +82,8 @@ int Tokenizer::charType(QChar c) const
 {
     if (c.isSpace())
         return SpaceChar;
-    if (c.isLetterOrNumber() || c == u'-')
+    // A mark is an accent of the letter before it, given apart ("n" U+0326).
+    if (c.isLetterOrNumber() || c.isMark() || c == u'-')
         return WordChar;
     if (c == u'<')
         return OpeningAngleChar;

@@ -49,7 +49,8 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
         source += QRegExp::escape(word);
         source += u'|';
     }
-    source += m_CitedOnly ? uR"(\d\s?\)?\s?:|\d\s?\),))"_s : uR"(:|,|\)))"_s;
+    // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67".
+    source += m_CitedOnly ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\)\s))"_s : uR"(:|,|\)))"_s;
     source += uR"(\s{,2}((S|P|R)?\d+\s?(\x2013|\-)\s?(S|P|R)?\d+)))"_s;
     QRegExp rangePattern(source, Qt::CaseInsensitive, QRegExp::RegExp);
     QRegExp numberPattern(uR"(\b(\d+)(\D|\b))"_s, Qt::CaseInsensitive, QRegExp::RegExp);

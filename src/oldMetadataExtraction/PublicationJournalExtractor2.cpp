@@ -93,7 +93,13 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     static const QRegularExpression data(
         uR"(^\s*[,.;:\x{00B7}\x{2022}|]?\s*(\(?\s*(1[89]|20)\d\d\b|vol\b|volume\b|\d+\s*[(:;,]|\d+\s+\(?(1[89]|20)\d\d\b))"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return data.match(QStringView(text).mid(end, 40)).hasMatch();
+    // A DOI or web address may stand between the name and its data in a page's foot.
+    static const QRegularExpression identifier(
+        uR"(^\s*[,.;:|]?\s*((doi\s*:?\s*)?10\.\d{4,9}/\S+|(doi\s*:?\s*)?https?://\S+))"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch skipped = identifier.match(QStringView(text).mid(end, 300));
+    const qsizetype from = end + (skipped.hasMatch() ? skipped.capturedEnd() : 0);
+    return data.match(QStringView(text).mid(from, 40)).hasMatch();
 }
 
 } // namespace

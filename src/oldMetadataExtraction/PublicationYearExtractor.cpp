@@ -21,9 +21,9 @@ bool isMonthName(const QString &word)
     return month.match(word).hasMatch();
 }
 
-// Blanks out the years of citations, "(Smith et al., 2015)", "(Smith and Jones 2003; Lee,
-// 2001)" or "Smith et al. (2015)": they name other works, not the one at hand. Positions are
-// kept so the exclusion prefixes still see the same distances.
+// Blanks out the years of citations and the numbers of ranges (below), "(Smith et al., 2015)",
+// "(Smith and Jones 2003; Lee, 2001)" or "Smith et al. (2015)": they name other works, not the one
+// at hand. Positions are kept so the exclusion prefixes still see the same distances.
 QString withoutCitations(const QString &text)
 {
     static const QRegularExpression parenthesised(u"\\([^()]{1,300}\\)"_s);
@@ -51,6 +51,14 @@ QString withoutCitations(const QString &text)
             blank(group.capturedStart(), group.capturedLength());
     }
     for (auto it = narrative.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
+    // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
+    // years is a period of study. Neither is the year of publication.
+    static const QRegularExpression range(
+        u"(?<![\\d.])\\d{3,5}\\s?[-\u2013\u2014]\\s?\\d{3,5}\\b"_s);
+    for (auto it = range.globalMatch(cleaned); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }

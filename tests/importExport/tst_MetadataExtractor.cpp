@@ -145,6 +145,15 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"10.1016/S0140-6736(20)30183-5"_s << u"10.1016/S0140-6736(20)30183-5"_s;
     QTest::newRow("quoted") << u"\"10.1371/journal.pone.0000217\""_s
                             << u"10.1371/journal.pone.0000217"_s;
+    QTest::newRow("broken after its colon")
+        << u"https://doi.org/10.6744/3299-3118(2013)117:\n456\nIntroduction"_s
+        << u"10.6744/3299-3118(2013)117:456"_s;
+    QTest::newRow("colon and blank before the break")
+        << u"doi 10.1111/1365-2664(2010)47: \n  512."_s << u"10.1111/1365-2664(2010)47:512"_s;
+    QTest::newRow("a word after the colon's line is not joined")
+        << u"doi:10.1000/182:\nReceived 2019"_s << u"10.1000/182"_s;
+    QTest::newRow("a colon inside the line is no break")
+        << u"doi:10.1000/182: 7\n8"_s << u"10.1000/182"_s;
     QTest::newRow("registrant too short") << u"10.12/abc"_s << QString();
     QTest::newRow("none") << u"no identifier here"_s << QString();
 }
@@ -195,6 +204,14 @@ void TestMetadataExtractor::coverPage_data()
         << paper << true;
     QTest::newRow("paper with a download footer")
         << paper + u"\nDownloaded from example.org on 1 June 2020"_s << paper << false;
+    QTest::newRow("title page with a dateline")
+        << u"A Study of Things\nAnn Author\nReceived: 2 May 1987 / Published online: 1 June 1988\n"
+           "Abstract\nWe study things."_s
+        << paper << false;
+    QTest::newRow("dateline on a cover sheet")
+        << u"This article was downloaded from the Research Archive.\n"
+           "Published online: 1 June 1988"_s
+        << paper << true;
     QTest::newRow("short title page without cues")
         << u"A Thesis on Things\nAnn Author\n2019"_s << paper << false;
     QTest::newRow("nothing after it") << u"Terms of use. Cover sheet."_s << QString() << false;

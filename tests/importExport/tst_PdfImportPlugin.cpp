@@ -97,6 +97,8 @@ private Q_SLOTS:
     void journalArticleGetsItsCitation();
     void wordProcessorTitleInXmpIsNotTaken();
     void doiOfTheXmpPacketIsTaken();
+    void doiWithAColonIsTakenWhole_data();
+    void doiWithAColonIsTakenWhole();
     void coverSheetDoesNotBecomeTheTitle();
     void fileWithoutTextIsKept_data();
     void fileWithoutTextIsKept();
@@ -137,13 +139,25 @@ void TestPdfImportPlugin::initTestCase()
         QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
         m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
     }
-    for (const int pages : { 30, 31 }) {
-        const QString name = u"pages%1"_s.arg(pages);
+    // Variants of the sources above: a name and the definitions typeset in front of one.
+    const QList<std::pair<QString, QString>> variants {
+        { u"pages30"_s, u"\\def\\pages{30}\\input{many-pages}"_s },
+        { u"pages31"_s, u"\\def\\pages{31}\\input{many-pages}"_s },
+        { u"journal-doi-broken"_s,
+            u"\\def\\doiline{\\shortstack[l]{doi: 10.1111/1365-2664(2010)47:\\\\512}}"
+            "\\input{journal}"_s },
+        { u"xmp-doi-colon"_s,
+            u"\\def\\xmpdoi{<prism:doi>10.1111/1365-2664(2010)47:512;2-O</prism:doi>}"
+            "\\input{xmp-doi}"_s },
+        { u"xmp-identifier-colon"_s,
+            u"\\def\\xmpdoi{<dc:identifier>info:doi/10.1111/1365-2664(2010)47:512"
+            "</dc:identifier>}\\input{xmp-doi}"_s },
+    };
+    for (const auto &[name, source] : variants) {
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
         latex.start(u"pdflatex"_s,
-            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, u"-jobname="_s + name,
-                u"\\def\\pages{%1}\\input{many-pages}"_s.arg(pages) });
+            { u"-interaction=batchmode"_s, u"-halt-on-error"_s, u"-jobname="_s + name, source });
         QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(name));
         m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
     }
@@ -215,6 +229,27 @@ void TestPdfImportPlugin::doiOfTheXmpPacketIsTaken()
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::DoiField),
         u"10.1016/j.cell.2009.01.042"_s);
+}
+
+void TestPdfImportPlugin::doiWithAColonIsTakenWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("doi");
+    QTest::newRow("in the text, broken after its colon")
+        << u"journal-doi-broken"_s << u"10.1111/1365-2664(2010)47:512"_s;
+    QTest::newRow("in the XMP packet") << u"xmp-doi-colon"_s << u"10.1111/1365-2664(2010)47:512;2-O"_s;
+    QTest::newRow("as the XMP packet's identifier")
+        << u"xmp-identifier-colon"_s << u"10.1111/1365-2664(2010)47:512"_s;
+}
+
+void TestPdfImportPlugin::doiWithAColonIsTakenWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, doi);
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(name));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::DoiField), doi);
 }
 
 void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()

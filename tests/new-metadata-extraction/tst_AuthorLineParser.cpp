@@ -109,6 +109,14 @@ void TestAuthorLineParser::parse_data()
         << u"Smith J, Doe A"_s << QStringList { u"Smith J"_s, u"Doe A"_s };
     QTest::newRow("hyphenated given name")
         << u"Jean-Paul Sartre"_s << QStringList { u"Jean-Paul Sartre"_s };
+    QTest::newRow("hyphenated surname after an initial")
+        << u"W. Adeyemi-Cole, Zoltán Yılmaz"_s
+        << QStringList { u"W Adeyemi-Cole"_s, u"Zoltán Yılmaz"_s };
+    QTest::newRow("hyphenated given name and surname")
+        << u"Dong-hyun Nakashima-Oyelowo1,2, Akiko Quisbert3"_s
+        << QStringList { u"Dong-hyun Nakashima-Oyelowo"_s, u"Akiko Quisbert"_s };
+    QTest::newRow("hyphenated initials are no name part")
+        << u"J.-P. Smith"_s << QStringList { u"J Smith"_s };
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };
@@ -117,6 +125,18 @@ void TestAuthorLineParser::parse_data()
         << u"by John Smith"_s << QStringList { u"John Smith"_s };
     QTest::newRow("accented names")
         << u"José Pérez, Zoë Ångström"_s << QStringList { u"José Pérez"_s, u"Zoë Ångström"_s };
+    QTest::newRow("accents given as marks")
+        << u"Folake Ozolin\u0326s\u030C, E. Ta\u0304ne"_s
+        << QStringList { u"Folake Ozolin\u0326s\u030C"_s, u"E Ta\u0304ne"_s };
+    // Journal lines that a classifier may take for names
+    QTest::newRow("citation with a year")
+        << u"Language Awareness (2016) 131: 873–876"_s << QStringList {};
+    QTest::newRow("citation with volume and pages")
+        << u"Biology of Sex Differences, Vol. 3, No. 3, pp. 718–720"_s << QStringList {};
+    QTest::newRow("citation with a DOI")
+        << u"Plant Cell Reports, doi: 10.1007/s00299"_s << QStringList {};
+    QTest::newRow("a surname that is a cue word stays")
+        << u"John Vol, Anna Doi"_s << QStringList { u"John Vol"_s, u"Anna Doi"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 

@@ -136,6 +136,8 @@ void TestFeatureDetection::tokenFeatures_data()
                                     u"Char_FirstUpper"_s };
     QTest::newRow("accented capital")
         << u"Émile"_s << QStringList { u"Char_AllLetters"_s, u"Char_FirstUpper"_s };
+    QTest::newRow("accent given as a mark")
+        << u"Ozolin\u0326s\u030C"_s << QStringList { u"Char_AllLetters"_s, u"Char_FirstUpper"_s };
     QTest::newRow("lower-case word")
         << u"deep"_s << QStringList { u"Char_AllLetters"_s, u"WordList_Dictionary"_s };
     QTest::newRow("digits then letters") << u"2nd"_s << QStringList {};

@@ -281,6 +281,37 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a different second title block is kept")
         << u"Deep learning\nbody\nfor parsing"_s << QList<int> { 2, -1, 2 }
         << u"Deep learning for parsing"_s << QStringList {};
+    const QString body = u"\n<size 10>body text of the paper\nmore body text"_s;
+    QTest::newRow("title lines set far smaller than the title are left out")
+        << u"<size 8>Journal of Things\n<size 18>Deep learning\nfor parsing\n"
+           "<size 11>Key words: parsing"_s
+            + body
+        << QList<int> { 2, 2, 2, 2, -1, -1 } << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("a subtitle set a little smaller stays")
+        << u"<size 18>Deep learning\n<size 15>for parsing"_s + body << QList<int> { 2, 2, -1, -1 }
+        << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("missed lines in the title's size are joined at both ends")
+        << u"<size 18>Deep learning\nfor parsing\nof text\n<size 12>John Smith"_s + body
+        << QList<int> { -1, 2, -1, 1, -1, -1 } << u"Deep learning for parsing of text"_s
+        << QStringList { u"John Smith"_s };
+    QTest::newRow("a missed line in another size is not joined")
+        << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
+        << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("names handed on over lines are all read")
+        << u"<size 12>Jane Doe1, John Smith2,\nMaria Garcia3 and Wei Zhang,\nLaura Rossi"_s + body
+        << QList<int> { -1, 1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Maria Garcia"_s, u"Wei Zhang"_s,
+               u"Laura Rossi"_s };
+    QTest::newRow("a line not handing on is no names")
+        << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
+        << QList<int> { -1, 1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a title below a larger banner labelled title is not lost")
+        << u"<size 24>Journal Banner\n<size 14>Deep learning"_s + body
+        << QList<int> { 2, 2, -1, -1 } << u"Journal Banner Deep learning"_s << QStringList {};
+    QTest::newRow("a title in the body's size keeps every title line")
+        << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
+        << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()

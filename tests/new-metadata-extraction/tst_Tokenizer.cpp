@@ -83,6 +83,9 @@ void TestTokenizer::tokens_data()
         << u"Smith¹ and Doe²"_s << QStringList { u"Smith¹"_s, u"and"_s, u"Doe²"_s };
     QTest::newRow("affiliation marks")
         << u"Smith1,2*"_s << QStringList { u"Smith1"_s, u","_s, u"2"_s, u"*"_s };
+    QTest::newRow("accent given as a mark stays in its word")
+        << u"Ozolin\u0326s\u030C, Lu\u0131\u0301a"_s
+        << QStringList { u"Ozolin\u0326s\u030C"_s, u","_s, u"Lu\u0131\u0301a"_s };
     QTest::newRow("symbol apart from punctuation")
         << u"a∗b"_s << QStringList { u"a"_s, u"∗"_s, u"b"_s };
     QTest::newRow("label tag is one token")

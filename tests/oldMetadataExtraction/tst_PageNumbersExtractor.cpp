@@ -89,6 +89,8 @@ void TestPageNumbersExtractor::citedRange_data()
         << u"Ocean Letters (1994) 65:216-218"_s << QStringList { u"216-218"_s };
     QTest::newRow("after an issue and a comma")
         << u"Ocean Letters, 1995, 30(8), 942-943"_s << QStringList { u"942-943"_s };
+    QTest::newRow("after a year in parentheses")
+        << u"Ocean Letters 102 (2021) 1016\u20131017"_s << QStringList { u"1016\u20131017"_s };
     QTest::newRow("after the page word")
         << u"Vol. 2, No. 8, pp. 17-19, 1989"_s << QStringList { u"17-19"_s };
     QTest::newRow("a bare comma proves nothing")

@@ -77,6 +77,12 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name with a separated year")
         << u"Annals of Physics is cited. Nature, 2001"_s
         << QStringList { u"Nature"_s, u"Annals of Physics"_s };
+    QTest::newRow("name with its data behind a DOI")
+        << u"Annals of Physics doi: 10.1016/j.aop.2002.07.462 (2002) 133:1926. Cell 12 (2001) 3"_s
+        << QStringList { u"Annals of Physics"_s, u"Cell"_s };
+    QTest::newRow("name with its data behind a web address")
+        << u"Cell 12 (2001) 3. Annals of Physics https://doi.org/10.1016/x.1 12 (2002) 3"_s
+        << QStringList { u"Annals of Physics"_s, u"Cell"_s };
     QTest::newRow("word followed by a full stop")
         << u"see Cell. 2010"_s << QStringList { u"Cell"_s };
     QTest::newRow("lower-case word of running text is no name")

@@ -75,6 +75,12 @@ void TestPublicationYearExtractor::years_data()
         << Texts { u"2001"_s };
     QTest::newRow("date in parentheses is no citation")
         << Texts {} << u"(Received 12 March, 2002)"_s << Texts { u"2002"_s };
+    QTest::newRow("pages of a citation line")
+        << Texts {} << u"Biomedicines (2008) 129:2015\u20132016"_s << Texts { u"2008"_s };
+    QTest::newRow("period of study")
+        << Texts {} << u"data of 2001 - 2010, published 2012"_s << Texts { u"2012"_s };
+    QTest::newRow("numeric date keeps its year")
+        << Texts {} << u"Published 2014-06-18"_s << Texts { u"2014"_s };
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
     QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }

@@ -46,6 +46,8 @@ void TestVolumeNumberExtractor::volumes_data()
         << Texts {} << u"Ocean Letters (1994) 65:216\u2013218"_s << Texts { u"65"_s };
     QTest::newRow("citation line: year, volume, issue")
         << Texts {} << u"Ocean Letters, 1995, 30(8), 942\u2013943"_s << Texts { u"30"_s, u"30"_s };
+    QTest::newRow("citation line: volume, year in parentheses, pages")
+        << Texts {} << u"Ocean Letters 102 (2021) 1016\u20131017"_s << Texts { u"102"_s, u"102"_s };
     QTest::newRow("citation volume after the marker volume")
         << vol << u"Vol. 7 (2003) 8:12"_s << Texts { u"7"_s, u"8"_s, u"7"_s };
     QTest::newRow("digits of a DOI are no volume")
@@ -79,6 +81,8 @@ void TestVolumeNumberExtractor::strictSkipsBareParentheses()
     VolumeNumberExtractor strict({ u"Vol."_s }, true);
     QCOMPARE(strict.Extract(u"We used 12 (of 30) samples. Ocean Letters (1994) 65:216"_s),
         Texts { u"65"_s });
+    QCOMPARE(strict.Extract(u"We used 12 (2003) samples. Ocean Letters 102 (2021) 1016-1017"_s),
+        Texts { u"102"_s });
 }
 
 void TestVolumeNumberExtractor::linesAreJoined()

@@ -89,7 +89,7 @@ void tst_CorpusTagger::labels_data()
         << u"MAPPING OF COASTAL EROSION\nHE\u0301LE\u0300NE LEFE\u0300VRE\n"_s
         << u"Mapping of Coastal Erosion"_s << Authors { { u"Hélène"_s, u"Lefèvre"_s } }
         << QStringList { u"title: MAPPING OF COASTAL EROSION"_s,
-               u"author: HE \u0301 LE \u0300 NE LEFE \u0300 VRE"_s };
+               u"author: HE\u0301LE\u0300NE LEFE\u0300VRE"_s };
     QTest::newRow("a surname is not found inside a longer word")
         << u"Sparse Coding\nLindqvist and Li\n"_s << u"Sparse Coding"_s
         << Authors { { u"W."_s, u"Li"_s } }
