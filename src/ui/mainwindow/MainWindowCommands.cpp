@@ -94,6 +94,8 @@ void MainWindow::placeCommands()
     connect(recommend, &QAction::triggered, this, [this] { startRecommender(1); });
     ActionFactory factory;
     m_folderRecommendAction = factory.createAction(ActionFactory::Recommend, this);
+    // Scripts tell the two apart by name.
+    m_folderRecommendAction->setObjectName(u"folderRecommendAction"_s);
     connect(m_folderRecommendAction, &QAction::triggered, this, [this] { startRecommender(0); });
 
     auto *viewAs = new QActionGroup(this);
