@@ -41,6 +41,16 @@ void RemoteDataStore::cancelSynchronization()
     // No run is ever under way (isSyncing() is false), so there is nothing to stop.
 }
 
+void RemoteDataStore::clearPersonal()
+{
+    m_clearingPersonalStatus = ClearingPersonalRunning;
+    // This build has no web service client, so no server copy is cleared. Saying so, rather
+    // than claiming a confirmation, lets a restore go on with the local library alone.
+    LOG_STANDARD << "no web service in this build: the personal library on the server is kept";
+    m_clearingPersonalStatus = ClearingPersonalUnavailable;
+    Q_EMIT clearingPersonalStatusChanged(m_clearingPersonalStatus);
+}
+
 namespace {
 
 bool hasSyncTables(const QString &path)

@@ -43,6 +43,23 @@ public:
     // Whether a synchronisation runs; never in this build.
     bool isSyncing() const { return false; }
 
+    enum ClearingPersonalStatus {
+        ClearingPersonalRunning = 0,
+        ClearingPersonalConfirmed = 1,
+        ClearingPersonalFailed = 2,
+        // No web service to ask: nothing on the server was cleared, and nothing failed.
+        ClearingPersonalUnavailable = 3,
+    };
+    Q_ENUM(ClearingPersonalStatus)
+
+    // Asks the web service to clear the account's personal library. The status is
+    // ClearingPersonalRunning until clearingPersonalStatusChanged() reports the outcome.
+    virtual void clearPersonal();
+    virtual ClearingPersonalStatus clearingPersonalStatus() const
+    {
+        return m_clearingPersonalStatus;
+    }
+
     // Renames the library of fromKey to toKey when toKey has none yet and fromKey's was never
     // synchronised, so a library started before signing in goes with the account. Returns
     // whether it renamed.
@@ -71,6 +88,7 @@ Q_SIGNALS:
     // The resolver lives until the receivers return.
     void conflictResolutionRequested(DocumentConflictResolver *resolver);
     void clearedPersonalError(ApiError error);
+    void clearingPersonalStatusChanged(RemoteDataStore::ClearingPersonalStatus status);
     // A message of the web service for the user.
     void showMessage(NotificationTemplateMap::NotificationTemplate notificationTemplate);
 
@@ -79,4 +97,5 @@ private:
     OAuth2Session *m_session;
     PolicyLimits m_policyLimits;
     bool m_accountKeyValid = false;
+    ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalUnavailable;
 };

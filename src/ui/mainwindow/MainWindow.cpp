@@ -248,7 +248,8 @@ void MainWindow::connectActions()
 {
     ActionFactory factory;
     for (int id = ActionFactory::NewDocument; id <= ActionFactory::ViewerSendEmail; ++id)
-        m_actions.insert(ActionFactory::Action(id), factory.createAction(ActionFactory::Action(id), this));
+        m_actions.insert(
+            ActionFactory::Action(id), createCommand(factory, ActionFactory::Action(id)));
     // Scripts and guided tips find commands by object name; these two have none of their own.
     m_actions.value(ActionFactory::WatchFolder)->setObjectName(u"watchFolderAction"_s);
     m_actions.value(ActionFactory::AddEntryManually)->setObjectName(u"addEntryManuallyAction"_s);
@@ -300,6 +301,8 @@ void MainWindow::connectActions()
     connect(m_ui->actionToggleRecommendationsVisibility, &QAction::triggered, this,
         &MainWindow::toggleRecommendationsVisibility);
     setupEditMenu();
+    placeCommands();
+    setupWordProcessorPluginMenus();
     setupSearchFieldMenu();
     m_ui->showHidePane->setShortcut(Platform::stylingOperatingSystem() == Platform::Mac
             ? QKeySequence(u"Ctrl+I"_s)
@@ -447,7 +450,7 @@ void MainWindow::setupFolderContextMenu()
 {
     m_folderContextMenu = new QMenu(this);
     m_folderContextMenu->setObjectName(u"folderContextMenu"_s);
-    m_folderContextMenu->addAction(m_actions.value(ActionFactory::Recommend));
+    m_folderContextMenu->addAction(m_folderRecommendAction);
     m_folderContextMenu->addSeparator();
     m_folderContextMenu->addAction(m_actions.value(ActionFactory::RenameFolder));
     m_folderContextMenu->addAction(m_actions.value(ActionFactory::RemoveCollection));
@@ -529,6 +532,7 @@ void MainWindow::setupActionStates()
     MainWindowActionSet set;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         set.addCommand(it.key(), it.value());
+    set.addCommand(ActionFactory::Recommend, m_folderRecommendAction);
     set.actionViewerExport = m_ui->actionViewerExport;
     set.actionViewerPrint = m_ui->actionViewerPrint;
     set.actionCloseViewerTab = m_ui->actionCloseViewerTab;

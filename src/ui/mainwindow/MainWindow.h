@@ -93,6 +93,9 @@ class DocumentConflictResolver;
 class JobTracker;
 class SyncNotification;
 class SynchronizeJob;
+class OpenOfficePluginInstallerThread;
+class OpenOfficePluginMenus;
+class WordMenus;
 class MainWindowTabViewController;
 class PropertiesContextMapper;
 class DetailsNotesPane;
@@ -738,4 +741,25 @@ private:
 
     WebMetadataFetcher *m_metadataFetcher = nullptr;
     QPointer<ImportExportManager> m_metadataFetcherManager;
+
+    // Commands: shared actions, their menu places, the view-as group and the word-processor
+    // plug-in menus (MainWindowCommands.cpp).
+public:
+    // The folder context menu's "Recommend", which asks for suggestions of type 0.
+    QAction *folderRecommendAction() const { return m_folderRecommendAction; }
+
+private:
+    // A command of the factory with the kind and Qt parent the window gives it.
+    QAction *createCommand(ActionFactory &factory, ActionFactory::Action id);
+    // Puts the shared commands into the File and Edit menus and wires what the plain loop
+    // over the factory's commands does not; runs once the Edit menu is set up.
+    void placeCommands();
+    void setupWordProcessorPluginMenus();
+
+    QAction *m_folderRecommendAction = nullptr;
+    QAction *m_separatorNewFolderAction = nullptr;
+    // A child of the window; it waits for a running installation when the window goes.
+    OpenOfficePluginInstallerThread *m_openOfficePluginInstallerThread = nullptr;
+    OpenOfficePluginMenus *m_openOfficePluginMenus = nullptr;
+    WordMenus *m_wordMenus = nullptr;
 };

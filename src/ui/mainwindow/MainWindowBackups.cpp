@@ -137,6 +137,7 @@ void MainWindow::restoreBackupAction(QAction *action)
     m_restoreRunning = true;
     m_backupCoordinator->stopTimer();
     QPointer<ResetDialog> dialog = ResetDialog::create(ResetDialog::RestoreBackup, this);
+    dialog->setRemoteDataStore(remoteDataStore());
     BackupHelper restorer(m_backupCoordinator);
     restorer.setRestoreBackupPath(path);
     connect(dialog, &ResetDialog::checkBackupFile, &restorer,

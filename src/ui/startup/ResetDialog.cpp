@@ -3,11 +3,13 @@
 #include "ui_ResetDialog.h"
 
 #include <data/maintenance/DataRescue.h>
+#include <data/sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 #include <shared/LinkHandler.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 
+#include <QEventLoop>
 #include <QPushButton>
 #include <QUrl>
 
@@ -36,6 +38,9 @@ ResetDialog::ResetDialog(DialogType type, QWidget *window)
     , m_type(type)
     , m_window(window)
     , m_checkingText(listItem(tr("Checking the backup files...")))
+    , m_deletingText(listItem(tr("Deleting your server data...")))
+    , m_deletingFailedText(listItem(tr("<font color=\"red\">Deleting your server data failed.<br>"
+                                       "<b>Try again later.</b></font>")))
     , m_closingText(listItem(tr("Closing databases...")))
     , m_restoringText(listItem(tr("Restoring databases...")))
 {
@@ -81,6 +86,11 @@ ResetDialog::~ResetDialog() = default;
 void ResetDialog::setDataRescue(DataRescue *rescue)
 {
     m_rescue = rescue;
+}
+
+void ResetDialog::setRemoteDataStore(RemoteDataStore *store)
+{
+    m_remoteDataStore = store;
 }
 
 DataRescue *ResetDialog::rescue()
@@ -216,20 +226,57 @@ void ResetDialog::startRestore()
         return;
     }
 
+    if (!clearPersonalGroup()) {
+        showSteps({ m_checkingText, m_deletingText, m_deletingFailedText });
+        stop(Stage::Failed);
+        return;
+    }
+
     Q_EMIT prepareToRestore();
-    showSteps({ m_checkingText, m_closingText });
+    showSteps({ m_checkingText, m_deletingText, m_closingText });
 
     bool success = false;
     Q_EMIT restoreFiles(&success);
     Q_EMIT filesRestored();
     if (!success) {
-        showSteps({ m_checkingText, m_closingText, m_restoringText },
+        showSteps({ m_checkingText, m_deletingText, m_closingText, m_restoringText },
             u"<font color=\"red\">%1</font>"_s.arg(
                 tr("Restoring the backup failed. The log file has the details.")));
         stop(Stage::Failed);
         return;
     }
-    showSteps({ m_checkingText, m_closingText, m_restoringText },
+    showSteps({ m_checkingText, m_deletingText, m_closingText, m_restoringText },
         tr("Successfully restored your Quillery Library."));
     stop(Stage::Finished);
+}
+
+// The server copy goes first: a restored library that synchronises against the old server
+// copy would get the documents the backup does not have back. Returns false only when the
+// server refused; the local databases are untouched then.
+bool ResetDialog::clearPersonalGroup()
+{
+    if (!m_remoteDataStore || !m_remoteDataStore->isAccountKeyValid()) {
+        m_deletingText.clear();
+        return true;
+    }
+    showSteps({ m_checkingText, m_deletingText });
+    QEventLoop loop;
+    connect(m_remoteDataStore.data(), &RemoteDataStore::clearingPersonalStatusChanged, &loop,
+        &QEventLoop::quit);
+    connect(m_remoteDataStore.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    m_remoteDataStore->clearPersonal();
+    while (m_remoteDataStore
+        && m_remoteDataStore->clearingPersonalStatus() == RemoteDataStore::ClearingPersonalRunning)
+        loop.exec();
+    if (!m_remoteDataStore) {
+        LOG_STANDARD << "the library closed while its server copy was being cleared";
+        return false;
+    }
+    const RemoteDataStore::ClearingPersonalStatus status
+        = m_remoteDataStore->clearingPersonalStatus();
+    LOG_STANDARD << "clearing the personal library on the server ended with status" << int(status);
+    if (status == RemoteDataStore::ClearingPersonalFailed)
+        return false;
+    m_remoteDataStore = nullptr;
+    return true;
 }

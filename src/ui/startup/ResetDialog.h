@@ -9,6 +9,7 @@
 
 class DataRescue;
 class QPushButton;
+class RemoteDataStore;
 class Ui_ResetDialog;
 
 // Guards the two destructive operations on the user's data, resetting the program and
@@ -36,6 +37,9 @@ public:
     // The rescue a reset runs and whose settings say whether to ask first; DataRescue on
     // Locations::dataLocation() over the global settings unless set. Not owned.
     void setDataRescue(DataRescue *rescue);
+    // The store whose personal library on the server a restore clears first; not owned.
+    // Without one, or when its account key is not valid, the restore is local only.
+    void setRemoteDataStore(RemoteDataStore *store);
 
     // Runs the dialog modally for its type. A reset answers 1 once it is done, 0 when cancelled
     // or when the reset failed; a restore answers the dialog's result (Accepted after a
@@ -70,6 +74,7 @@ private:
     bool runReset();
     void showSteps(const QStringList &steps, const QString &tail = QString());
     void stop(Stage stage);
+    bool clearPersonalGroup();
 
     std::unique_ptr<Ui_ResetDialog> m_ui;
     QPushButton *m_okButton = nullptr;
@@ -77,9 +82,12 @@ private:
     DialogType m_type;
     QPointer<QWidget> m_window;
     DataRescue *m_rescue = nullptr;
+    QPointer<RemoteDataStore> m_remoteDataStore;
     std::unique_ptr<DataRescue> m_ownedRescue;
     Stage m_stage = Stage::Confirming;
     QString m_checkingText;
+    QString m_deletingText;
+    QString m_deletingFailedText;
     QString m_closingText;
     QString m_restoringText;
 };

@@ -5,6 +5,7 @@
 #include <data/maintenance/BackupTask.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
+#include <data/sync/RemoteDataStore.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void restoreMenuListsEachBackupOnce_data();
     void restoreMenuListsEachBackupOnce();
     void restoreReopensTheRestoredLibrary();
+    void restoreClearsTheServerCopyThroughTheRemoteStore();
 
 private:
     MainWindow *openWindow();
@@ -289,6 +292,36 @@ void TestMainWindowBackups::restoreReopensTheRestoredLibrary()
     QVERIFY(window->backupCoordinator()->isTimerActive());
     QVERIFY(window->monitoredFolders());
     QCOMPARE(table->model()->rowCount(), 3);
+}
+
+void TestMainWindowBackups::restoreClearsTheServerCopyThroughTheRemoteStore()
+{
+    addToLibrary(1);
+    MainWindow *window = openWindow();
+    const QString backup = m_files.filePath(u"one.zip"_s);
+    m_chosenPath = backup;
+    window->createBackup();
+    QVERIFY(window->remoteDataStore());
+    window->remoteDataStore()->setAccountKeyValid(true);
+
+    QString steps;
+    m_exec = [&](QDialog *dialog) {
+        auto *restore = qobject_cast<ResetDialog *>(dialog);
+        if (!restore)
+            return int(QDialog::Rejected);
+        restore->startRestore();
+        steps = restore->findChild<QLabel *>(u"label"_s)->text();
+        return restore->result();
+    };
+    QMenu *menu = window->helpMenu()->restoreBackupMenu();
+    Q_EMIT menu->aboutToShow();
+    Q_EMIT menu->aboutToHide();
+    window->restoreBackupAction(menu->actions().constLast());
+
+    QCOMPARE(m_dialogsRun, 1);
+    QVERIFY2(steps.contains(u"Deleting your server data..."_s), qPrintable(steps));
+    QVERIFY2(steps.contains(u"Successfully restored"_s), qPrintable(steps));
+    QTRY_VERIFY_WITH_TIMEOUT(window->isLibraryLoaded(), 60000);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowBackups)

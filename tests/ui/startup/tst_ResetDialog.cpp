@@ -4,6 +4,8 @@
 #include <data/maintenance/BackupHelper.h>
 #include <data/maintenance/BackupTask.h>
 #include <data/maintenance/DataRescue.h>
+#include <data/sync/RemoteDataStore.h>
+#include <shared/Account.h>
 #include <shared/Settings.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -44,6 +47,30 @@ void saveScreenshot(QWidget *widget, const QString &name)
     QVERIFY2(widget->grab().save(path), qPrintable(path));
 }
 
+// A store whose server answers the clearing request later, with the given outcome.
+class AnsweringRemoteDataStore final : public RemoteDataStore
+{
+public:
+    AnsweringRemoteDataStore(const QString &dataLocation, ClearingPersonalStatus answer)
+        : RemoteDataStore(dataLocation, Account(), nullptr, nullptr, nullptr)
+        , m_answer(answer)
+    {
+    }
+    void clearPersonal() override
+    {
+        m_status = ClearingPersonalRunning;
+        QTimer::singleShot(10, this, [this] {
+            m_status = m_answer;
+            Q_EMIT clearingPersonalStatusChanged(m_status);
+        });
+    }
+    ClearingPersonalStatus clearingPersonalStatus() const override { return m_status; }
+
+private:
+    ClearingPersonalStatus m_answer;
+    ClearingPersonalStatus m_status = ClearingPersonalUnavailable;
+};
+
 } // namespace
 
 class TestResetDialog : public QObject
@@ -60,6 +87,8 @@ private Q_SLOTS:
     void resetWithoutWarningSkipsTheDialog();
     void restoreRunsStepsInOrder();
     void restoreOfBadBackupStopsBeforeClosing();
+    void restoreClearsTheServerCopyFirst_data();
+    void restoreClearsTheServerCopyFirst();
 
 private:
     // A shown dialog; the test owns it since exec() never runs.
@@ -244,6 +273,64 @@ void TestResetDialog::restoreOfBadBackupStopsBeforeClosing()
     // Ok now only closes the dialog; it does not run the restore again.
     dialog->findChild<QPushButton *>(u"okButton"_s)->click();
     QCOMPARE(dialog->result(), QDialog::Rejected);
+}
+
+enum class ServerStore { None, KeyNotValid, NoWebService, Confirms, Fails };
+
+void TestResetDialog::restoreClearsTheServerCopyFirst_data()
+{
+    QTest::addColumn<ServerStore>("server");
+    QTest::addColumn<bool>("deletingShown");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("no remote store") << ServerStore::None << false << true;
+    QTest::newRow("account key not valid") << ServerStore::KeyNotValid << false << true;
+    QTest::newRow("no web service to ask") << ServerStore::NoWebService << true << true;
+    QTest::newRow("server confirms later") << ServerStore::Confirms << true << true;
+    QTest::newRow("server fails") << ServerStore::Fails << true << false;
+}
+
+void TestResetDialog::restoreClearsTheServerCopyFirst()
+{
+    QFETCH(ServerStore, server);
+    QFETCH(bool, deletingShown);
+    QFETCH(bool, restored);
+
+    QTemporaryDir out;
+    const QString backup = QDir(out.path()).filePath(u"backup.zip"_s);
+    BackupCoordinator coordinator(nullptr, m_data->path());
+    QVERIFY(coordinator.createTask()->createCompressed(backup));
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(backup);
+
+    QTemporaryDir storeLocation;
+    std::unique_ptr<RemoteDataStore> store;
+    if (server == ServerStore::KeyNotValid || server == ServerStore::NoWebService) {
+        store = std::make_unique<RemoteDataStore>(
+            storeLocation.path(), Account(), nullptr, nullptr, nullptr);
+    } else if (server != ServerStore::None) {
+        store = std::make_unique<AnsweringRemoteDataStore>(storeLocation.path(),
+            server == ServerStore::Confirms ? RemoteDataStore::ClearingPersonalConfirmed
+                                            : RemoteDataStore::ClearingPersonalFailed);
+    }
+    if (store)
+        store->setAccountKeyValid(server != ServerStore::KeyNotValid);
+
+    const auto dialog = showDialog(ResetDialog::RestoreBackup);
+    dialog->setRemoteDataStore(store.get());
+    connect(dialog.get(), &ResetDialog::checkBackupFile, &helper,
+        &BackupHelper::restoreBackupFilesTestAndPrepare);
+    connect(dialog.get(), &ResetDialog::restoreFiles, &helper, &BackupHelper::restoreBackupFiles);
+    QSignalSpy prepareToRestore(dialog.get(), &ResetDialog::prepareToRestore);
+    confirm(dialog.get());
+
+    auto *label = dialog->findChild<QLabel *>(u"label"_s);
+    const QString end = restored ? u"Successfully restored"_s : u"Try again later."_s;
+    QTRY_VERIFY(label->text().contains(end));
+    QCOMPARE(label->text().contains(u"Deleting your server data..."_s), deletingShown);
+    QCOMPARE(prepareToRestore.count(), restored ? 1 : 0);
+    dialog->findChild<QPushButton *>(u"okButton"_s)->click();
+    QCOMPARE(dialog->result(), restored ? QDialog::Accepted : QDialog::Rejected);
 }
 
 QTEST_MAIN(TestResetDialog)
