@@ -62,7 +62,7 @@ void EnrichmentsTabView::setDocument(const Document::Pointer &document, int sele
     // Enrichments belong to one file: a multiple selection has none to show.
     Tab &tab = m_tabs[m_currentTab];
     tab.document = selectionCount == 1 ? document : Document::Pointer();
-    if (m_currentTab == 0) {
+    if (!tab.fileGiven) {
         const QList<DocumentFile> files
             = tab.document ? tab.document->files() : QList<DocumentFile>();
         tab.file = files.value(0);
@@ -74,7 +74,7 @@ void EnrichmentsTabView::tabOpened(
     int tabIndex, PdfWidget *, const Document::Pointer &document, const DocumentFile &file)
 {
     LOG_ASSERT(tabIndex > 0 && tabIndex <= m_tabs.size(), return );
-    m_tabs.insert(tabIndex, Tab { document, file });
+    m_tabs.insert(tabIndex, Tab { document, file, !file.hash().isEmpty() });
     if (m_currentTab >= tabIndex)
         ++m_currentTab;
 }

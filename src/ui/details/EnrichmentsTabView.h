@@ -35,6 +35,8 @@ public:
     void setEventLog(EventLog *eventLog);
     QString pagePath() const { return m_pagePath; }
 
+    // The main tabs it knows, the library tab included.
+    int count() const { return int(m_tabs.size()); }
     Document::Pointer document(int tabIndex) const override;
     void tabOpened(int tabIndex, PdfWidget *pdfWidget, const Document::Pointer &document,
         const DocumentFile &file) override;
@@ -58,6 +60,8 @@ private:
     {
         Document::Pointer document;
         DocumentFile file;
+        // A viewer tab shows the file it was opened with; others their document's first file.
+        bool fileGiven = false;
     };
 
     QString fileHash(int index) const;

@@ -78,6 +78,7 @@ class TestEnrichmentsTabView : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void listsTheCurrentTabsFile();
+    void viewerTabWithoutFileUsesItsDocuments();
     void libraryTabNeedsOneDocument_data();
     void libraryTabNeedsOneDocument();
     void statusAloneMakesEnrichmentsAvailable();
@@ -106,6 +107,21 @@ void TestEnrichmentsTabView::listsTheCurrentTabsFile()
     QCOMPARE(f.available.last().first().toBool(), true);
     QCOMPARE(f.available.count(), 3);
     QVERIFY(!f.view.document(1));
+}
+
+void TestEnrichmentsTabView::viewerTabWithoutFileUsesItsDocuments()
+{
+    Fixture f;
+    f.view.tabOpened(1, nullptr, {}, {});
+    f.view.tabOpened(2, nullptr, {}, file(plainHash));
+    f.view.tabSelected(1);
+    f.view.setDocument(documentWith(tablesHash), 1);
+    QCOMPARE(f.view.annotations(1).size(), 2);
+    // A tab opened on a file keeps it, whatever its document's first file is.
+    f.view.tabSelected(2);
+    f.view.setDocument(documentWith(tablesHash), 1);
+    QVERIFY(f.view.annotations(2).isEmpty());
+    QVERIFY(f.view.annotations(0).isEmpty());
 }
 
 void TestEnrichmentsTabView::libraryTabNeedsOneDocument_data()
