@@ -241,9 +241,13 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
 
     if (count > 0) {
         QList<int> weights;
+        QList<QHash<Document::Field, QVariant>> values;
         weights.reserve(count);
-        for (const Document::Pointer &document : std::as_const(participants))
+        values.reserve(count);
+        for (const Document::Pointer &document : std::as_const(participants)) {
             weights.append(weight(document));
+            values.append(document->fields());
+        }
         for (int f = Document::AddedFieldShort; f < Document::LastField; ++f) {
             const auto field = Document::Field(f);
             if (isOwnField(f) || suggestion.contains(field))
@@ -256,7 +260,7 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
             };
             QHash<QByteArray, Group> groups;
             for (qsizetype i = 0; i < count; ++i) {
-                const QVariant value = participants.at(i)->fields().value(field);
+                const QVariant value = values.at(i).value(field);
                 if (value.isNull())
                     continue;
                 Group &group = groups[groupKey(field, value)];
