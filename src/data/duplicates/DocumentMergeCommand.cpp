@@ -23,12 +23,11 @@ QStringList uuids(const QList<Document::Pointer> &documents)
 } // namespace
 
 DocumentMergeCommand::DocumentMergeCommand(const Document::Pointer &newDocument,
-    const QList<Document::Pointer> &duplicates, const DocumentsMerger::Suggestion &fields,
-    LocalDataStore *store, bool manualMerge, QUndoCommand *parent)
+    const QList<Document::Pointer> &duplicates, LocalDataStore *store, bool manualMerge,
+    QUndoCommand *parent)
     : QUndoCommand(QCoreApplication::translate("DocumentMergeCommand", "Merge Documents"), parent)
     , m_newDocument(newDocument)
     , m_duplicates(duplicates)
-    , m_fields(fields)
     , m_store(store)
     , m_manualMerge(manualMerge)
 {
@@ -66,13 +65,9 @@ void DocumentMergeCommand::redo()
     m_newDocument->setFieldValue(Document::AddedField, earliest);
     if (!m_store)
         return;
-    EventUtils::MergedFields fields;
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        fields.insert(it.key(),
-            { it.value().selected ? Document::MergeSelectedSource : Document::MergeSuggestedSource,
-                it.value().value });
+    // Nothing was chosen field by field, so the event names no fields (and carries no values).
     EventUtils::recordMergeEvent(
-        m_store->eventLog(), m_newDocument->uuid(), uuids(m_duplicates), fields, m_manualMerge);
+        m_store->eventLog(), m_newDocument->uuid(), uuids(m_duplicates), {}, m_manualMerge);
 }
 
 void DocumentMergeCommand::undo()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DocumentsMerger.h"
-
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 
@@ -19,8 +17,8 @@ class DocumentMergeCommand final : public QUndoCommand
 public:
     // The store is not owned and may be null (no transaction, no usage events).
     DocumentMergeCommand(const Document::Pointer &newDocument,
-        const QList<Document::Pointer> &duplicates, const DocumentsMerger::Suggestion &fields,
-        LocalDataStore *store, bool manualMerge, QUndoCommand *parent = nullptr);
+        const QList<Document::Pointer> &duplicates, LocalDataStore *store, bool manualMerge,
+        QUndoCommand *parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -35,7 +33,6 @@ public:
 private:
     Document::Pointer m_newDocument;
     QList<Document::Pointer> m_duplicates;
-    DocumentsMerger::Suggestion m_fields;
     QPointer<LocalDataStore> m_store;
     bool m_manualMerge = false;
 };

@@ -1,7 +1,10 @@
 #include <data/duplicates/DocumentMergeCommand.h>
+#include <data/duplicates/DocumentsMerger.h>
 
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
+
+#include <localData/EventLog.h>
 
 #include <LibraryTestSupport.h>
 
@@ -28,6 +31,8 @@ private:
 void TestDocumentMergeCommand::mergeFilesTheNewDocumentWhereTheDuplicatesWere()
 {
     auto store = openLibraryStore(*m_dir);
+    // The log records only between the application's start and close.
+    store->eventLog()->recordEvent(Event(Event::StartApplication));
     auto *folderF = new Folder(u"F"_s, nullptr, store.get(), store.get());
     auto *folderG = new Folder(u"G"_s, nullptr, store.get(), store.get());
     store->libraryGroup()->addFolder(folderF);
@@ -41,10 +46,10 @@ void TestDocumentMergeCommand::mergeFilesTheNewDocumentWhereTheDuplicatesWere()
     duplicates.at(1)->addToFolder(folderG);
 
     DocumentsMerger merger;
-    const DocumentsMerger::Suggestion suggestion = merger.suggestMerge(duplicates);
-    const Document::Pointer merged = DocumentsMerger::mergedDocument(suggestion);
+    const Document::Pointer merged
+        = DocumentsMerger::mergedDocument(merger.suggestMerge(duplicates));
     QUndoStack stack;
-    stack.push(new DocumentMergeCommand(merged, duplicates, suggestion, store.get(), true));
+    stack.push(new DocumentMergeCommand(merged, duplicates, store.get(), true));
     QCOMPARE(merged->group(), store->libraryGroup());
     QCOMPARE(merged->folders().size(), 2);
     QCOMPARE(merged->added(), earlier);
@@ -54,9 +59,12 @@ void TestDocumentMergeCommand::mergeFilesTheNewDocumentWhereTheDuplicatesWere()
         QVERIFY(duplicate->fieldValue<bool>(Document::DeduplicatedField));
     }
     QVERIFY(store->documentFromUuid(merged->uuid()));
+    EventLog *log = store->eventLog();
+    QCOMPARE(log->fetchEvent(log->count() - 1).type(), Event::DocumentsMerge);
 
     stack.undo();
     QVERIFY(merged->fieldValue<bool>(Document::DeletionPendingField));
+    QCOMPARE(log->fetchEvent(log->count() - 1).type(), Event::DocumentsUndoMerge);
     for (const Document::Pointer &duplicate : duplicates) {
         QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
         QVERIFY(!duplicate->fieldValue<bool>(Document::DeduplicatedField));
@@ -86,8 +94,7 @@ void TestDocumentMergeCommand::everyMergeIsItsOwnUndoStep()
     QUndoStack stack;
     for (int i = 0; i < 2; ++i) {
         const QList<Document::Pointer> duplicates = titledDocuments(2);
-        stack.push(new DocumentMergeCommand(
-            Document::create(), duplicates, DocumentsMerger::Suggestion(), nullptr, true));
+        stack.push(new DocumentMergeCommand(Document::create(), duplicates, nullptr, true));
     }
     QCOMPARE(stack.count(), 2);
     QCOMPARE(stack.undoText(), u"Merge Documents"_s);
