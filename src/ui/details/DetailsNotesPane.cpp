@@ -3,16 +3,22 @@
 #include "DocumentDetailsReviewPanel.h"
 #include "DocumentEditor.h"
 #include "DocumentSimpleActionPanel.h"
+#include "EnrichmentsTabView.h"
 #include "NoteTabs.h"
 #include "NotificationPanel.h"
 
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
 
+#include <localData/EnrichmentStatusCache.h>
+#include <localData/EntityAnnotationCache.h>
+#include <localData/EntityAnnotationProvider.h>
 #include <localData/Event.h>
 #include <localData/EventLog.h>
 
+#include <shared/GlobalSettings.h>
 #include <shared/Platform.h>
+#include <shared/Settings.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +62,11 @@ NotificationPanel *createNotice(const QString &name, QWidget *parent)
     return notice;
 }
 
+bool featureOn(Settings::Key key)
+{
+    return Settings::global()->value(key).toBool();
+}
+
 } // namespace
 
 DetailsNotesPane::DetailsNotesPane(QWidget *parent)
@@ -69,6 +80,18 @@ DetailsNotesPane::DetailsNotesPane(QWidget *parent)
     m_bookmarksWidget = new QWidget(m_tabWidget);
     m_bookmarksWidget->setObjectName(u"bookmarksWidget"_s);
     m_bookmarksWidget->hide();
+
+    const auto annotationCache = QSharedPointer<EntityAnnotationCache>::create();
+    const auto statusCache = QSharedPointer<EnrichmentStatusCache>::create();
+    m_annotationProvider = QSharedPointer<EntityAnnotationProvider>::create();
+    m_annotationProvider->setCache(annotationCache);
+    if (featureOn(Settings::Feature_EnrichmentsTab)) {
+        m_enrichmentsView = new EnrichmentsTabView(
+            annotationCache, statusCache, u"notes/enrichments.html"_s, this);
+        m_enrichmentsView->hide();
+        connect(m_enrichmentsView, &EnrichmentsTabView::enrichmentsAvailableChanged, this,
+            &DetailsNotesPane::enrichmentsAvailableChanged);
+    }
 
     setSelectedDocuments({});
     // Their users show them.
@@ -191,6 +214,8 @@ void DetailsNotesPane::setEventLog(EventLog *eventLog)
 {
     m_eventLog = eventLog;
     m_documentEditor->setEventLog(eventLog);
+    if (m_enrichmentsView)
+        m_enrichmentsView->setEventLog(eventLog);
 }
 
 QWidget *DetailsNotesPane::widgetForView(const Filter::DetailView &view, int webIndex) const
@@ -206,6 +231,7 @@ QWidget *DetailsNotesPane::widgetForView(const Filter::DetailView &view, int web
     case bookmarksView:
         return m_bookmarksWidget;
     case enrichmentsView:
+        return m_enrichmentsView;
     default:
         return nullptr;
     }
@@ -216,11 +242,18 @@ void DetailsNotesPane::setViews(const QVector<Filter::DetailView> &views)
     QVector<Filter::DetailView> shown = views;
     const bool hasDetails = std::any_of(views.cbegin(), views.cend(),
         [](const Filter::DetailView &view) { return view.type == detailsView; });
-    if (hasDetails) {
+    if (hasDetails && featureOn(Settings::Feature_PdfTableOfContents)) {
         Filter::DetailView contents;
         contents.type = bookmarksView;
         contents.title = tr("Contents");
         shown.append(contents);
+    }
+    // Appended even without an enrichments view, which then simply gets no tab.
+    if (hasDetails && featureOn(Settings::Feature_EnrichmentsTab)) {
+        Filter::DetailView enrichments;
+        enrichments.type = enrichmentsView;
+        enrichments.title = tr("Enrichments");
+        shown.append(enrichments);
     }
 
     {
@@ -295,6 +328,8 @@ void DetailsNotesPane::setCurrentView(View view)
         widget = m_notesTab;
     else if (view == BookmarksView)
         widget = m_bookmarksWidget;
+    else if (view == EnrichmentsView && m_enrichmentsView)
+        widget = m_enrichmentsView;
     const int index = m_tabWidget->indexOf(widget);
     if (index >= 0)
         m_tabWidget->setCurrentIndex(index);
@@ -312,6 +347,8 @@ DetailsNotesPane::View DetailsNotesPane::viewForTab(int index) const
         return NotesView;
     if (widget && widget == m_bookmarksWidget)
         return BookmarksView;
+    if (widget && widget == m_enrichmentsView)
+        return EnrichmentsView;
     return DetailsView;
 }
 
@@ -374,6 +411,8 @@ void DetailsNotesPane::recordTabChange(int index)
         type = Event::ChangeTabToNotes;
     else if (widget == m_bookmarksWidget)
         type = Event::ChangeTabToContents;
+    else if (widget && widget == m_enrichmentsView)
+        type = Event::ChangeTabToEnrichments;
     m_eventLog->recordEvent(Event(type));
 }
 
@@ -383,10 +422,19 @@ void DetailsNotesPane::bookmarksAvailableChanged(bool available)
     updateOptionalTabs();
 }
 
+void DetailsNotesPane::enrichmentsAvailableChanged(bool available)
+{
+    m_enrichmentsAvailable = available;
+    updateOptionalTabs();
+}
+
 void DetailsNotesPane::updateOptionalTabs()
 {
-    const int index = m_tabWidget->indexOf(m_bookmarksWidget);
-    if (index >= 0)
-        m_tabWidget->setTabEnabled(
-            index, m_bookmarksAvailable || index == m_tabWidget->currentIndex());
+    const auto enable = [this](QWidget *widget, bool available) {
+        const int index = widget ? m_tabWidget->indexOf(widget) : -1;
+        if (index >= 0)
+            m_tabWidget->setTabEnabled(index, available || index == m_tabWidget->currentIndex());
+    };
+    enable(m_bookmarksWidget, m_bookmarksAvailable);
+    enable(m_enrichmentsView, m_enrichmentsAvailable);
 }

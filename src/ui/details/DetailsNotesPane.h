@@ -10,12 +10,15 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QVector>
 #include <QWidget>
 
 class DocumentDetailsReviewPanel;
 class DocumentEditor;
 class DocumentSimpleActionPanel;
+class EnrichmentsTabView;
+class EntityAnnotationProvider;
 class EventLog;
 class NoteTabs;
 class NotificationPanel;
@@ -74,8 +77,8 @@ public:
     DocumentDetailsReviewPanel *detailsReviewPanel() const { return m_detailsReviewPanel; }
     DocumentSimpleActionPanel *simpleActionPanel() const { return m_simpleActionPanel; }
     QWidget *bookmarksWidget() const { return m_bookmarksWidget; }
-    // Null: this build has no enrichments view.
-    QWidget *enrichmentsWidget() const { return nullptr; }
+    // Null when the enrichments tab was switched off when the pane was built.
+    EnrichmentsTabView *enrichmentsWidget() const { return m_enrichmentsView; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
     // The web contents made so far, in the order type-0 views use them.
     QVector<WebContent> webContents() const { return m_webContents; }
@@ -91,6 +94,7 @@ Q_SIGNALS:
 private Q_SLOTS:
     void prepareTab(int index);
     void bookmarksAvailableChanged(bool available);
+    void enrichmentsAvailableChanged(bool available);
 
 private:
     void buildForm();
@@ -114,6 +118,9 @@ private:
     QLabel *m_noDocLabel1 = nullptr;
     NoteTabs *m_noteTabs = nullptr;
     QWidget *m_bookmarksWidget = nullptr;
+    EnrichmentsTabView *m_enrichmentsView = nullptr;
+    // Kept here until the viewer's outline provider holds it.
+    QSharedPointer<EntityAnnotationProvider> m_annotationProvider;
 
     QVector<Filter::DetailView> m_views;
     QVector<WebContent> m_webContents;
@@ -123,4 +130,5 @@ private:
     bool m_allowMerge = false;
     QPointer<GenericLinkHandler> m_defaultLinkHandler;
     bool m_bookmarksAvailable = false;
+    bool m_enrichmentsAvailable = false;
 };

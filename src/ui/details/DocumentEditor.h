@@ -219,6 +219,8 @@ public Q_SLOTS:
     void search();
     // Looks the field's identifier up in the catalogue; one lookup at a time.
     void lookupIdentifier(Document::Field field);
+    // Runs the full-text finder for the shown document, modally; nothing without a document.
+    void findPaper();
     // Re-applies the document's type and read-only state and loads the hidden rows too.
     void updateVisibleFields();
 

@@ -3,6 +3,8 @@
 #include "LookupWidget.h"
 #include "StringListEdit.h"
 
+#include <ui/web/PaperFinderDialog.h>
+
 #include <shared/DebugLog.h>
 #include <xmlapi/RemoteDocumentsProxy.h>
 #include <xmlapi/SearchProviderLoader.h>
@@ -11,6 +13,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTextEdit>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -197,6 +201,16 @@ void DocumentEditor::search()
         m_lookupProxy->fetchSearchParameters(provider.id(), m_document);
     else
         m_lookupProxy->search(provider.id(), m_document, QString());
+}
+
+void DocumentEditor::findPaper()
+{
+    if (!m_document)
+        return;
+    // Owned here so that it is gone when exec() returns, with whatever its page still runs.
+    const auto dialog = std::make_unique<PaperFinderDialog>(m_organizer, this);
+    dialog->search(m_document);
+    dialog->exec();
 }
 
 void DocumentEditor::searchCompleted(const QList<Document::Pointer> &results)

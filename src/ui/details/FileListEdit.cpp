@@ -2,6 +2,8 @@
 
 #include "FileDisplay.h"
 
+#include <organizer/Organizer.h>
+
 #include <data/models/DocumentIconProvider.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
@@ -129,11 +131,13 @@ void FileListEdit::setFileList(const QList<DocumentFile> &files, const Document:
 QString FileListEdit::displayNameForFile(
     const DocumentFile &file, const Document::Pointer &document) const
 {
-    Q_UNUSED(document);
     static const QRegularExpression folders(u".+/"_s);
     QString name;
     if (file.localFile().isValid())
         name = file.localFile().toLocalFile().remove(folders);
+    else if (document && m_organizer)
+        // A file only on the server is shown under the name it will get when downloaded.
+        name = Organizer::parseFileName(document, m_organizer->renameFileFormat());
     else
         name = file.remoteFile().toString().remove(folders);
     if (name.isEmpty() && file.localFile().isValid())

@@ -807,6 +807,8 @@ void MainWindow::setViewMode(ViewMode mode)
         return;
     MainWindowActionStates::setViewMode(m_actionStates, mode);
     m_viewMode = mode;
+    if (m_ui && m_ui->detailsNotesPane)
+        m_ui->detailsNotesPane->setAllowMerge(mode != TrashMode && mode != WebViewMode);
 }
 
 QRect MainWindow::defaultGeometry() const

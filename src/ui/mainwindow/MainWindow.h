@@ -677,6 +677,9 @@ private:
     // One notes page per main tab, the current tab's in front.
     void syncNoteTabs();
     void confirmDetailsDocuments();
+    // Details: the review panel's search by title and the merge of the selected documents.
+    void searchDetailsByTitle();
+    void mergeSelectedDocuments();
 
     // The own notes of documents a note is being added to, by uuid, while they stay selected.
     QHash<QString, QString> m_notesBeforeAdding;

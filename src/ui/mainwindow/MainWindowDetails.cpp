@@ -6,12 +6,23 @@
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
+#include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 
+#include <xmlapi/RemoteDocumentsProxy.h>
+
+#include <data/duplicates/DocumentMergeCommand.h>
+#include <data/duplicates/DocumentsMerger.h>
+#include <data/records/Group.h>
 #include <data/sync/RemoteDataStore.h>
 
+#include <shared/DebugLog.h>
 #include <shared/NoteFormatter.h>
+#include <shared/Notification.h>
+
+#include <QAction>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -53,11 +64,30 @@ void MainWindow::setupDetailsPane()
         notes, &NotesWidgetBase::noteTextChanged, mapper, &PropertiesContextMapper::scheduleSave);
     connect(pane, &DetailsNotesPane::confirmDocumentClicked, this,
         &MainWindow::confirmDetailsDocuments);
+    connect(pane, &DetailsNotesPane::searchByTitleClicked, this, &MainWindow::searchDetailsByTitle);
+    connect(editor, &DocumentEditor::searchSucceeded, pane->detailsReviewPanel(),
+        &DocumentDetailsReviewPanel::searchSucceeded);
+    connect(editor, &DocumentEditor::searchFailed, pane->detailsReviewPanel(),
+        &DocumentDetailsReviewPanel::searchFailed);
+    connect(
+        pane, &DetailsNotesPane::mergeDocumentsClicked, this, &MainWindow::mergeSelectedDocuments);
+    connect(m_ui->actionFindPaper, &QAction::triggered, editor, &DocumentEditor::findPaper);
+    pane->setAllowMerge(m_viewMode != TrashMode && m_viewMode != WebViewMode);
+    // The editor's own proxy, so that its answers reach no other editor. Without an account
+    // there is no service to load search providers from.
+    if (!m_account.email().isEmpty() && !editor->lookupProxy()) {
+        auto *proxy = new RemoteDocumentsProxy(m_account, nullptr, this);
+        proxy->setObjectName(u"detailsLookupProxy"_s);
+        editor->setLookupProxy(proxy);
+    }
 
     connect(m_tabViewController, &MainWindowTabViewController::currentTabChanged, this,
         &MainWindow::syncNoteTabs);
     connect(m_tabViewController, &MainWindowTabViewController::aboutToRemoveTab, notes,
         &NoteTabs::tabClosed);
+    if (EnrichmentsTabView *enrichments = pane->enrichmentsWidget())
+        connect(m_tabViewController, &MainWindowTabViewController::aboutToRemoveTab, enrichments,
+            &EnrichmentsTabView::tabClosed);
     showDetailsDocument(mapper->shownDocument(), int(mapper->documents(-1).size()));
 }
 
@@ -67,7 +97,14 @@ void MainWindow::syncNoteTabs()
     // Tabs are only ever added at the end.
     while (notes->count() < m_tabViewController->tabCount())
         notes->tabOpened(notes->count(), nullptr, Document::Pointer(), DocumentFile());
-    notes->tabSelected(std::max(m_propertiesContextMapper->currentTabIndex(), 0));
+    const int current = std::max(m_propertiesContextMapper->currentTabIndex(), 0);
+    notes->tabSelected(current);
+    if (EnrichmentsTabView *enrichments = m_ui->detailsNotesPane->enrichmentsWidget()) {
+        while (enrichments->count() < m_tabViewController->tabCount())
+            enrichments->tabOpened(
+                enrichments->count(), nullptr, Document::Pointer(), DocumentFile());
+        enrichments->tabSelected(current);
+    }
 }
 
 void MainWindow::showDetailsDocument(const Document::Pointer &document, int selectedCount)
@@ -84,13 +121,18 @@ void MainWindow::showDetailsDocument(const Document::Pointer &document, int sele
     editor->setSingleDocumentFieldsEnabled(selectedCount <= 1);
     editor->setDocument(document);
     notes->setDocument(document, selectedCount);
+    if (EnrichmentsTabView *enrichments = pane->enrichmentsWidget())
+        enrichments->setDocument(document, selectedCount);
 
     DocumentDetailsReviewPanel *review = pane->detailsReviewPanel();
     const bool needsReview
         = document && selectedCount == 1 && !document->fieldValue<bool>(Document::ConfirmedField);
     if (needsReview) {
         review->setReadOnly(document->isReadOnly());
-        review->setSearchByTitleEnabled(false);
+        const bool searchable = editor->haveSearchProvider() && !document->isReadOnly();
+        if (searchable)
+            review->setSearchProvider(editor->searchProviders().first().name());
+        review->setSearchByTitleEnabled(searchable);
     }
     review->setVisible(needsReview);
 }
@@ -136,4 +178,43 @@ void MainWindow::confirmDetailsDocuments()
     for (const Document::Pointer &document : documents)
         document->setFieldValue(Document::ConfirmedField, true);
     m_ui->detailsNotesPane->detailsReviewPanel()->hide();
+}
+
+void MainWindow::searchDetailsByTitle()
+{
+    DetailsNotesPane *pane = m_ui->detailsNotesPane;
+    DocumentEditor *editor = pane->documentEditor();
+    if (!editor->document() || !editor->haveSearchProvider())
+        return;
+    // The result is merged into the editors: what the user typed is saved first.
+    m_propertiesContextMapper->saveChanges();
+    editor->search();
+    pane->detailsReviewPanel()->searchStarted();
+}
+
+void MainWindow::mergeSelectedDocuments()
+{
+    const QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    if (documents.size() < 2)
+        return;
+    // The merged document joins the duplicates' group, and a document has one group.
+    Group *group = documents.first()->group();
+    const bool mergeable = group
+        && std::all_of(documents.cbegin(), documents.cend(), [group](const Document::Pointer &d) {
+               return d->group() == group && !d->isReadOnly();
+           });
+    if (!mergeable) {
+        addNotification(Notification::Pointer::create(QIcon(),
+            tr("The selected documents were not merged: only documents of one group that you "
+               "can edit can be merged."),
+            false, nullptr));
+        return;
+    }
+    m_propertiesContextMapper->saveChanges();
+    const std::unique_ptr<DocumentsMerger> merger(DocumentsMerger::buildDefault(nullptr));
+    const DocumentsMerger::Suggestion suggestion = merger->suggestMerge(documents);
+    const Document::Pointer merged = DocumentsMerger::mergedDocument(suggestion);
+    LOG_STANDARD << "merging" << documents.size() << "documents into" << merged->uuid();
+    // The stack owns the command and runs it at once.
+    m_undoStack->push(new DocumentMergeCommand(merged, documents, remoteDataStore(), true));
 }

@@ -1,16 +1,21 @@
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
+#include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
 #include <ui/dialogs/PdfWidget.h>
 
 #include <data/records/Document.h>
 
+#include <localData/EntityAnnotation.h>
 #include <localData/EventLog.h>
+
+#include <shared/GlobalSettings.h>
 
 #include <common/SandboxedTestMain.h>
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -71,17 +76,20 @@ private Q_SLOTS:
     void selectionDecidesWhatShows();
     void tabSwitchesAreRecordedOnce();
     void noteTabsFollowTheMainTabs();
+    void enrichmentsTabFollowsAvailability();
+    void enrichmentsSettingOffBuildsNoView();
 };
 
 void TestDetailsNotesPane::collectionViewsBecomeTabs()
 {
     DetailsNotesPane pane;
     pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
-    QCOMPARE(
-        tabTitles(pane.tabWidget()), (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s }));
-    QCOMPARE(pane.views().size(), 3);
-    // The outline is offered once the viewer has one, or while it is the current tab.
+    QCOMPARE(tabTitles(pane.tabWidget()),
+        (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s, u"Enrichments"_s }));
+    QCOMPARE(pane.views().size(), 4);
+    // The outline and the enrichments are offered once the viewer has them, or while current.
     QVERIFY(!pane.tabWidget()->isTabEnabled(2));
+    QVERIFY(!pane.tabWidget()->isTabEnabled(3));
     pane.setCurrentView(DetailsNotesPane::NotesView);
     QCOMPARE(pane.currentView(), DetailsNotesPane::NotesView);
     QCOMPARE(pane.currentTabIndex(), 1);
@@ -100,7 +108,7 @@ void TestDetailsNotesPane::oneViewShowsWithoutTabs()
     // Back to several views, the tab widget holds them all again.
     pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
     QVERIFY(pane.tabWidget()->isVisible());
-    QCOMPARE(pane.tabWidget()->count(), 3);
+    QCOMPARE(pane.tabWidget()->count(), 4);
     QCOMPARE(pane.tabWidget()->widget(1), pane.findChild<QWidget *>(u"notesTab"_s));
 }
 
@@ -201,6 +209,47 @@ void TestDetailsNotesPane::noteTabsFollowTheMainTabs()
     QCOMPARE(notes->count(), 2);
     QCOMPARE(notes->widgetForTab(1), third);
     QVERIFY(!notes->widgetForTab(-1));
+}
+
+void TestDetailsNotesPane::enrichmentsTabFollowsAvailability()
+{
+    QWidget window;
+    DetailsNotesPane pane(&window);
+    RecordingLog log;
+    pane.setEventLog(&log);
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    window.show();
+    EnrichmentsTabView *enrichments = pane.enrichmentsWidget();
+    QVERIFY(enrichments);
+    const int tab = pane.tabWidget()->indexOf(enrichments);
+    QCOMPARE(tab, 3);
+    QVERIFY(!pane.tabWidget()->isTabEnabled(tab));
+    // Made current by the program, the tab is usable although nothing is available yet.
+    pane.setCurrentView(DetailsNotesPane::EnrichmentsView);
+    QCOMPARE(pane.currentView(), DetailsNotesPane::EnrichmentsView);
+    QCOMPARE(pane.viewForTab(tab), DetailsNotesPane::EnrichmentsView);
+    QCOMPARE(log.types.last(), Event::ChangeTabToEnrichments);
+    pane.setCurrentTabIndex(0);
+    QVERIFY(!pane.tabWidget()->isTabEnabled(tab));
+    Q_EMIT enrichments->enrichmentsAvailableChanged(true);
+    QVERIFY(pane.tabWidget()->isTabEnabled(tab));
+    Q_EMIT enrichments->enrichmentsAvailableChanged(false);
+    QVERIFY(!pane.tabWidget()->isTabEnabled(tab));
+}
+
+void TestDetailsNotesPane::enrichmentsSettingOffBuildsNoView()
+{
+    Settings::global()->setValue(Settings::Feature_EnrichmentsTab, false);
+    DetailsNotesPane pane;
+    Settings::global()->setValue(Settings::Feature_EnrichmentsTab, true);
+    QVERIFY(!pane.enrichmentsWidget());
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    QCOMPARE(pane.views().size(), 4);
+    QCOMPARE(pane.views().last().type, 4);
+    QCOMPARE(
+        tabTitles(pane.tabWidget()), (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s }));
+    pane.setCurrentView(DetailsNotesPane::EnrichmentsView);
+    QCOMPARE(pane.currentView(), DetailsNotesPane::DetailsView);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestDetailsNotesPane)

@@ -1,5 +1,7 @@
 #include <common/SandboxedTestMain.h>
 #include <data/records/Document.h>
+#include <organizer/Organizer.h>
+#include <shared/GlobalSettings.h>
 #include <ui/details/FileDisplay.h>
 #include <ui/details/FileListEdit.h>
 
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void cancelledChooserChangesNothing();
     void removeButtonUnlinksAndKeepsPositions();
     void readOnlySurvivesARebuild();
+    void displayNameOfAFile_data();
+    void displayNameOfAFile();
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
@@ -174,6 +178,37 @@ void TestFileListEdit::readOnlySurvivesARebuild()
     QVERIFY(!m_edit->findChild<FileDisplay *>(u"fileDisplay"_s)->isHidden());
     m_edit->setReadOnly(false);
     QVERIFY(!m_edit->findChild<FileDisplay *>(u"addFileDisplay"_s)->isHidden());
+}
+
+void TestFileListEdit::displayNameOfAFile_data()
+{
+    QTest::addColumn<QUrl>("localFile");
+    QTest::addColumn<bool>("withOrganizer");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("local file: its name without folders")
+        << QUrl::fromLocalFile(u"/home/me/papers/growth.pdf"_s) << true << u"growth.pdf"_s;
+    QTest::newRow("server only: the organiser's name")
+        << QUrl() << true << u"Thompson - 1917 - On Growth and Form"_s;
+    QTest::newRow("server only, no organiser: the server's name")
+        << QUrl() << false << u"paper.pdf"_s;
+}
+
+void TestFileListEdit::displayNameOfAFile()
+{
+    QFETCH(QUrl, localFile);
+    QFETCH(bool, withOrganizer);
+    QFETCH(QString, name);
+    Settings::global()->setValue(
+        Settings::Organiser_RenameFilesFormat, u"%a - %y - %t"_s, Settings::SessionOnly);
+    Organizer organizer(Settings::global());
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+    document->setFieldValue(Document::YearField, 1917);
+    document->setAuthors({ { u"D'Arcy"_s, u"Thompson"_s } });
+    const DocumentFile file(
+        u"0123"_s, localFile, QUrl(u"https://files.example/f/0123/paper.pdf"_s));
+    m_edit->setOrganizer(withOrganizer ? &organizer : nullptr);
+    QCOMPARE(m_edit->displayNameForFile(file, document), name);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFileListEdit)

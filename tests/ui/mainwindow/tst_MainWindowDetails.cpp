@@ -8,6 +8,7 @@
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
 #include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
@@ -16,17 +17,23 @@
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <xmlapi/RemoteDocumentsProxy.h>
 
+#include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -43,10 +50,10 @@ template <typename Work> void withLibrary(Work work)
     store.commitAutoTransaction();
 }
 
-QStringList writeLibrary()
+QStringList writeLibrary(bool confirmed = true)
 {
     QStringList uuids;
-    withLibrary([&uuids](LocalDataStore &store) {
+    withLibrary([&uuids, confirmed](LocalDataStore &store) {
         QList<Document::Pointer> documents;
         const QStringList titles { u"On Growth and Form"_s, u"The Selfish Gene"_s,
             u"A Brief History of Time"_s };
@@ -55,7 +62,7 @@ QStringList writeLibrary()
             document->setFieldValue(Document::TitleField, title);
             document->setFieldValue(Document::YearField, 1990);
             document->setFieldValue(Document::PublicationField, u"Journal of Tests"_s);
-            document->setFieldValue(Document::ConfirmedField, true);
+            document->setFieldValue(Document::ConfirmedField, confirmed);
             document->setNote(u"<m:note>Read <m:bold>twice</m:bold></m:note>"_s);
             documents.append(document);
             uuids.append(document->uuid());
@@ -100,6 +107,8 @@ private Q_SLOTS:
     void editedNoteIsInTheLibraryAfterReopening();
     void editedTitleIsInTheLibraryAfterReopening();
     void savedNoteIsNoNewEdit();
+    void searchByTitleFillsTheEditor();
+    void mergeButtonMergesTheSelectedDocuments();
 
 private:
     MainWindow *openWindow();
@@ -238,6 +247,73 @@ void TestMainWindowDetails::savedNoteIsNoNewEdit()
     // Nothing is scheduled any more: no save comes by itself.
     QVERIFY(!saves.wait(5500));
     QCOMPARE(saves.count(), 1);
+}
+
+void TestMainWindowDetails::searchByTitleFillsTheEditor()
+{
+    CatalogueStandIn catalogue;
+    QVERIFY(catalogue.isListening());
+    catalogue.addProvider(u"catalogue"_s, u"The Catalogue"_s, false);
+    catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+        { { u"TitleField"_s, u"The Selfish Gene"_s }, { u"YearField"_s, 1976 } }));
+    writeLibrary(false);
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    DocumentEditor *editor = pane->documentEditor();
+    QNetworkAccessManager manager;
+    RemoteDocumentsProxy proxy(Account(), &manager);
+    proxy.setServiceUrl(catalogue.url());
+    editor->setLookupProxy(&proxy);
+    QTRY_VERIFY(editor->haveSearchProvider());
+
+    DocumentsView *view = selectRow(window, 0);
+    int row = 0;
+    while (row < 3
+        && view->model()->index(row, view->fieldColumn(Document::TitleField)).data().toString()
+            != u"The Selfish Gene"_s)
+        ++row;
+    QVERIFY(row < 3);
+    view->selectRow(row);
+    DocumentDetailsReviewPanel *review = pane->detailsReviewPanel();
+    QTRY_VERIFY(review->isVisible());
+    QTRY_COMPARE(
+        editor->document()->fieldValue<QString>(Document::TitleField), u"The Selfish Gene"_s);
+    auto *search = review->findChild<QPushButton *>(u"searchButton"_s);
+    QVERIFY(search->isEnabled());
+    QCOMPARE(search->text(), u"Search by Title"_s);
+    QVERIFY(review->findChild<QLabel *>(u"detailsLabel"_s)->text().contains(u"The Catalogue"_s));
+
+    search->click();
+    // Running: the button waits for the answer.
+    QVERIFY(!search->isEnabled());
+    QTRY_VERIFY(search->isEnabled());
+    QTRY_COMPARE(editorText(editor->fieldEditor(Document::YearField)), u"1976"_s);
+}
+
+void TestMainWindowDetails::mergeButtonMergesTheSelectedDocuments()
+{
+    const QStringList uuids = writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    DocumentsView *view = selectRow(window, 0);
+    view->selectionModel()->select(
+        view->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto *merge = pane->findChild<QPushButton *>(u"mergeDocuments"_s);
+    QTRY_VERIFY(merge->isVisible());
+    QTRY_COMPARE(window->propertiesContextMapper()->documents(-1).size(), 2);
+    const QList<Document::Pointer> duplicates = window->propertiesContextMapper()->documents(-1);
+    merge->click();
+
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    for (const Document::Pointer &duplicate : duplicates)
+        QVERIFY(duplicate->fieldValue<bool>(Document::DeletionPendingField));
+    QUndoStack *undo = window->propertiesContextMapper()->undoStack();
+    QVERIFY(undo);
+    QCOMPARE(undo->undoText(), u"Merge Documents"_s);
+    undo->undo();
+    QTRY_COMPARE(view->model()->rowCount(), 3);
+    for (const Document::Pointer &duplicate : duplicates)
+        QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)

@@ -1,0 +1,40 @@
+#include "JSPaperFinder.h"
+
+#include <organizer/Organizer.h>
+
+#include <shared/DebugLog.h>
+#include <shared/FileTypeDetector.h>
+#include <shared/Locations.h>
+#include <shared/SecureHash.h>
+
+#include <QDir>
+
+JSPaperFinder::JSPaperFinder(Organizer *organizer, QObject *parent)
+    : JSGeneral(parent)
+    , m_organizer(organizer)
+{
+}
+
+void JSPaperFinder::savePaper(const QByteArray &data)
+{
+    LOG_ASSERT(m_document, return );
+    if (!m_organizer || data.isEmpty()) {
+        LOG_STANDARD << "found paper not saved: no organiser or no data" << data.size();
+        return;
+    }
+    const QString hash = SecureHash(QCryptographicHash::Sha1).hash(data);
+    const QString suffix
+        = FileTypeDetector::suffixForFileType(FileTypeDetector().detectFileType(data));
+    const QDir folder(Locations::downloadLocation());
+    if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) {
+        LOG_STANDARD << "could not create the downloads folder" << folder.absolutePath();
+        return;
+    }
+    const QString path = m_organizer->saveDownloadedFile(m_document, data, folder, suffix);
+    if (path.isEmpty()) {
+        LOG_STANDARD << "could not save the found paper of" << m_document->uuid() << hash;
+        return;
+    }
+    LOG_STANDARD << "saved downloaded paper to" << path;
+    Q_EMIT savedPaper(hash, path);
+}
