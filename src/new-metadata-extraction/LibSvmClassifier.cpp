@@ -17,6 +17,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int maximumFeatureIndex = 4096;
+// Support vectors are held in rows of a multiple of this many, so that the kernel sums run in
+// blocks the compiler turns into vector instructions.
+constexpr int lanes = 4;
+
+void addSquaredDifferences(
+    double value, const double *__restrict row, double *__restrict sums, int stride)
+{
+    for (int s = 0; s < stride; s += lanes) {
+        for (int i = 0; i < lanes; ++i) {
+            const double difference = value - row[s + i];
+            sums[s + i] += difference * difference;
+        }
+    }
+}
+
+void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
+{
+    for (int s = 0; s < stride; s += lanes) {
+        for (int i = 0; i < lanes; ++i)
+            sums[s + i] += value * row[s + i];
+    }
+}
 
 // Fields at every single blank, empty ones kept: two blanks in a row make a malformed line.
 QStringList readFields(QIODevice *device)
@@ -133,15 +155,17 @@ void LibSvmClassifier::prepareDenseModel()
             dimension = std::max(dimension, node->index);
         }
     }
-    m_dense.values.assign(std::size_t(dimension) * std::size_t(count), 0.0);
+    const int stride = (count + lanes - 1) / lanes * lanes;
+    m_dense.values.assign(std::size_t(dimension) * std::size_t(stride), 0.0);
     for (int s = 0; s < count; ++s) {
         for (const svm_node *node = m_model->SV[s]; node->index != -1; ++node)
-            m_dense.values[std::size_t(node->index - 1) * std::size_t(count) + s] = node->value;
+            m_dense.values[std::size_t(node->index - 1) * std::size_t(stride) + s] = node->value;
     }
     m_dense.rbf = m_model->param.kernel_type == RBF;
     m_dense.gamma = m_model->param.gamma;
     m_dense.dimension = dimension;
     m_dense.vectorCount = count;
+    m_dense.stride = stride;
 }
 
 std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &features) const
@@ -169,7 +193,8 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
     }
 
     const int count = m_dense.vectorCount;
-    std::vector<double> kernel(count, 0.0);
+    const int stride = m_dense.stride;
+    std::vector<double> kernel(stride, 0.0);
     double *sums = kernel.data();
     const int dimension = std::max(m_dense.dimension, int(x.size()));
     for (int f = 0; f < dimension; ++f) {
@@ -182,16 +207,11 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
             }
             continue;
         }
-        const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(count);
-        if (m_dense.rbf) {
-            for (int s = 0; s < count; ++s) {
-                const double difference = value - row[s];
-                sums[s] += difference * difference;
-            }
-        } else if (value != 0) {
-            for (int s = 0; s < count; ++s)
-                sums[s] += value * row[s];
-        }
+        const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
+        if (m_dense.rbf)
+            addSquaredDifferences(value, row, sums, stride);
+        else if (value != 0)
+            addProducts(value, row, sums, stride);
     }
     if (m_dense.rbf) {
         for (int s = 0; s < count; ++s)

@@ -53,7 +53,9 @@ private:
         double gamma = 0;
         int dimension = 0;
         int vectorCount = 0;
-        // Entry f * vectorCount + s is feature f + 1 of support vector s.
+        // vectorCount rounded up to whole blocks; the padding vectors are all 0.
+        int stride = 0;
+        // Entry f * stride + s is feature f + 1 of support vector s.
         std::vector<double> values;
     };
 
