@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include <svm.h>
@@ -161,6 +162,24 @@ void LibSvmClassifier::prepareDenseModel()
         for (const svm_node *node = m_model->SV[s]; node->index != -1; ++node)
             m_dense.values[std::size_t(node->index - 1) * std::size_t(stride) + s] = node->value;
     }
+    m_dense.commonValue.assign(dimension, 0.0);
+    m_dense.exceptionStart.assign(dimension + 1, 0);
+    for (int f = 0; f < dimension; ++f) {
+        const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
+        std::map<double, int> counts;
+        for (int s = 0; s < count; ++s)
+            ++counts[row[s]];
+        const auto common = std::max_element(counts.cbegin(), counts.cend(),
+            [](const auto &a, const auto &b) { return a.second < b.second; });
+        m_dense.commonValue[f] = common->first;
+        for (int s = 0; s < count; ++s) {
+            if (row[s] != common->first) {
+                m_dense.exceptionVector.push_back(s);
+                m_dense.exceptionValue.push_back(row[s]);
+            }
+        }
+        m_dense.exceptionStart[f + 1] = int(m_dense.exceptionVector.size());
+    }
     m_dense.rbf = m_model->param.kernel_type == RBF;
     m_dense.gamma = m_model->param.gamma;
     m_dense.dimension = dimension;
@@ -179,7 +198,8 @@ std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &feat
 // Gives libsvm's own results bit for bit: each kernel value sums the squared differences (or
 // products) in rising feature order, as libsvm's sparse walk does, where a missing entry counts
 // as 0 on either side. Laid out feature by feature, the sums for all support vectors run side
-// by side.
+// by side. Where the line has the value most support vectors share, their differences are 0 and
+// adding them would change no sum: only the others are visited.
 int LibSvmClassifier::predict(const QVector<double> &features, double *decisions) const
 {
     const std::vector<double> x = scaledFeatures(features);
@@ -208,7 +228,12 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
             continue;
         }
         const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
-        if (m_dense.rbf)
+        if (m_dense.rbf && value == m_dense.commonValue[f]) {
+            for (int e = m_dense.exceptionStart[f]; e < m_dense.exceptionStart[f + 1]; ++e) {
+                const double difference = value - m_dense.exceptionValue[e];
+                sums[m_dense.exceptionVector[e]] += difference * difference;
+            }
+        } else if (m_dense.rbf)
             addSquaredDifferences(value, row, sums, stride);
         else if (value != 0)
             addProducts(value, row, sums, stride);

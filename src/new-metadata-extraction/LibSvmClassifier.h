@@ -57,6 +57,12 @@ private:
         int stride = 0;
         // Entry f * stride + s is feature f + 1 of support vector s.
         std::vector<double> values;
+        // Per feature f, the value most support vectors share, and the vectors that differ
+        // from it with their values, from entry exceptionStart[f] to exceptionStart[f + 1].
+        std::vector<double> commonValue;
+        std::vector<int> exceptionStart;
+        std::vector<int> exceptionVector;
+        std::vector<double> exceptionValue;
     };
 
     void prepareDenseModel();
