@@ -162,29 +162,38 @@ void LibSvmClassifier::prepareDenseModel()
         for (const svm_node *node = m_model->SV[s]; node->index != -1; ++node)
             m_dense.values[std::size_t(node->index - 1) * std::size_t(stride) + s] = node->value;
     }
-    m_dense.commonValue.assign(dimension, 0.0);
-    m_dense.exceptionStart.assign(dimension + 1, 0);
+    m_dense.groupStart.assign(dimension + 1, 0);
+    m_dense.memberStart.push_back(0);
     for (int f = 0; f < dimension; ++f) {
         const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
-        std::map<double, int> counts;
+        std::map<double, std::vector<int>> groups;
         for (int s = 0; s < count; ++s)
-            ++counts[row[s]];
-        const auto common = std::max_element(counts.cbegin(), counts.cend(),
-            [](const auto &a, const auto &b) { return a.second < b.second; });
-        m_dense.commonValue[f] = common->first;
-        for (int s = 0; s < count; ++s) {
-            if (row[s] != common->first) {
-                m_dense.exceptionVector.push_back(s);
-                m_dense.exceptionValue.push_back(row[s]);
-            }
+            groups[row[s]].push_back(s);
+        for (const auto &[value, vectors] : groups) {
+            m_dense.groupValue.push_back(value);
+            m_dense.members.insert(m_dense.members.end(), vectors.cbegin(), vectors.cend());
+            m_dense.memberStart.push_back(int(m_dense.members.size()));
         }
-        m_dense.exceptionStart[f + 1] = int(m_dense.exceptionVector.size());
+        m_dense.groupStart[f + 1] = int(m_dense.groupValue.size());
     }
     m_dense.rbf = m_model->param.kernel_type == RBF;
     m_dense.gamma = m_model->param.gamma;
     m_dense.dimension = dimension;
     m_dense.vectorCount = count;
     m_dense.stride = stride;
+}
+
+int LibSvmClassifier::sameValueGroup(int feature, double value) const
+{
+    const auto first = m_dense.groupValue.cbegin() + m_dense.groupStart[feature];
+    const auto last = m_dense.groupValue.cbegin() + m_dense.groupStart[feature + 1];
+    const auto found = std::lower_bound(first, last, value);
+    if (found == last || *found != value)
+        return -1;
+    const int group = int(found - m_dense.groupValue.cbegin());
+    // Visiting the other vectors one by one only pays when they are few.
+    const int size = m_dense.memberStart[group + 1] - m_dense.memberStart[group];
+    return size * 2 >= m_dense.vectorCount ? group : -1;
 }
 
 std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &features) const
@@ -199,7 +208,8 @@ std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &feat
 // products) in rising feature order, as libsvm's sparse walk does, where a missing entry counts
 // as 0 on either side. Laid out feature by feature, the sums for all support vectors run side
 // by side. Where the line has the value most support vectors share, their differences are 0 and
-// adding them would change no sum: only the others are visited.
+// adding them would change no sum: only the others are visited, a group of equal values with
+// one difference.
 int LibSvmClassifier::predict(const QVector<double> &features, double *decisions) const
 {
     const std::vector<double> x = scaledFeatures(features);
@@ -228,15 +238,21 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
             continue;
         }
         const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
-        if (m_dense.rbf && value == m_dense.commonValue[f]) {
-            for (int e = m_dense.exceptionStart[f]; e < m_dense.exceptionStart[f + 1]; ++e) {
-                const double difference = value - m_dense.exceptionValue[e];
-                sums[m_dense.exceptionVector[e]] += difference * difference;
+        const int same = m_dense.rbf ? sameValueGroup(f, value) : -1;
+        if (same >= 0) {
+            for (int g = m_dense.groupStart[f]; g < m_dense.groupStart[f + 1]; ++g) {
+                if (g == same)
+                    continue;
+                const double difference = value - m_dense.groupValue[g];
+                const double square = difference * difference;
+                for (int m = m_dense.memberStart[g]; m < m_dense.memberStart[g + 1]; ++m)
+                    sums[m_dense.members[m]] += square;
             }
-        } else if (m_dense.rbf)
+        } else if (m_dense.rbf) {
             addSquaredDifferences(value, row, sums, stride);
-        else if (value != 0)
+        } else if (value != 0) {
             addProducts(value, row, sums, stride);
+        }
     }
     if (m_dense.rbf) {
         for (int s = 0; s < count; ++s)

@@ -57,15 +57,19 @@ private:
         int stride = 0;
         // Entry f * stride + s is feature f + 1 of support vector s.
         std::vector<double> values;
-        // Per feature f, the value most support vectors share, and the vectors that differ
-        // from it with their values, from entry exceptionStart[f] to exceptionStart[f + 1].
-        std::vector<double> commonValue;
-        std::vector<int> exceptionStart;
-        std::vector<int> exceptionVector;
-        std::vector<double> exceptionValue;
+        // The support vectors grouped by their value of a feature: feature f has the groups
+        // groupStart[f] to groupStart[f + 1], in rising value; group g holds the vectors
+        // members[memberStart[g]] to members[memberStart[g + 1] - 1].
+        std::vector<int> groupStart;
+        std::vector<double> groupValue;
+        std::vector<int> memberStart;
+        std::vector<int> members;
     };
 
     void prepareDenseModel();
+    // The group of the feature's support vectors whose value equals value, when it holds at
+    // least half of them; else -1.
+    int sameValueGroup(int feature, double value) const;
     std::vector<double> scaledFeatures(const QVector<double> &features) const;
     int predict(const QVector<double> &features, double *decisions) const;
 
