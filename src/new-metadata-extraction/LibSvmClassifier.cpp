@@ -22,6 +22,11 @@ constexpr int maximumFeatureIndex = 4096;
 // blocks the compiler turns into vector instructions.
 constexpr int lanes = 4;
 
+// Four sums in one instruction where the processor has AVX; AVX has no fused multiply-add,
+// so the rounding stays libsvm's.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx", "default")))
+#endif
 void addSquaredDifferences(
     double value, const double *__restrict row, double *__restrict sums, int stride)
 {
