@@ -198,11 +198,10 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     m_ruleBasedReady = true;
 
     FormatStream formats;
-    QString text = pagesText(pdf, cover ? 1 : 0, 2, &formats);
+    const QString text = pagesText(pdf, cover ? 1 : 0, 2, &formats);
     const QString identifierText = pageCount > manyPages
         ? pagesText(pdf, 0, 7, nullptr)
         : (cover ? pagesText(pdf, 0, 3, nullptr) : text);
-    composeAccents(&text, &formats);
 
     const Document::Pointer document = Document::create(QString());
     document->setType(Document::JournalArticle);
@@ -384,50 +383,6 @@ QString MetadataExtractor::trimDoi(const QString &doi)
         }
     }
     return trimmed;
-}
-
-void MetadataExtractor::composeAccents(QString *text, FormatStream *formats)
-{
-    const auto isMark = [](QChar c) {
-        return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
-    };
-    if (!text || std::none_of(text->cbegin(), text->cend(), isMark))
-        return;
-    const qsizetype size = text->size();
-    QString composed;
-    composed.reserve(size);
-    // Where each position of the old text lies in the new one. A position inside a letter's
-    // cluster maps past it: the letter keeps the run of its base character.
-    QVector<qsizetype> moved(size + 1);
-    qsizetype i = 0;
-    while (i < size) {
-        qsizetype j = i + 1;
-        if (text->at(i).isHighSurrogate() && j < size && text->at(j).isLowSurrogate())
-            ++j;
-        while (j < size && isMark(text->at(j)))
-            ++j;
-        moved[i] = composed.size();
-        composed += j - i == 1 ? QString(text->at(i))
-                               : text->mid(i, j - i).normalized(QString::NormalizationForm_C);
-        for (qsizetype k = i + 1; k < j; ++k)
-            moved[k] = composed.size();
-        i = j;
-    }
-    moved[size] = composed.size();
-    *text = composed;
-    if (!formats)
-        return;
-    QVector<FormatStream::FormatRange> ranges;
-    ranges.reserve(formats->ranges.size());
-    for (const FormatStream::FormatRange &range : std::as_const(formats->ranges)) {
-        const qsizetype start = std::clamp<qsizetype>(range.start, 0, size);
-        const qsizetype end = std::clamp<qsizetype>(qsizetype(range.start) + range.length, 0, size);
-        const qsizetype newStart = moved[start];
-        const qsizetype newEnd = moved[end];
-        if (newEnd > newStart)
-            ranges.append({ int(newStart), int(newEnd - newStart), range.format });
-    }
-    formats->ranges = ranges;
 }
 
 bool MetadataExtractor::isPlausibleTitle(const QString &title)

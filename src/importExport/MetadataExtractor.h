@@ -69,9 +69,6 @@ public:
     // False for the names that writing programs put in the title of a PDF: file names,
     // "Microsoft Word - paper.docx", "untitled".
     static bool isPlausibleTitle(const QString &title);
-    // Letters followed by combining accents ("r" U+030C) become composed letters ("ř"), so that
-    // a name is one word; the runs' positions follow the shorter text.
-    static void composeAccents(QString *text, FormatStream *formats);
     // Whether page 1 is a cover sheet in front of the paper, from the texts of pages 1 and 2.
     static bool isCoverPage(const QString &firstPage, const QString &secondPage);
 

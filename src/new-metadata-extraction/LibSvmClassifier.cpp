@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include <svm.h>
@@ -16,6 +18,33 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int maximumFeatureIndex = 4096;
+// Support vectors are held in rows of a multiple of this many, so that the kernel sums run in
+// blocks the compiler turns into vector instructions.
+constexpr int lanes = 4;
+
+// Four sums in one instruction where the processor has AVX; AVX has no fused multiply-add,
+// so the rounding stays libsvm's.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void addSquaredDifferences(
+    double value, const double *__restrict row, double *__restrict sums, int stride)
+{
+    for (int s = 0; s < stride; s += lanes) {
+        for (int i = 0; i < lanes; ++i) {
+            const double difference = value - row[s + i];
+            sums[s + i] += difference * difference;
+        }
+    }
+}
+
+void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
+{
+    for (int s = 0; s < stride; s += lanes) {
+        for (int i = 0; i < lanes; ++i)
+            sums[s + i] += value * row[s + i];
+    }
+}
 
 // Fields at every single blank, empty ones kept: two blanks in a row make a malformed line.
 QStringList readFields(QIODevice *device)
@@ -48,6 +77,7 @@ LibSvmClassifier::LibSvmClassifier(const QString &modelFile, const QString &rang
             LOG_STANDARD << "Could not load model file" << modelFile
                          << "classification results will be wrong.";
         }
+        prepareDenseModel();
     }
 
     if (QFileInfo::exists(rangeFile)) {
@@ -112,13 +142,170 @@ double LibSvmClassifier::scale(int index, double value) const
     return (value - entry.centre) * entry.factor;
 }
 
+void LibSvmClassifier::prepareDenseModel()
+{
+    if (!m_model || (m_model->param.svm_type != C_SVC && m_model->param.svm_type != NU_SVC)
+        || (m_model->param.kernel_type != RBF && m_model->param.kernel_type != LINEAR)
+        || m_model->nr_class < 2 || m_model->l <= 0) {
+        return;
+    }
+    const int count = m_model->l;
+    int dimension = 0;
+    for (int s = 0; s < count; ++s) {
+        for (const svm_node *node = m_model->SV[s]; node->index != -1; ++node) {
+            // Indexes must rise within a vector for the sparse and dense sums to agree.
+            if (node->index <= 0 || node->index > maximumFeatureIndex
+                || (node != m_model->SV[s] && node->index <= (node - 1)->index)) {
+                return;
+            }
+            dimension = std::max(dimension, node->index);
+        }
+    }
+    const int stride = (count + lanes - 1) / lanes * lanes;
+    m_dense.values.assign(std::size_t(dimension) * std::size_t(stride), 0.0);
+    for (int s = 0; s < count; ++s) {
+        for (const svm_node *node = m_model->SV[s]; node->index != -1; ++node)
+            m_dense.values[std::size_t(node->index - 1) * std::size_t(stride) + s] = node->value;
+    }
+    m_dense.groupStart.assign(dimension + 1, 0);
+    m_dense.memberStart.push_back(0);
+    for (int f = 0; f < dimension; ++f) {
+        const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
+        std::map<double, std::vector<int>> groups;
+        for (int s = 0; s < count; ++s)
+            groups[row[s]].push_back(s);
+        for (const auto &[value, vectors] : groups) {
+            m_dense.groupValue.push_back(value);
+            m_dense.members.insert(m_dense.members.end(), vectors.cbegin(), vectors.cend());
+            m_dense.memberStart.push_back(int(m_dense.members.size()));
+        }
+        m_dense.groupStart[f + 1] = int(m_dense.groupValue.size());
+    }
+    m_dense.rbf = m_model->param.kernel_type == RBF;
+    m_dense.gamma = m_model->param.gamma;
+    m_dense.dimension = dimension;
+    m_dense.vectorCount = count;
+    m_dense.stride = stride;
+}
+
+int LibSvmClassifier::sameValueGroup(int feature, double value) const
+{
+    const auto first = m_dense.groupValue.cbegin() + m_dense.groupStart[feature];
+    const auto last = m_dense.groupValue.cbegin() + m_dense.groupStart[feature + 1];
+    const auto found = std::lower_bound(first, last, value);
+    if (found == last || *found != value)
+        return -1;
+    const int group = int(found - m_dense.groupValue.cbegin());
+    // Visiting the other vectors one by one only pays when they are few.
+    const int size = m_dense.memberStart[group + 1] - m_dense.memberStart[group];
+    return size * 2 >= m_dense.vectorCount ? group : -1;
+}
+
+std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &features) const
+{
+    std::vector<double> scaled(features.size());
+    for (int k = 0; k < features.size(); ++k)
+        scaled[k] = scale(k + 1, features.at(k));
+    return scaled;
+}
+
+// Gives libsvm's own results bit for bit: each kernel value sums the squared differences (or
+// products) in rising feature order, as libsvm's sparse walk does, where a missing entry counts
+// as 0 on either side. Laid out feature by feature, the sums for all support vectors run side
+// by side. Where the line has the value most support vectors share, their differences are 0 and
+// adding them would change no sum: only the others are visited, a group of equal values with
+// one difference.
+int LibSvmClassifier::predict(const QVector<double> &features, double *decisions) const
+{
+    const std::vector<double> x = scaledFeatures(features);
+    if (m_dense.vectorCount == 0) {
+        std::vector<svm_node> nodes;
+        nodes.reserve(x.size() + 1);
+        for (std::size_t k = 0; k < x.size(); ++k)
+            nodes.push_back(svm_node { int(k + 1), x[k] });
+        nodes.push_back(svm_node { -1, 0 });
+        return qRound(svm_predict_values(m_model, nodes.data(), decisions));
+    }
+
+    const int count = m_dense.vectorCount;
+    const int stride = m_dense.stride;
+    std::vector<double> kernel(stride, 0.0);
+    double *sums = kernel.data();
+    const int dimension = std::max(m_dense.dimension, int(x.size()));
+    for (int f = 0; f < dimension; ++f) {
+        const double value = f < int(x.size()) ? x[f] : 0.0;
+        if (f >= m_dense.dimension) {
+            // No support vector has this feature.
+            if (m_dense.rbf) {
+                for (int s = 0; s < count; ++s)
+                    sums[s] += value * value;
+            }
+            continue;
+        }
+        const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
+        const int same = m_dense.rbf ? sameValueGroup(f, value) : -1;
+        if (same >= 0) {
+            for (int g = m_dense.groupStart[f]; g < m_dense.groupStart[f + 1]; ++g) {
+                if (g == same)
+                    continue;
+                const double difference = value - m_dense.groupValue[g];
+                const double square = difference * difference;
+                for (int m = m_dense.memberStart[g]; m < m_dense.memberStart[g + 1]; ++m)
+                    sums[m_dense.members[m]] += square;
+            }
+        } else if (m_dense.rbf) {
+            addSquaredDifferences(value, row, sums, stride);
+        } else if (value != 0) {
+            addProducts(value, row, sums, stride);
+        }
+    }
+    if (m_dense.rbf) {
+        for (int s = 0; s < count; ++s)
+            sums[s] = std::exp(-m_dense.gamma * sums[s]);
+    }
+
+    const int classes = m_model->nr_class;
+    std::vector<int> start(classes, 0);
+    for (int i = 1; i < classes; ++i)
+        start[i] = start[i - 1] + m_model->nSV[i - 1];
+    std::vector<int> votes(classes, 0);
+    int pair = 0;
+    for (int i = 0; i < classes; ++i) {
+        for (int j = i + 1; j < classes; ++j) {
+            double sum = 0;
+            const double *coefficientsI = m_model->sv_coef[j - 1];
+            const double *coefficientsJ = m_model->sv_coef[i];
+            for (int k = 0; k < m_model->nSV[i]; ++k)
+                sum += coefficientsI[start[i] + k] * kernel[start[i] + k];
+            for (int k = 0; k < m_model->nSV[j]; ++k)
+                sum += coefficientsJ[start[j] + k] * kernel[start[j] + k];
+            sum -= m_model->rho[pair];
+            decisions[pair] = sum;
+            ++votes[sum > 0 ? i : j];
+            ++pair;
+        }
+    }
+    int winner = 0;
+    for (int i = 1; i < classes; ++i) {
+        if (votes[i] > votes[winner])
+            winner = i;
+    }
+    return m_model->label[winner];
+}
+
 int LibSvmClassifier::classify(const QVector<double> &features) const
 {
     LOG_ASSERT(m_model, return 0);
-    std::vector<svm_node> nodes;
-    nodes.reserve(features.size() + 1);
-    for (int k = 0; k < features.size(); ++k)
-        nodes.push_back(svm_node { k + 1, scale(k + 1, features.at(k)) });
-    nodes.push_back(svm_node { -1, 0 });
-    return qRound(svm_predict(m_model, nodes.data()));
+    std::vector<double> decisions(
+        std::max<std::size_t>(1, std::size_t(m_model->nr_class) * (m_model->nr_class - 1) / 2));
+    return predict(features, decisions.data());
+}
+
+QVector<double> LibSvmClassifier::decisionValues(const QVector<double> &features) const
+{
+    LOG_ASSERT(m_model, return {});
+    QVector<double> decisions(
+        std::max<qsizetype>(1, qsizetype(m_model->nr_class) * (m_model->nr_class - 1) / 2));
+    predict(features, decisions.data());
+    return decisions;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 class QIODevice;
 struct svm_model;
 
@@ -34,13 +36,45 @@ public:
     // The model's label for the unscaled features (entry k is libsvm index k + 1). Only on a
     // valid classifier.
     int classify(const QVector<double> &features) const;
+    // The pairwise decision values behind classify(), in libsvm's order (class 0 against 1, 0
+    // against 2, ..., 1 against 2, ...). Only on a valid classifier.
+    QVector<double> decisionValues(const QVector<double> &features) const;
 
     QVector<ScalingData> scalingData() const { return m_scaling; }
     double lower() const { return m_lower; }
     double upper() const { return m_upper; }
 
 private:
+    // The model's support vectors held densely, feature by feature, for its RBF or linear kernel;
+    // empty when the model needs libsvm's own prediction.
+    struct DenseModel
+    {
+        bool rbf = false;
+        double gamma = 0;
+        int dimension = 0;
+        int vectorCount = 0;
+        // vectorCount rounded up to whole blocks; the padding vectors are all 0.
+        int stride = 0;
+        // Entry f * stride + s is feature f + 1 of support vector s.
+        std::vector<double> values;
+        // The support vectors grouped by their value of a feature: feature f has the groups
+        // groupStart[f] to groupStart[f + 1], in rising value; group g holds the vectors
+        // members[memberStart[g]] to members[memberStart[g + 1] - 1].
+        std::vector<int> groupStart;
+        std::vector<double> groupValue;
+        std::vector<int> memberStart;
+        std::vector<int> members;
+    };
+
+    void prepareDenseModel();
+    // The group of the feature's support vectors whose value equals value, when it holds at
+    // least half of them; else -1.
+    int sameValueGroup(int feature, double value) const;
+    std::vector<double> scaledFeatures(const QVector<double> &features) const;
+    int predict(const QVector<double> &features, double *decisions) const;
+
     svm_model *m_model = nullptr;
+    DenseModel m_dense;
     QVector<ScalingData> m_scaling;
     double m_lower = -1;
     double m_upper = 1;

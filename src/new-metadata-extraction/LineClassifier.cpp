@@ -36,11 +36,14 @@ QVector<double> LineClassifier::getFeatureVector(int index, const TokenLine &lin
     vector.reserve(featureCount(m_type));
     const int tokenCount = line.count();
     for (int k = 0; k < m_featureEnum.keyCount(); ++k) {
-        const int feature = m_featureEnum.value(k);
+        // One look-up of the feature, not one per token.
+        const QSet<int> tokens = tokenFeatures.entities(m_featureEnum.value(k));
         int count = 0;
-        for (int token = line.firstToken(); token <= line.lastToken(); ++token) {
-            if (tokenFeatures.hasFeature(token, feature))
-                ++count;
+        if (!tokens.isEmpty()) {
+            for (int token = line.firstToken(); token <= line.lastToken(); ++token) {
+                if (tokens.contains(token))
+                    ++count;
+            }
         }
         vector.append(tokenCount > 0 ? double(count) / tokenCount : 0.0);
     }

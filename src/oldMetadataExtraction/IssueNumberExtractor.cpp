@@ -5,6 +5,8 @@
 
 #include <QRegExp>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,7 +52,12 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
             [&result, group](const QRegExp &expression) { result.append(expression.cap(group)); };
     };
 
-    if (!m_markerWords.isEmpty()) {
+    // The patterns are slow on a whole page: they run only where one of their words is there.
+    const auto containsAny = [&text](const auto &words) {
+        return std::any_of(words.begin(), words.end(),
+            [&text](const QString &word) { return text.contains(word, Qt::CaseInsensitive); });
+    };
+    if (containsAny(m_markerWords)) {
         const QString marker
             = u"((\\W|\\b)("_s + TextUtil::JoinEscaped(m_markerWords) + u")(\\W|\\b)"_s;
         QRegExp number(marker + u"(\\d+))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
@@ -59,7 +66,10 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         forEachMatch(numeral, text, appendGroup(5));
     }
 
-    if (result.isEmpty()) {
+    static const QStringList months { u"January"_s, u"February"_s, u"March"_s, u"April"_s, u"May"_s,
+        u"June"_s, u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
+        u"December"_s };
+    if (result.isEmpty() && containsAny(months)) {
         QRegExp monthYear(u"(\\b|\\W)((January|February|March|April|May|June|July|August|"
                           "September|October|November|December)\\s(\\d{4}))(\\b|\\W)"_s,
             Qt::CaseInsensitive, QRegExp::RegExp);

@@ -173,6 +173,7 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QString> &texts) const
 {
     static const QRegularExpression numberedEntry(uR"(^\s*\[\d{1,3}\])"_s);
+    static const QRegularExpression sectionNumber(uR"(^[\d.\s]+)"_s);
     QSet<QString> headings;
     for (const QString &name : knowledgeBase->GetReferencesNames())
         headings.insert(name.toLower());
@@ -180,7 +181,7 @@ QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QSt
     qsizetype listEnd = -1;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QString text = texts.at(i).simplified().toLower();
-        text.remove(QRegularExpression(uR"(^[\d.\s]+)"_s));
+        text.remove(sectionNumber);
         if (listStart == -1 && !text.isEmpty() && headings.contains(text))
             listStart = i;
         else if (listStart != -1 && texts.at(i).trimmed().endsWith(u'.'))

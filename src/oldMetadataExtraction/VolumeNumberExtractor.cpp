@@ -86,6 +86,9 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
     const QString text = withoutIdentifiers(source);
     QVector<QString> result;
     for (const QString &word : std::as_const(m_markerWords)) {
+        // Most words are not on the page: no need to run the slow pattern for them.
+        if (!text.contains(word, Qt::CaseInsensitive))
+            continue;
         const QString pattern
             = u"(\\W|\\b)(%1\\s([IVXLCDM]+))|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
         collectMatches(

@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint32 FormatVersion = 1;
+// 2: letters and their separate accent marks come out composed.
+constexpr qint32 FormatVersion = 2;
 
 void appendInt(QByteArray &bytes, qint32 value)
 {

@@ -5,12 +5,15 @@
 #include "logging.h"
 
 #include <shared/DebugLog.h>
-#include <shared/XmlUtils.h>
 
 #include <QCache>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
+#include <optional>
 
 #include <PDFDoc.h>
 #include <TextOutputDev.h>
@@ -20,7 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// QCache deletes what it holds; a laid-out page is released through its reference count.
+// QCache deletes what it holds; a laid-out page is released through its reference count. Its
+// lines are converted once for each rotation choice, on first use.
 struct CachedPage
 {
     explicit CachedPage(TextPage *textPage)
@@ -32,7 +36,11 @@ struct CachedPage
     CachedPage &operator=(const CachedPage &) = delete;
 
     TextPage *page;
+    std::optional<QVector<OldClient::Line>> lines[2];
 };
+
+// A page's words share a few fonts: their names are read once per font.
+using FontStyles = QHash<const TextFontInfo *, int>;
 
 const int pagesKept = 10;
 const int pagesCheckedForText = 5;
@@ -79,25 +87,53 @@ std::unique_ptr<TextOutputDev> makeTextOutput()
     return std::make_unique<TextOutputDev>(nullptr, true, 0.0, false, false);
 }
 
-OldClient::Word extractWordContents(const TextWord *word)
+bool isAccentMark(QChar c)
+{
+    // Every combining mark lies at U+0300 or above: most words are passed over at once.
+    return c.unicode() >= 0x300
+        && (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing);
+}
+
+OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles)
 {
     OldClient::Word result;
     const int length = word->getLength();
-    result.text.reserve(length);
+    result.text.resize(length);
+    QChar *out = result.text.data();
+    qsizetype written = 0;
+    bool ligatures = false;
+    bool marks = false;
     for (int i = 0; i < length; ++i) {
         const Unicode code = *word->getChar(i);
-        if (code <= 0xFFFF)
-            result.text += QChar(char16_t(code));
-        else if (code <= 0x10FFFF)
+        if (code <= 0xFFFF) {
+            char16_t c = char16_t(code);
+            // Characters XML forbids become blanks.
+            if ((c < 0x20 && c != u'\n' && c != u'\r') || c == 0x7f)
+                c = u' ';
+            ligatures = ligatures || (c >= 0xFB00 && c <= 0xFB04);
+            marks = marks || isAccentMark(QChar(c));
+            out[written++] = QChar(c);
+        } else if (code <= 0x10FFFF) {
+            result.text.resize(written);
             result.text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+            written = result.text.size();
+            result.text.resize(written + length - i - 1);
+            out = result.text.data();
+        }
     }
-    PdfTextExtractor::expandLigatures(&result.text);
-    result.text = XmlUtils::replaceIllegalChars(result.text);
+    result.text.resize(written);
+    if (ligatures)
+        PdfTextExtractor::expandLigatures(&result.text);
+    if (marks)
+        PdfTextExtractor::composeAccents(&result.text);
     result.allCaps = std::all_of(result.text.cbegin(), result.text.cend(),
         [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
     result.underlined = word->isUnderlined();
     if (const TextFontInfo *font = length > 0 ? word->getFontInfo(0) : nullptr) {
-        const int nameStyle = fontNameStyle(font->getFontName());
+        auto known = fontStyles->constFind(font);
+        if (known == fontStyles->cend())
+            known = fontStyles->insert(font, fontNameStyle(font->getFontName()));
+        const int nameStyle = known.value();
         result.bold = font->isBold() || (nameStyle & FormatStream::Bold);
         result.italic = font->isItalic() || (nameStyle & FormatStream::Italic);
     }
@@ -105,21 +141,20 @@ OldClient::Word extractWordContents(const TextWord *word)
     return result;
 }
 
-QVector<OldClient::Line> extractFlowContents(const TextFlow *flow, bool includeRotated)
+void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
+    QVector<OldClient::Line> *lines)
 {
-    QVector<OldClient::Line> lines;
     for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
         for (const TextLine *textLine = block->getLines(); textLine;
              textLine = textLine->getNext()) {
             OldClient::Line line;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
                 if (includeRotated || word->getRotation() == 0)
-                    line.words.append(extractWordContents(word));
+                    line.words.append(extractWordContents(word, fontStyles));
             }
-            lines.append(line);
+            lines->append(std::move(line));
         }
     }
-    return lines;
 }
 
 } // namespace
@@ -224,10 +259,15 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         cached = laidOut.get();
         d->pageCache.insert(page, laidOut.release(), 1);
     }
-    QVector<OldClient::Line> lines;
-    for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext())
-        lines += extractFlowContents(flow, includeRotated);
-    return lines;
+    std::optional<QVector<OldClient::Line>> &lines = cached->lines[includeRotated ? 1 : 0];
+    if (!lines) {
+        QVector<OldClient::Line> converted;
+        FontStyles fontStyles;
+        for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext())
+            extractFlowContents(flow, includeRotated, &fontStyles, &converted);
+        lines = std::move(converted);
+    }
+    return *lines;
 }
 
 QVector<OldClient::Line> PdfTextExtractor::GetLines(
@@ -309,6 +349,34 @@ int PdfTextExtractor::wordFormat(const OldClient::Word &word) const
 {
     return (word.bold ? FormatStream::Bold : 0) | (word.italic ? FormatStream::Italic : 0)
         | (word.underlined ? FormatStream::Underlined : 0);
+}
+
+void PdfTextExtractor::composeAccents(QString *text)
+{
+    if (!text || std::none_of(text->cbegin(), text->cend(), isAccentMark))
+        return;
+    const qsizetype size = text->size();
+    QString composed;
+    composed.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype j = i + 1;
+        if (text->at(i).isHighSurrogate() && j < size && text->at(j).isLowSurrogate())
+            ++j;
+        while (j < size && isAccentMark(text->at(j)))
+            ++j;
+        if (j - i == 1) {
+            composed += text->at(i);
+        } else {
+            QString cluster = text->mid(i, j - i);
+            // TeX sets an accented i as a dotless i under the accent.
+            if (cluster.at(0) == u'\u0131' && cluster.at(1).combiningClass() == 230)
+                cluster[0] = u'i';
+            composed += cluster.normalized(QString::NormalizationForm_C);
+        }
+        i = j;
+    }
+    *text = composed;
 }
 
 void PdfTextExtractor::expandLigatures(QString *text)

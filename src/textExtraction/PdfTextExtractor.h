@@ -37,6 +37,10 @@ public:
 
     // Replaces the ligatures U+FB00 to U+FB04 by their letters.
     static void expandLigatures(QString *text);
+    // Joins each letter with the combining marks after it into one character where Unicode has
+    // one ("r" and a combining caron as "ř"); a dotless i under a mark counts as an i. Words
+    // come out composed.
+    static void composeAccents(QString *text);
 
 private:
     bool readDocument();

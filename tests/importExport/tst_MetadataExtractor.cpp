@@ -2,7 +2,6 @@
 
 #include <importExport/IsbnExtractor.h>
 #include <importExport/MetadataExtractor.h>
-#include <textExtraction/FormatStream.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,8 +25,6 @@ private Q_SLOTS:
     void plausibleTitle();
     void coverPage_data();
     void coverPage();
-    void accentsComposed_data();
-    void accentsComposed();
     void authorNames_data();
     void authorNames();
 };
@@ -223,42 +220,6 @@ void TestMetadataExtractor::coverPage()
     QFETCH(QString, second);
     QFETCH(bool, cover);
     QCOMPARE(MetadataExtractor::isCoverPage(first, second), cover);
-}
-
-using Ranges = QVector<FormatStream::FormatRange>;
-
-void TestMetadataExtractor::accentsComposed_data()
-{
-    const FormatStream::Format big { 14, FormatStream::Bold };
-    const FormatStream::Format small { 10, 0 };
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<Ranges>("ranges");
-    QTest::addColumn<QString>("composed");
-    QTest::addColumn<Ranges>("composedRanges");
-    QTest::newRow("name in two runs")
-        << u"Dvor\u030Ca\u0301k et al"_s << Ranges { { 0, 8, big }, { 8, 6, small } }
-        << u"Dvo\u0159\u00E1k et al"_s << Ranges { { 0, 6, big }, { 6, 6, small } };
-    QTest::newRow("mark without a composed form stays")
-        << u"q\u0301 x"_s << Ranges { { 0, 4, small } } << u"q\u0301 x"_s
-        << Ranges { { 0, 4, small } };
-    QTest::newRow("nothing to compose") << u"Plain text"_s << Ranges { { 0, 5, big } }
-                                        << u"Plain text"_s << Ranges { { 0, 5, big } };
-    QTest::newRow("run of the mark alone is dropped")
-        << u"Wis\u0301niewski"_s << Ranges { { 0, 3, big }, { 3, 1, small }, { 4, 7, big } }
-        << u"Wi\u015Bniewski"_s << Ranges { { 0, 3, big }, { 3, 7, big } };
-}
-
-void TestMetadataExtractor::accentsComposed()
-{
-    QFETCH(QString, text);
-    QFETCH(Ranges, ranges);
-    QFETCH(QString, composed);
-    QFETCH(Ranges, composedRanges);
-    FormatStream formats;
-    formats.ranges = ranges;
-    MetadataExtractor::composeAccents(&text, &formats);
-    QCOMPARE(text, composed);
-    QCOMPARE(formats.ranges, composedRanges);
 }
 
 void TestMetadataExtractor::authorNames_data()

@@ -2,9 +2,16 @@
 
 #include <new-metadata-extraction/LibSvmClassifier.h>
 
+#include <shared/Locations.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +70,38 @@ bool trainOneFeatureModel(const QString &path)
     return saved;
 }
 
+// Unscaled features that the classifier's scaling turns back into the support vector's values
+// (up to rounding): a line of the training data.
+QVector<double> unscaledSupportVector(
+    const LibSvmClassifier &classifier, const svm_node *node, int dimension)
+{
+    QVector<double> features(dimension, 0.0);
+    const QVector<LibSvmClassifier::ScalingData> scaling = classifier.scalingData();
+    for (int k = 0; k < dimension; ++k)
+        features[k] = scaling.value(k + 1).centre;
+    for (; node->index != -1; ++node) {
+        const LibSvmClassifier::ScalingData entry = scaling.value(node->index);
+        if (node->index <= dimension && entry.factor != 0)
+            features[node->index - 1] = entry.centre + node->value / entry.factor;
+    }
+    return features;
+}
+
+// Features across and a little beyond the training range, some at its edges.
+QVector<double> randomFeatures(
+    const LibSvmClassifier &classifier, int dimension, QRandomGenerator *random)
+{
+    QVector<double> features(dimension);
+    const QVector<LibSvmClassifier::ScalingData> scaling = classifier.scalingData();
+    for (int k = 0; k < dimension; ++k) {
+        const LibSvmClassifier::ScalingData entry = scaling.value(k + 1);
+        const double scaled = random->bounded(4) == 0 ? (random->bounded(2) ? 1.0 : -1.0)
+                                                      : random->bounded(2.4) - 1.2;
+        features[k] = entry.factor == 0 ? entry.centre : entry.centre + scaled / entry.factor;
+    }
+    return features;
+}
+
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -87,6 +126,8 @@ private Q_SLOTS:
     void classifiesScaledVectorsWithTrainedModel();
     void unloadableModelIsInvalid_data();
     void unloadableModelIsInvalid();
+    void agreesWithLibSvm_data();
+    void agreesWithLibSvm();
 
 private:
     LogCapture m_log;
@@ -95,6 +136,7 @@ private:
 
 void TestLibSvmClassifier::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_log.start());
     QVERIFY(m_dir.isValid());
 }
@@ -230,6 +272,79 @@ void TestLibSvmClassifier::unloadableModelIsInvalid()
     LibSvmClassifier classifier(model, QString());
     QVERIFY(!classifier.isValid());
     QCOMPARE(m_log.takeNew().contains(u"Could not load model file"_s), logged);
+}
+
+void TestLibSvmClassifier::agreesWithLibSvm_data()
+{
+    QTest::addColumn<QString>("modelFile");
+    QTest::addColumn<QString>("rangeFile");
+    QTest::addColumn<int>("dimension");
+    const auto installed = [](const char *name, const char *suffix) {
+        return Locations::findReadOnlyDataFile(u"generated-svm-models/%1.%2"_s.arg(
+            QLatin1StringView(name), QLatin1StringView(suffix)));
+    };
+    QTest::newRow("line classifier (RBF)")
+        << installed("line-classifier", "model") << installed("line-classifier", "range") << 40;
+    QTest::newRow("context classifier (RBF)") << installed("context-classifier", "model")
+                                              << installed("context-classifier", "range") << 48;
+    QTest::newRow("linear kernel")
+        << m_dir.filePath(u"agree-linear.model"_s) << m_dir.filePath(u"agree-linear.range"_s) << 1;
+    QTest::newRow("more features than the model knows")
+        << installed("line-classifier", "model") << installed("context-classifier", "range") << 48;
+}
+
+void TestLibSvmClassifier::agreesWithLibSvm()
+{
+    QFETCH(QString, modelFile);
+    QFETCH(QString, rangeFile);
+    QFETCH(int, dimension);
+    if (modelFile.endsWith(u"agree-linear.model"_s)) {
+        QVERIFY(trainOneFeatureModel(modelFile));
+        QVERIFY(writeFile(rangeFile, "x\n-1 1\n1 100 200\n"));
+    }
+    QVERIFY2(QFileInfo::exists(modelFile) && QFileInfo::exists(rangeFile), qPrintable(modelFile));
+
+    const LibSvmClassifier classifier(modelFile, rangeFile);
+    QVERIFY(classifier.isValid());
+    svm_model *reference = svm_load_model(QFile::encodeName(modelFile).constData());
+    QVERIFY(reference);
+    const auto freeReference
+        = qScopeGuard([&reference] { svm_free_and_destroy_model(&reference); });
+    const int pairs = reference->nr_class * (reference->nr_class - 1) / 2;
+
+    // The training lines the model kept, then lines it never saw.
+    QList<QVector<double>> queries;
+    for (int s = 0; s < reference->l; ++s)
+        queries.append(unscaledSupportVector(classifier, reference->SV[s], dimension));
+    QRandomGenerator random(20261214);
+    for (int i = 0; i < 500; ++i)
+        queries.append(randomFeatures(classifier, dimension, &random));
+
+    QSet<int> labelsSeen;
+    for (qsizetype q = 0; q < queries.size(); ++q) {
+        const QVector<double> &features = queries.at(q);
+        std::vector<svm_node> nodes;
+        for (int k = 0; k < features.size(); ++k)
+            nodes.push_back(svm_node { k + 1, classifier.scale(k + 1, features.at(k)) });
+        nodes.push_back(svm_node { -1, 0 });
+        std::vector<double> expected(pairs);
+        const int label = qRound(svm_predict_values(reference, nodes.data(), expected.data()));
+        QCOMPARE(qRound(svm_predict(reference, nodes.data())), label);
+
+        QCOMPARE(classifier.classify(features), label);
+        const QVector<double> decisions = classifier.decisionValues(features);
+        QCOMPARE(decisions.size(), qsizetype(pairs));
+        for (int p = 0; p < pairs; ++p) {
+            QVERIFY2(std::abs(decisions.at(p) - expected[p]) <= 1e-9,
+                qPrintable(u"query %1, pair %2: %3 against %4"_s.arg(q)
+                               .arg(p)
+                               .arg(decisions.at(p), 0, 'g', 17)
+                               .arg(expected[p], 0, 'g', 17)));
+        }
+        labelsSeen.insert(label);
+    }
+    // The queries reach more than one side of the decisions.
+    QVERIFY(labelsSeen.size() > 1);
 }
 
 QTEST_GUILESS_MAIN(TestLibSvmClassifier)

@@ -123,7 +123,7 @@ void TestFullTextCache::fileLayout()
 
     const QByteArray file = writtenFile({ u"aé"_s, u"b"_s });
     QCOMPARE(intAt(file, 4), 12 + 20 + 2 * 4); // header length
-    QCOMPARE(intAt(file, 8), 1); // version
+    QCOMPARE(intAt(file, 8), 2); // version
     QCOMPARE(intAt(file, 12), 20); // key bytes
     QCOMPARE(file.mid(16, 20), QByteArray::fromHex(Key.toLatin1()));
     QCOMPARE(intAt(file, 36), 2); // pages
@@ -167,8 +167,14 @@ void TestFullTextCache::damagedFileIsRefused_data()
     negativeLength.replace(4, 4, intBytes(-5));
     QTest::newRow("negative header length") << negativeLength << u"Header checksum mismatch"_s;
 
+    // Texts of the first version still hold letters and accents apart: they are redone.
+    QByteArray olderVersion = good;
+    olderVersion.replace(8, 4, intBytes(1));
+    resealHeader(olderVersion);
+    QTest::newRow("first version, checksum right")
+        << olderVersion << u"Cache entry version mismatch"_s;
     QByteArray otherVersion = good;
-    otherVersion.replace(8, 4, intBytes(2));
+    otherVersion.replace(8, 4, intBytes(3));
     resealHeader(otherVersion);
     QTest::newRow("other version, checksum right")
         << otherVersion << u"Cache entry version mismatch"_s;

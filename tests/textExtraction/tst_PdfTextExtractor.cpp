@@ -134,6 +134,9 @@ private Q_SLOTS:
     void getLinesSlices_data();
     void getLinesSlices();
     void ligaturesExpanded();
+    void accentsComposed_data();
+    void accentsComposed();
+    void separateAccentMarksComposed();
     void twoColumnsReadColumnByColumn();
     void unreadableFilesGiveNoDocument_data();
     void unreadableFilesGiveNoDocument();
@@ -306,6 +309,53 @@ void TestPdfTextExtractor::ligaturesExpanded()
     QString text = u"a\uFB01b\uFB03"_s;
     PdfTextExtractor::expandLigatures(&text);
     QCOMPARE(text, u"afibffi"_s);
+}
+
+void TestPdfTextExtractor::accentsComposed_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("composed");
+    QTest::newRow("caron and acute") << u"Dvor\u030Ca\u0301k"_s << u"Dvo\u0159\u00E1k"_s;
+    QTest::newRow("cedilla and caron") << u"Ozolin\u0327s\u030C"_s << u"Ozoli\u0146\u0161"_s;
+    QTest::newRow("capital and dot above")
+        << u"Z\u030Cemaityte\u0307"_s << u"\u017Demaityt\u0117"_s;
+    QTest::newRow("two marks on one letter") << u"Vie\u0302\u0323t"_s << u"Vi\u1EC7t"_s;
+    QTest::newRow("dotless i under an acute") << u"Rodr\u0131\u0301guez"_s << u"Rodr\u00EDguez"_s;
+    QTest::newRow("dotless i alone stays") << u"Ir\u0131mak"_s << u"Ir\u0131mak"_s;
+    QTest::newRow("dotless i over a cedilla stays") << u"\u0131\u0327"_s << u"\u0131\u0327"_s;
+    QTest::newRow("mark without a composed form stays") << u"q\u0301"_s << u"q\u0301"_s;
+    QTest::newRow("mark opening the word stays") << u"\u0301ab"_s << u"\u0301ab"_s;
+    QTest::newRow("letter outside the basic plane keeps its mark")
+        << u"\U0001D400\u0301x"_s << u"\U0001D400\u0301x"_s;
+    QTest::newRow("nothing to compose") << u"Plain"_s << u"Plain"_s;
+}
+
+void TestPdfTextExtractor::accentsComposed()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, composed);
+    PdfTextExtractor::composeAccents(&word);
+    QCOMPARE(word, composed);
+}
+
+// TeX's original font encoding sets an accent as a mark of its own over or under the letter.
+void TestPdfTextExtractor::separateAccentMarksComposed()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/accents.pdf"));
+    FormatStream formats;
+    const QString text = pdf.text(0, 1, &formats);
+    QCOMPARE(text,
+        u"Anton\u00EDn Dvo\u0159\u00E1k\nVaidotas Ozoli\u0146\u0161\nMar\u00EDa Rodr\u00EDguez\n"
+        "\u017DEMAITYT\u0116 Gwendolyn\n"_s);
+    // The runs follow the composed text.
+    const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
+    QVERIFY(!runs.isEmpty());
+    QCOMPARE(runs.last().start + runs.last().length, text.size());
+
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    QCOMPARE(lineTexts(lines).value(1), u"Vaidotas Ozoli\u0146\u0161"_s);
+    QVERIFY(lines.size() > 3 && !lines.at(3).words.isEmpty());
+    QVERIFY(lines.at(3).words.first().allCaps);
 }
 
 void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
