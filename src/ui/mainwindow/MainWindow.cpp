@@ -675,6 +675,8 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_unionDataStore->readGroupsSettings();
     m_libraryLoaded = true;
     replaceOrganizer(store);
+    if (setting(Settings::Feature_Recommendations).toBool())
+        setupRecommendations();
     dataStoreChanged(store);
     restoreSidebarSelection();
     updateViewStatus();
@@ -964,9 +966,18 @@ void MainWindow::ready()
 {
     m_ready = true;
     LOG_STANDARD << "main window ready";
-    // The entry is offered; it is not selected while no web view can show its page.
-    changeQuickstartVisibility(setting(Settings::General_FirstRun).toBool()
-        || setting(Settings::General_ShowQuickstart).toBool());
+    // After the library's own selection is restored, which would replace this one.
+    const auto applyQuickstart = [this] {
+        if (setting(Settings::General_FirstRun).toBool()
+            || setting(Settings::General_ShowQuickstart).toBool())
+            showQuickstart();
+        else
+            changeQuickstartVisibility(false);
+    };
+    if (m_libraryLoaded)
+        applyQuickstart();
+    else
+        connect(this, &MainWindow::libraryLoaded, this, applyQuickstart, Qt::SingleShotConnection);
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
     m_linkHandler->setUseQueue(false);

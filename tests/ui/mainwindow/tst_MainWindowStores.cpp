@@ -7,6 +7,8 @@
 
 #include <data/models/FiltersModel.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/QuickstartFilter.h>
+#include <data/sidebar/ServicesFilter.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <data/store/HtmlLocalStorageMapper.h>
 #include <data/sync/CanonicalDocumentService.h>
@@ -30,6 +32,7 @@
 #include <common/HttpTestServer.h>
 #include <common/SandboxedTestMain.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -59,6 +62,10 @@ private Q_SLOTS:
     void webBrowserShowsOnlyWebAddressesInTheLibraryStack_data();
     void webBrowserShowsOnlyWebAddressesInTheLibraryStack();
     void webPageOpensInATabOfItsOwn();
+    void firstShowSelectsTheQuickstartWhenAsked_data();
+    void firstShowSelectsTheQuickstartWhenAsked();
+    void recommendationsFollowTheFeatureOnOpening_data();
+    void recommendationsFollowTheFeatureOnOpening();
 
 private:
     MainWindow *openWindow();
@@ -266,6 +273,52 @@ void TestMainWindowStores::webPageOpensInATabOfItsOwn()
     QVERIFY(tabs->isLibraryTabSelected());
     auto *address = browser->findChild<QLineEdit *>(u"webBrowserAddress"_s);
     QVERIFY(address && address->text().startsWith(u"https://"_s));
+}
+
+void TestMainWindowStores::firstShowSelectsTheQuickstartWhenAsked_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<bool>("showQuickstart");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("first run") << true << false << true;
+    // Opening the library stores the first-run flag as the choice before the first show.
+    QTest::newRow("stored choice alone") << false << true << false;
+    QTest::newRow("later run") << false << false << false;
+}
+
+void TestMainWindowStores::firstShowSelectsTheQuickstartWhenAsked()
+{
+    QFETCH(bool, firstRun);
+    QFETCH(bool, showQuickstart);
+    QFETCH(bool, selected);
+    Settings::global()->setValue(Settings::General_FirstRun, firstRun);
+    Settings::global()->setValue(Settings::General_ShowQuickstart, showQuickstart);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window->isReady(), 10000);
+    QuickstartFilter *quickstart = window->filtersModel()->servicesFilter()->quickstartFilter();
+    QCOMPARE(quickstart->isOmitted(), !selected);
+    QCOMPARE(window->folderPresenter()->currentFilter() == quickstart, selected);
+}
+
+void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("feature on") << true;
+    QTest::newRow("feature off") << false;
+}
+
+void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening()
+{
+    QFETCH(bool, feature);
+    // The web service enabled them in an earlier run.
+    Settings::global()->setValue(Settings::General_EnableRecommendations, true);
+    Settings::global()->setValue(Settings::Feature_Recommendations, feature);
+    MainWindow *window = openWindow();
+    auto *toggle = window->findChild<QAction *>(u"actionToggleRecommendationsVisibility"_s);
+    QVERIFY(toggle);
+    QCOMPARE(toggle->isVisible(), feature);
+    Settings::global()->remove(Settings::General_EnableRecommendations);
+    Settings::global()->remove(Settings::Feature_Recommendations);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
