@@ -16,11 +16,20 @@ RemoteDataStore::RemoteDataStore(const QString &dataLocation, const Account &acc
     : LocalDataStore(parent)
     , m_account(account)
     , m_session(session)
+    , m_canonicalDocumentCache(new CanonicalDocumentCache(this))
 {
     open(dataLocation, account.databaseKey(), {}, notification);
 }
 
 RemoteDataStore::~RemoteDataStore() = default;
+
+void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
+{
+    if (limits.maximumSharedCollections == m_policyLimits.maximumSharedCollections)
+        return;
+    m_policyLimits = limits;
+    Q_EMIT policyLimitsChanged(limits);
+}
 
 void RemoteDataStore::syncAll()
 {

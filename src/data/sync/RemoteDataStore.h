@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApiError.h"
+#include "CanonicalDocumentCache.h"
 
 #include <data/records/NotificationTemplateMap.h>
 #include <data/store/LocalDataStore.h>
@@ -13,6 +14,7 @@
 class DocumentConflictResolver;
 class Notification;
 class OAuth2Session;
+class Organizer;
 class SyncNotification;
 class SynchronizeJob;
 
@@ -40,6 +42,12 @@ public:
     bool isAccountKeyValid() const { return m_accountKeyValid; }
     void setAccountKeyValid(bool valid) { m_accountKeyValid = valid; }
     PolicyLimits policyLimits() const { return m_policyLimits; }
+    // Tells listeners through policyLimitsChanged() when the limits differ.
+    void setPolicyLimits(const PolicyLimits &limits);
+    CanonicalDocumentCache *canonicalDocumentCache() const { return m_canonicalDocumentCache; }
+    // Not owned; the window replaces the organiser whenever it replaces the store.
+    void setOrganizer(Organizer *organizer) { m_organizer = organizer; }
+    Organizer *organizer() const { return m_organizer; }
     // Whether a synchronisation runs; never in this build.
     bool isSyncing() const { return false; }
 
@@ -96,6 +104,8 @@ private:
     Account m_account;
     OAuth2Session *m_session;
     PolicyLimits m_policyLimits;
+    CanonicalDocumentCache *m_canonicalDocumentCache;
+    Organizer *m_organizer = nullptr;
     bool m_accountKeyValid = false;
     ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalUnavailable;
 };

@@ -61,6 +61,7 @@ public:
     // The central views exist after the sidebar; the window hands them over then.
     void setViewsController(FilterViewsController *controller) { m_viewsController = controller; }
     void setMaximumSharedCollections(quint64 maximum) { m_maximumSharedCollections = maximum; }
+    quint64 maximumSharedCollections() const { return m_maximumSharedCollections; }
     void setClosingApplication(bool closing) { m_closingApplication = closing; }
     // The dialogs of naming and removal; null restores the toolkit's dialogs.
     void setTextQuestion(TextQuestion question);

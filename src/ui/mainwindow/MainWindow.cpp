@@ -34,6 +34,11 @@
 #include <httpServer/HttpServerController.h>
 
 #include <localData/NoOpEventLog.h>
+
+#include <organizer/Organizer.h>
+
+#include <importExport/ZoteroSync.h>
+
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
@@ -168,9 +173,11 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_speechBubblesManager->loadScenarios(SpeechBubblesManager::scenariosFilename());
     m_speechBubblesManager->setMainWindowController(m_controller);
 
+    setupStoreServices();
     setupDataStore();
     setupSearchEngine();
     setupCentralViews();
+    setupStorePresenters();
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
     connectImportDrops();
@@ -671,16 +678,15 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     m_unionDataStore->addDataStore(store);
     m_unionDataStore->readGroupsSettings();
     m_libraryLoaded = true;
-    m_inactivityDetector->setEventLog(eventLog());
-    searchEngineDataStoreChanged(store);
-    centralDataStoreOpened(store);
-    m_controller->datastoreChanged();
+    replaceOrganizer(store);
+    if (setting(Settings::Feature_Recommendations).toBool())
+        setupRecommendations();
+    dataStoreChanged(store);
     restoreSidebarSelection();
     updateViewStatus();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table";
     connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
     connect(store, &DataStore::documentsChanged, this, &MainWindow::showQuickstartIfNeeded);
-    showQuickstartIfNeeded();
     connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);
     Q_EMIT libraryLoaded();
     if (m_quitWhenLoaded)
@@ -734,12 +740,13 @@ QString MainWindow::unloadRemoteDataStore()
     RemoteDataStore *store = m_remoteDataStore;
     if (!store)
         return {};
+    releaseStoreServices();
     const QString key = store->key();
-    searchEngineDataStoreChanged(nullptr);
     if (m_unionDataStore)
         m_unionDataStore->removeDataStore(store);
     m_remoteDataStore = nullptr;
     m_libraryLoaded = false;
+    dataStoreChanged(nullptr);
     // Nothing may keep writing to the log of a store that is gone.
     if (m_inactivityDetector)
         m_inactivityDetector->setEventLog(m_noEventLog);
@@ -758,8 +765,11 @@ void MainWindow::loadRemoteDataStore(const QString &previousKey)
     }
     openRemoteDataStore(account);
     m_undoStack->clear();
-    if (m_remoteDataStore)
+    if (m_remoteDataStore) {
         m_remoteDataStore->syncAll();
+        m_zoteroSync = new ZoteroSync(
+            m_unionDataStore->libraryGroup(), m_remoteDataStore.data(), m_searchEngine, this);
+    }
 }
 
 void MainWindow::reloadRemoteDataStore()
@@ -962,9 +972,18 @@ void MainWindow::ready()
 {
     m_ready = true;
     LOG_STANDARD << "main window ready";
-    // The entry is offered; it is not selected while no web view can show its page.
-    changeQuickstartVisibility(setting(Settings::General_FirstRun).toBool()
-        || setting(Settings::General_ShowQuickstart).toBool());
+    // After the library's own selection is restored, which would replace this one.
+    const auto applyQuickstart = [this] {
+        if (setting(Settings::General_FirstRun).toBool()
+            || setting(Settings::General_ShowQuickstart).toBool())
+            showQuickstart();
+        else
+            changeQuickstartVisibility(false);
+    };
+    if (m_libraryLoaded)
+        applyQuickstart();
+    else
+        connect(this, &MainWindow::libraryLoaded, this, applyQuickstart, Qt::SingleShotConnection);
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
     m_linkHandler->setUseQueue(false);

@@ -101,6 +101,12 @@ class PropertiesContextMapper;
 class DetailsNotesPane;
 class AnnotationService;
 class QWidget;
+class CanonicalDocumentService;
+class DeduplicationFilterPresenter;
+class Organizer;
+class WebBrowserController;
+class ZoteroSync;
+struct PolicyLimits;
 
 // The application's one top-level window: the library with its sidebar, document table and
 // details pane, later one tab per opened document file. It is built by the widget factory,
@@ -111,6 +117,7 @@ class MainWindow : public QMainWindow, public MainWindowLinks
     Q_MOC_INCLUDE("importExport/ImportJob.h")
     Q_MOC_INCLUDE("importExport/ImportJobCollection.h")
     Q_MOC_INCLUDE("shared/JobsBatchTracker.h")
+    Q_MOC_INCLUDE("data/sync/RemoteDataStore.h")
 public:
     enum ViewMode { LibraryMode = 0, ViewerMode = 1, TrashMode = 2, WebViewMode = 3 };
 
@@ -658,8 +665,6 @@ public:
 
 private:
     void setupCentralViews();
-    // The store is open: the header and the page scripts get it.
-    void centralDataStoreOpened(RemoteDataStore *store);
 
     FilterViewsController *m_filterViewsController = nullptr;
     LibraryTabStackController *m_libraryTabStackController = nullptr;
@@ -765,4 +770,43 @@ private:
     OpenOfficePluginInstallerThread *m_openOfficePluginInstallerThread = nullptr;
     OpenOfficePluginMenus *m_openOfficePluginMenus = nullptr;
     WordMenus *m_wordMenus = nullptr;
+    // Data stores: the services bound to the account's store, and the built-in web browser
+    // (MainWindowStores.cpp).
+public:
+    // Replaced whenever the store is; null while no store is loaded after an unload.
+    Organizer *organizer() const { return m_organizer.get(); }
+    // Made when the store is loaded again after an unload; null before.
+    ZoteroSync *zoteroSync() const;
+    CanonicalDocumentService *canonicalDocumentService() const
+    {
+        return m_canonicalDocumentService;
+    }
+    DeduplicationFilterPresenter *deduplicationPresenter() const
+    {
+        return m_deduplicationPresenter;
+    }
+    WebBrowserController *webBrowserController() const { return m_webBrowserController; }
+
+public Q_SLOTS:
+    void updateZoteroSettings();
+    void policyLimitsChanged(const PolicyLimits &limits);
+
+private:
+    // The services made once, before the first store opens.
+    void setupStoreServices();
+    // The browser and the Zotero import, once the views and the search engine exist.
+    void setupStorePresenters();
+    // A new organiser over the store's settings, handed to everything that names files.
+    void replaceOrganizer(RemoteDataStore *store);
+    // Hands the store, or with null its absence, to every component that works on it.
+    void dataStoreChanged(RemoteDataStore *store);
+    void connectRemoteDataStore(RemoteDataStore *store);
+    // Before the store goes: the organiser's jobs end and the Zotero import stops.
+    void releaseStoreServices();
+
+    std::unique_ptr<Organizer> m_organizer;
+    QPointer<QObject> m_zoteroSync;
+    CanonicalDocumentService *m_canonicalDocumentService = nullptr;
+    DeduplicationFilterPresenter *m_deduplicationPresenter = nullptr;
+    WebBrowserController *m_webBrowserController = nullptr;
 };

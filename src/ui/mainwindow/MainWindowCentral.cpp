@@ -51,15 +51,3 @@ void MainWindow::setupCentralViews()
         header->setFolderPresenter(m_folderPresenter);
     }
 }
-
-void MainWindow::centralDataStoreOpened(RemoteDataStore *store)
-{
-    m_filterViewsController->setDataStore(store);
-    GroupSettingsWidget *header = m_ui->headerWidget;
-    header->setRemoteDataStore(store);
-    NoOpFilter *allDocuments = m_filtersModel->allDocumentsFilter();
-    header->setAllDocumentsFilter(allDocuments);
-    auto *library
-        = allDocuments ? qobject_cast<LibraryGroup *>(allDocuments->parentFilter()) : nullptr;
-    header->setMyPublicationsFilter(library ? library->myPublicationsFilter() : nullptr);
-}

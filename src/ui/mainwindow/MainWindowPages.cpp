@@ -3,6 +3,7 @@
 #include "MainWindowController.h"
 #include "MainWindowForm.h"
 #include "MainWindowLinkHandler.h"
+#include "WebBrowserController.h"
 
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -21,11 +22,14 @@
 #include <ui/dialogs/StatusBarController.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/speechBubbles/SpeechBubblesScenariosDialog.h>
+#include <ui/web/WebView.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
+
+#include <organizer/Organizer.h>
 
 #include <QAction>
 #include <QStackedWidget>
@@ -90,16 +94,20 @@ void MainWindow::showJoinQuilleryForm(const QString &referrer)
     openPage(url, viaDesktop);
 }
 
-// A web tab needs the tab view, which the window does not have yet: the desktop browser
-// shows the page meanwhile.
 void MainWindow::openUrlWebKit(const QUrl &url)
 {
-    openPage(url, viaDesktop);
+    auto *view = new WebView(this); // the tab takes it over
+    view->setObjectName(u"webTabView"_s);
+    view->addLinkHandler(m_linkHandler);
+    view->load(url);
+    view->show();
+    addWebTab(tr("Web"), view);
 }
 
 void MainWindow::showWebBrowser()
 {
-    LOG_VERBOSE << "no built-in web browser for" << webBrowserStartPage;
+    if (m_webBrowserController)
+        m_webBrowserController->openLinkInWebBrowser(QUrl(webBrowserStartPage));
 }
 
 void MainWindow::changeQuickstartVisibility(bool visible)
@@ -206,14 +214,16 @@ void MainWindow::addStatusBarButtonsQuickshareSwitch()
 void MainWindow::setupPreferencesDialog()
 {
     if (m_preferencesDialog) {
-        m_preferencesDialog->setOrganizer(nullptr);
+        m_preferencesDialog->setOrganizer(m_organizer.get());
         m_preferencesDialog->reloadSettings();
     } else {
-        m_preferencesDialog
-            = new PreferencesDialog(nullptr, m_serviceScheduler.get(), nullptr, eventLog(), this);
+        m_preferencesDialog = new PreferencesDialog(
+            nullptr, m_serviceScheduler.get(), m_organizer.get(), eventLog(), this);
         m_preferencesDialog->addLinkHandler(m_linkHandler);
         connect(m_preferencesDialog, &PreferencesDialog::showJoinQuilleryForm, this,
             &MainWindow::showJoinQuilleryForm);
+        connect(m_preferencesDialog, &PreferencesDialog::zoteroSettingsChanged, this,
+            &MainWindow::updateZoteroSettings);
     }
     m_preferencesDialog->selectType(documentsType());
 }
@@ -229,6 +239,7 @@ void MainWindow::showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab)
     setupPreferencesDialog();
     m_preferencesDialog->selectTab(PreferencesDialog::Tab(int(tab)));
     execDialog(m_preferencesDialog);
+    updateZoteroSettings();
 }
 
 Document::Type MainWindow::documentsType() const

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <ui/web/WebBrowser.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class GenericLinkHandler;
+class LibraryTabStackController;
+class MainWindowTabViewController;
+
+// The window's built-in web browser, a page of the library tab's page stack. The page is made
+// on first use (a web engine is slow to start) and belongs to the stack. Web links followed in
+// it stay in it; other links (the program's own scheme, files) go to the link handler. None of
+// the constructor's arguments is owned.
+class WebBrowserController final : public QObject
+{
+    Q_OBJECT
+public:
+    WebBrowserController(LibraryTabStackController *stackController,
+        GenericLinkHandler *linkHandler, MainWindowTabViewController *tabViewController,
+        QObject *parent);
+    ~WebBrowserController() override;
+
+    // Null until the first page is opened.
+    WebBrowser *browser() const { return m_browser; }
+    bool isShown() const;
+
+public Q_SLOTS:
+    // Brings the library tab forward with the browser page showing the URL. Returns false,
+    // showing nothing, for anything but an http or https address.
+    bool openLinkInWebBrowser(const QUrl &url);
+    void hideWebBrowser();
+
+private:
+    class NonWebLinks;
+
+    LibraryTabStackController *m_stackController;
+    MainWindowTabViewController *m_tabViewController;
+    NonWebLinks *m_links;
+    QPointer<WebBrowser> m_browser;
+};

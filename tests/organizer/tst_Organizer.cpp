@@ -1,0 +1,167 @@
+#include <organizer/Organizer.h>
+
+#include <data/records/Document.h>
+
+#include <shared/Settings.h>
+
+#include <common/MapSettingStore.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Document::Pointer makeDocument(
+    const QList<QStringList> &authors, int year, const QString &title, const QString &publication)
+{
+    Document::Pointer document = Document::create();
+    document->setAuthors(authors);
+    document->setYear(year);
+    document->setFieldValue(Document::TitleField, title);
+    document->setFieldValue(Document::PublicationField, publication);
+    return document;
+}
+
+QList<QStringList> people(const QStringList &surnames)
+{
+    QList<QStringList> names;
+    for (const QString &surname : surnames)
+        names.append({ u"A."_s, surname });
+    return names;
+}
+
+} // namespace
+
+class TestOrganizer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void patternsExpandTheDocumentsFields_data();
+    void patternsExpandTheDocumentsFields();
+    void storedFormsOfPatternsAndLocation_data();
+    void storedFormsOfPatternsAndLocation();
+    void downloadedFilesNeverOverwrite();
+
+private:
+    MapSettingStore m_store;
+    std::unique_ptr<Settings> m_settings;
+};
+
+void TestOrganizer::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestOrganizer::init()
+{
+    m_store.values.clear();
+    m_settings = std::make_unique<Settings>(&m_store);
+}
+
+void TestOrganizer::patternsExpandTheDocumentsFields_data()
+{
+    QTest::addColumn<QStringList>("surnames");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("default pattern")
+        << QStringList { u"Curie"_s, u"Pierre"_s } << 1898 << u"On a New  Radioactive\nSubstance"_s
+        << u"%a - %y - %t"_s << u"Curie, Pierre - 1898 - On a New Radioactive Substance"_s;
+    QTest::newRow("four authors are shortened")
+        << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s } << 2001 << u"T"_s << u"%a (%y)"_s
+        << u"A et al. (2001)"_s;
+    QTest::newRow("trailing full stops leave a level") << QStringList { u"A"_s, u"B"_s, u"C"_s,
+        u"D"_s } << 2001 << u"T"_s << u"%a"_s << u"A et al"_s;
+    QTest::newRow("three authors are listed")
+        << QStringList { u"A"_s, u"B"_s, u"C"_s } << 2001 << u"T"_s << u"%a"_s << u"A, B, C"_s;
+    QTest::newRow("missing fields read Unknown")
+        << QStringList {} << 0 << u"T"_s << u"%a-%y"_s << u"Unknown-Unknown"_s;
+    QTest::newRow("levels split and empty ones dropped")
+        << QStringList { u"Noether"_s } << 1921 << u"Idealtheorie"_s << u"/%y//%p/%a/"_s
+        << u"1921/Math. Ann/Noether"_s;
+    QTest::newRow("separators in fields cannot climb out")
+        << QStringList { u"../.."_s } << 0 << u"a/../b: c?"_s << u"%a/%t"_s << u"/a..b c"_s;
+    QTest::newRow("code inside an earlier field text is expanded")
+        << QStringList { u"X"_s } << 1999 << u"On %p"_s << u"%t"_s << u"On Math. Ann"_s;
+    QTest::newRow("unknown codes stay")
+        << QStringList { u"X"_s } << 1999 << u"T"_s << u"%x %y"_s << u"%x 1999"_s;
+}
+
+void TestOrganizer::patternsExpandTheDocumentsFields()
+{
+    QFETCH(QStringList, surnames);
+    QFETCH(int, year);
+    QFETCH(QString, title);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    const Document::Pointer document = makeDocument(people(surnames), year, title, u"Math. Ann."_s);
+    QCOMPARE(Organizer::parseName(document, pattern), expected);
+}
+
+void TestOrganizer::storedFormsOfPatternsAndLocation_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("slash added") << u"/srv/papers"_s << u"/srv/papers/"_s
+                                 << u"/srv/papers/Archive"_s;
+    QTest::newRow("slash kept") << u"/srv/papers/"_s << u"/srv/papers/"_s
+                                << u"/srv/papers/Archive"_s;
+}
+
+void TestOrganizer::storedFormsOfPatternsAndLocation()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, stored);
+    QFETCH(QString, archive);
+    Organizer organizer(m_settings.get());
+    organizer.setOrganizerLocation(location);
+    QCOMPARE(m_store.values.value(u"Organiser/OrganiserLocation"_s).toString(), stored);
+    QCOMPARE(organizer.organizerLocation(), stored);
+    QCOMPARE(organizer.archiveDir(), archive);
+    // A location set turns the organiser folder on unless told otherwise.
+    QVERIFY(organizer.copyToCollectionEnabled());
+    organizer.setCopyToCollectionEnabled(false);
+    QVERIFY(!organizer.copyToCollectionEnabled());
+
+    QVERIFY(!organizer.renameEnabled());
+    organizer.setOrganizeFileFormat(u"%y/%a"_s);
+    QVERIFY(organizer.renameEnabled());
+    QCOMPARE(organizer.renameFileFormat(), u"%a - %y - %t"_s);
+}
+
+void TestOrganizer::downloadedFilesNeverOverwrite()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Organizer organizer(m_settings.get());
+    organizer.setRenameFileFormat(u"%a %y"_s);
+    const Document::Pointer document = makeDocument(people({ u"Curie"_s }), 1898, u"T"_s, u"P"_s);
+
+    const QString first
+        = organizer.saveDownloadedFile(document, "one", QDir(folder.path()), u"pdf"_s);
+    const QString second
+        = organizer.saveDownloadedFile(document, "two", QDir(folder.path()), u"pdf"_s);
+    QCOMPARE(first, folder.filePath(u"Curie 1898.pdf"_s));
+    QVERIFY(!second.isEmpty());
+    QVERIFY(second != first);
+    QFile written(first);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("one"));
+    QFile other(second);
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("two"));
+}
+
+QTEST_GUILESS_MAIN(TestOrganizer)
+#include "tst_Organizer.moc"

@@ -1,0 +1,325 @@
+#include "MainWindowTestSupport.h"
+#include "RecordTestSupport.h"
+
+#include <organizer/Organizer.h>
+
+#include <importExport/ZoteroSync.h>
+
+#include <data/models/FiltersModel.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/QuickstartFilter.h>
+#include <data/sidebar/ServicesFilter.h>
+#include <data/store/HtmlLocalStorageFactory.h>
+#include <data/store/HtmlLocalStorageMapper.h>
+#include <data/sync/CanonicalDocumentService.h>
+#include <data/sync/RemoteDataStore.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/Singleton.h>
+
+#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/library/DeduplicationFilterPresenter.h>
+#include <ui/library/FilterViewsController.h>
+#include <ui/library/FolderPresenter.h>
+#include <ui/library/LibraryTabStackController.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
+#include <ui/mainwindow/WebBrowserController.h>
+#include <ui/web/WebBrowser.h>
+#include <ui/web/WebView.h>
+
+#include <common/HttpTestServer.h>
+#include <common/SandboxedTestMain.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+// What one component of the window holds of the account's store.
+using HeldStore = std::function<const QObject *(MainWindow *)>;
+Q_DECLARE_METATYPE(HeldStore)
+
+class TestMainWindowStores : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void reloadHandsTheNewStoreToEveryService_data();
+    void reloadHandsTheNewStoreToEveryService();
+    void policyLimitsReachTheFolderPresenter_data();
+    void policyLimitsReachTheFolderPresenter();
+    void zoteroSettingsFollowThePreferences();
+    void webBrowserShowsOnlyWebAddressesInTheLibraryStack_data();
+    void webBrowserShowsOnlyWebAddressesInTheLibraryStack();
+    void webPageOpensInATabOfItsOwn();
+    void firstShowSelectsTheQuickstartWhenAsked_data();
+    void firstShowSelectsTheQuickstartWhenAsked();
+    void recommendationsFollowTheFeatureOnOpening_data();
+    void recommendationsFollowTheFeatureOnOpening();
+
+private:
+    MainWindow *openWindow();
+
+    QPointer<MainWindow> m_window;
+    HttpTestServer m_server;
+};
+
+void TestMainWindowStores::initTestCase()
+{
+    registerRecordTypes();
+    QStandardPaths::setTestModeEnabled(false);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
+    QVERIFY(m_server.isListening());
+    m_server.setResponse(u"/page"_s,
+        { "<html><head><title>page</title></head><body>page</body></html>", "text/html", {} });
+}
+
+void TestMainWindowStores::init()
+{
+    MainWindowTestSupport::emptyDataLocation();
+}
+
+void TestMainWindowStores::cleanup()
+{
+    MainWindowTestSupport::closeWindow(m_window);
+}
+
+MainWindow *TestMainWindowStores::openWindow()
+{
+    MainWindow *window = MainWindowTestSupport::openWindow();
+    m_window = window;
+    MainWindow::DialogHooks hooks;
+    hooks.openUrl = [](const QUrl &, int) {};
+    hooks.exec = [](QDialog *) { return 0; };
+    hooks.chooseFile
+        = [](const QString &, const QString &, const QString &, bool) { return QString(); };
+    hooks.notify = [](QMessageBox::Icon, const QString &, const QString &) {};
+    window->setDialogHooks(hooks);
+    return window;
+}
+
+void TestMainWindowStores::reloadHandsTheNewStoreToEveryService_data()
+{
+    QTest::addColumn<HeldStore>("held");
+    // Components that must let go of the old store at once, before the new one has opened.
+    QTest::addColumn<bool>("emptyWhileOpening");
+
+    QTest::newRow("catalogue service") << HeldStore([](MainWindow *window) -> const QObject * {
+        return window->canonicalDocumentService()->dataStore();
+    }) << true;
+    QTest::newRow("catalogue cache") << HeldStore([](MainWindow *window) -> const QObject * {
+        const CanonicalDocumentCache *cache
+            = window->canonicalDocumentService()->canonicalDocumentCache();
+        return cache ? cache->parent() : nullptr;
+    }) << true;
+    QTest::newRow("duplicate check") << HeldStore([](MainWindow *window) -> const QObject * {
+        return window->deduplicationPresenter()->localDataStore();
+    }) << true;
+    QTest::newRow("entry views") << HeldStore([](MainWindow *window) -> const QObject * {
+        return window->filterViewsController()->remoteDataStore();
+    }) << true;
+    QTest::newRow("page storage") << HeldStore([](MainWindow *window) -> const QObject * {
+        RemoteDataStore *store = window->remoteDataStore();
+        HtmlLocalStorageStore *held
+            = Singleton<HtmlLocalStorageFactory>::instance()->htmlLocalStorageStore();
+        if (!held)
+            return nullptr;
+        return store && held == store->htmlLocalStorageMapper()
+            ? static_cast<const QObject *>(store)
+            : window;
+    }) << true;
+    QTest::newRow("organiser") << HeldStore([](MainWindow *window) -> const QObject * {
+        Organizer *organizer = window->organizer();
+        if (!organizer)
+            return nullptr;
+        RemoteDataStore *store = window->remoteDataStore();
+        const bool bound = store && organizer->dataStore() == store
+            && organizer->settings() == store->settings() && store->organizer() == organizer;
+        return bound ? static_cast<const QObject *>(store) : window;
+    }) << true;
+    QTest::newRow("zotero import") << HeldStore([](MainWindow *window) -> const QObject * {
+        return window->zoteroSync() ? window->zoteroSync()->remoteDataStore() : nullptr;
+    }) << false;
+}
+
+void TestMainWindowStores::reloadHandsTheNewStoreToEveryService()
+{
+    QFETCH(HeldStore, held);
+    QFETCH(bool, emptyWhileOpening);
+
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+    const QPointer<RemoteDataStore> before = window->remoteDataStore();
+    QCOMPARE(held(window), before.data());
+
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->reloadRemoteDataStore();
+    QVERIFY(before.isNull());
+    RemoteDataStore *after = window->remoteDataStore();
+    QVERIFY(after);
+    if (emptyWhileOpening)
+        QCOMPARE(held(window), nullptr);
+    else
+        QCOMPARE(held(window), after);
+
+    QVERIFY(loaded.wait(60000));
+    QCOMPARE(held(window), after);
+}
+
+void TestMainWindowStores::policyLimitsReachTheFolderPresenter_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<quint64>("expected");
+    QTest::newRow("a few") << qint64(5) << quint64(5);
+    QTest::newRow("none") << qint64(0) << quint64(0);
+    QTest::newRow("negative counts as none") << qint64(-3) << quint64(0);
+}
+
+void TestMainWindowStores::policyLimitsReachTheFolderPresenter()
+{
+    QFETCH(qint64, limit);
+    QFETCH(quint64, expected);
+    MainWindow *window = openWindow();
+    window->folderPresenter()->setMaximumSharedCollections(77);
+    PolicyLimits limits;
+    limits.maximumSharedCollections = limit == 0 ? 1 : 0;
+    window->remoteDataStore()->setPolicyLimits(limits);
+    limits.maximumSharedCollections = limit;
+    window->remoteDataStore()->setPolicyLimits(limits);
+    QCOMPARE(window->folderPresenter()->maximumSharedCollections(), expected);
+}
+
+void TestMainWindowStores::zoteroSettingsFollowThePreferences()
+{
+    MainWindow *window = openWindow();
+    QVERIFY(window->zoteroSync());
+    Settings::global()->setValue(Settings::Zotero_SqliteFilePath, u"/srv/zotero.sqlite"_s);
+    Settings::global()->setValue(Settings::Zotero_SyncEnabled, true);
+    window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ZoteroSettings);
+    QCOMPARE(window->zoteroSync()->sqlitePath(), u"/srv/zotero.sqlite"_s);
+    QVERIFY(window->zoteroSync()->isEnabled());
+    QVERIFY(!window->zoteroSync()->isRunning());
+
+    Settings::global()->setValue(Settings::Zotero_SyncEnabled, false);
+    Q_EMIT window->preferencesDialog()->zoteroSettingsChanged();
+    QVERIFY(!window->zoteroSync()->isEnabled());
+    // The preferences dialog works on the organiser of the open library.
+    QVERIFY(window->organizer());
+    QCOMPARE(window->organizer()->settings(), window->remoteDataStore()->settings());
+    Settings::global()->remove(Settings::Zotero_SqliteFilePath);
+    Settings::global()->remove(Settings::Zotero_SyncEnabled);
+}
+
+void TestMainWindowStores::webBrowserShowsOnlyWebAddressesInTheLibraryStack_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("loopback page") << m_server.url(u"/page"_s) << true;
+    QTest::newRow("file") << QUrl(u"file:///etc/passwd"_s) << false;
+    QTest::newRow("script") << QUrl(u"javascript:alert(1)"_s) << false;
+    QTest::newRow("own scheme") << QUrl(u"quillery://settings/general"_s) << false;
+}
+
+void TestMainWindowStores::webBrowserShowsOnlyWebAddressesInTheLibraryStack()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, shown);
+    MainWindow *window = openWindow();
+    WebBrowserController *controller = window->webBrowserController();
+    QVERIFY(controller);
+    window->tabViewController()->selectTab(0);
+
+    QCOMPARE(controller->openLinkInWebBrowser(url), shown);
+    QCOMPARE(controller->isShown(), shown);
+    if (!shown) {
+        QVERIFY(!controller->browser());
+        return;
+    }
+    WebBrowser *browser = controller->browser();
+    QVERIFY(window->libraryTabStackController()->isCurrentWidget(browser));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->webView()->title(), u"page"_s, 30000);
+
+    // Choosing a sidebar entry brings the library page back.
+    QVERIFY(window->selectFilter(window->filtersModel()->allDocumentsFilter()));
+    QTRY_VERIFY(!controller->isShown());
+}
+
+void TestMainWindowStores::webPageOpensInATabOfItsOwn()
+{
+    MainWindow *window = openWindow();
+    MainWindowTabViewController *tabs = window->tabViewController();
+    const int before = tabs->tabCount();
+    window->openUrlWebKit(m_server.url(u"/page"_s));
+    QCOMPARE(tabs->tabCount(), before + 1);
+    auto *view = window->findChild<WebView *>(u"webTabView"_s);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"page"_s, 30000);
+    QVERIFY(!tabs->isLibraryTabSelected());
+
+    // The start page of the browser is no more than an address here: no network in tests.
+    window->showWebBrowser();
+    WebBrowser *browser = window->webBrowserController()->browser();
+    QVERIFY(browser);
+    QVERIFY(tabs->isLibraryTabSelected());
+    auto *address = browser->findChild<QLineEdit *>(u"webBrowserAddress"_s);
+    QVERIFY(address && address->text().startsWith(u"https://"_s));
+}
+
+void TestMainWindowStores::firstShowSelectsTheQuickstartWhenAsked_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<bool>("showQuickstart");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("first run") << true << false << true;
+    // Opening the library stores the first-run flag as the choice before the first show.
+    QTest::newRow("stored choice alone") << false << true << false;
+    QTest::newRow("later run") << false << false << false;
+}
+
+void TestMainWindowStores::firstShowSelectsTheQuickstartWhenAsked()
+{
+    QFETCH(bool, firstRun);
+    QFETCH(bool, showQuickstart);
+    QFETCH(bool, selected);
+    Settings::global()->setValue(Settings::General_FirstRun, firstRun);
+    Settings::global()->setValue(Settings::General_ShowQuickstart, showQuickstart);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window->isReady(), 10000);
+    QuickstartFilter *quickstart = window->filtersModel()->servicesFilter()->quickstartFilter();
+    QCOMPARE(quickstart->isOmitted(), !selected);
+    QCOMPARE(window->folderPresenter()->currentFilter() == quickstart, selected);
+}
+
+void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("feature on") << true;
+    QTest::newRow("feature off") << false;
+}
+
+void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening()
+{
+    QFETCH(bool, feature);
+    // The web service enabled them in an earlier run.
+    Settings::global()->setValue(Settings::General_EnableRecommendations, true);
+    Settings::global()->setValue(Settings::Feature_Recommendations, feature);
+    MainWindow *window = openWindow();
+    auto *toggle = window->findChild<QAction *>(u"actionToggleRecommendationsVisibility"_s);
+    QVERIFY(toggle);
+    QCOMPARE(toggle->isVisible(), feature);
+    Settings::global()->remove(Settings::General_EnableRecommendations);
+    Settings::global()->remove(Settings::Feature_Recommendations);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
+#include "tst_MainWindowStores.moc"
