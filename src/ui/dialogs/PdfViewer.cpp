@@ -5,7 +5,7 @@
 #include <data/store/AnnotationService.h>
 
 #include <localData/EventDecorator.h>
-#include <localData/NoOpEventLog.h>
+#include <localData/EventLog.h>
 #include <localData/PdfViewStateManager.h>
 
 #include <QEvent>
@@ -14,19 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-EventLog *noOpEventLog()
-{
-    static NoOpEventLog log;
-    return &log;
-}
-
-} // namespace
-
 PdfViewer::PdfViewer(QWidget *parent)
     : QWidget(parent)
-    , m_eventLog(new EventDecorator(noOpEventLog(), this))
+    , m_eventLog(new EventDecorator(EventLog::noOpLog(), this))
     , m_pdfWidget(new PdfWidget(this))
 {
     setObjectName(u"pdfViewer"_s);
@@ -105,7 +95,7 @@ void PdfViewer::setEntityAnnotations(const QSharedPointer<AnnotationCollection> 
 
 void PdfViewer::setEventLog(EventLog *log)
 {
-    m_eventLog->setLog(log ? log : noOpEventLog());
+    m_eventLog->setLog(log ? log : EventLog::noOpLog());
 }
 
 EventLog *PdfViewer::eventLog() const

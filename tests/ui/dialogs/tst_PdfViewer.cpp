@@ -1,0 +1,591 @@
+#include <ui/dialogs/PdfViewer.h>
+#include <ui/dialogs/PdfViewerEventUtils.h>
+#include <ui/dialogs/PdfWidget.h>
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/sync/DocumentFileFetcher.h>
+
+#include <localData/EventLog.h>
+#include <localData/PdfViewStateManager.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QInputDialog>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int PageCount = 6;
+
+// Remembers view states in memory, as the library database would.
+class MemoryViewStates final : public PdfViewStateManager
+{
+public:
+    bool save(const QString &hash, const PdfViewState &state) override
+    {
+        if (state.isNull())
+            m_states.remove(hash);
+        else
+            m_states.insert(hash, state);
+        return true;
+    }
+    PdfViewState fetch(const QString &hash) override { return m_states.value(hash); }
+    bool viewStateExists(const QString &hash) const override { return m_states.contains(hash); }
+
+private:
+    QHash<QString, PdfViewState> m_states;
+};
+
+class RecordingLog final : public EventLog
+{
+public:
+    void recordEvent(const Event &event) override { events.append(event); }
+    QList<Event> events;
+};
+
+// Page n carries "Page n heading" and a line of filler; pages 3 and 5 also the line
+// "zebra crossing ahead".
+bool writeTestPdf(const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    if (!painter.isActive())
+        return false;
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(14);
+    painter.setFont(font);
+    for (int page = 1; page <= PageCount; ++page) {
+        if (page > 1)
+            writer.newPage();
+        painter.drawText(QPointF(40, 60), u"Page %1 heading"_s.arg(page));
+        painter.drawText(QPointF(40, 100), u"the quick brown fox jumps over the lazy dog"_s);
+        if (page == 3 || page == 5)
+            painter.drawText(QPointF(40, 200), u"zebra crossing ahead"_s);
+    }
+    return painter.end();
+}
+
+QString sha1Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
+class TestPdfViewer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void opensAndCountsPages();
+    void zoomStopsAtItsLimits_data();
+    void zoomStopsAtItsLimits();
+    void goToPage_data();
+    void goToPage();
+    void goToPageDialogGoesToTheNumberGiven();
+    void findMovesToThePageOfTheMatch_data();
+    void findMovesToThePageOfTheMatch();
+    void findWithoutMatchSaysSo();
+    void selectingTextEmitsIt_data();
+    void selectingTextEmitsIt();
+    void draggingInSelectionModeSelects();
+    void viewStateIsSavedAndRestored();
+    void unreadableFileShowsWhy_data();
+    void unreadableFileShowsWhy();
+    void usageEventsCarryDocumentAndFile_data();
+    void usageEventsCarryDocumentAndFile();
+    void openingEventNamesTheViewer_data();
+    void openingEventNamesTheViewer();
+    void keysAskForFullScreen_data();
+    void keysAskForFullScreen();
+    void showsThePage();
+
+private:
+    // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
+    std::unique_ptr<PdfViewer> makeViewer(
+        PdfViewStateManager *states = nullptr, const Document::Pointer &document = {}) const;
+
+    QTemporaryDir m_dir;
+    QString m_pdfPath;
+    QString m_hash;
+};
+
+void TestPdfViewer::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_pdfPath = m_dir.filePath(u"six-pages.pdf"_s);
+    QVERIFY(writeTestPdf(m_pdfPath));
+    m_hash = sha1Of(m_pdfPath);
+}
+
+std::unique_ptr<PdfViewer> TestPdfViewer::makeViewer(
+    PdfViewStateManager *states, const Document::Pointer &document) const
+{
+    auto viewer
+        = std::make_unique<PdfViewer>(document, QSharedPointer<AnnotationUndoContext>::create(),
+            nullptr, m_hash, m_pdfPath, states, nullptr);
+    viewer->pdfWidget()->setScrollMode(PdfWidget::InstantScroll);
+    viewer->resize(600, 500);
+    viewer->show();
+    return viewer;
+}
+
+void TestPdfViewer::opensAndCountsPages()
+{
+    const auto viewer = makeViewer();
+    QCOMPARE(viewer->pageCount(), PageCount);
+    QCOMPARE(viewer->pdfWidget()->pageNumber(), 1);
+    QVERIFY(viewer->pdfWidget()->errorText().isEmpty());
+    // The first page opens at the top, below the gap.
+    QCOMPARE(viewer->pdfWidget()->pageRectInViewport(1).top(), 10);
+    const QSizeF a5 = viewer->pdfWidget()->pageSize(1);
+    QVERIFY2(std::abs(a5.width() - 419.5) < 1 && std::abs(a5.height() - 595.3) < 1,
+        qPrintable(u"%1 x %2"_s.arg(a5.width()).arg(a5.height())));
+}
+
+void TestPdfViewer::zoomStopsAtItsLimits_data()
+{
+    QTest::addColumn<bool>("in");
+    QTest::addColumn<double>("limit");
+    QTest::newRow("in") << true << std::pow(1.2, 7);
+    QTest::newRow("out") << false << std::pow(1.2, -7);
+}
+
+void TestPdfViewer::zoomStopsAtItsLimits()
+{
+    QFETCH(bool, in);
+    QFETCH(double, limit);
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    QCOMPARE(widget->zoomMode(), PdfViewState::ZoomFitWidth);
+    const double fitted = widget->zoom();
+    int steps = 0;
+    while (!(in ? widget->maxZoomedIn() : widget->maxZoomedOut()) && steps < 30) {
+        const double before = widget->zoom();
+        in ? widget->zoomIn() : widget->zoomOut();
+        ++steps;
+        const double ratio = in ? widget->zoom() / before : before / widget->zoom();
+        // The first step from a fitted zoom goes to the next step of 1.2, the others are 1.2.
+        QVERIFY2(ratio > 1.0 && ratio < 1.2 + 1e-9, qPrintable(QString::number(ratio)));
+    }
+    QCOMPARE(widget->zoomMode(), PdfViewState::ZoomCustom);
+    QVERIFY(std::abs(widget->zoom() - limit) < 1e-9);
+    QVERIFY(steps <= 15);
+    QVERIFY(in ? !widget->maxZoomedOut() : !widget->maxZoomedIn());
+    in ? widget->zoomIn() : widget->zoomOut();
+    QVERIFY(std::abs(widget->zoom() - limit) < 1e-9);
+    widget->setZoomMode(PdfViewState::ZoomFitWidth);
+    QCOMPARE(widget->zoom(), fitted);
+}
+
+void TestPdfViewer::goToPage_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<PdfWidget::NavigationAction>("action");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("scrolled"); // pixels down for the screen actions, else 0
+    QTest::newRow("previous page") << 3 << PdfWidget::PreviousPage << 2 << 0;
+    QTest::newRow("next page") << 3 << PdfWidget::NextPage << 4 << 0;
+    QTest::newRow("first page") << 4 << PdfWidget::FirstPage << 1 << 0;
+    QTest::newRow("last page") << 2 << PdfWidget::LastPage << PageCount << 0;
+    QTest::newRow("no page before the first") << 1 << PdfWidget::PreviousPage << 1 << 0;
+    QTest::newRow("no page after the last") << PageCount << PdfWidget::NextPage << PageCount << 0;
+    QTest::newRow("next screen") << 2 << PdfWidget::NextScreen << 0 << 1;
+    QTest::newRow("previous screen") << 3 << PdfWidget::PreviousScreen << 0 << -1;
+}
+
+void TestPdfViewer::goToPage()
+{
+    QFETCH(int, startPage);
+    QFETCH(PdfWidget::NavigationAction, action);
+    QFETCH(int, page);
+    QFETCH(int, scrolled);
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    widget->goToPage(startPage);
+    QCOMPARE(widget->pageNumber(), startPage);
+    // The page's top lies at the top of the view, below the gap.
+    QCOMPARE(widget->pageRectInViewport(startPage).top(), 10);
+    QSignalSpy pages(viewer.get(), &PdfViewer::currentPageChanged);
+    const int before = widget->verticalScrollBar()->value();
+    widget->goToPage(action);
+    if (scrolled != 0) {
+        QCOMPARE(widget->verticalScrollBar()->value() - before,
+            scrolled * (widget->viewport()->height() - 50));
+        return;
+    }
+    QCOMPARE(widget->pageNumber(), page);
+    QCOMPARE(widget->pageRectInViewport(page).top(), 10);
+    QCOMPARE(pages.count(), page == startPage ? 0 : 1);
+    if (!pages.isEmpty())
+        QCOMPARE(pages.last().at(0).toInt(), page);
+}
+
+void TestPdfViewer::goToPageDialogGoesToTheNumberGiven()
+{
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    widget->showGoToPageDialog();
+    auto *dialog = widget->findChild<QInputDialog *>(u"goToPageDialog"_s);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->intMaximum(), PageCount);
+    QCOMPARE(dialog->intValue(), 1);
+    dialog->setIntValue(5);
+    dialog->accept();
+    QCOMPARE(widget->pageNumber(), 5);
+}
+
+void TestPdfViewer::findMovesToThePageOfTheMatch_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QList<int>>("directions"); // PdfWidget::FindDirection values
+    QTest::addColumn<QList<int>>("pages");
+    const int next = PdfWidget::FindNext;
+    const int previous = PdfWidget::FindPrevious;
+    QTest::newRow("next, next") << u"zebra"_s << 1 << QList<int> { next, next }
+                                << QList<int> { 3, 5 };
+    QTest::newRow("next wraps to the first match")
+        << u"zebra"_s << 4 << QList<int> { next, next } << QList<int> { 5, 3 };
+    QTest::newRow("previous wraps to the last match")
+        << u"zebra"_s << 1 << QList<int> { previous, previous } << QList<int> { 5, 3 };
+    QTest::newRow("back and forth")
+        << u"zebra"_s << 1 << QList<int> { next, next, previous } << QList<int> { 3, 5, 3 };
+    QTest::newRow("a phrase, in other case, across words")
+        << u"  Zebra   CROSSING "_s << 4 << QList<int> { next } << QList<int> { 5 };
+    QTest::newRow("several matches on each page")
+        << u"the"_s << 2 << QList<int> { next, next, next } << QList<int> { 2, 2, 3 };
+}
+
+void TestPdfViewer::findMovesToThePageOfTheMatch()
+{
+    QFETCH(QString, search);
+    QFETCH(int, startPage);
+    QFETCH(QList<int>, directions);
+    QFETCH(QList<int>, pages);
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    widget->setZoom(2.0);
+    widget->goToPage(startPage);
+    QSignalSpy searches(viewer.get(), &PdfViewer::searchStringChanged);
+    widget->setSearchString(search);
+    QCOMPARE(searches.count(), 1);
+    QCOMPARE(searches.at(0).at(0).toString(), search.trimmed());
+    for (int i = 0; i < directions.size(); ++i) {
+        widget->findMatch(PdfWidget::FindDirection(directions.at(i)));
+        QCOMPARE(widget->pageNumber(), pages.at(i));
+        const QList<QRect> match = widget->currentMatchRects();
+        QVERIFY(!match.isEmpty());
+        for (const QRect &rect : match) {
+            QVERIFY2(widget->viewport()->rect().contains(rect), "the match is in view");
+            QVERIFY(widget->pageRectInViewport(pages.at(i)).contains(rect));
+        }
+    }
+}
+
+void TestPdfViewer::findWithoutMatchSaysSo()
+{
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    widget->goToPage(2);
+    widget->setSearchString(u"okapi"_s);
+    widget->findNextMatch();
+    QCOMPARE(widget->pageNumber(), 2);
+    QVERIFY(widget->currentMatchRects().isEmpty());
+    QVERIFY(widget->message().contains(u"okapi"_s));
+}
+
+void TestPdfViewer::selectingTextEmitsIt_data()
+{
+    QTest::addColumn<PdfWidget::ToolMode>("mode");
+    QTest::addColumn<QString>("from"); // the selection runs from this word's match ...
+    QTest::addColumn<QString>("to"); // ... to this one's
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rectangle around one word")
+        << PdfWidget::RectangleSelectionMode << u"crossing"_s << u"crossing"_s << u"crossing"_s;
+    QTest::newRow("rectangle across a line") << PdfWidget::RectangleSelectionMode << u"zebra"_s
+                                             << u"ahead"_s << u"zebra crossing ahead"_s;
+    QTest::newRow("flow over two lines") << PdfWidget::FlowSelectionMode << u"lazy"_s
+                                         << u"crossing"_s << u"lazy dog\nzebra crossing"_s;
+}
+
+void TestPdfViewer::selectingTextEmitsIt()
+{
+    QFETCH(PdfWidget::ToolMode, mode);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, text);
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    widget->goToPage(3);
+    const auto matchOf = [widget](const QString &word) {
+        widget->setSearchString(word);
+        widget->findNextMatch();
+        const QList<QRect> rects = widget->currentMatchRects();
+        return rects.isEmpty() ? QRect() : rects.first();
+    };
+    const QRect start = matchOf(from);
+    const QRect end = matchOf(to);
+    QVERIFY(start.isValid() && end.isValid());
+    widget->setSearchString({});
+    widget->setToolMode(mode);
+    QSignalSpy selected(widget, &PdfWidget::textSelected);
+    // Shrunk by a pixel, so that the rectangle stays inside the words' boxes.
+    const QRect span(start.topLeft() + QPoint(1, 1), end.bottomRight() - QPoint(1, 1));
+    QCOMPARE(widget->selectText(span, mode), text);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0).at(0).toString(), text);
+    QVERIFY(widget->hasSelection());
+    // A tool other than selection drops the selection.
+    widget->setToolMode(PdfWidget::PanMode);
+    QVERIFY(!widget->hasSelection());
+}
+
+void TestPdfViewer::draggingInSelectionModeSelects()
+{
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    widget->goToPage(5);
+    widget->setSearchString(u"zebra crossing ahead"_s);
+    widget->findNextMatch();
+    const QList<QRect> line = widget->currentMatchRects();
+    QCOMPARE(line.size(), 3);
+    widget->setSearchString({});
+    widget->setToolMode(PdfWidget::RectangleSelectionMode);
+    QSignalSpy selected(widget, &PdfWidget::textSelected);
+    QWidget *port = widget->viewport();
+    const QPoint from = line.first().topLeft() - QPoint(3, 3);
+    const QPoint to = line.last().bottomRight() + QPoint(3, 3);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(port, (from + to) / 2);
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0).at(0).toString(), u"zebra crossing ahead"_s);
+}
+
+void TestPdfViewer::viewStateIsSavedAndRestored()
+{
+    MemoryViewStates states;
+    int scroll = 0;
+    {
+        const auto viewer = makeViewer(&states);
+        PdfWidget *widget = viewer->pdfWidget();
+        widget->zoomIn();
+        widget->zoomIn();
+        widget->rotateClockwise();
+        widget->goToPage(4);
+        widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->value() + 37);
+        scroll = widget->verticalScrollBar()->value();
+        viewer->save();
+    }
+    QVERIFY(states.viewStateExists(m_hash));
+    const PdfViewState saved = states.fetch(m_hash);
+    QCOMPARE(saved.pageNumber, quint16(4));
+    QCOMPARE(saved.zoomMode, PdfViewState::ZoomCustom);
+    QCOMPARE(saved.rotation, 90.0f);
+
+    const auto reopened = makeViewer(&states);
+    PdfWidget *widget = reopened->pdfWidget();
+    QCOMPARE(widget->pageNumber(), 4);
+    QCOMPARE(widget->zoomMode(), PdfViewState::ZoomCustom);
+    QCOMPARE(float(widget->zoom()), saved.zoomFactor);
+    QCOMPARE(widget->rotation(), 90);
+    QVERIFY(std::abs(widget->verticalScrollBar()->value() - scroll) <= 1);
+    // Rotated a quarter turn, the A5 pages lie on their side.
+    const QRect page = widget->pageRectInViewport(4);
+    QVERIFY(page.width() > page.height());
+}
+
+void TestPdfViewer::unreadableFileShowsWhy_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a PDF") << QByteArray("Dear reader,\nthis is a letter.\n");
+    QTest::newRow("header only") << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+}
+
+void TestPdfViewer::unreadableFileShowsWhy()
+{
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(u"broken.pdf"_s);
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    PdfViewer viewer(Document::Pointer(), QSharedPointer<AnnotationUndoContext>::create(), nullptr,
+        u"0000000000000000000000000000000000000000"_s, path, nullptr, nullptr);
+    viewer.resize(400, 300);
+    viewer.show();
+    PdfWidget *widget = viewer.pdfWidget();
+    QCOMPARE(viewer.pageCount(), 0);
+    QVERIFY(widget->errorText().contains(u"broken.pdf"_s));
+    // The commands have nothing to act on, and none of them fails.
+    widget->zoomIn();
+    widget->rotateClockwise();
+    widget->goToPage(PdfWidget::LastPage);
+    widget->setSearchString(u"zebra"_s);
+    widget->findNextMatch();
+    widget->showGoToPageDialog();
+    QCOMPARE(widget->selectText(QRect(0, 0, 100, 100), PdfWidget::FlowSelectionMode), QString());
+    QVERIFY(widget->viewState().isNull());
+    QVERIFY(!widget->grab().isNull());
+}
+
+void TestPdfViewer::usageEventsCarryDocumentAndFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Event::Type>("type");
+    QTest::newRow("switch") << 0 << Event::SwitchToPdfInternalViewer;
+    QTest::newRow("close") << 1 << Event::ClosePdfInternalViewer;
+    QTest::newRow("full screen in") << 2 << Event::FullScreenIn;
+    QTest::newRow("full screen out") << 3 << Event::FullScreenOut;
+}
+
+void TestPdfViewer::usageEventsCarryDocumentAndFile()
+{
+    QFETCH(int, kind);
+    QFETCH(Event::Type, type);
+    const Document::Pointer document = Document::create();
+    document->setFiles({ DocumentFile(m_hash, QUrl::fromLocalFile(m_pdfPath), QUrl()) });
+    const auto viewer = makeViewer(nullptr, document);
+    RecordingLog log;
+    const PdfViewer *tab = viewer.get();
+    switch (kind) {
+    case 0:
+        PdfViewerEventUtils::recordSwitchViewEvent(&log, tab);
+        break;
+    case 1:
+        PdfViewerEventUtils::recordCloseViewEvent(&log, tab);
+        break;
+    case 2:
+        PdfViewerEventUtils::recordFullScreenIn(&log, tab);
+        break;
+    default:
+        PdfViewerEventUtils::recordFullScreenOut(&log, tab);
+        break;
+    }
+    QCOMPARE(log.events.size(), 1);
+    const Event event = log.events.first();
+    QCOMPARE(event.type(), type);
+    const QVector<Event::AttributeValue> attributes = event.attributes();
+    QCOMPARE(attributes.size(), 2);
+    QCOMPARE(attributes.at(0).attribute, Event::DocumentId);
+    QCOMPARE(attributes.at(0).value.toString(), document->uuid());
+    QCOMPARE(attributes.at(1).attribute, Event::FileHash);
+    QCOMPARE(attributes.at(1).value.toString(), m_hash);
+}
+
+void TestPdfViewer::openingEventNamesTheViewer_data()
+{
+    QTest::addColumn<DocumentFileFetcher::ViewerType>("viewerType");
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<Event::Type>("type");
+    QTest::newRow("in a tab") << DocumentFileFetcher::InternalViewer << true
+                              << Event::OpenPdfInInternalViewer;
+    QTest::newRow("outside") << DocumentFileFetcher::ExternalViewer << true
+                             << Event::OpenFileInExternalViewer;
+    QTest::newRow("no file") << DocumentFileFetcher::InternalViewer << false
+                             << Event::OpenPdfInInternalViewer;
+}
+
+void TestPdfViewer::openingEventNamesTheViewer()
+{
+    QFETCH(DocumentFileFetcher::ViewerType, viewerType);
+    QFETCH(bool, withFile);
+    QFETCH(Event::Type, type);
+    const Document::Pointer document = Document::create();
+    const DocumentFile file(m_hash, QUrl::fromLocalFile(m_pdfPath), QUrl());
+    RecordingLog log;
+    PdfViewerEventUtils::recordOpenPdf(&log, document, withFile ? &file : nullptr, viewerType);
+    QCOMPARE(log.events.size(), 1);
+    QCOMPARE(log.events.first().type(), type);
+    const QVector<Event::AttributeValue> attributes = log.events.first().attributes();
+    QCOMPARE(attributes.size(), withFile ? 2 : 1);
+    QCOMPARE(attributes.first().value.toString(), document->uuid());
+    if (withFile)
+        QCOMPARE(attributes.last().value.toString(), m_hash);
+}
+
+void TestPdfViewer::keysAskForFullScreen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<bool>("requested");
+    QTest::newRow("F11") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("F11 in full screen")
+        << int(Qt::Key_F11) << Qt::KeyboardModifiers() << true << true;
+    QTest::newRow("Control+F11") << int(Qt::Key_F11) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                 << false << false;
+    QTest::newRow("Escape in full screen")
+        << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true << true;
+    QTest::newRow("Escape in a window")
+        << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << false;
+}
+
+void TestPdfViewer::keysAskForFullScreen()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, fullScreen);
+    QFETCH(bool, requested);
+    const auto viewer = makeViewer();
+    if (fullScreen)
+        viewer->showFullScreen();
+    QSignalSpy toggles(viewer.get(), &PdfViewer::toggleFullScreenRequested);
+    QTest::keyClick(viewer->pdfWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(toggles.count(), requested ? 1 : 0);
+}
+
+void TestPdfViewer::showsThePage()
+{
+    const auto viewer = makeViewer();
+    PdfWidget *widget = viewer->pdfWidget();
+    widget->setSearchString(u"quick brown"_s);
+    widget->findNextMatch();
+    widget->showMessage(u"Page 1 of 6"_s);
+    const QRect page = widget->pageRectInViewport(1);
+    const auto inkOnPage = [&] {
+        const QImage shot = widget->viewport()->grab().toImage();
+        // Text drawn in the top-left part of the page makes dark pixels there.
+        for (int y = page.top(); y < page.top() + page.height() / 4; ++y) {
+            for (int x = page.left(); x < page.left() + page.width() / 2; ++x) {
+                if (qGray(shot.pixel(x, y)) < 100)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY(inkOnPage());
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(u"pdf-viewer.png"_s);
+    QVERIFY(viewer->grab().save(path));
+}
+
+QTEST_MAIN(TestPdfViewer)
+#include "tst_PdfViewer.moc"
