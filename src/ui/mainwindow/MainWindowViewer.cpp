@@ -342,7 +342,9 @@ void MainWindow::showOnButton(ActionFactory::Action button, ActionFactory::Actio
     target->setIcon(source->icon());
     target->setText(source->text());
     target->setIconText(source->iconText());
-    target->setChecked(true);
+    // A check given to a command that is not checkable would show once it becomes checkable.
+    if (target->isCheckable())
+        target->setChecked(true);
 }
 
 void MainWindow::triggerDefaultEntry(ActionFactory::Action button)
@@ -524,7 +526,6 @@ void MainWindow::connectViewerActions()
     addMenu(ActionFactory::Zoom,
         { ActionFactory::ZoomModeFitPage, ActionFactory::ZoomModeFitWidth,
             ActionFactory::ZoomModeCustom });
-    action(ActionFactory::SelectFlow)->setChecked(true);
     action(ActionFactory::Pan)->setChecked(true);
 
     const QHash<ActionFactory::Action, void (MainWindow::*)()> commands = {
