@@ -28,6 +28,14 @@ public:
     void run() override { }
 };
 
+bool launchesProgram(const QString &path)
+{
+    static const QStringList suffixes { u"desktop"_s, u"sh"_s, u"bash"_s, u"run"_s, u"bin"_s,
+        u"appimage"_s, u"exe"_s, u"msi"_s, u"bat"_s, u"cmd"_s, u"com"_s, u"jar"_s, u"command"_s,
+        u"app"_s, u"py"_s, u"pl"_s };
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
 } // namespace
 
 DocumentFileFetcher::DocumentFileFetcher(Organizer *organizer, QObject *parent)
@@ -142,6 +150,15 @@ void DocumentFileFetcher::openLocalFile(
         return;
     }
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        // An attachment's path may come from an imported record: the desktop would start a
+        // program or launcher rather than show it.
+        if (launchesProgram(path)) {
+            LOG_STANDARD << "not handed to the desktop:" << QFileInfo(path).fileName();
+            reportFailure(tr("\"%1\" was not opened because opening it could start a program.")
+                              .arg(QFileInfo(path).fileName()),
+                QDir::toNativeSeparators(path));
+            return;
+        }
         // A file the library itself keeps: any scheme check would refuse file URLs.
         if (!DesktopServices::openConfirmedUrl(QUrl::fromLocalFile(path))) {
             LOG_STANDARD << "the desktop could not open" << QFileInfo(path).fileName();

@@ -52,7 +52,8 @@ bool ExportDialog::copyFile(const QString &source, const QString &target, QStrin
         return false;
     };
     const QString targetName = QFileInfo(target).fileName();
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+    const QString existing = QFileInfo(target).canonicalFilePath();
+    if (!existing.isEmpty() && existing == QFileInfo(source).canonicalFilePath())
         return fail(tr("\"%1\" is the file itself; choose another place or name.").arg(targetName));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {

@@ -62,7 +62,9 @@ DocumentFileFetcher *MainWindow::createDocumentFileFetcher()
 {
     DocumentFileFetcher *fetcher = newDocumentFileFetcher(); // a child of the window
     fetcher->setUserAccount(m_account, ApplicationOAuth2::session());
-    connect(fetcher, &DocumentFileFetcher::fileDownloadStarted, m_jobTracker, &JobTracker::addJob);
+    if (m_jobTracker)
+        connect(
+            fetcher, &DocumentFileFetcher::fileDownloadStarted, m_jobTracker, &JobTracker::addJob);
     connect(fetcher, &DocumentFileFetcher::fileForInternalViewer, this,
         qOverload<const DocumentFile &, const Document::Pointer &>(&MainWindow::openViewerTab));
     connect(fetcher, &DocumentFileFetcher::fileOpenFailed, this, &MainWindow::showSyncNotification);

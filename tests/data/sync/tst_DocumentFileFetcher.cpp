@@ -77,6 +77,9 @@ void TestDocumentFileFetcher::openReachesViewerOrReportsFailure_data()
     QTest::newRow("only on the web service")
         << missing << QUrl(u"https://files.example.org/1"_s) << false
         << u"kept only on the web service"_s << u"https://files.example.org/1"_s;
+    QTest::newRow("launcher is not handed to the desktop")
+        << writeFile(m_dir.filePath(u"paper.desktop"_s), "[Desktop Entry]\nExec=true\n") << QUrl()
+        << false << u"could start a program"_s << u"paper.desktop"_s;
     QTest::newRow("no location at all")
         << QString() << QUrl() << false << u"Unable to open this file"_s << QString();
 }
