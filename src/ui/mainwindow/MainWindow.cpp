@@ -287,6 +287,7 @@ void MainWindow::connectActions()
         else
             connect(it.value(), &QAction::triggered, this, notYet);
     }
+    connectViewerActions();
     connect(m_ui->actionEmptyTrash, &QAction::triggered, this, &MainWindow::emptyTrash);
     // The Delete key belongs to the document lists, with whatever modifiers are held.
     m_ui->documentsView->installEventFilter(this);
@@ -1013,13 +1014,6 @@ void MainWindow::handleLink(const QString &link)
                  << (url.scheme().size() > 1 ? url.scheme() + u"://"_s + url.host()
                                              : u"a local file"_s);
     m_linkHandler->handleLink(link);
-}
-
-void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer &document)
-{
-    Q_UNUSED(document)
-    // Until the built-in viewer exists the desktop's own application shows the file.
-    DesktopServices::openUrl(file.localFile());
 }
 
 void MainWindow::raiseWindow()

@@ -7,12 +7,14 @@
 
 #include <data/records/Document.h>
 #include <data/records/NotificationTemplateMap.h>
+#include <data/sync/DocumentFileFetcher.h>
 
 #include <shared/Account.h>
 #include <shared/LinkHandler.h>
 
 #include <QFileInfo>
 #include <ui/dialogs/CitationStylesMenu.h>
+#include <ui/dialogs/PdfWidget.h>
 #include <ui/library/DocumentsView.h>
 #include <shared/Notification.h>
 
@@ -107,6 +109,8 @@ class Organizer;
 class WebBrowserController;
 class ZoteroSync;
 struct PolicyLimits;
+class PdfViewer;
+class PdfViewStateManager;
 
 // The application's one top-level window: the library with its sidebar, document table and
 // details pane, later one tab per opened document file. It is built by the widget factory,
@@ -809,4 +813,73 @@ private:
     CanonicalDocumentService *m_canonicalDocumentService = nullptr;
     DeduplicationFilterPresenter *m_deduplicationPresenter = nullptr;
     WebBrowserController *m_webBrowserController = nullptr;
+    // Viewer tabs: document files in viewer tabs and the viewer commands (MainWindowViewer.cpp).
+public:
+    // A new fetcher wired to the window; it deletes itself when done.
+    DocumentFileFetcher *createDocumentFileFetcher();
+    // Built as a child of parent; addViewerTab moves it into its page.
+    PdfViewer *createPdfViewer(const Document::Pointer &document, const QString &hash,
+        const QString &localPath, PdfViewStateManager *stateManager, QWidget *parent);
+    // Null unless the current tab shows a viewer.
+    PdfWidget *currentPdfWidget() const;
+    PdfWidget::ToolMode pdfTool() const { return m_pdfTool; }
+    void updateZoomButtons();
+
+public Q_SLOTS:
+    // The document's first file with the internal viewer.
+    DocumentFileFetcher *openDocumentFile(const Document::Pointer &document);
+    // An invalid file opens the document's first file.
+    DocumentFileFetcher *openDocumentFile(const Document::Pointer &document,
+        const DocumentFile &file, DocumentFileFetcher::ViewerType viewerType);
+    // Nothing is done for an invalid file; the fetcher is returned all the same.
+    DocumentFileFetcher *fetchDocumentFile(
+        const Document::Pointer &document, const DocumentFile &file);
+    // A PDF outside the library; nothing for an unreadable path.
+    void openViewerTab(const QString &path);
+    // The first file of a library document; nothing for a text that is not a known UUID.
+    void openViewerTabFromUuid(const QString &uuid);
+    void showAnnotationsInViewer(const QList<Annotation::Pointer> &annotations);
+    void openBookmarkTarget(const PdfLinkTarget &target);
+    void exportFromViewer();
+    void printFromViewer();
+    // The one tool of every viewer.
+    void setPdfTool(PdfWidget::ToolMode tool);
+    void activatePanMode();
+    void activateRectangleSelectionMode();
+    void activateFlowSelectionMode();
+    // The selection tool chosen last.
+    void activateDefaultSelectionMode();
+    void activateHighlightRectangleMode();
+    void activateHighlightTextMode();
+    // The highlight tool chosen last.
+    void activateDefaultHighlightMode();
+    void activateStickyNoteMode();
+    void activateRemoveAnnotationMode();
+    void viewerSetZoomModeFitPage();
+    void viewerSetZoomModeFitWidth();
+    void viewerSetZoomModeCustom();
+    void increaseViewerZoom();
+    void decreaseViewerZoom();
+    void rotateViewerClockwise();
+    void rotateViewerAnticlockwise();
+    void showGoToPageDialog();
+    void findNextInViewer();
+    void findPreviousInViewer();
+    // Tells the page-navigation commands apart by the sender.
+    void scrollViewerPage();
+    void toggleFullScreenViewer();
+    // The selection clipboard, never the ordinary one.
+    void setSelection(const QString &text);
+
+protected:
+    // Tests hand in fetchers of their own.
+    virtual DocumentFileFetcher *newDocumentFileFetcher();
+
+private:
+    void connectViewerActions();
+    // A split button shows the menu entry chosen last.
+    void showOnButton(ActionFactory::Action button, ActionFactory::Action entry);
+    void triggerDefaultEntry(ActionFactory::Action button);
+
+    PdfWidget::ToolMode m_pdfTool = PdfWidget::PanMode;
 };

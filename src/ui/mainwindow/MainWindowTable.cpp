@@ -77,5 +77,6 @@ void MainWindow::openDocumentFirstFile(Document::Pointer document)
 {
     if (!document || document->files().isEmpty())
         return;
-    openViewerTab(document->files().constFirst(), document);
+    // Through the fetcher: other files go to the desktop, a missing one is reported.
+    openDocumentFile(document);
 }

@@ -4,8 +4,10 @@
 #include "MainWindowTabViewController.h"
 
 #include <ui/dialogs/PdfViewer.h>
+#include <ui/dialogs/PdfViewerEventUtils.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/FolderPresenter.h>
 #include <ui/library/MainTabBar.h>
 
 #include <data/store/EventUtils.h>
@@ -30,7 +32,7 @@ void MainWindow::setupMainTabBar()
     connect(m_tabViewController, &MainWindowTabViewController::currentTabChanged, this,
         &MainWindow::setViewModeForTab);
     connect(m_tabViewController, &MainWindowTabViewController::requestForOpeningTabSignal, this,
-        &MainWindow::openViewerTab);
+        qOverload<const DocumentFile &, const Document::Pointer &>(&MainWindow::openViewerTab));
     connect(m_ui->actionCloseViewerTab, &QAction::triggered, m_tabViewController,
         qOverload<>(&MainWindowTabViewController::closeViewerTab));
     m_ui->rightPaneSplitter->setPanes(m_ui->layoutWidget1, m_ui->detailsNotesPane);
@@ -57,18 +59,30 @@ void MainWindow::setupPropertiesContextMapper()
 void MainWindow::setViewModeForTab(int index)
 {
     if (index != 0) {
+        if (const PdfViewer *viewer = m_tabViewController->viewerTab(index);
+            viewer && viewer->document())
+            PdfViewerEventUtils::recordSwitchViewEvent(eventLog(), viewer);
         setViewMode(ViewerMode);
+        updateZoomButtons();
         return;
     }
     EventUtils::recordSwitchToMainTabEvent(eventLog());
-    setViewMode(isTrashSelected() ? TrashMode : LibraryMode);
+    if (isTrashSelected())
+        setViewMode(TrashMode);
+    else if (m_folderPresenter && m_folderPresenter->isWebViewSelected())
+        setViewMode(WebViewMode);
+    else
+        setViewMode(LibraryMode);
 }
 
 void MainWindow::aboutToCloseViewerTab(int index)
 {
     m_propertiesContextMapper->removeAt(index);
-    if (PdfViewer *viewer = m_tabViewController->viewerTab(index))
+    if (PdfViewer *viewer = m_tabViewController->viewerTab(index)) {
         viewer->save();
+        if (viewer->document())
+            PdfViewerEventUtils::recordCloseViewEvent(eventLog(), viewer);
+    }
 }
 
 int MainWindow::addWebTab(const QString &title, QWidget *view)

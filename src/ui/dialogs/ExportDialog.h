@@ -1,0 +1,32 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <data/records/QuilleryWebProfile.h>
+
+#include <localData/Annotation.h>
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+class DocumentFile;
+class EventLog;
+class QWidget;
+
+// Exports the PDF file shown in a viewer: asks where, then writes a copy of the file there. The
+// annotations are kept by the library and are not written into the copy.
+class ExportDialog final
+{
+    Q_DECLARE_TR_FUNCTIONS(ExportDialog)
+
+public:
+    // Modal. False when the user cancelled or the copy failed (the user was told why).
+    static bool showDialogAndExport(QWidget *parent, const QuilleryWebProfile &owner,
+        const Document::Pointer &document, const DocumentFile *file,
+        const QList<Annotation::Pointer> &annotations, bool changesAllowed, EventLog *eventLog);
+
+    // Replaces target as a whole or leaves it as it was. False, with a reason for the user, on
+    // failure; copying a file onto itself is refused.
+    [[nodiscard]] static bool copyFile(
+        const QString &source, const QString &target, QString *errorMessage);
+};

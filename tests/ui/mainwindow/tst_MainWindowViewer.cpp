@@ -1,0 +1,450 @@
+#include "MainWindowTestSupport.h"
+#include "RecordTestSupport.h"
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+#include <data/sync/DocumentFileFetcher.h>
+
+#include <shared/SecureHash.h>
+#include <shared/widgets/SearchField.h>
+
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/PdfViewer.h>
+#include <ui/dialogs/PdfWidget.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
+#include <ui/mainwindow/WidgetFactory.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Downloads whatever it is asked for; the test says when a download has arrived.
+class DownloadingFetcher final : public DocumentFileFetcher
+{
+public:
+    using DocumentFileFetcher::DocumentFileFetcher;
+    using DocumentFileFetcher::downloadCompleted;
+    using DocumentFileFetcher::downloadFailed;
+
+protected:
+    bool canDownload() const override { return true; }
+};
+
+class TestWindow final : public MainWindow
+{
+public:
+    using MainWindow::MainWindow;
+    QList<QPointer<DownloadingFetcher>> fetchers;
+
+protected:
+    DocumentFileFetcher *newDocumentFileFetcher() override
+    {
+        auto *fetcher = new DownloadingFetcher(nullptr, this); // the window owns it
+        fetchers.append(fetcher);
+        return fetcher;
+    }
+};
+
+class TestFactory final : public WidgetFactory
+{
+public:
+    MainWindow *newMainWindow() const override { return new TestWindow(this); }
+};
+
+// A PDF of the given pages, each with its number and the words in large print.
+QString writePdf(const QString &path, int pages, const QString &words)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(24);
+    painter.setFont(font);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            writer.newPage();
+        painter.drawText(72, 144, u"Page %1: %2"_s.arg(page).arg(words));
+    }
+    painter.end();
+    return path;
+}
+
+DocumentFile localFile(const QString &path)
+{
+    return DocumentFile(
+        SecureHash(QCryptographicHash::Sha1).fileHash(path), QUrl::fromLocalFile(path), QUrl());
+}
+
+Document::Pointer documentWith(const QString &title, const QList<DocumentFile> &files)
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, title);
+    document->setFiles(files);
+    return document;
+}
+
+} // namespace
+
+class TestMainWindowViewer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void secondOpenOfAFile_data();
+    void secondOpenOfAFile();
+    void missingFileIsReportedWithoutTab();
+    void librarySearchReachesNewViewer();
+    void splitButtonRetriggersChosenEntry_data();
+    void splitButtonRetriggersChosenEntry();
+    void toolChosenInOneViewerSpreadsToAll();
+    void zoomLimitFollowsTheCurrentTab();
+    void pageCommandsGoBySender();
+    void bookmarkWaitsForDownload_data();
+    void bookmarkWaitsForDownload();
+    void fullScreenCommandLeavesForeignFullScreen();
+    void selectedTextGoesToSelectionClipboard();
+    void badInputOpensNothing_data();
+    void badInputOpensNothing();
+
+private:
+    TestWindow *openWindow();
+    PdfWidget *currentWidget() const { return m_window->currentPdfWidget(); }
+    int tabCount() const { return m_window->tabViewController()->tabCount(); }
+
+    TestFactory m_factory;
+    QPointer<TestWindow> m_window;
+    QTemporaryDir m_files;
+};
+
+void TestMainWindowViewer::initTestCase()
+{
+    registerRecordTypes();
+    QStandardPaths::setTestModeEnabled(false);
+    QVERIFY(MainWindowTestSupport::reserveHttpServerPort());
+    QVERIFY(m_files.isValid());
+}
+
+void TestMainWindowViewer::init()
+{
+    MainWindowTestSupport::emptyDataLocation();
+}
+
+void TestMainWindowViewer::cleanup()
+{
+    MainWindowTestSupport::closeWindow(m_window.data());
+}
+
+TestWindow *TestMainWindowViewer::openWindow()
+{
+    auto *window = static_cast<TestWindow *>(m_factory.createMainWindow(nullptr));
+    m_window = window;
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->resize(1200, 800);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loaded.wait(60000);
+    return window;
+}
+
+void TestMainWindowViewer::secondOpenOfAFile_data()
+{
+    QTest::addColumn<bool>("otherFile");
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("same file again selects its tab") << false << 2;
+    QTest::newRow("other file of the document opens a tab") << true << 3;
+}
+
+void TestMainWindowViewer::secondOpenOfAFile()
+{
+    QFETCH(bool, otherFile);
+    QFETCH(int, tabs);
+    const DocumentFile first = localFile(writePdf(m_files.filePath(u"first.pdf"_s), 2, u"one"_s));
+    const DocumentFile second = localFile(writePdf(m_files.filePath(u"second.pdf"_s), 3, u"two"_s));
+    const Document::Pointer document = documentWith(u"On Growth"_s, { first, second });
+    TestWindow *window = openWindow();
+
+    window->openDocumentFile(document, first, DocumentFileFetcher::InternalViewer);
+    QCOMPARE(tabCount(), 2);
+    QCOMPARE(window->form()->mainTabBar->tabText(1), u"On Growth"_s);
+    QVERIFY(document->fieldValue<bool>(Document::ReadField));
+    window->tabViewController()->selectLibraryTab();
+    const int viewers = window->findChildren<PdfViewer *>().size();
+
+    window->openDocumentFile(
+        document, otherFile ? second : first, DocumentFileFetcher::InternalViewer);
+    QCOMPARE(tabCount(), tabs);
+    QCOMPARE(window->form()->mainTabBar->currentIndex(), tabs - 1);
+    QCOMPARE(window->findChildren<PdfViewer *>().size(), viewers + (otherFile ? 1 : 0));
+    QCOMPARE(window->tabViewController()->currentViewerTab()->hash(),
+        (otherFile ? second : first).hash());
+    QCOMPARE(window->viewMode(), MainWindow::ViewerMode);
+}
+
+void TestMainWindowViewer::missingFileIsReportedWithoutTab()
+{
+    const QString gone = m_files.filePath(u"gone.pdf"_s);
+    const DocumentFile file(
+        u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s, QUrl::fromLocalFile(gone), QUrl());
+    TestWindow *window = openWindow();
+
+    window->openDocumentFile(documentWith(u"Lost"_s, { file }));
+    QCOMPARE(tabCount(), 1);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().contains(u"Unable to open this file"_s), qPrintable(shown->text()));
+}
+
+void TestMainWindowViewer::librarySearchReachesNewViewer()
+{
+    const QString path = writePdf(m_files.filePath(u"search.pdf"_s), 1, u"plant growth"_s);
+    TestWindow *window = openWindow();
+    SearchField *field = nullptr;
+    for (SearchField *candidate : window->findChildren<SearchField *>()) {
+        if (!window->form()->centralSearchFieldFrame->isAncestorOf(candidate))
+            field = candidate;
+    }
+    QVERIFY(field);
+    field->setText(u"growth"_s);
+
+    window->openViewerTab(path);
+    QVERIFY(currentWidget());
+    QCOMPARE(currentWidget()->searchString(), u"growth"_s);
+
+    // A look at the window with its viewer tab, kept beside the test.
+    QTest::qWait(200);
+    window->grab().save(QCoreApplication::applicationDirPath() + u"/viewer-tab.png"_s);
+}
+
+void TestMainWindowViewer::splitButtonRetriggersChosenEntry_data()
+{
+    QTest::addColumn<int>("buttonId");
+    QTest::addColumn<int>("entryId");
+    QTest::addColumn<PdfWidget::ToolMode>("tool");
+    QTest::newRow("highlight rectangle")
+        << int(ActionFactory::Highlight) << int(ActionFactory::HighlightRectangle)
+        << PdfWidget::HighlightRectangleMode;
+    QTest::newRow("highlight text")
+        << int(ActionFactory::Highlight) << int(ActionFactory::HighlightText)
+        << PdfWidget::HighlightTextMode;
+    QTest::newRow("select rectangle")
+        << int(ActionFactory::Select) << int(ActionFactory::SelectRectangle)
+        << PdfWidget::RectangleSelectionMode;
+}
+
+void TestMainWindowViewer::splitButtonRetriggersChosenEntry()
+{
+    QFETCH(int, buttonId);
+    QFETCH(int, entryId);
+    QFETCH(PdfWidget::ToolMode, tool);
+    const auto button = ActionFactory::Action(buttonId);
+    const auto entry = ActionFactory::Action(entryId);
+    TestWindow *window = openWindow();
+    window->openViewerTab(writePdf(m_files.filePath(u"tools.pdf"_s), 1, u"tools"_s));
+    // The split buttons start with an entry's face but unchecked: pan is the tool.
+    QVERIFY(window->action(ActionFactory::Pan)->isChecked());
+    QVERIFY(!window->action(button)->isChecked());
+    QVERIFY(!window->action(button)->text().isEmpty());
+
+    window->action(entry)->trigger();
+    QCOMPARE(window->pdfTool(), tool);
+    QCOMPARE(window->action(button)->text(), window->action(entry)->text());
+    window->action(ActionFactory::Pan)->trigger();
+    QCOMPARE(window->pdfTool(), PdfWidget::PanMode);
+    QVERIFY(!window->action(button)->isChecked());
+
+    window->action(button)->trigger();
+    QCOMPARE(window->pdfTool(), tool);
+    QCOMPARE(currentWidget()->toolMode(), tool);
+    QVERIFY(window->action(button)->isChecked());
+    QVERIFY(!window->action(ActionFactory::Pan)->isChecked());
+}
+
+void TestMainWindowViewer::toolChosenInOneViewerSpreadsToAll()
+{
+    TestWindow *window = openWindow();
+    window->openViewerTab(writePdf(m_files.filePath(u"a.pdf"_s), 1, u"a"_s));
+    PdfWidget *first = currentWidget();
+    window->openViewerTab(writePdf(m_files.filePath(u"b.pdf"_s), 1, u"b"_s));
+    PdfWidget *second = currentWidget();
+    QVERIFY(first && second && first != second);
+
+    first->setToolMode(PdfWidget::FlowSelectionMode);
+    QCOMPARE(second->toolMode(), PdfWidget::FlowSelectionMode);
+    QVERIFY(window->action(ActionFactory::Select)->isChecked());
+    QVERIFY(!window->action(ActionFactory::Pan)->isChecked());
+
+    second->setToolMode(PdfWidget::PanMode);
+    QCOMPARE(first->toolMode(), PdfWidget::PanMode);
+    QVERIFY(window->action(ActionFactory::Pan)->isChecked());
+    QVERIFY(!window->action(ActionFactory::Select)->isChecked());
+
+    // Pressing the checked pan button again leaves it checked: the tool is still pan.
+    window->action(ActionFactory::Pan)->trigger();
+    QVERIFY(window->action(ActionFactory::Pan)->isChecked());
+
+    // A viewer opened later starts with the window's tool.
+    first->setToolMode(PdfWidget::StickyNoteMode);
+    window->openViewerTab(writePdf(m_files.filePath(u"c.pdf"_s), 1, u"c"_s));
+    QCOMPARE(currentWidget()->toolMode(), PdfWidget::StickyNoteMode);
+    QVERIFY(window->action(ActionFactory::AddNote)->isChecked());
+}
+
+void TestMainWindowViewer::zoomLimitFollowsTheCurrentTab()
+{
+    TestWindow *window = openWindow();
+    window->openViewerTab(writePdf(m_files.filePath(u"small.pdf"_s), 1, u"small"_s));
+    window->openViewerTab(writePdf(m_files.filePath(u"large.pdf"_s), 1, u"large"_s));
+    QAction *zoomIn = window->action(ActionFactory::ZoomIn);
+    QCOMPARE(window->form()->mainTabBar->currentIndex(), 2);
+
+    for (int step = 0; step < 30 && zoomIn->isEnabled(); ++step)
+        zoomIn->trigger();
+    QVERIFY(!zoomIn->isEnabled());
+    QVERIFY(currentWidget()->maxZoomedIn());
+    QVERIFY(window->action(ActionFactory::ZoomOut)->isEnabled());
+
+    window->tabViewController()->selectTab(1);
+    QVERIFY(zoomIn->isEnabled());
+    window->tabViewController()->selectTab(2);
+    QVERIFY(!zoomIn->isEnabled());
+    window->action(ActionFactory::ZoomOut)->trigger();
+    QVERIFY(zoomIn->isEnabled());
+}
+
+void TestMainWindowViewer::pageCommandsGoBySender()
+{
+    TestWindow *window = openWindow();
+    window->openViewerTab(writePdf(m_files.filePath(u"pages.pdf"_s), 4, u"pages"_s));
+    QCOMPARE(currentWidget()->pageCount(), 4);
+
+    window->form()->actionGoToLastPage->trigger();
+    QTRY_COMPARE(currentWidget()->pageNumber(), 4);
+    window->form()->actionGoToPrevPage->trigger();
+    QTRY_COMPARE(currentWidget()->pageNumber(), 3);
+    // Called without one of the page commands behind it, it does nothing.
+    window->scrollViewerPage();
+    window->form()->actionGoToFirstPage->trigger();
+    QTRY_COMPARE(currentWidget()->pageNumber(), 1);
+}
+
+void TestMainWindowViewer::bookmarkWaitsForDownload_data()
+{
+    QTest::addColumn<bool>("arrives");
+    QTest::newRow("download completes") << true;
+    QTest::newRow("download fails") << false;
+}
+
+void TestMainWindowViewer::bookmarkWaitsForDownload()
+{
+    QFETCH(bool, arrives);
+    const QString path = writePdf(m_files.filePath(u"remote.pdf"_s), 3, u"remote"_s);
+    const DocumentFile remote(SecureHash(QCryptographicHash::Sha1).fileHash(path), QUrl(),
+        QUrl(u"https://files.example.org/remote.pdf"_s));
+    const Document::Pointer document = documentWith(u"Far away"_s, { remote });
+    TestWindow *window = openWindow();
+    window->propertiesContextMapper()->setDocument(0, document);
+
+    window->openBookmarkTarget(PdfLinkTarget(PdfLinkTarget::PageTarget, 2, QRectF()));
+    QCOMPARE(tabCount(), 1);
+    QCOMPARE(window->fetchers.size(), 1);
+    QPointer<DownloadingFetcher> fetcher = window->fetchers.constFirst();
+    QVERIFY(fetcher && fetcher->isFetching());
+
+    if (arrives) {
+        fetcher->downloadCompleted(document, QUrl::fromLocalFile(path));
+        QCOMPARE(tabCount(), 2);
+        QCOMPARE(document->files().constFirst().localFilePath(), path);
+        QTRY_COMPARE(currentWidget()->pageNumber(), 2);
+    } else {
+        fetcher->downloadFailed(QString(), QString());
+        QCOMPARE(tabCount(), 1);
+    }
+    // Done either way: the fetcher goes, and the bookmark with it.
+    QTRY_VERIFY(fetcher.isNull());
+    QCOMPARE(window->fetchers.size(), arrives ? 2 : 1);
+}
+
+void TestMainWindowViewer::fullScreenCommandLeavesForeignFullScreen()
+{
+    TestWindow *window = openWindow();
+    window->openViewerTab(writePdf(m_files.filePath(u"full.pdf"_s), 1, u"full"_s));
+    QAction *fullScreen = window->action(ActionFactory::FullScreen);
+
+    window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+    fullScreen->trigger();
+    QVERIFY(window->windowState().testFlag(Qt::WindowFullScreen));
+    QVERIFY(!window->isFullScreenMode());
+
+    window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+    fullScreen->trigger();
+    QVERIFY(window->isFullScreenMode());
+    QCOMPARE(currentWidget()->message(), u"Press escape to exit fullscreen mode"_s);
+    fullScreen->trigger();
+    QVERIFY(!window->isFullScreenMode());
+    QVERIFY(!window->windowState().testFlag(Qt::WindowFullScreen));
+
+    // The library tab has no viewer to show full screen.
+    window->tabViewController()->selectLibraryTab();
+    fullScreen->trigger();
+    QVERIFY(!window->isFullScreenMode());
+}
+
+void TestMainWindowViewer::selectedTextGoesToSelectionClipboard()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("This platform has no selection clipboard.");
+    TestWindow *window = openWindow();
+    window->openViewerTab(writePdf(m_files.filePath(u"select.pdf"_s), 1, u"select"_s));
+    clipboard->setText(u"kept"_s);
+
+    Q_EMIT currentWidget()->textSelected(u"chosen words"_s);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), u"chosen words"_s);
+    QCOMPARE(clipboard->text(), u"kept"_s);
+}
+
+void TestMainWindowViewer::badInputOpensNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("uuid");
+    QTest::newRow("unreadable path") << m_files.filePath(u"missing/none.pdf"_s) << QString();
+    QTest::newRow("folder as path") << m_files.path() << QString();
+    QTest::newRow("text that is no uuid") << QString() << u"not-a-uuid"_s;
+    QTest::newRow("uuid of no document") << QString() << QUuid::createUuid().toString();
+}
+
+void TestMainWindowViewer::badInputOpensNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, uuid);
+    TestWindow *window = openWindow();
+    if (!path.isEmpty())
+        window->openViewerTab(path);
+    else
+        window->openViewerTabFromUuid(uuid);
+    QCOMPARE(tabCount(), 1);
+    QVERIFY(window->findChildren<PdfViewer *>().isEmpty());
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowViewer)
+#include "tst_MainWindowViewer.moc"
