@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CslStyles.h"
+#include "RemoteStylesProxy.h"
 
 #include <QObject>
 #include <QString>
@@ -23,6 +24,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void styleInstalled(const QString &styleId);
+    void gotSearchCsls(const RemoteStylesProxy::SearchResults &results);
     void searchCslsFailed(const QString &error);
     void fetchCslFailed(const QString &error);
     void checkUpdateFailed(const QString &error);

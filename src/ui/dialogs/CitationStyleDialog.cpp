@@ -2,6 +2,7 @@
 
 #include <citationFormat/CslStyles.h>
 #include <data/store/EventUtils.h>
+#include <data/sync/RemoteDataStore.h>
 #include <localData/EventLog.h>
 
 #include <shared/GlobalSettings.h>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -85,8 +87,7 @@ void CitationStyleDialog::buildForm()
         page->setAlignment(Qt::AlignCenter);
         m_tabs->addTab(page, title);
     };
-    addTextTab(u"citationStylesGetMoreStyles"_s, tr("Get More Styles"),
-        tr("Searching for more citation styles is not available."));
+    m_tabs->addTab(buildGetMoreStylesPage(), tr("Get More Styles"));
     addTextTab(u"citationStylesAbbreviations"_s, tr("Abbreviations"),
         tr("Journal abbreviations are not available."));
     addTextTab(u"citationStylesAbout"_s, tr("About"),
@@ -126,6 +127,86 @@ void CitationStyleDialog::buildForm()
         showNotification(tr("No citation styles are installed on this computer."));
     m_tabs->setCurrentIndex(InstalledTab);
 }
+
+QWidget *CitationStyleDialog::buildGetMoreStylesPage()
+{
+    auto *page = new QWidget(m_tabs);
+    page->setObjectName(u"citationStylesGetMoreStyles"_s);
+    auto *pageLayout = new QVBoxLayout(page);
+    auto *searchRow = new QHBoxLayout;
+    m_remoteSearchField = new QLineEdit(page);
+    m_remoteSearchField->setObjectName(u"remoteStyleSearchField"_s);
+    m_remoteSearchField->setPlaceholderText(tr("Search for a citation style"));
+    m_remoteSearchField->setClearButtonEnabled(true);
+    searchRow->addWidget(m_remoteSearchField);
+    auto *search = new QPushButton(tr("Search"), page);
+    search->setObjectName(u"remoteStyleSearchButton"_s);
+    searchRow->addWidget(search);
+    pageLayout->addLayout(searchRow);
+    m_remoteStatus = new QLabel(page);
+    m_remoteStatus->setObjectName(u"remoteStyleStatus"_s);
+    m_remoteStatus->setWordWrap(true);
+    pageLayout->addWidget(m_remoteStatus);
+    m_remoteStyleList = new QListWidget(page);
+    m_remoteStyleList->setObjectName(u"remoteStyleList"_s);
+    pageLayout->addWidget(m_remoteStyleList);
+    auto *installRow = new QHBoxLayout;
+    installRow->addStretch();
+    auto *install = new QPushButton(tr("Install"), page);
+    install->setObjectName(u"installStyleButton"_s);
+    install->setEnabled(false);
+    installRow->addWidget(install);
+    pageLayout->addLayout(installRow);
+
+    connect(search, &QPushButton::clicked, this, &CitationStyleDialog::searchRemoteStyles);
+    connect(m_remoteSearchField, &QLineEdit::returnPressed, this,
+        &CitationStyleDialog::searchRemoteStyles);
+    connect(install, &QPushButton::clicked, this, &CitationStyleDialog::installRemoteStyle);
+    connect(m_remoteStyleList, &QListWidget::itemActivated, this,
+        &CitationStyleDialog::installRemoteStyle);
+    connect(m_remoteStyleList, &QListWidget::currentRowChanged, install,
+        [install](int row) { install->setEnabled(row >= 0); });
+    return page;
+}
+
+void CitationStyleDialog::searchRemoteStyles()
+{
+    const QString text = m_remoteSearchField->text().trimmed();
+    if (text.isEmpty())
+        return;
+    m_remoteStyleList->clear();
+    m_remoteStatus->setText(tr("Searching..."));
+    Q_EMIT searchRemoteCsls(text, 0, 50);
+}
+
+void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results)
+{
+    m_remoteStyleList->clear();
+    for (const RemoteStylesProxy::SearchResult &result : results) {
+        if (result.id.isEmpty())
+            continue;
+        auto *item = new QListWidgetItem(
+            result.title.isEmpty() ? result.id : result.title, m_remoteStyleList);
+        item->setData(Qt::UserRole, result.id);
+        item->setToolTip(result.summary);
+    }
+    m_remoteStatus->setText(m_remoteStyleList->count() == 0 ? tr("No citation styles found.")
+                                                            : QString());
+}
+
+void CitationStyleDialog::installRemoteStyle()
+{
+    const QListWidgetItem *item = m_remoteStyleList->currentItem();
+    if (!item)
+        return;
+    m_remoteStatus->setText(tr("Installing..."));
+    Q_EMIT downloadFileId(
+        item->data(Qt::UserRole).toString(), CslStyles::SelectAfterDownload);
+}
+
+void CitationStyleDialog::setPublicationList(RemoteDataStore *store) { m_publicationList = store; }
+
+RemoteDataStore *CitationStyleDialog::publicationList() const { return m_publicationList; }
 
 void CitationStyleDialog::show(CitationStyleDialog::Tab tab)
 {
@@ -210,11 +291,13 @@ void CitationStyleDialog::showNotification(const QString &message)
 
 void CitationStyleDialog::searchCslsFailed(const QString &error)
 {
+    m_remoteStatus->setText(error);
     showNotification(error);
 }
 
 void CitationStyleDialog::fetchCslFailed(const QString &error)
 {
+    m_remoteStatus->setText(error);
     showNotification(error);
     show(GetMoreStylesTab);
 }
@@ -224,4 +307,4 @@ void CitationStyleDialog::checkUpdateFailed(const QString &error)
     showNotification(error);
 }
 
-void CitationStyleDialog::searchCslsCanceled() { }
+void CitationStyleDialog::searchCslsCanceled() { m_remoteStatus->clear(); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <citationFormat/CslStyles.h>
+#include <citationFormat/RemoteStylesProxy.h>
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -10,6 +13,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QListWidget;
+class RemoteDataStore;
 class QSortFilterProxyModel;
 class QTabWidget;
 class ServiceScheduler;
@@ -40,17 +45,22 @@ public:
     // The style the owner makes current again after a plug-in's choice; the dialog ignores it.
     void setPreviousStyleId(const QString &id) { m_previousStyleId = id; }
     QString previousStyleId() const { return m_previousStyleId; }
+    // The library whose publications the style search can be limited to; not owned, may be null.
+    void setPublicationList(RemoteDataStore *store);
+    RemoteDataStore *publicationList() const;
 
 public Q_SLOTS:
     void searchCslsFailed(const QString &error);
     void fetchCslFailed(const QString &error);
     void checkUpdateFailed(const QString &error);
     void searchCslsCanceled();
+    void gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results);
     void reject() override;
 
 Q_SIGNALS:
     void searchRemoteCsls(const QString &text, int start, int maximumNumberOfResults);
     void styleChanged(const QString &styleName, bool showAccess, bool addToRecentStyles);
+    void downloadFileId(const QString &styleId, CslStyles::ActionPostDownload actionPostDownload);
 
 private:
     void buildForm();
@@ -61,6 +71,9 @@ private:
     void currentTabChanged(int index);
     void showNotification(const QString &message);
     void emitStyleChanged(bool addToRecentStyles);
+    QWidget *buildGetMoreStylesPage();
+    void searchRemoteStyles();
+    void installRemoteStyle();
 
     CslStyles *m_styles;
     QPointer<EventLog> m_eventLog;
@@ -71,4 +84,8 @@ private:
     QComboBox *m_includeAccess = nullptr;
     QLabel *m_notification = nullptr;
     QString m_previousStyleId;
+    QLineEdit *m_remoteSearchField = nullptr;
+    QListWidget *m_remoteStyleList = nullptr;
+    QLabel *m_remoteStatus = nullptr;
+    QPointer<RemoteDataStore> m_publicationList;
 };

@@ -70,6 +70,8 @@ void MainWindow::placeCommands()
             action(ActionFactory::RestoreDocument), action(ActionFactory::RemoveFromFolder) });
 
     QAction *synchronize = action(ActionFactory::Synchronize);
+    // Until the account's store reports on its first synchronisation.
+    synchronize->setEnabled(!hasValidLogin());
     file->insertAction(m_ui->actionSignOut, synchronize);
     file->insertSeparator(synchronize);
     file->insertSeparator(m_ui->actionSignOut);

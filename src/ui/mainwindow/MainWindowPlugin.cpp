@@ -297,7 +297,12 @@ void MainWindow::createCitationStyleDialog()
             &CitationStyleDialog::checkUpdateFailed);
         connect(m_usedStylesFetcher, &StylesFetcher::searchCslsCanceled, m_citationStyleDialog,
             &CitationStyleDialog::searchCslsCanceled);
+        connect(m_citationStyleDialog, &CitationStyleDialog::downloadFileId, m_usedStylesFetcher,
+            &StylesFetcher::downloadStyle);
+        connect(m_usedStylesFetcher, &StylesFetcher::gotSearchCsls, m_citationStyleDialog,
+            &CitationStyleDialog::gotSearchRemoteCsls);
     }
+    m_citationStyleDialog->setPublicationList(m_remoteDataStore);
 }
 
 void MainWindow::showCitationStyleDialog(CitationStyleDialog::Tab tab)

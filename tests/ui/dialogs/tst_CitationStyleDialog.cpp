@@ -5,6 +5,9 @@
 #include <shared/Settings.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QFile>
 #include <QListView>
 #include <QPushButton>
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void closingConfirmsTheSelectedStyle_data();
     void closingConfirmsTheSelectedStyle();
     void accessChoiceIsSentUnconfirmed();
+    void searchingAndInstallingMoreStyles();
 
 private:
     QTemporaryDir m_directory;
@@ -134,6 +138,45 @@ void TestCitationStyleDialog::accessChoiceIsSentUnconfirmed()
     access->setCurrentIndex(1);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last(), QVariantList({ alphaId, false, false }));
+}
+
+
+void TestCitationStyleDialog::searchingAndInstallingMoreStyles()
+{
+    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
+    auto *field = m_dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
+    auto *search = m_dialog->findChild<QPushButton *>(u"remoteStyleSearchButton"_s);
+    auto *list = m_dialog->findChild<QListWidget *>(u"remoteStyleList"_s);
+    auto *install = m_dialog->findChild<QPushButton *>(u"installStyleButton"_s);
+    auto *status = m_dialog->findChild<QLabel *>(u"remoteStyleStatus"_s);
+    QVERIFY(field && search && list && install && status);
+
+    QSignalSpy searches(m_dialog.get(), &CitationStyleDialog::searchRemoteCsls);
+    QSignalSpy downloads(m_dialog.get(), &CitationStyleDialog::downloadFileId);
+    search->click();
+    QCOMPARE(searches.count(), 0); // nothing typed
+
+    field->setText(u"  nature "_s);
+    search->click();
+    QCOMPARE(searches.count(), 1);
+    QCOMPARE(searches.at(0).at(0).toString(), u"nature"_s);
+
+    m_dialog->gotSearchRemoteCsls({ { u"http://styles.example/nature"_s, u"Nature"_s, {} },
+        { QString(), u"No id"_s, {} }, { u"http://styles.example/bare"_s, QString(), {} } });
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), u"http://styles.example/bare"_s);
+    QVERIFY(!install->isEnabled());
+    list->setCurrentRow(0);
+    install->click();
+    QCOMPARE(downloads.count(), 1);
+    QCOMPARE(downloads.at(0).at(0).toString(), u"http://styles.example/nature"_s);
+    QCOMPARE(downloads.at(0).at(1).value<CslStyles::ActionPostDownload>(),
+        CslStyles::SelectAfterDownload);
+
+    m_dialog->gotSearchRemoteCsls({});
+    QCOMPARE(status->text(), u"No citation styles found."_s);
+    m_dialog->searchCslsFailed(u"The style service cannot be reached."_s);
+    QCOMPARE(status->text(), u"The style service cannot be reached."_s);
 }
 
 QTEST_MAIN(TestCitationStyleDialog)

@@ -27,10 +27,13 @@ inline bool reserveHttpServerPort()
     return true;
 }
 
-// Each test starts from an empty data directory: a new library, with no remembered sidebar entry.
+// Each test starts from an empty data directory: a new library, with no remembered sidebar entry
+// and, unless the test asks for it, no quick start chosen at the first show.
 inline void emptyDataLocation()
 {
     Settings::global()->remove(Settings::View_SelectedFolder);
+    Settings::global()->setValue(Settings::General_FirstRun, false);
+    Settings::global()->setValue(Settings::General_ShowQuickstart, false);
     QDir(Locations::dataLocation()).removeRecursively();
     QDir().mkpath(Locations::dataLocation());
 }
