@@ -27,7 +27,7 @@ QVector<QString> KeywordExtractor::Extract(const QString &text)
 
 QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 {
-    const QRegExp heading(InitializePattern(), Qt::CaseInsensitive, QRegExp::RegExp);
+    const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
     QSet<QString> keywords;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
@@ -48,8 +48,8 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 
 QSet<QString> KeywordExtractor::ExtractKeyWords(const QString &text) const
 {
-    QRegExp phrase(
-        u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp phrase
+        = TextUtil::CompiledRegExp(u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s);
     QSet<QString> phrases;
     int position = 0;
     while (position <= text.size()) {

@@ -19,6 +19,7 @@
 #include "StyledAuthorExtractor.h"
 #include "StyledAuthorExtractor3.h"
 #include "StyledTitleExtractor.h"
+#include "TextUtil.h"
 #include "VolumeNumberExtractor.h"
 
 #include <QHash>
@@ -212,8 +213,7 @@ QRegExp OldMetadataExtractor::GetAbstractHeadingPattern() const
     const QVector<QString> &names = knowledgeBase->GetAbstractNames();
     if (names.isEmpty())
         return {};
-    return QRegExp(u"^.{,2}("_s + joinEscaped(names) + u")(.{,0}|.{5,})$"_s, Qt::CaseInsensitive,
-        QRegExp::RegExp);
+    return TextUtil::CompiledRegExp(u"^.{,2}("_s + joinEscaped(names) + u")(.{,0}|.{5,})$"_s);
 }
 
 QVector<Line> OldMetadataExtractor::GetLinesUpToAbstract(
