@@ -13,6 +13,12 @@
 
 #include <svm.h>
 
+#if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
+#include <emmintrin.h>
+
+extern "C" __m128d _ZGVbN2v_exp(__m128d);
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,6 +42,20 @@ void addSquaredDifferences(
             sums[s + i] += difference * difference;
         }
     }
+}
+
+// e^(-gamma * sum) for every sum. glibc's vector exp gives two at a time, within a few units in
+// the last place of std::exp: a decision value moves by far less than 1e-9.
+void exponentiate(double gamma, double *sums, int count)
+{
+    int s = 0;
+#if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
+    const __m128d factor = _mm_set1_pd(-gamma);
+    for (; s + 2 <= count; s += 2)
+        _mm_storeu_pd(sums + s, _ZGVbN2v_exp(_mm_mul_pd(factor, _mm_loadu_pd(sums + s))));
+#endif
+    for (; s < count; ++s)
+        sums[s] = std::exp(-gamma * sums[s]);
 }
 
 void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
@@ -259,10 +279,8 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
             addProducts(value, row, sums, stride);
         }
     }
-    if (m_dense.rbf) {
-        for (int s = 0; s < count; ++s)
-            sums[s] = std::exp(-m_dense.gamma * sums[s]);
-    }
+    if (m_dense.rbf)
+        exponentiate(m_dense.gamma, sums, count);
 
     const int classes = m_model->nr_class;
     std::vector<int> start(classes, 0);
