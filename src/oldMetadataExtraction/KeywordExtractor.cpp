@@ -25,6 +25,16 @@ QVector<QString> KeywordExtractor::Extract(const QString &text)
     return Extract(QVector<QString> { text });
 }
 
+qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
+{
+    const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (heading.indexIn(lines.at(i)) >= 0)
+            return i;
+    }
+    return -1;
+}
+
 QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 {
     const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
