@@ -58,8 +58,7 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 
 QSet<QString> KeywordExtractor::ExtractKeyWords(const QString &text) const
 {
-    QRegExp phrase
-        = TextUtil::CompiledRegExp(u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s);
+    QRegExp phrase = TextUtil::CompiledRegExp(u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s);
     QSet<QString> phrases;
     int position = 0;
     while (position <= text.size()) {
