@@ -13,6 +13,13 @@
 
 #include <svm.h>
 
+#if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
+#include <immintrin.h>
+
+extern "C" __m128d _ZGVbN2v_exp(__m128d);
+extern "C" __m256d _ZGVdN4v_exp(__m256d);
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,6 +43,34 @@ void addSquaredDifferences(
             sums[s + i] += difference * difference;
         }
     }
+}
+
+// e^(-gamma * sum) for every sum. glibc's vector exp gives four (AVX2) or two at a time, within a
+// few units in the last place of std::exp: a decision value moves by far less than 1e-9.
+#if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
+__attribute__((target("avx2"))) int exponentiateFours(double gamma, double *sums, int count)
+{
+    const __m256d factor = _mm256_set1_pd(-gamma);
+    int s = 0;
+    for (; s + 4 <= count; s += 4)
+        _mm256_storeu_pd(sums + s, _ZGVdN4v_exp(_mm256_mul_pd(factor, _mm256_loadu_pd(sums + s))));
+    return s;
+}
+#endif
+
+void exponentiate(double gamma, double *sums, int count)
+{
+    int s = 0;
+#if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        s = exponentiateFours(gamma, sums, count);
+    const __m128d factor = _mm_set1_pd(-gamma);
+    for (; s + 2 <= count; s += 2)
+        _mm_storeu_pd(sums + s, _ZGVbN2v_exp(_mm_mul_pd(factor, _mm_loadu_pd(sums + s))));
+#endif
+    for (; s < count; ++s)
+        sums[s] = std::exp(-gamma * sums[s]);
 }
 
 void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
@@ -259,10 +294,8 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
             addProducts(value, row, sums, stride);
         }
     }
-    if (m_dense.rbf) {
-        for (int s = 0; s < count; ++s)
-            sums[s] = std::exp(-m_dense.gamma * sums[s]);
-    }
+    if (m_dense.rbf)
+        exponentiate(m_dense.gamma, sums, count);
 
     const int classes = m_model->nr_class;
     std::vector<int> start(classes, 0);

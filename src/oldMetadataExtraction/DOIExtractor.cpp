@@ -1,6 +1,7 @@
 #include "DOIExtractor.h"
 
 #include "TextJoin.h"
+#include "TextUtil.h"
 
 #include <QRegExp>
 
@@ -30,9 +31,9 @@ QString balanceParentheses(const QString &identifier)
 
 QVector<QString> DOIExtractor::Extract(const QString &text)
 {
-    QRegExp pattern(u"((DOI|doi)[:/]?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s,
-        Qt::CaseInsensitive, QRegExp::RegExp);
-    const QRegExp plausible(u"^\\d+\\.\\d+/.+$"_s);
+    QRegExp pattern = TextUtil::CompiledRegExp(
+        u"((DOI|doi)[:/]?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s);
+    const QRegExp plausible = TextUtil::CompiledRegExp(u"^\\d+\\.\\d+/.+$"_s, Qt::CaseSensitive);
 
     QVector<QString> result;
     int position = 0;

@@ -60,9 +60,9 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
     if (containsAny(m_markerWords)) {
         const QString marker
             = u"((\\W|\\b)("_s + TextUtil::JoinEscaped(m_markerWords) + u")(\\W|\\b)"_s;
-        QRegExp number(marker + u"(\\d+))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+        QRegExp number = TextUtil::CompiledRegExp(marker + u"(\\d+))"_s);
         forEachMatch(number, text, appendGroup(5));
-        QRegExp numeral(marker + u"([IVXLCDM]+)(\\b|\\W))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+        QRegExp numeral = TextUtil::CompiledRegExp(marker + u"([IVXLCDM]+)(\\b|\\W))"_s);
         forEachMatch(numeral, text, appendGroup(5));
     }
 
@@ -70,9 +70,10 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         u"June"_s, u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
         u"December"_s };
     if (result.isEmpty() && containsAny(months)) {
-        QRegExp monthYear(u"(\\b|\\W)((January|February|March|April|May|June|July|August|"
-                          "September|October|November|December)\\s(\\d{4}))(\\b|\\W)"_s,
-            Qt::CaseInsensitive, QRegExp::RegExp);
+        QRegExp monthYear
+            = TextUtil::CompiledRegExp(u"(\\b|\\W)((January|February|March|April|May|June|July|"
+                                       "August|September|October|November|December)\\s(\\d{4}))"
+                                       "(\\b|\\W)"_s);
         forEachMatch(monthYear, text, [&result](const QRegExp &expression) {
             if (PublicationYearExtractor::IsYearCorrect(expression.cap(4).toInt())
                 && !result.contains(expression.cap(2)))
@@ -80,8 +81,8 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         });
     }
 
-    QRegExp parenthesised(u"(\\((\\d+|[IVXLCDM]+)\\))|(\\((\\w+\\s(\\d+|[IVXLCDM]+))\\))"_s,
-        Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp parenthesised = TextUtil::CompiledRegExp(
+        u"(\\((\\d+|[IVXLCDM]+)\\))|(\\((\\w+\\s(\\d+|[IVXLCDM]+))\\))"_s);
     forEachMatch(parenthesised, text, [&result](const QRegExp &expression) {
         result.append((expression.cap(2) + expression.cap(4)).trimmed().simplified());
     });

@@ -25,9 +25,19 @@ QVector<QString> KeywordExtractor::Extract(const QString &text)
     return Extract(QVector<QString> { text });
 }
 
+qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
+{
+    const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (heading.indexIn(lines.at(i)) >= 0)
+            return i;
+    }
+    return -1;
+}
+
 QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 {
-    const QRegExp heading(InitializePattern(), Qt::CaseInsensitive, QRegExp::RegExp);
+    const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
     QSet<QString> keywords;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
@@ -48,8 +58,7 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 
 QSet<QString> KeywordExtractor::ExtractKeyWords(const QString &text) const
 {
-    QRegExp phrase(
-        u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp phrase = TextUtil::CompiledRegExp(u"((\\s*[\\w\\-]+\\s*){1,4})([,;\\-\\n\\.\\r])?"_s);
     QSet<QString> phrases;
     int position = 0;
     while (position <= text.size()) {

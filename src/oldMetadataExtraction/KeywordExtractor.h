@@ -20,6 +20,8 @@ public:
     QVector<QString> Extract(const QVector<QString> &lines) override;
 
     QString InitializePattern() const;
+    // The first line that opens with a keywords heading, or -1.
+    qsizetype HeadingLine(const QVector<QString> &lines) const;
     QSet<QString> ExtractKeyWords(const QString &text) const;
 
 private:

@@ -19,6 +19,7 @@
 #include "StyledAuthorExtractor.h"
 #include "StyledAuthorExtractor3.h"
 #include "StyledTitleExtractor.h"
+#include "TextUtil.h"
 #include "VolumeNumberExtractor.h"
 
 #include <QHash>
@@ -212,8 +213,7 @@ QRegExp OldMetadataExtractor::GetAbstractHeadingPattern() const
     const QVector<QString> &names = knowledgeBase->GetAbstractNames();
     if (names.isEmpty())
         return {};
-    return QRegExp(u"^.{,2}("_s + joinEscaped(names) + u")(.{,0}|.{5,})$"_s, Qt::CaseInsensitive,
-        QRegExp::RegExp);
+    return TextUtil::CompiledRegExp(u"^.{,2}("_s + joinEscaped(names) + u")(.{,0}|.{5,})$"_s);
 }
 
 QVector<Line> OldMetadataExtractor::GetLinesUpToAbstract(
@@ -543,13 +543,18 @@ QVector<QString> OldMetadataExtractor::ExtractDOI()
 
 QVector<QString> OldMetadataExtractor::ExtractKeywords()
 {
-    QVector<QString> texts;
-    for (int page = 1; page <= 3; ++page)
-        texts += GetLinesAsText(page, -1, true);
-    const qsizetype n = texts.size();
-    const qsizetype taken = qMin(n, (n + 3) / 4 + keywordFollowLines);
     KeywordExtractor extractor(keywordFollowLines, keywordMinLineLength,
         knowledgeBase->GetKeywordNames(), GetNonKeywordsList());
+    QVector<QString> texts = GetLinesAsText(1, -1, true) + GetLinesAsText(2, -1, true);
+    // The third page's lines only move the end of the part read further on. A heading whose
+    // following lines all lie before the least such end gives the same keywords without that
+    // page, which then need not be laid out.
+    const qsizetype least = qMin(texts.size(), (texts.size() + 3) / 4 + keywordFollowLines);
+    const qsizetype heading = extractor.HeadingLine(texts.mid(0, least));
+    if (heading < 0 || heading + keywordFollowLines > least)
+        texts += GetLinesAsText(3, -1, true);
+    const qsizetype n = texts.size();
+    const qsizetype taken = qMin(n, (n + 3) / 4 + keywordFollowLines);
     return FormatConverter::ConvertKeywordsToRequiredFormat(extractor.Extract(texts.mid(0, taken)));
 }
 

@@ -1,5 +1,7 @@
 #include "PageNumbersExtractor.h"
 
+#include "TextUtil.h"
+
 #include <QPair>
 #include <QRegExp>
 
@@ -52,8 +54,8 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
     // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67".
     source += m_CitedOnly ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\)\s))"_s : uR"(:|,|\)))"_s;
     source += uR"(\s{,2}((S|P|R)?\d+\s?(\x2013|\-)\s?(S|P|R)?\d+)))"_s;
-    QRegExp rangePattern(source, Qt::CaseInsensitive, QRegExp::RegExp);
-    QRegExp numberPattern(uR"(\b(\d+)(\D|\b))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp rangePattern = TextUtil::CompiledRegExp(source);
+    QRegExp numberPattern = TextUtil::CompiledRegExp(uR"(\b(\d+)(\D|\b))"_s);
 
     QVector<QString> ranges;
     QVector<QPair<int, int>> pages;

@@ -103,9 +103,9 @@ QVector<QString> PublicationYearExtractor::Extract(const QVector<QString> &lines
 QVector<QString> PublicationYearExtractor::Extract(const QString &source)
 {
     const QString text = withoutCitations(source);
-    QRegExp exclusion(m_exclusionPattern, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp exclusion = TextUtil::CompiledRegExp(m_exclusionPattern);
     exclusion.setMinimal(true);
-    QRegExp year(u"\\b(\\d{4})\\b"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    QRegExp year = TextUtil::CompiledRegExp(u"\\b(\\d{4})\\b"_s);
 
     QSet<QString> accepted;
     // Takes the years found from position on, up to (not including) end, or to the text's end.

@@ -1,6 +1,6 @@
 #include "TextUtil.h"
 
-#include <QRegExp>
+#include <QHash>
 #include <QStringList>
 
 bool TextUtil::IsUpper(const QString &text)
@@ -23,4 +23,22 @@ QString TextUtil::JoinEscaped(const QVector<QString> &words)
     for (const QString &word : words)
         escaped.append(QRegExp::escape(word));
     return escaped.join(u'|');
+}
+
+QRegExp TextUtil::CompiledRegExp(const QString &pattern, Qt::CaseSensitivity cs)
+{
+    // A bound all the same, should a caller ever build patterns without end.
+    constexpr qsizetype mostPatterns = 256;
+    thread_local QHash<QString, QRegExp> compiled[2];
+    QHash<QString, QRegExp> &cache = compiled[cs == Qt::CaseSensitive ? 1 : 0];
+    auto found = cache.constFind(pattern);
+    if (found == cache.cend()) {
+        if (cache.size() >= mostPatterns)
+            cache.clear();
+        QRegExp expression(pattern, cs, QRegExp::RegExp);
+        // Compiles now, so that every copy shares the compiled form.
+        expression.indexIn(QString());
+        found = cache.insert(pattern, expression);
+    }
+    return *found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegExp>
 #include <QString>
 #include <QVector>
 
@@ -14,4 +15,9 @@ public:
     // The words, each escaped for literal use, joined by "|" for an alternation of a pattern.
     // Words come from installation data or a PDF and must never act as pattern syntax.
     static QString JoinEscaped(const QVector<QString> &words);
+    // A regular expression of the RegExp syntax, compiled once per thread: building one costs
+    // more than running it on a page. Only for patterns of our own and of installation data, never
+    // for text read from a PDF. Copies share the compiled form; each keeps its own matches.
+    static QRegExp CompiledRegExp(
+        const QString &pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 };

@@ -1,5 +1,7 @@
 #include "VolumeNumberExtractor.h"
 
+#include "TextUtil.h"
+
 #include <QRegExp>
 #include <QRegularExpression>
 
@@ -91,13 +93,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
             continue;
         const QString pattern
             = u"(\\W|\\b)(%1\\s([IVXLCDM]+))|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
-        collectMatches(
-            QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp), text, { 3, 5 }, result);
+        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 5 }, result);
     }
     collectCitationVolumes(text, result);
     if (m_strict)
         return result;
-    collectMatches(
-        QRegExp(u"(\\d+)\\s{,2}\\("_s, Qt::CaseInsensitive, QRegExp::RegExp), text, { 1 }, result);
+    collectMatches(TextUtil::CompiledRegExp(u"(\\d+)\\s{,2}\\("_s), text, { 1 }, result);
     return result;
 }

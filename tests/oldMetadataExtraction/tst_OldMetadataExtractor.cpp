@@ -8,6 +8,7 @@
 #include <shared/SqliteQuery.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +62,7 @@ public:
     {
         if (page < 1 || page > static_cast<unsigned int>(m_pages.size()))
             return {};
+        m_pagesRead.insert(page);
         const QVector<Line> &lines = m_pages.at(page - 1);
         if (count == -1)
             return lines;
@@ -75,9 +77,11 @@ public:
     }
     int GetNumberOfPages() const override { return static_cast<int>(m_pages.size()); }
     QString GetText(unsigned int, bool) const override { return {}; }
+    bool wasRead(unsigned int page) const { return m_pagesRead.contains(page); }
 
 private:
     QVector<QVector<Line>> m_pages;
+    mutable QSet<unsigned int> m_pagesRead;
 };
 
 // Nine pages of an article printed on pages 233-241 of a journal: a journal header and a
@@ -526,22 +530,36 @@ void TestOldMetadataExtractor::keywordsWindow_data()
 {
     QTest::addColumn<int>("headingLine");
     QTest::addColumn<bool>("found");
-    // 40 lines over pages 1-3: the first 10 + 4 are read.
-    QTest::newRow("14th line") << 13 << true;
-    QTest::newRow("15th line") << 14 << false;
+    QTest::addColumn<int>("lastFollowingLine");
+    QTest::addColumn<bool>("pageThreeRead");
+    // 40 lines over pages 1-3: the first 10 + 4 are read. Pages 1-2 alone would give 8 + 4:
+    // a heading whose following lines end before that needs no third page.
+    QTest::newRow("14th line") << 13 << true << -1 << true;
+    QTest::newRow("15th line") << 14 << false << -1 << true;
+    QTest::newRow("following lines within the first pages' part") << 8 << true << 11 << false;
+    QTest::newRow("following lines past the first pages' part") << 9 << true << 12 << true;
 }
 
 void TestOldMetadataExtractor::keywordsWindow()
 {
     QFETCH(int, headingLine);
     QFETCH(bool, found);
+    QFETCH(int, lastFollowingLine);
+    QFETCH(bool, pageThreeRead);
     QStringList texts = numbered(u"line"_s, 40);
     texts[headingLine] = u"Keywords: Meadow; Alpine"_s;
+    for (int i = headingLine + 1; i < lastFollowingLine; ++i)
+        texts[i] = u"Field studies of highland plants"_s;
+    if (lastFollowingLine >= 0)
+        texts[lastFollowingLine] = u"Tundra; Permafrost soils here"_s;
     const FakeReader reader(
         { plainLines(texts.mid(0, 20)), plainLines(texts.mid(20, 10)), plainLines(texts.mid(30)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
-    QCOMPARE(driver.Extract(u"Keywords"_s).contains(u"meadow"_s), found);
+    const QVector<QString> keywords = driver.Extract(u"Keywords"_s);
+    QCOMPARE(keywords.contains(u"meadow"_s), found);
+    QCOMPARE(keywords.contains(u"tundra"_s), lastFollowingLine >= 0);
+    QCOMPARE(reader.wasRead(3), pageThreeRead);
 }
 
 void TestOldMetadataExtractor::referencesWithJournalDiscipline()

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void personName();
     void removeSpecialSymbols_data();
     void removeSpecialSymbols();
+    void compiledRegExpCopiesKeepTheirOwnMatches();
 };
 
 void TestRecognitionUtil::partsByMask_data()
@@ -359,6 +360,20 @@ void TestRecognitionUtil::removeSpecialSymbols()
     QFETCH(QString, cleaned);
 
     QCOMPARE(TextUtil::RemoveSpecialSymbols(text), cleaned);
+}
+
+void TestRecognitionUtil::compiledRegExpCopiesKeepTheirOwnMatches()
+{
+    const QString pattern = u"vol(\\d+)"_s;
+    QRegExp first = TextUtil::CompiledRegExp(pattern);
+    QRegExp second = TextUtil::CompiledRegExp(pattern);
+    QCOMPARE(first.indexIn(u"see VOL12"_s), 4);
+    QCOMPARE(second.indexIn(u"vol7"_s), 0);
+    QCOMPARE(first.cap(1), u"12"_s);
+    QCOMPARE(second.cap(1), u"7"_s);
+    // The same pattern asked for case-sensitive is another expression.
+    QCOMPARE(TextUtil::CompiledRegExp(pattern, Qt::CaseSensitive).indexIn(u"see VOL12"_s), -1);
+    QCOMPARE(TextUtil::CompiledRegExp(pattern).indexIn(u"see VOL12"_s), 4);
 }
 
 QTEST_GUILESS_MAIN(TestRecognitionUtil)
