@@ -10,8 +10,7 @@
 namespace {
 
 // QTextEdit and QPlainTextEdit share these slots without a common base that has them.
-template<typename Editor>
-bool performOnEditor(EditAction::Action action, Editor *editor)
+template <typename Editor> bool performOnEditor(EditAction::Action action, Editor *editor)
 {
     switch (action) {
     case EditAction::Cut:

@@ -905,8 +905,8 @@ public:
 private:
     void setupEditCommands();
     // Notes and enrichments of the details pane learn of a new viewer tab.
-    void announceViewerTab(int index, PdfViewer *viewer, const Document::Pointer &document,
-        const DocumentFile &file);
+    void announceViewerTab(
+        int index, PdfViewer *viewer, const Document::Pointer &document, const DocumentFile &file);
 
     CopyDocumentAsMenu *m_copyDocumentAsMenu = nullptr;
     QPointer<SendEmailDialog> m_sendEmailDialog;

@@ -61,8 +61,8 @@ void MainWindow::showSendByEmailDialog(
         m_sendEmailDialog = new SendEmailDialog(this); // owned by this
         connect(m_sendEmailDialog, &SendEmailDialog::showJoinQuilleryForm, this,
             &MainWindow::showJoinQuilleryForm);
-        connect(m_sendEmailDialog, &SendEmailDialog::showSignIn, this,
-            &MainWindow::signInAndRestart);
+        connect(
+            m_sendEmailDialog, &SendEmailDialog::showSignIn, this, &MainWindow::signInAndRestart);
     }
     SendEmailDialog *dialog = m_sendEmailDialog;
     dialog->setRemoteDataStore(remoteDataStore());

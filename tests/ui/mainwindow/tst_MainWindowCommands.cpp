@@ -25,8 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrlQuery>
@@ -192,8 +192,8 @@ void TestMainWindowCommands::editActionGoesToEditorsThatHaveIt_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("textAfter");
     const QString text = u"alpha beta"_s;
-    QTest::newRow("line edit cuts") << u"line"_s << false << int(EditAction::Cut) << true << text
-                                    << QString();
+    QTest::newRow("line edit cuts")
+        << u"line"_s << false << int(EditAction::Cut) << true << text << QString();
     QTest::newRow("read-only line edit keeps its text")
         << u"line"_s << true << int(EditAction::Cut) << false << u"before"_s << text;
     QTest::newRow("read-only text edit copies")
@@ -204,8 +204,8 @@ void TestMainWindowCommands::editActionGoesToEditorsThatHaveIt_data()
         << u"plain"_s << true << int(EditAction::Paste) << false << u"before"_s << text;
     QTest::newRow("editable combo box copies through its line edit")
         << u"combo"_s << false << int(EditAction::Copy) << true << text << text;
-    QTest::newRow("list selects all") << u"list"_s << false << int(EditAction::SelectAll) << true
-                                      << u"before"_s << QString();
+    QTest::newRow("list selects all")
+        << u"list"_s << false << int(EditAction::SelectAll) << true << u"before"_s << QString();
     QTest::newRow("list has no copy")
         << u"list"_s << false << int(EditAction::Copy) << false << u"before"_s << QString();
 }
@@ -306,7 +306,7 @@ void TestMainWindowCommands::sendByEmailComposesAnEncodedMail()
         ++runs;
         auto *mail = qobject_cast<SendEmailDialog *>(dialog);
         return mail && mail->recipient() == recipient ? int(QDialog::Accepted)
-                                                     : int(QDialog::Rejected);
+                                                      : int(QDialog::Rejected);
     };
     hooks.openUrl = [&opened](const QUrl &url, int) { opened.append(url); };
     window->setDialogHooks(hooks);

@@ -460,8 +460,8 @@ void TestMainWindowViewer::copyWithoutEditorCopiesTheViewedCitation()
 {
     const DocumentFile file = localFile(writePdf(m_files.filePath(u"cite.pdf"_s), 1, u"cite"_s));
     const Document::Pointer document = documentWith(u"On Growth and Form."_s, { file });
-    document->setFieldValue(
-        Document::AuthorsField, QVariant::fromValue(QList<QStringList> { { u"D'Arcy"_s, u"Thompson"_s } }));
+    document->setFieldValue(Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"D'Arcy"_s, u"Thompson"_s } }));
     document->setFieldValue(Document::YearField, 1917);
     TestWindow *window = openWindow();
     QGuiApplication::clipboard()->setText(u"before"_s);
@@ -474,7 +474,8 @@ void TestMainWindowViewer::copyWithoutEditorCopiesTheViewedCitation()
     QVERIFY(currentWidget());
     currentWidget()->setFocus();
     window->action(ActionFactory::Copy)->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), u"Thompson, D'Arcy (1917). On Growth and Form."_s);
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(), u"Thompson, D'Arcy (1917). On Growth and Form."_s);
 }
 
 void TestMainWindowViewer::statusBarFollowsTheViewerPage()
