@@ -45,3 +45,13 @@ void StatusBarController::updateStatusBarMode()
     if (m_statusBar && !m_messageVisible)
         m_statusBar->clearMessage();
 }
+
+void StatusBarController::setPdfSplitter(QSplitter *splitter)
+{
+    m_pdfSplitter = splitter;
+}
+
+QSplitter *StatusBarController::pdfSplitter() const
+{
+    return m_pdfSplitter;
+}

@@ -24,6 +24,9 @@ public:
     void setJobTracker(JobTracker *tracker);
     JobTracker *jobTracker() const;
     bool isMessageVisible() const { return m_messageVisible; }
+    // The splitter of the current viewer page; null on the library tab. Not owned.
+    void setPdfSplitter(QSplitter *splitter);
+    QSplitter *pdfSplitter() const;
 
 public Q_SLOTS:
     void allJobsFinished();
@@ -35,6 +38,7 @@ private:
     QPointer<QStatusBar> m_statusBar;
     QPointer<QWidget> m_quickshareSwitcher;
     QPointer<QSplitter> m_leftPaneSplitter;
+    QPointer<QSplitter> m_pdfSplitter;
     QPointer<JobTracker> m_jobTracker;
     bool m_messageVisible = true;
 };

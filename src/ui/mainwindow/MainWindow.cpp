@@ -279,7 +279,10 @@ void MainWindow::connectActions()
         { ActionFactory::Synchronize, &MainWindow::synchronize },
         { ActionFactory::CatalogSearch, &MainWindow::startCatalogSearch },
         { ActionFactory::Find, &MainWindow::find },
-        { ActionFactory::SelectAll, &MainWindow::selectAllInFocusedList },
+        { ActionFactory::SelectAll, &MainWindow::selectAll },
+        { ActionFactory::Copy, &MainWindow::copy },
+        { ActionFactory::SendEmailLibrary, &MainWindow::showSendByEmailDialogFromButton },
+        { ActionFactory::ViewerSendEmail, &MainWindow::showSendByEmailDialogFromButton },
     };
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         if (const auto command = commands.value(it.key()))
@@ -310,6 +313,7 @@ void MainWindow::connectActions()
         &MainWindow::toggleRecommendationsVisibility);
     setupEditMenu();
     placeCommands();
+    setupEditCommands();
     setupWordProcessorPluginMenus();
     setupSearchFieldMenu();
     m_ui->showHidePane->setShortcut(Platform::stylingOperatingSystem() == Platform::Mac
@@ -553,6 +557,7 @@ void MainWindow::setupActionStates()
     set.actionRenameDocumentFiles = m_ui->actionRenameDocumentFiles;
     set.actionSend_by_E_Mail = m_ui->actionSend_by_E_Mail;
     set.actionCopyAs = m_ui->actionCopyAs;
+    set.editMenuSeparator = m_editMenuSeparator;
     set.actionManualMerge = m_ui->actionManualMerge;
     set.actionEmptyTrash = m_ui->actionEmptyTrash;
     set.actionImportFile = m_ui->actionImportFile;

@@ -29,9 +29,11 @@
 #include <functional>
 #include <memory>
 
+class CopyDocumentAsMenu;
 class DataStore;
 class DocumentCopyMovePolicy;
 class MainWindowController;
+class SendEmailDialog;
 class DocumentsModel;
 class EventLog;
 class Filter;
@@ -882,4 +884,32 @@ private:
     void triggerDefaultEntry(ActionFactory::Action button);
 
     PdfWidget::ToolMode m_pdfTool = PdfWidget::PanMode;
+
+    // Edit commands and sending by e-mail
+public Q_SLOTS:
+    // Go to the widget with keyboard focus. Copy with none taking it in a viewer tab copies
+    // the viewed document's citation; select all with none taking it selects every document.
+    void cut();
+    void copy();
+    void selectAll();
+    // The dialog is made once; each call resets what it shows and runs it modally.
+    void showSendByEmailDialog(
+        const QString &quilleryId, QList<Document::Pointer> &documents, const QString &referrer);
+    void showSendByEmailDialogFromButton();
+    void showSendByEmailDialogFromContextMenu();
+
+public:
+    CopyDocumentAsMenu *copyDocumentAsMenu() const { return m_copyDocumentAsMenu; }
+    SendEmailDialog *sendEmailDialog() const;
+
+private:
+    void setupEditCommands();
+    // Notes and enrichments of the details pane learn of a new viewer tab.
+    void announceViewerTab(
+        int index, PdfViewer *viewer, const Document::Pointer &document, const DocumentFile &file);
+
+    CopyDocumentAsMenu *m_copyDocumentAsMenu = nullptr;
+    QPointer<SendEmailDialog> m_sendEmailDialog;
+    // Between the folder commands and the viewer tools of the Edit menu.
+    QAction *m_editMenuSeparator = nullptr;
 };

@@ -88,6 +88,14 @@ void MainWindow::placeCommands()
         { m_separatorNewFolderAction, action(ActionFactory::NewFolder),
             action(ActionFactory::NewGroup), action(ActionFactory::RenameFolder),
             action(ActionFactory::RemoveCollection) });
+    // The viewer tools follow; the action states show them only in viewer mode.
+    m_editMenuSeparator = new QAction(QIcon(), QString(), this);
+    m_editMenuSeparator->setObjectName(u"editMenuSeparator"_s);
+    m_editMenuSeparator->setSeparator(true);
+    edit->insertActions(before,
+        { m_editMenuSeparator, action(ActionFactory::Pan), action(ActionFactory::Highlight),
+            action(ActionFactory::AddNote), action(ActionFactory::RemoveAnnotation),
+            action(ActionFactory::Select) });
 
     // The toolbar's and the document menu's entry ask for suggestions of type 1, the folder
     // menu's of type 0.

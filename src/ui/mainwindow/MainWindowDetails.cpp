@@ -72,6 +72,12 @@ void MainWindow::setupDetailsPane()
     connect(
         pane, &DetailsNotesPane::mergeDocumentsClicked, this, &MainWindow::mergeSelectedDocuments);
     connect(m_ui->actionFindPaper, &QAction::triggered, editor, &DocumentEditor::findPaper);
+    // A file clicked in the pane opens as from the document list.
+    connect(editor, &DocumentEditor::fileOpenRequested, this,
+        [this](const Document::Pointer &document, const DocumentFile &file,
+            DocumentFileFetcher::ViewerType viewerType) {
+            openDocumentFile(document, file, viewerType);
+        });
     pane->setAllowMerge(m_viewMode != TrashMode && m_viewMode != WebViewMode);
     // The editor's own proxy, so that its answers reach no other editor. Without an account
     // there is no service to load search providers from.

@@ -7,6 +7,7 @@
 #include <ui/dialogs/PdfViewerEventUtils.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/dialogs/StatusBarController.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/MainTabBar.h>
 
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
@@ -58,6 +60,12 @@ void MainWindow::setupPropertiesContextMapper()
 
 void MainWindow::setViewModeForTab(int index)
 {
+    // Whichever way it returns, the status bar learns the viewer page last.
+    const auto splitterUpdate = qScopeGuard([this, index] {
+        if (m_statusBarController)
+            m_statusBarController->setPdfSplitter(
+                index != 0 ? m_tabViewController->currentSplitter() : nullptr);
+    });
     if (index != 0) {
         if (const PdfViewer *viewer = m_tabViewController->viewerTab(index);
             viewer && viewer->document())

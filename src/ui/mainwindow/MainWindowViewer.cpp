@@ -118,6 +118,7 @@ void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer
     if (index < 0)
         return;
     m_propertiesContextMapper->setDocument(index, document);
+    announceViewerTab(index, viewer, document, file);
     m_tabViewController->selectTab(index);
     viewer->pdfWidget()->setSearchString(m_searchField->text());
 }

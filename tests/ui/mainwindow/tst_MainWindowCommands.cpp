@@ -7,18 +7,29 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/SharedAction.h>
+#include <ui/mainwindow/EditAction.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 
 #include <common/SandboxedTestMain.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -55,8 +66,15 @@ private Q_SLOTS:
     void cleanup() { MainWindowTestSupport::closeWindow(m_window); }
     void fileMenuHoldsTheSharedCommands();
     void fileMenuProxyCarriesOutTheCommand();
-    void editMenuEndsWithTheFolderCommands();
+    void editMenuPlacesFolderAndViewerCommands();
     void toolsMenuOffersNoWordPluginHere();
+    void editActionGoesToEditorsThatHaveIt_data();
+    void editActionGoesToEditorsThatHaveIt();
+    void editCommandsReachTheFocusedWidget_data();
+    void editCommandsReachTheFocusedWidget();
+    void sendByEmailComposesAnEncodedMail();
+    void sendByEmailCommandsRunTheDialog_data();
+    void sendByEmailCommandsRunTheDialog();
 
 private:
     MainWindow *openWindow();
@@ -125,7 +143,7 @@ void TestMainWindowCommands::fileMenuProxyCarriesOutTheCommand()
         QVERIFY(document->fieldValue<bool>(Document::DeletionPendingField));
 }
 
-void TestMainWindowCommands::editMenuEndsWithTheFolderCommands()
+void TestMainWindowCommands::editMenuPlacesFolderAndViewerCommands()
 {
     MainWindow *window = openWindow();
     const QStringList names = entries(window->form()->menuEdit);
@@ -139,6 +157,17 @@ void TestMainWindowCommands::editMenuEndsWithTheFolderCommands()
             window->action(ActionFactory::NewGroup)->objectName(),
             window->action(ActionFactory::RenameFolder)->objectName(),
             window->action(ActionFactory::RemoveCollection)->objectName() }));
+    // The viewer tools follow after a separator of their own.
+    QCOMPARE(names.mid(selectAll + 6, 6),
+        (QStringList { u"editMenuSeparator"_s, window->action(ActionFactory::Pan)->objectName(),
+            window->action(ActionFactory::Highlight)->objectName(),
+            window->action(ActionFactory::AddNote)->objectName(),
+            window->action(ActionFactory::RemoveAnnotation)->objectName(),
+            window->action(ActionFactory::Select)->objectName() }));
+    // Only a viewer tab shows them.
+    const QList<QAction *> edit = window->form()->menuEdit->actions();
+    QVERIFY(!edit.at(selectAll + 6)->isVisible());
+    QVERIFY(!window->action(ActionFactory::Pan)->isVisible());
 }
 
 void TestMainWindowCommands::toolsMenuOffersNoWordPluginHere()
@@ -152,6 +181,197 @@ void TestMainWindowCommands::toolsMenuOffersNoWordPluginHere()
     const qsizetype deduplication = tools.indexOf(form->actionDeduplication);
     QVERIFY(deduplication > 0);
     QVERIFY(tools.at(deduplication - 1)->isSeparator());
+}
+
+void TestMainWindowCommands::editActionGoesToEditorsThatHaveIt_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("textAfter");
+    const QString text = u"alpha beta"_s;
+    QTest::newRow("line edit cuts")
+        << u"line"_s << false << int(EditAction::Cut) << true << text << QString();
+    QTest::newRow("read-only line edit keeps its text")
+        << u"line"_s << true << int(EditAction::Cut) << false << u"before"_s << text;
+    QTest::newRow("read-only text edit copies")
+        << u"text"_s << true << int(EditAction::Copy) << true << text << text;
+    QTest::newRow("plain text edit cuts")
+        << u"plain"_s << false << int(EditAction::Cut) << true << text << QString();
+    QTest::newRow("read-only plain text edit refuses a paste")
+        << u"plain"_s << true << int(EditAction::Paste) << false << u"before"_s << text;
+    QTest::newRow("editable combo box copies through its line edit")
+        << u"combo"_s << false << int(EditAction::Copy) << true << text << text;
+    QTest::newRow("list selects all")
+        << u"list"_s << false << int(EditAction::SelectAll) << true << u"before"_s << QString();
+    QTest::newRow("list has no copy")
+        << u"list"_s << false << int(EditAction::Copy) << false << u"before"_s << QString();
+}
+
+void TestMainWindowCommands::editActionGoesToEditorsThatHaveIt()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readOnly);
+    QFETCH(int, action);
+    QFETCH(bool, taken);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, textAfter);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    const QString text = u"alpha beta"_s;
+    QLineEdit line(text);
+    line.setReadOnly(readOnly);
+    line.selectAll();
+    QTextEdit rich;
+    rich.setPlainText(text);
+    rich.setReadOnly(readOnly);
+    rich.selectAll();
+    QPlainTextEdit plain(text);
+    plain.setReadOnly(readOnly);
+    plain.selectAll();
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setEditText(text);
+    combo.lineEdit()->selectAll();
+    QListWidget list;
+    list.addItems({ u"one"_s, u"two"_s });
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const QHash<QString, QWidget *> widgets = { { u"line"_s, &line }, { u"text"_s, &rich },
+        { u"plain"_s, &plain }, { u"combo"_s, &combo }, { u"list"_s, &list } };
+    const auto textOf = [&]() -> QString {
+        if (kind == "line"_L1)
+            return line.text();
+        if (kind == "text"_L1)
+            return rich.toPlainText();
+        if (kind == "plain"_L1)
+            return plain.toPlainText();
+        if (kind == "combo"_L1)
+            return combo.currentText();
+        return QString();
+    };
+
+    QCOMPARE(EditAction::performOnWidget(EditAction::Action(action), widgets.value(kind)), taken);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(textOf(), textAfter);
+    if (kind == "list"_L1)
+        QCOMPARE(list.selectedItems().size(), taken ? 2 : 0);
+}
+
+void TestMainWindowCommands::editCommandsReachTheFocusedWidget_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("textAfter");
+    QTest::newRow("cut") << u"actionCut"_s << u"growth"_s << QString();
+    QTest::newRow("copy") << u"actionCopy"_s << u"growth"_s << u"growth"_s;
+    QTest::newRow("copy command of the viewer") << u"copyAction"_s << u"growth"_s << u"growth"_s;
+}
+
+void TestMainWindowCommands::editCommandsReachTheFocusedWidget()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, textAfter);
+    MainWindow *window = openWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *field = new QLineEdit(u"growth"_s, window->form()->centralSearchFieldFrame);
+    field->show();
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QAction *action = command == "copyAction"_L1 ? window->action(ActionFactory::Copy)
+                                                 : window->findChild<QAction *>(command);
+    QVERIFY(action);
+    action->setEnabled(true);
+
+    action->trigger();
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(field->text(), textAfter);
+    QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
+}
+
+void TestMainWindowCommands::sendByEmailComposesAnEncodedMail()
+{
+    MainWindow *window = openWindow();
+    QList<QUrl> opened;
+    int runs = 0;
+    QString recipient = u"ann@example.org?cc=eve@example.org"_s;
+    MainWindow::DialogHooks hooks;
+    hooks.exec = [&runs, &recipient](QDialog *dialog) {
+        ++runs;
+        auto *mail = qobject_cast<SendEmailDialog *>(dialog);
+        return mail && mail->recipient() == recipient ? int(QDialog::Accepted)
+                                                      : int(QDialog::Rejected);
+    };
+    hooks.openUrl = [&opened](const QUrl &url, int) { opened.append(url); };
+    window->setDialogHooks(hooks);
+    const QString title = u"Growth & Form #2\nBcc: eve@example.org"_s;
+    QList<Document::Pointer> documents = titledDocuments(1);
+    documents.first()->setFieldValue(Document::TitleField, title);
+
+    window->showSendByEmailDialog(recipient, documents, u"contacts"_s);
+
+    QCOMPARE(runs, 1);
+    QCOMPARE(opened.size(), 1);
+    const QUrl url = opened.first();
+    QCOMPARE(url.scheme(), u"mailto"_s);
+    QVERIFY(url.path().isEmpty());
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItemValue(u"to"_s, QUrl::FullyDecoded), recipient);
+    QCOMPARE(query.queryItemValue(u"body"_s, QUrl::FullyDecoded), title.simplified());
+    QCOMPARE(query.queryItems().size(), 3);
+    SendEmailDialog *dialog = window->sendEmailDialog();
+    QCOMPARE(dialog->referrer(), u"contacts"_s);
+
+    // The same dialog again, with nothing left of the first call.
+    QList<Document::Pointer> none;
+    recipient.clear();
+    window->showSendByEmailDialog(QString(), none, u"main-toolbar"_s);
+    QCOMPARE(window->sendEmailDialog(), dialog);
+    QCOMPARE(runs, 2);
+    QVERIFY(dialog->documents().isEmpty());
+    QCOMPARE(QUrlQuery(dialog->mailUrl()).queryItems().size(), 0);
+}
+
+void TestMainWindowCommands::sendByEmailCommandsRunTheDialog_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("referrer");
+    QTest::newRow("library command") << u"SendEmailLibrary"_s << u"main-toolbar"_s;
+    QTest::newRow("viewer command") << u"ViewerSendEmail"_s << u"main-toolbar"_s;
+    QTest::newRow("context menu entry") << u"actionSend_by_E_Mail"_s << u"context-menu"_s;
+}
+
+void TestMainWindowCommands::sendByEmailCommandsRunTheDialog()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, referrer);
+    MainWindow *window = openWindow();
+    int runs = 0;
+    MainWindow::DialogHooks hooks;
+    hooks.exec = [&runs](QDialog *) {
+        ++runs;
+        return int(QDialog::Rejected);
+    };
+    hooks.openUrl = [](const QUrl &url, int) { QFAIL(qPrintable(url.toString())); };
+    window->setDialogHooks(hooks);
+    QAction *action = command == "SendEmailLibrary"_L1
+        ? window->action(ActionFactory::SendEmailLibrary)
+        : command == "ViewerSendEmail"_L1 ? window->action(ActionFactory::ViewerSendEmail)
+                                          : window->form()->actionSend_by_E_Mail;
+    action->setEnabled(true);
+
+    action->trigger();
+
+    QCOMPARE(runs, 1);
+    QVERIFY(window->sendEmailDialog());
+    QCOMPARE(window->sendEmailDialog()->referrer(), referrer);
+    QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowCommands)

@@ -8,10 +8,17 @@
 #include <shared/SecureHash.h>
 #include <shared/widgets/SearchField.h>
 
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/EnrichmentsTabView.h>
+#include <ui/details/NoteTabs.h>
+#include <ui/details/NotesWidget.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PdfViewer.h>
 #include <ui/dialogs/PdfWidget.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/dialogs/StatusBarController.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -125,6 +132,9 @@ private Q_SLOTS:
     void selectedTextGoesToSelectionClipboard();
     void badInputOpensNothing_data();
     void badInputOpensNothing();
+    void copyWithoutEditorCopiesTheViewedCitation();
+    void statusBarFollowsTheViewerPage();
+    void detailsPaneFileOpensInViewerAndKnowsIt();
 
 private:
     TestWindow *openWindow();
@@ -444,6 +454,68 @@ void TestMainWindowViewer::badInputOpensNothing()
         window->openViewerTabFromUuid(uuid);
     QCOMPARE(tabCount(), 1);
     QVERIFY(window->findChildren<PdfViewer *>().isEmpty());
+}
+
+void TestMainWindowViewer::copyWithoutEditorCopiesTheViewedCitation()
+{
+    const DocumentFile file = localFile(writePdf(m_files.filePath(u"cite.pdf"_s), 1, u"cite"_s));
+    const Document::Pointer document = documentWith(u"On Growth and Form."_s, { file });
+    document->setFieldValue(Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"D'Arcy"_s, u"Thompson"_s } }));
+    document->setFieldValue(Document::YearField, 1917);
+    TestWindow *window = openWindow();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+
+    // The library tab has no viewed document.
+    window->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+
+    window->openDocumentFile(document, file, DocumentFileFetcher::InternalViewer);
+    QVERIFY(currentWidget());
+    currentWidget()->setFocus();
+    window->action(ActionFactory::Copy)->trigger();
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(), u"Thompson, D'Arcy (1917). On Growth and Form."_s);
+}
+
+void TestMainWindowViewer::statusBarFollowsTheViewerPage()
+{
+    TestWindow *window = openWindow();
+    StatusBarController *status = window->statusBarController();
+    QVERIFY(status);
+
+    window->openViewerTab(writePdf(m_files.filePath(u"status.pdf"_s), 1, u"status"_s));
+    QVERIFY(status->pdfSplitter());
+    QCOMPARE(status->pdfSplitter(), window->tabViewController()->currentSplitter());
+    QVERIFY(status->pdfSplitter()->isAncestorOf(window->tabViewController()->currentViewerTab()));
+
+    window->tabViewController()->selectLibraryTab();
+    QCOMPARE(status->pdfSplitter(), nullptr);
+}
+
+void TestMainWindowViewer::detailsPaneFileOpensInViewerAndKnowsIt()
+{
+    const DocumentFile file = localFile(writePdf(m_files.filePath(u"pane.pdf"_s), 1, u"pane"_s));
+    const Document::Pointer document = documentWith(u"Pane"_s, { file });
+    TestWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+
+    Q_EMIT pane->documentEditor()->fileOpenRequested(
+        document, file, DocumentFileFetcher::InternalViewer);
+
+    QCOMPARE(tabCount(), 2);
+    QCOMPARE(window->tabViewController()->currentViewerTab()->hash(), file.hash());
+    // The tab's notes page shares the viewer's annotation selection.
+    NotesWidget *notes = pane->notesWidget()->widgetForTab(1);
+    QVERIFY(notes);
+    QCOMPARE(notes->selectionModel(), currentWidget()->annotationSelection());
+    EnrichmentsTabView *enrichments = pane->enrichmentsWidget();
+    QVERIFY(enrichments);
+    QCOMPARE(enrichments->count(), 2);
+    QCOMPARE(enrichments->document(1), document);
+    window->tabViewController()->selectLibraryTab();
+    window->openDocumentFile(document, file, DocumentFileFetcher::InternalViewer);
+    QCOMPARE(tabCount(), 2);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowViewer)

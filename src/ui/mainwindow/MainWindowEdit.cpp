@@ -1,0 +1,115 @@
+// The Edit menu's cut, copy and select all through the focused widget, the copy-as menu,
+// sending documents by e-mail, and the details pane's part of a new viewer tab.
+#include "MainWindow.h"
+
+#include "EditAction.h"
+#include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
+
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/EnrichmentsTabView.h>
+#include <ui/details/NoteTabs.h>
+#include <ui/dialogs/CopyDocumentAsMenu.h>
+#include <ui/dialogs/PdfViewer.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/SendEmailDialog.h>
+
+#include <QAction>
+
+using namespace Qt::StringLiterals;
+
+void MainWindow::setupEditCommands()
+{
+    m_copyDocumentAsMenu = new CopyDocumentAsMenu(m_ui->actionCopyAs, this); // owned by this
+    connect(m_ui->actionCut, &QAction::triggered, this, &MainWindow::cut);
+    connect(m_ui->actionCopy, &QAction::triggered, this, &MainWindow::copy);
+    connect(m_ui->actionSend_by_E_Mail, &QAction::triggered, this,
+        &MainWindow::showSendByEmailDialogFromContextMenu);
+}
+
+void MainWindow::cut()
+{
+    EditAction::performAction(EditAction::Cut, this);
+}
+
+void MainWindow::copy()
+{
+    if (EditAction::performAction(EditAction::Copy, this))
+        return;
+    const PdfViewer *viewer = m_tabViewController->currentViewerTab();
+    if (!viewer || !viewer->pdfWidget() || !m_copyDocumentAsMenu)
+        return;
+    m_copyDocumentAsMenu->setDocuments({ viewer->document() });
+    m_copyDocumentAsMenu->copyAsFormattedCitation();
+}
+
+void MainWindow::selectAll()
+{
+    if (!EditAction::performAction(EditAction::SelectAll, this))
+        selectAllInFocusedList();
+}
+
+SendEmailDialog *MainWindow::sendEmailDialog() const
+{
+    return m_sendEmailDialog;
+}
+
+void MainWindow::showSendByEmailDialog(
+    const QString &quilleryId, QList<Document::Pointer> &documents, const QString &referrer)
+{
+    if (!m_sendEmailDialog) {
+        m_sendEmailDialog = new SendEmailDialog(this); // owned by this
+        connect(m_sendEmailDialog, &SendEmailDialog::showJoinQuilleryForm, this,
+            &MainWindow::showJoinQuilleryForm);
+        connect(
+            m_sendEmailDialog, &SendEmailDialog::showSignIn, this, &MainWindow::signInAndRestart);
+    }
+    SendEmailDialog *dialog = m_sendEmailDialog;
+    dialog->setRemoteDataStore(remoteDataStore());
+    dialog->setDocuments(documents);
+    dialog->setReferrer(referrer);
+    dialog->setRecipient(quilleryId);
+    // No contacts page yet, so no script asked for it.
+    dialog->setCallerJS(nullptr);
+    if (execDialog(dialog) != QDialog::Accepted || !m_sendEmailDialog)
+        return;
+    // Composed in the desktop's mail program.
+    openPage(dialog->mailUrl(), -1);
+}
+
+void MainWindow::showSendByEmailDialogFromButton()
+{
+    QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    showSendByEmailDialog(QString(), documents, u"main-toolbar"_s);
+}
+
+void MainWindow::showSendByEmailDialogFromContextMenu()
+{
+    QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    showSendByEmailDialog(QString(), documents, u"context-menu"_s);
+}
+
+void MainWindow::announceViewerTab(
+    int index, PdfViewer *viewer, const Document::Pointer &document, const DocumentFile &file)
+{
+    DetailsNotesPane *pane = m_ui->detailsNotesPane;
+    PdfWidget *widget = viewer ? viewer->pdfWidget() : nullptr;
+    // Tabs the pane has not heard of get empty pages; an empty page it already made for this
+    // tab gives way to one that knows the viewer.
+    NoteTabs *notes = pane->notesWidget();
+    while (notes->count() < index)
+        notes->tabOpened(notes->count(), nullptr, Document::Pointer(), DocumentFile());
+    if (notes->count() == index + 1)
+        notes->tabClosed(index);
+    if (notes->count() == index)
+        notes->tabOpened(index, widget, document, file);
+    if (EnrichmentsTabView *enrichments = pane->enrichmentsWidget()) {
+        while (enrichments->count() < index)
+            enrichments->tabOpened(
+                enrichments->count(), nullptr, Document::Pointer(), DocumentFile());
+        if (enrichments->count() == index + 1)
+            enrichments->tabClosed(index);
+        if (enrichments->count() == index)
+            enrichments->tabOpened(index, widget, document, file);
+    }
+}
