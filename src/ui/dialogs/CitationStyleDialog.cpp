@@ -190,8 +190,8 @@ void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchRes
         item->setData(Qt::UserRole, result.id);
         item->setToolTip(result.summary);
     }
-    m_remoteStatus->setText(m_remoteStyleList->count() == 0 ? tr("No citation styles found.")
-                                                            : QString());
+    m_remoteStatus->setText(
+        m_remoteStyleList->count() == 0 ? tr("No citation styles found.") : QString());
 }
 
 void CitationStyleDialog::installRemoteStyle()
@@ -200,13 +200,18 @@ void CitationStyleDialog::installRemoteStyle()
     if (!item)
         return;
     m_remoteStatus->setText(tr("Installing..."));
-    Q_EMIT downloadFileId(
-        item->data(Qt::UserRole).toString(), CslStyles::SelectAfterDownload);
+    Q_EMIT downloadFileId(item->data(Qt::UserRole).toString(), CslStyles::SelectAfterDownload);
 }
 
-void CitationStyleDialog::setPublicationList(RemoteDataStore *store) { m_publicationList = store; }
+void CitationStyleDialog::setPublicationList(RemoteDataStore *store)
+{
+    m_publicationList = store;
+}
 
-RemoteDataStore *CitationStyleDialog::publicationList() const { return m_publicationList; }
+RemoteDataStore *CitationStyleDialog::publicationList() const
+{
+    return m_publicationList;
+}
 
 void CitationStyleDialog::show(CitationStyleDialog::Tab tab)
 {
@@ -307,4 +312,7 @@ void CitationStyleDialog::checkUpdateFailed(const QString &error)
     showNotification(error);
 }
 
-void CitationStyleDialog::searchCslsCanceled() { m_remoteStatus->clear(); }
+void CitationStyleDialog::searchCslsCanceled()
+{
+    m_remoteStatus->clear();
+}

@@ -881,6 +881,9 @@ private:
     void connectViewerActions();
     // A split button shows the menu entry chosen last.
     void showOnButton(ActionFactory::Action button, ActionFactory::Action entry);
+    // The zoom commands: shows the mode on the zoom button and zooms the current viewer, if any.
+    void zoomViewer(
+        ActionFactory::Action shownMode, const std::function<void(PdfWidget *)> &zoom);
     void triggerDefaultEntry(ActionFactory::Action button);
 
     PdfWidget::ToolMode m_pdfTool = PdfWidget::PanMode;

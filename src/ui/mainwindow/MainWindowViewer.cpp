@@ -364,54 +364,43 @@ void MainWindow::triggerDefaultEntry(ActionFactory::Action button)
     }
 }
 
-void MainWindow::viewerSetZoomModeFitPage()
+void MainWindow::zoomViewer(
+    ActionFactory::Action shownMode, const std::function<void(PdfWidget *)> &zoom)
 {
     PdfWidget *widget = currentPdfWidget();
     if (!widget)
         return;
-    showOnButton(ActionFactory::Zoom, ActionFactory::ZoomModeFitPage);
-    widget->setZoomMode(PdfViewState::ZoomFitPage);
+    showOnButton(ActionFactory::Zoom, shownMode);
+    zoom(widget);
     updateZoomButtons();
+}
+
+void MainWindow::viewerSetZoomModeFitPage()
+{
+    zoomViewer(ActionFactory::ZoomModeFitPage,
+        [](PdfWidget *widget) { widget->setZoomMode(PdfViewState::ZoomFitPage); });
 }
 
 void MainWindow::viewerSetZoomModeFitWidth()
 {
-    PdfWidget *widget = currentPdfWidget();
-    if (!widget)
-        return;
-    showOnButton(ActionFactory::Zoom, ActionFactory::ZoomModeFitWidth);
-    widget->setZoomMode(PdfViewState::ZoomFitWidth);
-    updateZoomButtons();
+    zoomViewer(ActionFactory::ZoomModeFitWidth,
+        [](PdfWidget *widget) { widget->setZoomMode(PdfViewState::ZoomFitWidth); });
 }
 
 void MainWindow::viewerSetZoomModeCustom()
 {
-    PdfWidget *widget = currentPdfWidget();
-    if (!widget)
-        return;
-    showOnButton(ActionFactory::Zoom, ActionFactory::ZoomModeCustom);
-    widget->setZoomMode(PdfViewState::ZoomCustom);
-    updateZoomButtons();
+    zoomViewer(ActionFactory::ZoomModeCustom,
+        [](PdfWidget *widget) { widget->setZoomMode(PdfViewState::ZoomCustom); });
 }
 
 void MainWindow::increaseViewerZoom()
 {
-    PdfWidget *widget = currentPdfWidget();
-    if (!widget)
-        return;
-    showOnButton(ActionFactory::Zoom, ActionFactory::ZoomModeCustom);
-    widget->zoomIn();
-    updateZoomButtons();
+    zoomViewer(ActionFactory::ZoomModeCustom, [](PdfWidget *widget) { widget->zoomIn(); });
 }
 
 void MainWindow::decreaseViewerZoom()
 {
-    PdfWidget *widget = currentPdfWidget();
-    if (!widget)
-        return;
-    showOnButton(ActionFactory::Zoom, ActionFactory::ZoomModeCustom);
-    widget->zoomOut();
-    updateZoomButtons();
+    zoomViewer(ActionFactory::ZoomModeCustom, [](PdfWidget *widget) { widget->zoomOut(); });
 }
 
 void MainWindow::updateZoomButtons()

@@ -5,11 +5,11 @@
 #include <shared/Settings.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QFile>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -139,7 +139,6 @@ void TestCitationStyleDialog::accessChoiceIsSentUnconfirmed()
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last(), QVariantList({ alphaId, false, false }));
 }
-
 
 void TestCitationStyleDialog::searchingAndInstallingMoreStyles()
 {
