@@ -112,7 +112,9 @@ void MainWindow::showWebBrowser()
 
 void MainWindow::changeQuickstartVisibility(bool visible)
 {
-    Settings::global()->setValue(Settings::General_ShowQuickstart, visible);
+    // Called on every change of the library: the settings file is written only on a change.
+    if (Settings::global()->value(Settings::General_ShowQuickstart).toBool() != visible)
+        Settings::global()->setValue(Settings::General_ShowQuickstart, visible);
     ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
     QuickstartFilter *quickstart = services ? services->quickstartFilter() : nullptr;
     if (quickstart && quickstart->isOmitted() != !visible)
