@@ -160,7 +160,7 @@ void ViewsControllerBase::openUrl(WebView *view, const QUrl &url)
 {
     const JSGeneral *script = view->quilleryScriptObject();
     if (url.scheme().startsWith(u"file"_s) || (script && script->openLinksInternallyByDefault())) {
-        view->load(url);
+        view->load(WebView::webServiceUrl(url, m_account));
         return;
     }
     view->loadWithAuthentication(url.path(), m_account, WebView::extractQueryOptionMap(url), {});

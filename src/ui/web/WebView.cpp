@@ -118,8 +118,33 @@ void WebView::load(const QUrl &url)
             return;
         }
     }
+    if (url.isRelative() || !url.isValid()) {
+        // The engine shows an empty page for these and reports neither success nor failure.
+        LOG_STANDARD << "refused to load an incomplete address:" << url.toString(QUrl::RemoveQuery);
+        startLoading();
+        const quint64 load = m_loadNumber;
+        QTimer::singleShot(0, this, [this, load] {
+            if (load == m_loadNumber)
+                failLoading(u"incomplete address"_s);
+        });
+        return;
+    }
     startLoading();
     QWebEngineView::load(url);
+}
+
+QUrl WebView::webServiceUrl(const QUrl &url, const Account &account)
+{
+    if (!url.isRelative())
+        return url;
+    QUrl result = QuilleryWebQueryFactory::createRequest(url.path(), account, {}, {}, {}, {},
+        QuilleryWebQueryFactory::NoStandardParameters | QuilleryWebQueryFactory::NoAuthorization)
+                      .url();
+    if (url.hasQuery())
+        result.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (url.hasFragment())
+        result.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    return result;
 }
 
 void WebView::loadWithAuthentication(const QString &path, const Account &account,

@@ -64,6 +64,9 @@ public:
     // Each query item of url as name -> the value's UTF-8 bytes; a later item replaces an
     // earlier one.
     static QVariantMap extractQueryOptionMap(const QUrl &url);
+    // A page of the web service named by its path alone ("/clientcontent/..."), as an address on
+    // the account's server, without credentials; a full address is returned as it is.
+    static QUrl webServiceUrl(const QUrl &url, const Account &account);
 
     // The folders file URLs may load from: the installation's data folders and the user's data
     // folder.

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void changedViewsDuringALoadAreNoFailure();
     void webViewsAreMadeLazilyAndReused();
     void closingTheQuickstartBuildsItAgainNextTime();
+    void quickstartPathIsAPageOfTheAccountsServer();
 
 private:
     QTemporaryDir m_dataDir;
@@ -237,6 +238,25 @@ void TestCentralWebViews::closingTheQuickstartBuildsItAgainNextTime()
     area.bar->setCurrentIndex(0);
     QVERIFY(area.controller.quickstartView());
     QCOMPARE(closed.size(), 1);
+}
+
+void TestCentralWebViews::quickstartPathIsAPageOfTheAccountsServer()
+{
+    Area area;
+    ViewsFilter filter;
+    filter.setViews({ view(u"Quick start"_s, Filter::View::QuickstartContent,
+        QUrl(u"/clientcontent/quickstart/?step=2"_s)) });
+    area.controller.setFilter(&filter);
+    WebViewQuickstart *quickstart = area.controller.quickstartView();
+    QVERIFY(quickstart);
+    QSignalSpy failed(quickstart, &WebView::pageLoadingFailed);
+    // Nothing listens on the account's server: the page says it could not be loaded.
+    QVERIFY(failed.wait(20000));
+    QCOMPARE(quickstart->url().host(), u"127.0.0.1"_s);
+    QCOMPARE(WebView::webServiceUrl(QUrl(u"/clientcontent/quickstart/?step=2"_s),
+                 Account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+                     u"127.0.0.1:1"_s)),
+        QUrl(u"https://127.0.0.1:1/clientcontent/quickstart/?step=2"_s));
 }
 
 QTEST_MAIN(TestCentralWebViews)

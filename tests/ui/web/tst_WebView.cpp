@@ -132,6 +132,8 @@ void TestWebView::failedLoadsAreReported_data()
     QTest::newRow("unreachable server") << QUrl(u"http://127.0.0.1:1/page"_s);
     QTest::newRow("file outside the data folders")
         << QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s));
+    // The engine would show an empty page and report nothing.
+    QTest::newRow("path without a server") << QUrl(u"/clientcontent/quickstart/"_s);
 }
 
 void TestWebView::failedLoadsAreReported()
