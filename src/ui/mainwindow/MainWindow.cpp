@@ -157,6 +157,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     searchLayout->setContentsMargins(0, 0, 0, 0);
     searchLayout->insertWidget(0, m_centralSearchField);
     m_centralSearchField->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    // The field above the table belongs to the catalogue search, which shows it when it opens;
+    // until then nothing would answer it.
+    m_ui->centralSearchFieldFrame->hide();
     m_ui->leftPaneSplitter->setStretchFactor(1, 1);
     m_ui->leftPaneSplitter->setChildrenCollapsible(false);
     m_ui->libraryNotificationBar->setAttribute(Qt::WA_StyledBackground);

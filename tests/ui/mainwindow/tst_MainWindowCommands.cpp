@@ -277,7 +277,7 @@ void TestMainWindowCommands::editCommandsReachTheFocusedWidget()
     MainWindow *window = openWindow();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    auto *field = new QLineEdit(u"growth"_s, window->form()->centralSearchFieldFrame);
+    auto *field = new QLineEdit(u"growth"_s, window->form()->topMiddleFrame);
     field->show();
     field->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), field);

@@ -136,6 +136,8 @@ void TestMainWindowSearch::typingFiltersTheTable()
     }
     window->setSearchEngine(&engine);
 
+    // The field above the table waits for the catalogue search; nothing would answer it now.
+    QVERIFY(window->form()->centralSearchFieldFrame->isHidden());
     // The tool bar's field, not the one above the table.
     SearchField *field = nullptr;
     for (SearchField *candidate : window->findChildren<SearchField *>()) {
