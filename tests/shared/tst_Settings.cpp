@@ -25,6 +25,7 @@ class TestSettings : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void defaults_data();
     void defaults();
     void storedValuesAreConverted_data();
@@ -66,6 +67,14 @@ void TestSettings::init()
     m_store.values.clear();
     m_settings = std::make_unique<Settings>(&m_store);
     m_settings->setSecretStore(m_secrets.get());
+}
+
+void TestSettings::cleanup()
+{
+    // The store writes its file on its own thread: it goes before the folder it writes into.
+    m_settings.reset();
+    m_secrets.reset();
+    m_dir.reset();
 }
 
 void TestSettings::defaults_data()
