@@ -1,6 +1,7 @@
 #include "PluginServer.h"
 
 #include <citationFormat/StylesFetcher.h>
+#include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/models/DocumentsModel.h>
 #include <data/sync/RemoteDataStore.h>
 
@@ -49,6 +50,12 @@ void PluginServer::setRemoteDataStore(RemoteDataStore *store)
 void PluginServer::setUserAccount(const Account &account)
 {
     m_account = account;
+}
+
+void PluginServer::setDuplicateDocumentsFinder(
+    const QSharedPointer<DuplicateDocumentsFinder> &finder)
+{
+    m_duplicateFinder = finder;
 }
 
 int PluginServer::nextConnectionId()

@@ -9,9 +9,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 
 class DocumentsModel;
+class DuplicateDocumentsFinder;
 class Filter;
 class RemoteDataStore;
 class StylesFetcher;
@@ -35,6 +37,12 @@ public:
     void setRemoteDataStore(RemoteDataStore *store);
     Account userAccount() const { return m_account; }
     void setUserAccount(const Account &account);
+    // Shared with the window, which made it.
+    QSharedPointer<DuplicateDocumentsFinder> duplicateDocumentsFinder() const
+    {
+        return m_duplicateFinder;
+    }
+    void setDuplicateDocumentsFinder(const QSharedPointer<DuplicateDocumentsFinder> &finder);
 
     // 0, 1, 2 and so on; never reused.
     int nextConnectionId();
@@ -75,4 +83,5 @@ private:
     QPointer<DocumentsModel> m_documentsModel;
     Account m_account;
     StylesFetcher *m_stylesFetcher;
+    QSharedPointer<DuplicateDocumentsFinder> m_duplicateFinder;
 };

@@ -9,6 +9,7 @@
 #include "MainWindowTabViewController.h"
 #include "WidgetFactory.h"
 
+#include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
@@ -21,8 +22,8 @@
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
-#include <data/sidebar/WebViewFilter.h>
 #include <data/sidebar/TemplateFilter.h>
+#include <data/sidebar/WebViewFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/store/EventUtils.h>
@@ -141,6 +142,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_linkHandler = new MainWindowLinkHandler(this, this);
     m_controller = new MainWindowController(this);
     m_linkHandler->setMainWindowController(m_controller);
+    m_duplicateFinder.reset(DuplicateDocumentsFinder::buildDefault(nullptr));
     createImportDropHandler();
     m_noEventLog = new NoOpEventLog(this);
 

@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,7 @@
 
 class CopyDocumentAsMenu;
 class DataStore;
+class DuplicateDocumentsFinder;
 class DocumentCopyMovePolicy;
 class MainWindowController;
 class SendEmailDialog;
@@ -601,6 +603,8 @@ private:
     void warn(QWidget *parent, const QString &title, const QString &text);
 
     PluginServer *m_pluginServer = nullptr;
+    // Duplicate finder, shared with the plug-in server.
+    QSharedPointer<DuplicateDocumentsFinder> m_duplicateFinder;
     StylesFetcher *m_usedStylesFetcher = nullptr;
     QPointer<CitationStyleDialog> m_citationStyleDialog;
     std::unique_ptr<CitationStylesMenu> m_citationStylesMenu;

@@ -57,6 +57,7 @@ void MainWindow::setupPluginServer()
     m_usedStylesFetcher = new StylesFetcher(styles, this);
     auto *pluginFetcher = new StylesFetcher(styles); // the plug-in server takes it over
     m_pluginServer = new PluginServer(nullptr, this, m_account, pluginFetcher);
+    m_pluginServer->setDuplicateDocumentsFinder(m_duplicateFinder);
     m_pluginServer->setRemoteDataStore(m_remoteDataStore);
     m_pluginServer->setUserAccount(m_account);
     m_pluginServer->setDocumentsModel(m_documentsModel);

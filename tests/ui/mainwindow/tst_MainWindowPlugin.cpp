@@ -425,6 +425,8 @@ void TestMainWindowPlugin::styleRequestPreviewsThenRestoresTheWindowStyle()
 void TestMainWindowPlugin::requestsOverTheLocalServerReachTheWindow()
 {
     MainWindow *window = openWindow();
+    // The plug-ins' side shares the window's duplicate finder.
+    QVERIFY(window->pluginServer()->duplicateDocumentsFinder());
     QVERIFY(CslStyles::instance()->setSelectedStyleId(alphaStyle, true, true));
 
     std::unique_ptr<QNetworkReply> choose(post(u"/citation/choose/interactive"_s,
