@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <PDFDoc.h>
@@ -141,6 +142,44 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
     return result;
 }
 
+bool isUpperCaseLetters(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.category() == QChar::Letter_Uppercase || c.isMark();
+    });
+}
+
+// Small capitals that a font draws as smaller capitals ("T" then "OWARDS") reach us as words of
+// their own, since the font size changes in the word, and poppler often marks a space after the
+// capital. They go on the same baseline with a gap far below a blank's; affiliation marks,
+// raised or lowered, do not.
+bool continuesSmallCapitals(const TextWord *previous, const TextWord *word,
+    const OldClient::Word &previousContents, const OldClient::Word &contents)
+{
+    if (!previous || previous->getRotation() != 0
+        || word->getRotation() != 0 || previousContents.text.isEmpty())
+        return false;
+    const double size = previous->getFontSize();
+    const double ratio = word->getFontSize() / size;
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    if (std::abs(previous->getBaseline() - word->getBaseline()) > 0.05 * size
+        || xMin - previousXMax > 0.1 * size || xMin < previousXMax - 0.2 * size)
+        return false;
+    const QChar last = previousContents.text.back();
+    const auto isJoiner = [](QChar c) { return c == u'-' || c == u'\'' || c == u'\u2019'; };
+    const QString &text = contents.text;
+    // "T" then "OWARDS"; "EAL" then "-T" of "Real-Time".
+    const bool smallAfterCapital = ratio > 0.6 && ratio < 0.95
+        && last.category() == QChar::Letter_Uppercase && isUpperCaseLetters(text);
+    const bool capitalAfterHyphen = ratio > 1.05 && ratio < 1.7
+        && ((isJoiner(last) && text.front().category() == QChar::Letter_Uppercase)
+            || (last.isLetter() && text.size() > 1 && isJoiner(text.front())
+                && text.at(1).category() == QChar::Letter_Uppercase));
+    return smallAfterCapital || capitalAfterHyphen;
+}
+
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
     QVector<OldClient::Line> *lines)
 {
@@ -148,9 +187,23 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
         for (const TextLine *textLine = block->getLines(); textLine;
              textLine = textLine->getNext()) {
             OldClient::Line line;
+            const TextWord *previous = nullptr;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
-                if (includeRotated || word->getRotation() == 0)
-                    line.words.append(extractWordContents(word, fontStyles));
+                if (!includeRotated && word->getRotation() != 0)
+                    continue;
+                OldClient::Word contents = extractWordContents(word, fontStyles);
+                if (!line.words.isEmpty()
+                    && continuesSmallCapitals(previous, word, line.words.last(), contents)) {
+                    OldClient::Word &joined = line.words.last();
+                    // Read as printed: a capital, then small letters.
+                    joined.text += word->getFontSize() < previous->getFontSize()
+                        ? contents.text.toLower()
+                        : contents.text;
+                    joined.allCaps = isUpperCaseLetters(joined.text);
+                } else {
+                    line.words.append(std::move(contents));
+                }
+                previous = word;
             }
             lines->append(std::move(line));
         }
