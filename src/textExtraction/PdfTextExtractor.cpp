@@ -149,6 +149,14 @@ bool isUpperCaseLetters(QStringView text)
     });
 }
 
+// The capitals a word starts with; poppler may have joined a mark to them ("OUXa", "ERT1,2").
+qsizetype leadingCapitals(QStringView text)
+{
+    const auto end = std::find_if(text.cbegin(), text.cend(),
+        [](QChar c) { return c.category() != QChar::Letter_Uppercase && !c.isMark(); });
+    return end - text.cbegin();
+}
+
 // Small capitals that a font draws as smaller capitals ("T" then "OWARDS") reach us as words of
 // their own, since the font size changes in the word, and poppler often marks a space after the
 // capital. They go on the same baseline with a gap far below a blank's; affiliation marks,
@@ -171,8 +179,10 @@ bool continuesSmallCapitals(const TextWord *previous, const TextWord *word,
     const auto isJoiner = [](QChar c) { return c == u'-' || c == u'\'' || c == u'\u2019'; };
     const QString &text = contents.text;
     // "T" then "OWARDS"; "EAL" then "-T" of "Real-Time".
+    const qsizetype capitals = leadingCapitals(text);
     const bool smallAfterCapital = ratio > 0.6 && ratio < 0.95
-        && last.category() == QChar::Letter_Uppercase && isUpperCaseLetters(text);
+        && last.category() == QChar::Letter_Uppercase && capitals > 0
+        && (capitals == text.size() || capitals > 1);
     const bool capitalAfterHyphen = ratio > 1.05 && ratio < 1.7
         && ((isJoiner(last) && text.front().category() == QChar::Letter_Uppercase)
             || (last.isLetter() && text.size() > 1 && isJoiner(text.front())
@@ -195,11 +205,21 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 if (!line.words.isEmpty()
                     && continuesSmallCapitals(previous, word, line.words.last(), contents)) {
                     OldClient::Word &joined = line.words.last();
-                    // Read as printed: a capital, then small letters.
-                    joined.text += word->getFontSize() < previous->getFontSize()
-                        ? contents.text.toLower()
-                        : contents.text;
+                    if (word->getFontSize() < previous->getFontSize()) {
+                        // Read as printed, a capital then small letters; a mark that poppler
+                        // joined to them stands apart, as it does after other names.
+                        const qsizetype capitals = leadingCapitals(contents.text);
+                        joined.text += contents.text.left(capitals).toLower();
+                        contents.text.remove(0, capitals);
+                    } else {
+                        joined.text += contents.text;
+                        contents.text.clear();
+                    }
                     joined.allCaps = isUpperCaseLetters(joined.text);
+                    if (!contents.text.isEmpty()) {
+                        contents.allCaps = isUpperCaseLetters(contents.text);
+                        line.words.append(std::move(contents));
+                    }
                 } else {
                     line.words.append(std::move(contents));
                 }
