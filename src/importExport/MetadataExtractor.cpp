@@ -416,11 +416,19 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
         "users may download)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression wordPattern(u"\\w+"_s);
+    // The paper's abstract, dateline or correspondence address: its own first page, whose
+    // footer may ask to cite it.
+    static const QRegularExpression ownFirstPage(
+        u"^\\s*(abstract|summary)\\b|\\breceived\\b[^\\n]{0,80}\\b(accepted|revised)\\b|"
+        "\\bcorrespond(ing author|ence)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     int cues = 0;
     QRegularExpressionMatchIterator matches = cue.globalMatch(firstPage);
     QSet<QString> seen;
     while (matches.hasNext())
         seen.insert(matches.next().captured(1).toLower());
+    if (ownFirstPage.match(firstPage).hasMatch())
+        seen.remove(u"please cite"_s);
     cues = int(seen.size());
     // A paper's own dateline says "Published online" too: that phrase only backs other cues.
     if (cues == 0 || (cues == 1 && seen.contains(u"published online"_s)))

@@ -209,6 +209,20 @@ void TestMetadataExtractor::coverPage_data()
         << u"This article was downloaded from the Research Archive.\n"
            "Published online: 1 June 1988"_s
         << paper << true;
+    QTest::newRow("title page asking to cite it, with a dateline")
+        << u"A Study of Things\nAnn Author\nAbstract\nWe study things.\n"
+           "Received 2 May 1987; published online 1 June 1988\n"
+           "Please cite this article as: Author, A Study of Things, J. Things 4 (1988) 1-9\n"_s
+        << paper << false;
+    QTest::newRow("manuscript title page asking to cite it")
+        << u"A Study of Things\nAnn Author\nDepartment of Things, Some University\n"
+           "Received 2 May 1987; accepted 1 June 1988\n"
+           "Please cite this article as: Author, A Study of Things, J. Things 4 (1988) 1-9\n"_s
+        << paper << false;
+    QTest::newRow("cover sheet asking to cite the paper")
+        << u"Research Archive\nPlease cite this article as:\nA Study of Things\nAnn Author\n"
+           "Terms of use apply.\n"_s
+        << paper << true;
     QTest::newRow("short title page without cues")
         << u"A Thesis on Things\nAnn Author\n2019"_s << paper << false;
     QTest::newRow("nothing after it") << u"Terms of use. Cover sheet."_s << QString() << false;
