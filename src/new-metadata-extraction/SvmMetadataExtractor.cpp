@@ -14,6 +14,8 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,26 @@ bool startsCapitalWord(const TokenFeatureMap &features, int token)
         && features.hasFeature(token, FeatureEnum::Char_AllLetters);
 }
 
+// Adds a title line to the lines before it. A word that the line break hyphenated is whole again
+// when the word lists know it ("Consump-" "tion" as "Consumption"); other hyphens stay, without
+// a blank after them ("Semi-" "supervised", "Real-" "Time").
+void appendTitleLine(QString *block, const QString &line, const WordListFeatureDetector *words)
+{
+    static const QRegularExpression brokenWord(u"(\\p{L}+)-$"_s);
+    static const QRegularExpression nextWord(u"^\\p{L}+"_s);
+    const QRegularExpressionMatch broken = brokenWord.match(*block);
+    const QRegularExpressionMatch next = nextWord.match(line);
+    if (!broken.hasMatch() || !next.hasMatch()) {
+        *block += u'\n' + line;
+        return;
+    }
+    block->chop(1);
+    if (!(line.front().isLower() && words
+            && words->featureOf(broken.captured(1) + next.captured(0)) >= 0))
+        *block += u'-';
+    *block += line;
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -91,6 +113,7 @@ void SvmMetadataExtractor::setupWordListFeatures()
         detector->addWordList(WordListReader::read(path), list.feature);
     }
     detector->addWordList({ u"a"_s, u"an"_s, u"the"_s }, FeatureEnum::WordList_Article);
+    m_wordLists = detector.get();
     m_featureFinder.addDetector(std::move(detector));
 }
 
@@ -234,7 +257,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (titleLine) {
             if (!inTitleBlock)
                 titleBlocks.append(QString());
-            titleBlocks.last() += u'\n' + tokenLineToString(annotated.lines.at(i));
+            appendTitleLine(
+                &titleBlocks.last(), tokenLineToString(annotated.lines.at(i)), m_wordLists);
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
             const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
             for (const QString &name : names) {

@@ -261,6 +261,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("two title lines joined by one blank")
         << u"Deep learning\n  for   parsing\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("a word hyphenated at the line break is whole again")
+        << u"Household Consump-\ntion Data\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Household Consumption Data"_s << QStringList {};
+    QTest::newRow("a compound broken at its hyphen keeps it")
+        << u"Semi-\nsupervised Design\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Semi-supervised Design"_s << QStringList {};
+    QTest::newRow("a hyphen before a capital stays")
+        << u"Low-Cost Real-\nTime Control\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Low-Cost Real-Time Control"_s << QStringList {};
+    QTest::newRow("a dash alone at the line's end is no broken word")
+        << u"Deep learning -\nfor parsing\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Deep learning - for parsing"_s << QStringList {};
     QTest::newRow("names of two author lines in order")
         << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int> { 1, 1 } << QString()
         << QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s };
