@@ -79,6 +79,20 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
     *block += line;
 }
 
+// A journal's name in a banner set as large as the title: a citation line of the page names it,
+// followed by its volume or year ("Journal of Things 12 (2019) 1-9", "Journal of Things ·
+// Volume 12"). A title cited in a footer is followed by the journal instead.
+bool isNamedByCitation(const QString &block, const QStringList &lines)
+{
+    if (block.isEmpty())
+        return false;
+    const QRegularExpression citation(
+        QRegularExpression::escape(block) + u"\\s*[\u00B7,;:.|]?\\s*(\\(?\\d|vol)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return std::any_of(lines.cbegin(), lines.cend(),
+        [&citation](const QString &line) { return citation.match(line).hasMatch(); });
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -250,10 +264,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     QStringList titleBlocks;
+    QList<int> otherLines;
     bool inTitleBlock = false;
     for (int i = 0; i < lineCount; ++i) {
         const bool titleLine
             = lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) >= smallestTitleSize;
+        if (!titleLine)
+            otherLines.append(i);
         if (titleLine) {
             if (!inTitleBlock)
                 titleBlocks.append(QString());
@@ -267,6 +284,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
         inTitleBlock = titleLine;
+    }
+    if (titleBlocks.size() > 1) {
+        QStringList others;
+        others.reserve(otherLines.size());
+        for (int line : std::as_const(otherLines))
+            others.append(tokenLineToString(annotated.lines.at(line)));
+        const auto namedByCitation = [&others](const QString &block) {
+            return isNamedByCitation(block.simplified(), others);
+        };
+        // Keep a title when every block is a journal's name.
+        if (!std::all_of(titleBlocks.cbegin(), titleBlocks.cend(), namedByCitation))
+            titleBlocks.removeIf(namedByCitation);
     }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = block.simplified();

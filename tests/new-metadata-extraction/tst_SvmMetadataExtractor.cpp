@@ -321,6 +321,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a title below a larger banner labelled title is not lost")
         << u"<size 24>Journal Banner\n<size 14>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal Banner Deep learning"_s << QStringList {};
+    QTest::newRow("a journal banner that a citation line names is left out")
+        << u"<size 16>Journal of Things\n<size 10>Journal of Things \u00B7 Volume 12 \u00B7 2019\n"
+           "<size 18>Deep learning"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("a title that a footer cites stays, its journal goes")
+        << u"<size 16>Journal of Things\n<size 10>Open Access\n<size 18>Deep learning\n"
+           "<size 8>Please cite: J. Doe, Deep learning, Journal of Things 12 (2019) 1-9"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("a lone title block named by a citation line stays")
+        << u"<size 18>Journal of Things\n<size 10>Journal of Things 12 (2019) 1-9"_s + body
+        << QList<int> { 2, -1, -1, -1 } << u"Journal of Things"_s << QStringList {};
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
