@@ -86,11 +86,14 @@ QString withParticlesInSurname(const QString &name)
     // and set in lower case again.
     const bool capitals = name == name.toUpper() && name != name.toLower();
     QStringList words = name.simplified().split(u' ');
-    if (capitals) {
-        for (qsizetype i = 1; i + 1 < words.size(); ++i) {
-            if (particles.contains(words.at(i).toLower()))
-                words[i] = words.at(i).toLower();
-        }
+    // Small capitals print a lower-case particle as a word in capitals ("B. M. DE Vries").
+    const auto isCapitals = [](const QString &word) {
+        return word.size() > 1 && word == word.toUpper() && word != word.toLower();
+    };
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        if (particles.contains(words.at(i).toLower())
+            && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
+            words[i] = words.at(i).toLower();
     }
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {

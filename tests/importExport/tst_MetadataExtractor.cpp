@@ -258,6 +258,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"WIREMU F. VAN DER BERG"_s << QStringList { u"Wiremu"_s, u"F"_s, u"van der Berg"_s };
     QTest::newRow("particle in capitals after an initial")
         << u"Z. VON NEUMANN"_s << QStringList { u"Z"_s, u"von Neumann"_s };
+    QTest::newRow("particles in small capitals")
+        << u"B. M. DE LA Cruz"_s << QStringList { u"B"_s, u"M"_s, u"de la Cruz"_s };
     QTest::newRow("inner capitals kept")
         << u"Ewan McDonald"_s << QStringList { u"Ewan"_s, u"McDonald"_s };
     QTest::newRow("given name that looks like a particle")
