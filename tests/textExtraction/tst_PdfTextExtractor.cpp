@@ -366,8 +366,8 @@ void TestPdfTextExtractor::smallCapitalsReadAsWords()
     FormatStream formats;
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
-        u"Towards Real-Time Prediction\nHallgr\u00EDmur Brynj\u00F3lfsson A , B\n"
-        "KUUSELA AB and H MAX\nToo PLAIN Loux a\n"_s);
+        u"Towards Real-Time Prediction\nHallgr\u00EDmur Brynj\u00F3lfsson A, B\n"
+        "KUUSELA AB and H MAX\nToo plain Loux a\n"_s);
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
     QVERIFY(!runs.isEmpty());
     QCOMPARE(runs.last().start + runs.last().length, text.size());
