@@ -93,6 +93,17 @@ bool isNamedByCitation(const QString &block, const QStringList &lines)
         [&citation](const QString &line) { return citation.match(line).hasMatch(); });
 }
 
+// A line of affiliation marks ("b", "a, b *"): no token of two letters.
+bool holdsNoWord(const TokenLine &line)
+{
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -267,8 +278,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<int> otherLines;
     bool inTitleBlock = false;
     for (int i = 0; i < lineCount; ++i) {
-        const bool titleLine
-            = lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) >= smallestTitleSize;
+        const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
+            && fontSize(i) >= smallestTitleSize
+            && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)));
         if (!titleLine)
             otherLines.append(i);
         if (titleLine) {

@@ -273,6 +273,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a dash alone at the line's end is no broken word")
         << u"Deep learning -\nfor parsing\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Deep learning - for parsing"_s << QStringList {};
+    QTest::newRow("a line of smaller marks labelled title is left out")
+        << u"<size 10>Deep learning\nJohn Smith\n<size 8>a , b\n<size 10>body text\nmore text"_s
+        << QList<int> { 2, 1, 2, -1, -1 } << u"Deep learning"_s << QStringList { u"John Smith"_s };
     QTest::newRow("names of two author lines in order")
         << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int> { 1, 1 } << QString()
         << QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s };
