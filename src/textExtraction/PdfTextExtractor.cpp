@@ -365,6 +365,26 @@ bool PdfTextExtractor::readDocument()
     return true;
 }
 
+QString PdfTextExtractor::infoTitle() const
+{
+    if (!d->document || !d->document->isOk())
+        return {};
+    const std::unique_ptr<GooString> title = d->document->getDocInfoTitle();
+    if (!title)
+        return {};
+    const std::string &bytes = title->toStr();
+    // A text string is UTF-16BE after its byte order mark, else in PDFDocEncoding, which is
+    // Latin-1 for the letters of titles.
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) {
+        QString text;
+        text.reserve(qsizetype(bytes.size() / 2));
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
+        return text;
+    }
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
 int PdfTextExtractor::pageCount() const
 {
     return d->document && d->document->isOk() ? d->document->getNumPages() : 0;

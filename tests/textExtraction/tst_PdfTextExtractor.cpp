@@ -138,6 +138,8 @@ private Q_SLOTS:
     void accentsComposed();
     void separateAccentMarksComposed();
     void smallCapitalsReadAsWords();
+    void infoTitle_data();
+    void infoTitle();
     void twoColumnsReadColumnByColumn();
     void unreadableFilesGiveNoDocument_data();
     void unreadableFilesGiveNoDocument();
@@ -375,6 +377,23 @@ void TestPdfTextExtractor::smallCapitalsReadAsWords()
     QVERIFY(lines.size() > 2 && lines.at(2).words.size() == 5);
     QVERIFY(lines.at(2).words.first().allCaps);
     QVERIFY(!lines.at(0).words.first().allCaps);
+}
+
+void TestPdfTextExtractor::infoTitle_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("written in UTF-16")
+        << u"data/infotitle.pdf"_s << u"Dvo\u0159\u00E1k's Real-Time Prediction"_s;
+    QTest::newRow("none") << u"data/styled.pdf"_s << QString();
+}
+
+void TestPdfTextExtractor::infoTitle()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    OpenPdf pdf(QFINDTESTDATA(file));
+    QCOMPARE(pdf.extractor.infoTitle(), title);
 }
 
 void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
