@@ -195,6 +195,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     const bool cover = pageCount > 1 && isCoverPage(plainPageText(pdf, 1), plainPageText(pdf, 2));
     if (cover)
         LOG_STANDARD << "page 1 is a cover sheet: metadata read from page 2 on";
+    const QString infoTitle = pdf->infoTitle();
+    m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
     if (m_ruleBasedExtractor)
         m_ruleBasedExtractor->SetDataSource(&adapter);
@@ -452,6 +454,28 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
     return secondWords > 0 && ((cues >= 2 && firstWords < 400) || firstWords * 2 < secondWords);
 }
 
+bool MetadataExtractor::spellsPrintedTitle(const QString &printed, const QString &fileTitle)
+{
+    static const QRegularExpression ligatureLetters(u"ff[il]?|f[il]"_s);
+    // Word by word: "of financial" is printed "of nancial", not "o nancial".
+    const auto key = [](const QString &title) {
+        QString letters;
+        QString word;
+        const QString decomposed = title.normalized(QString::NormalizationForm_KD).toCaseFolded();
+        for (const QChar c : decomposed + u' ') {
+            if (c.isLetterOrNumber()) {
+                word.append(c);
+            } else if (!c.isMark()) {
+                letters += word.remove(ligatureLetters);
+                word.clear();
+            }
+        }
+        return letters;
+    };
+    const QString printedKey = key(printed);
+    return !printedKey.isEmpty() && printedKey == key(fileTitle);
+}
+
 void MetadataExtractor::extractAuthors(Document::Pointer document, const QString &)
 {
     if (!document->authors().isEmpty())
@@ -471,18 +495,27 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
         document->setAuthors(convertAuthors(candidates));
 }
 
-void MetadataExtractor::extractTitle(Document::Pointer document, const QString &)
+void MetadataExtractor::extractTitle(Document::Pointer document, const QString &text)
 {
     const QString current = document->fieldValue<QString>(Document::TitleField);
     // A new document carries the placeholder, translated.
     if (!current.isEmpty() && current != u"No Title"_s
-        && current != QCoreApplication::translate("QObject", "No Title"))
+        && current != QCoreApplication::translate("QObject", "No Title")) {
+        if (!m_infoTitle.isEmpty() && m_infoTitle != current
+            && spellsPrintedTitle(current, m_infoTitle))
+            document->setFieldValue(Document::TitleField, m_infoTitle);
         return;
+    }
     QString title;
     if (m_xmpQuality.acceptable() && isPlausibleTitle(xmpValue(u"dc:title"_s)))
         title = xmpValue(u"dc:title"_s);
+    // The file's own title, when its words are on the page, before the rule-based guess.
+    if (title.isEmpty() && !m_infoTitle.isEmpty() && m_xmpQuality.checkTitle(m_infoTitle, text))
+        title = m_infoTitle;
     if (title.isEmpty())
         title = firstRuleBased(u"Title"_s);
+    if (!title.isEmpty() && !m_infoTitle.isEmpty() && spellsPrintedTitle(title, m_infoTitle))
+        title = m_infoTitle;
     if (!title.isEmpty())
         document->setFieldValue(Document::TitleField, title);
 }

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void plausibleTitle();
     void coverPage_data();
     void coverPage();
+    void spellsPrintedTitle_data();
+    void spellsPrintedTitle();
     void authorNames_data();
     void authorNames();
 };
@@ -234,6 +236,36 @@ void TestMetadataExtractor::coverPage()
     QFETCH(QString, second);
     QFETCH(bool, cover);
     QCOMPARE(MetadataExtractor::isCoverPage(first, second), cover);
+}
+
+void TestMetadataExtractor::spellsPrintedTitle_data()
+{
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("fileTitle");
+    QTest::addColumn<bool>("spells");
+    QTest::newRow("same title") << u"Glacier Retreat: A Study"_s << u"Glacier Retreat: A Study"_s
+                                << true;
+    QTest::newRow("printed in capitals")
+        << u"GLACIER RETREAT: A STUDY"_s << u"Glacier retreat: a study"_s << true;
+    QTest::newRow("ligatures lost on the page")
+        << u"On the Di usion of Sti ness in Ow"_s << u"On the Diffusion of Stiffness in Flow"_s
+        << true;
+    QTest::newRow("ligature after a word ending in f")
+        << u"Analysis of nancial data"_s << u"Analysis of financial data"_s << true;
+    QTest::newRow("accents and dashes")
+        << u"Mod\u00E8les \u2013 r\u00E9sum\u00E9"_s << u"Modeles - resume"_s << true;
+    QTest::newRow("another title")
+        << u"Glacier Retreat: A Study"_s << u"Glacier Retreat"_s << false;
+    QTest::newRow("a different word") << u"Deep Parsing"_s << u"Deep Passing"_s << false;
+    QTest::newRow("nothing printed") << QString() << u"Glacier Retreat"_s << false;
+}
+
+void TestMetadataExtractor::spellsPrintedTitle()
+{
+    QFETCH(QString, printed);
+    QFETCH(QString, fileTitle);
+    QFETCH(bool, spells);
+    QCOMPARE(MetadataExtractor::spellsPrintedTitle(printed, fileTitle), spells);
 }
 
 void TestMetadataExtractor::authorNames_data()
