@@ -157,6 +157,12 @@ qsizetype leadingCapitals(QStringView text)
     return end - text.cbegin();
 }
 
+// A hyphen or apostrophe inside a word.
+bool isJoiner(QChar c)
+{
+    return c == u'-' || c == u'\'' || c == u'\u2019';
+}
+
 // Letters, all of them capitals, among other characters ("DESIGN:", "REAL-TIME").
 bool hasOnlyCapitalLetters(QStringView text)
 {
@@ -192,7 +198,6 @@ SmallCapitalsJoin smallCapitalsJoin(const TextWord *previous, const TextWord *wo
         || ratio > 1.7 || std::abs(ratio - 1.0) < 0.05)
         return SmallCapitalsJoin::None;
     const QChar last = previousContents.text.back();
-    const auto isJoiner = [](QChar c) { return c == u'-' || c == u'\'' || c == u'\u2019'; };
     const QString &text = contents.text;
     const bool smaller = ratio < 1.0;
     const qsizetype capitals = leadingCapitals(text);
@@ -219,7 +224,6 @@ struct FlowWords
 // the size of the capitals ("EQUIVARIANT" in "Towards EQUIVARIANT CLUSTERING", "REAL-time").
 void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
 {
-    const auto isJoiner = [](QChar c) { return c == u'-' || c == u'\'' || c == u'\u2019'; };
     for (qsizetype l = 0; l < flow.startSizes.size(); ++l) {
         OldClient::Line &line = lines[l];
         for (qsizetype w = 0; w < line.words.size(); ++w) {
