@@ -86,11 +86,14 @@ QString withParticlesInSurname(const QString &name)
     // and set in lower case again.
     const bool capitals = name == name.toUpper() && name != name.toLower();
     QStringList words = name.simplified().split(u' ');
-    if (capitals) {
-        for (qsizetype i = 1; i + 1 < words.size(); ++i) {
-            if (particles.contains(words.at(i).toLower()))
-                words[i] = words.at(i).toLower();
-        }
+    // Small capitals print a lower-case particle as a word in capitals ("B. M. DE Vries").
+    const auto isCapitals = [](const QString &word) {
+        return word.size() > 1 && word == word.toUpper() && word != word.toLower();
+    };
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        if (particles.contains(words.at(i).toLower())
+            && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
+            words[i] = words.at(i).toLower();
     }
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
@@ -192,6 +195,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     const bool cover = pageCount > 1 && isCoverPage(plainPageText(pdf, 1), plainPageText(pdf, 2));
     if (cover)
         LOG_STANDARD << "page 1 is a cover sheet: metadata read from page 2 on";
+    const QString infoTitle = pdf->infoTitle();
+    m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
     if (m_ruleBasedExtractor)
         m_ruleBasedExtractor->SetDataSource(&adapter);
@@ -416,11 +421,19 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
         "users may download)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression wordPattern(u"\\w+"_s);
+    // The paper's abstract, dateline or correspondence address: its own first page, whose
+    // footer may ask to cite it.
+    static const QRegularExpression ownFirstPage(
+        u"^\\s*(abstract|summary)\\b|\\breceived\\b[^\\n]{0,80}\\b(accepted|revised)\\b|"
+        "\\bcorrespond(ing author|ence)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     int cues = 0;
     QRegularExpressionMatchIterator matches = cue.globalMatch(firstPage);
     QSet<QString> seen;
     while (matches.hasNext())
         seen.insert(matches.next().captured(1).toLower());
+    if (ownFirstPage.match(firstPage).hasMatch())
+        seen.remove(u"please cite"_s);
     cues = int(seen.size());
     // A paper's own dateline says "Published online" too: that phrase only backs other cues.
     if (cues == 0 || (cues == 1 && seen.contains(u"published online"_s)))
@@ -439,6 +452,28 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
     // A paper's own first page may carry one such phrase in its footer; a cover sheet is
     // short next to the paper's first page or made of such phrases.
     return secondWords > 0 && ((cues >= 2 && firstWords < 400) || firstWords * 2 < secondWords);
+}
+
+bool MetadataExtractor::spellsPrintedTitle(const QString &printed, const QString &fileTitle)
+{
+    static const QRegularExpression ligatureLetters(u"ff[il]?|f[il]"_s);
+    // Word by word: "of financial" is printed "of nancial", not "o nancial".
+    const auto key = [](const QString &title) {
+        QString letters;
+        QString word;
+        const QString decomposed = title.normalized(QString::NormalizationForm_KD).toCaseFolded();
+        for (const QChar c : decomposed + u' ') {
+            if (c.isLetterOrNumber()) {
+                word.append(c);
+            } else if (!c.isMark()) {
+                letters += word.remove(ligatureLetters);
+                word.clear();
+            }
+        }
+        return letters;
+    };
+    const QString printedKey = key(printed);
+    return !printedKey.isEmpty() && printedKey == key(fileTitle);
 }
 
 void MetadataExtractor::extractAuthors(Document::Pointer document, const QString &)
@@ -460,18 +495,27 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
         document->setAuthors(convertAuthors(candidates));
 }
 
-void MetadataExtractor::extractTitle(Document::Pointer document, const QString &)
+void MetadataExtractor::extractTitle(Document::Pointer document, const QString &text)
 {
     const QString current = document->fieldValue<QString>(Document::TitleField);
     // A new document carries the placeholder, translated.
     if (!current.isEmpty() && current != u"No Title"_s
-        && current != QCoreApplication::translate("QObject", "No Title"))
+        && current != QCoreApplication::translate("QObject", "No Title")) {
+        if (!m_infoTitle.isEmpty() && m_infoTitle != current
+            && spellsPrintedTitle(current, m_infoTitle))
+            document->setFieldValue(Document::TitleField, m_infoTitle);
         return;
+    }
     QString title;
     if (m_xmpQuality.acceptable() && isPlausibleTitle(xmpValue(u"dc:title"_s)))
         title = xmpValue(u"dc:title"_s);
+    // The file's own title, when its words are on the page, before the rule-based guess.
+    if (title.isEmpty() && !m_infoTitle.isEmpty() && m_xmpQuality.checkTitle(m_infoTitle, text))
+        title = m_infoTitle;
     if (title.isEmpty())
         title = firstRuleBased(u"Title"_s);
+    if (!title.isEmpty() && !m_infoTitle.isEmpty() && spellsPrintedTitle(title, m_infoTitle))
+        title = m_infoTitle;
     if (!title.isEmpty())
         document->setFieldValue(Document::TitleField, title);
 }

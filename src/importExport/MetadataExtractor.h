@@ -71,6 +71,9 @@ public:
     static bool isPlausibleTitle(const QString &title);
     // Whether page 1 is a cover sheet in front of the paper, from the texts of pages 1 and 2.
     static bool isCoverPage(const QString &firstPage, const QString &secondPage);
+    // Whether a PDF's own title spells the title read from its page, but for case, punctuation,
+    // accents and the letters of ligatures that a font without a Unicode map loses.
+    static bool spellsPrintedTitle(const QString &printed, const QString &fileTitle);
 
 Q_SIGNALS:
     void progressChanged(QString currentActivity, int completedSteps, int totalSteps);
@@ -106,6 +109,8 @@ private:
     std::unique_ptr<OldClient::OldMetadataExtractor> m_ruleBasedExtractor;
     XmpExtractor *m_xmp = nullptr;
     XmpQuality m_xmpQuality;
+    // The PDF's document information title, for the run.
+    QString m_infoTitle;
     int m_completedSteps = 0;
     QString m_currentActivity;
     ExtractionMode m_extractionMode = FullExtraction;

@@ -14,6 +14,8 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,51 @@ bool startsCapitalWord(const TokenFeatureMap &features, int token)
         && features.hasFeature(token, FeatureEnum::Char_AllLetters);
 }
 
+// Adds a title line to the lines before it. A word that the line break hyphenated is whole again
+// when the word lists know it ("Consump-" "tion" as "Consumption"); other hyphens stay, without
+// a blank after them ("Semi-" "supervised", "Real-" "Time").
+void appendTitleLine(QString *block, const QString &line, const WordListFeatureDetector *words)
+{
+    static const QRegularExpression brokenWord(u"(\\p{L}+)-$"_s);
+    static const QRegularExpression nextWord(u"^\\p{L}+"_s);
+    const QRegularExpressionMatch broken = brokenWord.match(*block);
+    const QRegularExpressionMatch next = nextWord.match(line);
+    if (!broken.hasMatch() || !next.hasMatch()) {
+        *block += u'\n' + line;
+        return;
+    }
+    block->chop(1);
+    if (!(line.front().isLower() && words
+            && words->featureOf(broken.captured(1) + next.captured(0)) >= 0))
+        *block += u'-';
+    *block += line;
+}
+
+// A journal's name in a banner set as large as the title: a citation line of the page names it,
+// followed by its volume or year ("Journal of Things 12 (2019) 1-9", "Journal of Things ·
+// Volume 12"). A title cited in a footer is followed by the journal instead.
+bool isNamedByCitation(const QString &block, const QStringList &lines)
+{
+    if (block.isEmpty())
+        return false;
+    const QRegularExpression citation(
+        QRegularExpression::escape(block) + u"\\s*[\u00B7,;:.|]?\\s*(\\(?\\d|vol)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return std::any_of(lines.cbegin(), lines.cend(),
+        [&citation](const QString &line) { return citation.match(line).hasMatch(); });
+}
+
+// A line of affiliation marks ("b", "a, b *"): no token of two letters.
+bool holdsNoWord(const TokenLine &line)
+{
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -91,6 +138,7 @@ void SvmMetadataExtractor::setupWordListFeatures()
         detector->addWordList(WordListReader::read(path), list.feature);
     }
     detector->addWordList({ u"a"_s, u"an"_s, u"the"_s }, FeatureEnum::WordList_Article);
+    m_wordLists = detector.get();
     m_featureFinder.addDetector(std::move(detector));
 }
 
@@ -227,14 +275,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     QStringList titleBlocks;
+    QList<int> otherLines;
     bool inTitleBlock = false;
     for (int i = 0; i < lineCount; ++i) {
-        const bool titleLine
-            = lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) >= smallestTitleSize;
+        const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
+            && fontSize(i) >= smallestTitleSize
+            && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)));
+        if (!titleLine)
+            otherLines.append(i);
         if (titleLine) {
             if (!inTitleBlock)
                 titleBlocks.append(QString());
-            titleBlocks.last() += u'\n' + tokenLineToString(annotated.lines.at(i));
+            appendTitleLine(
+                &titleBlocks.last(), tokenLineToString(annotated.lines.at(i)), m_wordLists);
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
             const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
             for (const QString &name : names) {
@@ -243,6 +296,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
         inTitleBlock = titleLine;
+    }
+    if (titleBlocks.size() > 1) {
+        QStringList others;
+        others.reserve(otherLines.size());
+        for (int line : std::as_const(otherLines))
+            others.append(tokenLineToString(annotated.lines.at(line)));
+        const auto namedByCitation = [&others](const QString &block) {
+            return isNamedByCitation(block.simplified(), others);
+        };
+        // Keep a title when every block is a journal's name.
+        if (!std::all_of(titleBlocks.cbegin(), titleBlocks.cend(), namedByCitation))
+            titleBlocks.removeIf(namedByCitation);
     }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = block.simplified();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class FormatStream;
+class WordListFeatureDetector;
 
 // Finds the title and the authors in the text of a document's first pages with two trained
 // line classifiers. One instance serves every import of the process: the models are read on
@@ -88,6 +89,8 @@ private:
     void setupLineFeatures();
 
     FeatureFinder m_featureFinder;
+    // Owned by m_featureFinder.
+    const WordListFeatureDetector *m_wordLists = nullptr;
     std::vector<std::unique_ptr<LineFeatureDetector>> m_lineDetectors;
     LibSvmModelInfo m_independentModel;
     LibSvmModelInfo m_contextModel;

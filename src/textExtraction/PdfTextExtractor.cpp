@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <PDFDoc.h>
@@ -141,20 +142,159 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
     return result;
 }
 
+bool isUpperCaseLetters(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.category() == QChar::Letter_Uppercase || c.isMark();
+    });
+}
+
+// The capitals a word starts with; poppler may have joined a mark to them ("OUXa", "ERT1,2").
+qsizetype leadingCapitals(QStringView text)
+{
+    const auto end = std::find_if(text.cbegin(), text.cend(),
+        [](QChar c) { return c.category() != QChar::Letter_Uppercase && !c.isMark(); });
+    return end - text.cbegin();
+}
+
+// A hyphen or apostrophe inside a word.
+bool isJoiner(QChar c)
+{
+    return c == u'-' || c == u'\'' || c == u'\u2019';
+}
+
+// Letters, all of them capitals, among other characters ("DESIGN:", "REAL-TIME").
+bool hasOnlyCapitalLetters(QStringView text)
+{
+    bool letters = false;
+    for (const QChar c : text) {
+        if (c.isLetter() && c.category() != QChar::Letter_Uppercase)
+            return false;
+        letters = letters || c.isLetter();
+    }
+    return letters;
+}
+
+enum class SmallCapitalsJoin { None, SmallLetters, AsPrinted };
+
+// Small capitals that a font draws as smaller capitals ("T" then "OWARDS") reach us as words of
+// their own, since the font size changes in the word, and poppler often marks a space after the
+// capital; so does punctuation taken from the full-size font ("REAL" "-" "TIME"). The parts go
+// on the same baseline with a gap far below a blank's; affiliation marks, raised or lowered, do
+// not.
+SmallCapitalsJoin smallCapitalsJoin(const TextWord *previous, const TextWord *word,
+    const OldClient::Word &previousContents, const OldClient::Word &contents)
+{
+    if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
+        || previousContents.text.isEmpty() || contents.text.isEmpty())
+        return SmallCapitalsJoin::None;
+    const double size = previous->getFontSize();
+    const double ratio = word->getFontSize() / size;
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    if (std::abs(previous->getBaseline() - word->getBaseline()) > 0.05 * size
+        || xMin - previousXMax > 0.1 * size || xMin < previousXMax - 0.2 * size || ratio < 0.6
+        || ratio > 1.7 || std::abs(ratio - 1.0) < 0.05)
+        return SmallCapitalsJoin::None;
+    const QChar last = previousContents.text.back();
+    const QString &text = contents.text;
+    const bool smaller = ratio < 1.0;
+    const qsizetype capitals = leadingCapitals(text);
+    const bool smallCapitals = capitals > 0 && (capitals == text.size() || capitals > 1);
+    // "T" then "OWARDS"; "-" then "TIME".
+    if (smaller && smallCapitals && (last.category() == QChar::Letter_Uppercase || isJoiner(last)))
+        return SmallCapitalsJoin::SmallLetters;
+    // "EAL" then "-T" or "-"; "REAL-" then "T".
+    if ((last.isLetter() && !text.front().isLetterOrNumber())
+        || (!smaller && isJoiner(last) && text.front().category() == QChar::Letter_Uppercase))
+        return SmallCapitalsJoin::AsPrinted;
+    return SmallCapitalsJoin::None;
+}
+
+// The words of one flow, with the size of the first part of each.
+struct FlowWords
+{
+    QVector<QVector<double>> startSizes;
+    // Small capitals' size and their full capitals' size.
+    QVector<std::pair<double, double>> smallCapitals;
+};
+
+// A word set wholly in small capitals that the flow shows in use reads in small letters, in
+// the size of the capitals ("EQUIVARIANT" in "Towards EQUIVARIANT CLUSTERING", "REAL-time").
+void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
+{
+    for (qsizetype l = 0; l < flow.startSizes.size(); ++l) {
+        OldClient::Line &line = lines[l];
+        for (qsizetype w = 0; w < line.words.size(); ++w) {
+            OldClient::Word &word = line.words[w];
+            const double size = flow.startSizes.at(l).value(w);
+            const auto pair = std::find_if(flow.smallCapitals.cbegin(), flow.smallCapitals.cend(),
+                [size](const auto &sizes) { return std::abs(sizes.first - size) < 0.01 * size; });
+            const qsizetype capitals = leadingCapitals(word.text);
+            if (pair == flow.smallCapitals.cend() || capitals == 0
+                || !(hasOnlyCapitalLetters(word.text)
+                    || (capitals < word.text.size() && isJoiner(word.text.at(capitals)))))
+                continue;
+            word.text = word.text.toLower();
+            word.allCaps = false;
+            word.fontSize = int(pair->second);
+        }
+    }
+}
+
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
     QVector<OldClient::Line> *lines)
 {
+    // Centred title lines are blocks of their own: small capitals are known within the flow.
+    const qsizetype flowStart = lines->size();
+    FlowWords flowWords;
     for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
         for (const TextLine *textLine = block->getLines(); textLine;
              textLine = textLine->getNext()) {
             OldClient::Line line;
+            QVector<double> startSizes;
+            const TextWord *previous = nullptr;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
-                if (includeRotated || word->getRotation() == 0)
-                    line.words.append(extractWordContents(word, fontStyles));
+                if (!includeRotated && word->getRotation() != 0)
+                    continue;
+                OldClient::Word contents = extractWordContents(word, fontStyles);
+                const SmallCapitalsJoin join = line.words.isEmpty()
+                    ? SmallCapitalsJoin::None
+                    : smallCapitalsJoin(previous, word, line.words.last(), contents);
+                if (join == SmallCapitalsJoin::None) {
+                    line.words.append(std::move(contents));
+                    startSizes.append(word->getFontSize());
+                    previous = word;
+                    continue;
+                }
+                OldClient::Word &joined = line.words.last();
+                if (join == SmallCapitalsJoin::SmallLetters) {
+                    // Read as printed, a capital then small letters; a mark that poppler
+                    // joined to them stands apart, as it does after other names.
+                    const qsizetype capitals = leadingCapitals(contents.text);
+                    joined.text += contents.text.left(capitals).toLower();
+                    contents.text.remove(0, capitals);
+                    flowWords.smallCapitals.append(
+                        { word->getFontSize(), previous->getFontSize() });
+                } else {
+                    joined.text += contents.text;
+                    contents.text.clear();
+                }
+                joined.allCaps = isUpperCaseLetters(joined.text);
+                if (!contents.text.isEmpty()) {
+                    contents.allCaps = isUpperCaseLetters(contents.text);
+                    line.words.append(std::move(contents));
+                    startSizes.append(word->getFontSize());
+                }
+                previous = word;
             }
             lines->append(std::move(line));
+            flowWords.startSizes.append(std::move(startSizes));
         }
     }
+    if (!flowWords.smallCapitals.isEmpty())
+        lowerSmallCapitalWords(flowWords, lines->data() + flowStart);
 }
 
 } // namespace
@@ -227,6 +367,26 @@ bool PdfTextExtractor::readDocument()
         return false;
     }
     return true;
+}
+
+QString PdfTextExtractor::infoTitle() const
+{
+    if (!d->document || !d->document->isOk())
+        return {};
+    const std::unique_ptr<GooString> title = d->document->getDocInfoTitle();
+    if (!title)
+        return {};
+    const std::string &bytes = title->toStr();
+    // A text string is UTF-16BE after its byte order mark, else in PDFDocEncoding, which is
+    // Latin-1 for the letters of titles.
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) {
+        QString text;
+        text.reserve(qsizetype(bytes.size() / 2));
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
+        return text;
+    }
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
 int PdfTextExtractor::pageCount() const

@@ -34,6 +34,8 @@ public:
     // FormatStream style bits of the word.
     int wordFormat(const OldClient::Word &word) const;
     void closeDocument();
+    // The Title entry of the document information dictionary; empty when there is none.
+    QString infoTitle() const;
 
     // Replaces the ligatures U+FB00 to U+FB04 by their letters.
     static void expandLigatures(QString *text);

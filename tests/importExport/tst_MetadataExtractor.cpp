@@ -25,6 +25,8 @@ private Q_SLOTS:
     void plausibleTitle();
     void coverPage_data();
     void coverPage();
+    void spellsPrintedTitle_data();
+    void spellsPrintedTitle();
     void authorNames_data();
     void authorNames();
 };
@@ -209,6 +211,20 @@ void TestMetadataExtractor::coverPage_data()
         << u"This article was downloaded from the Research Archive.\n"
            "Published online: 1 June 1988"_s
         << paper << true;
+    QTest::newRow("title page asking to cite it, with a dateline")
+        << u"A Study of Things\nAnn Author\nAbstract\nWe study things.\n"
+           "Received 2 May 1987; published online 1 June 1988\n"
+           "Please cite this article as: Author, A Study of Things, J. Things 4 (1988) 1-9\n"_s
+        << paper << false;
+    QTest::newRow("manuscript title page asking to cite it")
+        << u"A Study of Things\nAnn Author\nDepartment of Things, Some University\n"
+           "Received 2 May 1987; accepted 1 June 1988\n"
+           "Please cite this article as: Author, A Study of Things, J. Things 4 (1988) 1-9\n"_s
+        << paper << false;
+    QTest::newRow("cover sheet asking to cite the paper")
+        << u"Research Archive\nPlease cite this article as:\nA Study of Things\nAnn Author\n"
+           "Terms of use apply.\n"_s
+        << paper << true;
     QTest::newRow("short title page without cues")
         << u"A Thesis on Things\nAnn Author\n2019"_s << paper << false;
     QTest::newRow("nothing after it") << u"Terms of use. Cover sheet."_s << QString() << false;
@@ -220,6 +236,36 @@ void TestMetadataExtractor::coverPage()
     QFETCH(QString, second);
     QFETCH(bool, cover);
     QCOMPARE(MetadataExtractor::isCoverPage(first, second), cover);
+}
+
+void TestMetadataExtractor::spellsPrintedTitle_data()
+{
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("fileTitle");
+    QTest::addColumn<bool>("spells");
+    QTest::newRow("same title") << u"Glacier Retreat: A Study"_s << u"Glacier Retreat: A Study"_s
+                                << true;
+    QTest::newRow("printed in capitals")
+        << u"GLACIER RETREAT: A STUDY"_s << u"Glacier retreat: a study"_s << true;
+    QTest::newRow("ligatures lost on the page")
+        << u"On the Di usion of Sti ness in Ow"_s << u"On the Diffusion of Stiffness in Flow"_s
+        << true;
+    QTest::newRow("ligature after a word ending in f")
+        << u"Analysis of nancial data"_s << u"Analysis of financial data"_s << true;
+    QTest::newRow("accents and dashes")
+        << u"Mod\u00E8les \u2013 r\u00E9sum\u00E9"_s << u"Modeles - resume"_s << true;
+    QTest::newRow("another title")
+        << u"Glacier Retreat: A Study"_s << u"Glacier Retreat"_s << false;
+    QTest::newRow("a different word") << u"Deep Parsing"_s << u"Deep Passing"_s << false;
+    QTest::newRow("nothing printed") << QString() << u"Glacier Retreat"_s << false;
+}
+
+void TestMetadataExtractor::spellsPrintedTitle()
+{
+    QFETCH(QString, printed);
+    QFETCH(QString, fileTitle);
+    QFETCH(bool, spells);
+    QCOMPARE(MetadataExtractor::spellsPrintedTitle(printed, fileTitle), spells);
 }
 
 void TestMetadataExtractor::authorNames_data()
@@ -244,6 +290,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"WIREMU F. VAN DER BERG"_s << QStringList { u"Wiremu"_s, u"F"_s, u"van der Berg"_s };
     QTest::newRow("particle in capitals after an initial")
         << u"Z. VON NEUMANN"_s << QStringList { u"Z"_s, u"von Neumann"_s };
+    QTest::newRow("particles in small capitals")
+        << u"B. M. DE LA Cruz"_s << QStringList { u"B"_s, u"M"_s, u"de la Cruz"_s };
     QTest::newRow("inner capitals kept")
         << u"Ewan McDonald"_s << QStringList { u"Ewan"_s, u"McDonald"_s };
     QTest::newRow("given name that looks like a particle")

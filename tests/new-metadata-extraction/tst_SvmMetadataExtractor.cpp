@@ -261,6 +261,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("two title lines joined by one blank")
         << u"Deep learning\n  for   parsing\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("a word hyphenated at the line break is whole again")
+        << u"Household Consump-\ntion Data\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Household Consumption Data"_s << QStringList {};
+    QTest::newRow("a compound broken at its hyphen keeps it")
+        << u"Semi-\nsupervised Design\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Semi-supervised Design"_s << QStringList {};
+    QTest::newRow("a hyphen before a capital stays")
+        << u"Low-Cost Real-\nTime Control\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Low-Cost Real-Time Control"_s << QStringList {};
+    QTest::newRow("a dash alone at the line's end is no broken word")
+        << u"Deep learning -\nfor parsing\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Deep learning - for parsing"_s << QStringList {};
+    QTest::newRow("a line of smaller marks labelled title is left out")
+        << u"<size 10>Deep learning\nJohn Smith\n<size 8>a , b\n<size 10>body text\nmore text"_s
+        << QList<int> { 2, 1, 2, -1, -1 } << u"Deep learning"_s << QStringList { u"John Smith"_s };
     QTest::newRow("names of two author lines in order")
         << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int> { 1, 1 } << QString()
         << QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s };
@@ -309,6 +324,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a title below a larger banner labelled title is not lost")
         << u"<size 24>Journal Banner\n<size 14>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal Banner Deep learning"_s << QStringList {};
+    QTest::newRow("a journal banner that a citation line names is left out")
+        << u"<size 16>Journal of Things\n<size 10>Journal of Things \u00B7 Volume 12 \u00B7 2019\n"
+           "<size 18>Deep learning"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("a title that a footer cites stays, its journal goes")
+        << u"<size 16>Journal of Things\n<size 10>Open Access\n<size 18>Deep learning\n"
+           "<size 8>Please cite: J. Doe, Deep learning, Journal of Things 12 (2019) 1-9"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("a lone title block named by a citation line stays")
+        << u"<size 18>Journal of Things\n<size 10>Journal of Things 12 (2019) 1-9"_s + body
+        << QList<int> { 2, -1, -1, -1 } << u"Journal of Things"_s << QStringList {};
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};

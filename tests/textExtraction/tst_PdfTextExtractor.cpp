@@ -137,6 +137,9 @@ private Q_SLOTS:
     void accentsComposed_data();
     void accentsComposed();
     void separateAccentMarksComposed();
+    void smallCapitalsReadAsWords();
+    void infoTitle_data();
+    void infoTitle();
     void twoColumnsReadColumnByColumn();
     void unreadableFilesGiveNoDocument_data();
     void unreadableFilesGiveNoDocument();
@@ -356,6 +359,41 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     QCOMPARE(lineTexts(lines).value(1), u"Vaidotas Ozoli\u0146\u0161"_s);
     QVERIFY(lines.size() > 3 && !lines.at(3).words.isEmpty());
     QVERIFY(lines.at(3).words.first().allCaps);
+}
+
+// A T1 font draws small capitals as smaller capitals: the size changes inside the word.
+void TestPdfTextExtractor::smallCapitalsReadAsWords()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/smallcaps.pdf"));
+    FormatStream formats;
+    const QString text = pdf.text(0, 1, &formats);
+    QCOMPARE(text,
+        u"Towards Real-Time Prediction\nHallgr\u00EDmur Brynj\u00F3lfsson A, B\n"
+        "KUUSELA AB and H MAX\nToo plain Loux a\n"_s);
+    const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
+    QVERIFY(!runs.isEmpty());
+    QCOMPARE(runs.last().start + runs.last().length, text.size());
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    QVERIFY(lines.size() > 2 && lines.at(2).words.size() == 5);
+    QVERIFY(lines.at(2).words.first().allCaps);
+    QVERIFY(!lines.at(0).words.first().allCaps);
+}
+
+void TestPdfTextExtractor::infoTitle_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("written in UTF-16")
+        << u"data/infotitle.pdf"_s << u"Dvo\u0159\u00E1k's Real-Time Prediction"_s;
+    QTest::newRow("none") << u"data/styled.pdf"_s << QString();
+}
+
+void TestPdfTextExtractor::infoTitle()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    OpenPdf pdf(QFINDTESTDATA(file));
+    QCOMPARE(pdf.extractor.infoTitle(), title);
 }
 
 void TestPdfTextExtractor::twoColumnsReadColumnByColumn()

@@ -73,7 +73,8 @@ class Paper:
         self.rng = rng
         self.test = test
         r = rng
-        self.layout = r.choice(TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
+        self.layout = r.choice(HELDOUT_LAYOUTS if test == "heldout"
+                               else TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
         self.journal, self.journal_short = r.choice(journals)
         self.year = r.randint(1985, 2024)
         self.volume = r.randint(1, 180)
@@ -695,12 +696,458 @@ def layout_mnras(p):
     return doc, {"class": "mnras", "columns": 2, "cover": False}
 
 
+# -- held-out layouts: classes and front matter that neither the training nor the test set uses --
+HELDOUT_LAYOUTS = ["aastex", "achemso", "apa7", "amsproc", "scrartcl", "cas-dc", "cas-sc",
+                   "revtex42", "nature", "spie", "ieeeconf", "jacow", "tufte", "memoir",
+                   "publisher", "publisher"]
+
+PLATFORMS = ["ScholarLink", "Periodica Online", "SciReader", "Meridian Journals Online"]
+
+
+def stub_packages(**packages):
+    """Stand-ins, written beside the paper, for packages that a class loads and this TeX
+    installation lacks: name=definitions."""
+    return "".join("\\begin{filecontents*}[overwrite]{" + name + ".sty}\n\\ProvidesPackage{" + name
+                   + "}\n\\DeclareOption*{}\\ProcessOptions\\relax\n" + body
+                   + "\\end{filecontents*}\n" for name, body in packages.items())
+
+
+def orcid_mark(p):
+    """The ORCID icon as it reads back in many PDFs: a short mark behind the name, or nothing."""
+    return p.rng.choice(["", "\\,\\textsuperscript{\\tiny iD}", "\\,{\\tiny\\fbox{iD}}"])
+
+
+def orcid_id(r):
+    return "0000-000" + str(r.randint(1, 3)) + "-" + str(r.randint(1000, 9999)) + "-" + str(r.randint(1000, 9999))
+
+
+def first_page_footer(p):
+    """A citation footer as publishers print on the first page."""
+    r = p.rng
+    cite = ("Please cite this article as: " + tex(p.authors[0]["surname"])
+            + (" et al." if len(p.authors) > 1 else "") + ", "
+            + tex(p.title.split(":")[0][:50]) + (" \\dots" if len(p.title) > 50 else "") + ", "
+            + p.citation_line().replace("\\\\", ","))
+    lines = [r.choice([cite, p.citation_line().replace("\\\\", ",")])]
+    if p.doi_printed:
+        lines.append(p.doi_text())
+    lines.append(open_access_line(p))
+    return "\\\\ ".join(lines)
+
+
+def open_access_line(p):
+    r = p.rng
+    return r.choice([
+        f"\\copyright\\ {p.year} The Authors. Published by {r.choice(pools.PUBLISHERS)}.",
+        f"\\copyright\\ {p.year} The Author(s). This is an open access article under the CC BY licence.",
+        f"\\copyright\\ {p.year} {r.choice(pools.PUBLISHERS)}. All rights reserved.",
+        f"0{r.randint(100, 999)}-{r.randint(1000, 9999)}/\\copyright\\ {p.year} Elsewhere Ltd. All rights reserved.",
+    ])
+
+
+def firstpage_style(p, foot, head=""):
+    return ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\lhead{\\footnotesize "
+            + head + "}\\cfoot{\\parbox{\\textwidth}{\\centering\\scriptsize " + foot
+            + "}}\\renewcommand{\\headrulewidth}{0pt}\\setlength{\\footskip}{40pt}}\n")
+
+
+def layout_aastex(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    opts = r.choice(["twocolumn", "", "preprint", "twocolumn,linenumbers"])
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author" + (f"[{orcid_id(r)}]" if r.random() < 0.4 else "") + "{" + tex(p.name(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(affs[x]) + "}\n"
+        if i == 0 and p.corresponding:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        auth.append(s)
+    ry = p.year - 1
+    doc = [stub_packages(epsf="", ulem="\\newcommand\\sout[1]{#1}\\newcommand\\uline[1]{#1}"
+                                        "\\newcommand\\normalem{}\n"), "\\documentclass[" + opts + "]{aastex631}", preamble_common(p, font=False),
+           hyperref_lines(p, loaded_by_class=True),
+           "\\received{" + MONTHS[r.randrange(12)] + " " + str(r.randint(1, 28)) + ", " + str(ry) + "}",
+           "\\accepted{" + MONTHS[p.month] + " " + str(r.randint(1, 28)) + ", " + str(p.year) + "}",
+           "\\submitjournal{" + tex(p.journal) + "}",
+           # the draft line prints the date at the start of the document
+           "\\renewcommand{\\today}{" + MONTHS[p.month] + " " + str(r.randint(1, 28)) + ", "
+           + str(p.year) + "}",
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}",
+           ("\\correspondingauthor{" + tex(p.name(p.authors[0])) + "}") if p.corresponding else "",
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(" --- ".join(p.keywords)) + "}",
+           "\\noindent{\\footnotesize " + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "}\\par",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "aastex631", "columns": 2 if "twocolumn" in opts else 1, "cover": False}
+
+
+def layout_achemso(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        for x in a["affiliations"]:
+            inst = affs[x].partition(", ")[0]
+            s += "\\affiliation[" + tex(inst[:30]) + "]{" + tex(affs[x]) + "}\n"
+        if i == 0:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        auth.append(s)
+    doc = ["\\documentclass[journal=" + r.choice(["jacsat", "jpccck", "ancham", "langd5", "inocaj"])
+           + ",manuscript=" + r.choice(["article", "article", "letter"]) + "]{achemso}",
+           preamble_common(p, font=False), "\\usepackage[hidelinks]{hyperref}",
+           hyperref_lines(p, loaded_by_class=True),
+           firstpage_style(p, first_page_footer(p), p.citation_line().replace("\\\\", ",")),
+           "".join(auth), "\\title{" + tex(p.title) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "achemso", "columns": 1, "cover": False}
+
+
+def layout_apa7(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    mode = r.choice(["jou", "man", "doc"])
+    author = "\\author{" + p.author_line(marks="super", sep="comma-and") + "}\n"
+    author += "\\affiliation{" + "\\\\".join(f"$^{{{i + 1}}}${tex(x)}" for i, x in enumerate(affs)) + "}\n"
+    doc = [stub_packages(lmodern=""), "\\documentclass[" + mode + ",floatsintext]{apa7}", "\\usepackage[american]{babel}",
+           preamble_common(p, font=False), hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.title) + "}", "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           author,
+           "\\leftheader{" + tex(p.authors[0]['surname']) + "}",
+           "\\journal{" + tex(p.journal) + "}",
+           "\\volume{" + str(p.volume) + "(" + str(p.issue) + "), " + p.pages_text() + "}",
+           "\\authornote{Correspondence concerning this article should be addressed to "
+           + tex(p.name(p.authors[0])) + ", " + tex(affs[0]) + ". Email: " + tex(p.email(p.authors[0]))
+           + (". " + p.doi_text() if p.doi_printed else "") + "}",
+           "\\abstract{" + tex(p.abstract()) + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "apa7", "columns": 2 if mode == "jou" else 1, "cover": False}
+
+
+def layout_amsproc(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    auth = []
+    for a in p.authors:
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(affs[a["affiliations"][0]])
+                    + "}\n\\email{" + tex(p.email(a)) + "}")
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt"]) + "]{amsproc}", preamble_common(p),
+           firstpage_style(p, p.citation_line().replace("\\\\", ",")
+                           + (" " + p.doi_text() if p.doi_printed else ""),
+                           tex(p.journal)),
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\subjclass[2020]{Primary " + str(r.randint(10, 99)) + "A" + str(r.randint(10, 99)) + "}",
+           "\\date{" + p.dates_line() + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle\\thispagestyle{firstpage}", p.body(), "\\end{document}"]
+    return doc, {"class": "amsproc", "columns": 1, "cover": False}
+
+
+def layout_scrartcl(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    if r.random() < 0.5:
+        author = " \\and ".join(tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
+                                + "}" for a in p.authors)
+    else:
+        author = p.author_line(marks=r.choice(["super", "thanks"]), width=55)
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt", "12pt"]) + ","
+           + r.choice(["onecolumn", "twocolumn"]) + "]{scrartcl}", preamble_common(p),
+           firstpage_style(p, first_page_footer(p)), hyperref_lines(p),
+           "\\subject{" + r.choice(["Research Article", "Original Research", "Technical Note", "Review"]) + "}",
+           "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+           "\\date{" + p.dates_line() + "}",
+           "\\publishers{" + tex(p.journal) + "}" if r.random() < 0.5 else "",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           keywords_line(p), p.body(), "\\end{document}"]
+    return doc, {"class": "scrartcl", "columns": 1, "cover": False}
+
+
+def layout_cas(p, cls):
+    r = p.rng
+    affs = p.affiliation_texts()
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    auth = []
+    for i, a in enumerate(p.authors):
+        extra = []
+        if r.random() < 0.3:
+            extra.append("orcid=" + orcid_id(r))
+        s = "\\author[" + ",".join(str(x + 1) for x in a["affiliations"]) + "]{" + tex(p.name(a)) + "}"
+        if extra:
+            s += "[" + ",".join(extra) + "]"
+        if i == 0:
+            s += "\\cormark[1]\n\\ead{" + tex(p.email(a)) + "}"
+        auth.append(s)
+    addr = "\n".join("\\affiliation[" + str(x + 1) + "]{organization={" + tex(affs[x].rsplit(', ', 2)[0])
+                     + "}, city={" + tex(affs[x].split(', ')[-2]) + "}, country={" + tex(affs[x].split(', ')[-1]) + "}}"
+                     for x in used)
+    doc = ["\\documentclass[a4paper,fleqn]{" + cls + "}", "\\usepackage[numbers]{natbib}",
+           preamble_common(p, font=False),
+           hyperref_lines(p, loaded_by_class=True),
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}", "\\let\\WriteBookmarks\\relax",
+           "\\title [mode = title]{" + tex(p.display_title()) + "}",
+           "\n".join(auth), addr, "\\cortext[1]{Corresponding author}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keywords}", "\\maketitle",
+           "\\noindent{\\footnotesize " + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "}\\par",
+           p.body(), "\\end{document}"]
+    return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
+
+
+def layout_revtex42(p):
+    r = p.rng
+    if r.random() < 0.5:
+        opts = ["aps", r.choice(["prx", "prapplied", "prfluids", "prresearch", "pre", "prd"])]
+    else:
+        opts = ["aip", r.choice(["apl", "rsi", "pof", "jmp", "cha"])]
+    opts += [r.choice(["reprint", "reprint", "preprint"]), r.choice(["superscriptaddress", "groupedaddress"])]
+    affs = p.affiliation_texts()
+    auth = []
+    for a in p.authors:
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if r.random() < 0.2:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(affs[x]) + "}\n"
+        auth.append(s)
+    doc = ["\\documentclass[" + ",".join(opts) + "]{revtex4-2}", preamble_common(p, font=False),
+           firstpage_style(p, first_page_footer(p), p.citation_line().replace("\\\\", ",")),
+           hyperref_lines(p), "\\begin{document}",
+           "\\preprint{" + r.choice(["APS/123-QED", "Preprint " + str(p.year), ""]) + "}",
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\date{" + p.dates_line() + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle\\thispagestyle{firstpage}", p.body(), "\\end{document}"]
+    return doc, {"class": "revtex4-2", "columns": 1 if "preprint" in opts else 2, "cover": False}
+
+
+def layout_nature(p):
+    r = p.rng
+    p.corresponding = False
+    affs = p.affiliation_texts()
+    names = ", ".join(tex(p.name(a)) + "$^{" + ",".join(str(x + 1) for x in a["affiliations"]) + "}$"
+                      for a in p.authors[:-1])
+    last = p.authors[-1]
+    last_s = tex(p.name(last)) + "$^{" + ",".join(str(x + 1) for x in last["affiliations"]) + "}$"
+    names = (names + " \\& " + last_s) if names else last_s
+    doc = ["\\documentclass{nature}", preamble_common(p, font=False), hyperref_lines(p),
+           firstpage_style(p, first_page_footer(p), tex(p.journal.upper()) + "\\hfill "
+                           + r.choice(["ARTICLE", "LETTER", "ARTICLES"])),
+           "\\title{" + tex(p.title) + "}", "\\author{" + names + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{affiliations}", "\n".join("\\item " + tex(x) for x in affs), "\\end{affiliations}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\noindent Correspondence and requests for materials should be addressed to "
+           + tex(p.name(p.authors[0])) + " (email: " + tex(p.email(p.authors[0])) + ").\\par",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "nature", "columns": 1, "cover": False}
+
+
+def layout_spie(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    letters = {x: "abc"[i] for i, x in enumerate(used)}
+    names = ", ".join(tex(p.name(a)) + "$^{" + ",".join(letters[x] for x in a["affiliations"]) + "}$"
+                      for a in p.authors)
+    auth = ("\\author{" + names + "\\\\[1ex] {\\normalsize "
+            + "\\\\ ".join("$^{" + letters[x] + "}$" + tex(affs[x]) for x in used) + "}}\n\\date{}")
+    doc = ["\\documentclass[]{spie}", "\\renewcommand{\\baselinestretch}{1.0}",
+           preamble_common(p, font=False), hyperref_lines(p),
+           firstpage_style(p, first_page_footer(p), tex(p.journal)),
+           "\\title{" + tex(p.title) + "}", auth,
+           "\\authorinfo{Further author information: E-mail: " + tex(p.email(p.authors[0])) + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "spie", "columns": 1, "cover": False}
+
+
+def layout_ieeeconf(p):
+    r = p.rng
+    names = p.author_line(marks="super", sep=r.choice(["comma-and", "comma"]), width=60)
+    affs = p.affiliation_texts()
+    doc = ["\\documentclass[letterpaper,10pt,conference]{IEEEconf}", preamble_common(p, font=False),
+           hyperref_lines(p),
+           "\\title{\\LARGE \\bf " + tex(p.display_title()) + "}",
+           "\\author{" + names + "\\thanks{" + "; ".join(f"$^{{{i + 1}}}${tex(x)}" for i, x in enumerate(affs))
+           + ". " + tex(p.email(p.authors[0])) + "}"
+           + "\\thanks{" + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "}}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{empty}\\pagestyle{empty}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "IEEEconf", "columns": 2, "cover": False}
+
+
+def layout_jacow(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    first = p.authors[0]
+    groups = {}
+    for a in p.authors:
+        groups.setdefault(a["affiliations"][0], []).append(a)
+    parts = []
+    for x, members in groups.items():
+        names = ", ".join(tex(p.name(a)) + ("\\thanks{" + tex(p.email(a)) + "}" if a is first else "")
+                          for a in members)
+        parts.append(names + ", " + tex(affs[x]))
+    doc = [stub_packages(siunitx="\\newcommand\\sisetup[1]{}\\newcommand\\SI[2]{#1\\,#2}"
+                         "\\newcommand\\si[1]{#1}\n", newtxtt="", lmodern="", tgtermes="", tgheros="", newtxmath=""),
+           "\\documentclass[a4paper]{jacow}", preamble_common(p, font=False), hyperref_lines(p),
+           firstpage_style(p, first_page_footer(p), tex(p.journal)),
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\ ".join(parts) + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "jacow", "columns": 2, "cover": False}
+
+
+def layout_tufte(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    doc = ["\\documentclass{tufte-handout}", hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.title) + "}",
+           "\\author[" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "]{"
+           + p.author_line(marks="none", sep="comma-and", width=50) + "}",
+           "\\date{" + MONTHS[p.month] + " " + str(p.year) + "}",
+           "\\begin{document}", "\\maketitle",
+           "\\marginnote{" + tex(p.journal) + ", " + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "\\\\ " + tex(affs[0]) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "tufte-handout", "columns": 1, "cover": False}
+
+
+def layout_memoir(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    if r.random() < 0.5:
+        author = " \\and ".join(tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
+                                + "}" for a in p.authors)
+    else:
+        author = p.author_line(marks="super", width=50) + "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
+    doc = ["\\documentclass[" + r.choice(["article,", ""]) + r.choice(["10pt", "11pt", "12pt"])
+           + (",twocolumn" if r.random() < 0.3 else "") + "]{memoir}", preamble_common(p),
+           firstpage_style(p, first_page_footer(p), p.citation_line().replace("\\\\", ",")),
+           hyperref_lines(p),
+           "\\pretitle{\\begin{center}\\" + r.choice(["LARGE", "huge", "Large"]) + r.choice(["\\bfseries", "\\scshape", "\\sffamily"]) + " }",
+           "\\posttitle{\\par\\end{center}\\vskip 0.5em}",
+           "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+           "\\date{" + p.dates_line() + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "memoir", "columns": 1, "cover": False}
+
+
+def layout_publisher(p):
+    """Front matter as publishers print it: journal banner, contents line, article type, authors
+    with marks and ORCID icons, correspondence, dates, licence and a citation footer."""
+    r = p.rng
+    twocol = r.random() < 0.5
+    affs = p.affiliation_texts()
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    smallcaps = r.random() < 0.35
+    marks_kind = r.choice(["super", "letters"])
+    names = []
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a))
+        if smallcaps:
+            n = "{\\scshape " + n + "}"
+        m = [str(used.index(x) + 1) if marks_kind == "super" else "abc"[used.index(x)]
+             for x in a["affiliations"]]
+        if i == 0 and p.corresponding:
+            m.append("*")
+        n += "\\textsuperscript{" + ",".join(m) + "}"
+        if r.random() < 0.3:
+            n += orcid_mark(p)
+        names.append(n)
+    sep = r.choice([", ", ", ", " $\\cdot$ ", " | "])
+    if sep == ", " and len(names) > 1:
+        author_text = ", ".join(names[:-1]) + r.choice([" and ", " \\& ", ", "]) + names[-1]
+    else:
+        author_text = sep.join(names)
+    aff_text = "\\\\ ".join("\\textsuperscript{" + (str(used.index(x) + 1) if marks_kind == "super"
+                                                    else "abc"[used.index(x)]) + "}" + tex(affs[x])
+                            for x in used)
+    block = []
+    banner = r.choice(["contents", "band", "plain"])
+    if banner == "contents":
+        block.append("\\noindent\\fbox{\\parbox{0.97\\linewidth}{\\centering\\small Contents lists available at "
+                     + r.choice(PLATFORMS) + "\\\\[0.3em] {\\Large\\bfseries " + tex(p.journal) + "}\\\\[0.3em]"
+                     + "\\footnotesize journal homepage: www." + re.sub(r"[^a-z]", "", p.journal.lower())[:20]
+                     + ".org}}\\par\\vspace{0.5em}")
+        block.append("{\\footnotesize " + p.citation_line().replace("\\\\", ",") + "}\\par\\vspace{1em}")
+    elif banner == "band":
+        block.append("\\noindent\\colorbox{black!10}{\\parbox{0.97\\linewidth}{\\bfseries\\sffamily "
+                     + tex(p.journal.upper()) + "\\hfill " + str(p.year) + "}}\\par\\vspace{0.3em}")
+        block.append("{\\footnotesize " + r.choice(["Vol. ", "Volume "]) + str(p.volume) + ", "
+                     + r.choice(["No. ", "Issue "]) + str(p.issue) + ", " + p.pages_text().replace("--", "--")
+                     + (", " + p.doi_text() if p.doi_printed else "") + "}\\par\\vspace{1em}")
+    else:
+        block.append("{\\small\\itshape " + tex(p.journal) + "}\\hfill{\\small " + ("Open Access" if r.random() < 0.5 else "")
+                     + "}\\par\\vspace{1em}")
+    kind = r.choice(["RESEARCH ARTICLE", "Research Article", "ORIGINAL ARTICLE", "Open Access",
+                     "ARTICLE", "Full Length Article", ""])
+    if kind:
+        block.append("{\\small\\bfseries\\sffamily " + kind + "}\\par\\vspace{0.8em}")
+    title_font = r.choice(["\\LARGE\\bfseries", "\\huge", "\\Large\\sffamily\\bfseries", "\\LARGE"])
+    block.append("{\\raggedright" + title_font + " " + tex(p.display_title()) + "\\par}\\vspace{1em}")
+    block.append("{\\raggedright\\large " + author_text + "\\par}\\vspace{0.6em}")
+    block.append("{\\raggedright\\footnotesize " + aff_text + "\\par}\\vspace{0.4em}")
+    if p.corresponding or r.random() < 0.5:
+        block.append("{\\raggedright\\footnotesize " + r.choice(["*Correspondence: ", "*Corresponding author. E-mail address: ",
+                                                                 "Correspondence to: "])
+                     + (tex(p.name(p.authors[0])) + ", " if r.random() < 0.5 else "")
+                     + tex(p.email(p.authors[0])) + "\\par}\\vspace{0.4em}")
+    block.append("{\\raggedright\\footnotesize " + p.dates_line() + "\\par}\\vspace{0.6em}")
+    block.append("\\noindent\\rule{\\linewidth}{0.4pt}\\par{\\small\\noindent\\textbf{"
+                 + r.choice(["Abstract", "ABSTRACT", "Summary"]) + "} " + tex(p.abstract()) + "\\par}")
+    block.append("{\\small " + keywords_line(p) + "}")
+    block.append("\\noindent\\rule{\\linewidth}{0.4pt}\\vspace{1em}")
+    head = "\n".join(block)
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt"]) + ",a4paper]{article}", preamble_common(p),
+           "\\usepackage[margin=2cm]{geometry}\\usepackage{xcolor}",
+           firstpage_style(p, first_page_footer(p)), hyperref_lines(p), "\\begin{document}"]
+    if twocol:
+        doc.append("\\twocolumn[{\n" + head + "\n}]\\thispagestyle{firstpage}")
+    else:
+        doc.append(head + "\\thispagestyle{firstpage}")
+    doc += [p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 2 if twocol else 1, "cover": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
     "amsart": layout_amsart, "acmart": layout_acmart, "mnras": layout_mnras,
     "sidebar": lambda p: layout_custom(p, sidebar=True),
+    "aastex": layout_aastex, "achemso": layout_achemso, "apa7": layout_apa7,
+    "amsproc": layout_amsproc, "scrartcl": layout_scrartcl,
+    "cas-dc": lambda p: layout_cas(p, "cas-dc"), "cas-sc": lambda p: layout_cas(p, "cas-sc"),
+    "revtex42": layout_revtex42, "nature": layout_nature, "spie": layout_spie,
+    "ieeeconf": layout_ieeeconf, "jacow": layout_jacow, "tufte": layout_tufte,
+    "memoir": layout_memoir, "publisher": layout_publisher,
 }
+
+# Classes that print the title in capitals whatever its case.
+UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow"}
 
 
 def doi_on_first_pages(path, doi):
@@ -733,7 +1180,9 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     """The paper of this index and attempt, and its LaTeX source; the same arguments give the
     same paper. last_page replaces the drawn last page."""
     rng = random.Random(f"{seed}/{index}/{attempt}")
-    p = Paper(rng, set_name == "test", journals)
+    # The held-out set draws its names and words from the test pools and its layouts from a
+    # list of its own.
+    p = Paper(rng, "heldout" if set_name == "heldout" else set_name == "test", journals)
     if last_page is not None:
         p.last_page = last_page
     p.corresponding = rng.random() < 0.5
@@ -803,7 +1252,8 @@ def make_one(args):
             "pages": f"{p.first_page}-{p.last_page}",
             "pdfInfoTitle": info_title,
             "layout": p.layout,
-            "titlePrintedUpperCase": p.title_case == "upper" or meta["class"] == "amsart",
+            "titlePrintedUpperCase": (p.title_case == "upper"
+                                      or meta["class"] in UPPER_CASE_TITLE_CLASSES),
             **meta,
         }
         with open(os.path.join(out_dir, name + ".json"), "w", encoding="utf-8") as f:
@@ -814,7 +1264,7 @@ def make_one(args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--set", choices=["train", "test"], required=True)
+    ap.add_argument("--set", choices=["train", "test", "heldout"], required=True)
     ap.add_argument("--count", type=int, required=True)
     ap.add_argument("--first", type=int, default=1, help="index of the first paper")
     ap.add_argument("--seed", required=True)
@@ -825,7 +1275,8 @@ def main():
     journals = load_journals_cached()
     if not journals:
         sys.exit(f"no journal names found under {CSL_DIR} (package citation-style-language-styles)")
-    # The test set draws its journals from the other half of the list, as it does its names.
+    # The test and held-out sets draw their journals from the other half of the list, as they
+    # do their names.
     half = journals[0::2] if a.set == "train" else journals[1::2]
     work = [(a.set, i, a.seed, a.out, half) for i in range(a.first, a.first + a.count)]
     failed = 0
