@@ -19,12 +19,15 @@
 #include "StyledAuthorExtractor.h"
 #include "StyledAuthorExtractor3.h"
 #include "StyledTitleExtractor.h"
+#include "TextJoin.h"
 #include "TextUtil.h"
 #include "VolumeNumberExtractor.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -453,7 +456,23 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         = extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
     // Layouts put the publication line anywhere on the first page (below the abstract, in a
     // column's foot): with none at the page's edges, the whole page is read.
-    return years.isEmpty() ? extractor.Extract(texts) : years;
+    return withPublishedYearsFirst(years.isEmpty() ? extractor.Extract(texts) : years, texts);
+}
+
+// The latest year of a page may be a download stamp or a year the body looks ahead to: a year
+// printed as the publication's comes first.
+QVector<QString> OldMetadataExtractor::withPublishedYearsFirst(
+    const QVector<QString> &years, const QVector<QString> &texts) const
+{
+    QVector<QString> ordered
+        = PublicationYearExtractor::PublishedYears(JoinTextLines(WithoutReferenceEntries(texts)));
+    if (ordered.isEmpty())
+        return years;
+    for (const QString &year : years) {
+        if (!ordered.contains(year))
+            ordered.append(year);
+    }
+    return ordered;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
@@ -510,6 +529,10 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
         candidates = cited.Extract(GetLinesAsText(1, -1, true));
     }
+    // An article numbered instead of paged prints no range: its number is its pages, not the
+    // 1 to n printed on its pages.
+    if (candidates.isEmpty())
+        candidates = articleNumbers();
     if (candidates.isEmpty()) {
         QVector<QString> pageTexts;
         pageTexts.reserve(pageCount);
@@ -529,6 +552,31 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
 }
 
+QVector<QString> OldMetadataExtractor::articleNumbers() const
+{
+    // "Article 14", "Article No. 102345", "15(3): e0229876", "2020, e02950",
+    // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345".
+    static const QRegularExpression number(
+        u"\\b(?:Article|Art\\.)(?:\\s?(?:No\\.?|Number|ID|nr\\.?))?\\s?[:#]?\\s?"
+        u"([A-Za-z]?\\d{1,9})\\b"
+        u"|[:,]\\s?(e\\d{4,})\\b"
+        u"|(?<![\\d.,])\\d{1,4},\\s?([A-Za-z]?\\d{1,7})\\s?"
+        u"(?:\\((?:1[89]|20)\\d\\d\\)|[-\u2013\u2014]\\s?[Pp]ublished)"
+        u"|\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4},\\s?([A-Za-z]?\\d{1,7})\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"_s);
+    const QString text = JoinTextLines(WithoutReferenceEntries(GetLinesAsText(1, -1, true)));
+    QVector<QString> numbers;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+            if (match.capturedLength(group) > 0) {
+                numbers.append(match.captured(group));
+                break;
+            }
+        }
+    }
+    return numbers;
+}
+
 QVector<QString> OldMetadataExtractor::ExtractDOI()
 {
     QVector<QString> texts;
@@ -538,7 +586,48 @@ QVector<QString> OldMetadataExtractor::ExtractDOI()
     if (pageCount > 1)
         texts += GetLinesAsText(2, -1, true);
     DOIExtractor extractor;
-    return extractor.Extract(texts);
+    return ownDoisFirst(extractor.Extract(texts), texts);
+}
+
+// The DOIs of cited works, in reference entries and footnotes, go after the paper's own; the
+// paper's own come in the order printed.
+QVector<QString> OldMetadataExtractor::ownDoisFirst(
+    const QVector<QString> &dois, const QVector<QString> &texts) const
+{
+    if (dois.size() < 2)
+        return dois;
+    static const QRegularExpression cited(
+        u"\\bet\\s?al\\b|^\\s*(\\[\\d{1,3}\\]|\\d{1,3}\\.?\\s+\\p{Lu}\\p{L}*,?\\s)"_s);
+    const QVector<QString> kept = WithoutReferenceEntries(texts);
+    QVector<QPair<qsizetype, QString>> own;
+    QVector<QString> others;
+    for (const QString &doi : dois) {
+        qsizetype line = -1;
+        bool found = false;
+        for (qsizetype i = 0; i < kept.size() && !found; ++i) {
+            found = kept.at(i).contains(doi);
+            if (found && !cited.match(kept.at(i)).hasMatch())
+                line = i;
+        }
+        // A DOI broken across lines is found by its start.
+        const QString start = doi.left(12);
+        for (qsizetype i = 0; i < kept.size() && !found; ++i) {
+            found = kept.at(i).endsWith(start) || kept.at(i).contains(start);
+            if (found && !cited.match(kept.at(i)).hasMatch())
+                line = i;
+        }
+        if (line < 0)
+            others.append(doi);
+        else
+            own.append({ line, doi });
+    }
+    std::stable_sort(
+        own.begin(), own.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QVector<QString> ordered;
+    ordered.reserve(dois.size());
+    for (const auto &entry : std::as_const(own))
+        ordered.append(entry.second);
+    return ordered + others;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractKeywords()

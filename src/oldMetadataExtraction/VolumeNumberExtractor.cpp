@@ -50,18 +50,23 @@ QString withoutIdentifiers(const QString &text)
 }
 
 // The volume of a citation line: "12(3):45-67", "12 (3), 45", "(2003) 12:45", "2003; 12(3)",
-// "2003, 12:45", "12 (2003) 45-67"; the issue in parentheses may be a range or carry letters
-// ("3-4", "S1").
+// "2003, 12:45", "12 (2003) 45-67", "2019, 123, 4567", "575, 210-215 (2019)",
+// "124, 101801 - Published"; the issue in parentheses may be a range or carry letters ("3-4",
+// "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
 {
     static const QRegularExpression citation(
-        u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ ]{1,12}\\)\\s?[:,]\\s?[A-Z]?\\d"
+        u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ ]{1,12}\\)\\s?[:,]\\s?[A-Za-z]?\\d"
         u"|\\((?:1[89]|20)\\d\\d\\)\\s?(\\d{1,4})\\s?[:,(]\\s?[A-Z]?\\d"
         u"|\\b(?:1[89]|20)\\d\\d[;,]\\s?(\\d{1,4})\\s?[:(]"
-        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?\\d"_s);
+        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?\\d"
+        u"|\\b(?:1[89]|20)\\d\\d,\\s?(\\d{1,4}),\\s?[A-Za-z]?\\d"
+        u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+(?:\\s?[-\u2010-\u2014\u2212]\\s?[A-Za-z]?\\d+)?"
+        u"\\s?\\((?:1[89]|20)\\d\\d\\)"
+        u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d{3,}\\s?[-\u2013\u2014]\\s?(?:[Pp]ublished|[Rr]eceived)"_s);
     for (auto it = citation.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        for (int group = 1; group <= 4; ++group) {
+        for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
             if (match.capturedLength(group) > 0) {
                 result.append(match.captured(group));
                 break;

@@ -1,0 +1,200 @@
+#include <oldMetadataExtraction/IFormatReader.h>
+#include <oldMetadataExtraction/JournalKnowledgeBase.h>
+#include <oldMetadataExtraction/OldMetadataExtractor.h>
+
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using OldClient::OldMetadataExtractor;
+
+namespace {
+
+// Stands in a page for the title, authors, abstract and body of a first page.
+const QString body = u"<body>"_s;
+
+Line line(const QString &text, int fontSize = 9, bool bold = false)
+{
+    Line result;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+        result.words.append(Word { word, Style { fontSize, bold, false, false, false } });
+    return result;
+}
+
+QVector<Line> frontPage(const QStringList &texts)
+{
+    QVector<Line> lines;
+    for (const QString &text : texts) {
+        if (text != body) {
+            lines.append(line(text));
+            continue;
+        }
+        lines << line(u"Growth of Alpine Meadow Plants"_s, 18, true)
+              << line(u"Anna Berg and Tomas Lind"_s, 11)
+              << line(u"Department of Botany, University of Uppsala, Sweden"_s)
+              << line(u"Abstract"_s, 10, true)
+              << line(u"Meadow plants were followed for six summers on two slopes."_s, 10)
+              << line(u"Upper slopes flowered later than lower ones."_s, 10) << line(QString());
+        for (int i = 0; i < 18; ++i)
+            lines << line(u"Body text of the introduction goes on here without any figure."_s, 10);
+    }
+    return lines;
+}
+
+// The first page as given and a second page of body text.
+class PagesReader final : public OldClient::IFormatReader
+{
+public:
+    explicit PagesReader(const QVector<Line> &first)
+        : m_pages { first, frontPage({ u"More body text on the second page."_s }) }
+    {
+    }
+    double EstimateNativeness(const QString &) const override { return 1.0; }
+    QStringList GetExtensions() const override { return {}; }
+    void OpenFile(const QString &) override { }
+    void CloseFile() override { }
+    QString GetFile() const override { return {}; }
+    QVariantMap GetMetaInfo() const override { return {}; }
+    QVector<Line> GetLines(unsigned int page, int count, int start) const override
+    {
+        if (page < 1 || page > static_cast<unsigned int>(m_pages.size()))
+            return {};
+        const QVector<Line> &lines = m_pages.at(page - 1);
+        if (count == -1)
+            return lines;
+        if (start < 0) {
+            if (lines.size() < -start)
+                return {};
+            start += static_cast<int>(lines.size());
+        }
+        return start >= lines.size() ? QVector<Line>() : lines.mid(start, count);
+    }
+    int GetNumberOfPages() const override { return static_cast<int>(m_pages.size()); }
+    QString GetText(unsigned int, bool) const override { return {}; }
+
+private:
+    QVector<QVector<Line>> m_pages;
+};
+
+} // namespace
+
+// The year, volume, pages and DOI of first pages as publishers print them, read with the
+// knowledge base that the program ships.
+class TestFrontMatterFields : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void firstCandidate_data();
+    void firstCandidate();
+
+private:
+    std::unique_ptr<JournalKnowledgeBase> m_knowledgeBase;
+};
+
+void TestFrontMatterFields::initTestCase()
+{
+    const QString data = QFINDTESTDATA("../../data/journals.sqlite");
+    QVERIFY(!data.isEmpty());
+    m_knowledgeBase = std::make_unique<JournalKnowledgeBase>();
+    QVERIFY(m_knowledgeBase->init(data, QFINDTESTDATA("../../data/journals.csv")));
+}
+
+void TestFrontMatterFields::firstCandidate_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+
+    const QStringList chemistry { u"J. Phys. Chem. A 2019, 123, 4567\u22124578"_s, body };
+    QTest::newRow("year, volume, pages: volume") << chemistry << u"Volume"_s << u"123"_s;
+    QTest::newRow("year, volume, pages: minus sign") << chemistry << u"Pages"_s << u"4567-4578"_s;
+    QTest::newRow("year, volume, pages: year") << chemistry << u"PublYear"_s << u"2019"_s;
+
+    const QStringList letters { u"Nature 575, 210\u2013215 (2019)"_s, body };
+    QTest::newRow("volume, pages (year): volume") << letters << u"Volume"_s << u"575"_s;
+    QTest::newRow("volume, pages (year): pages") << letters << u"Pages"_s << u"210-215"_s;
+
+    const QStringList banner { u"Journal of Hydrology 12 (2019) 123\u2013145"_s, body };
+    QTest::newRow("volume (year) pages: volume") << banner << u"Volume"_s << u"12"_s;
+    QTest::newRow("volume (year) pages: pages") << banner << u"Pages"_s << u"123-145"_s;
+
+    const QStringList words { u"Vol. 12, No. 3, pp. 45\u201267, March 2020"_s, body };
+    QTest::newRow("volume words: volume") << words << u"Volume"_s << u"12"_s;
+    QTest::newRow("volume words: issue") << words << u"Issue"_s << u"3"_s;
+    QTest::newRow("volume words: hyphen") << words << u"Pages"_s << u"45-67"_s;
+
+    const QStringList bars { u"Volume 7 | Issue 2 | Article 14"_s, body };
+    QTest::newRow("bars: volume") << bars << u"Volume"_s << u"7"_s;
+    QTest::newRow("bars: article number") << bars << u"Pages"_s << u"14"_s;
+
+    const QStringList medicine { body, u"PLoS One. 2020;15(3):e0229876."_s };
+    QTest::newRow("year;volume(issue):article: volume") << medicine << u"Volume"_s << u"15"_s;
+    QTest::newRow("year;volume(issue):article: pages")
+        << medicine << u"Pages"_s << u"e0229876"_s;
+
+    const QStringList physics {
+        u"Phys. Rev. Lett. 124, 101801 \u2013 Published 9 March 2020"_s, body
+    };
+    QTest::newRow("volume, article - published: volume") << physics << u"Volume"_s << u"124"_s;
+    QTest::newRow("volume, article - published: pages")
+        << physics << u"Pages"_s << u"101801"_s;
+    QTest::newRow("volume, article - published: year") << physics << u"PublYear"_s << u"2020"_s;
+
+    const QStringList citation { body,
+        u"Citation: Berg A, Lind T, Holm K, et al. (2020) Growth of alpine meadow plants."_s,
+        u"PLoS ONE 15(3): e0229876. https://doi.org/10.1371/journal.pone.0229876"_s };
+    QTest::newRow("citation: volume") << citation << u"Volume"_s << u"15"_s;
+    QTest::newRow("citation: pages") << citation << u"Pages"_s << u"e0229876"_s;
+    QTest::newRow("citation: year") << citation << u"PublYear"_s << u"2020"_s;
+    QTest::newRow("citation: DOI of a web address")
+        << citation << u"DOI"_s << u"10.1371/journal.pone.0229876"_s;
+
+    const QStringList history { body,
+        u"Received 12 November 2019; accepted 2 March 2020; published online 1 April 2020"_s,
+        u"Demand for meadow seed is expected to double by 2026."_s };
+    QTest::newRow("published, not a year the body names")
+        << history << u"PublYear"_s << u"2020"_s;
+
+    const QStringList downloaded { u"Ecology, 101(3), 2020, e02950"_s, body,
+        u"Downloaded from https://academic.example.org/ecology/article/101/3/e02950/5712345 by "
+        "guest on 14 August 2025"_s };
+    QTest::newRow("not the year of a download stamp")
+        << downloaded << u"PublYear"_s << u"2020"_s;
+
+    const QStringList copyright { body, u"Received 3 May 2020; accepted 1 December 2020"_s,
+        u"\u00a9 2021 Elsevier Ltd. All rights reserved."_s,
+        u"This survey will run until 2026."_s };
+    QTest::newRow("copyright year") << copyright << u"PublYear"_s << u"2021"_s;
+
+    const QStringList arxiv { u"arXiv:1912.01234v2 [hep-th] 3 Mar 2021"_s, body };
+    QTest::newRow("arXiv stamp") << arxiv << u"PublYear"_s << u"2021"_s;
+
+    const QStringList broken { u"Angew. Chem. Int. Ed. 2020, 59, 1234\u20131240"_s, body,
+        u"DOI: 10.1002/"_s, u"anie.201912345"_s };
+    QTest::newRow("DOI broken after its slash")
+        << broken << u"DOI"_s << u"10.1002/anie.201912345"_s;
+
+    const QStringList footnote { u"Journal of Hydrology 12 (2019) 123\u2013145"_s, body,
+        u"1 Data as in Lind et al., doi:10.5555/x.1"_s,
+        u"https://doi.org/10.1016/j.jhydrol.2019.01.002"_s };
+    QTest::newRow("own DOI before a footnote's")
+        << footnote << u"DOI"_s << u"10.1016/j.jhydrol.2019.01.002"_s;
+}
+
+void TestFrontMatterFields::firstCandidate()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    const PagesReader reader(frontPage(page));
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> candidates = driver.Extract(name);
+    QCOMPARE(candidates.value(0), first);
+}
+
+QTEST_GUILESS_MAIN(TestFrontMatterFields)
+#include "tst_FrontMatterFields.moc"
