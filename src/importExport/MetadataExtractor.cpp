@@ -422,8 +422,11 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
     while (matches.hasNext())
         seen.insert(matches.next().captured(1).toLower());
     cues = int(seen.size());
-    // A paper's own dateline says "Published online" too: that phrase only backs other cues.
-    if (cues == 0 || (cues == 1 && seen.contains(u"published online"_s)))
+    // A paper's own dateline says "Published online" too, and its front matter "Please cite
+    // this article as": those phrases only back other cues.
+    seen.remove(u"published online"_s);
+    seen.remove(u"please cite"_s);
+    if (seen.isEmpty())
         return false;
     const auto wordCount = [](const QString &text) {
         qsizetype count = 0;
