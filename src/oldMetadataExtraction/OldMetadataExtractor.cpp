@@ -61,6 +61,25 @@ QVector<QString> textsOf(const QVector<Line> &lines)
     return texts;
 }
 
+// ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
+QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
+{
+    static const QRegularExpression identifier(
+        u"\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<QString> cleaned = texts;
+    for (QString &text : cleaned) {
+        if (!text.contains(u'-'))
+            continue;
+        for (auto it = identifier.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+                text[i] = u' ';
+        }
+    }
+    return cleaned;
+}
+
 bool isFooterWord(const QString &text)
 {
     return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
@@ -524,10 +543,10 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     // The file is often an excerpt of an issue: 101-117 printed on a three-page file is normal.
     const int maxSpan = qMax(pageCount, pageRangeMaxSpan);
     PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), maxSpan);
-    QVector<QString> candidates = extractor.Extract(GetQueryListForVN());
+    QVector<QString> candidates = extractor.Extract(withoutIdentifierRanges(GetQueryListForVN()));
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        candidates = cited.Extract(GetLinesAsText(1, -1, true));
+        candidates = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
     }
     // An article numbered instead of paged prints no range: its number is its pages, not the
     // 1 to n printed on its pages.

@@ -35,10 +35,13 @@ void collectMatches(QRegExp expression, const QString &text, std::initializer_li
     }
 }
 
-// Blanks DOIs and web addresses: their digits, "10.1002/1234-5678(2003)12:45", are no volume.
+// Blanks DOIs, web addresses, ORCID iDs and ISSNs: their digits, "10.1002/1234-5678(2003)12:45",
+// "0000-0001-1057-6419 (A. Author)", are no volume.
 QString withoutIdentifiers(const QString &text)
 {
-    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"
+                                               u"|\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b"
+                                               u"|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     QString cleaned = text;
     for (auto it = identifier.globalMatch(text); it.hasNext();) {

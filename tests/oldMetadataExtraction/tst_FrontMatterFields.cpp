@@ -169,6 +169,20 @@ void TestFrontMatterFields::firstCandidate_data()
         u"This survey will run until 2026."_s };
     QTest::newRow("copyright year") << copyright << u"PublYear"_s << u"2021"_s;
 
+    const QStringList classification { u"Business Horizons, Vol. 84, No. 12, pp. 696\u2013699, 1988"_s,
+        body, u"2020 Mathematics Subject Classification. Primary 25A30."_s };
+    QTest::newRow("year after the volume, not a classification's")
+        << classification << u"PublYear"_s << u"1988"_s;
+
+    const QStringList dotted { body,
+        u"Current Opinion in Botany \u00b7 Volume 131 \u00b7 Issue 4 \u00b7 January 2006 \u00b7 "
+        "Pages 118\u2013120"_s,
+        u"ORCID: 0000-0001-1057-6419 (A. Berg)"_s };
+    QTest::newRow("dotted banner: year") << dotted << u"PublYear"_s << u"2006"_s;
+    QTest::newRow("dotted banner: volume, not an ORCID iD's digits")
+        << dotted << u"Volume"_s << u"131"_s;
+    QTest::newRow("dotted banner: pages, not an ORCID iD's") << dotted << u"Pages"_s << u"118-120"_s;
+
     const QStringList arxiv { u"arXiv:1912.01234v2 [hep-th] 3 Mar 2021"_s, body };
     QTest::newRow("arXiv stamp") << arxiv << u"PublYear"_s << u"2021"_s;
 
