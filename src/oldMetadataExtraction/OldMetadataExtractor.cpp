@@ -475,7 +475,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         = extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
     // Layouts put the publication line anywhere on the first page (below the abstract, in a
     // column's foot): with none at the page's edges, the whole page is read.
-    return withPublishedYearsFirst(years.isEmpty() ? extractor.Extract(texts) : years, texts);
+    const QVector<QString> ordered
+        = withPublishedYearsFirst(years.isEmpty() ? extractor.Extract(texts) : years, texts);
+    if (n == 0 || !ordered.isEmpty())
+        return ordered;
+    // A title page without a date: the second page's citation line or dateline may give one.
+    return PublicationYearExtractor::PublishedYears(
+        JoinTextLines(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
 }
 
 // The latest year of a page may be a download stamp or a year the body looks ahead to: a year
@@ -527,7 +533,11 @@ QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
     // The citation line may stand anywhere on the first page; there only the unambiguous forms
     // count, as body text has many a number before a parenthesis.
     VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
-    return strict.Extract(GetLinesAsText(1, -1, true));
+    const QVector<QString> cited = strict.Extract(GetLinesAsText(1, -1, true));
+    if (!cited.isEmpty())
+        return cited;
+    // Layouts with a title page print the citation line on page 2.
+    return strict.Extract(WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
@@ -547,6 +557,10 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
         candidates = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
+        if (candidates.isEmpty() && pageCount > 2) {
+            candidates = cited.Extract(
+                withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
+        }
     }
     // An article numbered instead of paged prints no range: its number is its pages, not the
     // 1 to n printed on its pages.

@@ -51,6 +51,10 @@ public:
         : m_pages { first, frontPage({ u"More body text on the second page."_s }) }
     {
     }
+    PagesReader(const QVector<Line> &first, const QVector<Line> &second)
+        : m_pages { first, second, frontPage({ u"More body text on the third page."_s }) }
+    {
+    }
     double EstimateNativeness(const QString &) const override { return 1.0; }
     QStringList GetExtensions() const override { return {}; }
     void OpenFile(const QString &) override { }
@@ -89,6 +93,9 @@ private Q_SLOTS:
     void initTestCase();
     void firstCandidate_data();
     void firstCandidate();
+
+    void citationAfterATitlePage_data();
+    void citationAfterATitlePage();
 
 private:
     std::unique_ptr<JournalKnowledgeBase> m_knowledgeBase;
@@ -183,6 +190,13 @@ void TestFrontMatterFields::firstCandidate_data()
         << dotted << u"Volume"_s << u"131"_s;
     QTest::newRow("dotted banner: pages, not an ORCID iD's") << dotted << u"Pages"_s << u"118-120"_s;
 
+    const QStringList colon { u"Human Relations"_s, u"82:263\u2013265"_s, body,
+        u"The session ran 10:30-11:45 on both days."_s };
+    QTest::newRow("volume:pages") << colon << u"Volume"_s << u"82"_s;
+
+    const QStringList glued { u"Water History 101 (2011) 323325"_s, body };
+    QTest::newRow("volume (year) with the range's dash lost") << glued << u"Volume"_s << u"101"_s;
+
     const QStringList arxiv { u"arXiv:1912.01234v2 [hep-th] 3 Mar 2021"_s, body };
     QTest::newRow("arXiv stamp") << arxiv << u"PublYear"_s << u"2021"_s;
 
@@ -208,6 +222,31 @@ void TestFrontMatterFields::firstCandidate()
     driver.SetDataSource(&reader);
     const QVector<QString> candidates = driver.Extract(name);
     QCOMPARE(candidates.value(0), first);
+}
+
+void TestFrontMatterFields::citationAfterATitlePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("year") << u"PublYear"_s << u"2001"_s;
+    QTest::newRow("volume") << u"Volume"_s << u"2"_s;
+    QTest::newRow("pages") << u"Pages"_s << u"2342-2344"_s;
+}
+
+void TestFrontMatterFields::citationAfterATitlePage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    const QVector<Line> titlePage
+        = frontPage({ u"Review"_s, u"Distributed calibration of sensors"_s, u"Keoni Petrov"_s,
+            u"Aino Lindqvist"_s, u"Department of Physics, University of Leiden"_s });
+    const QVector<Line> second = frontPage(
+        { body, u"Citation: Petrov K, Lindqvist A. Distributed calibration of sensors. Discourse"_s,
+            u"Studies 2001; 2(10):2342\u20132344"_s });
+    const PagesReader reader(titlePage, second);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(name).value(0), first);
 }
 
 QTEST_GUILESS_MAIN(TestFrontMatterFields)
