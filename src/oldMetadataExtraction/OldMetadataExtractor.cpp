@@ -588,15 +588,22 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
 QVector<QString> OldMetadataExtractor::articleNumbers() const
 {
     // "Article 14", "Article No. 102345", "15(3): e0229876", "2020, e02950",
-    // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345".
+    // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345", "(2020) 18:45".
     static const QRegularExpression number(
         u"\\b(?:Article|Art\\.)(?:\\s?(?:No\\.?|Number|ID|nr\\.?))?\\s?[:#]?\\s?"
         u"([A-Za-z]?\\d{1,9})\\b"
         u"|[:,]\\s?(e\\d{4,})\\b"
         u"|(?<![\\d.,])\\d{1,4},\\s?([A-Za-z]?\\d{1,7})\\s?"
         u"(?:\\((?:1[89]|20)\\d\\d\\)|[-\u2013\u2014]\\s?[Pp]ublished)"
-        u"|\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4},\\s?([A-Za-z]?\\d{1,7})\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"_s);
-    const QString text = JoinTextLines(WithoutReferenceEntries(GetLinesAsText(1, -1, true)));
+        u"|\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4},\\s?([A-Za-z]?\\d{1,7})"
+        u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"
+        u"|\\((?:1[89]|20)\\d\\d\\)\\s?\\d{1,4}:\\s?([A-Za-z]?\\d{1,7})"
+        u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"_s);
+    // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
+    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = JoinTextLines(WithoutReferenceEntries(GetLinesAsText(1, -1, true)))
+                             .replace(identifier, u" "_s);
     QVector<QString> numbers;
     for (auto it = number.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -622,8 +629,9 @@ QVector<QString> OldMetadataExtractor::ExtractDOI()
     return ownDoisFirst(extractor.Extract(texts), texts);
 }
 
-// The DOIs of cited works, in reference entries and footnotes, go after the paper's own; the
-// paper's own come in the order printed.
+// The DOIs of cited works, in reference entries and footnotes, go after the paper's own; of the
+// paper's own, one that opens its line ("DOI: 10...", "https://doi.org/10...") comes first, then
+// the others in the order printed.
 QVector<QString> OldMetadataExtractor::ownDoisFirst(
     const QVector<QString> &dois, const QVector<QString> &texts) const
 {
@@ -631,6 +639,15 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         return dois;
     static const QRegularExpression cited(
         u"\\bet\\s?al\\b|^\\s*(\\[\\d{1,3}\\]|\\d{1,3}\\.?\\s+\\p{Lu}\\p{L}*,?\\s)"_s);
+    // The paper's own citation line, "Citation: Berg A, et al. (2020)", names it with "et al." too.
+    static const QRegularExpression ownCitation(
+        u"\\bcit(ation|e)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto isCited = [](const QString &text) {
+        return cited.match(text).hasMatch() && !ownCitation.match(text).hasMatch();
+    };
+    static const QRegularExpression labelled(
+        u"^\\W{0,3}(digital object identifier|doi|(https?://)?(dx\\.)?doi\\.org/)\\W{0,3}10\\."_s,
+        QRegularExpression::CaseInsensitiveOption);
     const QVector<QString> kept = WithoutReferenceEntries(texts);
     QVector<QPair<qsizetype, QString>> own;
     QVector<QString> others;
@@ -639,14 +656,14 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         bool found = false;
         for (qsizetype i = 0; i < kept.size() && !found; ++i) {
             found = kept.at(i).contains(doi);
-            if (found && !cited.match(kept.at(i)).hasMatch())
+            if (found && !isCited(kept.at(i)))
                 line = i;
         }
         // A DOI broken across lines is found by its start.
         const QString start = doi.left(12);
         for (qsizetype i = 0; i < kept.size() && !found; ++i) {
-            found = kept.at(i).endsWith(start) || kept.at(i).contains(start);
-            if (found && !cited.match(kept.at(i)).hasMatch())
+            found = kept.at(i).contains(start);
+            if (found && !isCited(kept.at(i)))
                 line = i;
         }
         if (line < 0)
@@ -654,8 +671,13 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         else
             own.append({ line, doi });
     }
-    std::stable_sort(
-        own.begin(), own.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto opensLine
+        = [&kept](qsizetype line) { return labelled.match(kept.at(line)).hasMatch(); };
+    std::stable_sort(own.begin(), own.end(), [&opensLine](const auto &a, const auto &b) {
+        const bool aOpens = opensLine(a.first);
+        const bool bOpens = opensLine(b.first);
+        return aOpens != bOpens ? aOpens : a.first < b.first;
+    });
     QVector<QString> ordered;
     ordered.reserve(dois.size());
     for (const auto &entry : std::as_const(own))

@@ -197,6 +197,61 @@ void TestFrontMatterFields::firstCandidate_data()
     const QStringList glued { u"Water History 101 (2011) 323325"_s, body };
     QTest::newRow("volume (year) with the range's dash lost") << glued << u"Volume"_s << u"101"_s;
 
+    const QStringList cell { u"Cell 181, 1\u201315, April 2, 2020 \u00a9 2020 Elsevier Inc."_s,
+        body };
+    QTest::newRow("volume, pages, date: volume") << cell << u"Volume"_s << u"181"_s;
+    QTest::newRow("volume, pages, date: year") << cell << u"PublYear"_s << u"2020"_s;
+
+    const QStringList springer { u"Lind and Berg BMC Biology (2020) 18:45"_s, body };
+    QTest::newRow("(year) volume:article: volume") << springer << u"Volume"_s << u"18"_s;
+    QTest::newRow("(year) volume:article: pages") << springer << u"Pages"_s << u"45"_s;
+
+    const QStringList mdpi { u"Energies 2020, 13, 1234; doi:10.3390/en13051234"_s, body };
+    QTest::newRow("year, volume, article: volume") << mdpi << u"Volume"_s << u"13"_s;
+    QTest::newRow("year, volume, article: pages") << mdpi << u"Pages"_s << u"1234"_s;
+
+    const QStringList elife { u"Berg et al. eLife 2020;9:e51234. DOI: https://doi.org/10.7554/"_s,
+        u"eLife.51234"_s, body };
+    QTest::newRow("year;volume:article: volume") << elife << u"Volume"_s << u"9"_s;
+    QTest::newRow("year;volume:article: pages") << elife << u"Pages"_s << u"e51234"_s;
+    QTest::newRow("year;volume:article: DOI broken after its slash")
+        << elife << u"DOI"_s << u"10.7554/eLife.51234"_s;
+
+    const QStringList lancet { u"Lancet 2020; 395: 497\u2013506"_s, body };
+    QTest::newRow("year; volume: pages: volume") << lancet << u"Volume"_s << u"395"_s;
+    QTest::newRow("year; volume: pages: pages") << lancet << u"Pages"_s << u"497-506"_s;
+
+    const QStringList oxford { u"Bioinformatics, 36(5), 2020, 1234\u20131240"_s, body };
+    QTest::newRow("volume(issue), year, pages: volume") << oxford << u"Volume"_s << u"36"_s;
+    QTest::newRow("volume(issue), year, pages: pages") << oxford << u"Pages"_s << u"1234-1240"_s;
+
+    const QStringList reports { u"Sci. Rep. 10, 12345 (2020)"_s, body };
+    QTest::newRow("volume, article (year): pages") << reports << u"Pages"_s << u"12345"_s;
+
+    const QStringList record { body, u"Version of Record online: 12 March 2020"_s,
+        u"Demand is expected to double by 2026."_s };
+    QTest::newRow("version of record") << record << u"PublYear"_s << u"2020"_s;
+
+    const QStringList dated { body, u"Date of publication March 5, 2020."_s,
+        u"Demand is expected to double by 2026."_s };
+    QTest::newRow("date of publication") << dated << u"PublYear"_s << u"2020"_s;
+
+    const QStringList preprint { u"arXiv:2103.01234v2 [q-bio.PE] 3 Mar 2021"_s, body,
+        u"Demand is expected to double by 2026."_s };
+    QTest::newRow("arXiv stamp, not a year the body names")
+        << preprint << u"PublYear"_s << u"2021"_s;
+
+    const QStringList ownCitation { body,
+        u"Citation: Berg A, Lind T, et al. (2020) Meadows. doi:10.1000/meadow.2020.0101"_s,
+        u"1 Seed counts as in Holm et al., doi:10.5555/ab.1"_s };
+    QTest::newRow("own DOI in its citation line, not a footnote's")
+        << ownCitation << u"DOI"_s << u"10.1000/meadow.2020.0101"_s;
+
+    const QStringList bodyDoi { body, u"Seeds were counted as in doi:10.5555/ab.1 for all plots."_s,
+        u"DOI: 10.1000/meadow.2020.0101"_s };
+    QTest::newRow("own DOI on its own line before one in running text")
+        << bodyDoi << u"DOI"_s << u"10.1000/meadow.2020.0101"_s;
+
     const QStringList arxiv { u"arXiv:1912.01234v2 [hep-th] 3 Mar 2021"_s, body };
     QTest::newRow("arXiv stamp") << arxiv << u"PublYear"_s << u"2021"_s;
 
