@@ -77,12 +77,13 @@ QString PublicationJournalExtractor2::joinLines(const QVector<QString> &lines)
 {
     QString text;
     for (const QString &line : lines) {
-        // A name broken in a narrow column, "Smart Wa-" "ter 2009" or "Science &" "Engineering",
-        // is whole again; a hyphen before a capital or a digit stays.
+        // A name broken in a narrow column, "Smart Wa-" "ter 2009", "Science &" "Engineering" or
+        // "Economics," "Finance", is whole again; a hyphen before a capital or a digit stays.
         if (text.size() > 1 && text.back() == u'-' && text.at(text.size() - 2).isLetter()
             && !line.isEmpty() && line.front().isLower())
             text.chop(1);
-        else if (!text.isEmpty() && (text.back().isLetterOrNumber() || text.back() == u'&'))
+        else if (!text.isEmpty()
+            && (text.back().isLetterOrNumber() || QStringView(u"&,:;").contains(text.back())))
             text += u' ';
         text += line;
     }

@@ -28,6 +28,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Nature"_s, { u"nat."_s }),
         journal(u"Letters in (Applied) Mathematics+"_s),
         journal(u"Materials Science & Engineering"_s),
+        journal(u"Economics, Finance and Trade"_s),
     };
     return journals;
 }
@@ -127,6 +128,8 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         << QStringList { u"Annals of Phy-"_s, u"sics"_s } << QStringList { u"Annals of Physics"_s };
     QTest::newRow("blank after an ampersand") << QStringList { u"Materials Science &"_s,
         u"Engineering"_s } << QStringList { u"Materials Science & Engineering"_s };
+    QTest::newRow("blank after a comma") << QStringList { u"Economics,"_s, u"Finance and Trade"_s }
+                                         << QStringList { u"Economics, Finance and Trade"_s };
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 
