@@ -58,20 +58,26 @@ void TestFrontMatterImport::fields_data()
         QString volume;
         QString pages;
         QString doi;
+        QString journal; // not checked when empty: the name is not in the knowledge base
     };
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("volume");
     QTest::addColumn<QString>("pages");
     QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("journal");
     const Row rows[] = {
-        { "chemistry", 2019, u"123"_s, u"4567-4578"_s, u"10.1021/acs.jpca.9b01234"_s },
-        { "plos", 2020, u"15"_s, u"e0229876"_s, u"10.1371/journal.pone.0229876"_s },
-        { "physics", 2020, u"124"_s, u"101801"_s, u"10.1103/PhysRevLett.124.101801"_s },
-        { "hydrology", 2019, u"12"_s, u"123-145"_s, u"10.1016/j.jhydrol.2019.01.002"_s },
-        { "bulletin", 2020, u"12"_s, u"45-67"_s, u"10.5555/bab.2020.0045"_s },
+        { "chemistry", 2019, u"123"_s, u"4567-4578"_s, u"10.1021/acs.jpca.9b01234"_s,
+            u"The Journal of Physical Chemistry A"_s },
+        { "plos", 2020, u"15"_s, u"e0229876"_s, u"10.1371/journal.pone.0229876"_s, u"PLOS ONE"_s },
+        { "physics", 2020, u"124"_s, u"101801"_s, u"10.1103/PhysRevLett.124.101801"_s, {} },
+        { "hydrology", 2019, u"12"_s, u"123-145"_s, u"10.1016/j.jhydrol.2019.01.002"_s,
+            u"Journal of Hydrology"_s },
+        { "bulletin", 2020, u"12"_s, u"45-67"_s, u"10.5555/bab.2020.0045"_s, {} },
+        { "title-page", 2001, u"2"_s, u"2342-2344"_s, u"10.5555/jtb.2001.0042"_s,
+            u"Journal of Theoretical Biology"_s },
     };
     for (const Row &row : rows)
-        QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi;
+        QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;
 }
 
 void TestFrontMatterImport::fields()
@@ -80,6 +86,7 @@ void TestFrontMatterImport::fields()
     QFETCH(QString, volume);
     QFETCH(QString, pages);
     QFETCH(QString, doi);
+    QFETCH(QString, journal);
     const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
     const Document::Pointer document = MetadataExtractor::extractFile(file);
     QVERIFY(document);
@@ -87,6 +94,8 @@ void TestFrontMatterImport::fields()
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), volume);
     QCOMPARE(document->fieldValue<QString>(Document::PagesField), pages);
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
+    if (!journal.isEmpty())
+        QCOMPARE(document->fieldValue<QString>(Document::PublicationField), journal);
 }
 
 QTEST_GUILESS_MAIN(TestFrontMatterImport)
