@@ -58,7 +58,9 @@ void TestFrontMatterImport::fields_data()
         QString volume;
         QString pages;
         QString doi;
-        QString journal; // not checked when empty: the name is not in the knowledge base
+        // A null text is not checked: the journal of a name missing from the knowledge base,
+        // the fields of a preprint.
+        QString journal;
     };
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("volume");
@@ -75,6 +77,7 @@ void TestFrontMatterImport::fields_data()
         { "bulletin", 2020, u"12"_s, u"45-67"_s, u"10.5555/bab.2020.0045"_s, {} },
         { "title-page", 2001, u"2"_s, u"2342-2344"_s, u"10.5555/jtb.2001.0042"_s,
             u"Journal of Theoretical Biology"_s },
+        { "arxiv", 2021, {}, {}, {}, {} },
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;
@@ -91,11 +94,13 @@ void TestFrontMatterImport::fields()
     const Document::Pointer document = MetadataExtractor::extractFile(file);
     QVERIFY(document);
     QCOMPARE(document->year(), year);
-    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), volume);
-    QCOMPARE(document->fieldValue<QString>(Document::PagesField), pages);
-    QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
-    if (!journal.isEmpty())
-        QCOMPARE(document->fieldValue<QString>(Document::PublicationField), journal);
+    const QList<std::pair<Document::Field, QString>> expected { { Document::VolumeField, volume },
+        { Document::PagesField, pages }, { Document::DoiField, doi },
+        { Document::PublicationField, journal } };
+    for (const auto &[field, value] : expected) {
+        if (!value.isNull())
+            QCOMPARE(document->fieldValue<QString>(field), value);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFrontMatterImport)
