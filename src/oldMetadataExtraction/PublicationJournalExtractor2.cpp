@@ -108,12 +108,13 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     return data.match(QStringView(text).mid(from, 40)).hasMatch();
 }
 
-// "Submitted to", "Accepted for publication in", "To appear in": the name of the journal that
-// publishes the paper, as surely as a name followed by its volume.
+// "Submitted to", "Accepted for publication in", "To appear in", "Published in:": the name of the
+// journal that publishes the paper, as surely as a name followed by its volume. Running text's
+// "published in Nature" names other work.
 bool publicationCuePrecedes(const QString &text, qsizetype start)
 {
     static const QRegularExpression cue(
-        uR"(\b(submitted\s+to|accepted\s+(for\s+publication\s+)?in|to\s+appear\s+in|published\s+in)\s*:?\s*(the\s+)?$)"_s,
+        uR"(\b(submitted\s+to|accepted\s+(for\s+publication\s+)?in|to\s+appear\s+in|published\s+in\s*:)\s*:?\s*(the\s+)?$)"_s,
         QRegularExpression::CaseInsensitiveOption);
     const qsizetype from = qMax<qsizetype>(0, start - 40);
     return cue.match(QStringView(text).mid(from, start - from)).hasMatch();

@@ -88,6 +88,9 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name the paper was submitted to outranks a longer name in passing")
         << u"As in Annals of Physics, we ask. Submitted to Cell"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name published in, in running text, is met in passing")
+        << u"As first published in Annals of Physics, we ask. Cell 12 (2001)"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
     QTest::newRow("word followed by a full stop")
         << u"see Cell. 2010"_s << QStringList { u"Cell"_s };
     QTest::newRow("lower-case word of running text is no name")
