@@ -35,21 +35,17 @@ void collectMatches(QRegExp expression, const QString &text, std::initializer_li
     }
 }
 
-// Blanks DOIs, web addresses, ORCID iDs and ISSNs: their digits, "10.1002/1234-5678(2003)12:45",
-// "0000-0001-1057-6419 (A. Author)", are no volume.
+// Takes out DOIs, web addresses, ORCID iDs and ISSNs: their digits,
+// "10.1002/1234-5678(2003)12:45", "0000-0001-1057-6419 (A. Author)", are no volume. One blank
+// stays in their place, so that a DOI printed between "Volume" and its number parts them no more.
 QString withoutIdentifiers(const QString &text)
 {
-    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"
-                                               u"|\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b"
-                                               u"|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b"_s,
+    static const QRegularExpression identifier(
+        u"\\s?(?:\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"
+        u"|\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b)\\s?"_s,
         QRegularExpression::CaseInsensitiveOption);
     QString cleaned = text;
-    for (auto it = identifier.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
-            cleaned[i] = u' ';
-    }
-    return cleaned;
+    return cleaned.replace(identifier, u" "_s);
 }
 
 // The volume of a citation line: "12(3):45-67", "12 (3), 45", "(2003) 12:45", "2003; 12(3)",

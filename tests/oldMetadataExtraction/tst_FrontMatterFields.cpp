@@ -194,6 +194,11 @@ void TestFrontMatterFields::firstCandidate_data()
         u"The session ran 10:30-11:45 on both days."_s };
     QTest::newRow("volume:pages") << colon << u"Volume"_s << u"82"_s;
 
+    const QStringList parted { u"Canadian Journal of Botany \u00b7 Volume"_s,
+        u"http://dx.doi.org/10.8258/2508-7478(1997)44:1215"_s,
+        u"44 \u00b7 Issue 1 \u00b7 September 1997 \u00b7 Pages 1215\u20131218"_s, body };
+    QTest::newRow("volume parted from its number by a DOI") << parted << u"Volume"_s << u"44"_s;
+
     const QStringList glued { u"Water History 101 (2011) 323325"_s, body };
     QTest::newRow("volume (year) with the range's dash lost") << glued << u"Volume"_s << u"101"_s;
 
