@@ -553,7 +553,11 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     // The file is often an excerpt of an issue: 101-117 printed on a three-page file is normal.
     const int maxSpan = qMax(pageCount, pageRangeMaxSpan);
     PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), maxSpan);
-    QVector<QString> candidates = extractor.Extract(withoutIdentifierRanges(GetQueryListForVN()));
+    // A line that holds nothing but a range is the citation line's pages, set apart by the
+    // layout; such a line outranks a range met after a comma.
+    QVector<QString> candidates = rangeLines(maxSpan);
+    if (candidates.isEmpty())
+        candidates = extractor.Extract(withoutIdentifierRanges(GetQueryListForVN()));
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
         candidates = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
@@ -583,6 +587,21 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         candidates = printed.Extract(pageTexts);
     }
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
+}
+
+QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
+{
+    static const QRegularExpression range(
+        u"^\\s*(\\d{1,6})\\s?[-\u2010-\u2013\u2212]\\s?(\\d{1,6})\\s*$"_s);
+    QVector<QString> ranges;
+    for (const QString &text : GetLinesAsText(1, -1, true)) {
+        const QRegularExpressionMatch match = range.match(text);
+        const int first = match.captured(1).toInt();
+        const int last = match.captured(2).toInt();
+        if (match.hasMatch() && first > 0 && first < last && last - first < maxSpan)
+            ranges.append(text.trimmed());
+    }
+    return ranges;
 }
 
 QVector<QString> OldMetadataExtractor::articleNumbers() const

@@ -80,6 +80,7 @@ private:
     const QVector<JournalInfo> &GetJournals() const;
     QVector<QString> withPublishedYearsFirst(
         const QVector<QString> &years, const QVector<QString> &texts) const;
+    QVector<QString> rangeLines(int maxSpan) const;
     QVector<QString> articleNumbers() const;
     QVector<QString> ownDoisFirst(
         const QVector<QString> &dois, const QVector<QString> &texts) const;

@@ -199,6 +199,12 @@ void TestFrontMatterFields::firstCandidate_data()
         u"44 \u00b7 Issue 1 \u00b7 September 1997 \u00b7 Pages 1215\u20131218"_s, body };
     QTest::newRow("volume parted from its number by a DOI") << parted << u"Volume"_s << u"44"_s;
 
+    const QStringList rangeLine { u"Monthly Notes of Botany"_s,
+        u"https://doi.org/10.1000/5555-1234(1989)7:2035"_s, u"2035\u20132036"_s, body,
+        u"Plots 1, 3-4 and 6 were dry."_s };
+    QTest::newRow("range on a line of its own, not one after a comma")
+        << rangeLine << u"Pages"_s << u"2035-2036"_s;
+
     const QStringList glued { u"Water History 101 (2011) 323325"_s, body };
     QTest::newRow("volume (year) with the range's dash lost") << glued << u"Volume"_s << u"101"_s;
 
