@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -60,7 +61,9 @@ QString ImportUtilities::convertPageRange(const QString &text, bool *ok)
     const QList<QPair<int, int>> ranges = extractPageRanges(text, &converted);
     if (ok)
         *ok = converted;
-    if (!converted)
+    // An article number such as 045123 is kept as printed: read as a number it loses its zero.
+    static const QRegularExpression leadingZero(QStringLiteral("^\\s*0\\d+\\s*$"));
+    if (!converted || leadingZero.match(text).hasMatch())
         return text;
     QStringList parts;
     parts.reserve(ranges.size());

@@ -435,8 +435,11 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
     if (ownFirstPage.match(firstPage).hasMatch())
         seen.remove(u"please cite"_s);
     cues = int(seen.size());
-    // A paper's own dateline says "Published online" too: that phrase only backs other cues.
-    if (cues == 0 || (cues == 1 && seen.contains(u"published online"_s)))
+    // A paper's own dateline says "Published online" too, and its front matter "Please cite
+    // this article as": those phrases only back other cues.
+    seen.remove(u"published online"_s);
+    seen.remove(u"please cite"_s);
+    if (seen.isEmpty())
         return false;
     const auto wordCount = [](const QString &text) {
         qsizetype count = 0;
@@ -520,13 +523,24 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
         document->setFieldValue(Document::TitleField, title);
 }
 
-void MetadataExtractor::extractPublicationDate(Document::Pointer document, const QString &)
+void MetadataExtractor::extractPublicationDate(Document::Pointer document, const QString &text)
 {
     QVector<QString> years;
     if (m_xmpQuality.acceptable() && hasXmp(u"prism:publicationDate"_s))
         years = PublicationYearExtractor().Extract(xmpValue(u"prism:publicationDate"_s));
-    if (years.isEmpty())
+    if (years.isEmpty()) {
         years = ruleBased(u"PublYear"_s);
+        // The date of an arXiv stamp in the margin, which the rule-based lines leave out as
+        // rotated text, outranks a year that the page does not print as the publication's.
+        static const QRegularExpression stamp(
+            u"\\barXiv:\\s?(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]{2})?/\\d{7})(?:v\\d+)?\\s?"
+            "(?:\\[[^\\]]{1,20}\\]\\s?)?\\d{1,2}\\s[A-Za-z]{3,9}\\.?\\s((?:1[89]|20)\\d\\d)\\b"_s);
+        const QString stamped = stamp.match(text).captured(1);
+        if (!stamped.isEmpty()
+            && (years.isEmpty()
+                || !PublicationYearExtractor::PublishedYears(text).contains(years.first())))
+            years.prepend(stamped);
+    }
     if (years.isEmpty())
         return;
     bool ok = false;

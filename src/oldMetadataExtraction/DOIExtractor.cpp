@@ -32,7 +32,7 @@ QString balanceParentheses(const QString &identifier)
 QVector<QString> DOIExtractor::Extract(const QString &text)
 {
     QRegExp pattern = TextUtil::CompiledRegExp(
-        u"((DOI|doi)[:/]?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s);
+        u"((DOI|doi)(?:\\.org/|[:/])?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s);
     const QRegExp plausible = TextUtil::CompiledRegExp(u"^\\d+\\.\\d+/.+$"_s, Qt::CaseSensitive);
 
     QVector<QString> result;

@@ -49,7 +49,8 @@ QVector<QString> FormatConverter::ConvertIssueNumbersToRequiredFormat(
 
 QVector<QString> FormatConverter::ConvertPageNumbersToRequiredFormat(const QVector<QString> &ranges)
 {
-    const QRegExp dash(u"(\\x2013|\\-)"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    const QRegExp dash(
+        u"(\\x2013|\\-|\\x2010|\\x2011|\\x2012|\\x2212)"_s, Qt::CaseInsensitive, QRegExp::RegExp);
     QVector<QString> result;
     result.reserve(ranges.size());
     for (const QString &range : ranges)

@@ -19,12 +19,15 @@
 #include "StyledAuthorExtractor.h"
 #include "StyledAuthorExtractor3.h"
 #include "StyledTitleExtractor.h"
+#include "TextJoin.h"
 #include "TextUtil.h"
 #include "VolumeNumberExtractor.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +59,25 @@ QVector<QString> textsOf(const QVector<Line> &lines)
     for (const Line &line : lines)
         texts.append(line.GetText());
     return texts;
+}
+
+// ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
+QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
+{
+    static const QRegularExpression identifier(
+        u"\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<QString> cleaned = texts;
+    for (QString &text : cleaned) {
+        if (!text.contains(u'-'))
+            continue;
+        for (auto it = identifier.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+                text[i] = u' ';
+        }
+    }
+    return cleaned;
 }
 
 bool isFooterWord(const QString &text)
@@ -453,7 +475,29 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         = extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
     // Layouts put the publication line anywhere on the first page (below the abstract, in a
     // column's foot): with none at the page's edges, the whole page is read.
-    return years.isEmpty() ? extractor.Extract(texts) : years;
+    const QVector<QString> ordered
+        = withPublishedYearsFirst(years.isEmpty() ? extractor.Extract(texts) : years, texts);
+    if (n == 0 || !ordered.isEmpty())
+        return ordered;
+    // A title page without a date: the second page's citation line or dateline may give one.
+    return PublicationYearExtractor::PublishedYears(
+        JoinTextLines(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
+}
+
+// The latest year of a page may be a download stamp or a year the body looks ahead to: a year
+// printed as the publication's comes first.
+QVector<QString> OldMetadataExtractor::withPublishedYearsFirst(
+    const QVector<QString> &years, const QVector<QString> &texts) const
+{
+    QVector<QString> ordered
+        = PublicationYearExtractor::PublishedYears(JoinTextLines(WithoutReferenceEntries(texts)));
+    if (ordered.isEmpty())
+        return years;
+    for (const QString &year : years) {
+        if (!ordered.contains(year))
+            ordered.append(year);
+    }
+    return ordered;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
@@ -489,7 +533,11 @@ QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
     // The citation line may stand anywhere on the first page; there only the unambiguous forms
     // count, as body text has many a number before a parenthesis.
     VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
-    return strict.Extract(GetLinesAsText(1, -1, true));
+    const QVector<QString> cited = strict.Extract(GetLinesAsText(1, -1, true));
+    if (!cited.isEmpty())
+        return cited;
+    // Layouts with a title page print the citation line on page 2.
+    return strict.Extract(WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
@@ -505,11 +553,23 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     // The file is often an excerpt of an issue: 101-117 printed on a three-page file is normal.
     const int maxSpan = qMax(pageCount, pageRangeMaxSpan);
     PageNumbersExtractor extractor(knowledgeBase->GetPagesNames(), maxSpan);
-    QVector<QString> candidates = extractor.Extract(GetQueryListForVN());
+    // A line that holds nothing but a range is the citation line's pages, set apart by the
+    // layout; such a line outranks a range met after a comma.
+    QVector<QString> candidates = rangeLines(maxSpan);
+    if (candidates.isEmpty())
+        candidates = extractor.Extract(withoutIdentifierRanges(GetQueryListForVN()));
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        candidates = cited.Extract(GetLinesAsText(1, -1, true));
+        candidates = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
+        if (candidates.isEmpty() && pageCount > 2) {
+            candidates = cited.Extract(
+                withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
+        }
     }
+    // An article numbered instead of paged prints no range: its number is its pages, not the
+    // 1 to n printed on its pages.
+    if (candidates.isEmpty())
+        candidates = articleNumbers();
     if (candidates.isEmpty()) {
         QVector<QString> pageTexts;
         pageTexts.reserve(pageCount);
@@ -529,6 +589,53 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
 }
 
+QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
+{
+    static const QRegularExpression range(
+        u"^\\s*(\\d{1,6})\\s?[-\u2010-\u2013\u2212]\\s?(\\d{1,6})\\s*$"_s);
+    QVector<QString> ranges;
+    for (const QString &text : GetLinesAsText(1, -1, true)) {
+        const QRegularExpressionMatch match = range.match(text);
+        const int first = match.captured(1).toInt();
+        const int last = match.captured(2).toInt();
+        if (match.hasMatch() && first > 0 && first < last && last - first < maxSpan)
+            ranges.append(text.trimmed());
+    }
+    return ranges;
+}
+
+QVector<QString> OldMetadataExtractor::articleNumbers() const
+{
+    // "Article 14", "Article No. 102345", "15(3): e0229876", "2020, e02950",
+    // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345", "(2020) 18:45".
+    static const QRegularExpression number(
+        u"\\b(?:Article|Art\\.)(?:\\s?(?:No\\.?|Number|ID|nr\\.?))?\\s?[:#]?\\s?"
+        u"([A-Za-z]?\\d{1,9})\\b"
+        u"|[:,]\\s?(e\\d{4,})\\b"
+        u"|(?<![\\d.,])\\d{1,4},\\s?([A-Za-z]?\\d{1,7})\\s?"
+        u"(?:\\((?:1[89]|20)\\d\\d\\)|[-\u2013\u2014]\\s?[Pp]ublished)"
+        u"|\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4},\\s?([A-Za-z]?\\d{1,7})"
+        u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"
+        u"|\\((?:1[89]|20)\\d\\d\\)\\s?\\d{1,4}:\\s?([A-Za-z]?\\d{1,7})"
+        u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"_s);
+    // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
+    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = JoinTextLines(WithoutReferenceEntries(GetLinesAsText(1, -1, true)))
+                             .replace(identifier, u" "_s);
+    QVector<QString> numbers;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+            if (match.capturedLength(group) > 0) {
+                numbers.append(match.captured(group));
+                break;
+            }
+        }
+    }
+    return numbers;
+}
+
 QVector<QString> OldMetadataExtractor::ExtractDOI()
 {
     QVector<QString> texts;
@@ -538,7 +645,63 @@ QVector<QString> OldMetadataExtractor::ExtractDOI()
     if (pageCount > 1)
         texts += GetLinesAsText(2, -1, true);
     DOIExtractor extractor;
-    return extractor.Extract(texts);
+    return ownDoisFirst(extractor.Extract(texts), texts);
+}
+
+// The DOIs of cited works, in reference entries and footnotes, go after the paper's own; of the
+// paper's own, one that opens its line ("DOI: 10...", "https://doi.org/10...") comes first, then
+// the others in the order printed.
+QVector<QString> OldMetadataExtractor::ownDoisFirst(
+    const QVector<QString> &dois, const QVector<QString> &texts) const
+{
+    if (dois.size() < 2)
+        return dois;
+    static const QRegularExpression cited(
+        u"\\bet\\s?al\\b|^\\s*(\\[\\d{1,3}\\]|\\d{1,3}\\.?\\s+\\p{Lu}\\p{L}*,?\\s)"_s);
+    // The paper's own citation line, "Citation: Berg A, et al. (2020)", names it with "et al." too.
+    static const QRegularExpression ownCitation(
+        u"\\bcit(ation|e)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto isCited = [](const QString &text) {
+        return cited.match(text).hasMatch() && !ownCitation.match(text).hasMatch();
+    };
+    static const QRegularExpression labelled(
+        u"^\\W{0,3}(digital object identifier|doi|(https?://)?(dx\\.)?doi\\.org/)\\W{0,3}10\\."_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QVector<QString> kept = WithoutReferenceEntries(texts);
+    QVector<QPair<qsizetype, QString>> own;
+    QVector<QString> others;
+    for (const QString &doi : dois) {
+        qsizetype line = -1;
+        bool found = false;
+        for (qsizetype i = 0; i < kept.size() && !found; ++i) {
+            found = kept.at(i).contains(doi);
+            if (found && !isCited(kept.at(i)))
+                line = i;
+        }
+        // A DOI broken across lines is found by its start.
+        const QString start = doi.left(12);
+        for (qsizetype i = 0; i < kept.size() && !found; ++i) {
+            found = kept.at(i).contains(start);
+            if (found && !isCited(kept.at(i)))
+                line = i;
+        }
+        if (line < 0)
+            others.append(doi);
+        else
+            own.append({ line, doi });
+    }
+    const auto opensLine
+        = [&kept](qsizetype line) { return labelled.match(kept.at(line)).hasMatch(); };
+    std::stable_sort(own.begin(), own.end(), [&opensLine](const auto &a, const auto &b) {
+        const bool aOpens = opensLine(a.first);
+        const bool bOpens = opensLine(b.first);
+        return aOpens != bOpens ? aOpens : a.first < b.first;
+    });
+    QVector<QString> ordered;
+    ordered.reserve(dois.size());
+    for (const auto &entry : std::as_const(own))
+        ordered.append(entry.second);
+    return ordered + others;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractKeywords()

@@ -78,6 +78,12 @@ private:
     // Matches an abstract heading line; empty when the knowledge base has no abstract names.
     QRegExp GetAbstractHeadingPattern() const;
     const QVector<JournalInfo> &GetJournals() const;
+    QVector<QString> withPublishedYearsFirst(
+        const QVector<QString> &years, const QVector<QString> &texts) const;
+    QVector<QString> rangeLines(int maxSpan) const;
+    QVector<QString> articleNumbers() const;
+    QVector<QString> ownDoisFirst(
+        const QVector<QString> &dois, const QVector<QString> &texts) const;
     QVector<Line> GetLinesUpToAbstract(const QVector<Line> &lines, bool *cut) const;
 
     const int yearHeadLines;

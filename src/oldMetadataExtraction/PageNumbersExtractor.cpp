@@ -53,7 +53,8 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
     }
     // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67".
     source += m_CitedOnly ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\)\s))"_s : uR"(:|,|\)))"_s;
-    source += uR"(\s{,2}((S|P|R)?\d+\s?(\x2013|\-)\s?(S|P|R)?\d+)))"_s;
+    // Besides the hyphen-minus and en dash, typesetters print the hyphen, figure dash and minus.
+    source += uR"(\s{,2}((S|P|R)?\d+\s?(\x2013|\-|\x2010|\x2011|\x2012|\x2212)\s?(S|P|R)?\d+)))"_s;
     QRegExp rangePattern = TextUtil::CompiledRegExp(source);
     QRegExp numberPattern = TextUtil::CompiledRegExp(uR"(\b(\d+)(\D|\b))"_s);
 

@@ -77,7 +77,13 @@ QString PublicationJournalExtractor2::joinLines(const QVector<QString> &lines)
 {
     QString text;
     for (const QString &line : lines) {
-        if (!text.isEmpty() && text.back().isLetterOrNumber())
+        // A name broken in a narrow column, "Smart Wa-" "ter 2009", "Science &" "Engineering" or
+        // "Economics," "Finance", is whole again; a hyphen before a capital or a digit stays.
+        if (text.size() > 1 && text.back() == u'-' && text.at(text.size() - 2).isLetter()
+            && !line.isEmpty() && line.front().isLower())
+            text.chop(1);
+        else if (!text.isEmpty()
+            && (text.back().isLetterOrNumber() || QStringView(u"&,:;").contains(text.back())))
             text += u' ';
         text += line;
     }
@@ -100,6 +106,18 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     const QRegularExpressionMatch skipped = identifier.match(QStringView(text).mid(end, 300));
     const qsizetype from = end + (skipped.hasMatch() ? skipped.capturedEnd() : 0);
     return data.match(QStringView(text).mid(from, 40)).hasMatch();
+}
+
+// "Submitted to", "Accepted for publication in", "To appear in", "Published in:": the name of the
+// journal that publishes the paper, as surely as a name followed by its volume. Running text's
+// "published in Nature" names other work.
+bool publicationCuePrecedes(const QString &text, qsizetype start)
+{
+    static const QRegularExpression cue(
+        uR"(\b(submitted\s+to|accepted\s+(for\s+publication\s+)?in|to\s+appear\s+in|published\s+in\s*:)\s*:?\s*(the\s+)?$)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = qMax<qsizetype>(0, start - 40);
+    return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
 }
 
 } // namespace
@@ -158,7 +176,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                                .GetAbbreviations()
                                .value(record.variantIndex))
                     continue;
-                if (publicationDataFollows(text, e))
+                if (publicationDataFollows(text, e) || publicationCuePrecedes(text, y))
                     withPublicationData.insert(record.journalIndex);
                 qsizetype index = foundAt.value(record.journalIndex, -1);
                 if (index == -1) {

@@ -89,6 +89,45 @@ bool PublicationYearExtractor::IsYearCorrect(int year)
     return year >= 1800 && year <= QDate::currentDate().year() + 1;
 }
 
+QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
+{
+    // A receipt or download date is never taken here, nor a year the body names. The
+    // citation-line forms: "2019, 123, 4567", "575, 210-215 (2019)", "12 (2019) 123-145",
+    // "2020;15(3):e02", "(2003) 12:45", "101(3), 2020", and a volume followed by its date; the
+    // date of an arXiv stamp.
+    static const QRegularExpression published(
+        u"\\b(?:published|available online|online publication|publication date|epub|issue date"
+        u"|version of record|date of publication)"
+        u"\\b[^\\d]{0,30}(?:\\d{1,2}(?:st|nd|rd|th)?\\.?\\s?)?[^\\d]{0,12}((?:1[89]|20)\\d\\d)\\b"
+        u"|(?:\u00a9|\\(c\\)|\\bcopyright\\b)[^\\d\u00a9]{0,40}?((?:1[89]|20)\\d\\d)\\b"
+        u"|\\b(?:citation|cite this(?: article)?|to cite this article|how to cite)"
+        u"(?: this article)?\\s?:[^\\d]{0,200}?\\(((?:1[89]|20)\\d\\d)[a-z]?\\)"
+        u"|\\b((?:1[89]|20)\\d\\d)[;,]\\s?\\d{1,4}\\s?[(:,]"
+        u"|(?<![\\d.,])\\d{1,4}\\s?\\(((?:1[89]|20)\\d\\d)\\)\\s?[A-Za-z]?\\d"
+        u"|(?<![\\d.,])\\d{1,4},\\s?[A-Za-z]?\\d+(?:\\s?[-\u2010-\u2014\u2212]\\s?[A-Za-z]?\\d+)?"
+        u"\\s?\\(((?:1[89]|20)\\d\\d)\\)"
+        u"|\\(((?:1[89]|20)\\d\\d)\\)\\s?\\d{1,4}\\s?[:(]"
+        u"|(?<![\\d.,])\\d{1,4}\\s?\\(\\d{1,3}\\),\\s?((?:1[89]|20)\\d\\d)\\b"
+        u"|\\b(?-i:Vol\\.?|Volume|VOL\\.?|VOLUME)\\s?\\d{1,4}\\b"
+        u"(?:\\D|\\b\\d{1,3}\\b|\\b\\d{1,6}\\s?[-\u2010-\u2014\u2212]\\s?\\d{1,6}\\b){0,60}?"
+        u"\\b((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"
+        u"|\\barXiv:\\s?(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]{2})?/\\d{7})(?:v\\d+)?\\s?"
+        u"(?:\\[[^\\]]{1,20}\\]\\s?)?\\d{1,2}\\s[A-Za-z]{3,9}\\.?\\s((?:1[89]|20)\\d\\d)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> accepted;
+    for (auto it = published.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+            const QString year = match.captured(group);
+            if (!year.isEmpty() && IsYearCorrect(year.toInt()))
+                accepted.insert(year);
+        }
+    }
+    QVector<QString> years(accepted.cbegin(), accepted.cend());
+    std::sort(years.begin(), years.end(), std::greater<QString>());
+    return years;
+}
+
 QVector<QString> PublicationYearExtractor::Extract(const QVector<QString> &lines)
 {
     QString text;

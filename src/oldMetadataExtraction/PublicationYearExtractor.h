@@ -21,6 +21,10 @@ public:
     QString BuildPattern(const QVector<QString> &words) const;
     // Reads the local clock on every call.
     static bool IsYearCorrect(int year);
+    // The years that the text prints as the publication's own: in a citation line of the
+    // article, after "Published" or "Available online", after a copyright sign or in a
+    // "Citation:" line. Each once, latest first.
+    static QVector<QString> PublishedYears(const QString &text);
 
 private:
     QString m_exclusionPattern;

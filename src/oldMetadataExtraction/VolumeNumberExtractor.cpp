@@ -35,33 +35,44 @@ void collectMatches(QRegExp expression, const QString &text, std::initializer_li
     }
 }
 
-// Blanks DOIs and web addresses: their digits, "10.1002/1234-5678(2003)12:45", are no volume.
+// Takes out DOIs, web addresses, ORCID iDs and ISSNs: their digits,
+// "10.1002/1234-5678(2003)12:45", "0000-0001-1057-6419 (A. Author)", are no volume. One blank
+// stays in their place, so that a DOI printed between "Volume" and its number parts them no more.
 QString withoutIdentifiers(const QString &text)
 {
-    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+    static const QRegularExpression identifier(
+        u"\\s?(?:\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"
+        u"|\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b)\\s?"_s,
         QRegularExpression::CaseInsensitiveOption);
     QString cleaned = text;
-    for (auto it = identifier.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
-            cleaned[i] = u' ';
-    }
-    return cleaned;
+    return cleaned.replace(identifier, u" "_s);
 }
 
 // The volume of a citation line: "12(3):45-67", "12 (3), 45", "(2003) 12:45", "2003; 12(3)",
-// "2003, 12:45", "12 (2003) 45-67"; the issue in parentheses may be a range or carry letters
-// ("3-4", "S1").
+// "2003, 12:45", "12 (2003) 45-67", "2019, 123, 4567", "575, 210-215 (2019)",
+// "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020"; the
+// issue in parentheses may be a
+// range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
 {
     static const QRegularExpression citation(
-        u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ ]{1,12}\\)\\s?[:,]\\s?[A-Z]?\\d"
+        u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ ]{1,12}\\)\\s?[:,]\\s?[A-Za-z]?\\d"
         u"|\\((?:1[89]|20)\\d\\d\\)\\s?(\\d{1,4})\\s?[:,(]\\s?[A-Z]?\\d"
         u"|\\b(?:1[89]|20)\\d\\d[;,]\\s?(\\d{1,4})\\s?[:(]"
-        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?\\d"_s);
+        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?\\d"
+        u"|\\b(?:1[89]|20)\\d\\d,\\s?(\\d{1,4}),\\s?[A-Za-z]?\\d"
+        u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+(?:\\s?[-\u2010-\u2014\u2212]\\s?[A-Za-z]?\\d+)?"
+        u"\\s?\\((?:1[89]|20)\\d\\d\\)"
+        u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d{3,}\\s?[-\u2013\u2014]\\s?"
+        u"(?:[Pp]ublished|[Rr]eceived)"
+        u"|(?<![\\d.,:])(\\d{1,4}):\\s?[A-Za-z]?\\d{2,}\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+"
+        u"\\b(?!\\s?:)"
+        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Za-z]?\\d{1,7}\\b(?!\\s?[:(])"
+        u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+,\\s?"
+        u"(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\\.?\\s\\d{1,2},\\s?(?:1[89]|20)\\d\\d"_s);
     for (auto it = citation.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        for (int group = 1; group <= 4; ++group) {
+        for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
             if (match.capturedLength(group) > 0) {
                 result.append(match.captured(group));
                 break;

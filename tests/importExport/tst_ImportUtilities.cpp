@@ -46,6 +46,8 @@ void TestImportUtilities::pageRanges_data()
     QTest::newRow("en dash is no separator")
         << u"12\u201315"_s << Ranges {} << false << u"12\u201315"_s;
     QTest::newRow("letters in numbers") << u"e1-e10"_s << Ranges {} << false << u"e1-e10"_s;
+    QTest::newRow("article number with a leading zero")
+        << u"045123"_s << Ranges { { 45123, 45123 } } << true << u"045123"_s;
     QTest::newRow("empty") << QString() << Ranges {} << true << QString();
     QTest::newRow("only commas") << u",,"_s << Ranges {} << true << QString();
 }

@@ -207,6 +207,10 @@ void TestMetadataExtractor::coverPage_data()
         << u"A Study of Things\nAnn Author\nReceived: 2 May 1987 / Published online: 1 June 1988\n"
            "Abstract\nWe study things."_s
         << paper << false;
+    QTest::newRow("front matter asking to be cited")
+        << u"A Study of Things\nAnn Author\nPlease cite this article as: Author, A Study of "
+           "Things, Journal of Things 36 (2023) 77-81\nPublished online: 1 June 2023"_s
+        << paper << false;
     QTest::newRow("dateline on a cover sheet")
         << u"This article was downloaded from the Research Archive.\n"
            "Published online: 1 June 1988"_s

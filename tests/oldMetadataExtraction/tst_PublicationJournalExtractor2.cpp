@@ -27,6 +27,8 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Pharmacy Chemistry"_s, { u"phys. chem."_s }),
         journal(u"Nature"_s, { u"nat."_s }),
         journal(u"Letters in (Applied) Mathematics+"_s),
+        journal(u"Materials Science & Engineering"_s),
+        journal(u"Economics, Finance and Trade"_s),
     };
     return journals;
 }
@@ -83,6 +85,12 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name with its data behind a web address")
         << u"Cell 12 (2001) 3. Annals of Physics https://doi.org/10.1016/x.1 12 (2002) 3"_s
         << QStringList { u"Annals of Physics"_s, u"Cell"_s };
+    QTest::newRow("name the paper was submitted to outranks a longer name in passing")
+        << u"As in Annals of Physics, we ask. Submitted to Cell"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name published in, in running text, is met in passing")
+        << u"As first published in Annals of Physics, we ask. Cell 12 (2001)"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
     QTest::newRow("word followed by a full stop")
         << u"see Cell. 2010"_s << QStringList { u"Cell"_s };
     QTest::newRow("lower-case word of running text is no name")
@@ -119,6 +127,12 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         << QStringList { u"Annals of"_s, u"Physics"_s } << QStringList { u"Annals of Physics"_s };
     QTest::newRow("no blank after a hyphen")
         << QStringList { u"Annals of-"_s, u"Physics"_s } << QStringList {};
+    QTest::newRow("word broken by a hyphen")
+        << QStringList { u"Annals of Phy-"_s, u"sics"_s } << QStringList { u"Annals of Physics"_s };
+    QTest::newRow("blank after an ampersand") << QStringList { u"Materials Science &"_s,
+        u"Engineering"_s } << QStringList { u"Materials Science & Engineering"_s };
+    QTest::newRow("blank after a comma") << QStringList { u"Economics,"_s, u"Finance and Trade"_s }
+                                         << QStringList { u"Economics, Finance and Trade"_s };
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 

@@ -1,0 +1,107 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/MetadataExtractor.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Year, volume, pages and DOI of first pages typeset as publishers print them, read end to end
+// from the PDF.
+class TestFrontMatterImport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void fields_data();
+    void fields();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestFrontMatterImport::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    registerRecordTypes();
+    QVERIFY(m_dir.isValid());
+    const QDir sources(QFINDTESTDATA("data/front-matter"));
+    QVERIFY(sources.exists());
+    const QStringList files = sources.entryList({ u"*.tex"_s }, QDir::Files);
+    for (const QString &file : files)
+        QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
+    for (const QString &file : files) {
+        if (file == u"body.tex"_s)
+            continue;
+        QProcess latex;
+        latex.setWorkingDirectory(m_dir.path());
+        latex.start(u"pdflatex"_s, { u"-interaction=batchmode"_s, u"-halt-on-error"_s, file });
+        QVERIFY2(latex.waitForFinished(60000) && latex.exitCode() == 0, qPrintable(file));
+    }
+}
+
+void TestFrontMatterImport::cleanupTestCase()
+{
+    MetadataExtractor::deleteKnowledgeBase();
+}
+
+void TestFrontMatterImport::fields_data()
+{
+    struct Row
+    {
+        const char *name;
+        int year;
+        QString volume;
+        QString pages;
+        QString doi;
+        // A null text is not checked: the journal of a name missing from the knowledge base,
+        // the fields of a preprint.
+        QString journal;
+    };
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("journal");
+    const Row rows[] = {
+        { "chemistry", 2019, u"123"_s, u"4567-4578"_s, u"10.1021/acs.jpca.9b01234"_s,
+            u"The Journal of Physical Chemistry A"_s },
+        { "plos", 2020, u"15"_s, u"e0229876"_s, u"10.1371/journal.pone.0229876"_s, u"PLOS ONE"_s },
+        { "physics", 2020, u"124"_s, u"101801"_s, u"10.1103/PhysRevLett.124.101801"_s, {} },
+        { "hydrology", 2019, u"12"_s, u"123-145"_s, u"10.1016/j.jhydrol.2019.01.002"_s,
+            u"Journal of Hydrology"_s },
+        { "bulletin", 2020, u"12"_s, u"45-67"_s, u"10.5555/bab.2020.0045"_s, {} },
+        { "title-page", 2001, u"2"_s, u"2342-2344"_s, u"10.5555/jtb.2001.0042"_s,
+            u"Journal of Theoretical Biology"_s },
+        { "arxiv", 2021, {}, {}, {}, {} },
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;
+}
+
+void TestFrontMatterImport::fields()
+{
+    QFETCH(int, year);
+    QFETCH(QString, volume);
+    QFETCH(QString, pages);
+    QFETCH(QString, doi);
+    QFETCH(QString, journal);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->year(), year);
+    const QList<std::pair<Document::Field, QString>> expected { { Document::VolumeField, volume },
+        { Document::PagesField, pages }, { Document::DoiField, doi },
+        { Document::PublicationField, journal } };
+    for (const auto &[field, value] : expected) {
+        if (!value.isNull())
+            QCOMPARE(document->fieldValue<QString>(field), value);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFrontMatterImport)
+#include "tst_FrontMatterImport.moc"

@@ -1,0 +1,319 @@
+#include <oldMetadataExtraction/IFormatReader.h>
+#include <oldMetadataExtraction/JournalKnowledgeBase.h>
+#include <oldMetadataExtraction/OldMetadataExtractor.h>
+
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using OldClient::OldMetadataExtractor;
+
+namespace {
+
+// Stands in a page for the title, authors, abstract and body of a first page.
+const QString body = u"<body>"_s;
+
+Line line(const QString &text, int fontSize = 9, bool bold = false)
+{
+    Line result;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+        result.words.append(Word { word, Style { fontSize, bold, false, false, false } });
+    return result;
+}
+
+QVector<Line> frontPage(const QStringList &texts)
+{
+    QVector<Line> lines;
+    for (const QString &text : texts) {
+        if (text != body) {
+            lines.append(line(text));
+            continue;
+        }
+        lines << line(u"Growth of Alpine Meadow Plants"_s, 18, true)
+              << line(u"Anna Berg and Tomas Lind"_s, 11)
+              << line(u"Department of Botany, University of Uppsala, Sweden"_s)
+              << line(u"Abstract"_s, 10, true)
+              << line(u"Meadow plants were followed for six summers on two slopes."_s, 10)
+              << line(u"Upper slopes flowered later than lower ones."_s, 10) << line(QString());
+        for (int i = 0; i < 18; ++i)
+            lines << line(u"Body text of the introduction goes on here without any figure."_s, 10);
+    }
+    return lines;
+}
+
+// The first page as given and a second page of body text.
+class PagesReader final : public OldClient::IFormatReader
+{
+public:
+    explicit PagesReader(const QVector<Line> &first)
+        : m_pages { first, frontPage({ u"More body text on the second page."_s }) }
+    {
+    }
+    PagesReader(const QVector<Line> &first, const QVector<Line> &second)
+        : m_pages { first, second, frontPage({ u"More body text on the third page."_s }) }
+    {
+    }
+    double EstimateNativeness(const QString &) const override { return 1.0; }
+    QStringList GetExtensions() const override { return {}; }
+    void OpenFile(const QString &) override { }
+    void CloseFile() override { }
+    QString GetFile() const override { return {}; }
+    QVariantMap GetMetaInfo() const override { return {}; }
+    QVector<Line> GetLines(unsigned int page, int count, int start) const override
+    {
+        if (page < 1 || page > static_cast<unsigned int>(m_pages.size()))
+            return {};
+        const QVector<Line> &lines = m_pages.at(page - 1);
+        if (count == -1)
+            return lines;
+        if (start < 0) {
+            if (lines.size() < -start)
+                return {};
+            start += static_cast<int>(lines.size());
+        }
+        return start >= lines.size() ? QVector<Line>() : lines.mid(start, count);
+    }
+    int GetNumberOfPages() const override { return static_cast<int>(m_pages.size()); }
+    QString GetText(unsigned int, bool) const override { return {}; }
+
+private:
+    QVector<QVector<Line>> m_pages;
+};
+
+} // namespace
+
+// The year, volume, pages and DOI of first pages as publishers print them, read with the
+// knowledge base that the program ships.
+class TestFrontMatterFields : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void firstCandidate_data();
+    void firstCandidate();
+
+    void citationAfterATitlePage_data();
+    void citationAfterATitlePage();
+
+private:
+    std::unique_ptr<JournalKnowledgeBase> m_knowledgeBase;
+};
+
+void TestFrontMatterFields::initTestCase()
+{
+    const QString data = QFINDTESTDATA("../../data/journals.sqlite");
+    QVERIFY(!data.isEmpty());
+    m_knowledgeBase = std::make_unique<JournalKnowledgeBase>();
+    QVERIFY(m_knowledgeBase->init(data, QFINDTESTDATA("../../data/journals.csv")));
+}
+
+void TestFrontMatterFields::firstCandidate_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+
+    const QStringList chemistry { u"J. Phys. Chem. A 2019, 123, 4567\u22124578"_s, body };
+    QTest::newRow("year, volume, pages: volume") << chemistry << u"Volume"_s << u"123"_s;
+    QTest::newRow("year, volume, pages: minus sign") << chemistry << u"Pages"_s << u"4567-4578"_s;
+    QTest::newRow("year, volume, pages: year") << chemistry << u"PublYear"_s << u"2019"_s;
+
+    const QStringList letters { u"Nature 575, 210\u2013215 (2019)"_s, body };
+    QTest::newRow("volume, pages (year): volume") << letters << u"Volume"_s << u"575"_s;
+    QTest::newRow("volume, pages (year): pages") << letters << u"Pages"_s << u"210-215"_s;
+
+    const QStringList banner { u"Journal of Hydrology 12 (2019) 123\u2013145"_s, body };
+    QTest::newRow("volume (year) pages: volume") << banner << u"Volume"_s << u"12"_s;
+    QTest::newRow("volume (year) pages: pages") << banner << u"Pages"_s << u"123-145"_s;
+
+    const QStringList words { u"Vol. 12, No. 3, pp. 45\u201267, March 2020"_s, body };
+    QTest::newRow("volume words: volume") << words << u"Volume"_s << u"12"_s;
+    QTest::newRow("volume words: issue") << words << u"Issue"_s << u"3"_s;
+    QTest::newRow("volume words: hyphen") << words << u"Pages"_s << u"45-67"_s;
+
+    const QStringList bars { u"Volume 7 | Issue 2 | Article 14"_s, body };
+    QTest::newRow("bars: volume") << bars << u"Volume"_s << u"7"_s;
+    QTest::newRow("bars: article number") << bars << u"Pages"_s << u"14"_s;
+
+    const QStringList medicine { body, u"PLoS One. 2020;15(3):e0229876."_s };
+    QTest::newRow("year;volume(issue):article: volume") << medicine << u"Volume"_s << u"15"_s;
+    QTest::newRow("year;volume(issue):article: pages")
+        << medicine << u"Pages"_s << u"e0229876"_s;
+
+    const QStringList physics {
+        u"Phys. Rev. Lett. 124, 101801 \u2013 Published 9 March 2020"_s, body
+    };
+    QTest::newRow("volume, article - published: volume") << physics << u"Volume"_s << u"124"_s;
+    QTest::newRow("volume, article - published: pages")
+        << physics << u"Pages"_s << u"101801"_s;
+    QTest::newRow("volume, article - published: year") << physics << u"PublYear"_s << u"2020"_s;
+
+    const QStringList citation { body,
+        u"Citation: Berg A, Lind T, Holm K, et al. (2020) Growth of alpine meadow plants."_s,
+        u"PLoS ONE 15(3): e0229876. https://doi.org/10.1371/journal.pone.0229876"_s };
+    QTest::newRow("citation: volume") << citation << u"Volume"_s << u"15"_s;
+    QTest::newRow("citation: pages") << citation << u"Pages"_s << u"e0229876"_s;
+    QTest::newRow("citation: year") << citation << u"PublYear"_s << u"2020"_s;
+    QTest::newRow("citation: DOI of a web address")
+        << citation << u"DOI"_s << u"10.1371/journal.pone.0229876"_s;
+
+    const QStringList history { body,
+        u"Received 12 November 2019; accepted 2 March 2020; published online 1 April 2020"_s,
+        u"Demand for meadow seed is expected to double by 2026."_s };
+    QTest::newRow("published, not a year the body names")
+        << history << u"PublYear"_s << u"2020"_s;
+
+    const QStringList downloaded { u"Ecology, 101(3), 2020, e02950"_s, body,
+        u"Downloaded from https://academic.example.org/ecology/article/101/3/e02950/5712345 by "
+        "guest on 14 August 2025"_s };
+    QTest::newRow("not the year of a download stamp")
+        << downloaded << u"PublYear"_s << u"2020"_s;
+
+    const QStringList copyright { body, u"Received 3 May 2020; accepted 1 December 2020"_s,
+        u"\u00a9 2021 Elsevier Ltd. All rights reserved."_s,
+        u"This survey will run until 2026."_s };
+    QTest::newRow("copyright year") << copyright << u"PublYear"_s << u"2021"_s;
+
+    const QStringList classification { u"Business Horizons, Vol. 84, No. 12, pp. 696\u2013699, 1988"_s,
+        body, u"2020 Mathematics Subject Classification. Primary 25A30."_s };
+    QTest::newRow("year after the volume, not a classification's")
+        << classification << u"PublYear"_s << u"1988"_s;
+
+    const QStringList dotted { body,
+        u"Current Opinion in Botany \u00b7 Volume 131 \u00b7 Issue 4 \u00b7 January 2006 \u00b7 "
+        "Pages 118\u2013120"_s,
+        u"ORCID: 0000-0001-1057-6419 (A. Berg)"_s };
+    QTest::newRow("dotted banner: year") << dotted << u"PublYear"_s << u"2006"_s;
+    QTest::newRow("dotted banner: volume, not an ORCID iD's digits")
+        << dotted << u"Volume"_s << u"131"_s;
+    QTest::newRow("dotted banner: pages, not an ORCID iD's") << dotted << u"Pages"_s << u"118-120"_s;
+
+    const QStringList colon { u"Human Relations"_s, u"82:263\u2013265"_s, body,
+        u"The session ran 10:30-11:45 on both days."_s };
+    QTest::newRow("volume:pages") << colon << u"Volume"_s << u"82"_s;
+
+    const QStringList parted { u"Canadian Journal of Botany \u00b7 Volume"_s,
+        u"http://dx.doi.org/10.8258/2508-7478(1997)44:1215"_s,
+        u"44 \u00b7 Issue 1 \u00b7 September 1997 \u00b7 Pages 1215\u20131218"_s, body };
+    QTest::newRow("volume parted from its number by a DOI") << parted << u"Volume"_s << u"44"_s;
+
+    const QStringList rangeLine { u"Monthly Notes of Botany"_s,
+        u"https://doi.org/10.1000/5555-1234(1989)7:2035"_s, u"2035\u20132036"_s, body,
+        u"Plots 1, 3-4 and 6 were dry."_s };
+    QTest::newRow("range on a line of its own, not one after a comma")
+        << rangeLine << u"Pages"_s << u"2035-2036"_s;
+
+    const QStringList glued { u"Water History 101 (2011) 323325"_s, body };
+    QTest::newRow("volume (year) with the range's dash lost") << glued << u"Volume"_s << u"101"_s;
+
+    const QStringList cell { u"Cell 181, 1\u201315, April 2, 2020 \u00a9 2020 Elsevier Inc."_s,
+        body };
+    QTest::newRow("volume, pages, date: volume") << cell << u"Volume"_s << u"181"_s;
+    QTest::newRow("volume, pages, date: year") << cell << u"PublYear"_s << u"2020"_s;
+
+    const QStringList springer { u"Lind and Berg BMC Biology (2020) 18:45"_s, body };
+    QTest::newRow("(year) volume:article: volume") << springer << u"Volume"_s << u"18"_s;
+    QTest::newRow("(year) volume:article: pages") << springer << u"Pages"_s << u"45"_s;
+
+    const QStringList mdpi { u"Energies 2020, 13, 1234; doi:10.3390/en13051234"_s, body };
+    QTest::newRow("year, volume, article: volume") << mdpi << u"Volume"_s << u"13"_s;
+    QTest::newRow("year, volume, article: pages") << mdpi << u"Pages"_s << u"1234"_s;
+
+    const QStringList elife { u"Berg et al. eLife 2020;9:e51234. DOI: https://doi.org/10.7554/"_s,
+        u"eLife.51234"_s, body };
+    QTest::newRow("year;volume:article: volume") << elife << u"Volume"_s << u"9"_s;
+    QTest::newRow("year;volume:article: pages") << elife << u"Pages"_s << u"e51234"_s;
+    QTest::newRow("year;volume:article: DOI broken after its slash")
+        << elife << u"DOI"_s << u"10.7554/eLife.51234"_s;
+
+    const QStringList lancet { u"Lancet 2020; 395: 497\u2013506"_s, body };
+    QTest::newRow("year; volume: pages: volume") << lancet << u"Volume"_s << u"395"_s;
+    QTest::newRow("year; volume: pages: pages") << lancet << u"Pages"_s << u"497-506"_s;
+
+    const QStringList oxford { u"Bioinformatics, 36(5), 2020, 1234\u20131240"_s, body };
+    QTest::newRow("volume(issue), year, pages: volume") << oxford << u"Volume"_s << u"36"_s;
+    QTest::newRow("volume(issue), year, pages: pages") << oxford << u"Pages"_s << u"1234-1240"_s;
+
+    const QStringList reports { u"Sci. Rep. 10, 12345 (2020)"_s, body };
+    QTest::newRow("volume, article (year): pages") << reports << u"Pages"_s << u"12345"_s;
+
+    const QStringList record { body, u"Version of Record online: 12 March 2020"_s,
+        u"Demand is expected to double by 2026."_s };
+    QTest::newRow("version of record") << record << u"PublYear"_s << u"2020"_s;
+
+    const QStringList dated { body, u"Date of publication March 5, 2020."_s,
+        u"Demand is expected to double by 2026."_s };
+    QTest::newRow("date of publication") << dated << u"PublYear"_s << u"2020"_s;
+
+    const QStringList preprint { u"arXiv:2103.01234v2 [q-bio.PE] 3 Mar 2021"_s, body,
+        u"Demand is expected to double by 2026."_s };
+    QTest::newRow("arXiv stamp, not a year the body names")
+        << preprint << u"PublYear"_s << u"2021"_s;
+
+    const QStringList ownCitation { body,
+        u"Citation: Berg A, Lind T, et al. (2020) Meadows. doi:10.1000/meadow.2020.0101"_s,
+        u"1 Seed counts as in Holm et al., doi:10.5555/ab.1"_s };
+    QTest::newRow("own DOI in its citation line, not a footnote's")
+        << ownCitation << u"DOI"_s << u"10.1000/meadow.2020.0101"_s;
+
+    const QStringList bodyDoi { body, u"Seeds were counted as in doi:10.5555/ab.1 for all plots."_s,
+        u"DOI: 10.1000/meadow.2020.0101"_s };
+    QTest::newRow("own DOI on its own line before one in running text")
+        << bodyDoi << u"DOI"_s << u"10.1000/meadow.2020.0101"_s;
+
+    const QStringList arxiv { u"arXiv:1912.01234v2 [hep-th] 3 Mar 2021"_s, body };
+    QTest::newRow("arXiv stamp") << arxiv << u"PublYear"_s << u"2021"_s;
+
+    const QStringList broken { u"Angew. Chem. Int. Ed. 2020, 59, 1234\u20131240"_s, body,
+        u"DOI: 10.1002/"_s, u"anie.201912345"_s };
+    QTest::newRow("DOI broken after its slash")
+        << broken << u"DOI"_s << u"10.1002/anie.201912345"_s;
+
+    const QStringList footnote { u"Journal of Hydrology 12 (2019) 123\u2013145"_s, body,
+        u"1 Data as in Lind et al., doi:10.5555/x.1"_s,
+        u"https://doi.org/10.1016/j.jhydrol.2019.01.002"_s };
+    QTest::newRow("own DOI before a footnote's")
+        << footnote << u"DOI"_s << u"10.1016/j.jhydrol.2019.01.002"_s;
+}
+
+void TestFrontMatterFields::firstCandidate()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    const PagesReader reader(frontPage(page));
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> candidates = driver.Extract(name);
+    QCOMPARE(candidates.value(0), first);
+}
+
+void TestFrontMatterFields::citationAfterATitlePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("year") << u"PublYear"_s << u"2001"_s;
+    QTest::newRow("volume") << u"Volume"_s << u"2"_s;
+    QTest::newRow("pages") << u"Pages"_s << u"2342-2344"_s;
+}
+
+void TestFrontMatterFields::citationAfterATitlePage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    const QVector<Line> titlePage
+        = frontPage({ u"Review"_s, u"Distributed calibration of sensors"_s, u"Keoni Petrov"_s,
+            u"Aino Lindqvist"_s, u"Department of Physics, University of Leiden"_s });
+    const QVector<Line> second = frontPage(
+        { body, u"Citation: Petrov K, Lindqvist A. Distributed calibration of sensors. Discourse"_s,
+            u"Studies 2001; 2(10):2342\u20132344"_s });
+    const PagesReader reader(titlePage, second);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(name).value(0), first);
+}
+
+QTEST_GUILESS_MAIN(TestFrontMatterFields)
+#include "tst_FrontMatterFields.moc"
