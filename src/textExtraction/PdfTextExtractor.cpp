@@ -16,6 +16,7 @@
 #include <optional>
 
 #include <PDFDoc.h>
+#include <Stream.h>
 #include <TextOutputDev.h>
 #include <goo/GooString.h>
 
@@ -44,6 +45,9 @@ using FontStyles = QHash<const TextFontInfo *, int>;
 
 const int pagesKept = 10;
 const int pagesCheckedForText = 5;
+// Files up to this size are read whole: the engine's own file stream reads in chunks of a few
+// hundred bytes, a system call each. Larger files (scans, books) are read as needed.
+const qint64 wholeReadLimit = 16 * 1024 * 1024;
 
 bool checkCancelFlag(void *extractor)
 {
@@ -157,11 +161,31 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
     }
 }
 
+// The document over the file's bytes in *contents, which must outlive it, or, for a large file
+// or one that cannot be read here, over the file read by the engine. Not mapped: a file cut
+// short while mapped would end the process.
+std::unique_ptr<PDFDoc> openPdf(const QString &fileName, QByteArray *contents)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0 && file.size() <= wholeReadLimit) {
+        *contents = file.read(file.size());
+        if (!contents->isEmpty()) {
+            return std::make_unique<PDFDoc>( // owns the stream, not the bytes
+                new MemStream(contents->constData(), 0, contents->size(), Object(objNull)));
+        }
+    }
+    contents->clear();
+    return std::make_unique<PDFDoc>(
+        std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
+}
+
 } // namespace
 
 class PdfTextExtractorPrivate
 {
 public:
+    // Declared before the document, which reads them until it is deleted.
+    QByteArray contents;
     std::unique_ptr<PDFDoc> document;
     QCache<int, CachedPage> pageCache { pagesKept };
 };
@@ -181,6 +205,7 @@ void PdfTextExtractor::closeDocument()
 {
     d->pageCache.clear();
     d->document.reset();
+    d->contents.clear();
 }
 
 void PdfTextExtractor::setDevice(QIODevice *device)
@@ -196,12 +221,11 @@ void PdfTextExtractor::setDevice(QIODevice *device)
         return;
     }
     const QString fileName = file->fileName();
-    d->document = std::make_unique<PDFDoc>(
-        std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
+    d->document = openPdf(fileName, &d->contents);
     if (!d->document->isOk()) {
         // Also a locked file: no password is ever asked for.
         LOG_STANDARD << "could not open PDF" << fileName << "error" << d->document->getErrorCode();
-        d->document.reset();
+        closeDocument();
         return;
     }
     if (!readDocument()) {
