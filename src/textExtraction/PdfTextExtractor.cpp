@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include <PDFDoc.h>
@@ -367,6 +368,20 @@ void PdfTextExtractor::writeFormattedText(
     }
     if (formats && runStart < written)
         formats->addFormat(int(runStart), int(written - runStart), current);
+}
+
+QByteArray PdfTextExtractor::metadataStream() const
+{
+    if (!d->document || !d->document->isOk())
+        return {};
+    try {
+        const std::unique_ptr<GooString> metadata = d->document->readMetadata();
+        if (!metadata)
+            return {};
+        return QByteArray(metadata->c_str(), qsizetype(metadata->getLength()));
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 int PdfTextExtractor::wordFormat(const OldClient::Word &word) const
