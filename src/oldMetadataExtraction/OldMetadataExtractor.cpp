@@ -82,7 +82,6 @@ OldMetadataExtractor::OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase)
     , queryTailLines(7)
     , referencesHeadingMaxWords(4)
     , knowledgeBase(knowledgeBase)
-    , referenceRecognizer(std::make_unique<HmmReferenceRecognizer>())
 {
     InitExtractors();
 }
@@ -561,6 +560,8 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
 QVector<Metadata> OldMetadataExtractor::ExtractReferencesWithHMM()
 {
     const QVector<QString> references = ReferenceBlocker::BlockReferences(GetReferencesLines());
+    if (!referenceRecognizer)
+        referenceRecognizer = std::make_unique<HmmReferenceRecognizer>();
     QVector<Metadata> records = referenceRecognizer->ExtractMetadatas(references);
     for (Metadata &record : records) {
         const QString journal = record.GetCustom(u"journal"_s).toString();

@@ -99,6 +99,7 @@ private:
     QHash<QString, NamedExtraction> extractors;
     const IFormatReader *dataSource = nullptr;
     JournalKnowledgeBase *knowledgeBase;
+    // Loaded on first use: an import of one paper reads no references.
     std::unique_ptr<HmmReferenceRecognizer> referenceRecognizer;
 };
 
