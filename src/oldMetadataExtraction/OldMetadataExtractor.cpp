@@ -91,6 +91,7 @@ OldMetadataExtractor::~OldMetadataExtractor() = default;
 void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
 {
     dataSource = reader;
+    pageTexts.clear();
 }
 
 QVector<QString> OldMetadataExtractor::Extract(const QString &name)
@@ -138,7 +139,13 @@ QVector<Line> OldMetadataExtractor::GetLines(int page, int count, bool fromTop) 
 
 QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool fromTop) const
 {
-    return textsOf(GetLines(page, count, fromTop));
+    if (count != -1 || !dataSource)
+        return textsOf(GetLines(page, count, fromTop));
+    // Most extractions read the first pages whole: their lines are joined once.
+    auto texts = pageTexts.constFind(page);
+    if (texts == pageTexts.cend())
+        texts = pageTexts.insert(page, textsOf(GetLines(page, count, fromTop)));
+    return *texts;
 }
 
 QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
