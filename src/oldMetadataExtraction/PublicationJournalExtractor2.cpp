@@ -102,6 +102,20 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     return data.match(QStringView(text).mid(from, 40)).hasMatch();
 }
 
+QString loweredByCharacter(const QString &text)
+{
+    QString lowered = text;
+    for (QChar &c : lowered) {
+        // Most characters are ASCII: those need no look-up in the character tables.
+        const char16_t code = c.unicode();
+        if (code >= u'A' && code <= u'Z')
+            c = QChar(char16_t(code + (u'a' - u'A')));
+        else if (code >= 0x80)
+            c = c.toLower();
+    }
+    return lowered;
+}
+
 } // namespace
 
 QVector<QString> PublicationJournalExtractor2::Extract(
@@ -109,9 +123,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
 {
     // Lowered character by character so that positions in both texts agree (QString::toLower
     // makes two characters of a capital I with dot).
-    QString lowered = text;
-    for (QChar &c : lowered)
-        c = c.toLower();
+    const QString lowered = loweredByCharacter(text);
     const qsizetype length = lowered.size();
 
     QVector<int> found; // journal positions in order of discovery
