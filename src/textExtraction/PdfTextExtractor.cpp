@@ -146,15 +146,18 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
     return result;
 }
 
+// Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    QVector<OldClient::Line> *lines)
+    QVector<OldClient::Line> *lines, bool *rotated)
 {
     for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
         for (const TextLine *textLine = block->getLines(); textLine;
              textLine = textLine->getNext()) {
             OldClient::Line line;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
-                if (includeRotated || word->getRotation() == 0)
+                const bool upright = word->getRotation() == 0;
+                *rotated = *rotated || !upright;
+                if (includeRotated || upright)
                     line.words.append(extractWordContents(word, fontStyles));
             }
             lines->append(std::move(line));
@@ -288,8 +291,12 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
     if (!lines) {
         QVector<OldClient::Line> converted;
         FontStyles fontStyles;
+        bool rotated = false;
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext())
-            extractFlowContents(flow, includeRotated, &fontStyles, &converted);
+            extractFlowContents(flow, includeRotated, &fontStyles, &converted, &rotated);
+        // Without rotated words both choices give the same lines: they are converted once.
+        if (!rotated)
+            cached->lines[includeRotated ? 0 : 1] = converted;
         lines = std::move(converted);
     }
     return *lines;
