@@ -331,6 +331,7 @@ Document::Pointer MetadataExtractor::extractFile(
     if (extractor.pageCount() == 0)
         return {};
     XmpExtractor xmp(filePath);
+    xmp.setOpenDocument(&extractor);
     MetadataExtractor metadata;
     metadata.setExtractionMode(mode);
     if (!metadata.processText(&extractor, &xmp, nullptr))

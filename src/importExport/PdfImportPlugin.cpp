@@ -97,6 +97,7 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
     extractor->setCancelCallback([job] { return job->isCanceled(); });
     extractor->setDevice(device);
     XmpExtractor xmp(path);
+    xmp.setOpenDocument(dynamic_cast<const PdfTextExtractor *>(extractor.get()));
     QList<Document::Pointer> documents;
     bool extracted = false;
     if (extractor->pageCount() > 0) {

@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <bit>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 LineClassifier::LineClassifier(const QString &modelFile, const QString &rangeFile, ModelType type)
@@ -66,12 +70,67 @@ QList<LineClassifier::LineType> LineClassifier::classify(const QVector<TokenLine
     QList<LineType> labels;
     LOG_ASSERT(isValid(), return labels);
     labels.reserve(lines.size());
+    const QVector<QVector<double>> vectors
+        = featureVectors(lines, lineFeatures, tokenFeatures, contextFeatures);
     for (int i = 0; i < lines.size(); ++i) {
-        const int label = m_classifier.classify(
-            getFeatureVector(i, lines.at(i), lineFeatures, tokenFeatures, contextFeatures));
+        const int label = m_classifier.classify(vectors.at(i));
         labels.append(label == AuthorLine || label == TitleLine ? LineType(label) : OtherLine);
     }
     return labels;
+}
+
+QVector<QVector<double>> LineClassifier::featureVectors(const QVector<TokenLine> &lines,
+    const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
+    const LineContextFeatureMap *contextFeatures) const
+{
+    QVector<QVector<double>> vectors;
+    vectors.reserve(lines.size());
+    const int tokenFeatureCount = m_featureEnum.keyCount();
+    if (tokenFeatureCount > 64) {
+        for (int i = 0; i < lines.size(); ++i) {
+            vectors.append(
+                getFeatureVector(i, lines.at(i), lineFeatures, tokenFeatures, contextFeatures));
+        }
+        return vectors;
+    }
+    int tokenEnd = 0;
+    for (const TokenLine &line : lines)
+        tokenEnd = std::max(tokenEnd, line.lastToken() + 1);
+    // Bit k of a token's entry: the token has the k-th token feature.
+    std::vector<quint64> tokenBits(std::size_t(tokenEnd), 0);
+    for (int k = 0; k < tokenFeatureCount; ++k) {
+        const QSet<int> tokens = tokenFeatures.entities(m_featureEnum.value(k));
+        for (const int token : tokens) {
+            if (token >= 0 && token < tokenEnd)
+                tokenBits[std::size_t(token)] |= quint64(1) << k;
+        }
+    }
+    std::vector<int> counts(static_cast<std::size_t>(tokenFeatureCount), 0);
+    for (int i = 0; i < lines.size(); ++i) {
+        const TokenLine &line = lines.at(i);
+        std::fill(counts.begin(), counts.end(), 0);
+        for (int token = std::max(line.firstToken(), 0);
+             token <= line.lastToken() && token < tokenEnd; ++token) {
+            for (quint64 bits = tokenBits[std::size_t(token)]; bits != 0; bits &= bits - 1)
+                ++counts[std::size_t(std::countr_zero(bits))];
+        }
+        QVector<double> vector;
+        vector.reserve(featureCount(m_type));
+        const int tokenCount = line.count();
+        for (const int count : counts)
+            vector.append(tokenCount > 0 ? double(count) / tokenCount : 0.0);
+        for (int k = 0; k < m_lineFeatureEnum.keyCount(); ++k)
+            vector.append(lineFeatures.value(i, m_lineFeatureEnum.value(k)));
+        if (m_type == ContextModel) {
+            for (int k = 0; k < m_contextFeatureEnum.keyCount(); ++k) {
+                vector.append(contextFeatures
+                        ? contextFeatures->value(i, m_contextFeatureEnum.value(k))
+                        : 0.0);
+            }
+        }
+        vectors.append(vector);
+    }
+    return vectors;
 }
 
 bool LineClassifier::generateDataFile(const QVector<TokenLine> &lines,

@@ -37,6 +37,11 @@ public:
     QVector<double> getFeatureVector(int index, const TokenLine &line,
         const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
         const LineContextFeatureMap *contextFeatures) const;
+    // getFeatureVector of every line, in order; each token's features are looked up once, not
+    // once per feature.
+    QVector<QVector<double>> featureVectors(const QVector<TokenLine> &lines,
+        const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
+        const LineContextFeatureMap *contextFeatures) const;
     // One label per line, in order. Only on a valid classifier; a context model needs the
     // context features.
     QList<LineType> classify(const QVector<TokenLine> &lines, const LineFeatureMap &lineFeatures,

@@ -12,15 +12,16 @@ void PercentageLineFeatureDetector::detect(const QVector<TokenLine> &lines,
 double PercentageLineFeatureDetector::percentageWithFeature(
     const TokenLine &line, const TokenFeatureMap &features, int feature) const
 {
-    const int count = line.count();
-    if (count <= 0)
+    if (line.count() <= 0)
         return 0;
-    int matching = 0;
+    // In whole numbers the share is 1 when every token qualifies, else 0: the first token that
+    // does not qualify settles it.
     for (int t = line.firstToken(); t <= line.lastToken(); ++t) {
-        if (features.hasFeature(t, FeatureEnum::Char_AllLetters) && features.hasFeature(t, feature))
-            ++matching;
+        if (!features.hasFeature(t, FeatureEnum::Char_AllLetters)
+            || !features.hasFeature(t, feature))
+            return 0;
     }
-    return float(matching / count);
+    return 1;
 }
 
 void PercentageLineFeatureDetector::detect(int index, const TokenLine &line,

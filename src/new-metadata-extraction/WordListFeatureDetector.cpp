@@ -2,21 +2,17 @@
 
 void WordListFeatureDetector::addWordList(const QSet<QString> &words, int feature)
 {
-    QSet<QString> folded;
-    folded.reserve(words.size());
-    for (const QString &word : words)
-        folded.insert(word.toCaseFolded());
-    m_wordLists.append(qMakePair(feature, folded));
+    m_features.reserve(m_features.size() + words.size());
+    for (const QString &word : words) {
+        const QString folded = word.toCaseFolded();
+        if (!m_features.contains(folded))
+            m_features.insert(folded, feature);
+    }
 }
 
 int WordListFeatureDetector::featureOf(const QString &word) const
 {
-    const QString folded = word.toCaseFolded();
-    for (const auto &list : m_wordLists) {
-        if (list.second.contains(folded))
-            return list.first;
-    }
-    return -1;
+    return m_features.value(word.toCaseFolded(), -1);
 }
 
 void WordListFeatureDetector::detect(const QVector<Token> &tokens, TokenFeatureMap *features) const

@@ -2,8 +2,7 @@
 
 #include "FeatureDetector.h"
 
-#include <QList>
-#include <QPair>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -19,6 +18,7 @@ public:
     int featureOf(const QString &word) const;
 
 private:
-    // Each set holds its words case-folded.
-    QList<QPair<int, QSet<QString>>> m_wordLists;
+    // Each case-folded word with the feature of the first list that holds it: one look-up per
+    // token, not one per list.
+    QHash<QString, int> m_features;
 };

@@ -5,6 +5,8 @@
 
 #include <QRegExp>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,6 +29,21 @@ QString balanceParentheses(const QString &identifier)
     return depth == 0 ? identifier : identifier.left(balancedEnd);
 }
 
+// The first position from from on where "doi" stands in any case, dotted and dotless i
+// included; -1 when there is none. No match of the pattern starts before it, so the pattern
+// need not be tried on the text in between.
+int nextDoiCandidate(const QString &text, int from)
+{
+    const auto isI
+        = [](QChar c) { return c == u'i' || c == u'I' || c == u'\u0130' || c == u'\u0131'; };
+    for (qsizetype i = std::max(from, 0); i + 2 < text.size(); ++i) {
+        if ((text.at(i) == u'd' || text.at(i) == u'D')
+            && (text.at(i + 1) == u'o' || text.at(i + 1) == u'O') && isI(text.at(i + 2)))
+            return int(i);
+    }
+    return -1;
+}
+
 } // namespace
 
 QVector<QString> DOIExtractor::Extract(const QString &text)
@@ -37,7 +54,8 @@ QVector<QString> DOIExtractor::Extract(const QString &text)
 
     QVector<QString> result;
     int position = 0;
-    while ((position = pattern.indexIn(text, position)) != -1) {
+    while ((position = nextDoiCandidate(text, position)) != -1
+        && (position = pattern.indexIn(text, position)) != -1) {
         const QString identifier = balanceParentheses(pattern.cap(3));
         if (plausible.exactMatch(identifier))
             result.append(identifier);

@@ -32,6 +32,22 @@ template <typename Take> void forEachMatch(QRegExp &expression, const QString &t
     }
 }
 
+// forEachMatch for an expression whose every match starts with the character first: each
+// search starts at the next such character, so the text in between is not tried.
+template <typename Take>
+void forEachMatchFrom(QChar first, QRegExp &expression, const QString &text, Take take)
+{
+    int position = 0;
+    while (position <= text.size()) {
+        const int candidate = int(text.indexOf(first, position));
+        const int match = candidate < 0 ? -1 : expression.indexIn(text, candidate);
+        if (match < 0)
+            break;
+        take(expression);
+        position = match + qMax(expression.matchedLength(), 1);
+    }
+}
+
 } // namespace
 
 IssueNumberExtractor::IssueNumberExtractor(const QVector<QString> &markerWords)
@@ -83,7 +99,7 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
 
     QRegExp parenthesised = TextUtil::CompiledRegExp(
         u"(\\((\\d+|[IVXLCDM]+)\\))|(\\((\\w+\\s(\\d+|[IVXLCDM]+))\\))"_s);
-    forEachMatch(parenthesised, text, [&result](const QRegExp &expression) {
+    forEachMatchFrom(u'(', parenthesised, text, [&result](const QRegExp &expression) {
         result.append((expression.cap(2) + expression.cap(4)).trimmed().simplified());
     });
     return result;

@@ -104,7 +104,6 @@ OldMetadataExtractor::OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase)
     , queryTailLines(7)
     , referencesHeadingMaxWords(4)
     , knowledgeBase(knowledgeBase)
-    , referenceRecognizer(std::make_unique<HmmReferenceRecognizer>())
 {
     InitExtractors();
 }
@@ -114,6 +113,7 @@ OldMetadataExtractor::~OldMetadataExtractor() = default;
 void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
 {
     dataSource = reader;
+    pageTexts.clear();
 }
 
 QVector<QString> OldMetadataExtractor::Extract(const QString &name)
@@ -161,7 +161,13 @@ QVector<Line> OldMetadataExtractor::GetLines(int page, int count, bool fromTop) 
 
 QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool fromTop) const
 {
-    return textsOf(GetLines(page, count, fromTop));
+    if (count != -1 || !dataSource)
+        return textsOf(GetLines(page, count, fromTop));
+    // Most extractions read the first pages whole: their lines are joined once.
+    auto texts = pageTexts.constFind(page);
+    if (texts == pageTexts.cend())
+        texts = pageTexts.insert(page, textsOf(GetLines(page, count, fromTop)));
+    return *texts;
 }
 
 QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
@@ -724,6 +730,8 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
 QVector<Metadata> OldMetadataExtractor::ExtractReferencesWithHMM()
 {
     const QVector<QString> references = ReferenceBlocker::BlockReferences(GetReferencesLines());
+    if (!referenceRecognizer)
+        referenceRecognizer = std::make_unique<HmmReferenceRecognizer>();
     QVector<Metadata> records = referenceRecognizer->ExtractMetadatas(references);
     for (Metadata &record : records) {
         const QString journal = record.GetCustom(u"journal"_s).toString();

@@ -104,7 +104,10 @@ private:
 
     QHash<QString, NamedExtraction> extractors;
     const IFormatReader *dataSource = nullptr;
+    // The texts of whole pages of the data source, by page number.
+    mutable QHash<int, QVector<QString>> pageTexts;
     JournalKnowledgeBase *knowledgeBase;
+    // Loaded on first use: an import of one paper reads no references.
     std::unique_ptr<HmmReferenceRecognizer> referenceRecognizer;
 };
 

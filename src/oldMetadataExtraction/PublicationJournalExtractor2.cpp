@@ -120,6 +120,20 @@ bool publicationCuePrecedes(const QString &text, qsizetype start)
     return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
 }
 
+QString loweredByCharacter(const QString &text)
+{
+    QString lowered = text;
+    for (QChar &c : lowered) {
+        // Most characters are ASCII: those need no look-up in the character tables.
+        const char16_t code = c.unicode();
+        if (code >= u'A' && code <= u'Z')
+            c = QChar(char16_t(code + (u'a' - u'A')));
+        else if (code >= 0x80)
+            c = c.toLower();
+    }
+    return lowered;
+}
+
 } // namespace
 
 QVector<QString> PublicationJournalExtractor2::Extract(
@@ -127,9 +141,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
 {
     // Lowered character by character so that positions in both texts agree (QString::toLower
     // makes two characters of a capital I with dot).
-    QString lowered = text;
-    for (QChar &c : lowered)
-        c = c.toLower();
+    const QString lowered = loweredByCharacter(text);
     const qsizetype length = lowered.size();
 
     QVector<int> found; // journal positions in order of discovery

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 #include <PDFDoc.h>
+#include <Stream.h>
 #include <TextOutputDev.h>
 #include <goo/GooString.h>
 
@@ -45,6 +47,9 @@ using FontStyles = QHash<const TextFontInfo *, int>;
 
 const int pagesKept = 10;
 const int pagesCheckedForText = 5;
+// Files up to this size are read whole: the engine's own file stream reads in chunks of a few
+// hundred bytes, a system call each. Larger files (scans, books) are read as needed.
+const qint64 wholeReadLimit = 16 * 1024 * 1024;
 
 bool checkCancelFlag(void *extractor)
 {
@@ -243,8 +248,9 @@ void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
     }
 }
 
+// Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    QVector<OldClient::Line> *lines)
+    QVector<OldClient::Line> *lines, bool *rotated)
 {
     // Centred title lines are blocks of their own: small capitals are known within the flow.
     const qsizetype flowStart = lines->size();
@@ -256,7 +262,9 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             QVector<double> startSizes;
             const TextWord *previous = nullptr;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
-                if (!includeRotated && word->getRotation() != 0)
+                const bool upright = word->getRotation() == 0;
+                *rotated = *rotated || !upright;
+                if (!includeRotated && !upright)
                     continue;
                 OldClient::Word contents = extractWordContents(word, fontStyles);
                 const SmallCapitalsJoin join = line.words.isEmpty()
@@ -297,11 +305,31 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
         lowerSmallCapitalWords(flowWords, lines->data() + flowStart);
 }
 
+// The document over the file's bytes in *contents, which must outlive it, or, for a large file
+// or one that cannot be read here, over the file read by the engine. Not mapped: a file cut
+// short while mapped would end the process.
+std::unique_ptr<PDFDoc> openPdf(const QString &fileName, QByteArray *contents)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0 && file.size() <= wholeReadLimit) {
+        *contents = file.read(file.size());
+        if (!contents->isEmpty()) {
+            return std::make_unique<PDFDoc>( // owns the stream, not the bytes
+                new MemStream(contents->constData(), 0, contents->size(), Object(objNull)));
+        }
+    }
+    contents->clear();
+    return std::make_unique<PDFDoc>(
+        std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
+}
+
 } // namespace
 
 class PdfTextExtractorPrivate
 {
 public:
+    // Declared before the document, which reads them until it is deleted.
+    QByteArray contents;
     std::unique_ptr<PDFDoc> document;
     QCache<int, CachedPage> pageCache { pagesKept };
 };
@@ -321,6 +349,7 @@ void PdfTextExtractor::closeDocument()
 {
     d->pageCache.clear();
     d->document.reset();
+    d->contents.clear();
 }
 
 void PdfTextExtractor::setDevice(QIODevice *device)
@@ -336,12 +365,11 @@ void PdfTextExtractor::setDevice(QIODevice *device)
         return;
     }
     const QString fileName = file->fileName();
-    d->document = std::make_unique<PDFDoc>(
-        std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
+    d->document = openPdf(fileName, &d->contents);
     if (!d->document->isOk()) {
         // Also a locked file: no password is ever asked for.
         LOG_STANDARD << "could not open PDF" << fileName << "error" << d->document->getErrorCode();
-        d->document.reset();
+        closeDocument();
         return;
     }
     if (!readDocument()) {
@@ -423,8 +451,12 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
     if (!lines) {
         QVector<OldClient::Line> converted;
         FontStyles fontStyles;
+        bool rotated = false;
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext())
-            extractFlowContents(flow, includeRotated, &fontStyles, &converted);
+            extractFlowContents(flow, includeRotated, &fontStyles, &converted, &rotated);
+        // Without rotated words both choices give the same lines: they are converted once.
+        if (!rotated)
+            cached->lines[includeRotated ? 0 : 1] = converted;
         lines = std::move(converted);
     }
     return *lines;
@@ -503,6 +535,20 @@ void PdfTextExtractor::writeFormattedText(
     }
     if (formats && runStart < written)
         formats->addFormat(int(runStart), int(written - runStart), current);
+}
+
+QByteArray PdfTextExtractor::metadataStream() const
+{
+    if (!d->document || !d->document->isOk())
+        return {};
+    try {
+        const std::unique_ptr<GooString> metadata = d->document->readMetadata();
+        if (!metadata)
+            return {};
+        return QByteArray(metadata->c_str(), qsizetype(metadata->getLength()));
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 int PdfTextExtractor::wordFormat(const OldClient::Word &word) const

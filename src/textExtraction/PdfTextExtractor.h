@@ -3,6 +3,8 @@
 #include "StyledLine.h"
 #include "TextExtractor.h"
 
+#include <QByteArray>
+
 #include <memory>
 
 class PdfTextExtractorPrivate;
@@ -30,6 +32,10 @@ public:
     // the end) from index start, or from start lines before the end when start is negative.
     // Words not at 0 degrees are left out unless includeRotated.
     virtual QVector<OldClient::Line> GetLines(int page, int count, int start, bool includeRotated);
+
+    // The XMP packet of the open document's catalogue as it stands in the file; empty when
+    // there is none or no document is open.
+    QByteArray metadataStream() const;
 
     // FormatStream style bits of the word.
     int wordFormat(const OldClient::Word &word) const;

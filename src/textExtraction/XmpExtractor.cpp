@@ -1,6 +1,7 @@
 #include "XmpExtractor.h"
 
 #include "PdfEngine.h"
+#include "PdfTextExtractor.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -65,7 +66,9 @@ XmpExtractor::XmpExtractor(const QString &filePath)
 
 void XmpExtractor::extract()
 {
-    const QByteArray packet = readMetadataStream(m_filePath);
+    const QByteArray packet = m_openDocument && m_openDocument->pageCount() > 0
+        ? m_openDocument->metadataStream()
+        : readMetadataStream(m_filePath);
     if (!packet.isEmpty())
         parseXmp(packet);
 }

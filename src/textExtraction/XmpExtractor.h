@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class PdfTextExtractor;
 class QByteArray;
 class QXmlStreamReader;
 
@@ -19,6 +20,10 @@ public:
     // file, or broken XML leave what was gathered before the failure (as a rule nothing).
     // A second call appends the same values again.
     void extract();
+    // extract() reads the packet from this extractor's document, which must be the same file,
+    // instead of opening the file once more. The extractor must outlive extract(); when it holds
+    // no document, the file is read.
+    void setOpenDocument(const PdfTextExtractor *extractor) { m_openDocument = extractor; }
     QHash<QString, QStringList> values() const { return m_values; }
 
     // The packet's bytes as they stand in the file; empty when there are none.
@@ -35,6 +40,7 @@ private:
     void addValue(const QString &name, const QString &text);
 
     QString m_filePath;
+    const PdfTextExtractor *m_openDocument = nullptr;
     QHash<QString, QStringList> m_values;
 };
 

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void initTestCase();
     void featureVector_data();
     void featureVector();
+    void featureVectorsOfAllLines_data();
+    void featureVectorsOfAllLines();
 
 private:
     std::unique_ptr<SvmMetadataExtractor> m_extractor;
@@ -63,6 +65,42 @@ void TestLineClassifier::featureVector()
         annotated.lineFeatures, annotated.tokenFeatures, &contextFeatures);
     QCOMPARE(vector.size(), type == LineClassifier::ContextModel ? 48 : 40);
     QCOMPARE(vector.at(libsvmIndex - 1) + 1, value + 1);
+}
+
+void TestLineClassifier::featureVectorsOfAllLines_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("independent model") << int(LineClassifier::IndependentModel);
+    QTest::newRow("context model") << int(LineClassifier::ContextModel);
+}
+
+// The vectors of all lines, built in one pass, are each line's own vector.
+void TestLineClassifier::featureVectorsOfAllLines()
+{
+    QFETCH(int, type);
+    const QString text = u"<b>Journal of Alpine Botany</b> 12 (2019) 101-117\n\n"
+                         "Growth Patterns of Alpine Meadow Plants : A Study ?\n"
+                         "Marianne Kessler , Tobias van der Lindqvist and J. R. Smith\n"
+                         "<i>Institute of Mountain Botany , University of Innsbruck</i>\n"
+                         "marianne.kessler@example.org www.example.org\n"
+                         "We followed meadow plants through six seasons in 2012 and 2013 .\n"
+                         "KEYWORDS alpine , meadow\n"_s;
+    const SvmMetadataExtractor::AnnotatedLines annotated
+        = m_extractor->tokenize(text, false, nullptr);
+    QVERIFY(annotated.lines.size() > 5);
+    LineContextFeatureMap contextFeatures;
+    contextFeatures.addFeature(2, FeatureEnum::Context_PreviousIsTitle, true);
+    contextFeatures.addFeature(2, FeatureEnum::Context_FontSizeRelativeToPreviousLine, -0.25);
+
+    const LineClassifier classifier { QString(), QString(), LineClassifier::ModelType(type) };
+    const QVector<QVector<double>> vectors = classifier.featureVectors(
+        annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, &contextFeatures);
+    QCOMPARE(vectors.size(), annotated.lines.size());
+    for (int i = 0; i < annotated.lines.size(); ++i) {
+        QCOMPARE(vectors.at(i),
+            classifier.getFeatureVector(i, annotated.lines.at(i), annotated.lineFeatures,
+                annotated.tokenFeatures, &contextFeatures));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLineClassifier)

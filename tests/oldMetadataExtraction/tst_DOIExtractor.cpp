@@ -34,6 +34,10 @@ void TestDOIExtractor::extractText_data()
     QTest::newRow("bare identifier without DOI letters") << u"10.1000/xyz"_s << QStringList {};
     QTest::newRow("Doi colon blank") << u"Doi: 10.1000/x"_s << QStringList { u"10.1000/x"_s };
     QTest::newRow("DOI slash") << u"DOI/10.1000/x"_s << QStringList { u"10.1000/x"_s };
+    QTest::newRow("letters in mixed case")
+        << u"see dOI:10.1000/x"_s << QStringList { u"10.1000/x"_s };
+    QTest::newRow("after words that start alike")
+        << u"Doing so, doi 5, Doi:10.1000/x"_s << QStringList { u"10.1000/x"_s };
     QTest::newRow("two blanks are too many") << u"DOI:  10.1000/x"_s << QStringList {};
     QTest::newRow("shortest first, equal lengths keep their order")
         << u"doi:10.1/aaaaa doi:10.1/bbbbb doi:10.1/ccc"_s

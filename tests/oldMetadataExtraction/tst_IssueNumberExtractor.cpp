@@ -48,6 +48,8 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("parenthesised roman letter") << Texts {} << u"(c)"_s << Texts { u"c"_s };
     QTest::newRow("parenthesised word and number")
         << Texts {} << u"Vol. 3 (Suppl 2)"_s << Texts { u"Suppl 2"_s };
+    QTest::newRow("parentheses after ones that hold no issue")
+        << Texts {} << u"((see 12 (3), (Suppl 2)"_s << Texts { u"3"_s, u"Suppl 2"_s };
     QTest::newRow("nothing") << no << u"Journal of Tests"_s << Texts {};
     // Marker words are installation data: their pattern characters are plain text.
     QTest::newRow("full stop of a marker is no wildcard") << no << u"Nox 4"_s << Texts {};

@@ -1,5 +1,7 @@
+#include <textExtraction/PdfTextExtractor.h>
 #include <textExtraction/XmpExtractor.h>
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -115,9 +117,21 @@ void TestXmpExtractor::readFromPdf()
     QFETCH(QString, file);
     QFETCH(Values, values);
     const QString dataDir = QFINDTESTDATA("data/make-xmp-pdfs.py").section(u'/', 0, -2);
-    XmpReader reader(dataDir + u'/' + file);
+    const QString path = dataDir + u'/' + file;
+    XmpReader reader(path);
     reader.extract();
     QCOMPARE(reader.values(), values);
+
+    // Read again from the document a text extractor already holds open.
+    QFile device(path);
+    PdfTextExtractor text;
+    if (device.open(QIODevice::ReadOnly))
+        text.setDevice(&device);
+    QCOMPARE(text.metadataStream(), XmpExtractor::readMetadataStream(path));
+    XmpReader fromOpenDocument(path);
+    fromOpenDocument.setOpenDocument(&text);
+    fromOpenDocument.extract();
+    QCOMPARE(fromOpenDocument.values(), values);
 }
 
 QTEST_GUILESS_MAIN(TestXmpExtractor)
