@@ -42,9 +42,12 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/dialogs/UpdateCheckController.h>
+#include <ui/dialogs/WordMenus.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/HelpMenu.h>
 #include <ui/library/InactivityDetector.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/LabelWithPixmap.h>
@@ -137,6 +140,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     , m_ui(std::make_unique<Ui_MainWindow>())
 {
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
+    m_updateCheckController = new UpdateCheckController(this);
     m_undoStack = new QUndoStack(this);
     m_linkHandler = new MainWindowLinkHandler(this, this);
     m_controller = new MainWindowController(this);
@@ -196,6 +200,10 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setViewMode(LibraryMode);
     updateActionStates();
     setupHelpMenu();
+    connect(m_updateCheckController, &UpdateCheckController::downloadStarted, m_jobTracker,
+        &JobTracker::addJob);
+    connect(m_helpMenu, &HelpMenu::checkForUpdates, m_updateCheckController,
+        &UpdateCheckController::checkForUpdates);
 
     // Second starts and plug-ins reach the running window through its local server.
     m_httpServerController = std::make_unique<HttpServerController>(this, nullptr);
@@ -236,6 +244,7 @@ MainWindow::~MainWindow()
     delete m_documentsModel;
     stopSearchEngine();
     unloadRemoteDataStore();
+    m_updateCheckController->promptToInstallOnExit();
     Settings::global()->setValue(
         Settings::General_LastRunPlatform, Platform::operatingSystemVersionString());
     // The scheduler's thread stops with it, before the models and stores it serves go.
@@ -909,6 +918,10 @@ void MainWindow::showEvent(QShowEvent *event)
             if (m_remoteDataStore)
                 m_remoteDataStore->syncAll();
         });
+        QTimer::singleShot(
+            1500, m_wordMenus, qOverload<>(&WordMenus::updateAndCleanWordPluginInstall));
+        QTimer::singleShot(
+            2000, m_updateCheckController, &UpdateCheckController::silentCheckForUpdates);
     }
 }
 
@@ -1008,6 +1021,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_jobTracker->cancelJobs();
     saveWindowState();
     saveSidebarSelection();
+    m_updateCheckController->promptToInstallOnExit();
     QMainWindow::closeEvent(event);
 }
 

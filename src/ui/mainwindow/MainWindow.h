@@ -70,6 +70,7 @@ class SearchFilterPresenter;
 class SqliteSearchEngine;
 class ServiceScheduler;
 class UnionDataStore;
+class UpdateCheckController;
 class WidgetFactory;
 struct Ui_MainWindow;
 class BackupCoordinator;
@@ -358,6 +359,7 @@ public:
     void setDialogHooks(DialogHooks hooks);
     BackupCoordinator *backupCoordinator() const { return m_backupCoordinator; }
     HelpMenu *helpMenu() const { return m_helpMenu; }
+    UpdateCheckController *updateCheckController() const { return m_updateCheckController; }
     MonitoredFolders *monitoredFolders() const { return m_monitoredFolders; }
 
 public Q_SLOTS:
@@ -610,6 +612,7 @@ private:
     // Members of backups.
     BackupCoordinator *m_backupCoordinator = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    UpdateCheckController *m_updateCheckController = nullptr;
     // The watched-folder list holds its own database in the data directory.
     MonitoredFolders *m_monitoredFolders = nullptr;
     QHash<QAction *, QString> m_restoreBackupPaths;
@@ -761,6 +764,7 @@ private:
 public:
     // The folder context menu's "Recommend", which asks for suggestions of type 0.
     QAction *folderRecommendAction() const { return m_folderRecommendAction; }
+    WordMenus *wordMenus() const { return m_wordMenus; }
 
 private:
     // A command of the factory with the kind and Qt parent the window gives it.
