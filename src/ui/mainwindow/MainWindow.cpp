@@ -14,6 +14,7 @@
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/models/FolderSortModel.h>
+#include <data/models/SearchFilter.h>
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentFileInfo.h>
@@ -692,6 +693,27 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     checkDataStoreLoaded(store);
     m_unionDataStore->addDataStore(store);
     m_unionDataStore->readGroupsSettings();
+    // The table's first sort needs a key for every document: they are made on workers, and
+    // the library joins the views once they are in.
+    const int sortColumn = m_searchFilter ? m_searchFilter->sortColumn() : -1;
+    if (sortColumn < 0) {
+        showLibrary(store);
+        return;
+    }
+    disconnect(m_sortKeysConnection);
+    m_sortKeysConnection = connect(m_documentsModel, &DocumentsModel::sortKeysReady, this,
+        [this, sortColumn, opened = QPointer<RemoteDataStore>(store)](int column) {
+            if (column != sortColumn)
+                return;
+            disconnect(m_sortKeysConnection);
+            if (opened && opened == m_remoteDataStore)
+                showLibrary(opened);
+        });
+    m_documentsModel->prepareSortKeys(sortColumn);
+}
+
+void MainWindow::showLibrary(RemoteDataStore *store)
+{
     m_libraryLoaded = true;
     replaceOrganizer(store);
     if (setting(Settings::Feature_Recommendations).toBool())

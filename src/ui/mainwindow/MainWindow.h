@@ -450,6 +450,8 @@ private:
     void setupFoldersModelView();
     void openRemoteDataStore(const Account &account);
     void remoteDataStoreOpened(RemoteDataStore *store);
+    // The opened library joins the views and the services.
+    void showLibrary(RemoteDataStore *store);
     void checkDataStoreLoaded(RemoteDataStore *store);
     QString unloadRemoteDataStore();
     // Opens the account's library again after it was unloaded under previousKey.
@@ -480,6 +482,8 @@ private:
     QUndoStack *m_undoStack = nullptr;
     UnionDataStore *m_unionDataStore = nullptr;
     QPointer<RemoteDataStore> m_remoteDataStore;
+    // Waits for the sort keys of an opened library.
+    QMetaObject::Connection m_sortKeysConnection;
     NoOpEventLog *m_noEventLog = nullptr;
     DocumentsModel *m_documentsModel = nullptr;
     FolderDocumentsFilter *m_documentsFilter = nullptr;
