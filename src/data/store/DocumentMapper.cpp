@@ -320,8 +320,11 @@ void DocumentMapper::fetchAllDocumentsLater(QObject *context,
     LOG_ASSERT(context && done, return );
     const std::optional<SlicePlan> plan = planSlices(documentsPerSlice);
     if (!plan) {
-        // Read on this connection: a small, in-memory or uncommitted library.
-        done(fetchDocuments({}));
+        // Read on this connection: a small, in-memory or uncommitted library. Still answered
+        // from the event loop, so that the caller is never called back before this returns.
+        QMetaObject::invokeMethod(
+            context, [this, done = std::move(done)] { done(fetchDocuments({})); },
+            Qt::QueuedConnection);
         return;
     }
     using Result = std::optional<QList<QSharedPointer<Document>>>;

@@ -79,8 +79,9 @@ public:
     QList<QSharedPointer<Document>> fetchAllDocuments(
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
     // The same without waiting on this thread for the slices: done runs here, queued, when they
-    // are read (at once for a library read on this mapper's connection). Nothing runs if context
-    // is gone by then; the mapper must live as long as context.
+    // are read (at the next turn of the event loop for a library read on this mapper's
+    // connection). Nothing runs if context is gone by then; the mapper must live as long as
+    // context.
     void fetchAllDocumentsLater(QObject *context,
         std::function<void(QList<QSharedPointer<Document>>)> done,
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice);

@@ -68,10 +68,9 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
     bool needsCleaning = false;
     const int error = openDatabase(dataDirectory, key, schema, &needsCleaning);
     if (!needsCleaning) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, dataDirectory, schema, error] { finishOpening(dataDirectory, schema, error); },
-            Qt::QueuedConnection);
+        // At once, so that the documents are read on workers while the caller goes on; opened()
+        // still comes from the event loop, after the caller has connected to it.
+        finishOpening(dataDirectory, schema, error);
         return;
     }
 

@@ -24,4 +24,5 @@ void WordMenus::updateAndCleanWordPluginInstall()
 void WordMenus::updateAndCleanWordPluginInstall(WordMenus::AutoUpdateMode)
 {
     // Without a Word installer there is nothing to bring up to date.
+    Q_EMIT installChecked();
 }

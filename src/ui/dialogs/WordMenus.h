@@ -32,6 +32,10 @@ public Q_SLOTS:
     void updateAndCleanWordPluginInstall(WordMenus::AutoUpdateMode updateMode);
     void updateAndCleanWordPluginInstall();
 
+Q_SIGNALS:
+    // The installation was checked and, where needed, brought up to date.
+    void installChecked();
+
 private:
     std::unique_ptr<WordPluginInstaller> m_installer;
 };

@@ -15,6 +15,7 @@
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/models/FolderSortModel.h>
+#include <data/models/SearchFilter.h>
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentFileInfo.h>
@@ -43,9 +44,12 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/dialogs/UpdateCheckController.h>
+#include <ui/dialogs/WordMenus.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/HelpMenu.h>
 #include <ui/library/InactivityDetector.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/LabelWithPixmap.h>
@@ -138,6 +142,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     , m_ui(std::make_unique<Ui_MainWindow>())
 {
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
+    m_updateCheckController = new UpdateCheckController(this);
     m_undoStack = new QUndoStack(this);
     m_linkHandler = new MainWindowLinkHandler(this, this);
     m_controller = new MainWindowController(this);
@@ -201,6 +206,10 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setViewMode(LibraryMode);
     updateActionStates();
     setupHelpMenu();
+    connect(m_updateCheckController, &UpdateCheckController::downloadStarted, m_jobTracker,
+        &JobTracker::addJob);
+    connect(m_helpMenu, &HelpMenu::checkForUpdates, m_updateCheckController,
+        &UpdateCheckController::checkForUpdates);
 
     // Second starts and plug-ins reach the running window through its local server.
     m_httpServerController = std::make_unique<HttpServerController>(this, nullptr);
@@ -241,6 +250,7 @@ MainWindow::~MainWindow()
     delete m_documentsModel;
     stopSearchEngine();
     unloadRemoteDataStore();
+    m_updateCheckController->promptToInstallOnExit();
     Settings::global()->setValue(
         Settings::General_LastRunPlatform, Platform::operatingSystemVersionString());
     // The scheduler's thread stops with it, before the models and stores it serves go.
@@ -688,6 +698,27 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     checkDataStoreLoaded(store);
     m_unionDataStore->addDataStore(store);
     m_unionDataStore->readGroupsSettings();
+    // The table's first sort needs a key for every document: they are made on workers, and
+    // the library joins the views once they are in.
+    const int sortColumn = m_searchFilter ? m_searchFilter->sortColumn() : -1;
+    if (sortColumn < 0) {
+        showLibrary(store);
+        return;
+    }
+    disconnect(m_sortKeysConnection);
+    m_sortKeysConnection = connect(m_documentsModel, &DocumentsModel::sortKeysReady, this,
+        [this, sortColumn, opened = QPointer<RemoteDataStore>(store)](int column) {
+            if (column != sortColumn)
+                return;
+            disconnect(m_sortKeysConnection);
+            if (opened && opened == m_remoteDataStore)
+                showLibrary(opened);
+        });
+    m_documentsModel->prepareSortKeys(sortColumn);
+}
+
+void MainWindow::showLibrary(RemoteDataStore *store)
+{
     m_libraryLoaded = true;
     replaceOrganizer(store);
     if (setting(Settings::Feature_Recommendations).toBool())
@@ -914,6 +945,10 @@ void MainWindow::showEvent(QShowEvent *event)
             if (m_remoteDataStore)
                 m_remoteDataStore->syncAll();
         });
+        QTimer::singleShot(
+            1500, m_wordMenus, qOverload<>(&WordMenus::updateAndCleanWordPluginInstall));
+        QTimer::singleShot(
+            2000, m_updateCheckController, &UpdateCheckController::silentCheckForUpdates);
     }
 }
 
@@ -1013,6 +1048,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_jobTracker->cancelJobs();
     saveWindowState();
     saveSidebarSelection();
+    m_updateCheckController->promptToInstallOnExit();
     QMainWindow::closeEvent(event);
 }
 

@@ -72,6 +72,7 @@ class SearchFilterPresenter;
 class SqliteSearchEngine;
 class ServiceScheduler;
 class UnionDataStore;
+class UpdateCheckController;
 class WidgetFactory;
 struct Ui_MainWindow;
 class BackupCoordinator;
@@ -360,6 +361,7 @@ public:
     void setDialogHooks(DialogHooks hooks);
     BackupCoordinator *backupCoordinator() const { return m_backupCoordinator; }
     HelpMenu *helpMenu() const { return m_helpMenu; }
+    UpdateCheckController *updateCheckController() const { return m_updateCheckController; }
     MonitoredFolders *monitoredFolders() const { return m_monitoredFolders; }
 
 public Q_SLOTS:
@@ -450,6 +452,8 @@ private:
     void setupFoldersModelView();
     void openRemoteDataStore(const Account &account);
     void remoteDataStoreOpened(RemoteDataStore *store);
+    // The opened library joins the views and the services.
+    void showLibrary(RemoteDataStore *store);
     void checkDataStoreLoaded(RemoteDataStore *store);
     QString unloadRemoteDataStore();
     // Opens the account's library again after it was unloaded under previousKey.
@@ -480,6 +484,8 @@ private:
     QUndoStack *m_undoStack = nullptr;
     UnionDataStore *m_unionDataStore = nullptr;
     QPointer<RemoteDataStore> m_remoteDataStore;
+    // Waits for the sort keys of an opened library.
+    QMetaObject::Connection m_sortKeysConnection;
     NoOpEventLog *m_noEventLog = nullptr;
     DocumentsModel *m_documentsModel = nullptr;
     FolderDocumentsFilter *m_documentsFilter = nullptr;
@@ -614,6 +620,7 @@ private:
     // Members of backups.
     BackupCoordinator *m_backupCoordinator = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    UpdateCheckController *m_updateCheckController = nullptr;
     // The watched-folder list holds its own database in the data directory.
     MonitoredFolders *m_monitoredFolders = nullptr;
     QHash<QAction *, QString> m_restoreBackupPaths;
@@ -765,6 +772,7 @@ private:
 public:
     // The folder context menu's "Recommend", which asks for suggestions of type 0.
     QAction *folderRecommendAction() const { return m_folderRecommendAction; }
+    WordMenus *wordMenus() const { return m_wordMenus; }
 
 private:
     // A command of the factory with the kind and Qt parent the window gives it.

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void init();
 
     void newLibraryOpens();
+    void openedComesAfterOpenReturns();
     void fieldRoundTrip_data();
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
@@ -189,6 +190,18 @@ void TestLocalDataStore::newLibraryOpens()
     QVERIFY(query.exec(u"SELECT count(*) FROM RunsSinceLastCleanup"_s));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 2);
+}
+
+void TestLocalDataStore::openedComesAfterOpenReturns()
+{
+    // A store that opens itself in its constructor is connected to only after open() returns.
+    LocalDataStore store;
+    store.open(m_dir->path() + u"/library"_s, u"lib"_s, {}, nullptr);
+    QVERIFY(!store.isOpen());
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    QVERIFY(opened.wait());
+    QVERIFY(store.isOpen());
+    QVERIFY(store.libraryGroup());
 }
 
 void TestLocalDataStore::fieldRoundTrip_data()

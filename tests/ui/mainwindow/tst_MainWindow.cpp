@@ -24,12 +24,14 @@
 #include <quillery/Uuid.h>
 
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/UpdateCheckController.h>
+#include <ui/dialogs/WordMenus.h>
 #include <ui/library/FieldsTreeView.h>
+#include <ui/library/FiltersView.h>
+#include <ui/library/FolderPresenter.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/library/MainToolBar.h>
 #include <ui/library/ToolBarActionWidget.h>
-#include <ui/library/FiltersView.h>
-#include <ui/library/FolderPresenter.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -45,16 +47,17 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
-#include <QStatusBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolBar>
 #include <QTreeView>
 #include <QUndoStack>
 
@@ -192,6 +195,8 @@ private Q_SLOTS:
     void contextMenusOfferTheEntriesOfTheCollection();
     void contextMenuEntriesActOnTheClickedRow();
     void closingSavesStateAndTakesTheWindowDown();
+    void firstShowChecksThePluginThenUpdatesOnce();
+    void checkNowSaysThisBuildCannotCheck();
     void defaultGeometryIsCentredFourFifths_data();
     void defaultGeometryIsCentredFourFifths();
     void escapeClearsTheSearchBeforeLeavingFullScreen();
@@ -390,6 +395,47 @@ void TestMainWindow::closingSavesStateAndTakesTheWindowDown()
     QCOMPARE(Settings::global()->value(Settings::General_FirstRun).toBool(), false);
     QCOMPARE(Settings::global()->value(Settings::View_SelectedView).toString(), u"TableView"_s);
     QVERIFY(!Settings::global()->value(Settings::General_LastRunPlatform).toString().isEmpty());
+}
+
+void TestMainWindow::firstShowChecksThePluginThenUpdatesOnce()
+{
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QStringList checks;
+    QObject scope;
+    connect(window->wordMenus(), &WordMenus::installChecked, &scope,
+        [&checks] { checks << u"word plug-in"_s; });
+    connect(window->updateCheckController(), &UpdateCheckController::checkUnavailable, &scope,
+        [&checks](bool silent) { checks << (silent ? u"silent update"_s : u"update"_s); });
+    window->show();
+    QVERIFY(checks.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        checks, QStringList({ u"word plug-in"_s, u"silent update"_s }), 10000);
+    QVERIFY(!window->findChild<QMessageBox *>(u"updateCheckMessage"_s));
+
+    // Later shows start nothing again.
+    window->hide();
+    window->show();
+    QSignalSpy updates(window->updateCheckController(), &UpdateCheckController::checkUnavailable);
+    QVERIFY(!updates.wait(2500));
+    QCOMPARE(checks.size(), 2);
+}
+
+void TestMainWindow::checkNowSaysThisBuildCannotCheck()
+{
+    MainWindow *window = openWindow();
+    auto *checkNow = window->findChild<QAction *>(u"checkNowAction"_s);
+    QVERIFY(checkNow);
+    checkNow->trigger();
+    QPointer<QMessageBox> message = window->findChild<QMessageBox *>(u"updateCheckMessage"_s);
+    QVERIFY(message);
+    QTRY_VERIFY(message->isVisible());
+    QVERIFY2(message->text().contains(u"cannot check for updates"_s), qPrintable(message->text()));
+    // Asked again while the answer is open: the same answer comes forward.
+    checkNow->trigger();
+    QCOMPARE(window->findChildren<QMessageBox *>(u"updateCheckMessage"_s).size(), 1);
+    message->close();
+    QTRY_VERIFY(message.isNull());
 }
 
 void TestMainWindow::defaultGeometryIsCentredFourFifths_data()
