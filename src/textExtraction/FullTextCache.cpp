@@ -17,7 +17,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // 2: letters and their separate accent marks come out composed.
-constexpr qint32 FormatVersion = 2;
+// 3: small capitals drawn as smaller capitals come out as whole words ("Towards", not
+// "T OWARDS").
+constexpr qint32 FormatVersion = 3;
 
 void appendInt(QByteArray &bytes, qint32 value)
 {

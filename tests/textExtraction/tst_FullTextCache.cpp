@@ -123,7 +123,7 @@ void TestFullTextCache::fileLayout()
 
     const QByteArray file = writtenFile({ u"aé"_s, u"b"_s });
     QCOMPARE(intAt(file, 4), 12 + 20 + 2 * 4); // header length
-    QCOMPARE(intAt(file, 8), 2); // version
+    QCOMPARE(intAt(file, 8), 3); // version
     QCOMPARE(intAt(file, 12), 20); // key bytes
     QCOMPARE(file.mid(16, 20), QByteArray::fromHex(Key.toLatin1()));
     QCOMPARE(intAt(file, 36), 2); // pages
@@ -173,8 +173,14 @@ void TestFullTextCache::damagedFileIsRefused_data()
     resealHeader(olderVersion);
     QTest::newRow("first version, checksum right")
         << olderVersion << u"Cache entry version mismatch"_s;
+    // Texts of the second version still split small capitals from their first letter.
+    QByteArray secondVersion = good;
+    secondVersion.replace(8, 4, intBytes(2));
+    resealHeader(secondVersion);
+    QTest::newRow("second version, checksum right")
+        << secondVersion << u"Cache entry version mismatch"_s;
     QByteArray otherVersion = good;
-    otherVersion.replace(8, 4, intBytes(3));
+    otherVersion.replace(8, 4, intBytes(4));
     resealHeader(otherVersion);
     QTest::newRow("other version, checksum right")
         << otherVersion << u"Cache entry version mismatch"_s;
