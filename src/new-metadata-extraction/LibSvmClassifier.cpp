@@ -29,19 +29,15 @@ constexpr int maximumFeatureIndex = 4096;
 // blocks the compiler turns into vector instructions.
 constexpr int lanes = 4;
 
-// Four sums in one instruction where the processor has AVX; AVX has no fused multiply-add,
-// so the rounding stays libsvm's.
+// Four sums in one instruction where the processor has AVX.
 #if defined(__GNUC__) && defined(__x86_64__)
 __attribute__((target_clones("avx", "default")))
 #endif
-void addSquaredDifferences(
-    double value, const double *__restrict row, double *__restrict sums, int stride)
+void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
 {
     for (int s = 0; s < stride; s += lanes) {
-        for (int i = 0; i < lanes; ++i) {
-            const double difference = value - row[s + i];
-            sums[s + i] += difference * difference;
-        }
+        for (int i = 0; i < lanes; ++i)
+            sums[s + i] += value * row[s + i];
     }
 }
 
@@ -71,14 +67,6 @@ void exponentiate(double gamma, double *sums, int count)
 #endif
     for (; s < count; ++s)
         sums[s] = std::exp(-gamma * sums[s]);
-}
-
-void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
-{
-    for (int s = 0; s < stride; s += lanes) {
-        for (int i = 0; i < lanes; ++i)
-            sums[s + i] += value * row[s + i];
-    }
 }
 
 // Fields at every single blank, empty ones kept: two blanks in a row make a malformed line.
@@ -202,38 +190,29 @@ void LibSvmClassifier::prepareDenseModel()
         for (const svm_node *node = m_model->SV[s]; node->index != -1; ++node)
             m_dense.values[std::size_t(node->index - 1) * std::size_t(stride) + s] = node->value;
     }
-    m_dense.groupStart.assign(dimension + 1, 0);
-    m_dense.memberStart.push_back(0);
-    for (int f = 0; f < dimension; ++f) {
-        const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
-        std::map<double, std::vector<int>> groups;
-        for (int s = 0; s < count; ++s)
-            groups[row[s]].push_back(s);
-        for (const auto &[value, vectors] : groups) {
-            m_dense.groupValue.push_back(value);
-            m_dense.members.insert(m_dense.members.end(), vectors.cbegin(), vectors.cend());
-            m_dense.memberStart.push_back(int(m_dense.members.size()));
+    if (m_model->param.kernel_type == RBF) {
+        m_dense.shift.assign(dimension, 0.0);
+        m_dense.norms.assign(stride, 0.0);
+        std::map<double, int> counts;
+        for (int f = 0; f < dimension; ++f) {
+            double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
+            counts.clear();
+            for (int s = 0; s < count; ++s)
+                ++counts[row[s]];
+            const auto common = std::max_element(counts.cbegin(), counts.cend(),
+                [](const auto &a, const auto &b) { return a.second < b.second; });
+            m_dense.shift[f] = common->first;
+            for (int s = 0; s < count; ++s) {
+                row[s] -= common->first;
+                m_dense.norms[s] += row[s] * row[s];
+            }
         }
-        m_dense.groupStart[f + 1] = int(m_dense.groupValue.size());
     }
     m_dense.rbf = m_model->param.kernel_type == RBF;
     m_dense.gamma = m_model->param.gamma;
     m_dense.dimension = dimension;
     m_dense.vectorCount = count;
     m_dense.stride = stride;
-}
-
-int LibSvmClassifier::sameValueGroup(int feature, double value) const
-{
-    const auto first = m_dense.groupValue.cbegin() + m_dense.groupStart[feature];
-    const auto last = m_dense.groupValue.cbegin() + m_dense.groupStart[feature + 1];
-    const auto found = std::lower_bound(first, last, value);
-    if (found == last || *found != value)
-        return -1;
-    const int group = int(found - m_dense.groupValue.cbegin());
-    // Visiting the other vectors one by one only pays when they are few.
-    const int size = m_dense.memberStart[group + 1] - m_dense.memberStart[group];
-    return size * 2 >= m_dense.vectorCount ? group : -1;
 }
 
 std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &features) const
@@ -244,12 +223,10 @@ std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &feat
     return scaled;
 }
 
-// Gives libsvm's own results bit for bit: each kernel value sums the squared differences (or
-// products) in rising feature order, as libsvm's sparse walk does, where a missing entry counts
-// as 0 on either side. Laid out feature by feature, the sums for all support vectors run side
-// by side. Where the line has the value most support vectors share, their differences are 0 and
-// adding them would change no sum: only the others are visited, a group of equal values with
-// one difference.
+// Gives libsvm's decision values within 1e-9, and so its labels. An RBF kernel takes the squared
+// distance as |x|^2 + |sv|^2 - 2 x.sv on the shifted features, so that only the features of the
+// line that differ from the shift cost a pass over the support vectors; the lengths of the
+// support vectors were summed when the model loaded.
 int LibSvmClassifier::predict(const QVector<double> &features, double *decisions) const
 {
     const std::vector<double> x = scaledFeatures(features);
@@ -267,31 +244,25 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
     std::vector<double> kernel(stride, 0.0);
     double *sums = kernel.data();
     const int dimension = std::max(m_dense.dimension, int(x.size()));
+    double lineNorm = 0;
     for (int f = 0; f < dimension; ++f) {
-        const double value = f < int(x.size()) ? x[f] : 0.0;
-        if (f >= m_dense.dimension) {
-            // No support vector has this feature.
-            if (m_dense.rbf) {
-                for (int s = 0; s < count; ++s)
-                    sums[s] += value * value;
-            }
+        double value = f < int(x.size()) ? x[f] : 0.0;
+        if (m_dense.rbf && f < m_dense.dimension)
+            value -= m_dense.shift[f];
+        if (value == 0)
             continue;
+        lineNorm += value * value;
+        // No support vector has a feature beyond the model's dimension.
+        if (f < m_dense.dimension) {
+            addProducts(
+                value, m_dense.values.data() + std::size_t(f) * std::size_t(stride), sums, stride);
         }
-        const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
-        const int same = m_dense.rbf ? sameValueGroup(f, value) : -1;
-        if (same >= 0) {
-            for (int g = m_dense.groupStart[f]; g < m_dense.groupStart[f + 1]; ++g) {
-                if (g == same)
-                    continue;
-                const double difference = value - m_dense.groupValue[g];
-                const double square = difference * difference;
-                for (int m = m_dense.memberStart[g]; m < m_dense.memberStart[g + 1]; ++m)
-                    sums[m_dense.members[m]] += square;
-            }
-        } else if (m_dense.rbf) {
-            addSquaredDifferences(value, row, sums, stride);
-        } else if (value != 0) {
-            addProducts(value, row, sums, stride);
+    }
+    if (m_dense.rbf) {
+        for (int s = 0; s < count; ++s) {
+            // Rounding can leave a hair below 0 where the line lies on a support vector.
+            const double distance = lineNorm + m_dense.norms[s] - 2 * sums[s];
+            sums[s] = distance > 0 ? distance : 0;
         }
     }
     if (m_dense.rbf)

@@ -55,21 +55,16 @@ private:
         int vectorCount = 0;
         // vectorCount rounded up to whole blocks; the padding vectors are all 0.
         int stride = 0;
-        // Entry f * stride + s is feature f + 1 of support vector s.
+        // Entry f * stride + s is feature f + 1 of support vector s, less shift[f] for RBF.
         std::vector<double> values;
-        // The support vectors grouped by their value of a feature: feature f has the groups
-        // groupStart[f] to groupStart[f + 1], in rising value; group g holds the vectors
-        // members[memberStart[g]] to members[memberStart[g + 1] - 1].
-        std::vector<int> groupStart;
-        std::vector<double> groupValue;
-        std::vector<int> memberStart;
-        std::vector<int> members;
+        // RBF only. The value most support vectors have for a feature: distances do not change
+        // when both sides are shifted by it, and most features of a line then become 0.
+        std::vector<double> shift;
+        // RBF only. Each shifted support vector's squared length.
+        std::vector<double> norms;
     };
 
     void prepareDenseModel();
-    // The group of the feature's support vectors whose value equals value, when it holds at
-    // least half of them; else -1.
-    int sameValueGroup(int feature, double value) const;
     std::vector<double> scaledFeatures(const QVector<double> &features) const;
     int predict(const QVector<double> &features, double *decisions) const;
 

@@ -10,9 +10,33 @@ void WordListFeatureDetector::addWordList(const QSet<QString> &words, int featur
     }
 }
 
+namespace {
+
+// Every token is looked up: most are ASCII, which folds by lowering A to Z without the Unicode
+// tables, and a word already in lower case is looked up as it stands.
+QString caseFolded(const QString &word)
+{
+    bool upper = false;
+    for (const QChar c : word) {
+        if (c.unicode() >= 0x80)
+            return word.toCaseFolded();
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!upper)
+        return word;
+    QString folded = word;
+    for (QChar &c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+} // namespace
+
 int WordListFeatureDetector::featureOf(const QString &word) const
 {
-    return m_features.value(word.toCaseFolded(), -1);
+    return m_features.value(caseFolded(word), -1);
 }
 
 void WordListFeatureDetector::detect(const QVector<Token> &tokens, TokenFeatureMap *features) const

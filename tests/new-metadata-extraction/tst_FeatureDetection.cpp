@@ -391,6 +391,11 @@ void TestFeatureDetection::installedWordLists_data()
         << u"Network"_s << int(FeatureEnum::WordList_Dictionary);
     QTest::newRow("article") << u"The"_s << int(FeatureEnum::WordList_Article);
     QTest::newRow("new is no country word") << u"New"_s << int(FeatureEnum::WordList_Dictionary);
+    QTest::newRow("surname in capitals") << u"SMITH"_s << int(FeatureEnum::WordList_Surname);
+    QTest::newRow("accented surname in capitals")
+        << u"MÜLLER"_s << int(FeatureEnum::WordList_Surname);
+    QTest::newRow("article in capitals") << u"THE"_s << int(FeatureEnum::WordList_Article);
+    QTest::newRow("unknown word") << u"Xqzv"_s << -1;
 }
 
 void TestFeatureDetection::installedWordLists()
