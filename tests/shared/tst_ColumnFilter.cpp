@@ -326,8 +326,8 @@ void TestColumnFilter::lettingGoOfTheSourceIsNoFailure()
     const QString logPath = log->logFilePathWithSuffix();
     log->setLogFilePath(u"stderr"_s);
     QFile written(logPath);
-    const QString text = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll())
-                                                           : QString();
+    const QString text
+        = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
     QVERIFY2(!text.contains(u"ASSERT"_s), qPrintable(text));
 }
 
