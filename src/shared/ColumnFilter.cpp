@@ -13,10 +13,18 @@ ColumnFilter::ColumnFilter(QObject *parent)
 
 void ColumnFilter::setSourceModel(QAbstractItemModel *model)
 {
-    LOG_ASSERT(model, return );
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
+    // A view lets go of its model before the model is deleted; that is no failed check.
+    if (!model) {
+        beginResetModel();
+        m_columns.clear();
+        m_sourceToProxy.clear();
+        QAbstractProxyModel::setSourceModel(nullptr);
+        endResetModel();
+        return;
+    }
 
     beginResetModel();
     m_connections = {

@@ -1,10 +1,12 @@
 #include <shared/ColumnFilter.h>
+#include <shared/FileDebugLog.h>
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void forwardsChangesOfShownColumnsOnly_data();
     void forwardsChangesOfShownColumnsOnly();
     void dropOnChildGoesToTopLevelWithColumnMapped();
+    void lettingGoOfTheSourceIsNoFailure();
 };
 
 void TestColumnFilter::mapsRepeatedAndHiddenColumns()
@@ -287,6 +290,45 @@ void TestColumnFilter::dropOnChildGoesToTopLevelWithColumnMapped()
     QVERIFY(filter.dropMimeData(&data, Qt::CopyAction, -1, -1, filter.index(0, 1)));
     QCOMPARE(source.droppedColumn, -1);
     QVERIFY(!filter.dropMimeData(&data, Qt::CopyAction, -1, 3, QModelIndex()));
+}
+
+// A view drops its model on teardown, before the model is deleted.
+void TestColumnFilter::lettingGoOfTheSourceIsNoFailure()
+{
+    QTemporaryDir logDir;
+    QVERIFY(logDir.isValid());
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(logDir.filePath(u"log"_s));
+
+    TableModel source;
+    ColumnFilter filter;
+    filter.setSourceModel(&source);
+    filter.setColumns({ 5, 0 });
+    QAbstractItemModelTester tester(
+        &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&filter, &QAbstractItemModel::modelReset);
+    QSignalSpy data(&filter, &QAbstractItemModel::dataChanged);
+
+    filter.setSourceModel(nullptr);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(filter.sourceModel(), nullptr);
+    QCOMPARE(filter.rowCount(), 0);
+    QCOMPARE(filter.columnCount(), 0);
+    QVERIFY(!filter.index(0, 0).isValid());
+    Q_EMIT source.dataChanged(source.index(0, 0), source.index(1, 5));
+    QCOMPARE(data.count(), 0);
+
+    filter.setSourceModel(&source);
+    filter.setColumns({ 2 });
+    QCOMPARE(cell(filter, 3, 0), u"r3c2"_s);
+
+    const QString logPath = log->logFilePathWithSuffix();
+    log->setLogFilePath(u"stderr"_s);
+    QFile written(logPath);
+    const QString text
+        = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    QVERIFY2(!text.contains(u"ASSERT"_s), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestColumnFilter)

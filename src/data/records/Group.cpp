@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -45,13 +46,14 @@ Group::~Group()
         if (folder)
             disconnect(folder.data(), nullptr, this, nullptr);
     }
-    const QSet<Document::Pointer> members = m_documents;
+    // Taken out first: each removal calls documentRemoved, which would otherwise copy the whole
+    // set once and then take the documents out of it one by one.
+    const QSet<Document::Pointer> members = std::exchange(m_documents, {});
     for (const Document::Pointer &document : members) {
         document->removeObserver(this);
         if (document->group() == this)
             document->setGroup(nullptr);
     }
-    m_documents.clear();
 }
 
 bool Group::accepts(const Document::Pointer &document) const

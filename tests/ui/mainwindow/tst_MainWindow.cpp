@@ -16,6 +16,7 @@
 
 #include <importExport/BibtexSyncService.h>
 
+#include <shared/FileDebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
@@ -40,6 +41,7 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QHoverEvent>
 #include <QHeaderView>
 #include <common/SandboxedTestMain.h>
@@ -195,6 +197,7 @@ private Q_SLOTS:
     void contextMenusOfferTheEntriesOfTheCollection();
     void contextMenuEntriesActOnTheClickedRow();
     void closingSavesStateAndTakesTheWindowDown();
+    void closingFreesEveryDocumentWithoutFailedChecks();
     void firstShowChecksThePluginThenUpdatesOnce();
     void checkNowSaysThisBuildCannotCheck();
     void defaultGeometryIsCentredFourFifths_data();
@@ -395,6 +398,38 @@ void TestMainWindow::closingSavesStateAndTakesTheWindowDown()
     QCOMPARE(Settings::global()->value(Settings::General_FirstRun).toBool(), false);
     QCOMPARE(Settings::global()->value(Settings::View_SelectedView).toString(), u"TableView"_s);
     QVERIFY(!Settings::global()->value(Settings::General_LastRunPlatform).toString().isEmpty());
+}
+
+// The views let go of their models and the store frees its records; a failed check on the way
+// would be logged.
+void TestMainWindow::closingFreesEveryDocumentWithoutFailedChecks()
+{
+    writeLibrary(4);
+    QTemporaryDir logDir;
+    QVERIFY(logDir.isValid());
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(logDir.filePath(u"log"_s));
+    const QString logPath = log->logFilePathWithSuffix();
+
+    MainWindow *window = openWindow();
+    QList<QWeakPointer<Document>> watched;
+    QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents)
+        watched.append(document.toWeakRef());
+    documents.clear();
+    QCOMPARE(watched.size(), 4);
+    QCOMPARE(window->form()->documentsView->model()->rowCount(), 4);
+    QVERIFY(window->close());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+
+    for (const QWeakPointer<Document> &document : std::as_const(watched))
+        QVERIFY(document.isNull());
+    log->setLogFilePath(u"stderr"_s);
+    QFile written(logPath);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QVERIFY2(!text.contains(u"ASSERT"_s), qPrintable(text));
 }
 
 void TestMainWindow::firstShowChecksThePluginThenUpdatesOnce()
