@@ -852,12 +852,17 @@ def layout_amsproc(p):
     return doc, {"class": "amsproc", "columns": 1, "cover": False}
 
 
+def authors_with_first_affiliation(p, affs):
+    """Each author's name over the first affiliation in small type, joined by \\and."""
+    return " \\and ".join(tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
+                          + "}" for a in p.authors)
+
+
 def layout_scrartcl(p):
     r = p.rng
     affs = p.affiliation_texts()
     if r.random() < 0.5:
-        author = " \\and ".join(tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
-                                + "}" for a in p.authors)
+        author = authors_with_first_affiliation(p, affs)
     else:
         author = p.author_line(marks=r.choice(["super", "thanks"]), width=55)
     doc = ["\\documentclass[" + r.choice(["10pt", "11pt", "12pt"]) + ","
@@ -1038,8 +1043,7 @@ def layout_memoir(p):
     r = p.rng
     affs = p.affiliation_texts()
     if r.random() < 0.5:
-        author = " \\and ".join(tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
-                                + "}" for a in p.authors)
+        author = authors_with_first_affiliation(p, affs)
     else:
         author = p.author_line(marks="super", width=50) + "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
     doc = ["\\documentclass[" + r.choice(["article,", ""]) + r.choice(["10pt", "11pt", "12pt"])
