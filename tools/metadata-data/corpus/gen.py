@@ -73,8 +73,12 @@ class Paper:
         self.rng = rng
         self.test = test
         r = rng
-        self.layout = r.choice(HELDOUT_LAYOUTS if test == "heldout"
-                               else TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
+        if test == "heldout":
+            self.layout = r.choice(HELDOUT_LAYOUTS)
+        elif test == "heldout2":
+            self.layout = r.choice(HELDOUT2_LAYOUTS)
+        else:
+            self.layout = r.choice(TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
         self.journal, self.journal_short = r.choice(journals)
         self.year = r.randint(1985, 2024)
         self.volume = r.randint(1, 180)
@@ -1137,6 +1141,488 @@ def layout_publisher(p):
     return doc, {"class": "article", "columns": 2 if twocol else 1, "cover": False}
 
 
+
+# -- second held-out set: classes and publisher pages that no other set uses ---------------------
+HELDOUT2_LAYOUTS = ["emulateapj", "jmlr", "oup", "kluwer", "erae", "aiaa", "aomart", "ijmart",
+                    "ejpecp", "megajournal", "megajournal", "megajournal", "society", "society",
+                    "society"]
+
+
+def names_with_marks(p, marks, star=True):
+    """Each author's name with affiliation marks: digits, letters or none; the first gets a
+    star when corresponding."""
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    out = []
+    for i, a in enumerate(p.authors):
+        m = [] if marks == "none" else [str(used.index(x) + 1) if marks == "super"
+                                        else "abcdef"[used.index(x)] for x in a["affiliations"]]
+        if star and i == 0 and p.corresponding:
+            m.append("*")
+        out.append(tex(p.name(a)) + ("\\textsuperscript{" + ",".join(m) + "}" if m else ""))
+    return out, used
+
+
+def join_names(names, r):
+    if len(names) == 1:
+        return names[0]
+    return ", ".join(names[:-1]) + r.choice([" and ", " and ", ", ", " \\& ", ", and "]) + names[-1]
+
+
+def short_citation(p):
+    """The citation as megajournals print it in the margin: names, year, title, journal."""
+    r = p.rng
+    names = ", ".join(tex(a["surname"]) + " " + "".join(g[0] for g in re.split(r"[ -]", a["given"]) if g)
+                      for a in p.authors[:6]) + (", et al." if len(p.authors) > 6 else "")
+    return (names + " (" + str(p.year) + ") " + tex(p.title) + ". " + tex(p.journal_short or p.journal)
+            + " " + str(p.volume) + "(" + str(p.issue) + "): " + p.pages_text()
+            + (". " + p.doi_text() if p.doi_printed and r.random() < 0.7 else ""))
+
+
+def layout_quantum(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if r.random() < 0.3:
+            s += "\\orcid{" + orcid_id(r) + "}\n"
+        if i == 0 and p.corresponding:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(affs[x]) + "}\n"
+        auth.append(s)
+    doc = [stub_packages(lmodern=""), "\\documentclass[a4paper,nopdfoutputerror," + r.choice(["onecolumn", "twocolumn"]) + "]{quantumarticle}",
+           "\\usepackage[utf8]{inputenc}", hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\begin{document}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\let\\thefootnote\\relax\\footnotetext{" + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "quantumarticle", "columns": 1, "cover": False}
+
+
+def layout_asmejour(p):
+    r = p.rng
+    # The class prints "Journal of" before the name it is given.
+    js = [j for j in load_journals_cached()[1::2] if j[0].startswith("Journal of ")]
+    p.journal, p.journal_short = r.choice(js)
+    affs = p.affiliation_texts()
+    blocks = []
+    for i, a in enumerate(p.authors[:6]):
+        blocks.append("\\SetAuthorBlock{" + tex(p.name(a)) + ("\\CorrespondingAuthor" if i == 0 else "")
+                      + "}{" + tex(affs[a["affiliations"][0]]).replace(", ", ",\\\\ ", 1)
+                      + ("\\\\ email: " + tex(p.email(a)) if r.random() < 0.5 else "") + "}")
+    p.authors = p.authors[:6]
+    doc = [stub_packages(newtxtext="", inconsolata="", newtxmath="\\DeclareSymbolFont{lettersA}{U}{msa}{m}{n}\n"),
+           "\\documentclass[" + r.choice(["", "barcolor=black", "barcolor=DodgerBlue4"]) + "]{asmejour}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\JourName{" + tex(p.journal[len("Journal of "):]) + "}", "\\PaperYear{" + str(p.year) + "}",
+           "\\title{" + tex(p.title) + "}", "\n".join(blocks),
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\date{" + p.dates_line() + "}",
+           "\\begin{document}", "\\maketitle",
+           "\\let\\thefootnote\\relax\\footnotetext{" + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "asmejour", "columns": 2, "cover": False}
+
+
+def layout_emulateapj(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    names = []
+    for i, a in enumerate(p.authors):
+        names.append(tex(p.name(a)) + "\\altaffilmark{" + ",".join(str(x + 1) for x in a["affiliations"]) + "}")
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    author = join_names(names, r)
+    if r.random() < 0.5:
+        aff = "\n".join("\\altaffiltext{" + str(x + 1) + "}{" + tex(affs[x]) + "}" for x in used)
+        aff_in_front = False
+    else:
+        aff = "\\affil{" + "\\\\ ".join("$^{" + str(x + 1) + "}$" + tex(affs[x]) for x in used) + "}"
+        aff_in_front = True
+    doc = [stub_packages(epsf=""), "\\documentclass[" + r.choice(["", "iop", "apj", "twocolappendix"]) + "]{emulateapj}",
+           preamble_common(p, font=False), hyperref_lines(p),
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\slugcomment{" + r.choice(["Published in ", "Accepted for publication in ", "To appear in "])
+           + tex(p.journal) + ", " + p.citation_line().replace("\\\\", ",").replace(tex(p.journal) + ", ", "") + "}",
+           "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\\author{" + author + "}",
+           aff if aff_in_front else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(" --- ".join(p.keywords)) + "}",
+           "\\maketitle", "" if aff_in_front else aff,
+           ("\\noindent{\\footnotesize " + p.doi_text() + "}\\par") if p.doi_printed else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "emulateapj", "columns": 2, "cover": False}
+
+
+def layout_jmlr(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    blocks = []
+    for i, a in enumerate(p.authors):
+        blocks.append("\\Name{" + tex(p.name(a)) + "}" + " \\Email{" + tex(p.email(a)) + "}\\\\ \\addr "
+                      + tex(affs[a["affiliations"][0]]))
+    sep = r.choice(["\\AND", "\\AND", "\\\\"])
+    doc = ["\\documentclass[" + r.choice(["pmlr", "wcp", "pmlr,twocolumn"]) + "]{jmlr}",
+           preamble_common(p, font=False),
+           "\\jmlrproceedings{" + tex(p.journal_short or p.journal) + "}{" + tex(p.journal) + "}",
+           "\\jmlrvolume{" + str(p.volume) + "}", "\\jmlryear{" + str(p.year) + "}",
+           "\\jmlrpages{" + p.pages_text() + "}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\title[" + tex(p.title.split(':')[0][:40]) + "]{" + tex(p.title) + "}",
+           "\\author[" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "]{"
+           + ("\n" + sep + "\n").join(blocks) + "}",
+           "\\editor{" + tex(r.choice(pools.GIVEN_TRAIN)) + " " + tex(r.choice(pools.SURNAME_TRAIN)) + "}",
+           "\\begin{document}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(", ".join(p.keywords)), "\\end{keywords}",
+           ("\\noindent{\\footnotesize " + p.doi_text() + "}\\par") if p.doi_printed else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "jmlr", "columns": 1, "cover": False}
+
+
+def layout_oup(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    auth = []
+    for i, a in enumerate(p.authors):
+        marks = ",".join(str(used.index(x) + 1) for x in a["affiliations"])
+        if i == 0 and p.corresponding:
+            marks += ",$\\ast$"
+        auth.append("\\author[" + marks + "]{" + tex(p.name(a)) + "}")
+    ry = p.year - 1
+    doc = ["\\documentclass[unnumsec,webpdf," + r.choice(["contemporary", "modern", "traditional"]) + ","
+           + r.choice(["large", "medium", "small"]) + "]{oup-authoring-template}", "\\providecommand{\\today}{}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\journaltitle{" + tex(p.journal) + "}",
+           "\\DOI{" + (tex(p.doi) if p.doi_printed else "") + "}",
+           "\\copyrightyear{" + str(p.year) + "}", "\\pubyear{" + str(p.year) + "}",
+           "\\access{Advance Access Publication Date: " + str(r.randint(1, 28)) + " " + MONTHS[p.month]
+           + " " + str(p.year) + "}",
+           "\\appnotes{" + r.choice(["Original Article", "Paper", "Research Article"]) + "}",
+           "\\firstpage{" + str(p.first_page) + "}", "\\lastpage{" + str(p.last_page) + "}",
+           "\\vol{" + str(p.volume) + "}", "\\issue{" + str(p.issue) + "}",
+           "\\begin{document}",
+           "\\title[" + tex(p.title.split(':')[0][:40]) + "]{" + tex(p.title) + "}",
+           "\n".join(auth),
+           "\n".join("\\address[" + str(used.index(x) + 1) + "]{" + tex(affs[x]) + "}" for x in used),
+           "\\corresp[$\\ast$]{Corresponding author. \\href{mailto:x}{" + tex(p.email(p.authors[0])) + "}}",
+           "\\received{" + str(r.randint(1, 28)) + "}{" + str(r.randint(1, 12)) + "}{" + str(ry) + "}",
+           "\\revised{" + str(r.randint(1, 28)) + "}{" + str(r.randint(1, 12)) + "}{" + str(p.year) + "}",
+           "\\accepted{" + str(r.randint(1, 28)) + "}{" + str(r.randint(1, 12)) + "}{" + str(p.year) + "}",
+           "\\abstract{" + tex(p.abstract()) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\maketitle",
+           "\\noindent{\\footnotesize " + p.citation_line().replace("\\\\", ",") + "}\\par",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "oup-authoring-template", "columns": 1, "cover": False}
+
+
+def layout_kluwer(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    auth = []
+    for i, a in enumerate(p.authors):
+        auth.append("\\author{" + tex(p.name(a)) + ("\\email{" + tex(p.email(a)) + "}" if r.random() < 0.4 else "") + "}")
+        auth.append("\\institute{" + tex(affs[a["affiliations"][0]]) + "}")
+    doc = ["\\documentclass{kluwer}", preamble_common(p, font=False),
+           hyperref_lines(p),
+           firstpage_style(p, p.citation_line().replace("\\\\", ",") + (" " + p.doi_text() if p.doi_printed else "")
+                           + "\\\\ " + open_access_line(p)),
+           "\\begin{document}", "\\begin{article}", "\\begin{opening}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\runningauthor{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\runningtitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\end{opening}", "\\thispagestyle{firstpage}",
+           p.body(), "\\end{article}", "\\end{document}"]
+    return doc, {"class": "kluwer", "columns": 1, "cover": False}
+
+
+def layout_erae(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    names, used = names_with_marks(p, r.choice(["super", "letters", "none"]))
+    aff = "\\\\ ".join(tex(affs[x]) for x in used)
+    doc = ["\\documentclass[author,date]{erae}", "\\usepackage[utf8]{inputenc}",
+           # the class sets the spacing of section heads and leaves their format to this TeX's titlesec
+           "\\titleformat{\\section}{\\normalfont\\large\\bfseries}{\\thesection}{1em}{}", hyperref_lines(p),
+           firstpage_style(p, first_page_footer(p)),
+           "\\title{" + tex(p.title) + "}", "\\author{" + join_names(names, r) + "}",
+           "\\affiliation{" + aff + "}", "\\date{" + p.dates_line() + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\jelclass{" + "Q" + str(r.randint(10, 59)) + ", C" + str(r.randint(10, 99)) + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "erae", "columns": 1, "cover": False}
+
+
+def layout_aiaa(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    groups = {}
+    for a in p.authors:
+        groups.setdefault(a["affiliations"][0], []).append(a)
+    parts = []
+    for x, members in groups.items():
+        names = join_names([tex(p.name(a)) + ("\\thanks{" + r.choice(["Professor", "Research Scientist",
+                                                                    "Graduate Student", "Senior Engineer"])
+                                             + ", " + tex(affs[x].split(", ")[0])
+                                             + (", AIAA Member." if r.random() < 0.5 else ".") + "}"
+                                             if p.authors.index(a) < 6 else "")
+                            for a in members], r)
+        parts.append(names + "\\\\ {\\normalsize\\itshape " + tex(affs[x]) + "}")
+    doc = ["\\documentclass[]{aiaa-tc}", preamble_common(p, font=False), hyperref_lines(p),
+           firstpage_style(p, first_page_footer(p), tex(p.journal)),
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\[1em] ".join(parts) + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "aiaa-tc", "columns": 1, "cover": False}
+
+
+def layout_asmeconf(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    blocks = []
+    for i, a in enumerate(p.authors[:6]):
+        blocks.append("\\SetAuthorBlock{" + tex(p.name(a))
+                      + ("\\CorrespondingAuthor{" + tex(p.email(a)) + "}" if i == 0 else "")
+                      + "}{" + tex(affs[a["affiliations"][0]]).replace(", ", ",\\\\ ", 1) + "}")
+    p.authors = p.authors[:6]
+    doc = [stub_packages(newtxtext="", inconsolata="", newtxmath="\\DeclareSymbolFont{lettersA}{U}{msa}{m}{n}\n"),
+           "\\documentclass[" + r.choice(["", "grid", "nofoot"]) + "]{asmeconf}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\ConfName{" + tex(p.journal) + "}", "\\ConfAcronym{" + tex(p.journal_short or "Proceedings") + " " + str(p.year) + "}",
+           "\\ConfDate{" + MONTHS[p.month] + " " + str(r.randint(1, 20)) + "--" + str(r.randint(21, 28)) + ", " + str(p.year) + "}",
+           "\\ConfCity{" + tex(r.choice(pools.CITIES)) + "}", "\\PaperNo{" + str(r.randint(1000, 9999)) + "}",
+           "\\title{" + tex(p.title) + "}", "\n".join(blocks),
+           "\\begin{document}", "\\maketitle",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\let\\thefootnote\\relax\\footnotetext{" + p.citation_line().replace("\\\\", ",")
+           + (" " + p.doi_text() if p.doi_printed else "") + "}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "asmeconf", "columns": 2, "cover": False}
+
+
+def layout_ams_journal(p, cls, journal):
+    """A mathematics journal's own class, which prints its own name, volume and page span."""
+    r = p.rng
+    p.journal, p.journal_short = journal, ""
+    affs = p.affiliation_texts()
+    auth = []
+    for a in p.authors:
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(affs[a["affiliations"][0]])
+                    + "}\n\\email{" + tex(p.email(a)) + "}")
+    meta = ["\\volumenumber{" + str(p.volume) + "}", "\\issuenumber{" + str(p.issue) + "}",
+            "\\publicationyear{" + str(p.year) + "}", "\\startpage{" + str(p.first_page) + "}",
+            "\\endpage{" + str(p.last_page) + "}",
+            "\\doinumber{" + (tex(p.doi) if p.doi_printed else "") + "}",
+            "\\received{" + MONTHS[r.randrange(12)] + " " + str(r.randint(1, 28)) + ", " + str(p.year - 1) + "}"]
+    if cls == "ijmart":
+        meta = ["\\def\\currentvolume{" + str(p.volume) + "}\\def\\currentyear{" + str(p.year) + "}",
+                "\\pagespan{" + str(p.first_page) + "}{" + str(p.last_page) + "}",
+                "\\doiinfo{" + (tex(p.doi) if p.doi_printed else "") + "}"]
+    doc = ["\\documentclass{" + cls + "}", "\\usepackage[T1]{fontenc}\\usepackage{mathptmx}",
+           hyperref_lines(p, loaded_by_class=cls == "aomart")] + meta + [
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}", "\\begin{document}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": cls, "columns": 1, "cover": False}
+
+
+def layout_megajournal(p):
+    """An open-access megajournal's first page: an article-type label, a margin column of
+    citation, editor, dates, licence and statements beside the title and authors, numbered
+    affiliations with equal-contribution and correspondence marks, ORCID icons."""
+    r = p.rng
+    affs = p.affiliation_texts()
+    names, used = names_with_marks(p, "super", star=False)
+    equal = r.random() < 0.3 and len(names) > 2
+    for i in range(len(names)):
+        extra = []
+        if equal and i < 2:
+            extra.append("$\\dagger$")
+        if i == 0 and p.corresponding:
+            extra.append("*")
+        if extra:
+            names[i] = names[i][:-1] + "," + ",".join(extra) + "}" if "textsuperscript" in names[i] else names[i]
+        if r.random() < 0.3:
+            names[i] += orcid_mark(p)
+    sans = r.random() < 0.6
+    ry = p.year - 1
+
+    def d(y):
+        return f"{MONTHS[r.randrange(12)]} {r.randint(1, 28)}, {y}" if r.random() < 0.5 else f"{r.randint(1, 28)} {MONTHS[r.randrange(12)]} {y}"
+    side = ["{\\bfseries " + r.choice(["OPEN ACCESS", "Open Access", "Check for updates"]) + "}"]
+    side.append("\\textbf{Citation:} " + short_citation(p))
+    if r.random() < 0.6:
+        side.append("\\textbf{Editor:} " + tex(r.choice(pools.GIVEN_TRAIN)) + " " + tex(r.choice(pools.SURNAME_TRAIN))
+                    + ", " + tex(r.choice(pools.INSTITUTIONS)))
+    side.append("\\textbf{Received:} " + d(ry) + "\\\\ \\textbf{Accepted:} " + d(p.year)
+                + "\\\\ \\textbf{Published:} " + d(p.year))
+    side.append("\\textbf{Copyright:} \\copyright\\ " + str(p.year) + " " + tex(p.authors[0]["surname"])
+                + (" et al" if len(p.authors) > 1 else "")
+                + ". This is an open access article distributed under the terms of the Creative Commons "
+                  "Attribution License, which permits unrestricted use, distribution, and reproduction in "
+                  "any medium, provided the original author and source are credited.")
+    if r.random() < 0.5:
+        side.append("\\textbf{Data Availability Statement:} All relevant data are within the paper.")
+    if r.random() < 0.5:
+        side.append("\\textbf{Competing interests:} The authors have declared that no competing interests exist.")
+    main = []
+    main.append("{\\small\\bfseries" + ("\\sffamily" if sans else "") + " " + r.choice(
+        ["RESEARCH ARTICLE", "Research Article", "Article", "ORIGINAL RESEARCH", "Research Paper"]) + "}\\par\\vspace{0.8em}")
+    main.append("{\\raggedright" + r.choice(["\\LARGE", "\\Large", "\\huge"]) + "\\bfseries" + ("\\sffamily" if sans else "")
+                + " " + tex(p.display_title()) + "\\par}\\vspace{1em}")
+    main.append("{\\raggedright" + r.choice(["\\large", "\\normalsize"]) + ("\\sffamily" if sans else "")
+                + ("\\bfseries" if r.random() < 0.5 else "") + " " + join_names(names, r) + "\\par}\\vspace{0.8em}")
+    main.append("{\\raggedright\\footnotesize " + "\\\\ ".join("\\textbf{" + str(used.index(x) + 1) + "} " + tex(affs[x]) for x in used)
+                + "\\par}\\vspace{0.5em}")
+    notes = []
+    if equal:
+        notes.append("$\\dagger$ These authors contributed equally to this work.")
+    if p.corresponding:
+        notes.append("* " + tex(p.email(p.authors[0])))
+    if notes:
+        main.append("{\\raggedright\\footnotesize " + "\\\\ ".join(notes) + "\\par}\\vspace{0.8em}")
+    abstract_box = r.random() < 0.5
+    ab = ("{\\bfseries" + ("\\sffamily" if sans else "") + " Abstract}\\par\\smallskip " + tex(p.abstract()))
+    if abstract_box:
+        main.append("\\noindent\\colorbox{black!8}{\\parbox{0.95\\linewidth}{\\small " + ab + "}}\\par")
+    else:
+        main.append("{\\small " + ab + "\\par}")
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt"]) + ",a4paper]{article}", preamble_common(p),
+           "\\usepackage[margin=1.6cm]{geometry}\\usepackage{xcolor}",
+           "\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\lhead{\\footnotesize "
+           + ("\\colorbox{black!15}{\\bfseries " + tex(p.journal) + "}" if r.random() < 0.5 else tex(p.journal))
+           + "}\\rhead{\\footnotesize " + (p.doi_text() if p.doi_printed and r.random() < 0.5 else "")
+           + "}\\cfoot{\\footnotesize " + tex(p.journal_short or p.journal) + " $|$ " + (p.doi_text() if p.doi_printed else "")
+           + " " + MONTHS[p.month] + " " + str(p.year) + "}\\renewcommand{\\headrulewidth}{0pt}}\n"
+           "\\pagestyle{fancy}\\fancyhf{}\\fancyhead[L]{\\footnotesize " + tex(p.title.split(':')[0][:60])
+           + "}\\fancyfoot[L]{\\footnotesize " + tex(p.journal_short or p.journal) + " $|$ " + (p.doi_text() if p.doi_printed else "")
+           + "}\\fancyfoot[R]{\\footnotesize\\thepage\\ / " + str(p.last_page - p.first_page + 1) + "}",
+           hyperref_lines(p), "\\begin{document}"]
+    left = r.random() < 0.8
+    side_box = ("\\begin{minipage}[t]{0.26\\textwidth}\\scriptsize\\raggedright "
+                + "\\\\[0.8em] ".join(side) + "\\end{minipage}")
+    main_box = "\\begin{minipage}[t]{0.7\\textwidth}\n" + "\n".join(main) + "\n\\end{minipage}"
+    doc.append("\\thispagestyle{firstpage}\\noindent" + (side_box + "\\hfill" + main_box if left
+                                                          else main_box + "\\hfill" + side_box) + "\\par\\vspace{1.5em}")
+    doc += [p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 1, "cover": False}
+
+
+def layout_society(p):
+    """A learned society's journal: a banner with the journal's name and citation, a running
+    head, an article-type label, authors with letter marks and footnote symbols, affiliations
+    and the corresponding author in first-page footnotes, a boxed abstract, two columns."""
+    r = p.rng
+    affs = p.affiliation_texts()
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    kind = r.choice(["letters", "super", "symbols"])
+    symbols = ["*", "\\dagger", "\\ddagger", "\\S", "\\P", "\\|"]
+    names = []
+    for i, a in enumerate(p.authors):
+        if kind == "symbols":
+            m = [symbols[min(used.index(x) + 1, 5)] for x in a["affiliations"]]
+            m = "$^{" + ",".join(m) + ("" if i else ",*") * (1 if p.corresponding and i == 0 else 0) + "}$"
+        else:
+            m = [str(used.index(x) + 1) if kind == "super" else "abcdef"[used.index(x)] for x in a["affiliations"]]
+            if i == 0 and p.corresponding:
+                m.append("*")
+            m = "\\textsuperscript{" + ",".join(m) + "}"
+        n = tex(p.name(a))
+        if r.random() < 0.15:
+            n = "{\\scshape " + n + "}"
+        names.append(n + m + (orcid_mark(p) if r.random() < 0.2 else ""))
+    mark_of = (lambda x: "$^{" + symbols[min(used.index(x) + 1, 5)] + "}$") if kind == "symbols" else \
+        (lambda x: "\\textsuperscript{" + (str(used.index(x) + 1) if kind == "super" else "abcdef"[used.index(x)]) + "}")
+    foot = [mark_of(x) + tex(affs[x]) for x in used]
+    if p.corresponding:
+        foot.append("*Corresponding author. " + r.choice(["E-mail: ", "Email: ", "Tel.: +1 555 0100; e-mail: "])
+                    + tex(p.email(p.authors[0])))
+    banner_kind = r.choice(["rule", "box", "two"])
+    cite = p.citation_line().replace("\\\\", ",")
+    if banner_kind == "rule":
+        banner = ("{\\sffamily\\bfseries\\large " + tex(p.journal) + "}\\hfill{\\footnotesize " + cite
+                  + "}\\par\\vspace{-0.4em}\\noindent\\rule{\\textwidth}{1.5pt}\\par\\vspace{0.2em}")
+    elif banner_kind == "box":
+        banner = ("\\noindent\\colorbox{black!80}{\\parbox{0.98\\textwidth}{\\color{white}\\sffamily\\bfseries\\Large "
+                  + tex(p.journal.upper()) + "}}\\par\\vspace{0.3em}{\\footnotesize " + cite + "}\\par")
+    else:
+        banner = ("\\noindent{\\footnotesize\\itshape " + tex(p.journal) + "}\\hfill{\\footnotesize Vol.~"
+                  + str(p.volume) + ", No.~" + str(p.issue) + ", " + MONTHS[p.month] + " " + str(p.year)
+                  + "}\\par\\noindent\\rule{\\textwidth}{0.4pt}\\par")
+    doi = ("{\\footnotesize " + p.doi_text() + "}\\par") if p.doi_printed else ""
+    head = [banner, doi if r.random() < 0.5 else "", "\\vspace{1.5em}"]
+    label = r.choice(["Research Article", "ORIGINAL ARTICLE", "Regular Article", "Article", ""])
+    if label:
+        head.append("{\\small\\sffamily\\color{black!70} " + label + "}\\par\\vspace{0.6em}")
+    head.append("{\\centering " + r.choice(["\\LARGE\\bfseries", "\\Large\\bfseries", "\\LARGE", "\\huge\\sffamily"])
+                + " " + tex(p.display_title()) + "\\par}\\vspace{1em}")
+    head.append("{\\centering\\large " + join_names(names, r) + "\\par}\\vspace{0.8em}")
+    aff_in_head = r.random() < 0.4
+    if aff_in_head:
+        head.append("{\\centering\\footnotesize\\itshape " + "\\\\ ".join(foot) + "\\par}\\vspace{0.8em}")
+    head.append("{\\centering\\footnotesize " + p.dates_line() + "\\par}\\vspace{0.8em}")
+    head.append("\\noindent\\fbox{\\parbox{0.96\\textwidth}{\\small\\textbf{" + r.choice(["Abstract", "ABSTRACT", "Summary"])
+                + "}\\quad " + tex(p.abstract()) + "\\\\[0.4em] \\textit{" + r.choice(["Keywords", "Key words"]) + ":} "
+                + tex("; ".join(p.keywords)) + "}}\\par\\vspace{1em}")
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt"]) + ",a4paper,twocolumn]{article}", preamble_common(p),
+           "\\usepackage[margin=1.8cm]{geometry}\\usepackage{xcolor}",
+           firstpage_style(p, open_access_line(p) + ("" if doi and r.random() < 0.5 else "\\\\ " + (p.doi_text() if p.doi_printed else ""))),
+           "\\pagestyle{fancy}\\fancyhf{}\\fancyhead[L]{\\footnotesize " + tex(p.authors[0]["surname"])
+           + (" et al." if len(p.authors) > 1 else "") + "}\\fancyhead[R]{\\footnotesize\\itshape "
+           + tex(p.journal_short or p.journal) + " " + str(p.volume) + " (" + str(p.year) + ")}\\fancyfoot[C]{\\thepage}",
+           hyperref_lines(p), "\\begin{document}",
+           "\\twocolumn[{\n" + "\n".join(x for x in head if x) + "\n}]\\thispagestyle{firstpage}"]
+    if not aff_in_head:
+        doc.append("{\\renewcommand{\\thefootnote}{}\\footnotetext{\\raggedright " + "\\\\ ".join(foot) + "}}")
+    doc += [p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 2, "cover": False}
+
+
+
+def layout_ejpecp(p):
+    """A probability journal's class: its own name and logo, volume, paper number and pages in
+    a header, authors with footnoted addresses."""
+    r = p.rng
+    ecp = r.random() < 0.4
+    p.journal = "Electronic Communications in Probability" if ecp else "Electronic Journal of Probability"
+    p.journal_short = "Electron. Commun. Probab." if ecp else "Electron. J. Probab."
+    affs = p.affiliation_texts()
+    names = ", ".join(tex(p.name(a)) + ("\\footnote{" + tex(affs[a["affiliations"][0]]) + ". \\EMAIL{"
+                                        + tex(p.email(a)) + "}}" if i < 6 else "")
+                      for i, a in enumerate(p.authors))
+    doc = [stub_packages(dsfont="\\newcommand\\mathds[1]{\\mathbb{#1}}\n", bera=""),
+           "\\documentclass[" + ("ECP" if ecp else "EJP") + "]{ejpecp}", "\\usepackage[utf8]{inputenc}",
+           "\\TITLE{" + tex(p.title) + "}", "\\SHORTTITLE{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\AUTHORS{" + names + "}", "\\KEYWORDS{" + tex("; ".join(p.keywords)) + "}",
+           "\\AMSSUBJ{60J" + str(r.randint(10, 99)) + "}",
+           "\\SUBMITTED{" + MONTHS[r.randrange(12)] + " " + str(r.randint(1, 28)) + ", " + str(p.year - 1) + "}",
+           "\\ACCEPTED{" + MONTHS[p.month] + " " + str(r.randint(1, 28)) + ", " + str(p.year) + "}",
+           "\\VOLUME{" + str(p.volume) + "}", "\\YEAR{" + str(p.year) + "}",
+           "\\PAPERNUM{" + str(p.issue) + "}", "\\PAGESTART{" + str(p.first_page) + "}",
+           "\\PAGEEND{" + str(p.last_page) + "}",
+           # the class prints the DOI whatever was drawn
+           "\\DOI{" + tex(p.doi) + "}",
+           "\\ABSTRACT{" + tex(p.abstract()) + "}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\begin{document}", p.body(), "\\end{document}"]
+    return doc, {"class": "ejpecp", "columns": 1, "cover": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -1148,10 +1634,16 @@ LAYOUTS = {
     "revtex42": layout_revtex42, "nature": layout_nature, "spie": layout_spie,
     "ieeeconf": layout_ieeeconf, "jacow": layout_jacow, "tufte": layout_tufte,
     "memoir": layout_memoir, "publisher": layout_publisher,
+    "quantum": layout_quantum, "asmejour": layout_asmejour, "emulateapj": layout_emulateapj,
+    "jmlr": layout_jmlr, "oup": layout_oup, "kluwer": layout_kluwer, "erae": layout_erae,
+    "aiaa": layout_aiaa, "asmeconf": layout_asmeconf,
+    "aomart": lambda p: layout_ams_journal(p, "aomart", "Annals of Mathematics"),
+    "ijmart": lambda p: layout_ams_journal(p, "ijmart", "Israel Journal of Mathematics"),
+    "ejpecp": layout_ejpecp, "megajournal": layout_megajournal, "society": layout_society,
 }
 
 # Classes that print the title in capitals whatever its case.
-UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow"}
+UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow", "emulateapj"}
 
 
 def doi_on_first_pages(path, doi):
@@ -1186,7 +1678,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     rng = random.Random(f"{seed}/{index}/{attempt}")
     # The held-out set draws its names and words from the test pools and its layouts from a
     # list of its own.
-    p = Paper(rng, "heldout" if set_name == "heldout" else set_name == "test", journals)
+    p = Paper(rng, set_name if set_name.startswith("heldout") else set_name == "test", journals)
     if last_page is not None:
         p.last_page = last_page
     p.corresponding = rng.random() < 0.5
@@ -1268,7 +1760,7 @@ def make_one(args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--set", choices=["train", "test", "heldout"], required=True)
+    ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2"], required=True)
     ap.add_argument("--count", type=int, required=True)
     ap.add_argument("--first", type=int, default=1, help="index of the first paper")
     ap.add_argument("--seed", required=True)
