@@ -15,6 +15,7 @@
 #include <shared/Locations.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ constexpr double bodySize = 0.5;
 constexpr double sameSize = 0.01;
 // Lines of names differ a little more: their affiliation marks are set smaller.
 constexpr double nearlySameSize = 0.05;
+// Names read from the lines below a title that the classifiers left unlabelled.
+constexpr int maxNamesBelowTitle = 20;
 
 struct WordList
 {
@@ -100,6 +103,67 @@ bool holdsNoWord(const TokenLine &line)
         const QString &text = line.at(i).text;
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
             return false;
+    }
+    return true;
+}
+
+// A line that opens a suggested citation of the paper ("Citation: Doe J, Smith A (2019) ...").
+bool opensCitation(const TokenLine &line)
+{
+    if (line.count() < 2)
+        return false;
+    const QString &first = line.at(0).text;
+    const QString &second = line.at(1).text;
+    if (first.compare("citation"_L1, Qt::CaseInsensitive) == 0)
+        return second.startsWith(u':');
+    // "Cite this article:", "How to cite this article:", "Please cite this article as:"
+    for (int i = 0; i < std::min(line.count(), 3); ++i) {
+        if (line.at(i).text.compare("cite"_L1, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool holdsYear(const TokenLine &line)
+{
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        bool ok = false;
+        const int number = text.size() == 4 ? text.toInt(&ok) : 0;
+        if (ok && number >= 1800 && number <= 2099)
+            return true;
+    }
+    return false;
+}
+
+// The kind of article that journals print above the title ("Research Article", "ORIGINAL
+// PAPER", "Open Access"): never the title itself.
+bool isArticleTypeLabel(const TokenLine &line)
+{
+    static const QSet<QString> labels { u"article"_s, u"articles"_s, u"research article"_s,
+        u"original article"_s, u"research paper"_s, u"paper"_s, u"original paper"_s,
+        u"original research"_s, u"original research article"_s, u"regular article"_s,
+        u"regular paper"_s, u"full length article"_s, u"full paper"_s, u"review"_s,
+        u"review article"_s, u"mini review"_s, u"letter"_s, u"research letter"_s,
+        u"communication"_s, u"short communication"_s, u"brief communication"_s,
+        u"rapid communication"_s, u"technical note"_s, u"case report"_s, u"open access"_s,
+        u"perspective"_s, u"commentary"_s, u"editorial"_s };
+    QStringList words;
+    for (int i = 0; i < line.count(); ++i)
+        words.append(line.at(i).text);
+    return labels.contains(words.join(u' ').toLower());
+}
+
+// Lower-case words other than separators and particles are no part of a list of names: a
+// subtitle or a sentence read as names ("Evidence from Panel Data") has them.
+bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
+{
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (text.size() < 2 || !text.front().isLower() || text == "and"_L1
+            || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName))
+            continue;
+        return false;
     }
     return true;
 }
@@ -224,20 +288,39 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto fontSize = [&annotated](int line) {
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
+    QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    // A suggested citation of the paper in its margin names the authors as a reference list
+    // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
+    QList<bool> citation(lineCount, false);
+    for (int i = 0; i < lineCount; ++i) {
+        if (!opensCitation(annotated.lines.at(i)))
+            continue;
+        for (int j = i; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize; ++j) {
+            citation[j] = true;
+            if (holdsYear(annotated.lines.at(j)))
+                break;
+        }
+    }
+    for (int i = 0; i < lineCount; ++i) {
+        if ((citation.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine)
+            || (lineLabels.at(i) == LineClassifier::TitleLine
+                && isArticleTypeLabel(annotated.lines.at(i))))
+            lineLabels[i] = LineClassifier::OtherLine;
+    }
     // A title set larger than the text around it leaves out the lines labelled with it that are
     // set much smaller: a journal name in the margin, a keyword line below it.
     double largestTitleSize = 0;
     for (int i = 0; i < lineCount; ++i) {
-        if (labels.at(i) == LineClassifier::TitleLine)
+        if (lineLabels.at(i) == LineClassifier::TitleLine)
             largestTitleSize = std::max(largestTitleSize, fontSize(i));
     }
     const double smallestTitleSize
         = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.2 : 0.0;
     // A line of a large title that the classifiers missed, at the start or end of the title,
     // is known by its size: the same as the title line next to it.
-    QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine
+            && !isArticleTypeLabel(annotated.lines.at(line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
             && fontSize(titleLine) > bodySize
             && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
@@ -261,7 +344,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || last.compare("and"_L1, Qt::CaseInsensitive) == 0;
     };
     const auto continuesAuthors = [&](int line, int authorLine) {
-        return lineLabels.at(line) == LineClassifier::OtherLine
+        return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && endsWithSeparator(std::min(line, authorLine))
             && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
@@ -275,6 +358,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     QStringList titleBlocks;
+    QList<int> titleBlockEnds;
     QList<int> otherLines;
     bool inTitleBlock = false;
     for (int i = 0; i < lineCount; ++i) {
@@ -284,10 +368,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (!titleLine)
             otherLines.append(i);
         if (titleLine) {
-            if (!inTitleBlock)
+            if (!inTitleBlock) {
                 titleBlocks.append(QString());
+                titleBlockEnds.append(i);
+            }
             appendTitleLine(
                 &titleBlocks.last(), tokenLineToString(annotated.lines.at(i)), m_wordLists);
+            titleBlockEnds.last() = i;
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
             const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
             for (const QString &name : names) {
@@ -306,15 +393,73 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return isNamedByCitation(block.simplified(), others);
         };
         // Keep a title when every block is a journal's name.
-        if (!std::all_of(titleBlocks.cbegin(), titleBlocks.cend(), namedByCitation))
-            titleBlocks.removeIf(namedByCitation);
+        if (!std::all_of(titleBlocks.cbegin(), titleBlocks.cend(), namedByCitation)) {
+            for (qsizetype b = titleBlocks.size() - 1; b >= 0; --b) {
+                if (namedByCitation(titleBlocks.at(b))) {
+                    titleBlocks.removeAt(b);
+                    titleBlockEnds.removeAt(b);
+                }
+            }
+        }
     }
+    if (result.authors.isEmpty())
+        result.authors = namesBelowTitle(annotated, titleBlockEnds.value(0, -1), citation);
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = block.simplified();
         if (!result.title.contains(text, Qt::CaseInsensitive))
             result.title += (result.title.isEmpty() ? QString() : u" "_s) + text;
     }
     return result;
+}
+
+QStringList SvmMetadataExtractor::namesBelowTitle(
+    const AnnotatedLines &annotated, int titleEnd, const QList<bool> &citation) const
+{
+    const int lineCount = int(std::min(annotated.lines.size(), citation.size()));
+    const auto fontSize = [&annotated](int line) {
+        return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
+    };
+    // Without a title line, the title is the first run of lines in the largest size that
+    // holds words.
+    if (titleEnd < 0) {
+        double largest = bodySize + sameSize;
+        for (int i = 0; i < lineCount; ++i) {
+            if (!holdsNoWord(annotated.lines.at(i)))
+                largest = std::max(largest, fontSize(i));
+        }
+        for (int i = 0; i < lineCount && titleEnd < 0; ++i) {
+            if (holdsNoWord(annotated.lines.at(i)) || std::abs(fontSize(i) - largest) >= sameSize)
+                continue;
+            titleEnd = i;
+            while (titleEnd + 1 < lineCount && std::abs(fontSize(titleEnd + 1) - largest) < sameSize
+                && !holdsNoWord(annotated.lines.at(titleEnd + 1)))
+                ++titleEnd;
+        }
+        if (titleEnd < 0)
+            return {};
+    }
+    // Most journals print the names right below the title: lines of nothing but names, set
+    // smaller than the title, after marks or a page number that the text puts between.
+    const AuthorLineParser parser;
+    QStringList names;
+    int line = titleEnd + 1;
+    for (int skipped = 0; line < lineCount && skipped < 2 && holdsNoWord(annotated.lines.at(line));
+         ++skipped)
+        ++line;
+    for (; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (citation.at(line) || fontSize(line) > fontSize(titleEnd) - sameSize
+            || !holdsOnlyNameWords(tokens, annotated.tokenFeatures))
+            break;
+        const QStringList found = parser.parse(tokens, annotated.tokenFeatures);
+        if (found.isEmpty())
+            break;
+        for (const QString &name : found) {
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
 }
 
 QStringList SvmMetadataExtractor::filter(const QStringList &authors) const

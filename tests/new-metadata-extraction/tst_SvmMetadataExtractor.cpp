@@ -337,6 +337,39 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a lone title block named by a citation line stays")
         << u"<size 18>Journal of Things\n<size 10>Journal of Things 12 (2019) 1-9"_s + body
         << QList<int> { 2, -1, -1, -1 } << u"Journal of Things"_s << QStringList {};
+    QTest::newRow("a suggested citation in the margin gives no names")
+        << u"<size 8>Citation: Doe J, Smith A,\nRossi L, Wang W,\nZhang Y (2019) Deep learning.\n"
+           "<size 18>Deep learning\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    QTest::newRow("an article-type label above the title is no part of it")
+        << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a lone article-type label is no title")
+        << u"<size 12>Original Research\n<size 18>Deep learning"_s + body
+        << QList<int> { 2, -1, -1, -1 } << QString() << QStringList {};
+    QTest::newRow("unlabelled names right below the title are read")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe1, John Smith2,\nLaura van der Berg3\n"
+           "<size 9>1 University of Things, Bonn, Germany"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Laura van der Berg"_s };
+    QTest::newRow("one name a line below the title, after a mark line")
+        << u"<size 18>Deep learning\n<size 30>\u00A9\n<size 10>Jane Doe\nJohn Smith\nAbstract"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("without a title line the largest lines lead to the names")
+        << u"<size 18>Deep learning\nfor parsing\n<size 12>Jane Doe and John Smith"_s + body
+        << QList<int> { -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a subtitle below the title is no names")
+        << u"<size 18>Deep learning\n<size 14>Evidence from Panel Data"_s + body
+        << QList<int> { 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("names in a size above the title's are no author line")
+        << u"<size 18>Deep learning\n<size 20>Jane Doe"_s + body << QList<int> { 2, -1, -1, -1 }
+        << u"Deep learning"_s << QStringList {};
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
