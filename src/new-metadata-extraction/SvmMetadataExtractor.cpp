@@ -32,6 +32,8 @@ constexpr double sameSize = 0.01;
 constexpr double nearlySameSize = 0.05;
 // Names read from the lines below a title that the classifiers left unlabelled.
 constexpr int maxNamesBelowTitle = 20;
+// Lines of a margin column that the text may put between a title and its names.
+constexpr int marginLines = 30;
 
 struct WordList
 {
@@ -160,7 +162,8 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
 {
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
-        if (text.size() < 2 || !text.front().isLower() || text == "and"_L1
+        // "iD": the ORCID icon as many files give it.
+        if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName))
             continue;
         return false;
@@ -439,19 +442,36 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             return {};
     }
     // Most journals print the names right below the title: lines of nothing but names, set
-    // smaller than the title, after marks or a page number that the text puts between.
+    // smaller than the title. The text may put marks, a page number or the lines of a margin
+    // column set smaller than the names between them.
     const AuthorLineParser parser;
-    QStringList names;
-    int line = titleEnd + 1;
-    for (int skipped = 0; line < lineCount && skipped < 2 && holdsNoWord(annotated.lines.at(line));
-         ++skipped)
-        ++line;
-    for (; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
+    const auto namesOf = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
-        if (citation.at(line) || fontSize(line) > fontSize(titleEnd) - sameSize
+        const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
+        if (citation.at(line) || labelled || fontSize(line) > fontSize(titleEnd) - sameSize
             || !holdsOnlyNameWords(tokens, annotated.tokenFeatures))
+            return QStringList();
+        return parser.parse(tokens, annotated.tokenFeatures);
+    };
+    int first = -1;
+    QStringList names;
+    for (int line = titleEnd + 1; line < std::min(lineCount, titleEnd + 1 + marginLines); ++line) {
+        if (holdsNoWord(annotated.lines.at(line)))
+            continue;
+        names = namesOf(line);
+        if (!names.isEmpty()) {
+            first = line;
             break;
-        const QStringList found = parser.parse(tokens, annotated.tokenFeatures);
+        }
+    }
+    if (first < 0)
+        return {};
+    for (int line = titleEnd + 1; line < first; ++line) {
+        if (!holdsNoWord(annotated.lines.at(line)) && fontSize(line) > fontSize(first) - sameSize)
+            return {};
+    }
+    for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
+        const QStringList found = namesOf(line);
         if (found.isEmpty())
             break;
         for (const QString &name : found) {

@@ -360,6 +360,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("names after the lines of a margin column set smaller")
+        << u"<size 18>Deep learning\n<size 8>Received: 1 May 2019\nCopyright: Doe et al.\n"
+           "<size 12>Jane Doe1 iD, John Smith2"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("names after a larger line are not the paper's")
+        << u"<size 18>Deep learning\n<size 14>A study of parsing\n<size 12>Jane Doe, John Smith"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
     QTest::newRow("without a title line the largest lines lead to the names")
         << u"<size 18>Deep learning\nfor parsing\n<size 12>Jane Doe and John Smith"_s + body
         << QList<int> { -1, -1, -1, -1, -1 } << QString()
