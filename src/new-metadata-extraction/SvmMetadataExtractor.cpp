@@ -455,21 +455,20 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     };
     int first = -1;
     QStringList names;
+    double largestBetween = -1.0;
     for (int line = titleEnd + 1; line < std::min(lineCount, titleEnd + 1 + marginLines); ++line) {
         if (holdsNoWord(annotated.lines.at(line)))
             continue;
-        names = namesOf(line);
+        if (fontSize(line) > largestBetween + sameSize)
+            names = namesOf(line);
         if (!names.isEmpty()) {
             first = line;
             break;
         }
+        largestBetween = std::max(largestBetween, fontSize(line));
     }
     if (first < 0)
         return {};
-    for (int line = titleEnd + 1; line < first; ++line) {
-        if (!holdsNoWord(annotated.lines.at(line)) && fontSize(line) > fontSize(first) - sameSize)
-            return {};
-    }
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
         const QStringList found = namesOf(line);
         if (found.isEmpty())

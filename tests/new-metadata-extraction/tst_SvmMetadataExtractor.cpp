@@ -366,6 +366,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("names in the margin column are passed over")
+        << u"<size 18>Deep learning\n<size 8>Open Access\nEditor Anna Berg\n"
+           "<size 12>Jane Doe, John Smith"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("names after a larger line are not the paper's")
         << u"<size 18>Deep learning\n<size 14>A study of parsing\n<size 12>Jane Doe, John Smith"_s
             + body
