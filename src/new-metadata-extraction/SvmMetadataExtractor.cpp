@@ -449,7 +449,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         if (citation.at(line) || labelled || fontSize(line) > fontSize(titleEnd) - sameSize
-            || !holdsOnlyNameWords(tokens, annotated.tokenFeatures))
+            || isArticleTypeLabel(tokens) || !holdsOnlyNameWords(tokens, annotated.tokenFeatures))
             return QStringList();
         return parser.parse(tokens, annotated.tokenFeatures);
     };
@@ -469,7 +469,9 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     }
     if (first < 0)
         return {};
-    for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
+    for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle
+         && std::abs(fontSize(line) - fontSize(first)) < nearlySameSize;
+         ++line) {
         const QStringList found = namesOf(line);
         if (found.isEmpty())
             break;
