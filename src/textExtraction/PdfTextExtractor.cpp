@@ -217,6 +217,25 @@ SmallCapitalsJoin smallCapitalsJoin(const TextWord *previous, const TextWord *wo
     return SmallCapitalsJoin::None;
 }
 
+// A glyph that the font maps to a blank, as TeX's original encoding does the stroke of "ł",
+// ends poppler's word although the letters on both sides of it touch ("Bronis" "lawa"): parts
+// in one size on one baseline with no gap between them are one word.
+bool touchingParts(const TextWord *previous, const TextWord *word,
+    const OldClient::Word &previousContents, const OldClient::Word &contents)
+{
+    if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
+        || previousContents.text.isEmpty() || contents.text.isEmpty()
+        || !previousContents.text.back().isLetter() || !contents.text.front().isLetter())
+        return false;
+    const double size = previous->getFontSize();
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    return std::abs(word->getFontSize() / size - 1.0) < 0.05
+        && std::abs(previous->getBaseline() - word->getBaseline()) < 0.05 * size
+        && std::abs(xMin - previousXMax) < 0.03 * size;
+}
+
 // The words of one flow, with the size of the first part of each.
 struct FlowWords
 {
@@ -267,9 +286,12 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 if (!includeRotated && !upright)
                     continue;
                 OldClient::Word contents = extractWordContents(word, fontStyles);
-                const SmallCapitalsJoin join = line.words.isEmpty()
+                SmallCapitalsJoin join = line.words.isEmpty()
                     ? SmallCapitalsJoin::None
                     : smallCapitalsJoin(previous, word, line.words.last(), contents);
+                if (join == SmallCapitalsJoin::None && !line.words.isEmpty()
+                    && touchingParts(previous, word, line.words.last(), contents))
+                    join = SmallCapitalsJoin::AsPrinted;
                 if (join == SmallCapitalsJoin::None) {
                     line.words.append(std::move(contents));
                     startSizes.append(word->getFontSize());

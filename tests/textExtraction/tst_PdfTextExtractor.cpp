@@ -341,7 +341,8 @@ void TestPdfTextExtractor::accentsComposed()
     QCOMPARE(word, composed);
 }
 
-// TeX's original font encoding sets an accent as a mark of its own over or under the letter.
+// TeX's original font encoding sets an accent as a mark of its own over or under the letter,
+// and the stroke of "ł" as a glyph that reads as a blank: the word stays whole.
 void TestPdfTextExtractor::separateAccentMarksComposed()
 {
     OpenPdf pdf(QFINDTESTDATA("data/accents.pdf"));
@@ -349,7 +350,7 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
         u"Anton\u00EDn Dvo\u0159\u00E1k\nVaidotas Ozoli\u0146\u0161\nMar\u00EDa Rodr\u00EDguez\n"
-        "\u017DEMAITYT\u0116 Gwendolyn\n"_s);
+        "\u017DEMAITYT\u0116 Gwendolyn\nBronislawa Wojslaw\n"_s);
     // The runs follow the composed text.
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
     QVERIFY(!runs.isEmpty());
