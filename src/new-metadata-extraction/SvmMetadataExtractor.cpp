@@ -109,6 +109,30 @@ bool holdsNoWord(const TokenLine &line)
     return true;
 }
 
+// The first run of lines in the largest size among the lines that hold words, or -1, -1.
+std::pair<int, int> largestLines(
+    const SvmMetadataExtractor::AnnotatedLines &annotated, int lineCount)
+{
+    const auto fontSize = [&annotated](int line) {
+        return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
+    };
+    double largest = -1.0;
+    for (int i = 0; i < lineCount; ++i) {
+        if (!holdsNoWord(annotated.lines.at(i)))
+            largest = std::max(largest, fontSize(i));
+    }
+    for (int i = 0; i < lineCount; ++i) {
+        if (holdsNoWord(annotated.lines.at(i)) || std::abs(fontSize(i) - largest) >= sameSize)
+            continue;
+        int last = i;
+        while (last + 1 < lineCount && std::abs(fontSize(last + 1) - largest) < sameSize
+            && !holdsNoWord(annotated.lines.at(last + 1)))
+            ++last;
+        return { i, last };
+    }
+    return { -1, -1 };
+}
+
 // A line that opens a suggested citation of the paper ("Citation: Doe J, Smith A (2019) ...").
 bool opensCitation(const TokenLine &line)
 {
@@ -405,8 +429,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
-    if (result.authors.isEmpty())
-        result.authors = namesBelowTitle(annotated, titleBlockEnds.value(0, -1), citation);
+    if (titleBlocks.isEmpty()) {
+        // A title that the classifiers missed: the first lines in the largest size that hold
+        // words, larger than the text's, when names follow them as they follow a title (a
+        // section heading may be the largest text of a page too).
+        const auto [first, last] = largestLines(annotated, lineCount);
+        if (first >= 0 && fontSize(first) > bodySize + sameSize
+            && !isArticleTypeLabel(annotated.lines.at(first))) {
+            const QStringList names = namesBelowTitle(annotated, last, citation);
+            if (!names.isEmpty()) {
+                QString block;
+                for (int i = first; i <= last; ++i)
+                    appendTitleLine(&block, tokenLineToString(annotated.lines.at(i)), m_wordLists);
+                titleBlocks.append(block);
+                if (result.authors.isEmpty())
+                    result.authors = names;
+            }
+        }
+    } else if (result.authors.isEmpty()) {
+        result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+    }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = block.simplified();
         if (!result.title.contains(text, Qt::CaseInsensitive))
@@ -422,25 +464,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     const auto fontSize = [&annotated](int line) {
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
-    // Without a title line, the title is the first run of lines in the largest size that
-    // holds words.
-    if (titleEnd < 0) {
-        double largest = bodySize + sameSize;
-        for (int i = 0; i < lineCount; ++i) {
-            if (!holdsNoWord(annotated.lines.at(i)))
-                largest = std::max(largest, fontSize(i));
-        }
-        for (int i = 0; i < lineCount && titleEnd < 0; ++i) {
-            if (holdsNoWord(annotated.lines.at(i)) || std::abs(fontSize(i) - largest) >= sameSize)
-                continue;
-            titleEnd = i;
-            while (titleEnd + 1 < lineCount && std::abs(fontSize(titleEnd + 1) - largest) < sameSize
-                && !holdsNoWord(annotated.lines.at(titleEnd + 1)))
-                ++titleEnd;
-        }
-        if (titleEnd < 0)
-            return {};
-    }
+    if (titleEnd < 0)
+        return {};
     // Most journals print the names right below the title: lines of nothing but names, set
     // smaller than the title. The text may put marks, a page number or the lines of a margin
     // column set smaller than the names between them.

@@ -84,8 +84,8 @@ private:
     };
 
     const LoadedModels &models() const;
-    // The names on the lines right below the title that ends at line titleEnd (-1: the title
-    // is known by its size), up to the first line that is not all names.
+    // The names on the lines right below the title that ends at line titleEnd (none for -1),
+    // up to the first line that is not all names.
     QStringList namesBelowTitle(
         const AnnotatedLines &annotated, int titleEnd, const QList<bool> &citation) const;
     void setupBasicFeatures();

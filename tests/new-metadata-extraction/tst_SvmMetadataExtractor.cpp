@@ -346,9 +346,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("an article-type label above the title is no part of it")
         << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
-    QTest::newRow("a lone article-type label is no title")
-        << u"<size 12>Original Research\n<size 18>Deep learning"_s + body
-        << QList<int> { 2, -1, -1, -1 } << QString() << QStringList {};
+    QTest::newRow("without a title line, text in one size gives no title")
+        << u"Deep learning\nbody text\nmore text"_s << QList<int> { -1, -1, -1 } << QString()
+        << QStringList {};
+    QTest::newRow("a lone article-type label gives way to the largest lines")
+        << u"<size 12>Original Research\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a heading in the largest size without names below is no title")
+        << u"<size 14>Introduction"_s + body << QList<int> { -1, -1, -1 } << QString()
+        << QStringList {};
     QTest::newRow("unlabelled names right below the title are read")
         << u"<size 18>Deep learning\n<size 12>Jane Doe1, John Smith2,\nLaura van der Berg3\n"
            "<size 9>1 University of Things, Bonn, Germany"_s
@@ -376,9 +382,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 14>A study of parsing\n<size 12>Jane Doe, John Smith"_s
             + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
-    QTest::newRow("without a title line the largest lines lead to the names")
+    QTest::newRow("without a title line the largest lines are the title")
         << u"<size 18>Deep learning\nfor parsing\n<size 12>Jane Doe and John Smith"_s + body
-        << QList<int> { -1, -1, -1, -1, -1 } << QString()
+        << QList<int> { -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a subtitle below the title is no names")
         << u"<size 18>Deep learning\n<size 14>Evidence from Panel Data"_s + body
