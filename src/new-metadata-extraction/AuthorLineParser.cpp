@@ -60,7 +60,12 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     QStringList names;
     if (isCitationLine(line))
         return names;
-    const QVector<TokenLine> kept = filterCandidates(parseCommaSeparated(line, features), features);
+    // "By Jane Doe and John Smith"
+    const bool byline
+        = line.count() > 2 && line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0;
+    const TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
+    const QVector<TokenLine> kept
+        = filterCandidates(parseCommaSeparated(nameTokens, features), features);
     for (const TokenLine &candidate : kept) {
         const QString name = tokensToAuthor(candidate, features);
         if (!name.isEmpty())

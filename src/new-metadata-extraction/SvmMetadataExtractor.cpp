@@ -87,6 +87,8 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
 // A journal's name in a banner set as large as the title: a citation line of the page names it,
 // followed by its volume or year ("Journal of Things 12 (2019) 1-9", "Journal of Things ·
 // Volume 12"). A title cited in a footer is followed by the journal instead.
+// The citation may give the name abbreviated, word by word ("COLLOID AND POLYMER SCIENCE" as
+// "Colloid Polym Sci 2019; 69(6)").
 bool isNamedByCitation(const QString &block, const QStringList &lines)
 {
     if (block.isEmpty())
@@ -94,8 +96,35 @@ bool isNamedByCitation(const QString &block, const QStringList &lines)
     const QRegularExpression citation(
         QRegularExpression::escape(block) + u"\\s*[\u00B7,;:.|]?\\s*(\\(?\\d|vol)"_s,
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression wordPattern(u"\\p{L}+"_s);
+    static const QSet<QString> linkWords { u"and"_s, u"of"_s, u"the"_s, u"in"_s, u"for"_s,
+        u"on"_s };
+    QStringList words;
+    QRegularExpressionMatchIterator found = wordPattern.globalMatch(block);
+    while (found.hasNext()) {
+        const QString word = found.next().captured(0).toLower();
+        if (!linkWords.contains(word))
+            words.append(word);
+    }
+    const auto abbreviates = [&words](const QString &line) {
+        if (words.size() < 2)
+            return false;
+        static const QRegularExpression leadingWord(u"\\s*(\\p{L}+)\\s*\\.?"_s);
+        static const QRegularExpression next(u"\\s*[,;:]?\\s*\\(?\\d"_s);
+        constexpr auto anchored = QRegularExpression::AnchorAtOffsetMatchOption;
+        qsizetype offset = 0;
+        for (const QString &word : std::as_const(words)) {
+            const QRegularExpressionMatch match
+                = leadingWord.match(line, offset, QRegularExpression::NormalMatch, anchored);
+            const QString part = match.captured(1).toLower();
+            if (!match.hasMatch() || part.size() < 2 || !word.startsWith(part))
+                return false;
+            offset = match.capturedEnd(0);
+        }
+        return next.match(line, offset, QRegularExpression::NormalMatch, anchored).hasMatch();
+    };
     return std::any_of(lines.cbegin(), lines.cend(),
-        [&citation](const QString &line) { return citation.match(line).hasMatch(); });
+        [&](const QString &line) { return citation.match(line).hasMatch() || abbreviates(line); });
 }
 
 // A line of affiliation marks ("b", "a, b *"): no token of two letters.
@@ -193,6 +222,19 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
         return false;
     }
     return true;
+}
+
+// A line of names in mixed case: one set in capitals may be a journal's banner.
+bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
+{
+    bool lowerCase = false;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        lowerCase = lowerCase
+            || std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); });
+    }
+    return lowerCase && holdsOnlyNameWords(line, features)
+        && !AuthorLineParser().parse(line, features).isEmpty();
 }
 
 } // namespace
@@ -370,10 +412,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1
             || last.compare("and"_L1, Qt::CaseInsensitive) == 0;
     };
+    // A line broken inside a name hands on without a separator; its own names are separated.
+    const auto holdsSeparator = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int i = 0; i < tokens.count(); ++i) {
+            const QString &text = tokens.at(i).text;
+            if (text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+                || text.compare("and"_L1, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && lineLabels.at(authorLine) == LineClassifier::AuthorLine
-            && endsWithSeparator(std::min(line, authorLine))
+            && (endsWithSeparator(std::min(line, authorLine))
+                || (holdsSeparator(line)
+                    && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
+                    && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1))
             && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
     };
     for (int i = lineCount - 2; i >= 0; --i) {
@@ -384,6 +440,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (continuesAuthors(i, i - 1))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // A line of names labelled title, set in the size of an author line, is one more of them.
+    const auto inAuthorSize = [&](int line) {
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::AuthorLine
+                && std::abs(fontSize(i) - fontSize(line)) < nearlySameSize)
+                return true;
+        }
+        return false;
+    };
     QStringList titleBlocks;
     QList<int> titleBlockEnds;
     QList<int> otherLines;
@@ -402,7 +467,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             appendTitleLine(
                 &titleBlocks.last(), tokenLineToString(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
-        } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
+        } else if (lineLabels.at(i) == LineClassifier::AuthorLine
+            || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
+                && inAuthorSize(i)
+                && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
             for (const QString &name : names) {
                 if (!result.authors.contains(name))

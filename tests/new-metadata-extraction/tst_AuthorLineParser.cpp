@@ -65,6 +65,10 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"John Smith"_s, u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("blanks only: unpaired last word dropped")
         << u"John Smith Jane Doe Wei"_s << twoNames;
+    QTest::newRow("byline") << u"By John Smith and Jane Doe"_s << twoNames;
+    QTest::newRow("byline with a particle")
+        << u"By Elif de los Santos, John Smith"_s
+        << QStringList { u"Elif de los Santos"_s, u"John Smith"_s };
     QTest::newRow("single surnames give no names") << u"Smith, Jones and Brown"_s << QStringList {};
     QTest::newRow("a name containing and")
         << u"Anderson Cooper"_s << QStringList { u"Anderson Cooper"_s };

@@ -392,6 +392,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("names in a size above the title's are no author line")
         << u"<size 18>Deep learning\n<size 20>Jane Doe"_s + body << QList<int> { 2, -1, -1, -1 }
         << u"Deep learning"_s << QStringList {};
+    QTest::newRow("a journal banner that a citation names abbreviated is left out")
+        << u"<size 16>COLLOID AND POLYMER SCIENCE\n<size 8>Colloid Polym. Sci. 2019; 69(6): 1-9\n"
+           "<size 18>Deep learning"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("a line of names labelled title in a small size gives authors")
+        << u"<size 18>Deep learning\n<size 10>Jane Doe\njane@uni.edu\nJohn Smith"_s + body
+        << QList<int> { 2, 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a pair of words labelled title in another size than the names is none")
+        << u"<size 18>Deep learning\n<size 8>Emerging Contaminants\n<size 12>Jane Doe, John Smith"_s
+            + body
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("names broken inside a name before the author line are read")
+        << u"<size 12>Jane Doe1, John Smith2, Anna\nBerg3 and Wei Zhang4"_s + body
+        << QList<int> { -1, 1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Wei Zhang"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
