@@ -112,16 +112,22 @@ bool isNamedByCitation(const QString &block, const QStringList &lines)
         static const QRegularExpression leadingWord(u"\\s*(\\p{L}+)\\s*\\.?"_s);
         static const QRegularExpression next(u"\\s*[,;:]?\\s*\\(?\\d"_s);
         constexpr auto anchored = QRegularExpression::AnchorAtOffsetMatchOption;
+        // A name of three words or more may end in an acronym that the abbreviation leaves
+        // out ("... Applications NoDEA" as "... Appl.").
         qsizetype offset = 0;
+        qsizetype matched = 0;
         for (const QString &word : std::as_const(words)) {
             const QRegularExpressionMatch match
                 = leadingWord.match(line, offset, QRegularExpression::NormalMatch, anchored);
             const QString part = match.captured(1).toLower();
             if (!match.hasMatch() || part.size() < 2 || !word.startsWith(part))
-                return false;
+                break;
             offset = match.capturedEnd(0);
+            ++matched;
         }
-        return next.match(line, offset, QRegularExpression::NormalMatch, anchored).hasMatch();
+        const bool acronymLeftOut = matched >= 3 && matched == words.size() - 1;
+        return (matched == words.size() || acronymLeftOut)
+            && next.match(line, offset, QRegularExpression::NormalMatch, anchored).hasMatch();
     };
     return std::any_of(lines.cbegin(), lines.cend(),
         [&](const QString &line) { return citation.match(line).hasMatch() || abbreviates(line); });

@@ -397,6 +397,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 18>Deep learning"_s
             + body
         << QList<int> { 2, -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("an abbreviation may leave out the acronym that ends a journal's name")
+        << u"<size 16>Differential Equations and Applications DEA\n"
+           "<size 8>Differ. Equ. Appl. 2015; 165(1): 1-9\n<size 18>Deep learning"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("a title that a citation line merely begins like stays")
+        << u"<size 16>Deep Learning of Parsing\n<size 8>Deep Learn. 2015; 165(1): 1-9\n"
+           "<size 18>Further Work"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1 } << u"Deep Learning of Parsing Further Work"_s
+        << QStringList {};
     QTest::newRow("a line of names labelled title in a small size gives authors")
         << u"<size 18>Deep learning\n<size 10>Jane Doe\njane@uni.edu\nJohn Smith"_s + body
         << QList<int> { 2, 2, -1, 1, -1, -1 } << u"Deep learning"_s
