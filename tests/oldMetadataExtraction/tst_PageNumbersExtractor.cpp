@@ -93,6 +93,12 @@ void TestPageNumbersExtractor::citedRange_data()
         << u"Ocean Letters 102 (2021) 1016\u20131017"_s << QStringList { u"1016\u20131017"_s };
     QTest::newRow("after the page word")
         << u"Vol. 2, No. 8, pp. 17-19, 1989"_s << QStringList { u"17-19"_s };
+    QTest::newRow("after year and volume")
+        << u"Ocean Letters 2019, 12, 345\u2013367"_s << QStringList { u"345\u2013367"_s };
+    QTest::newRow("after a volume, the year behind")
+        << u"Ocean Lett. 12, 345\u2013367 (2019)"_s << QStringList { u"345\u2013367"_s };
+    QTest::newRow("after a count, no year behind")
+        << u"We ran 12, 345-367 more"_s << QStringList {};
     QTest::newRow("a bare comma proves nothing")
         << u"In the years, 2006-2008 were dry (see above), 3-4 times"_s << QStringList {};
 }
