@@ -50,7 +50,8 @@ QString withoutIdentifiers(const QString &text)
 
 // The volume of a citation line: "12(3):45-67", "12 (3), 45", "(2003) 12:45", "2003; 12(3)",
 // "2003, 12:45", "12 (2003) 45-67", "2019, 123, 4567", "575, 210-215 (2019)",
-// "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020"; the
+// "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020",
+// "76 (2006), 96-99", "159 (2010), article no. 1"; the
 // issue in parentheses may be a
 // range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
@@ -68,6 +69,8 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"|(?<![\\d.,:])(\\d{1,4}):\\s?[A-Za-z]?\\d{2,}\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+"
         u"\\b(?!\\s?:)"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Za-z]?\\d{1,7}\\b(?!\\s?[:(])"
+        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\),\\s?"
+        u"(?:[Aa]rticle|[Pp]aper|[Aa]rt\\.|pp?\\.|[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212])"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\\.?\\s\\d{1,2},\\s?(?:1[89]|20)\\d\\d"_s);
     for (auto it = citation.globalMatch(text); it.hasNext();) {

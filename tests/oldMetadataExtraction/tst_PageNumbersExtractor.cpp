@@ -97,6 +97,11 @@ void TestPageNumbersExtractor::citedRange_data()
         << u"Ocean Letters 2019, 12, 345\u2013367"_s << QStringList { u"345\u2013367"_s };
     QTest::newRow("after a volume, the year behind")
         << u"Ocean Lett. 12, 345\u2013367 (2019)"_s << QStringList { u"345\u2013367"_s };
+    QTest::newRow("after a year in parentheses and a comma")
+        << u"Annals of Botany 76 (2006), 96\u201399"_s << QStringList { u"96\u201399"_s };
+    QTest::newRow("after an article number")
+        << u"Electron. J. Bot. 159 (2010), article no. 1, 1427\u2013 1429."_s
+        << QStringList { u"1427\u2013 1429"_s };
     QTest::newRow("after a count, no year behind")
         << u"We ran 12, 345-367 more"_s << QStringList {};
     QTest::newRow("a bare comma proves nothing")
