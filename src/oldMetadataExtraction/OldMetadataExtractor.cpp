@@ -81,6 +81,15 @@ QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
     return cleaned;
 }
 
+// Whether a range such as "1196-1200" or "1196\u20131200" numbers exactly pageCount pages.
+bool spansPages(const QString &range, int pageCount)
+{
+    static const QRegularExpression numbers(u"^\\D*(\\d+)\\D+(\\d+)\\s*$"_s);
+    const QRegularExpressionMatch match = numbers.match(range);
+    return match.hasMatch()
+        && match.captured(2).toInt() - match.captured(1).toInt() + 1 == pageCount;
+}
+
 bool isFooterWord(const QString &text)
 {
     return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
@@ -613,6 +622,17 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             candidates = cited.Extract(
                 withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
         }
+    }
+    // The file mostly holds the whole article: a cited range as long as the file outranks a
+    // range of another length, such as a running head's that starts on the second page.
+    if (!candidates.isEmpty() && pageCount > 1 && !spansPages(candidates.first(), pageCount)) {
+        PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
+        const QVector<QString> ranges
+            = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
+        const auto whole = std::find_if(ranges.cbegin(), ranges.cend(),
+            [pageCount](const QString &range) { return spansPages(range, pageCount); });
+        if (whole != ranges.cend())
+            candidates.prepend(*whole);
     }
     // An article numbered instead of paged prints no range: its number is its pages, not the
     // 1 to n printed on its pages.

@@ -241,6 +241,11 @@ void TestFrontMatterFields::firstCandidate_data()
     const QStringList reports { u"Sci. Rep. 10, 12345 (2020)"_s, body };
     QTest::newRow("volume, article (year): pages") << reports << u"Pages"_s << u"12345"_s;
 
+    const QStringList runningHead { u"Ocean Letters, 12, 45\u201347"_s, body,
+        u"Citation: Ocean Letters 2019; 12(3):44\u201345"_s };
+    QTest::newRow("cited range as long as the file, not a running head's")
+        << runningHead << u"Pages"_s << u"44-45"_s;
+
     const QStringList record { body, u"Version of Record online: 12 March 2020"_s,
         u"Demand is expected to double by 2026."_s };
     QTest::newRow("version of record") << record << u"PublYear"_s << u"2020"_s;

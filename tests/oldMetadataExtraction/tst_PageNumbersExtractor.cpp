@@ -143,8 +143,13 @@ void TestPageNumbersExtractor::printedNumbers_data()
         << QStringList { u"12"_s, u"15"_s } << QStringList {};
     QTest::newRow("runs of more than eight digits are ignored")
         << QStringList { u"123456789"_s, u"123456790"_s } << QStringList {};
-    QTest::newRow("chain must start at the first text")
-        << QStringList { u"Title"_s, u"2"_s, u"3"_s } << QStringList {};
+    QTest::newRow("unnumbered first page before two numbered ones")
+        << QStringList { u"Title"_s, u"2321"_s, u"x 2322"_s } << QStringList { u"2320-2322"_s };
+    QTest::newRow("unnumbered first page outranks a run of small numbers")
+        << QStringList { u"Title 3"_s, u"4 Data 2321"_s, u"5 2322"_s }
+        << QStringList { u"2320-2322"_s };
+    QTest::newRow("one number after an unnumbered first page is too little")
+        << QStringList { u"Title"_s, u"2321"_s, u"References"_s } << QStringList {};
     QTest::newRow("second text continues the first") << QStringList { u"Nature 41"_s, u"42"_s,
         u"43 x"_s, u"44"_s } << QStringList { u"41-44"_s };
     QTest::newRow("equal spans: higher first page")
