@@ -47,9 +47,14 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         hash[GetHash(name)].append(TextRecord { name, i, -1 });
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
-        // Looked up in lower case like the names; a match must then show the exact case.
+        // Looked up in lower case like the names; a match must then show the exact case. Two
+        // letters ("OA", "JM") are an author's initials as often as a journal.
         for (int k = 0; k < abbreviations.size(); ++k) {
             const QString abbreviation = abbreviations.at(k).toLower();
+            if (std::count_if(abbreviation.cbegin(), abbreviation.cend(),
+                    [](QChar c) { return c.isLetterOrNumber(); })
+                < 3)
+                continue;
             hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });
             longestText = qMax(longestText, abbreviation.size());
         }

@@ -84,6 +84,21 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
     }
 }
 
+// A banner read in the order of its columns may put the date's year between the volume word and
+// its number: "Volume" "2008 74 \u00b7 Issue 4". A year with a second number behind it, and then
+// the issue or a separator, gives that number; "Volume 2008, Article ID 123" keeps its year.
+void collectVolumesAfterAYear(const QString &text, QVector<QString> &result)
+{
+    if (!text.contains(u"vol"_s, Qt::CaseInsensitive))
+        return;
+    static const QRegularExpression split(
+        u"\\b(?:Vol\\.?|Volume)\\s?\\W?\\s?(?:1[89]|20)\\d\\d\\s(\\d{1,4})\\s?"
+        u"(?:[\u00b7|,;]|Issue\\b|No\\b|Number\\b)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = split.globalMatch(text); it.hasNext();)
+        result.append(it.next().captured(1));
+}
+
 } // namespace
 
 VolumeNumberExtractor::VolumeNumberExtractor(const QVector<QString> &markerWords, bool strict)
@@ -101,6 +116,7 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
 {
     const QString text = withoutIdentifiers(source);
     QVector<QString> result;
+    collectVolumesAfterAYear(text, result);
     for (const QString &word : std::as_const(m_markerWords)) {
         // Most words are not on the page: no need to run the slow pattern for them.
         if (!text.contains(word, Qt::CaseInsensitive))

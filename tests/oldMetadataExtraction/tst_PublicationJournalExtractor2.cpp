@@ -29,6 +29,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Letters in (Applied) Mathematics+"_s),
         journal(u"Materials Science & Engineering"_s),
         journal(u"Economics, Finance and Trade"_s),
+        journal(u"Optics Letters"_s, { u"OL"_s }),
     };
     return journals;
 }
@@ -108,6 +109,8 @@ void TestPublicationJournalExtractor2::extractText_data()
         << QStringList { u"Annals of Physics"_s };
     QTest::newRow("one-word abbreviation in running text is no journal")
         << u"Nat. means natural"_s << QStringList {};
+    QTest::newRow("two-letter abbreviation is an author's initials")
+        << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
     QTest::newRow("one-word name after a cue")
         << u"Submitted to Nature"_s << QStringList { u"Nature"_s };
     QTest::newRow("pattern characters are plain text")
