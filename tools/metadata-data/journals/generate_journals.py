@@ -341,9 +341,11 @@ def write_csv(path, journals):
               "more abbreviations (separated by |)\n")
     writer = csv.writer(out, lineterminator="\n")
     for number, journal in enumerate(journals, 1):
-        writer.writerow([number, journal["title"], discipline(journal, 0) or "",
-                         discipline(journal, 1) or "", "", journal["short"],
-                         "|".join(journal["more"])])
+        row = [number, journal["title"], discipline(journal, 0) or "",
+               discipline(journal, 1) or "", "", journal["short"]]
+        if journal["more"]:
+            row.append("|".join(journal["more"]))
+        writer.writerow(row)
     with open(path, "w", encoding="utf-8", newline="") as f:
         f.write(out.getvalue())
 
