@@ -191,10 +191,14 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
         return false;
 
     const int pageCount = pdf->pageCount();
-    // A cover sheet in front of the paper would give its own heading as the title.
-    const bool cover = pageCount > 1 && isCoverPage(plainPageText(pdf, 1), plainPageText(pdf, 2));
+    // A cover sheet in front of the paper would give its own heading as the title; a blank first
+    // page would leave every field to the paper's second page.
+    const QString firstPage = pageCount > 1 ? plainPageText(pdf, 1) : QString();
+    const bool blank = pageCount > 1 && firstPage.trimmed().isEmpty();
+    const bool cover = pageCount > 1 && (blank || isCoverPage(firstPage, plainPageText(pdf, 2)));
     if (cover)
-        LOG_STANDARD << "page 1 is a cover sheet: metadata read from page 2 on";
+        LOG_STANDARD << "page 1 is" << (blank ? "blank" : "a cover sheet")
+                     << ": metadata read from page 2 on";
     const QString infoTitle = pdf->infoTitle();
     m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);

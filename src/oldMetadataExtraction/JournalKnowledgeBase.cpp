@@ -264,8 +264,15 @@ bool JournalKnowledgeBase::LoadJournalsInfo()
         journal.SetDiscipline(field(2));
         journal.SetSubDiscipline(field(3));
         journal.SetImpactFactor(field(4).toDouble());
+        // The journal's own short title, then the abbreviated forms of its title.
+        QVector<QString> abbreviations;
         if (!field(5).isEmpty())
-            journal.SetAbbreviations({ field(5) });
+            abbreviations.append(field(5));
+        for (const QString &form : field(6).split(u'|', Qt::SkipEmptyParts)) {
+            if (!abbreviations.contains(form))
+                abbreviations.append(form);
+        }
+        journal.SetAbbreviations(abbreviations);
         if (!EmptyJournalInfo(journal))
             journals.append(journal);
     }

@@ -6,6 +6,7 @@
 #include "HmmReferenceRecognizer.h"
 #include "IFormatReader.h"
 #include "IssueNumberExtractor.h"
+#include "JournalInfo.h"
 #include "JournalKnowledgeBase.h"
 #include "KeywordExtractor.h"
 #include "KnowledgeBaseUtil.h"
@@ -78,6 +79,15 @@ QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
         }
     }
     return cleaned;
+}
+
+// Whether a range such as "1196-1200" or "1196\u20131200" numbers exactly pageCount pages.
+bool spansPages(const QString &range, int pageCount)
+{
+    static const QRegularExpression numbers(u"^\\D*(\\d+)\\D+(\\d+)\\s*$"_s);
+    const QRegularExpressionMatch match = numbers.match(range);
+    return match.hasMatch()
+        && match.captured(2).toInt() - match.captured(1).toInt() + 1 == pageCount;
 }
 
 bool isFooterWord(const QString &text)
@@ -516,11 +526,52 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         WithoutReferenceEntries(GetLinesAsText(1, -1, true))
         + WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
     QVector<QString> names = printed;
+    const QString cited = citationLineJournal(extractor, printed);
+    if (!cited.isEmpty()) {
+        names.removeAll(cited);
+        names.prepend(cited);
+    }
     for (const QString &name : extractor.Extract(GetLinesAsTextForJournal())) {
         if (!names.contains(name))
             names.append(name);
     }
     return FormatConverter::ConvertPublicationJournalsToRequiredFormat(names);
+}
+
+// The journal that opens the first page's citation line. A known journal named there whole
+// is given by its name in the list. A one-word name ("Mathematics") met as the end of a longer
+// name ("Annals of Mathematics") is part of a journal the list lacks: the printed name is given.
+// Empty when no citation line opens with a name, when the known journal in it is named by
+// more words than the name before it (the words before a name are then authors or a head), or
+// when the name ends a known journal's name printed with its volume or year.
+QString OldMetadataExtractor::citationLineJournal(
+    PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const
+{
+    const QVector<QString> lines = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+    const QVector<QString> opening = PublicationJournalExtractor2::CitationLineNames(lines);
+    if (opening.isEmpty())
+        return {};
+    const QString name = opening.first();
+    const QString lowered = name.toLower();
+    // A known name broken over two lines, "Learning and" "Individual Differences 12 (2019)":
+    // the line opens with its second part.
+    for (const QString &journal : printed) {
+        if (journal.size() > name.size() && journal.toLower().endsWith(lowered))
+            return {};
+    }
+    // The name stands before its volume and year: given them, a one-word name inside it counts.
+    const QVector<QString> known = extractor.ExtractWithPublicationData({ name + u" 1 (2000)"_s });
+    for (const QString &journal : known) {
+        for (const JournalInfo &info : GetJournals()) {
+            if (info.GetName() != journal)
+                continue;
+            if (info.GetLoweredName() == lowered || info.GetAbbreviations().contains(name))
+                return journal;
+            if (journal.contains(u' '))
+                return {};
+        }
+    }
+    return name;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
@@ -571,6 +622,17 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             candidates = cited.Extract(
                 withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
         }
+    }
+    // The file mostly holds the whole article: a cited range as long as the file outranks a
+    // range of another length, such as a running head's that starts on the second page.
+    if (!candidates.isEmpty() && pageCount > 1 && !spansPages(candidates.first(), pageCount)) {
+        PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
+        const QVector<QString> ranges
+            = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
+        const auto whole = std::find_if(ranges.cbegin(), ranges.cend(),
+            [pageCount](const QString &range) { return spansPages(range, pageCount); });
+        if (whole != ranges.cend())
+            candidates.prepend(*whole);
     }
     // An article numbered instead of paged prints no range: its number is its pages, not the
     // 1 to n printed on its pages.

@@ -12,6 +12,7 @@
 class HmmReferenceRecognizer;
 class JournalInfo;
 class JournalKnowledgeBase;
+class PublicationJournalExtractor2;
 class Metadata;
 
 namespace OldClient {
@@ -82,6 +83,8 @@ private:
         const QVector<QString> &years, const QVector<QString> &texts) const;
     QVector<QString> rangeLines(int maxSpan) const;
     QVector<QString> articleNumbers() const;
+    QString citationLineJournal(
+        PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const;
     QVector<QString> ownDoisFirst(
         const QVector<QString> &dois, const QVector<QString> &texts) const;
     QVector<Line> GetLinesUpToAbstract(const QVector<Line> &lines, bool *cut) const;

@@ -51,8 +51,14 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
         source += QRegExp::escape(word);
         source += u'|';
     }
-    // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67".
-    source += m_CitedOnly ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\)\s))"_s : uR"(:|,|\)))"_s;
+    // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67", "12 (2003), 45-67";
+    // after an article number, "article no. 4, 45-67"; after a year and
+    // volume, "2019, 12, 345-367"; after a volume when the year follows, "12, 345-367 (2019)".
+    source += m_CitedOnly
+        ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\),?\s|\b(?:1[89]|20)\d\d,\s?\d{1,4},)"
+          uR"(|\b(?:[Aa]rticle|[Pp]aper)\s(?:no\.\s?)?\d{1,6},)"
+          uR"(|\b\d{1,4},(?=\s?\d+\s?[\x2013\-\x2010\x2011\x2012\x2212]\s?\d+\s?\((?:1[89]|20)\d\d\))))"_s
+        : uR"(:|,|\)))"_s;
     // Besides the hyphen-minus and en dash, typesetters print the hyphen, figure dash and minus.
     source += uR"(\s{,2}((S|P|R)?\d+\s?(\x2013|\-|\x2010|\x2011|\x2012|\x2212)\s?(S|P|R)?\d+)))"_s;
     QRegExp rangePattern = TextUtil::CompiledRegExp(source);

@@ -54,9 +54,15 @@ QVector<QString> PageNumbersExtractor2::Extract(const QVector<QString> &pageText
             for (const int step : { 1, 2 }) {
                 qsizetype startIndex = p;
                 int startNumber = x;
+                // A first page often prints no number: two numbered pages after it show it.
+                bool unnumberedFirst = false;
                 if (p == step && sets.at(0).contains(x - 1)) {
                     startIndex = 0;
                     startNumber = x - 1;
+                } else if (p == 1 && step == 1 && n >= 3 && x > 1) {
+                    startIndex = 0;
+                    startNumber = x - 1;
+                    unnumberedFirst = true;
                 }
                 if (startIndex != 0)
                     continue;
@@ -67,6 +73,8 @@ QVector<QString> PageNumbersExtractor2::Extract(const QVector<QString> &pageText
                     index += step;
                     number += step;
                 }
+                if (unnumberedFirst && number == x)
+                    continue;
                 if (index == n - 2 && number != x) {
                     index = n - 1;
                     number += 1;

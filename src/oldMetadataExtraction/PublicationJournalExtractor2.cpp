@@ -47,9 +47,14 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         hash[GetHash(name)].append(TextRecord { name, i, -1 });
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
-        // Looked up in lower case like the names; a match must then show the exact case.
+        // Looked up in lower case like the names; a match must then show the exact case. Two
+        // letters ("OA", "JM") are an author's initials as often as a journal.
         for (int k = 0; k < abbreviations.size(); ++k) {
             const QString abbreviation = abbreviations.at(k).toLower();
+            if (std::count_if(abbreviation.cbegin(), abbreviation.cend(),
+                    [](QChar c) { return c.isLetterOrNumber(); })
+                < 3)
+                continue;
             hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });
             longestText = qMax(longestText, abbreviation.size());
         }
@@ -59,7 +64,9 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
 
 QVector<QString> PublicationJournalExtractor2::Extract(const QVector<QString> &lines)
 {
-    return Extract(joinLines(lines), false);
+    Spans lineSpans;
+    const QString text = joinLines(lines, &lineSpans);
+    return Extract(text, false, lineSpans);
 }
 
 QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
@@ -70,10 +77,12 @@ QVector<QString> PublicationJournalExtractor2::Extract(const QString &text)
 QVector<QString> PublicationJournalExtractor2::ExtractWithPublicationData(
     const QVector<QString> &lines)
 {
-    return Extract(joinLines(lines), true);
+    Spans lineSpans;
+    const QString text = joinLines(lines, &lineSpans);
+    return Extract(text, true, lineSpans);
 }
 
-QString PublicationJournalExtractor2::joinLines(const QVector<QString> &lines)
+QString PublicationJournalExtractor2::joinLines(const QVector<QString> &lines, Spans *lineSpans)
 {
     QString text;
     for (const QString &line : lines) {
@@ -85,6 +94,11 @@ QString PublicationJournalExtractor2::joinLines(const QVector<QString> &lines)
         else if (!text.isEmpty()
             && (text.back().isLetterOrNumber() || QStringView(u"&,:;").contains(text.back())))
             text += u' ';
+        if (lineSpans) {
+            const QString trimmed = line.trimmed();
+            const qsizetype start = text.size() + (trimmed.isEmpty() ? 0 : line.indexOf(trimmed));
+            lineSpans->append({ start, start + trimmed.size() });
+        }
         text += line;
     }
     return text;
@@ -120,6 +134,16 @@ bool publicationCuePrecedes(const QString &text, qsizetype start)
     return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
 }
 
+// A name that is a line of its own, perhaps with a full stop: a banner or a running head.
+bool standsAlone(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
+    qsizetype start, qsizetype end)
+{
+    const qsizetype stop = end < text.size() && text.at(end) == u'.' ? end + 1 : end;
+    return std::any_of(lineSpans.cbegin(), lineSpans.cend(), [start, end, stop](const auto &span) {
+        return span.first == start && (span.second == end || span.second == stop);
+    });
+}
+
 QString loweredByCharacter(const QString &text)
 {
     QString lowered = text;
@@ -137,7 +161,7 @@ QString loweredByCharacter(const QString &text)
 } // namespace
 
 QVector<QString> PublicationJournalExtractor2::Extract(
-    const QString &text, bool onlyWithPublicationData)
+    const QString &text, bool onlyWithPublicationData, const Spans &lineSpans)
 {
     // Lowered character by character so that positions in both texts agree (QString::toLower
     // makes two characters of a capital I with dot).
@@ -188,7 +212,11 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                                .GetAbbreviations()
                                .value(record.variantIndex))
                     continue;
-                if (publicationDataFollows(text, e) || publicationCuePrecedes(text, y))
+                const bool cited
+                    = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);
+                if (!cited && !candidate.contains(u' ') && !standsAlone(lineSpans, text, y, e))
+                    continue;
+                if (cited)
                     withPublicationData.insert(record.journalIndex);
                 qsizetype index = foundAt.value(record.journalIndex, -1);
                 if (index == -1) {
@@ -249,5 +277,52 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     names.reserve(valid.size());
     for (const int journal : std::as_const(valid))
         names.append(m_pJournals->at(journal).GetName());
+    return names;
+}
+
+QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<QString> &lines)
+{
+    // Capitalised words, abbreviations and the small words of a title; then volume, year and
+    // pages in one of the usual orders.
+    static const QRegularExpression line(
+        u"^\\s*((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
+        u":?|&)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)(?=\\s\\p{Lu})){1,11})"
+        u"[,.]?\\s(?:(?:Vol\\.?|Volume)\\s?\\d{1,4}\\b|\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
+        u"|\\d{1,4},\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+)?\\s?"
+        u"\\((?:1[89]|20)\\d\\d\\)"
+        u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d)"_s);
+    // Lines that open with these words are dates, labels and notes, not journal names.
+    static const QRegularExpression notName(
+        u"^(received|accepted|published|submitted|revised|available|copyright|citation|cite"
+        u"|vol|volume|pages?|article|issue|no|number|table|fig|figure|section|chapter|doi|see"
+        u"|downloaded|printed|draft|version|please|in|from|issn|online)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<QString> names;
+    for (const QString &text : lines) {
+        // Every match starts with a capital and holds a digit.
+        if (text.size() < 8
+            || !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        QString name = match.captured(1);
+        if (name.endsWith(u':'))
+            name.chop(1);
+        if (notName.match(name).hasMatch() || name.count(u' ') < 1 || names.contains(name))
+            continue;
+        if (name == name.toUpper()) {
+            QStringList words = name.toLower().split(u' ');
+            static const QSet<QString> small { u"of"_s, u"in"_s, u"and"_s, u"for"_s, u"the"_s,
+                u"on"_s, u"de"_s, u"its"_s };
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                if (!words.at(i).isEmpty() && (i == 0 || !small.contains(words.at(i))))
+                    words[i][0] = words.at(i).at(0).toUpper();
+            }
+            name = words.join(u' ');
+        }
+        names.append(name);
+    }
     return names;
 }

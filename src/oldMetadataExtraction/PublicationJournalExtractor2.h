@@ -3,6 +3,8 @@
 #include "Extractor.h"
 
 #include <QHash>
+#include <QPair>
+#include <QVector>
 
 class JournalInfo;
 
@@ -29,18 +31,30 @@ public:
     // The names of the journals found: those followed by volume, year or pages first, then
     // longest name first; a journal whose match only
     // begins another journal's match is dropped. Names must start with a capital, and
-    // abbreviations match in their exact case.
+    // abbreviations match in their exact case. A one-word name ("Science", "Energy") is a word
+    // of running text as often as a journal: it counts only before its volume, year or pages,
+    // after a cue such as "Submitted to", or as a line of its own.
     QVector<QString> Extract(const QString &text) override;
     QVector<QString> Extract(const QVector<QString> &lines) override;
     // Only the journals followed by volume, year or pages somewhere in the lines.
     QVector<QString> ExtractWithPublicationData(const QVector<QString> &lines);
 
+    // The names that open a citation line, known or not: "Annals of Mathematics 76 (2006),
+    // 96-99", "Electron. J. Probab. 159 (2010), article no. 1", "J. Name 12, 345-367 (2019)",
+    // "Name (2019) 12:345", "Name. 2019;12(3):e01", "Name, Vol. 12, No. 3". A name has two
+    // words at least; one in capitals is given in title case.
+    static QVector<QString> CitationLineNames(const QVector<QString> &lines);
+
     static QHash<unsigned long long, QVector<TextRecord>> hash;
     static bool initialized;
 
 private:
-    static QString joinLines(const QVector<QString> &lines);
-    QVector<QString> Extract(const QString &text, bool onlyWithPublicationData);
+    using Spans = QVector<QPair<qsizetype, qsizetype>>;
+    // lineSpans, when given, gets each line's text without its outer blanks as start and end in
+    // the joined text.
+    static QString joinLines(const QVector<QString> &lines, Spans *lineSpans = nullptr);
+    QVector<QString> Extract(
+        const QString &text, bool onlyWithPublicationData, const Spans &lineSpans = {});
 
     // No text in the table is longer: longer candidates are not looked up.
     static qsizetype longestText;

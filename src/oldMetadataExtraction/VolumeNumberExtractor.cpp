@@ -50,7 +50,8 @@ QString withoutIdentifiers(const QString &text)
 
 // The volume of a citation line: "12(3):45-67", "12 (3), 45", "(2003) 12:45", "2003; 12(3)",
 // "2003, 12:45", "12 (2003) 45-67", "2019, 123, 4567", "575, 210-215 (2019)",
-// "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020"; the
+// "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020",
+// "76 (2006), 96-99", "159 (2010), article no. 1"; the
 // issue in parentheses may be a
 // range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
@@ -68,6 +69,8 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"|(?<![\\d.,:])(\\d{1,4}):\\s?[A-Za-z]?\\d{2,}\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+"
         u"\\b(?!\\s?:)"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Za-z]?\\d{1,7}\\b(?!\\s?[:(])"
+        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\),\\s?"
+        u"(?:[Aa]rticle|[Pp]aper|[Aa]rt\\.|pp?\\.|[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212])"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\\.?\\s\\d{1,2},\\s?(?:1[89]|20)\\d\\d"_s);
     for (auto it = citation.globalMatch(text); it.hasNext();) {
@@ -79,6 +82,21 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
             }
         }
     }
+}
+
+// A banner read in the order of its columns may put the date's year between the volume word and
+// its number: "Volume" "2008 74 \u00b7 Issue 4". A year with a second number behind it, and then
+// the issue or a separator, gives that number; "Volume 2008, Article ID 123" keeps its year.
+void collectVolumesAfterAYear(const QString &text, QVector<QString> &result)
+{
+    if (!text.contains(u"vol"_s, Qt::CaseInsensitive))
+        return;
+    static const QRegularExpression split(
+        u"\\b(?:Vol\\.?|Volume)\\s?\\W?\\s?(?:1[89]|20)\\d\\d\\s(\\d{1,4})\\s?"
+        u"(?:[\u00b7|,;]|Issue\\b|No\\b|Number\\b)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = split.globalMatch(text); it.hasNext();)
+        result.append(it.next().captured(1));
 }
 
 } // namespace
@@ -98,6 +116,7 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
 {
     const QString text = withoutIdentifiers(source);
     QVector<QString> result;
+    collectVolumesAfterAYear(text, result);
     for (const QString &word : std::as_const(m_markerWords)) {
         // Most words are not on the page: no need to run the slow pattern for them.
         if (!text.contains(word, Qt::CaseInsensitive))

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void paperImportedWithItsMetadata();
+    void journalArticleGetsItsCitation_data();
     void journalArticleGetsItsCitation();
     void wordProcessorTitleInXmpIsNotTaken();
     void doiOfTheXmpPacketIsTaken();
@@ -146,6 +147,7 @@ void TestPdfImportPlugin::initTestCase()
         { u"journal-doi-broken"_s,
             u"\\def\\doiline{\\shortstack[l]{doi: 10.1111/1365-2664(2010)47:\\\\512}}"
             "\\input{journal}"_s },
+        { u"journal-blank-first"_s, u"\\def\\blankfirst{}\\input{journal}"_s },
         { u"xmp-doi-colon"_s,
             u"\\def\\xmpdoi{<prism:doi>10.1111/1365-2664(2010)47:512;2-O</prism:doi>}"
             "\\input{xmp-doi}"_s },
@@ -191,10 +193,18 @@ void TestPdfImportPlugin::paperImportedWithItsMetadata()
     QCOMPARE(document->year(), 2018);
 }
 
+void TestPdfImportPlugin::journalArticleGetsItsCitation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("journal article") << u"journal"_s;
+    QTest::newRow("behind a blank page") << u"journal-blank-first"_s;
+}
+
 void TestPdfImportPlugin::journalArticleGetsItsCitation()
 {
+    QFETCH(QString, name);
     PdfImportPlugin plugin;
-    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"journal"_s));
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(name));
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1111/1365-2664(2010)47:512"_s);

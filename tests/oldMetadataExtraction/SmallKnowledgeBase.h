@@ -60,12 +60,12 @@ public:
         QFile csv(csvPath());
         if (!csv.open(QIODevice::WriteOnly))
             return;
-        csv.write("# id,name,discipline,subdiscipline,impact factor,abbreviation\n"
+        csv.write("# id,name,discipline,subdiscipline,impact factor,abbreviation,more\n"
                   "1,Heart Journal,Biology,Cardiology,4.5,Heart J.\n"
                   "2,Two Fields\n"
                   "3,,Medicine\n"
-                  "4,\"Optics, Letters\",Physics,Optics,n/a,Opt. Lett.,ignored\n"
-                  "5,Journal Of Tests,Science,,,\n");
+                  "4,\"Optics, Letters\",Physics,Optics,n/a,Opt. Lett.,Opt Lett||Opt. Lett.\n"
+                  "5,Journal Of Tests,Science,,,,J. Tests|J Tests\n");
         m_ready = true;
     }
 

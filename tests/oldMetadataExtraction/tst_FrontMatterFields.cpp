@@ -93,6 +93,8 @@ private Q_SLOTS:
     void initTestCase();
     void firstCandidate_data();
     void firstCandidate();
+    void journal_data();
+    void journal();
 
     void citationAfterATitlePage_data();
     void citationAfterATitlePage();
@@ -239,6 +241,11 @@ void TestFrontMatterFields::firstCandidate_data()
     const QStringList reports { u"Sci. Rep. 10, 12345 (2020)"_s, body };
     QTest::newRow("volume, article (year): pages") << reports << u"Pages"_s << u"12345"_s;
 
+    const QStringList runningHead { u"Ocean Letters, 12, 45\u201347"_s, body,
+        u"Citation: Ocean Letters 2019; 12(3):44\u201345"_s };
+    QTest::newRow("cited range as long as the file, not a running head's")
+        << runningHead << u"Pages"_s << u"44-45"_s;
+
     const QStringList record { body, u"Version of Record online: 12 March 2020"_s,
         u"Demand is expected to double by 2026."_s };
     QTest::newRow("version of record") << record << u"PublYear"_s << u"2020"_s;
@@ -276,6 +283,43 @@ void TestFrontMatterFields::firstCandidate_data()
         u"https://doi.org/10.1016/j.jhydrol.2019.01.002"_s };
     QTest::newRow("own DOI before a footnote's")
         << footnote << u"DOI"_s << u"10.1016/j.jhydrol.2019.01.002"_s;
+}
+
+void TestFrontMatterFields::journal_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("abbreviation the style list gives none")
+        << QStringList { u"Phys. Rev. Lett. 124, 101801 \u2013 Published 9 March 2020"_s, body }
+        << u"Physical Review Letters"_s;
+    QTest::newRow("abbreviation without full stops")
+        << QStringList { body, u"Proc Natl Acad Sci USA 2020;117(3):1234\u20131240"_s }
+        << u"Proceedings of the National Academy of Sciences of the United States of America"_s;
+    QTest::newRow("journal the list lacks, ending in a one-word name")
+        << QStringList { u"Annals of Mathematics 76 (2006), 96\u201399"_s, body }
+        << u"Annals of Mathematics"_s;
+    QTest::newRow("journal the list lacks, in capitals")
+        << QStringList { u"ISRAEL JOURNAL OF MATHEMATICS 178 (1994), 487\u2013493"_s, body }
+        << u"Israel Journal of Mathematics"_s;
+    QTest::newRow("known name after the authors")
+        << QStringList { u"Lind and Berg BMC Biology (2020) 18:45"_s, body } << u"BMC Biology"_s;
+    QTest::newRow("known name broken over two lines")
+        << QStringList { u"Learning and"_s, u"Individual Differences 12 (2019) 1\u20135"_s, body }
+        << u"Learning and Individual Differences"_s;
+    QTest::newRow("one-word name in a banner line")
+        << QStringList { u"Sensors"_s, body } << u"Sensors"_s;
+    QTest::newRow("one-word name in an affiliation is no journal")
+        << QStringList { body, u"Department of Energy, Lund University, Sweden"_s } << QString();
+}
+
+void TestFrontMatterFields::journal()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QString, journal);
+    const PagesReader reader(frontPage(page));
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), journal);
 }
 
 void TestFrontMatterFields::firstCandidate()

@@ -342,9 +342,12 @@ void TestJournalKnowledgeBase::journalsFromTheList()
     // The record without a name is dropped; the next one keeps its place and its quoted comma.
     QCOMPARE(journals.at(2).GetName(), u"Optics, Letters"_s);
     QCOMPARE(journals.at(2).GetImpactFactor(), 0.0);
-    QCOMPARE(journals.at(2).GetAbbreviations(), QVector<QString> { u"Opt. Lett."_s });
+    // The short title first, then the further forms, each once.
+    QCOMPARE(
+        journals.at(2).GetAbbreviations(), (QVector<QString> { u"Opt. Lett."_s, u"Opt Lett"_s }));
 
     QCOMPARE(journals.at(3).GetLoweredName(), u"journal of tests"_s);
+    QCOMPARE(journals.at(3).GetAbbreviations(), (QVector<QString> { u"J. Tests"_s, u"J Tests"_s }));
     QVERIFY(journals.at(3).GetRefFormat().isEmpty());
     QCOMPARE(kb.GetJournalsIfLoaded(), &journals);
     // Extractors hold the list by reference: a reload refills the same list.
@@ -404,15 +407,27 @@ void TestJournalKnowledgeBase::installedDataHasTablesAndJournals()
 
     const QVector<JournalInfo> &journals = kb.GetJournals();
     QVERIFY(journals.size() > 5000);
-    bool foundChemistry = false;
+    // Journals cited by abbreviation: the style's short title, else the title's ISO 4 form.
+    const QHash<QString, QString> abbreviated {
+        { u"Journal of the American Chemical Society"_s, u"J. Am. Chem. Soc."_s },
+        { u"Physical Review Letters"_s, u"Phys. Rev. Lett."_s },
+        { u"Proceedings of the National Academy of Sciences of the United States of America"_s,
+            u"Proc. Natl. Acad. Sci. U.S.A."_s },
+        { u"Angewandte Chemie International Edition"_s, u"Angew. Chem. Int. Ed."_s },
+        { u"The Astrophysical Journal"_s, u"Astrophys. J."_s },
+        { u"Nature Communications"_s, u"Nat Commun"_s },
+    };
+    QSet<QString> found;
     for (const JournalInfo &journal : journals) {
-        if (journal.GetName() == u"Journal of the American Chemical Society") {
-            foundChemistry = true;
+        const auto abbreviation = abbreviated.constFind(journal.GetName());
+        if (abbreviation == abbreviated.cend())
+            continue;
+        found.insert(journal.GetName());
+        QVERIFY2(journal.GetAbbreviations().contains(*abbreviation), qPrintable(*abbreviation));
+        if (journal.GetName() == u"Journal of the American Chemical Society")
             QCOMPARE(journal.GetDiscipline(), u"Chemistry"_s);
-            QCOMPARE(journal.GetAbbreviations(), QVector<QString> { u"J. Am. Chem. Soc."_s });
-        }
     }
-    QVERIFY(foundChemistry);
+    QCOMPARE(found.size(), abbreviated.size());
 }
 
 QTEST_GUILESS_MAIN(TestJournalKnowledgeBase)

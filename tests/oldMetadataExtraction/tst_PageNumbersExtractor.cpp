@@ -93,6 +93,17 @@ void TestPageNumbersExtractor::citedRange_data()
         << u"Ocean Letters 102 (2021) 1016\u20131017"_s << QStringList { u"1016\u20131017"_s };
     QTest::newRow("after the page word")
         << u"Vol. 2, No. 8, pp. 17-19, 1989"_s << QStringList { u"17-19"_s };
+    QTest::newRow("after year and volume")
+        << u"Ocean Letters 2019, 12, 345\u2013367"_s << QStringList { u"345\u2013367"_s };
+    QTest::newRow("after a volume, the year behind")
+        << u"Ocean Lett. 12, 345\u2013367 (2019)"_s << QStringList { u"345\u2013367"_s };
+    QTest::newRow("after a year in parentheses and a comma")
+        << u"Annals of Botany 76 (2006), 96\u201399"_s << QStringList { u"96\u201399"_s };
+    QTest::newRow("after an article number")
+        << u"Electron. J. Bot. 159 (2010), article no. 1, 1427\u2013 1429."_s
+        << QStringList { u"1427\u2013 1429"_s };
+    QTest::newRow("after a count, no year behind")
+        << u"We ran 12, 345-367 more"_s << QStringList {};
     QTest::newRow("a bare comma proves nothing")
         << u"In the years, 2006-2008 were dry (see above), 3-4 times"_s << QStringList {};
 }
@@ -132,8 +143,13 @@ void TestPageNumbersExtractor::printedNumbers_data()
         << QStringList { u"12"_s, u"15"_s } << QStringList {};
     QTest::newRow("runs of more than eight digits are ignored")
         << QStringList { u"123456789"_s, u"123456790"_s } << QStringList {};
-    QTest::newRow("chain must start at the first text")
-        << QStringList { u"Title"_s, u"2"_s, u"3"_s } << QStringList {};
+    QTest::newRow("unnumbered first page before two numbered ones")
+        << QStringList { u"Title"_s, u"2321"_s, u"x 2322"_s } << QStringList { u"2320-2322"_s };
+    QTest::newRow("unnumbered first page outranks a run of small numbers")
+        << QStringList { u"Title 3"_s, u"4 Data 2321"_s, u"5 2322"_s }
+        << QStringList { u"2320-2322"_s };
+    QTest::newRow("one number after an unnumbered first page is too little")
+        << QStringList { u"Title"_s, u"2321"_s, u"References"_s } << QStringList {};
     QTest::newRow("second text continues the first") << QStringList { u"Nature 41"_s, u"42"_s,
         u"43 x"_s, u"44"_s } << QStringList { u"41-44"_s };
     QTest::newRow("equal spans: higher first page")

@@ -29,6 +29,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Letters in (Applied) Mathematics+"_s),
         journal(u"Materials Science & Engineering"_s),
         journal(u"Economics, Finance and Trade"_s),
+        journal(u"Optics Letters"_s, { u"OL"_s }),
     };
     return journals;
 }
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void extractText();
     void joinsLines_data();
     void joinsLines();
+    void citationLineNames_data();
+    void citationLineNames();
     void hostileText();
 };
 
@@ -99,8 +102,17 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("twice, and by name and abbreviation: named once")
         << u"Nature 12, Nat. 13, nature"_s << QStringList { u"Nature"_s };
     QTest::newRow("longest name first")
-        << u"Cell and Annals of Physics and Nature"_s
-        << QStringList { u"Annals of Physics"_s, u"Nature"_s, u"Cell"_s };
+        << u"Cell 3 (2001) and Annals of Physics and Nature, 2002"_s
+        << QStringList { u"Nature"_s, u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("one-word names in running text are no journals")
+        << u"Cell walls grow. Nature is kind, as Annals of Physics says"_s
+        << QStringList { u"Annals of Physics"_s };
+    QTest::newRow("one-word abbreviation in running text is no journal")
+        << u"Nat. means natural"_s << QStringList {};
+    QTest::newRow("two-letter abbreviation is an author's initials")
+        << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
+    QTest::newRow("one-word name after a cue")
+        << u"Submitted to Nature"_s << QStringList { u"Nature"_s };
     QTest::newRow("pattern characters are plain text")
         << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
@@ -133,6 +145,14 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         u"Engineering"_s } << QStringList { u"Materials Science & Engineering"_s };
     QTest::newRow("blank after a comma") << QStringList { u"Economics,"_s, u"Finance and Trade"_s }
                                          << QStringList { u"Economics, Finance and Trade"_s };
+    QTest::newRow("one-word name on a line of its own")
+        << QStringList { u"  Cell "_s, u"Body text"_s } << QStringList { u"Cell"_s };
+    QTest::newRow("one-word name and full stop on a line of its own")
+        << QStringList { u"Body text"_s, u"Nature."_s } << QStringList { u"Nature"_s };
+    QTest::newRow("one-word name opening a line of text")
+        << QStringList { u"Cell walls"_s, u"Nature of it"_s } << QStringList {};
+    QTest::newRow("one-word name closing a line of text")
+        << QStringList { u"Body text on Nature"_s, u"more"_s } << QStringList {};
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 
@@ -146,13 +166,47 @@ void TestPublicationJournalExtractor2::joinsLines()
         names);
 }
 
+void TestPublicationJournalExtractor2::citationLineNames_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("volume (year), pages")
+        << u"Annals of Mathematics 76 (2006), 96\u201399"_s << u"Annals of Mathematics"_s;
+    QTest::newRow("in capitals") << u"ISRAEL JOURNAL OF MATHEMATICS 178 (1994), 487\u2013493"_s
+                                 << u"Israel Journal of Mathematics"_s;
+    QTest::newRow("abbreviated, article number")
+        << u"Electron. J. Probab. 159 (2010), article no. 1, 1427\u20131429."_s
+        << u"Electron. J. Probab."_s;
+    QTest::newRow("volume, pages (year)")
+        << u"J. Plant Ecol. 12, 345\u2013367 (2019)"_s << u"J. Plant Ecol."_s;
+    QTest::newRow("year, volume, article") << u"Soil Systems 2019, 12, 345"_s << u"Soil Systems"_s;
+    QTest::newRow("(year) volume:pages")
+        << u"Plant Methods (2019) 12:345\u2013367"_s << u"Plant Methods"_s;
+    QTest::newRow("year;volume(issue):article")
+        << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
+    QTest::newRow("volume word") << u"AI & Society, Vol. 12, No. 3, pp. 4\u20139"_s
+                                 << u"AI & Society"_s;
+    QTest::newRow("one word is too little") << u"Mathematics 76 (2006), 96\u201399"_s << QString();
+    QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
+    QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();
+    QTest::newRow("running text") << u"We ran Plant Methods 12 times (2019)"_s << QString();
+}
+
+void TestPublicationJournalExtractor2::citationLineNames()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QCOMPARE(
+        PublicationJournalExtractor2::CitationLineNames({ u"Body text"_s, line }).value(0), name);
+}
+
 void TestPublicationJournalExtractor2::hostileText()
 {
     // Long lines of words (every position a candidate start) and pattern characters: the
     // candidates are bounded by the longest known name, and the answer stays right.
     PublicationJournalExtractor2 extractor(knownJournals());
     const QString words = u"a "_s.repeated(2500);
-    QCOMPARE(extractor.Extract(words + u"Nature"_s), QVector<QString> { u"Nature"_s });
+    QCOMPARE(extractor.Extract(words + u"Nature, 2001"_s), QVector<QString> { u"Nature"_s });
     QVERIFY(extractor.Extract(u"((a+)+)+$ "_s.repeated(500)).isEmpty());
     QVERIFY(extractor.Extract(QString(5000, u'x')).isEmpty());
 }

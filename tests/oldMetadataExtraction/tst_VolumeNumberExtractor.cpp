@@ -37,6 +37,11 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("found by both steps") << vol << u"Vol. 12 (3)"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("grouped by marker in list order")
         << Texts { u"Vol."_s, u"Volume"_s } << u"Volume 7 ... Vol. 8"_s << Texts { u"8"_s, u"7"_s };
+    QTest::newRow("year between the volume word and its number")
+        << Texts { u"Volume"_s } << u"April 4, Volume 2008 74 \u00b7 Issue 4"_s
+        << Texts { u"74"_s, u"2008"_s };
+    QTest::newRow("volume numbered by its year")
+        << Texts { u"Volume"_s } << u"Volume 2008, Article ID 123"_s << Texts { u"2008"_s };
     QTest::newRow("every match of a marker")
         << vol << u"Vol. 1 and Vol. 2"_s << Texts { u"1"_s, u"2"_s };
     QTest::newRow("citation line: volume, issue and pages")
@@ -83,6 +88,9 @@ void TestVolumeNumberExtractor::strictSkipsBareParentheses()
         Texts { u"65"_s });
     QCOMPARE(strict.Extract(u"We used 12 (2003) samples. Ocean Letters 102 (2021) 1016-1017"_s),
         Texts { u"102"_s });
+    QCOMPARE(strict.Extract(u"Annals of Botany 76 (2006), 96\u201399"_s), Texts { u"76"_s });
+    QCOMPARE(strict.Extract(u"In 12 (2010), we ran. Electron. J. Bot. 159 (2010), article no. 1"_s),
+        Texts { u"159"_s });
 }
 
 void TestVolumeNumberExtractor::linesAreJoined()

@@ -71,6 +71,15 @@ ATTRIBUTION = (
 # A style made for one journal in a second language or form: "Name (Deutsch)", "Name (2016)".
 TRAILING_NOTE = re.compile(r"\s*\([^()]*\)\s*$")
 
+# Articles, prepositions and conjunctions: left out of an abbreviated title when printed in lower
+# case ("Journal of Physics A" keeps its section letter).
+TITLE_STOP_WORDS = {
+    "a", "an", "and", "at", "by", "da", "das", "de", "del", "der", "des", "di", "die", "do", "dos",
+    "du", "e", "en", "et", "for", "from", "für", "i", "in", "la", "le", "les", "och", "of", "on",
+    "the", "to", "und", "van", "voor", "with", "y", "&",
+}
+TITLE_WORD = re.compile(r"[\w'’-]+\.?|&")
+
 
 def text_of(info, tag):
     element = info.find(CSL + tag)
@@ -148,6 +157,111 @@ def read_journals(styles_dir):
     return sorted(journals.values(), key=lambda s: (s["title"].lower(), s["title"]))
 
 
+def title_words(title, drop_stop_words):
+    words = TITLE_WORD.findall(title)
+    if drop_stop_words:
+        words = [w for i, w in enumerate(words) if not (
+            w.rstrip(".").lower() in TITLE_STOP_WORDS and (i > 0 or w.lower() in ("the", "a", "an"))
+            and (w.islower() or i == 0))]
+    return words
+
+
+def is_shortening(short, word):
+    """Whether short keeps the first letter of word and then some of its letters in order."""
+    if not short or short[0].lower() != word[0].lower():
+        return False
+    letters = iter(word.lower())
+    return all(c in letters for c in short.lower())
+
+
+def read_word_abbreviations(journals):
+    """Title word -> abbreviation (lower case, no full stop): the hand-made table of
+    tables/title_word_abbreviations.txt over the pairs that the journals' short titles show.
+
+    A short title whose words line up one to one with the title's significant words, each a
+    shortening of its word ("Physical Review Letters", "Phys. Rev. Lett."), shows a pair per
+    word; a pair counts when seen twice and in most of its word's short titles."""
+    seen = {}
+    for journal in journals:
+        if not journal["short"]:
+            continue
+        words = title_words(journal["title"], True)
+        shorts = title_words(journal["short"], True)
+        if len(words) != len(shorts) or len(words) < 2:
+            continue
+        pairs = [(w.lower(), s.rstrip(".").lower()) for w, s in zip(words, shorts)]
+        if all(is_shortening(s, w) for w, s in pairs):
+            for word, short in pairs:
+                counts = seen.setdefault(word, {})
+                counts[short] = counts.get(short, 0) + 1
+    table = {}
+    for word, counts in seen.items():
+        short, count = max(counts.items(), key=lambda item: (item[1], item[0]))
+        if short != word and count >= 2 and count * 5 >= sum(counts.values()) * 3:
+            table[word] = short
+    with open(os.path.join(HERE, "tables", "title_word_abbreviations.txt"), encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2 and not line.startswith("#"):
+                table[parts[0].lower()] = parts[1].lower()
+    return table
+
+
+def abbreviated_titles(title, table):
+    """The title as journals cite it: the ISO 4 form ("Phys. Rev. Lett.", "Proc. Natl. Acad.
+    Sci. U.S.A."), the same without full stops ("Phys Rev Lett", "USA"), and the title without a
+    leading article. Empty when no word is shortened or dropped."""
+    words = title.split()
+    forms = []
+    if len(words) > 1 and words[0].lower() in ("the", "a", "an"):
+        forms.append(" ".join(words[1:]))
+    shortened = []
+    for i, token in enumerate(words):
+        word = token.rstrip(",;:")
+        colon = ":" if token.endswith(":") else ""
+        lowered = word.rstrip(".").lower()
+        if lowered in TITLE_STOP_WORDS and (word.islower() or (i == 0 and len(words) > 1)):
+            continue
+        short = table.get(lowered)
+        if short is None or not word[:1].isalpha():
+            shortened.append(word + colon)
+        else:
+            short = short[0].upper() + short[1:] if word[0].isupper() else short
+            # Initials stand together: "U.S.A.", "USA".
+            if len(short) == 1 and shortened and re.fullmatch(r"(\w\.)+", shortened[-1]):
+                shortened[-1] += short + "." + colon
+            else:
+                shortened.append(short + "." + colon)
+    dotted = " ".join(shortened)
+    if len(shortened) > 1 and dotted not in forms and dotted.lower() != title.lower():
+        forms.append(dotted)
+        plain = " ".join(w.replace(".", "") for w in shortened)
+        if plain != dotted:
+            forms.append(plain)
+    return forms
+
+
+def add_abbreviated_titles(journals):
+    """Gives each journal its abbreviated titles ("more"), leaving out any that another journal
+    is named or abbreviated by, or that two journals share: such a form names no journal."""
+    table = read_word_abbreviations(journals)
+    taken = {}
+    for journal in journals:
+        for text in (journal["title"], journal["short"]):
+            if text:
+                taken[text.lower()] = taken.get(text.lower(), 0) + 1
+    forms = {}
+    for journal in journals:
+        journal["more"] = [f for f in abbreviated_titles(journal["title"], table)
+                           if f != journal["short"]]
+        for form in journal["more"]:
+            forms[form.lower()] = forms.get(form.lower(), 0) + 1
+    for journal in journals:
+        own = {journal["title"].lower(), journal["short"].lower()}
+        journal["more"] = [f for f in journal["more"] if forms[f.lower()] == 1
+                           and (f.lower() in own or f.lower() not in taken)]
+
+
 def read_words(file_name):
     words = []
     with open(os.path.join(HERE, "tables", file_name), encoding="utf-8") as f:
@@ -223,11 +337,15 @@ def discipline(journal, level):
 def write_csv(path, journals):
     out = io.StringIO()
     out.write("# " + ATTRIBUTION + "\n")
-    out.write("# id,name,discipline,subdiscipline,impact factor,abbreviation\n")
+    out.write("# id,name,discipline,subdiscipline,impact factor,abbreviation,"
+              "more abbreviations (separated by |)\n")
     writer = csv.writer(out, lineterminator="\n")
     for number, journal in enumerate(journals, 1):
-        writer.writerow([number, journal["title"], discipline(journal, 0) or "",
-                         discipline(journal, 1) or "", "", journal["short"]])
+        row = [number, journal["title"], discipline(journal, 0) or "",
+               discipline(journal, 1) or "", "", journal["short"]]
+        if journal["more"]:
+            row.append("|".join(journal["more"]))
+        writer.writerow(row)
     with open(path, "w", encoding="utf-8", newline="") as f:
         f.write(out.getvalue())
 
@@ -243,6 +361,7 @@ def main():
             sys.exit(f"missing {required}: install citation-style-language-styles and iso-codes")
     os.makedirs(args.output, exist_ok=True)
     journals = read_journals(args.styles)
+    add_abbreviated_titles(journals)
     write_sqlite(os.path.join(args.output, "journals.sqlite"), journals,
                  read_countries(args.iso_codes), read_cities())
     write_csv(os.path.join(args.output, "journals.csv"), journals)
