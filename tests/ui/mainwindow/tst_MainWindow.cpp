@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <citationFormat/CslStyles.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 #include <data/models/FiltersModel.h>
@@ -8,8 +9,8 @@
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
-#include <data/store/ServiceScheduler.h>
 #include <data/store/LocalDataStore.h>
+#include <data/store/ServiceScheduler.h>
 #include <data/sync/RemoteDataStore.h>
 
 #include <httpServer/JsonHttpClient.h>
@@ -19,11 +20,13 @@
 #include <shared/FileDebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Notification.h>
 #include <shared/Settings.h>
 #include <shared/widgets/SearchField.h>
 
 #include <quillery/Uuid.h>
 
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/UpdateCheckController.h>
 #include <ui/dialogs/WordMenus.h>
@@ -214,6 +217,9 @@ private Q_SLOTS:
     void linksAfterReadySelectWhatTheyName_data();
     void linksAfterReadySelectWhatTheyName();
     void handedOverLinkIsAnsweredBeforeItsQuestion();
+    void documentLinkScrollsTheTableToTheDocument();
+    void styleLinkSelectsTheStyleOrSaysWhyNot_data();
+    void styleLinkSelectsTheStyleOrSaysWhyNot();
     void documentRowCountsTheRowsTheTableShows();
     void controllerTellsWidgetAndPaneVisibility_data();
     void controllerTellsWidgetAndPaneVisibility();
@@ -1029,6 +1035,71 @@ void TestMainWindow::linksAfterReadySelectWhatTheyName()
     QCOMPARE(titles, selectedTitles);
 }
 
+void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("installed style") << true;
+    QTest::newRow("style that would need a download") << false;
+}
+
+// The user agreed to the style of a link: the link either selects it or says why it did not.
+void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot()
+{
+    QFETCH(bool, installed);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    answerQuestions(window, true);
+    CslStyles *styles = CslStyles::instance();
+    const QString before = styles->selectedStyleId();
+    QString styleId = u"https://styles.example.org/not-installed"_s;
+    if (installed) {
+        const QStringList recent = styles->recentlyUsedStyleIds();
+        const auto other = std::find_if(recent.cbegin(), recent.cend(),
+            [&](const QString &id) { return id != before && styles->available(id); });
+        if (other == recent.cend())
+            QSKIP("needs two installed citation styles");
+        styleId = *other;
+    }
+
+    window->handleLink(u"quillery://csl//"_s + styleId);
+    QCOMPARE(m_questions.size(), 1);
+    const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
+    QVERIFY(notice);
+    if (installed) {
+        QCOMPARE(styles->selectedStyleId(), styleId);
+        QCOMPARE(notice->text(), u"Style selected - %1"_s.arg(styles->nameFromStyleId(styleId)));
+    } else {
+        QCOMPARE(styles->selectedStyleId(), before);
+        QVERIFY2(notice->text().startsWith(u"Cannot install - %1. Error: "_s.arg(styleId)),
+            qPrintable(notice->text()));
+    }
+}
+
+// A document named by a link is brought into view, also far down a long table.
+void TestMainWindow::documentLinkScrollsTheTableToTheDocument()
+{
+    writeLibrary(60);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    window->resize(1000, 600);
+    DocumentsView *view = window->form()->documentsView;
+    view->setSortField(Document::TitleField, Qt::AscendingOrder);
+    QTRY_COMPARE(view->model()->rowCount(), 60);
+    const Document::Pointer last = DocumentsModel::document(view->model()->index(59, 0));
+    QVERIFY(last);
+    // The link comes while another entry is shown: the whole library fills the table again.
+    selectEntry(window->form(), u"Favorites"_s);
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    window->controller()->selectDocumentRow(0);
+
+    window->handleLink(u"quillery://library/document/%1"_s.arg(
+        Quillery::Uuid::fromString(last->uuid()).toString(Quillery::Uuid::WithoutBraces)));
+    QTRY_COMPARE(window->selectedDocuments(), QList<Document::Pointer> { last });
+    const QModelIndex shown = view->selectionModel()->selectedRows().value(0);
+    QCOMPARE(shown.row(), 59);
+    QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(shown).center()));
+}
+
 void TestMainWindow::documentRowCountsTheRowsTheTableShows()
 {
     writeLibrary(4);
@@ -1041,10 +1112,22 @@ void TestMainWindow::documentRowCountsTheRowsTheTableShows()
     controller->selectDocumentRow(0);
     const Document::Pointer favourite = documentTitled(window->dataStore(), u"d2"_s);
     QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
-    const QTableView *view = window->form()->documentsView;
+    DocumentsView *view = window->form()->documentsView;
     QCOMPARE(view->selectionModel()->currentIndex().model(), view->model());
     controller->selectDocumentRow(1);
     QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
+
+    // Rows count from the top of the table as it is sorted, not in the library's order.
+    selectEntry(window->form(), u"All Documents"_s);
+    QTRY_COMPARE(controller->currentDocumentsCount(), 4);
+    view->setSortField(Document::TitleField, Qt::DescendingOrder);
+    for (const int row : { 0, 3 }) {
+        view->selectionModel()->clear();
+        controller->selectDocumentRow(row);
+        QCOMPARE(window->selectedDocuments(),
+            QList<Document::Pointer> {
+                documentTitled(window->dataStore(), u"d%1"_s.arg(3 - row)) });
+    }
 }
 
 void TestMainWindow::controllerTellsWidgetAndPaneVisibility_data()
