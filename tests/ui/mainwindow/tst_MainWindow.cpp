@@ -217,6 +217,7 @@ private Q_SLOTS:
     void linksAfterReadySelectWhatTheyName_data();
     void linksAfterReadySelectWhatTheyName();
     void handedOverLinkIsAnsweredBeforeItsQuestion();
+    void linksBeforeTheLibraryIsReadActOnIt();
     void documentLinkScrollsTheTableToTheDocument();
     void styleLinkSelectsTheStyleOrSaysWhyNot_data();
     void styleLinkSelectsTheStyleOrSaysWhyNot();
@@ -978,6 +979,26 @@ void TestMainWindow::linksAfterReadySelectWhatTheyName_data()
     // The trash selected before makes the window go back to the library first.
     QTest::newRow("document by its UUID")
         << u"quillery://library/document/%1"_s << u"My Library"_s << QStringList { u"d1"_s };
+}
+
+// A large library is still being read when the window becomes ready: links given at the start
+// wait for it, and are not undone by the library's own selection.
+void TestMainWindow::linksBeforeTheLibraryIsReadActOnIt()
+{
+    writeLibrary(3);
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->handleLink(u"quillery://library/filter/favourites"_s);
+    window->show();
+    QVERIFY(QMetaObject::invokeMethod(window, "ready"));
+    QVERIFY(window->isReady());
+    if (window->isLibraryLoaded())
+        QSKIP("the library was read before the window became ready");
+
+    QVERIFY(loaded.wait(60000));
+    QTRY_COMPARE(selectedEntry(window->form()), u"Favorites"_s);
+    QCOMPARE(window->form()->documentsView->model()->rowCount(), 1);
 }
 
 // A second start hands its link over and waits only a few seconds for the answer: a question
