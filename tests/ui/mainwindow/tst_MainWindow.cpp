@@ -222,6 +222,7 @@ private Q_SLOTS:
     void styleLinkSelectsTheStyleOrSaysWhyNot_data();
     void styleLinkSelectsTheStyleOrSaysWhyNot();
     void documentRowCountsTheRowsTheTableShows();
+    void controllerOperationsAreCallableByName();
     void controllerTellsWidgetAndPaneVisibility_data();
     void controllerTellsWidgetAndPaneVisibility();
     void selectionsByWebServiceIdWaitForTheirStep_data();
@@ -1149,6 +1150,68 @@ void TestMainWindow::documentRowCountsTheRowsTheTableShows()
             QList<Document::Pointer> {
                 documentTitled(window->dataStore(), u"d%1"_s.arg(3 - row)) });
     }
+}
+
+// Scripts reach the controller by the names of its slots alone.
+void TestMainWindow::controllerOperationsAreCallableByName()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    answerQuestions(window, false);
+    QObject *controller = window->controller();
+    const auto call = [controller](const char *name, QGenericArgument a = {},
+                          QGenericArgument b = {}, QGenericArgument c = {}) {
+        QVERIFY2(QMetaObject::invokeMethod(controller, name, a, b, c), name);
+    };
+    const auto count = [controller] {
+        int documents = -1;
+        QMetaObject::invokeMethod(
+            controller, "currentDocumentsCount", Q_RETURN_ARG(int, documents));
+        return documents;
+    };
+
+    bool selected = false;
+    QVERIFY(QMetaObject::invokeMethod(controller, "selectFilterBySlug",
+        Q_RETURN_ARG(bool, selected), Q_ARG(QString, u"favorites"_s)));
+    QVERIFY(selected);
+    QTRY_COMPARE(count(), 1);
+    call("selectFilterByName", Q_ARG(QString, u"All Documents"_s));
+    QTRY_COMPARE(count(), 3);
+    call("selectDocumentRow", Q_ARG(int, 2));
+    QCOMPARE(window->selectedDocuments().size(), 1);
+    const Document::Pointer chosen = window->selectedDocuments().first();
+
+    // Ids the library does not hold, and a style the user declines, change nothing.
+    const QString unknown = Quillery::Uuid::createUuid().toString();
+    call("selectFolderById", Q_ARG(QString, unknown));
+    call("selectGroupById", Q_ARG(quint64, 42), Q_ARG(QString, u"members"_s));
+    call("selectDocumentById", Q_ARG(QString, unknown), Q_ARG(QString, QString()),
+        Q_ARG(QString, u"pdf"_s));
+    call("selectDocumentRow", Q_ARG(int, 3));
+    call("useStyleId", Q_ARG(QString, u"https://styles.example.org/none"_s));
+    QCOMPARE(selectedEntry(window->form()), u"All Documents"_s);
+    QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { chosen });
+
+    call("setDocumentPropertiesPaneVisibility", Q_ARG(bool, false));
+    bool paneVisible = true;
+    QVERIFY(QMetaObject::invokeMethod(
+        controller, "isDocumentPropertiesPaneVisible", Q_RETURN_ARG(bool, paneVisible)));
+    QVERIFY(!paneVisible);
+    call("selectTagsAndNotesTab");
+    QVERIFY(window->controller()->isDocumentPropertiesPaneVisible());
+    call("selectMainTab", Q_ARG(int, 5));
+    call("showDocumentView");
+    call("raiseWindow");
+    QCOMPARE(window->form()->mainTabBar->currentIndex(), 0);
+    int contacts = -1;
+    QVERIFY(
+        QMetaObject::invokeMethod(controller, "currentContactsCount", Q_RETURN_ARG(int, contacts)));
+    QCOMPARE(contacts, 0);
+    bool tableVisible = false;
+    QVERIFY(QMetaObject::invokeMethod(controller, "isWidgetVisible",
+        Q_RETURN_ARG(bool, tableVisible), Q_ARG(QString, u"documentsView"_s)));
+    QVERIFY(tableVisible);
 }
 
 void TestMainWindow::controllerTellsWidgetAndPaneVisibility_data()
