@@ -69,6 +69,10 @@ bool DocumentsViewUtils::highlightAndScrollTo(QAbstractItemView *view, QAbstract
     if (runStart.isValid())
         selection.select(runStart, runEnd);
 
+    // The current row moves along: the view brings the current row back into view when its
+    // rows change, and the keys go on from there.
+    if (topmost.isValid())
+        view->selectionModel()->setCurrentIndex(topmost, QItemSelectionModel::NoUpdate);
     view->selectionModel()->select(
         selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (!topmost.isValid())

@@ -1032,7 +1032,16 @@ void MainWindow::ready()
         connect(this, &MainWindow::libraryLoaded, this, applyQuickstart, Qt::SingleShotConnection);
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
-    m_linkHandler->setUseQueue(false);
+    // Links name documents, folders and entries of the library, and the library's own selection
+    // is restored when it is shown: a large library is read after the window is ready, and the
+    // links held so far act once it is there.
+    if (m_libraryLoaded) {
+        m_linkHandler->setUseQueue(false);
+    } else {
+        connect(
+            this, &MainWindow::libraryLoaded, m_linkHandler,
+            [this] { m_linkHandler->setUseQueue(false); }, Qt::SingleShotConnection);
+    }
     Q_EMIT becameReady();
 }
 

@@ -3,6 +3,8 @@
 #include "MainWindowForm.h"
 #include "MainWindowTabViewController.h"
 
+#include <citationFormat/CslStyles.h>
+#include <citationFormat/StylesFetcher.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -22,6 +24,7 @@
 #include <data/sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
+#include <shared/Notification.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/MainTabBar.h>
@@ -29,6 +32,7 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QSplitter>
 #include <QTabBar>
@@ -44,31 +48,6 @@ bool readsAsRemoteId(const QString &text)
     bool ok = false;
     text.toLongLong(&ok, 10);
     return ok;
-}
-
-// The index of the same row in target, a proxy model over index's model (at any depth) or
-// that model itself, in column 0 of each proxy; invalid when target does not rest on it.
-QModelIndex mapUpTo(const QModelIndex &index, const QAbstractItemModel *target)
-{
-    QList<const QAbstractProxyModel *> chain;
-    for (const QAbstractItemModel *model = target; model != index.model();) {
-        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model);
-        if (!proxy)
-            return {};
-        chain.prepend(proxy);
-        model = proxy->sourceModel();
-    }
-    QModelIndex mapped = index;
-    for (const QAbstractProxyModel *proxy : std::as_const(chain)) {
-        QModelIndex up = proxy->mapFromSource(mapped);
-        // A proxy that leaves columns out (the table's column filter) still shows the row.
-        for (int column = 0; !up.isValid() && mapped.isValid()
-             && column < mapped.model()->columnCount(mapped.parent());
-             ++column)
-            up = proxy->mapFromSource(mapped.siblingAtColumn(column));
-        mapped = up.isValid() ? up.siblingAtColumn(0) : up;
-    }
-    return mapped;
 }
 
 } // namespace
@@ -130,10 +109,38 @@ void MainWindowController::selectFolderById(const QString &folderId)
         { { u"action"_s, u"selectExistingFolderById"_s }, { u"folderId"_s, folderId } });
 }
 
+// An installed style is selected at once; any other is downloaded first. Either way the user
+// reads what became of the link.
 void MainWindowController::useStyleId(const QString &styleId)
 {
-    Q_UNUSED(styleId)
-    LOG_STANDARD << "citation styles cannot be installed in this build";
+    CslStyles *styles = CslStyles::instance();
+    if (styles->available(styleId)) {
+        selectStyle(styleId);
+        return;
+    }
+    auto *fetcher = new StylesFetcher(styles, this);
+    connect(fetcher, &StylesFetcher::styleInstalled, this, [this, fetcher](const QString &id) {
+        selectStyle(id);
+        fetcher->deleteLater();
+    });
+    connect(fetcher, &StylesFetcher::fetchCslFailed, this,
+        [this, fetcher, styleId](const QString &error) {
+            LOG_STANDARD << "style from a link not installed:" << styleId << error;
+            m_window->addNotification(Notification::Pointer::create(
+                QIcon(), tr("Cannot install - %1. Error: %2").arg(styleId, error), false, nullptr));
+            fetcher->deleteLater();
+        });
+    fetcher->downloadStyle(styleId, CslStyles::SelectAfterDownload);
+}
+
+void MainWindowController::selectStyle(const QString &styleId)
+{
+    CslStyles *styles = CslStyles::instance();
+    if (!styles->setSelectedStyleId(styleId, true, true))
+        return;
+    m_window->addNotification(Notification::Pointer::create(QIcon(),
+        tr("Style selected - %1").arg(styles->nameFromStyleId(styles->selectedStyleId())), false,
+        nullptr));
 }
 
 void MainWindowController::raiseWindow()
@@ -218,15 +225,13 @@ void MainWindowController::selectFilterByName(const QString &filterName)
 
 void MainWindowController::selectDocumentRow(int row)
 {
-    const FolderDocumentsFilter *documents = m_window->documentsFilter();
-    if (!m_window->documentsModel() || !documents || row < 0 || row >= documents->rowCount())
-        return;
-    // The row is one of those the table shows; the view may sit on a further proxy.
+    // The row counts as the table shows it: sorted, and narrowed by the search field.
     QTableView *view = m_window->form()->documentsView;
-    const QModelIndex index = mapUpTo(documents->index(row, 0), view->model());
-    if (!index.isValid())
+    const QAbstractItemModel *shown = view->model();
+    if (!m_window->documentsModel() || !m_window->documentsFilter() || !shown || row < 0
+        || row >= shown->rowCount())
         return;
-    view->selectionModel()->setCurrentIndex(index,
+    view->selectionModel()->setCurrentIndex(shown->index(row, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
 }
 

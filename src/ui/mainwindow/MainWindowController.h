@@ -57,6 +57,7 @@ public Q_SLOTS:
     void syncProgressChanged(const QSet<int> &done, const QSet<int> &doing, const QSet<int> &todo);
 
 private:
+    void selectStyle(const QString &styleId);
     void wait(SyncAction action, const QVariantHash &entry);
     void processWaitingAction(const QVariant &entry);
 

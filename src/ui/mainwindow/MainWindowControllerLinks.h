@@ -16,7 +16,7 @@ public:
         = 0;
     virtual void selectGroupById(quint64 groupId, const QString &tabName) = 0;
     virtual void selectFolderById(const QString &folderId) = 0;
-    // styleId is an https address the user agreed to install from. Every link goes through the
-    // same style fetcher: a link leaves no fetcher or proxy of its own behind.
+    // styleId is an http or https address the user agreed to use. An installed style is
+    // selected; another is downloaded first, and a failure is shown to the user.
     virtual void useStyleId(const QString &styleId) = 0;
 };

@@ -9,6 +9,8 @@
 
 #include <QUrlQuery>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *parent)
@@ -85,11 +87,13 @@ void MainWindowLinkHandler::processQueue()
 {
     // A link that arrives while the queue is dispatched (a dialog's event loop, say) is appended
     // and waits for the links before it.
-    if (m_useQueue || m_processingQueue)
+    if (m_useQueue || m_processingQueue || m_handling)
         return;
     m_processingQueue = true;
+    m_handling = true;
     while (!m_queue.isEmpty())
         handleNow(m_queue.takeFirst());
+    m_handling = false;
     m_processingQueue = false;
 }
 
@@ -132,11 +136,20 @@ QUrl MainWindowLinkHandler::joinFormUrl(const QString &server, const QString &re
 
 int MainWindowLinkHandler::dispatch(const Link &link)
 {
-    if (m_useQueue || m_processingQueue) {
+    // A link handed over while another one waits for the user (its question or dialog runs an
+    // event loop) waits its turn: one question at a time, in the order the links came. Links
+    // followed inside the window, in that dialog say, act at once.
+    const bool otherLinkWaits = m_handling && link.origin == LocalFileLinkHandler::Origin::Outside;
+    if (m_useQueue || m_processingQueue || otherLinkWaits) {
         m_queue.append(link);
         return Handled;
     }
-    return handleNow(link);
+    const bool handling = std::exchange(m_handling, true);
+    const int result = handleNow(link);
+    m_handling = handling;
+    if (!m_handling)
+        processQueue();
+    return result;
 }
 
 int MainWindowLinkHandler::handleNow(const Link &link)

@@ -67,5 +67,7 @@ private:
     LocalFileLinkHandler *m_localFile;
     bool m_useQueue = true;
     bool m_processingQueue = false;
+    // A link is being handled; it may wait for the user in an event loop of its own.
+    bool m_handling = false;
     QList<Link> m_queue;
 };

@@ -185,11 +185,12 @@ int QuilleryLinkHandler::handleCsl(const QUrl &url)
     QString styleId = url.toString();
     if (styleId.startsWith(prefix))
         styleId.remove(0, prefix.size());
-    // Anyone can write such a link, and the style is fetched and installed from its address:
-    // only an https address may be fetched.
+    // A style id is a web address; the ids of the style repository begin "http://". Anyone can
+    // write such a link: nothing but a web address reaches the style fetcher.
     const QUrl styleUrl(styleId, QUrl::StrictMode);
-    if (styleUrl.scheme() != u"https"_s || styleUrl.host().isEmpty()) {
-        LOG_STANDARD << "style link refused, not an https address:" << styleId;
+    const QString scheme = styleUrl.scheme();
+    if ((scheme != u"https"_s && scheme != u"http"_s) || styleUrl.host().isEmpty()) {
+        LOG_STANDARD << "style link refused, not a web address:" << styleId;
         return Invalid;
     }
     Q_EMIT useStyleId(styleId);

@@ -60,7 +60,7 @@ Q_SIGNALS:
     void selectDocumentById(QString id, QString groupId, QString fileToOpen);
     void selectGroupById(quint64 groupId, QString tabName);
     void selectFolderById(QString folderId);
-    // styleId is an https address.
+    // styleId is an http or https address.
     void useStyleId(QString styleId);
     void showSignIn();
 

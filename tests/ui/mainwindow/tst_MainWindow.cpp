@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <citationFormat/CslStyles.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 #include <data/models/FiltersModel.h>
@@ -8,8 +9,8 @@
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
-#include <data/store/ServiceScheduler.h>
 #include <data/store/LocalDataStore.h>
+#include <data/store/ServiceScheduler.h>
 #include <data/sync/RemoteDataStore.h>
 
 #include <httpServer/JsonHttpClient.h>
@@ -19,11 +20,13 @@
 #include <shared/FileDebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Notification.h>
 #include <shared/Settings.h>
 #include <shared/widgets/SearchField.h>
 
 #include <quillery/Uuid.h>
 
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/UpdateCheckController.h>
 #include <ui/dialogs/WordMenus.h>
@@ -214,7 +217,12 @@ private Q_SLOTS:
     void linksAfterReadySelectWhatTheyName_data();
     void linksAfterReadySelectWhatTheyName();
     void handedOverLinkIsAnsweredBeforeItsQuestion();
+    void linksBeforeTheLibraryIsReadActOnIt();
+    void documentLinkScrollsTheTableToTheDocument();
+    void styleLinkSelectsTheStyleOrSaysWhyNot_data();
+    void styleLinkSelectsTheStyleOrSaysWhyNot();
     void documentRowCountsTheRowsTheTableShows();
+    void controllerOperationsAreCallableByName();
     void controllerTellsWidgetAndPaneVisibility_data();
     void controllerTellsWidgetAndPaneVisibility();
     void selectionsByWebServiceIdWaitForTheirStep_data();
@@ -974,6 +982,26 @@ void TestMainWindow::linksAfterReadySelectWhatTheyName_data()
         << u"quillery://library/document/%1"_s << u"My Library"_s << QStringList { u"d1"_s };
 }
 
+// A large library is still being read when the window becomes ready: links given at the start
+// wait for it, and are not undone by the library's own selection.
+void TestMainWindow::linksBeforeTheLibraryIsReadActOnIt()
+{
+    writeLibrary(3);
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->handleLink(u"quillery://library/filter/favourites"_s);
+    window->show();
+    QVERIFY(QMetaObject::invokeMethod(window, "ready"));
+    QVERIFY(window->isReady());
+    if (window->isLibraryLoaded())
+        QSKIP("the library was read before the window became ready");
+
+    QVERIFY(loaded.wait(60000));
+    QTRY_COMPARE(selectedEntry(window->form()), u"Favorites"_s);
+    QCOMPARE(window->form()->documentsView->model()->rowCount(), 1);
+}
+
 // A second start hands its link over and waits only a few seconds for the answer: a question
 // that the link raises must not hold the answer back.
 void TestMainWindow::handedOverLinkIsAnsweredBeforeItsQuestion()
@@ -1029,6 +1057,71 @@ void TestMainWindow::linksAfterReadySelectWhatTheyName()
     QCOMPARE(titles, selectedTitles);
 }
 
+void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("installed style") << true;
+    QTest::newRow("style that would need a download") << false;
+}
+
+// The user agreed to the style of a link: the link either selects it or says why it did not.
+void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot()
+{
+    QFETCH(bool, installed);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    answerQuestions(window, true);
+    CslStyles *styles = CslStyles::instance();
+    const QString before = styles->selectedStyleId();
+    QString styleId = u"https://styles.example.org/not-installed"_s;
+    if (installed) {
+        const QStringList recent = styles->recentlyUsedStyleIds();
+        const auto other = std::find_if(recent.cbegin(), recent.cend(),
+            [&](const QString &id) { return id != before && styles->available(id); });
+        if (other == recent.cend())
+            QSKIP("needs two installed citation styles");
+        styleId = *other;
+    }
+
+    window->handleLink(u"quillery://csl//"_s + styleId);
+    QCOMPARE(m_questions.size(), 1);
+    const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
+    QVERIFY(notice);
+    if (installed) {
+        QCOMPARE(styles->selectedStyleId(), styleId);
+        QCOMPARE(notice->text(), u"Style selected - %1"_s.arg(styles->nameFromStyleId(styleId)));
+    } else {
+        QCOMPARE(styles->selectedStyleId(), before);
+        QVERIFY2(notice->text().startsWith(u"Cannot install - %1. Error: "_s.arg(styleId)),
+            qPrintable(notice->text()));
+    }
+}
+
+// A document named by a link is brought into view, also far down a long table.
+void TestMainWindow::documentLinkScrollsTheTableToTheDocument()
+{
+    writeLibrary(60);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    window->resize(1000, 600);
+    DocumentsView *view = window->form()->documentsView;
+    view->setSortField(Document::TitleField, Qt::AscendingOrder);
+    QTRY_COMPARE(view->model()->rowCount(), 60);
+    const Document::Pointer last = DocumentsModel::document(view->model()->index(59, 0));
+    QVERIFY(last);
+    // The link comes while another entry is shown: the whole library fills the table again.
+    selectEntry(window->form(), u"Favorites"_s);
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    window->controller()->selectDocumentRow(0);
+
+    window->handleLink(u"quillery://library/document/%1"_s.arg(
+        Quillery::Uuid::fromString(last->uuid()).toString(Quillery::Uuid::WithoutBraces)));
+    QTRY_COMPARE(window->selectedDocuments(), QList<Document::Pointer> { last });
+    const QModelIndex shown = view->selectionModel()->selectedRows().value(0);
+    QCOMPARE(shown.row(), 59);
+    QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(shown).center()));
+}
+
 void TestMainWindow::documentRowCountsTheRowsTheTableShows()
 {
     writeLibrary(4);
@@ -1041,10 +1134,84 @@ void TestMainWindow::documentRowCountsTheRowsTheTableShows()
     controller->selectDocumentRow(0);
     const Document::Pointer favourite = documentTitled(window->dataStore(), u"d2"_s);
     QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
-    const QTableView *view = window->form()->documentsView;
+    DocumentsView *view = window->form()->documentsView;
     QCOMPARE(view->selectionModel()->currentIndex().model(), view->model());
     controller->selectDocumentRow(1);
     QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { favourite });
+
+    // Rows count from the top of the table as it is sorted, not in the library's order.
+    selectEntry(window->form(), u"All Documents"_s);
+    QTRY_COMPARE(controller->currentDocumentsCount(), 4);
+    view->setSortField(Document::TitleField, Qt::DescendingOrder);
+    for (const int row : { 0, 3 }) {
+        view->selectionModel()->clear();
+        controller->selectDocumentRow(row);
+        QCOMPARE(window->selectedDocuments(),
+            QList<Document::Pointer> {
+                documentTitled(window->dataStore(), u"d%1"_s.arg(3 - row)) });
+    }
+}
+
+// Scripts reach the controller by the names of its slots alone.
+void TestMainWindow::controllerOperationsAreCallableByName()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    answerQuestions(window, false);
+    QObject *controller = window->controller();
+    const auto call = [controller](const char *name, QGenericArgument a = {},
+                          QGenericArgument b = {}, QGenericArgument c = {}) {
+        QVERIFY2(QMetaObject::invokeMethod(controller, name, a, b, c), name);
+    };
+    const auto count = [controller] {
+        int documents = -1;
+        QMetaObject::invokeMethod(
+            controller, "currentDocumentsCount", Q_RETURN_ARG(int, documents));
+        return documents;
+    };
+
+    bool selected = false;
+    QVERIFY(QMetaObject::invokeMethod(controller, "selectFilterBySlug",
+        Q_RETURN_ARG(bool, selected), Q_ARG(QString, u"favorites"_s)));
+    QVERIFY(selected);
+    QTRY_COMPARE(count(), 1);
+    call("selectFilterByName", Q_ARG(QString, u"All Documents"_s));
+    QTRY_COMPARE(count(), 3);
+    call("selectDocumentRow", Q_ARG(int, 2));
+    QCOMPARE(window->selectedDocuments().size(), 1);
+    const Document::Pointer chosen = window->selectedDocuments().first();
+
+    // Ids the library does not hold, and a style the user declines, change nothing.
+    const QString unknown = Quillery::Uuid::createUuid().toString();
+    call("selectFolderById", Q_ARG(QString, unknown));
+    call("selectGroupById", Q_ARG(quint64, 42), Q_ARG(QString, u"members"_s));
+    call("selectDocumentById", Q_ARG(QString, unknown), Q_ARG(QString, QString()),
+        Q_ARG(QString, u"pdf"_s));
+    call("selectDocumentRow", Q_ARG(int, 3));
+    call("useStyleId", Q_ARG(QString, u"https://styles.example.org/none"_s));
+    QCOMPARE(selectedEntry(window->form()), u"All Documents"_s);
+    QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { chosen });
+
+    call("setDocumentPropertiesPaneVisibility", Q_ARG(bool, false));
+    bool paneVisible = true;
+    QVERIFY(QMetaObject::invokeMethod(
+        controller, "isDocumentPropertiesPaneVisible", Q_RETURN_ARG(bool, paneVisible)));
+    QVERIFY(!paneVisible);
+    call("selectTagsAndNotesTab");
+    QVERIFY(window->controller()->isDocumentPropertiesPaneVisible());
+    call("selectMainTab", Q_ARG(int, 5));
+    call("showDocumentView");
+    call("raiseWindow");
+    QCOMPARE(window->form()->mainTabBar->currentIndex(), 0);
+    int contacts = -1;
+    QVERIFY(
+        QMetaObject::invokeMethod(controller, "currentContactsCount", Q_RETURN_ARG(int, contacts)));
+    QCOMPARE(contacts, 0);
+    bool tableVisible = false;
+    QVERIFY(QMetaObject::invokeMethod(controller, "isWidgetVisible",
+        Q_RETURN_ARG(bool, tableVisible), Q_ARG(QString, u"documentsView"_s)));
+    QVERIFY(tableVisible);
 }
 
 void TestMainWindow::controllerTellsWidgetAndPaneVisibility_data()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void queueReleasesInArrivalOrder();
     void handleLinkAsksBeforeImporting_data();
     void handleLinkAsksBeforeImporting();
+    void handedOverLinkWaitsForTheLinkBeforeIt();
     void secondControllerReplacesTheFirst();
     void joinFormCarriesTheReferrer_data();
     void joinFormCarriesTheReferrer();
@@ -163,8 +164,8 @@ void TestMainWindowLinkHandler::chainRoutesLinks_data()
         << QStringList { u"confirm style %1"_s.arg(style), u"style %1"_s.arg(style) };
     QTest::newRow("style declined") << u"quillery://csl//%1"_s.arg(style) << false << 1
                                     << QStringList { u"confirm style %1"_s.arg(style) };
-    QTest::newRow("style over http is not even asked about")
-        << u"quillery://csl//http://styles.example.org/apa"_s << true << 0 << QStringList();
+    QTest::newRow("style of no web address is not even asked about")
+        << u"quillery://csl//file:///etc/passwd"_s << true << 0 << QStringList();
     QTest::newRow("local folder from the program")
         << folder << false << 1 << QStringList { u"import %1 CommandLine/Dock keep"_s.arg(folder) };
     QTest::newRow("open-url join") << u"quillery://open-url#quillery://join"_s << false << 1
@@ -273,6 +274,32 @@ void TestMainWindowLinkHandler::handleLinkAsksBeforeImporting()
     chain.setUseQueue(false);
     chain.handleLink(text);
     QCOMPARE(window.calls, calls);
+}
+
+// While a link waits for the user (a question, a dialog of its own), a link handed over from
+// outside waits its turn; links followed inside the window act at once.
+void TestMainWindowLinkHandler::handedOverLinkWaitsForTheLinkBeforeIt()
+{
+    const QString bib = m_dir.filePath(u"refs.bib"_s);
+    const QString bibUrl = QUrl::fromLocalFile(bib).toString();
+    Recorder window;
+    window.confirm = true;
+    MainWindowLinkHandler chain(&window, nullptr);
+    chain.setMainWindowController(&window);
+    chain.setUseQueue(false);
+    bool sent = false;
+    window.onCall = [&] {
+        if (window.calls.last().startsWith(u"confirm"_s) && !std::exchange(sent, true)) {
+            chain.handleLink(u"quillery://library/filter/unsorted"_s);
+            chain.handle(u"quillery://join/inside"_s);
+        }
+    };
+
+    chain.handleLink(bib);
+    QCOMPARE(window.calls,
+        (QStringList { u"confirm %1"_s.arg(bibUrl), u"raise"_s, u"join /inside"_s,
+            u"import %1 CommandLine/Dock keep"_s.arg(bibUrl), u"filter unsorted"_s, u"raise"_s }));
+    QVERIFY(chain.queuedUrls().isEmpty());
 }
 
 void TestMainWindowLinkHandler::secondControllerReplacesTheFirst()

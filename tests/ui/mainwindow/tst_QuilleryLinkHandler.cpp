@@ -153,8 +153,10 @@ void TestQuilleryLinkHandler::grammar_data()
 
     QTest::newRow("csl https") << u"quillery://csl//https://styles.example.org/apa?v=2"_s << 1
                                << u"style https://styles.example.org/apa?v=2"_s << QString();
-    QTest::newRow("csl http refused")
-        << u"quillery://csl//http://styles.example.org/apa"_s << -1 << QString() << QString();
+    QTest::newRow("csl repository id") << u"quillery://csl//http://www.zotero.org/styles/apa"_s << 1
+                                       << u"style http://www.zotero.org/styles/apa"_s << QString();
+    QTest::newRow("csl file refused")
+        << u"quillery://csl//file:///etc/passwd"_s << -1 << QString() << QString();
     QTest::newRow("csl without address") << u"quillery://csl/apa"_s << -1 << QString() << QString();
 
     const QString folder = QUrl::fromLocalFile(m_dir.path()).toString();
