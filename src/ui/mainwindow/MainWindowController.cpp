@@ -109,8 +109,8 @@ void MainWindowController::selectFolderById(const QString &folderId)
         { { u"action"_s, u"selectExistingFolderById"_s }, { u"folderId"_s, folderId } });
 }
 
-// An installed style is selected at once; any other is downloaded first. Either way the user
-// reads what became of the link.
+// An installed style is selected at once; any other is downloaded first, from an https address
+// only. Either way the user reads what became of the link.
 void MainWindowController::useStyleId(const QString &styleId)
 {
     CslStyles *styles = CslStyles::instance();
@@ -118,19 +118,27 @@ void MainWindowController::useStyleId(const QString &styleId)
         selectStyle(styleId);
         return;
     }
-    auto *fetcher = new StylesFetcher(styles, this);
-    connect(fetcher, &StylesFetcher::styleInstalled, this, [this, fetcher](const QString &id) {
-        selectStyle(id);
-        fetcher->deleteLater();
-    });
-    connect(fetcher, &StylesFetcher::fetchCslFailed, this,
-        [this, fetcher, styleId](const QString &error) {
-            LOG_STANDARD << "style from a link not installed:" << styleId << error;
-            m_window->addNotification(Notification::Pointer::create(
-                QIcon(), tr("Cannot install - %1. Error: %2").arg(styleId, error), false, nullptr));
-            fetcher->deleteLater();
-        });
-    fetcher->downloadStyle(styleId, CslStyles::SelectAfterDownload);
+    if (QUrl(styleId).scheme() != u"https"_s) {
+        styleNotInstalled(styleId, tr("Styles are only downloaded from https addresses."));
+        return;
+    }
+    // One fetcher serves every link.
+    if (!m_stylesFetcher) {
+        m_stylesFetcher = new StylesFetcher(styles, this);
+        connect(m_stylesFetcher, &StylesFetcher::styleInstalled, this,
+            &MainWindowController::selectStyle);
+        connect(m_stylesFetcher, &StylesFetcher::fetchCslFailed, this,
+            [this](const QString &error) { styleNotInstalled(m_requestedStyleId, error); });
+    }
+    m_requestedStyleId = styleId;
+    m_stylesFetcher->downloadStyle(styleId, CslStyles::SelectAfterDownload);
+}
+
+void MainWindowController::styleNotInstalled(const QString &styleId, const QString &error)
+{
+    LOG_STANDARD << "style from a link not installed:" << styleId << error;
+    m_window->addNotification(Notification::Pointer::create(
+        QIcon(), tr("Cannot install - %1. Error: %2").arg(styleId, error), false, nullptr));
 }
 
 void MainWindowController::selectStyle(const QString &styleId)

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 class MainWindow;
+class StylesFetcher;
 
 // Carries out the controller's operations on the main window, its parent. Folders, groups and
 // documents named by an id the library does not hold yet wait for the synchronisation step that
@@ -58,10 +59,14 @@ public Q_SLOTS:
 
 private:
     void selectStyle(const QString &styleId);
+    void styleNotInstalled(const QString &styleId, const QString &error);
     void wait(SyncAction action, const QVariantHash &entry);
     void processWaitingAction(const QVariant &entry);
 
     MainWindow *m_window;
+    StylesFetcher *m_stylesFetcher = nullptr;
+    // The style the last link asked the fetcher for.
+    QString m_requestedStyleId;
     // By SyncAction.
     QHash<int, QVariantList> m_waiting;
 };

@@ -1060,20 +1060,25 @@ void TestMainWindow::linksAfterReadySelectWhatTheyName()
 void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot_data()
 {
     QTest::addColumn<bool>("installed");
-    QTest::newRow("installed style") << true;
-    QTest::newRow("style that would need a download") << false;
+    QTest::addColumn<QString>("address");
+    QTest::newRow("installed style") << true << QString();
+    QTest::newRow("style that would need a download")
+        << false << u"https://styles.example.org/not-installed"_s;
+    // Plain http may name an installed style, but nothing is fetched over it.
+    QTest::newRow("style at an http address") << false << u"http://styles.example.org/x"_s;
 }
 
 // The user agreed to the style of a link: the link either selects it or says why it did not.
 void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot()
 {
     QFETCH(bool, installed);
+    QFETCH(QString, address);
     MainWindow *window = openWindow();
     QTRY_VERIFY(window->isReady());
     answerQuestions(window, true);
     CslStyles *styles = CslStyles::instance();
     const QString before = styles->selectedStyleId();
-    QString styleId = u"https://styles.example.org/not-installed"_s;
+    QString styleId = address;
     if (installed) {
         const QStringList recent = styles->recentlyUsedStyleIds();
         const auto other = std::find_if(recent.cbegin(), recent.cend(),
@@ -1094,6 +1099,8 @@ void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot()
         QCOMPARE(styles->selectedStyleId(), before);
         QVERIFY2(notice->text().startsWith(u"Cannot install - %1. Error: "_s.arg(styleId)),
             qPrintable(notice->text()));
+        if (address.startsWith(u"http:"_s))
+            QVERIFY2(notice->text().contains(u"https"_s), qPrintable(notice->text()));
     }
 }
 
