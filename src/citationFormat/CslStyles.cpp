@@ -9,11 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QSettings>
 #include <QXmlStreamReader>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +81,14 @@ CslStyles *CslStyles::instance()
     return s_instance.get();
 }
 
+void CslStyles::readInBackground()
+{
+    if (s_instance)
+        return;
+    const QStringList directories = { systemStylesDirectory(), Locations::userCitationStyles() };
+    s_instance.reset(new CslStyles(directories, ReadLater {}));
+}
+
 bool CslStyles::hasInstance()
 {
     return bool(s_instance);
@@ -106,17 +117,47 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     readLocalStyles();
 }
 
+CslStyles::CslStyles(const QStringList &directories, ReadLater)
+    : m_directories(directories)
+    , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
+    , m_read(false)
+{
+    // The watcher dies with the registry: a read that ends after it is dropped.
+    auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        m_read = true;
+        takeStyles(watcher->result());
+        watcher->deleteLater();
+        if (std::exchange(m_configurationWanted, false))
+            readStylesConfiguration();
+    });
+    watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
+}
+
 CslStyles::~CslStyles() = default;
 
 void CslStyles::readLocalStyles()
 {
+    takeStyles(readDirectories(m_directories));
+}
+
+QList<QList<CslStyles::StyleInformation>> CslStyles::readDirectories(const QStringList &directories)
+{
+    QList<QList<StyleInformation>> styles;
+    styles.reserve(directories.size());
+    for (const QString &directory : directories)
+        styles.append(stylesFromDirectory(directory));
+    return styles;
+}
+
+void CslStyles::takeStyles(const QList<QList<StyleInformation>> &directoryStyles)
+{
     const QString selected = selectedStyleId();
     beginResetModel();
     m_styles.clear();
-    for (int i = 0; i < m_directories.size(); ++i) {
+    for (int i = 0; i < directoryStyles.size(); ++i) {
         const bool userStyle = i > 0;
-        const QList<StyleInformation> found = stylesFromDirectory(m_directories.at(i));
-        for (StyleInformation style : found) {
+        for (StyleInformation style : directoryStyles.at(i)) {
             style.userStyle = userStyle;
             style.visible = true;
             addToAvailableStyles(style);
@@ -257,6 +298,10 @@ void CslStyles::writeRecentlyUsedStylesToSettings() const
 
 void CslStyles::readStylesConfiguration()
 {
+    if (!m_read) {
+        m_configurationWanted = true;
+        return;
+    }
     const QSettings settings;
     const int count
         = std::min(settings.value(u"view/recentStyles/count"_s).toInt(), int(RecentStylesLimit));

@@ -43,6 +43,10 @@ public:
 
     // Created on first use from the system's and the user's style directories.
     static CslStyles *instance();
+    // Creates the registry now, when there is none, and reads its styles on a worker thread:
+    // until they are in, it holds no style, and readStylesConfiguration() takes effect once
+    // they are. For the program's start, where nothing needs a style before the window shows.
+    static void readInBackground();
     static bool hasInstance();
     // The window that created the registry takes it down; a later instance() reads anew.
     static void deleteInstance();
@@ -67,7 +71,10 @@ public:
     QString selectedStyleId() const;
     bool showAccess() const { return m_showAccess; }
 
-    // Restores the recently used styles and the selected style from the settings.
+    // False while the styles are read in the background.
+    bool isRead() const { return m_read; }
+    // Restores the recently used styles and the selected style from the settings; while the
+    // styles are still being read, as soon as they are in.
     void readStylesConfiguration();
     QStringList recentlyUsedStyleIds() const { return m_recentStyles; }
     // The installed ones among the recently used styles, ordered by title.
@@ -87,7 +94,15 @@ Q_SIGNALS:
     void selectNext();
 
 private:
+    struct ReadLater
+    {
+    };
+    CslStyles(const QStringList &directories, ReadLater);
+
     void readLocalStyles();
+    // The styles of each directory, in the order of the directories; also run on workers.
+    static QList<QList<StyleInformation>> readDirectories(const QStringList &directories);
+    void takeStyles(const QList<QList<StyleInformation>> &directoryStyles);
     static QList<StyleInformation> stylesFromDirectory(const QString &directory);
     void addToAvailableStyles(const StyleInformation &style);
     void selectStyleAsEnabled(const QString &id);
@@ -100,6 +115,8 @@ private:
     QList<QString> m_visibleIds;
     QStringList m_recentStyles;
     bool m_showAccess = true;
+    bool m_read = true;
+    bool m_configurationWanted = false;
     EventLog *m_eventLog = nullptr;
 
     static std::unique_ptr<CslStyles> s_instance;

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void installedStylesByIdAndTime();
     void selectingMarksStoresAndAnnounces();
     void recentStylesKeepTheLastTen();
+    void backgroundReadAppliesTheConfigurationOnceIn();
 
 private:
     QString m_system;
@@ -170,6 +171,33 @@ void TestCslStyles::recentStylesKeepTheLastTen()
     QCOMPARE(styles.recentlyUsedStyleIds(), QStringList({ ids.at(2), ids.at(0) }));
     QCOMPARE(settings.value(u"view/recentStyles/count"_s).toInt(), 2);
     QCOMPARE(settings.value(u"view/recentStyles/0"_s).toString(), ids.at(2));
+}
+
+void TestCslStyles::backgroundReadAppliesTheConfigurationOnceIn()
+{
+    writeStyle(m_system, u"one.csl"_s, styleId(u"one"_s), u"One"_s);
+    writeStyle(m_system, u"two.csl"_s, styleId(u"two"_s), u"Two"_s);
+    Settings::global()->setValue(Settings::View_CitationStyle, styleId(u"two"_s));
+    CslStyles::setSystemStylesDirectory(m_system);
+    CslStyles::readInBackground();
+    CslStyles *styles = CslStyles::instance();
+    QSignalSpy changed(styles, &CslStyles::styleChanged);
+    QSignalSpy reloaded(styles, &CslStyles::stylesReloaded);
+
+    // The read ends through the event loop, so nothing is in before it runs.
+    QVERIFY(!styles->isRead());
+    QCOMPARE(styles->rowCount(), 0);
+    styles->readStylesConfiguration();
+    QVERIFY(changed.isEmpty());
+
+    QTRY_VERIFY(styles->isRead());
+    QCOMPARE(styles->rowCount(), 2);
+    QCOMPARE(reloaded.size(), 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().toString(), u"Two"_s);
+    QCOMPARE(styles->selectedStyleId(), styleId(u"two"_s));
+    CslStyles::deleteInstance();
+    CslStyles::setSystemStylesDirectory(QString());
 }
 
 QTEST_GUILESS_MAIN(TestCslStyles)

@@ -872,6 +872,7 @@ void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
     QList<Document::Pointer> added;
     added.reserve(newDocuments.size());
     QSet<const Document *> seen;
+    seen.reserve(newDocuments.size());
     for (const Document::Pointer &document : std::as_const(newDocuments)) {
         if (document && rowOf(document.data()) < 0 && !seen.contains(document.data())) {
             seen.insert(document.data());
@@ -882,6 +883,13 @@ void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
         return;
     const int first = int(m_documents.size());
     beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+    // A library being loaded comes in one list: grow the look-ups once. Only for a list that
+    // at least doubles the rows, so that many small additions keep growing geometrically.
+    if (added.size() > first) {
+        m_documents.reserve(first + added.size());
+        m_rows.reserve(first + added.size());
+        m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
+    }
     for (const Document::Pointer &document : std::as_const(added)) {
         m_rows.insert(document.data(), int(m_documents.size()));
         m_documents.append(document);

@@ -162,7 +162,7 @@ QVariant FiltersModel::data(const QModelIndex &index, int role) const
     case FilterRole:
         return QVariant::fromValue(entry);
     case CountRole:
-        return entry->count();
+        return entry->isCounting() ? -1 : entry->count();
     case UnreadCountRole:
         return entry->unreadCount();
     case CollapsibleRole:

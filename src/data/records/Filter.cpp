@@ -131,7 +131,13 @@ int Filter::count() const
 
 int Filter::unreadCount() const
 {
-    return count() == -1 ? -1 : int(m_unreadDocuments.size());
+    return count() == -1 || isCounting() ? -1 : int(m_unreadDocuments.size());
+}
+
+bool Filter::isCounting() const
+{
+    const Group *group = ascendToGroup();
+    return group && group->isCountingInSteps();
 }
 
 void Filter::adjustCount(const QList<Document::Pointer> &documents)

@@ -89,7 +89,11 @@ public:
     virtual void readSettings();
     // -1: the entry shows no count.
     virtual int count() const;
+    // -1 also while the entry is counting.
     virtual int unreadCount() const;
+    // True while the entry's group still counts a long list in steps: count() is partial
+    // then, and shown as no count.
+    bool isCounting() const;
     // Runs on every child first, then on each document in order.
     virtual void adjustCount(const QList<Document::Pointer> &documents);
     // Counting in steps, for an owner that counts many entries in one pass over the documents:

@@ -5,6 +5,7 @@
 #include <shared/DebugLog.h>
 
 #include <QHash>
+#include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -20,6 +21,18 @@ bool isDeletionPending(const Document::Pointer &document)
 {
     const QVariant value = document->fieldValue<QVariant>(Document::DeletionPendingField);
     return value.canConvert<bool>() && value.toBool();
+}
+
+// A list this long is counted in steps of this many documents: about a tenth of a second each
+// for a library of many entries.
+constexpr qsizetype CountStepDocuments = 10000;
+
+void collectSubtree(Filter *entry, QList<Filter *> *entries)
+{
+    entries->append(entry);
+    const QList<Filter *> children = entry->childFilters();
+    for (Filter *child : children)
+        collectSubtree(child, entries);
 }
 
 } // namespace
@@ -303,7 +316,42 @@ void Group::addDocuments(QList<Document::Pointer> documents)
     if (!loaded.isEmpty())
         Q_EMIT documentsLoaded(loaded);
 
-    adjustCount(documents);
+    if (documents.size() > CountStepDocuments)
+        countInSteps(documents);
+    else
+        adjustCount(documents);
+}
+
+void Group::countInSteps(const QList<Document::Pointer> &documents)
+{
+    // Counting is idempotent: a document changed, added or removed meanwhile is counted at
+    // once as usual, and counting it again in its step leaves it as it is.
+    const bool started = m_uncounted.isEmpty();
+    m_uncounted.append(documents);
+    if (!started)
+        return;
+    QList<Filter *> entries;
+    collectSubtree(this, &entries);
+    for (Filter *entry : std::as_const(entries))
+        Q_EMIT entry->countChanged();
+    QTimer::singleShot(0, this, &Group::countNextStep);
+}
+
+void Group::countNextStep()
+{
+    const qsizetype size = std::min(m_uncounted.size(), CountStepDocuments);
+    const QList<Document::Pointer> step = m_uncounted.first(size);
+    m_uncounted.remove(0, size);
+    adjustCount(step);
+    if (!m_uncounted.isEmpty()) {
+        QTimer::singleShot(0, this, &Group::countNextStep);
+        return;
+    }
+    // The counts are complete: every entry shows its count again.
+    QList<Filter *> entries;
+    collectSubtree(this, &entries);
+    for (Filter *entry : std::as_const(entries))
+        Q_EMIT entry->countChanged();
 }
 
 void Group::addDocument(Document::Pointer document)

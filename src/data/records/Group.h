@@ -47,6 +47,9 @@ public:
     void stopAccepting(const QList<Document::Pointer> &documents) override;
     // All members, those pending deletion included.
     int count() const override;
+    // True while a long list of documents is still being counted in steps from the event
+    // loop; until then the counts of the entries below are partial and not shown.
+    bool isCountingInSteps() const { return !m_uncounted.isEmpty(); }
     // Sorts the documents by folder once for the whole folder tree.
     void adjustCount(const QList<Document::Pointer> &documents) override;
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
@@ -118,6 +121,10 @@ private:
     // Adds the entry and everything under it, children first; false (adding nothing) when a
     // folder or a group is among them.
     static bool collectPlainEntries(Filter *entry, QList<Filter *> *entries);
+    // Counts a long list in steps, each from the event loop, so that a library being loaded
+    // does not hold the window for the whole count.
+    void countInSteps(const QList<Document::Pointer> &documents);
+    void countNextStep();
 
     QSet<Document::Pointer> m_documents;
     // While counting a list of documents: the group's answer for the document being counted;
@@ -128,6 +135,8 @@ private:
         bool accepted = false;
     };
     AcceptedNow m_acceptedNow;
+    // Documents still to be counted in steps, in order; empty when no count is under way.
+    QList<Document::Pointer> m_uncounted;
     QList<QPointer<Folder>> m_folders;
     QString m_uuid;
     bool m_frozen = false;

@@ -126,8 +126,9 @@ QString FilterViewsController::titleForView(int index) const
     if (view.type != Filter::View::DocumentsContent)
         return view.title;
     const Filter *filter = m_filter.data();
-    return expandCaption(
-        view.title, filter ? filter->unreadCount() : 0, filter ? filter->count() : 0);
+    // A count still being made is left out of the caption.
+    const int count = filter && !filter->isCounting() ? filter->count() : 0;
+    return expandCaption(view.title, filter ? filter->unreadCount() : 0, count);
 }
 
 bool FilterViewsController::isWebView(int index) const

@@ -7,6 +7,7 @@
 #include <ui/startup/SingleInstanceLock.h>
 #include <ui/startup/SplashScreen.h>
 
+#include <citationFormat/CslStyles.h>
 #include <data/maintenance/DataRescue.h>
 
 #include <shared/BreakpadCrashHandler.h>
@@ -299,6 +300,8 @@ int main(int argc, char *argv[])
         QuilleryLinkHandlerInstaller::installHandler();
 
     closeOnTerminationSignals(&application);
+    // Thousands of style files: read while the library loads, not while the window is built.
+    CslStyles::readInBackground();
     auto *startupManager = new StartupManager;
     startupManager->start(options);
     LOG_STANDARD << "startup took" << startupTimer.elapsed() << "ms";

@@ -601,8 +601,9 @@ void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &doc
 {
     m_selectedDocuments = documents;
     const Filter *collection = currentCollection();
-    m_actionStates.setStateEnabled(
-        ActionStateManager::CollectionNotEmptyState, collection && collection->count() > 0);
+    // A collection still being counted may hold documents its partial count has not reached.
+    m_actionStates.setStateEnabled(ActionStateManager::CollectionNotEmptyState,
+        collection && (collection->isCounting() || collection->count() > 0));
     updateStatusMessage();
     m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState, false);
     updateActionStates();

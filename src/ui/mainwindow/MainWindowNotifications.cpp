@@ -145,8 +145,9 @@ void MainWindow::updateStatusMessage()
 void MainWindow::updateViewStatus()
 {
     const Filter *collection = currentCollection();
-    m_actionStates.setStateEnabled(
-        ActionStateManager::CollectionNotEmptyState, collection && collection->count() > 0);
+    // A collection still being counted may hold documents its partial count has not reached.
+    m_actionStates.setStateEnabled(ActionStateManager::CollectionNotEmptyState,
+        collection && (collection->isCounting() || collection->count() > 0));
     updateStatusMessage();
 }
 

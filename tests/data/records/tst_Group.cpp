@@ -25,6 +25,7 @@ private Q_SLOTS:
     void removingAFolderRemovesItsSubfolders();
     void settingDocumentsCountsEachFolder();
     void settingDocumentsCountsEveryEntry();
+    void longListIsCountedInSteps();
     void readOnlyGroupReportsThatItCannotTakeDocuments();
     void recentlyAddedDurationIgnoresUnset();
     void notificationTemplateTakesTheFirstMatchingStatus();
@@ -231,6 +232,52 @@ void TestGroup::settingDocumentsCountsEveryEntry()
     QVERIFY(group.accepts(pending));
     QCOMPARE(favourites.count(), 3);
     QCOMPARE(readFavourites.count(), 2);
+}
+
+void TestGroup::longListIsCountedInSteps()
+{
+    Group group(u"Group"_s, nullptr, nullptr);
+    FieldValueFilter favourites(Document::FavouriteField, true, false, u"Favourites"_s, nullptr);
+    favourites.setParentFilter(&group);
+    Folder folder(u"folder"_s, nullptr, nullptr, nullptr);
+    group.addFolders({ &folder });
+
+    // More than two steps' worth: every third a favourite, every fifth filed, all unread.
+    DocumentList documents;
+    for (int i = 0; i < 25000; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::FavouriteField, i % 3 == 0);
+        if (i % 5 == 0)
+            document->addToFolder(&folder);
+        documents.append(document);
+    }
+    bool countingWhenLastTold = false;
+    connect(&favourites, &Filter::countChanged, &favourites,
+        [&] { countingWhenLastTold = favourites.isCounting(); });
+    group.setDocuments(documents);
+    QVERIFY(group.isCountingInSteps());
+    QCOMPARE(group.count(), 25000);
+    QVERIFY(favourites.isCounting());
+    QVERIFY(folder.isCounting());
+    QCOMPARE(favourites.unreadCount(), -1);
+
+    // Changes while the count goes on are counted once, and not undone by their step.
+    const Document::Pointer added = Document::create();
+    added->setFieldValue(Document::FavouriteField, true);
+    group.addDocument(added);
+    documents.at(1)->setFieldValue(Document::FavouriteField, true);
+    group.removeDocument(documents.at(3));
+    documents.at(24999)->setFieldValue(Document::ReadField, true);
+
+    QTRY_VERIFY(!group.isCountingInSteps());
+    QVERIFY(!favourites.isCounting());
+    const int favouriteCount = 8334 + 1 + 1 - 1;
+    QCOMPARE(favourites.count(), favouriteCount);
+    QCOMPARE(favourites.unreadCount(), favouriteCount - 1);
+    QCOMPARE(folder.count(), 5000);
+    QCOMPARE(folder.unreadCount(), 5000);
+    // The finished count is announced, so that views show it.
+    QVERIFY(!countingWhenLastTold);
 }
 
 void TestGroup::removingAFolderRemovesItsSubfolders()
