@@ -82,17 +82,28 @@ private:
     QVector<int> m_nextPlaces;
 };
 
-// forEachMatchFrom for an expression whose every match starts on one of the words or on the
-// character just before it.
+// forEachMatchFrom for a pattern whose every match starts on one of the words or on the
+// character just before it: the pattern is tried at those two places only, held there by a
+// caret, since a search from there would go on over all the text after a word that starts no
+// match ("No" in "Normal").
 template <typename Take>
-void forEachMatchNear(WordPlaces &places, QRegExp &expression, const QString &text, Take take)
+void forEachMatchNear(WordPlaces &places, const QString &pattern, const QString &text, Take take)
 {
+    QRegExp expression = TextUtil::CompiledRegExp(u"^(?:"_s + pattern + u')');
     int position = 0;
     while (position <= text.size()) {
         const int place = places.next(position);
-        const int match = place < 0 ? -1 : expression.indexIn(text, qMax(position, place - 1));
-        if (match < 0)
+        if (place < 0)
             break;
+        int match = -1;
+        for (int start = qMax(position, place - 1); start <= place && match < 0; ++start) {
+            if (expression.indexIn(text, start, QRegExp::CaretAtOffset) == start)
+                match = start;
+        }
+        if (match < 0) {
+            position = place + 1;
+            continue;
+        }
         take(expression);
         position = match + qMax(expression.matchedLength(), 1);
     }
@@ -128,21 +139,18 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
             = u"((\\W|\\b)("_s + TextUtil::JoinEscaped(m_markerWords) + u")(\\W|\\b)"_s;
         // Every match starts on a marker word or on the character before it.
         WordPlaces places(text, m_markerWords);
-        QRegExp number = TextUtil::CompiledRegExp(marker + u"(\\d+))"_s);
-        forEachMatchNear(places, number, text, appendGroup(5));
+        forEachMatchNear(places, marker + u"(\\d+))"_s, text, appendGroup(5));
         places.restart();
-        QRegExp numeral = TextUtil::CompiledRegExp(marker + u"([IVXLCDM]+)(\\b|\\W))"_s);
-        forEachMatchNear(places, numeral, text, appendGroup(5));
+        forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text, appendGroup(5));
     }
 
     static const QVector<QString> months { u"January"_s, u"February"_s, u"March"_s, u"April"_s,
         u"May"_s, u"June"_s, u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
         u"December"_s };
     if (result.isEmpty() && containsAny(months)) {
-        QRegExp monthYear
-            = TextUtil::CompiledRegExp(u"(\\b|\\W)((January|February|March|April|May|June|July|"
-                                       "August|September|October|November|December)\\s(\\d{4}))"
-                                       "(\\b|\\W)"_s);
+        const QString monthYear = u"(\\b|\\W)((January|February|March|April|May|June|July|"
+                                  "August|September|October|November|December)\\s(\\d{4}))"
+                                  "(\\b|\\W)"_s;
         WordPlaces places(text, months);
         forEachMatchNear(places, monthYear, text, [&result](const QRegExp &expression) {
             if (PublicationYearExtractor::IsYearCorrect(expression.cap(4).toInt())
