@@ -4,7 +4,6 @@
 #include <QList>
 #include <QMultiHash>
 #include <QSet>
-#include <QVariant>
 
 // Which entities (token or line indexes) have which features, and the values of valued features.
 template <typename Entity> class FeatureMapBase
@@ -13,17 +12,22 @@ public:
     struct FeatureData
     {
         int feature = 0;
-        QVariant value;
+        double value = 0;
     };
 
     virtual ~FeatureMapBase() = default;
 
-    // A null value only marks the feature; adding a value twice stores it twice.
-    void addFeature(const Entity &entity, int feature, const QVariant &value = QVariant())
+    // Only marks the feature.
+    void addFeature(const Entity &entity, int feature)
     {
         m_entitiesByFeature[feature].insert(entity);
-        if (!value.isNull())
-            m_valuesByEntity.insert(entity, FeatureData { feature, value });
+    }
+
+    // Marks the feature and stores its value (true as 1); adding a value twice stores it twice.
+    void addFeature(const Entity &entity, int feature, double value)
+    {
+        m_entitiesByFeature[feature].insert(entity);
+        m_valuesByEntity.insert(entity, FeatureData { feature, value });
     }
 
     bool hasFeature(const Entity &entity, int feature) const
@@ -52,7 +56,7 @@ public:
         for (auto it = m_valuesByEntity.constFind(entity);
              it != m_valuesByEntity.cend() && it.key() == entity; ++it) {
             if (it->feature == feature)
-                return it->value.toDouble();
+                return it->value;
         }
         return 0;
     }

@@ -41,6 +41,43 @@ void addProducts(double value, const double *__restrict row, double *__restrict 
     }
 }
 
+// The squared distances |x|^2 + |sv|^2 - 2 x.sv from the dot products in sums, in place.
+// Rounding can leave a hair below 0 where the line lies on a support vector: that is 0.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void toDistances(double lineNorm, const double *__restrict norms, double *__restrict sums, int stride)
+{
+    for (int s = 0; s < stride; s += lanes) {
+        for (int i = 0; i < lanes; ++i) {
+            const double distance = lineNorm + norms[s + i] - 2 * sums[s + i];
+            sums[s + i] = distance > 0 ? distance : 0;
+        }
+    }
+}
+
+// The sum of weights[k] * values[k] over count entries, in as many partial sums as a
+// block holds: the order of the additions differs from libsvm's by far less than 1e-9.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx", "default")))
+#endif
+double
+weightedSum(const double *__restrict weights, const double *__restrict values, int count)
+{
+    double partial[lanes] = {};
+    int k = 0;
+    for (; k + lanes <= count; k += lanes) {
+        for (int i = 0; i < lanes; ++i)
+            partial[i] += weights[k + i] * values[k + i];
+    }
+    double sum = 0;
+    for (int i = 0; i < lanes; ++i)
+        sum += partial[i];
+    for (; k < count; ++k)
+        sum += weights[k] * values[k];
+    return sum;
+}
+
 // e^(-gamma * sum) for every sum. glibc's vector exp gives four (AVX2) or two at a time, within a
 // few units in the last place of std::exp: a decision value moves by far less than 1e-9.
 #if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
@@ -259,14 +296,9 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
         }
     }
     if (m_dense.rbf) {
-        for (int s = 0; s < count; ++s) {
-            // Rounding can leave a hair below 0 where the line lies on a support vector.
-            const double distance = lineNorm + m_dense.norms[s] - 2 * sums[s];
-            sums[s] = distance > 0 ? distance : 0;
-        }
-    }
-    if (m_dense.rbf)
+        toDistances(lineNorm, m_dense.norms.data(), sums, stride);
         exponentiate(m_dense.gamma, sums, count);
+    }
 
     const int classes = m_model->nr_class;
     std::vector<int> start(classes, 0);
@@ -276,14 +308,10 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
     int pair = 0;
     for (int i = 0; i < classes; ++i) {
         for (int j = i + 1; j < classes; ++j) {
-            double sum = 0;
-            const double *coefficientsI = m_model->sv_coef[j - 1];
-            const double *coefficientsJ = m_model->sv_coef[i];
-            for (int k = 0; k < m_model->nSV[i]; ++k)
-                sum += coefficientsI[start[i] + k] * kernel[start[i] + k];
-            for (int k = 0; k < m_model->nSV[j]; ++k)
-                sum += coefficientsJ[start[j] + k] * kernel[start[j] + k];
-            sum -= m_model->rho[pair];
+            const double sum
+                = weightedSum(m_model->sv_coef[j - 1] + start[i], sums + start[i], m_model->nSV[i])
+                + weightedSum(m_model->sv_coef[i] + start[j], sums + start[j], m_model->nSV[j])
+                - m_model->rho[pair];
             decisions[pair] = sum;
             ++votes[sum > 0 ? i : j];
             ++pair;

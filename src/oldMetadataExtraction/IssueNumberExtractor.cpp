@@ -19,21 +19,9 @@ QString joinLines(const QVector<QString> &lines)
     return text.simplified();
 }
 
-// Calls take(expression) for every match from the start, each search from the end of the last.
-template <typename Take> void forEachMatch(QRegExp &expression, const QString &text, Take take)
-{
-    int position = 0;
-    while (position <= text.size()) {
-        const int match = expression.indexIn(text, position);
-        if (match < 0)
-            break;
-        take(expression);
-        position = match + qMax(expression.matchedLength(), 1);
-    }
-}
-
-// forEachMatch for an expression whose every match starts with the character first: each
-// search starts at the next such character, so the text in between is not tried.
+// Calls take(expression) for every match from the start, each search from the end of the last,
+// for an expression whose every match starts with the character first: each search starts at
+// the next such character, so the text in between is not tried.
 template <typename Take>
 void forEachMatchFrom(QChar first, QRegExp &expression, const QString &text, Take take)
 {
@@ -43,6 +31,79 @@ void forEachMatchFrom(QChar first, QRegExp &expression, const QString &text, Tak
         const int match = candidate < 0 ? -1 : expression.indexIn(text, candidate);
         if (match < 0)
             break;
+        take(expression);
+        position = match + qMax(expression.matchedLength(), 1);
+    }
+}
+
+// Where the words stand in a text, compared one UTF-16 unit at a time in lower case, as a
+// case-insensitive QRegExp compares the literal characters of its pattern.
+class WordPlaces
+{
+public:
+    WordPlaces(const QString &text, const QVector<QString> &words)
+        : m_nextPlaces(words.size(), unknown)
+    {
+        m_text.resize(text.size());
+        std::transform(text.cbegin(), text.cend(), m_text.begin(),
+            [](QChar character) { return character.toLower(); });
+        m_words.reserve(words.size());
+        for (const QString &word : words) {
+            QString lowered(word.size(), Qt::Uninitialized);
+            std::transform(word.cbegin(), word.cend(), lowered.begin(),
+                [](QChar character) { return character.toLower(); });
+            m_words.append(lowered);
+        }
+    }
+
+    // The first place at or after from where one of the words starts, or -1. From grows from
+    // call to call until restart().
+    int next(int from)
+    {
+        int first = -1;
+        for (qsizetype i = 0; i < m_words.size(); ++i) {
+            int &place = m_nextPlaces[i];
+            if (place == unknown || (place >= 0 && place < from))
+                place = int(m_text.indexOf(m_words.at(i), from));
+            if (place >= 0 && (first < 0 || place < first))
+                first = place;
+        }
+        return first;
+    }
+
+    void restart() { m_nextPlaces.fill(unknown); }
+
+private:
+    static constexpr int unknown = -2;
+
+    QString m_text;
+    QVector<QString> m_words;
+    // Per word, its first place at or after the last asked-for one; -1 once there is none.
+    QVector<int> m_nextPlaces;
+};
+
+// forEachMatchFrom for a pattern whose every match starts on one of the words or on the
+// character just before it: the pattern is tried at those two places only, held there by a
+// caret, since a search from there would go on over all the text after a word that starts no
+// match ("No" in "Normal").
+template <typename Take>
+void forEachMatchNear(WordPlaces &places, const QString &pattern, const QString &text, Take take)
+{
+    QRegExp expression = TextUtil::CompiledRegExp(u"^(?:"_s + pattern + u')');
+    int position = 0;
+    while (position <= text.size()) {
+        const int place = places.next(position);
+        if (place < 0)
+            break;
+        int match = -1;
+        for (int start = qMax(position, place - 1); start <= place && match < 0; ++start) {
+            if (expression.indexIn(text, start, QRegExp::CaretAtOffset) == start)
+                match = start;
+        }
+        if (match < 0) {
+            position = place + 1;
+            continue;
+        }
         take(expression);
         position = match + qMax(expression.matchedLength(), 1);
     }
@@ -76,21 +137,22 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
     if (containsAny(m_markerWords)) {
         const QString marker
             = u"((\\W|\\b)("_s + TextUtil::JoinEscaped(m_markerWords) + u")(\\W|\\b)"_s;
-        QRegExp number = TextUtil::CompiledRegExp(marker + u"(\\d+))"_s);
-        forEachMatch(number, text, appendGroup(5));
-        QRegExp numeral = TextUtil::CompiledRegExp(marker + u"([IVXLCDM]+)(\\b|\\W))"_s);
-        forEachMatch(numeral, text, appendGroup(5));
+        // Every match starts on a marker word or on the character before it.
+        WordPlaces places(text, m_markerWords);
+        forEachMatchNear(places, marker + u"(\\d+))"_s, text, appendGroup(5));
+        places.restart();
+        forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text, appendGroup(5));
     }
 
-    static const QStringList months { u"January"_s, u"February"_s, u"March"_s, u"April"_s, u"May"_s,
-        u"June"_s, u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
+    static const QVector<QString> months { u"January"_s, u"February"_s, u"March"_s, u"April"_s,
+        u"May"_s, u"June"_s, u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
         u"December"_s };
     if (result.isEmpty() && containsAny(months)) {
-        QRegExp monthYear
-            = TextUtil::CompiledRegExp(u"(\\b|\\W)((January|February|March|April|May|June|July|"
-                                       "August|September|October|November|December)\\s(\\d{4}))"
-                                       "(\\b|\\W)"_s);
-        forEachMatch(monthYear, text, [&result](const QRegExp &expression) {
+        const QString monthYear = u"(\\b|\\W)((January|February|March|April|May|June|July|"
+                                  "August|September|October|November|December)\\s(\\d{4}))"
+                                  "(\\b|\\W)"_s;
+        WordPlaces places(text, months);
+        forEachMatchNear(places, monthYear, text, [&result](const QRegExp &expression) {
             if (PublicationYearExtractor::IsYearCorrect(expression.cap(4).toInt())
                 && !result.contains(expression.cap(2)))
                 result.append(expression.cap(2));

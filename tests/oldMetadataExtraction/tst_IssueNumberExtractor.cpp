@@ -31,11 +31,21 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("one hyphen") << issue << u"Issue-4"_s << Texts { u"4"_s };
     QTest::newRow("no separator") << issue << u"Issue4"_s << Texts {};
     QTest::newRow("two blanks") << issue << u"Issue  4"_s << Texts {};
+    QTest::newRow("every marker, in the order of the text") << Texts { u"Issue"_s,
+        u"No."_s } << u"No. 7 and Issue 8, No. 9"_s << Texts { u"7"_s, u"8"_s, u"9"_s };
+    QTest::newRow("marker in capitals") << no << u"VOL. 2, NO. 9"_s << Texts { u"9"_s };
+    QTest::newRow("accented marker in capitals")
+        << Texts { u"Numéro"_s } << u"REVUE, NUMÉRO 5"_s << Texts { u"5"_s };
+    QTest::newRow("marker inside a word, then a marker")
+        << issue << u"Reissue 3, Issue 4"_s << Texts { u"4"_s };
     QTest::newRow("roman numeral") << issue << u"Issue IV, 2004"_s << Texts { u"IV"_s };
     QTest::newRow("roman letters inside a word") << issue << u"Issue in press"_s << Texts {};
     QTest::newRow("numbers before numerals")
         << Texts { u"Issue"_s, u"No."_s } << u"Issue II, No. 5"_s << Texts { u"5"_s, u"II"_s };
     QTest::newRow("month and year") << Texts {} << u"March 2004"_s << Texts { u"March 2004"_s };
+    QTest::newRow("every month and year, in capitals")
+        << Texts {} << u"Received 2 MARCH 2004; final form May 2005"_s
+        << Texts { u"MARCH 2004"_s, u"May 2005"_s };
     QTest::newRow("month of a year out of range") << Texts {} << u"March 1750"_s << Texts {};
     QTest::newRow("season is no month") << Texts {} << u"Spring 2004"_s << Texts {};
     QTest::newRow("month and year once each")
