@@ -227,9 +227,7 @@ bool AuthorLineParser::isCitationLine(const TokenLine &line) const
     // Names carry affiliation marks but no year, and no volume, page or DOI labels.
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
-        bool ok = false;
-        const int number = text.size() == 4 ? text.toInt(&ok) : 0;
-        if (ok && number >= 1800 && number <= 2099)
+        if (isYearToken(text))
             return true;
         if (i + 1 == line.count())
             break;

@@ -188,10 +188,7 @@ bool opensCitation(const TokenLine &line)
 bool holdsYear(const TokenLine &line)
 {
     for (int i = 0; i < line.count(); ++i) {
-        const QString &text = line.at(i).text;
-        bool ok = false;
-        const int number = text.size() == 4 ? text.toInt(&ok) : 0;
-        if (ok && number >= 1800 && number <= 2099)
+        if (isYearToken(line.at(i).text))
             return true;
     }
     return false;

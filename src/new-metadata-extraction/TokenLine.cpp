@@ -27,3 +27,10 @@ QString tokenLineToString(const TokenLine &line)
         texts.append(line.at(i).text);
     return texts.join(QLatin1Char(' '));
 }
+
+bool isYearToken(const QString &text)
+{
+    bool ok = false;
+    const int number = text.size() == 4 ? text.toInt(&ok) : 0;
+    return ok && number >= 1800 && number <= 2099;
+}

@@ -28,3 +28,6 @@ public:
 
 // The texts of the line's tokens joined by single blanks.
 QString tokenLineToString(const TokenLine &line);
+
+// A token that reads as a publication year: four digits from 1800 to 2099.
+bool isYearToken(const QString &text);
