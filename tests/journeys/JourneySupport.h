@@ -1,0 +1,481 @@
+#pragma once
+
+#include <data/models/DocumentsModel.h>
+#include <data/records/Document.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DataStore.h>
+
+#include <quillery/Uuid.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/SettingStore.h>
+#include <shared/Settings.h>
+#include <shared/widgets/SearchField.h>
+
+#include <ui/library/DocumentsView.h>
+#include <ui/library/FiltersView.h>
+#include <ui/main/StartupManager.h>
+#include <ui/mainwindow/ImportExportDialogProvider.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/startup/CommandLineOptions.h>
+
+#include <shared/widgets/JobTracker.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
+// What the journeys share: the program started as its main() starts it, over a library in a data
+// directory of the test's own, and the few gestures a user makes with mouse and keyboard.
+namespace Journey {
+
+using namespace Qt::StringLiterals;
+
+// The file dialogs of the window's import and export commands, answered as the journey says and
+// remembered.
+class FileDialogs final : public ImportExportDialogProvider::Dialogs
+{
+public:
+    QStringList files;
+    QString folder;
+    QString saveTarget;
+    // Part of the export format's filter text, e.g. "*.bib".
+    QString saveFormat;
+    QStringList asked;
+
+    QStringList openFiles(
+        QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        asked << u"open"_s;
+        return std::exchange(files, {});
+    }
+    Choice saveFile(QWidget *, const QString &, const QString &, const QString &filters) override
+    {
+        asked << u"save"_s;
+        Choice choice;
+        choice.path = std::exchange(saveTarget, {});
+        const QStringList offered = filters.split(u";;"_s);
+        for (const QString &filter : offered) {
+            if (filter.contains(saveFormat))
+                choice.nameFilter = filter;
+        }
+        return choice;
+    }
+    bool confirmOverwrite(QWidget *, const QString &) override
+    {
+        asked << u"overwrite"_s;
+        return true;
+    }
+    FolderChoice chooseFolder(QWidget *, bool watch) override
+    {
+        asked << (watch ? u"watch"_s : u"folder"_s);
+        FolderChoice choice;
+        choice.folder = std::exchange(folder, {});
+        choice.accepted = !choice.folder.isEmpty();
+        return choice;
+    }
+};
+
+// Once per test executable: the record types the library's threads pass around, a local server
+// port nobody else uses, and stored credentials, so that start-up goes straight to the window.
+inline bool prepareProgram()
+{
+    QStandardPaths::setTestModeEnabled(false);
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    Folder::registerMetaTypes();
+    DataStore::registerMetaTypes();
+    Quillery::Uuid::registerMetaType();
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return false;
+    Settings::global()->setValue(
+        Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, u"0123abcd"_s, Settings::SessionOnly);
+    Settings::global()->setValue(Settings::General_FirstRun, false);
+    Settings::global()->setValue(Settings::General_ShowQuickstart, false);
+    return true;
+}
+
+// Every journey starts with a library nobody has opened: the data directory is moved to an
+// empty folder of the journey's own.
+inline void useDataDirectory(const QString &path)
+{
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    Settings::global()->store()->setValue(u"dataDirectory"_s, path);
+    Settings::global()->remove(Settings::View_SelectedFolder);
+}
+
+// The program between start and quit, with its questions and notices answered and noted.
+class Program
+{
+public:
+    ~Program() { quit(); }
+
+    // Starts as main() does and waits until the library is read.
+    bool start()
+    {
+        m_manager = std::make_unique<StartupManager>();
+        m_manager->start(CommandLineOptions());
+        m_window = m_manager->mainWindow();
+        if (!m_window)
+            return false;
+        auto dialogs = std::make_unique<FileDialogs>();
+        m_dialogs = dialogs.get();
+        m_window->importExportDialogProvider()->setDialogs(std::move(dialogs));
+        m_window->setQuestionHandler([this](const MainWindow::Question &question) {
+            questions << question.text;
+            return true;
+        });
+        m_window->setWarningHandler([this](QWidget *, const QString &, const QString &text) {
+            warnings << text;
+        });
+        MainWindow::DialogHooks hooks;
+        hooks.notify = [this](QMessageBox::Icon, const QString &, const QString &text) {
+            warnings << text;
+        };
+        hooks.openUrl = [](const QUrl &, int) {};
+        m_window->setDialogHooks(std::move(hooks));
+        m_window->resize(1280, 800);
+        if (!m_window->isLibraryLoaded()) {
+            QSignalSpy loaded(m_window.data(), &MainWindow::libraryLoaded);
+            if (!loaded.wait(60000))
+                return false;
+        }
+        m_window->activateWindow();
+        return QTest::qWaitForWindowActive(m_window.data());
+    }
+
+    // Closes the window as the user does; what it held is saved on the way.
+    void quit()
+    {
+        if (m_window) {
+            m_window->close();
+            for (int i = 0; i < 200 && m_window; ++i)
+                QTest::qWait(50);
+        }
+        m_manager.reset();
+    }
+
+    bool restart()
+    {
+        quit();
+        return start();
+    }
+
+    MainWindow *window() const { return m_window; }
+    Ui_MainWindow *form() const { return m_window->form(); }
+    DocumentsView *table() const { return m_window->form()->documentsView; }
+    FileDialogs *dialogs() const { return m_dialogs; }
+
+    QStringList questions;
+    QStringList warnings;
+
+private:
+    std::unique_ptr<StartupManager> m_manager;
+    QPointer<MainWindow> m_window;
+    FileDialogs *m_dialogs = nullptr;
+};
+
+// Opens a menu of the menu bar with a click on its title and clicks the entry.
+inline bool chooseMenuEntry(MainWindow *window, QMenu *menu, QAction *entry)
+{
+    QMenuBar *bar = window->menuBar();
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    if (title.isEmpty())
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        return false;
+    // An entry becomes enabled as the menu is about to show.
+    const QRect place = menu->actionGeometry(entry);
+    if (place.isEmpty() || !entry->isEnabled() || !entry->isVisible()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+    return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+}
+
+inline bool chooseMenuEntry(MainWindow *window, QMenu *menu, const QString &entryName)
+{
+    for (QAction *entry : menu->actions()) {
+        if (entry->objectName() == entryName)
+            return chooseMenuEntry(window, menu, entry);
+    }
+    return false;
+}
+
+// Answers the next modal dialog that opens with the button of the given role, once it shows.
+inline void answerNextMessageBox(QMessageBox::StandardButton button)
+{
+    auto *timer = new QTimer(qApp); // deletes itself once it answered
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (QAbstractButton *answer = box->button(button))
+            answer->click();
+        else
+            box->reject();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+// The sidebar entry's text as the user reads it.
+inline QString entryLabel(const QModelIndex &index)
+{
+    return index.data().toString().remove(QRegularExpression(u"<[^>]*>"_s)).trimmed();
+}
+
+inline QModelIndex findEntry(
+    const QAbstractItemModel *model, const QString &label, const QModelIndex &parent = {})
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (entryLabel(index) == label)
+            return index;
+        const QModelIndex inner = findEntry(model, label, index);
+        if (inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+inline bool clickSidebarEntry(MainWindow *window, const QString &label)
+{
+    FiltersView *sidebar = window->form()->foldersView;
+    const QModelIndex entry = findEntry(sidebar->model(), label);
+    if (!entry.isValid())
+        return false;
+    sidebar->scrollTo(entry);
+    QTest::mouseClick(
+        sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(entry).center());
+    return sidebar->currentIndex() == entry;
+}
+
+inline QString cellText(const DocumentsView *table, int row, Document::Field field)
+{
+    return table->model()->index(row, table->fieldColumn(field)).data().toString();
+}
+
+inline Document::Pointer documentAt(const DocumentsView *table, int row)
+{
+    return DocumentsModel::document(table->model()->index(row, 0));
+}
+
+// The titles the table lists, sorted.
+inline QStringList shownTitles(const DocumentsView *table)
+{
+    QStringList titles;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        titles << documentAt(table, row)->fieldValue<QString>(Document::TitleField);
+    titles.sort();
+    return titles;
+}
+
+inline int rowOfTitle(const DocumentsView *table, const QString &title)
+{
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (documentAt(table, row)->fieldValue<QString>(Document::TitleField) == title)
+            return row;
+    }
+    return -1;
+}
+
+// Where the user points at a row: the middle of its widest shown cell.
+inline QPoint rowPoint(const DocumentsView *table, int row)
+{
+    QRect widest;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        const QRect cell = table->visualRect(table->model()->index(row, column));
+        if (!table->isColumnHidden(column) && cell.width() > widest.width())
+            widest = cell;
+    }
+    return widest.center();
+}
+
+inline int rowOfDocument(const DocumentsView *table, const Document::Pointer &document)
+{
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (documentAt(table, row) == document)
+            return row;
+    }
+    return -1;
+}
+
+// A click on the row; with Ctrl the row joins the selection.
+inline bool clickRow(DocumentsView *table, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    if (row < 0)
+        return false;
+    table->scrollTo(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rowPoint(table, row));
+    return true;
+}
+
+inline void doubleClickRow(DocumentsView *table, int row)
+{
+    table->scrollTo(table->model()->index(row, 0));
+    const QPoint at = rowPoint(table, row);
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+}
+
+inline bool clickTitle(DocumentsView *table, const QString &title,
+    Qt::KeyboardModifiers modifiers = {})
+{
+    return clickRow(table, rowOfTitle(table, title), modifiers);
+}
+
+// The tool bar's search field, where the user types a search.
+inline QLineEdit *searchLine(MainWindow *window)
+{
+    for (SearchField *field : window->findChildren<SearchField *>()) {
+        if (!window->form()->centralSearchFieldFrame->isAncestorOf(field))
+            return field->findChild<QLineEdit *>();
+    }
+    return nullptr;
+}
+
+// Ctrl+F, then the words, as typed.
+inline void typeSearch(MainWindow *window, const QString &words)
+{
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit *line = searchLine(window);
+    if (!line)
+        return;
+    QTRY_VERIFY(line->hasFocus());
+    line->selectAll();
+    if (words.isEmpty())
+        QTest::keyClick(line, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(line, words);
+}
+
+// The documents of the library, trash included, by title, as the store holds them.
+inline QHash<QString, Document::Pointer> libraryByTitle(MainWindow *window)
+{
+    QHash<QString, Document::Pointer> byTitle;
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents)
+        byTitle.insert(document->fieldValue<QString>(Document::TitleField), document);
+    return byTitle;
+}
+
+inline bool isInTrash(const Document::Pointer &document)
+{
+    return document->fieldValue<bool>(Document::DeletionPendingField);
+}
+
+inline void waitForJobs(MainWindow *window)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(window->jobTracker()->activeJobs(), 0, 30000);
+}
+
+// The window as it stands, beside the test executable.
+inline bool screenshot(MainWindow *window, const QString &name)
+{
+    QTest::qWait(300);
+    return window->grab().save(QCoreApplication::applicationDirPath() + u'/' + name);
+}
+
+// The journeys' reading list and papers, as a user keeps them: the BibTeX file and the PDFs
+// in a folder of their own outside the library.
+struct Inputs
+{
+    QString bibtex;
+    QString papers;
+};
+
+inline Inputs copyInputs(const QString &dataDir, const QString &target)
+{
+    Inputs inputs;
+    QDir().mkpath(target + u"/papers"_s);
+    inputs.bibtex = target + u"/field-ecology.bib"_s;
+    QFile::copy(dataDir + u"/field-ecology.bib"_s, inputs.bibtex);
+    inputs.papers = target + u"/papers"_s;
+    const QStringList pdfs = QDir(dataDir + u"/papers"_s).entryList({ u"*.pdf"_s }, QDir::Files);
+    for (const QString &pdf : pdfs)
+        QFile::copy(dataDir + u"/papers/"_s + pdf, inputs.papers + u'/' + pdf);
+    return inputs;
+}
+
+// The titles of the reading list and of the papers, as they read once imported.
+inline const QStringList &bibtexTitles()
+{
+    static const QStringList titles {
+        u"The nested assembly of plant--animal mutualistic networks"_s,
+        u"A Study of Avian Frugivores, Bird-Dispersed Plants, and Their Interaction in "
+        "Mediterranean Scrublands"_s,
+        u"Frugivore-Mediated Selection on Fruit and Seed Size: Birds and St. Lucie's Cherry, "
+        "Prunus mahaleb"_s,
+        u"Proceedings of the Annual Meeting of the Ecological Society of America"_s,
+        u"Seed Dispersal and Frugivory: Ecology, Evolution and Conservation"_s,
+        u"Seed dispersal effectiveness revisited: a conceptual review"_s,
+        u"Corridors affect plants, animals, and their interactions in fragmented landscapes"_s,
+        u"Seed Dispersal of a High Quality Fruit by Specialized Frugivores: High Quality "
+        "Dispersal?"_s,
+    };
+    return titles;
+}
+
+inline const QStringList &paperTitles()
+{
+    static const QStringList titles {
+        u"Seed Dispersal by Frugivorous Birds in Fragmented Forests"_s,
+        u"Glacial Meltwater and the Chemistry of Alpine Lakes"_s,
+        u"Sparse Attention for Long Document Retrieval"_s,
+    };
+    return titles;
+}
+
+// File › Add Files… with the reading list, then File › Add Folder… with the papers, into All
+// Documents; waits until the table lists them all.
+inline bool importInputs(Program &program, const Inputs &inputs)
+{
+    MainWindow *window = program.window();
+    if (!clickSidebarEntry(window, u"All Documents"_s))
+        return false;
+    program.dialogs()->files = QStringList { inputs.bibtex };
+    if (!chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile))
+        return false;
+    program.dialogs()->folder = inputs.papers;
+    if (!chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder))
+        return false;
+    const qsizetype expected = bibtexTitles().size() + paperTitles().size();
+    return QTest::qWaitFor(
+        [&] {
+            return window->jobTracker()->activeJobs() == 0
+                && program.table()->model()->rowCount() >= expected;
+        },
+        60000);
+}
+
+} // namespace Journey

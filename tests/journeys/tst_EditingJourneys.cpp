@@ -1,0 +1,247 @@
+#include "JourneySupport.h"
+
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/NoteTabs.h>
+#include <ui/details/NotesWidget.h>
+#include <ui/details/RichNoteEdit.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+namespace {
+
+// A click into the text editor, then the text typed at its very end.
+void typeAtEnd(QTextEdit *editor, const QString &text)
+{
+    if (auto *scroll = qobject_cast<QScrollArea *>(
+            editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr))
+        scroll->ensureWidgetVisible(editor);
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, editor->viewport()->rect().center());
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+}
+
+QTextEdit *fieldEditor(MainWindow *window, Document::Field field)
+{
+    return qobject_cast<QTextEdit *>(window->detailsPane()->documentEditor()->fieldEditor(field));
+}
+
+// The pane's Notes tab, chosen by a click on its tab, and its note editor.
+QTextEdit *openNotes(MainWindow *window)
+{
+    QTabWidget *tabs = window->detailsPane()->tabWidget();
+    const int notes = tabs->indexOf(tabs->findChild<QWidget *>(u"notesTab"_s));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(notes).center());
+    NotesWidget *page = window->detailsPane()->notesWidget()->currentTab();
+    return page ? page->noteEdit()->textEdit() : nullptr;
+}
+
+QTextEdit *openDetails(MainWindow *window)
+{
+    QTabWidget *tabs = window->detailsPane()->tabWidget();
+    const int details = tabs->indexOf(tabs->findChild<QWidget *>(u"metadataTab"_s));
+    QTest::mouseClick(
+        tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(details).center());
+    return fieldEditor(window, Document::TitleField);
+}
+
+struct Edited
+{
+    QString title;
+    QStringList lastNames;
+    QStringList tags;
+    QString note;
+
+    static Edited of(const Document::Pointer &document)
+    {
+        Edited state;
+        state.title = document->fieldValue<QString>(Document::TitleField);
+        for (const QStringList &person : document->authors())
+            state.lastNames << person.value(person.size() - 1);
+        state.tags = document->tags();
+        state.note = document->note();
+        return state;
+    }
+    bool operator==(const Edited &) const = default;
+};
+
+char *toString(const Edited &state)
+{
+    return QTest::toString(u"title \"%1\", authors %2, tags %3, note \"%4\""_s.arg(state.title,
+        state.lastNames.join(u'/'), state.tags.join(u'/'), state.note));
+}
+
+} // namespace
+
+class TestEditingJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void paneEditsUndoRedoAndStay();
+    void hiddenDocumentsKeepTheirTags();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestEditingJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+void TestEditingJourneys::paneEditsUndoRedoAndStay()
+{
+    useDataDirectory(m_home.filePath(u"library-2"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-2"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+
+    const QString title = bibtexTitles().at(5);
+    QVERIFY(clickTitle(table, title));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document());
+    QTRY_COMPARE(editor->document()->fieldValue<QString>(Document::TitleField), title);
+    const Document::Pointer document = documentAt(table, table->currentIndex().row());
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+
+    // Four edits, each left for the table and saved before the next.
+    QList<Edited> states { Edited::of(document) };
+    const auto leaveAndSave = [&] {
+        QVERIFY(clickRow(table, rowOfDocument(table, document)));
+        QTRY_VERIFY_WITH_TIMEOUT(Edited::of(document) != states.constLast(), 10000);
+        states << Edited::of(document);
+    };
+    QTextEdit *titleEdit = openDetails(window);
+    QVERIFY(titleEdit);
+    typeAtEnd(titleEdit, u" (second reading)"_s);
+    leaveAndSave();
+    QCOMPARE(states.constLast().title, title + u" (second reading)"_s);
+
+    typeAtEnd(fieldEditor(window, Document::AuthorsField), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), u"Sargent, Sarah"_s);
+    leaveAndSave();
+    QCOMPARE(states.constLast().lastNames,
+        (QStringList { u"Schupp"_s, u"Jordano"_s, u"Gómez"_s, u"Sargent"_s }));
+
+    QTextEdit *tags = fieldEditor(window, Document::TagsField);
+    typeAtEnd(tags, tags->toPlainText().trimmed().isEmpty() ? u"seminar"_s : u"; seminar"_s);
+    leaveAndSave();
+    QVERIFY(states.constLast().tags.contains(u"seminar"_s));
+
+    QTextEdit *note = openNotes(window);
+    QVERIFY(note);
+    typeAtEnd(note, u"Compare with the cherry study."_s);
+    leaveAndSave();
+    QVERIFY(states.constLast().note.contains(u"Compare with the cherry study."_s));
+    QVERIFY(screenshot(window, u"journey-2-edited.png"_s));
+
+    // Edit › Undo takes the edits back one by one, latest first; Edit › Redo brings them back.
+    auto *undo = window->findChild<QAction *>(u"undoAction"_s);
+    auto *redo = window->findChild<QAction *>(u"redoAction"_s);
+    QVERIFY(undo && redo);
+    const bool undoOffered = undo->isEnabled();
+    QEXPECT_FAIL("", "Edits typed into the details pane are not put on the window's undo stack: "
+                     "Edit › Undo stays disabled", Continue);
+    QVERIFY(undoOffered);
+    // Without an undo entry the steps below have nothing to take back.
+    if (undoOffered) {
+        for (qsizetype i = states.size() - 2; i >= 0; --i) {
+            QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, undo));
+            QTRY_COMPARE(Edited::of(document), states.at(i));
+        }
+        QTRY_COMPARE(fieldEditor(window, Document::TitleField)->toPlainText(), title);
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, redo));
+            QTRY_COMPARE(Edited::of(document), states.at(i));
+        }
+    }
+    QVERIFY(screenshot(window, u"journey-2-redone.png"_s));
+
+    QVERIFY(program.restart());
+    const Document::Pointer stored
+        = libraryByTitle(program.window()).value(title + u" (second reading)"_s);
+    QVERIFY(stored);
+    QCOMPARE(Edited::of(stored), states.constLast());
+}
+
+void TestEditingJourneys::hiddenDocumentsKeepTheirTags()
+{
+    useDataDirectory(m_home.filePath(u"library-3"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-3"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    DetailsNotesPane *pane = window->detailsPane();
+    auto *noDocuments = pane->findChild<QLabel *>(u"noDocLabel2"_s);
+    auto *selectedCount = pane->findChild<QLabel *>(u"multipleSelectedLabel"_s);
+    QVERIFY(noDocuments && selectedCount);
+    const int all = table->model()->rowCount();
+
+    // Everything selected, then an empty collection: the pane has nothing left to show.
+    QVERIFY(clickRow(table, 0));
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QTRY_VERIFY2(selectedCount->isVisible()
+            && selectedCount->text().startsWith(u"%1 documents selected"_s.arg(all)),
+        qPrintable(selectedCount->text()));
+    QVERIFY(clickSidebarEntry(window, u"Favorites"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QEXPECT_FAIL("", "The details pane keeps showing the documents selected in the collection "
+                     "left, which the table no longer shows", Continue);
+    QTRY_VERIFY(noDocuments->isVisible());
+    QVERIFY(screenshot(window, u"journey-3-empty-collection.png"_s));
+
+    // Back in All Documents, everything selected, and a search that hides some of it: the
+    // pane edits what the table still shows, no more.
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), all);
+    QVERIFY(clickRow(table, 0));
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QTRY_VERIFY2(selectedCount->text().startsWith(u"%1 documents selected"_s.arg(all)),
+        qPrintable(selectedCount->text()));
+    typeSearch(window, u"frugivores"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(table->model()->rowCount() > 0 && table->model()->rowCount() < all,
+        20000);
+    const QStringList visible = shownTitles(table);
+    QVERIFY2(visible.size() >= 2, qPrintable(visible.join(u'\n')));
+    QEXPECT_FAIL("", "The details pane keeps the documents a search hid from the table among "
+                     "those it edits", Continue);
+    QTRY_VERIFY2(selectedCount->text().startsWith(u"%1 documents selected"_s.arg(visible.size())),
+        qPrintable(selectedCount->text()));
+    QTextEdit *tags = fieldEditor(window, Document::TagsField);
+    QVERIFY(tags->isVisible());
+    typeAtEnd(tags, tags->toPlainText().trimmed().isEmpty() ? u"birds"_s : u"; birds"_s);
+    QVERIFY(screenshot(window, u"journey-3-searched-and-tagged.png"_s));
+
+    // Quitting saves the pane's pending edit.
+    QVERIFY(program.restart());
+    QStringList tagged;
+    const QHash<QString, Document::Pointer> library = libraryByTitle(program.window());
+    for (auto it = library.cbegin(); it != library.cend(); ++it) {
+        if (it.value()->tags().contains(u"birds"_s))
+            tagged << it.key();
+    }
+    tagged.sort();
+    QEXPECT_FAIL("", "The details pane keeps the documents a search hid from the table among "
+                     "those it edits: they get the typed tag too", Continue);
+    QCOMPARE(tagged, visible);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)
+#include "tst_EditingJourneys.moc"

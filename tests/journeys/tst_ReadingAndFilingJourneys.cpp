@@ -1,0 +1,194 @@
+#include "JourneySupport.h"
+
+#include <ui/dialogs/PdfWidget.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+namespace {
+
+void clickTab(MainWindow *window, int index)
+{
+    MainTabBar *tabs = window->form()->mainTabBar;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+// The sidebar entries' labels under the library, in the order shown.
+bool sidebarHas(MainWindow *window, const QString &label)
+{
+    return findEntry(window->form()->foldersView->model(), label).isValid();
+}
+
+} // namespace
+
+class TestReadingAndFilingJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void searchOpenAndFindInThePaper();
+    void fileTrashRestoreAndMerge();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestReadingAndFilingJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+void TestReadingAndFilingJourneys::searchOpenAndFindInThePaper()
+{
+    useDataDirectory(m_home.filePath(u"library-4"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-4"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString meltwater = paperTitles().at(1);
+
+    // A word of the title, then a word only the paper's text holds.
+    typeSearch(window, u"glacial"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { meltwater }, 20000);
+    typeSearch(window, u"nunatak"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { meltwater }, 30000);
+    QVERIFY(screenshot(window, u"journey-4-full-text-search.png"_s));
+    const int listWidth = table->width();
+    QVERIFY(listWidth > 0);
+
+    // A double click on its row opens the paper in a tab of its own.
+    doubleClickRow(table, 0);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 2);
+    QTRY_VERIFY(window->currentPdfWidget());
+    QCOMPARE(window->form()->mainTabBar->currentIndex(), 1);
+
+    // The window's search field finds in the paper while its tab is in front.
+    typeSearch(window, u"turbidity"_s);
+    QEXPECT_FAIL("", "Typing into the window's search field on a viewer tab does not search the "
+                     "paper: it keeps the library's search", Continue);
+    QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
+    QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
+
+    // Back and forth between the paper and the library: the document list keeps its width.
+    const char *narrowed = "Coming back from a viewer tab, the library's document list is "
+                           "narrowed: the details pane takes its width";
+    for (int round = 0; round < 2; ++round) {
+        clickTab(window, 0);
+        QTRY_VERIFY(window->tabViewController()->isLibraryTabSelected());
+        QEXPECT_FAIL("", narrowed, Continue);
+        QTRY_COMPARE(table->width(), listWidth);
+        clickTab(window, 1);
+        QTRY_VERIFY(window->currentPdfWidget());
+    }
+    clickTab(window, 0);
+    QEXPECT_FAIL("", narrowed, Continue);
+    QTRY_COMPARE(table->width(), listWidth);
+    QVERIFY(screenshot(window, u"journey-4-back-in-library.png"_s));
+
+    // Opened is read, also after a restart.
+    QVERIFY(program.restart());
+    const Document::Pointer paper = libraryByTitle(program.window()).value(meltwater);
+    QVERIFY(paper);
+    QVERIFY(paper->fieldValue<bool>(Document::ReadField));
+}
+
+void TestReadingAndFilingJourneys::fileTrashRestoreAndMerge()
+{
+    useDataDirectory(m_home.filePath(u"library-5"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-5"_s))));
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    DocumentsView *table = program.table();
+    const int all = table->model()->rowCount();
+
+    // Edit › New Folder opens its name for typing.
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, u"newFolderAction"_s));
+    QTRY_VERIFY(QApplication::focusWidget()
+        && form->foldersView->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"Seminar"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(sidebarHas(window, u"Seminar"_s));
+
+    // Two papers copied in All Documents and pasted into the folder.
+    const QString nested = bibtexTitles().at(0);
+    const QString corridors = bibtexTitles().at(6);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), all);
+    QVERIFY(clickTitle(table, nested));
+    QVERIFY(clickTitle(table, corridors, Qt::ControlModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), 2);
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionCopy));
+    QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionPaste));
+    QEXPECT_FAIL("", "Edit › Paste of documents copied in the library does not file them into "
+                     "the selected folder", Continue);
+    QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
+    QVERIFY(screenshot(window, u"journey-5-filed.png"_s));
+
+    // The Delete key puts one into the trash; File › Restore brings it back.
+    const QString review = bibtexTitles().at(5);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    // Filed, not copied: the library holds as many documents as before.
+    const int listed = table->model()->rowCount();
+    QCOMPARE(listed, all);
+    QVERIFY(clickTitle(table, review));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_COMPARE(table->model()->rowCount(), listed - 1);
+    QCOMPARE(rowOfTitle(table, review), -1);
+    QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
+    QTRY_COMPARE(shownTitles(table), QStringList { review });
+    QVERIFY(clickTitle(table, review));
+    QVERIFY(chooseMenuEntry(window, form->menuFile, u"restoreDocumentAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), listed);
+
+    // File › Merge Documents makes one of two; Edit › Undo makes them two again.
+    const QString paper = paperTitles().at(0);
+    const QString book = bibtexTitles().at(4);
+    QVERIFY(clickTitle(table, paper));
+    QVERIFY(clickTitle(table, book, Qt::ControlModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), 2);
+    const bool merged = chooseMenuEntry(window, form->menuFile, form->actionManualMerge)
+        && QTest::qWaitFor([&] { return table->model()->rowCount() == listed - 1; }, 5000);
+    QVERIFY(screenshot(window, u"journey-5-merged.png"_s));
+    QEXPECT_FAIL("", "File › Merge Documents does nothing: the menu entry is not connected",
+        Continue);
+    QVERIFY(merged);
+    // Undone only once done: Edit › Undo would take back the restore instead.
+    if (merged) {
+        QVERIFY(chooseMenuEntry(
+            window, form->menuEdit, window->findChild<QAction *>(u"undoAction"_s)));
+        QTRY_COMPARE(table->model()->rowCount(), listed);
+        QVERIFY(rowOfTitle(table, paper) >= 0 && rowOfTitle(table, book) >= 0);
+        QVERIFY(screenshot(window, u"journey-5-merge-undone.png"_s));
+    }
+
+    QVERIFY(program.restart());
+    window = program.window();
+    table = program.table();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), all);
+    const QHash<QString, Document::Pointer> library = libraryByTitle(window);
+    for (const QString &title : { review, paper, book })
+        QVERIFY2(library.value(title) && !isInTrash(library.value(title)), qPrintable(title));
+    QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
+    QEXPECT_FAIL("", "Edit › Paste of documents copied in the library does not file them into "
+                     "the selected folder", Continue);
+    QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestReadingAndFilingJourneys)
+#include "tst_ReadingAndFilingJourneys.moc"
