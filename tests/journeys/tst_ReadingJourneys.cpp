@@ -1,0 +1,97 @@
+#include "JourneySupport.h"
+
+#include <ui/dialogs/PdfWidget.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+namespace {
+
+void clickTab(MainWindow *window, int index)
+{
+    MainTabBar *tabs = window->form()->mainTabBar;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+} // namespace
+
+class TestReadingJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void searchOpenAndFindInThePaper();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestReadingJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+void TestReadingJourneys::searchOpenAndFindInThePaper()
+{
+    useDataDirectory(m_home.filePath(u"library-4"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-4"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString meltwater = paperTitles().at(1);
+
+    // A word of the title, then a word only the paper's text holds.
+    typeSearch(window, u"glacial"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { meltwater }, 20000);
+    typeSearch(window, u"nunatak"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { meltwater }, 30000);
+    QVERIFY(screenshot(window, u"journey-4-full-text-search.png"_s));
+    const int listWidth = table->width();
+    QVERIFY(listWidth > 0);
+
+    // A double click on its row opens the paper in a tab of its own.
+    doubleClickRow(table, 0);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 2);
+    QTRY_VERIFY(window->currentPdfWidget());
+    QCOMPARE(window->form()->mainTabBar->currentIndex(), 1);
+
+    // The window's search field finds in the paper while its tab is in front.
+    typeSearch(window, u"turbidity"_s);
+    QEXPECT_FAIL("", "Typing into the window's search field on a viewer tab does not search the "
+                     "paper: it keeps the library's search", Continue);
+    QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
+    QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
+
+    // Back and forth between the paper and the library: the document list keeps its width.
+    const char *narrowed = "Coming back from a viewer tab, the library's document list is "
+                           "narrowed: the details pane takes its width";
+    for (int round = 0; round < 2; ++round) {
+        clickTab(window, 0);
+        QTRY_VERIFY(window->tabViewController()->isLibraryTabSelected());
+        QEXPECT_FAIL("", narrowed, Continue);
+        QTRY_COMPARE(table->width(), listWidth);
+        clickTab(window, 1);
+        QTRY_VERIFY(window->currentPdfWidget());
+    }
+    clickTab(window, 0);
+    QEXPECT_FAIL("", narrowed, Continue);
+    QTRY_COMPARE(table->width(), listWidth);
+    QVERIFY(screenshot(window, u"journey-4-back-in-library.png"_s));
+
+    // Opened is read, also after a restart.
+    QVERIFY(program.restart());
+    const Document::Pointer paper = libraryByTitle(program.window()).value(meltwater);
+    QVERIFY(paper);
+    QVERIFY(paper->fieldValue<bool>(Document::ReadField));
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)
+#include "tst_ReadingJourneys.moc"
