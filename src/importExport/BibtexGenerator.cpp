@@ -124,7 +124,15 @@ QString BibtexGenerator::formatName(const QStringList &person) const
             = ExportUtilities::balanceBibtexBraces(encodeValue(part.simplified()));
         const bool split = encoded.contains(u',') || (protectBlanks && encoded.contains(u' '))
             || BibtexParser::Entry::splitNameList(encoded) != QStringList { encoded };
-        return split ? u'{' + encoded + u'}' : encoded;
+        if (split)
+            return u'{' + encoded + u'}';
+        // A command word at the end would take the blank before the next part with it.
+        const qsizetype backslash = encoded.lastIndexOf(u'\\');
+        if (backslash >= 0 && backslash + 1 < encoded.size()
+            && std::all_of(encoded.cbegin() + backslash + 1, encoded.cend(),
+                [](QChar c) { return LatexCommandParser::isAsciiLetter(c); }))
+            return encoded + u"{}"_s;
+        return encoded;
     };
     if (person.isEmpty())
         return QString();
