@@ -1,6 +1,7 @@
 // Reads a large BibTeX file made by repeating the entries of a real one with new keys and
-// titles: prints the parse time, the time to documents, the time bibtex takes to read the same
-// file, the time of an import into a library through the manager, and the peak memory.
+// titles, or the file given: prints the parse time, the time to documents, the time bibtex
+// takes to read the same file, the time of an import into a library through the manager, and
+// the peak memory.
 
 #include "BenchUtils.h"
 
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -99,14 +101,24 @@ int main(int argc, char *argv[])
     parser.addOption({ u"entries"_s, u"Number of entries (default 50000)."_s, u"N"_s, u"50000"_s });
     parser.addOption({ u"source"_s, u"The real file whose entries are repeated."_s, u"FILE"_s,
         u"/usr/share/texlive/texmf-dist/bibtex/bib/biblatex/biblatex/biblatex-examples.bib"_s });
+    parser.addPositionalArgument(u"FILE.bib"_s,
+        u"A BibTeX file to time as it is, in place of the generated one."_s, u"[FILE.bib]"_s);
     parser.process(app);
 
     QTemporaryDir folder;
     const QString bibPath = folder.filePath(u"big.bib"_s);
-    const qsizetype size
-        = writeLargeFile(parser.value(u"source"_s), bibPath, parser.value(u"entries"_s).toInt());
+    const QStringList files = parser.positionalArguments();
+    qsizetype size = -1;
+    if (files.isEmpty()) {
+        size = writeLargeFile(
+            parser.value(u"source"_s), bibPath, parser.value(u"entries"_s).toInt());
+    } else if (QFile::copy(files.first(), bibPath)) {
+        // A copy beside the files bibtex is given, which leaves the user's folder alone.
+        size = QFileInfo(bibPath).size();
+    }
     if (size < 0) {
-        BenchUtils::printLine(u"could not read %1"_s.arg(parser.value(u"source"_s)));
+        BenchUtils::printLine(u"could not read %1"_s.arg(
+            files.isEmpty() ? parser.value(u"source"_s) : files.first()));
         return 1;
     }
 

@@ -11,6 +11,7 @@
 #include <shared/Settings.h>
 #include <shared/WorkerJob.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSet>
@@ -94,7 +95,10 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
         return generator.formatNames(doc.fieldValue<QList<QStringList>>(field));
     };
 
-    f.insert(u"title"_s, text(Document::TitleField));
+    // "No Title" is what a record without a title shows, not a title to export.
+    const QString title = text(Document::TitleField);
+    if (title != u"No Title"_s && title != QCoreApplication::translate("QObject", "No Title"))
+        f.insert(u"title"_s, title);
     f.insert(u"shorttitle"_s, text(Document::ShortTitleField));
     f.insert(u"isbn"_s, text(Document::IsbnField));
     f.insert(u"issn"_s, text(Document::IssnField));
@@ -110,6 +114,9 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     const int month = doc.fieldValue<int>(Document::MonthField);
     if (month >= 1 && month <= 12)
         f.insert(u"month"_s, BibtexGenerator::monthVariableName(month));
+    const int day = doc.fieldValue<int>(Document::DayField);
+    if (day >= 1 && day <= 31)
+        f.insert(u"day"_s, QString::number(day));
 
     f.insert(u"pages"_s, generator.formatPageRange(text(Document::PagesField)));
     f.insert(u"chapter"_s, text(Document::ChapterField));
@@ -131,8 +138,7 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
         : organizationTypes.contains(*type)                     ? u"organization"_s
                                                                 : u"institution"_s;
     f.insert(institutionName, text(Document::InstitutionField));
-    if (doc.type() == Document::WebPage)
-        f.insert(u"urldate"_s, text(Document::DateAccessedField));
+    f.insert(u"urldate"_s, text(Document::DateAccessedField));
     f.insert(u"address"_s, text(Document::CityField));
     f.insert(u"annote"_s, NoteFormatter::noteXmlToPlainText(doc.note()));
     f.insert(u"publisher"_s, text(Document::PublisherField));

@@ -1,12 +1,13 @@
 #include "BibtexGenerator.h"
 
 #include "BibtexParser.h"
+#include "ImportUtilities.h"
 
 #include <data/records/BibtexCitationKeys.h>
 #include <shared/ExportUtilities.h>
-#include <shared/NameParser.h>
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -23,8 +24,12 @@ BibtexGenerator::BibtexGenerator(QIODevice *device)
 void BibtexGenerator::writeEntry(
     const QString &type, const QString &key, const QHash<QString, QString> &fields)
 {
-    // A key typed by the user may hold blanks or commas, which would end the entry's key.
-    m_stream << u'@' << type << u'{' << BibtexCitationKeys::sanitiseKeyName(key);
+    // A key typed by the user may hold blanks or commas, which would end the entry's key; a
+    // key that can be read back is written as it is.
+    static const QRegularExpression keyStops(u"[\\s\"#(){},=%]"_s);
+    m_stream << u'@' << type << u'{'
+             << (key.isEmpty() || key.contains(keyStops) ? BibtexCitationKeys::sanitiseKeyName(key)
+                                                         : key);
     QStringList names = fields.keys();
     std::sort(names.begin(), names.end());
     for (const QString &name : std::as_const(names)) {
@@ -57,20 +62,94 @@ void BibtexGenerator::writeField(const QString &name, const QString &value)
 
 QString BibtexGenerator::encodeValue(const QString &text) const
 {
-    // Braces protect words and "~" is a tie in BibTeX: both come back from the reader as they
-    // were written, so they go out unescaped.
+    // The reader drops braces and keeps "~" as a tie: a brace of the text goes out escaped, a
+    // tie as it is. A command the translator does not know was read as written and goes out
+    // so, with its arguments.
     QString result;
-    result.reserve(text.size());
+    result.reserve(text.size() + text.size() / 8);
+    const qsizetype size = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text.at(i) != u'{' && text.at(i) != u'}' && text.at(i) != u'~')
-            continue;
-        result += m_parser.encode(text.mid(start, i - start));
-        if (i < text.size())
-            result += text.at(i);
-        start = i + 1;
+    bool afterCommandWord = false;
+    const auto flush = [&](qsizetype end) {
+        if (end <= start)
+            return;
+        QString encoded = m_parser.encode(text.mid(start, end - start));
+        // A group right after a command word would be read as its argument: "{\\ss} " is
+        // written "\\ss{} " there.
+        const qsizetype close = encoded.indexOf(u'}');
+        if (afterCommandWord && encoded.startsWith(u"{\\"_s) && close > 2)
+            encoded = encoded.mid(1, close - 1) + u"{}"_s + encoded.mid(close + 1);
+        result += encoded;
+        afterCommandWord = false;
+    };
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        if (c == u'~') {
+            flush(at);
+            result += c;
+            afterCommandWord = false;
+            start = at + 1;
+        } else if (c == u'\\') {
+            qsizetype end = at + 1;
+            while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
+                ++end;
+            if (end == at + 1 || m_parser.knowsCommand(text.mid(at + 1, end - at - 1)))
+                continue;
+            bool complete = false;
+            const qsizetype optionalEnd
+                = m_parser.readArguments(text, int(end), u'[', u']', &complete);
+            if (complete)
+                end = optionalEnd;
+            const qsizetype groupEnd
+                = m_parser.readArguments(text, int(end), u'{', u'}', &complete);
+            if (complete)
+                end = groupEnd;
+            flush(at);
+            result += QStringView(text).mid(at, end - at);
+            afterCommandWord = LatexCommandParser::isAsciiLetter(text.at(end - 1));
+            start = end;
+            at = end - 1;
+        }
     }
+    flush(size);
     return result;
+}
+
+QString BibtexGenerator::formatName(const QStringList &person) const
+{
+    // Written as "Last, Given Given": the reader gives back these parts. A part that would be
+    // split again (a comma, an "and", a lone multi-word last name) is braced.
+    const auto protect = [this](const QString &part, bool protectBlanks) {
+        const QString encoded
+            = ExportUtilities::balanceBibtexBraces(encodeValue(part.simplified()));
+        const bool split = encoded.contains(u',') || (protectBlanks && encoded.contains(u' '))
+            || BibtexParser::Entry::splitNameList(encoded) != QStringList { encoded };
+        if (split)
+            return u'{' + encoded + u'}';
+        // A command word at the end would take the blank before the next part with it.
+        const qsizetype backslash = encoded.lastIndexOf(u'\\');
+        if (backslash >= 0 && backslash + 1 < encoded.size()
+            && std::all_of(encoded.cbegin() + backslash + 1, encoded.cend(),
+                [](QChar c) { return LatexCommandParser::isAsciiLetter(c); }))
+            return encoded + u"{}"_s;
+        return encoded;
+    };
+    if (person.isEmpty())
+        return QString();
+    QStringList given;
+    for (qsizetype i = 0; i + 1 < person.size(); ++i) {
+        QString part = protect(person.at(i), true);
+        if (part.isEmpty())
+            continue;
+        // A lone letter is an initial, whose period the reader takes off again.
+        if (part.size() == 1 && part.at(0).isUpper())
+            part += u'.';
+        given.append(part);
+    }
+    const QString last = protect(person.last(), given.isEmpty());
+    if (given.isEmpty())
+        return last;
+    return (last.isEmpty() ? u"{}"_s : last) + u", "_s + given.join(u' ');
 }
 
 QString BibtexGenerator::formatNames(const QList<QStringList> &persons) const
@@ -78,26 +157,31 @@ QString BibtexGenerator::formatNames(const QList<QStringList> &persons) const
     QStringList names;
     names.reserve(persons.size());
     for (const QStringList &person : persons) {
-        QStringList parts;
-        parts.reserve(person.size());
-        for (const QString &part : person)
-            parts.append(encodeValue(part));
-        QString name = NameParser::formatName(parts, NameParser::BibtexOutput);
-        // A one-part name (an institution) must stay one last name: unprotected, BibTeX
-        // splits "World health organization" into given, von and last parts.
-        if (parts.size() == 1 && (parts.first().contains(u' ') || parts.first().contains(u','))
-            && !(name.startsWith(u'{') && name.endsWith(u'}')
-                && ExportUtilities::balanceBibtexBraces(name.mid(1, name.size() - 2))
-                    == name.mid(1, name.size() - 2)))
-            name = u'{' + name + u'}';
-        names.append(name);
+        const QString name = formatName(person);
+        if (!name.isEmpty())
+            names.append(name);
     }
     return names.join(u" and "_s);
 }
 
 QString BibtexGenerator::formatPageRange(const QString &pages) const
 {
-    return ExportUtilities::cleanPageRange(pages).replace(u"-"_s, u"--"_s);
+    // A range's hyphen is written "--" unless the reader would then not give back the pages,
+    // which it does from the text as it stands ("V-1--V-4", "9-", "2105\u20132117").
+    const auto readBack = [](const QString &text) {
+        bool ok = false;
+        const QString converted = ImportUtilities::convertPageRange(text, &ok);
+        return ok ? converted : text;
+    };
+    const QString clean = ExportUtilities::cleanPageRange(pages);
+    const QString doubled = QString(clean).replace(u"-"_s, u"--"_s);
+    if (readBack(doubled) == pages)
+        return doubled;
+    for (const QString &text : { clean, pages }) {
+        if (readBack(text) == pages)
+            return text;
+    }
+    return doubled;
 }
 
 QString BibtexGenerator::monthVariableName(int month)

@@ -24,10 +24,12 @@ public:
 
     // Each person's parts LaTeX-encoded, in BibTeX's name form, joined by " and ".
     QString formatNames(const QList<QStringList> &persons) const;
+    // One name-part list (given names, then the last name) as "Last, Given Given".
+    QString formatName(const QStringList &person) const;
     QString formatPageRange(const QString &pages) const;
     static QString monthVariableName(int month);
     QString addBracesToPreserveCapitalization(const QString &text) const;
-    // The LaTeX encoding that keeps "{", "}" and "~" as they stand.
+    // The LaTeX encoding; "~" and commands the translator does not know stay as they stand.
     QString encodeValue(const QString &text) const;
     static bool isVerbatimField(const QString &name);
 

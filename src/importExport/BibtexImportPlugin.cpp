@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,58 @@ int yearOfDate(const QString &date)
     static const QRegularExpression leadingYear(u"^(-?\\d{1,4})(?!\\d)"_s);
     const QRegularExpressionMatch match = leadingYear.match(date);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// One log line names each field no document keeps, with the number of entries that had it.
+void logFieldsWithoutPlace(const QList<BibtexParser::Entry> &entries)
+{
+    QMap<QString, int> counts;
+    for (const BibtexParser::Entry &entry : entries) {
+        for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
+            if (!BibtexImportPlugin::isKnownField(*it))
+                ++counts[*it];
+        }
+    }
+    if (counts.isEmpty())
+        return;
+    QStringList items;
+    items.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        items.append(it.key() + u' ' + QString::number(it.value()));
+    LOG_STANDARD << "fields not imported (name, entries):" << items.join(u", "_s);
+}
+
+// bibtex ends a name part at a comma even after a blank: "Smith , John" is "Smith, John".
+QString joinCommaToPart(const QString &name)
+{
+    if (!name.contains(u" ,"_s))
+        return name;
+    QString result;
+    result.reserve(name.size());
+    int depth = 0;
+    for (const QChar c : name) {
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            --depth;
+        else if (c == u',' && depth == 0) {
+            while (result.endsWith(u' '))
+                result.chop(1);
+        }
+        result.append(c);
+    }
+    return result;
+}
+
+// A note is markup or plain text without a tag: a text with something like a tag in it
+// ("<name@example.org>") is stored as markup, or it would be read as HTML and lost.
+QString noteMarkup(const QString &text)
+{
+    if (!text.contains(u'<') && !text.contains(u'&'))
+        return text;
+    QString markup = text.toHtmlEscaped();
+    markup.replace(u'\n', u"<m:linebreak/>"_s);
+    return u"<m:note>"_s + markup + u"</m:note>"_s;
 }
 
 } // namespace
@@ -115,6 +169,7 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
             job->reportProgress(0, 50, int(parser.position() / 1024), int(parser.size() / 1024));
     }
     resolveCrossReferences(entries);
+    logFieldsWithoutPlace(entries);
 
     // Only a file read from this machine's disk may name files to attach.
     const QString bibFilePath
@@ -151,12 +206,26 @@ void BibtexImportPlugin::resolveCrossReferences(QList<BibtexParser::Entry> &entr
     }
 }
 
+bool BibtexImportPlugin::isKnownField(const QString &name)
+{
+    static const QSet<QString> names { u"title"_s, u"shorttitle"_s, u"isbn"_s, u"issn"_s, u"doi"_s,
+        u"abstract"_s, u"url"_s, u"journal"_s, u"journaltitle"_s, u"booktitle"_s, u"publisher"_s,
+        u"issue"_s, u"number"_s, u"volume"_s, u"series"_s, u"type"_s, u"chapter"_s, u"pages"_s,
+        u"author"_s, u"editor"_s, u"translator"_s, u"year"_s, u"date"_s, u"month"_s, u"day"_s,
+        u"urldate"_s, u"institution"_s, u"school"_s, u"organization"_s, u"address"_s, u"annote"_s,
+        u"note"_s, u"comment"_s, u"keywords"_s, u"pmid"_s, u"arxivid"_s, u"eprint"_s,
+        u"primaryclass"_s, u"archiveprefix"_s, u"edition"_s, u"howpublished"_s, u"language"_s,
+        u"local-url"_s, u"file"_s, u"pdf"_s, u"sentelink"_s, u"quillery-tags"_s,
+        u"quillery-groups"_s, u"crossref"_s };
+    return names.contains(name);
+}
+
 QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names)
-        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
+        persons.append(NameParser::parseName(joinCommaToPart(name), NameParser::BibtexInput));
     return persons;
 }
 
@@ -213,12 +282,16 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(
         Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field("date")));
     document->setFieldValue(Document::MonthField, entry.month());
+    bool dayOk = false;
+    const int day = field("day").toInt(&dayOk, 10);
+    if (dayOk && day >= 1 && day <= 31)
+        document->setFieldValue(Document::DayField, day);
     document->setFieldValue(Document::DateAccessedField, field("urldate"));
     const QString institution = firstOf({ "institution", "school", "organization" });
     if (!institution.isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
     document->setFieldValue(Document::CityField, field("address"));
-    document->setFieldValue(Document::NoteField, entry.note());
+    document->setFieldValue(Document::NoteField, noteMarkup(entry.note()));
 
     if (entry.fields.contains(u"keywords"_s)) {
         QStringList keywords;

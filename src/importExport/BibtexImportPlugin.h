@@ -33,6 +33,9 @@ public:
     // file order, the last of entries sharing a key being the parent.
     static void resolveCrossReferences(QList<BibtexParser::Entry> &entries);
     static QList<QStringList> toPersonList(const QStringList &names);
+    // Whether a document keeps the field's value somewhere (the fields read, crossref and the
+    // fields of our own export).
+    static bool isKnownField(const QString &name);
     // A new document; bibFilePath is the local .bib file whose folder holds the attached
     // files, empty when the entry's files must not be followed.
     static Document::Pointer documentFromEntry(

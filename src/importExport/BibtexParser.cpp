@@ -4,9 +4,10 @@
 
 #include <shared/DebugLog.h>
 
+#include <QFile>
 #include <QIODevice>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,15 @@ bool isValidUtf8(const QByteArray &data)
     const qsizetype size = data.size();
     qsizetype i = 0;
     while (i < size) {
+        // Runs of ASCII, which most files are, eight bytes at a time.
+        if (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
             ++i;
@@ -81,7 +91,16 @@ bool isValidUtf8(const QByteArray &data)
 
 BibtexParser::BibtexParser(QIODevice *device)
 {
-    if (device && device->isOpen()) {
+    auto *file = qobject_cast<QFile *>(device);
+    if (file && file->isOpen() && file->size() > 0) {
+        // Mapped, not copied: the device outlives the parser.
+        if (uchar *map = file->map(0, file->size())) {
+            m_file = file;
+            m_map = map;
+            m_data = QByteArray::fromRawData(reinterpret_cast<const char *>(map), file->size());
+        }
+    }
+    if (!m_map && device && device->isOpen()) {
         device->seek(0);
         m_data = device->readAll();
     }
@@ -93,6 +112,12 @@ BibtexParser::BibtexParser(QIODevice *device)
     m_latex.addStandardMappings(LatexCommandParser::FromSettings);
     addPredefinedStrings();
     next();
+}
+
+BibtexParser::~BibtexParser()
+{
+    if (m_file && m_map)
+        m_file->unmap(m_map);
 }
 
 const QStringList &BibtexParser::keepMultipleValuesFields()
@@ -161,36 +186,106 @@ QString BibtexParser::decodeBytes(qsizetype begin, qsizetype end) const
     return m_utf8 ? QString::fromUtf8(bytes, end - begin) : fromWindows1252(bytes, end - begin);
 }
 
-QString BibtexParser::decodeValue(const QString &text) const
+QString BibtexParser::simplified(const QString &text)
 {
-    if (!text.contains(u"{\\"_s))
-        return m_latex.decode(text);
-    QString result;
-    result.reserve(text.size());
-    qsizetype copied = 0;
-    for (qsizetype at = text.indexOf(u"{\\"_s); at >= 0; at = text.indexOf(u"{\\"_s, at + 1)) {
-        if (at < copied)
-            continue;
-        qsizetype end = at + 1;
-        int depth = 1;
-        for (; end < text.size() && depth > 0; ++end) {
-            if (text.at(end) == u'{')
-                ++depth;
-            else if (text.at(end) == u'}')
-                --depth;
-        }
-        if (depth > 0)
-            break;
-        // Characters that decode itself gives a meaning are left to the decoding of the whole.
-        const QString character = m_latex.decode(text.mid(at + 1, end - at - 2));
-        if (character.size() != 1 || u"$\\{}"_s.contains(character))
-            continue;
-        result += QStringView(text).mid(copied, at - copied);
-        result += character;
-        copied = end;
+    // Most values are simplified already: they are then shared, not copied.
+    bool lastWasSpace = true;
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (space && (lastWasSpace || c != u' '))
+            return text.simplified();
+        lastWasSpace = space;
     }
-    result += QStringView(text).mid(copied);
-    return m_latex.decode(result);
+    return lastWasSpace && !text.isEmpty() ? text.simplified() : text;
+}
+
+bool BibtexParser::needsDecoding(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}' || u == u'$')
+            return true;
+    }
+    return false;
+}
+
+QString BibtexParser::decodeValue(const QString &text, bool names) const
+{
+    QString stripped;
+    stripped.reserve(text.size());
+    // For each open brace, whether it (and its closing brace) was dropped.
+    QVarLengthArray<bool, 32> dropped;
+    qsizetype commandWordEnd = -1; // in stripped: where the last command word ended
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const QChar c = text.at(at);
+        if (c == u'\\') {
+            qsizetype end = at + 1;
+            while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
+                ++end;
+            const bool word = end > at + 1;
+            if (!word && end < size)
+                ++end;
+            bool takesArgument = false;
+            const bool known = m_latex.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+            if (!known || takesArgument) {
+                // The command's own groups belong to it: an accent's argument, or what a
+                // command without a mapping keeps as written.
+                // A group left open is no argument: its brace is an ordinary one.
+                bool complete = false;
+                const qsizetype optionalEnd
+                    = m_latex.readArguments(text, int(end), u'[', u']', &complete);
+                if (complete)
+                    end = optionalEnd;
+                const qsizetype groupEnd
+                    = m_latex.readArguments(text, int(end), u'{', u'}', &complete);
+                if (complete)
+                    end = groupEnd;
+            }
+            stripped += QStringView(text).mid(at, end - at);
+            commandWordEnd = word && (known && !takesArgument) ? stripped.size() : -1;
+            at = end;
+            continue;
+        }
+        if (c == u'{') {
+            bool drop = !names || (!dropped.isEmpty() && dropped.last());
+            if (names && dropped.isEmpty() && at + 1 < size && text.at(at + 1) == u'\\') {
+                // A special character ("{\\'e}"); a longer group keeps the words and commas
+                // of a name together.
+                bool complete = false;
+                const qsizetype end = m_latex.readArguments(text, int(at), u'{', u'}', &complete);
+                const QStringView group = QStringView(text).mid(at, end - at);
+                drop = complete && !group.contains(u' ') && !group.contains(u',');
+            }
+            dropped.append(drop);
+            if (!drop) {
+                stripped += c;
+                ++at;
+                continue;
+            }
+        } else if (c == u'}') {
+            const bool drop = dropped.isEmpty() ? !names : dropped.last();
+            if (!dropped.isEmpty())
+                dropped.removeLast();
+            if (!drop) {
+                stripped += c;
+                ++at;
+                continue;
+            }
+        } else {
+            stripped += c;
+            ++at;
+            continue;
+        }
+        // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse".
+        if (commandWordEnd == stripped.size()) {
+            stripped += u"{}"_s;
+            commandWordEnd = -1;
+        }
+        ++at;
+    }
+    return m_latex.decode(stripped);
 }
 
 void BibtexParser::addPredefinedStrings()
@@ -492,11 +587,34 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             break;
         if (atEntryStart())
             continue;
+        // A comma before the closing bracket is valid BibTeX.
+        if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
+            continue;
         const QPair<QString, QString> field = parseField();
         if (field.first.isEmpty())
             continue;
-        const QString value
-            = isVerbatimField(field.first) ? field.second : decodeValue(field.second);
+        QString value;
+        if (isVerbatimField(field.first)) {
+            value = field.second;
+        } else if (isNameField(field.first)) {
+            // Split as written, as bibtex does, and decode each person on its own.
+            QStringList persons = Entry::splitNameList(field.second);
+            for (QString &person : persons) {
+                if (needsDecoding(person))
+                    person = decodeValue(person, true).simplified();
+            }
+            persons.removeAll(QString());
+            value = persons.join(u" and "_s);
+            entry.names.insert(field.first, persons);
+        } else {
+            value = field.second;
+            if (needsDecoding(value)) {
+                // Dropped braces and decoded line breaks leave white space to simplify again.
+                value = decodeValue(value, false);
+                value = preserveNewLinesInField(field.first) ? simplifiedPreservingNewLines(value)
+                                                             : simplified(value);
+            }
+        }
         if (multiple.contains(field.first))
             entry.fields.insert(field.first, value);
         else
@@ -518,9 +636,9 @@ QPair<QString, QString> BibtexParser::parseField()
     }
     eatToken(EqualsToken);
     QString value = parseValue();
-    value
-        = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value) : value.simplified();
-    if (value.startsWith(u'{') && value.endsWith(u'}') && !isNameField(name)) {
+    value = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value) : simplified(value);
+    // Other values lose their braces when they are decoded.
+    if (isVerbatimField(name) && value.startsWith(u'{') && value.endsWith(u'}')) {
         int depth = 0;
         bool closesEarly = false;
         for (qsizetype i = 1; i < value.size() - 1; ++i) {
@@ -539,40 +657,42 @@ QPair<QString, QString> BibtexParser::parseField()
 
 QString BibtexParser::parseValue()
 {
-    if (atEntryStart()) {
-        LOG_STANDARD << "Could not parse value, the next entry starts at byte" << m_pos;
-        return QString();
-    }
+    // A loop, not recursion: a value may join thousands of pieces with '#'.
     QString value;
-    switch (nextToken()) {
-    case QuoteToken:
-        value = readQuoted(m_currentToken.value.toLatin1());
-        break;
-    case OpenToken: {
-        const bool brace = m_currentToken.value == u'{';
-        value = readUntilNested(brace ? '{' : '(', brace ? '}' : ')');
-        break;
-    }
-    case NumberToken:
-        value = m_tokenText;
-        break;
-    case NameToken: {
-        const auto found = m_strings.constFind(m_tokenText);
-        if (found != m_strings.cend())
-            value = found.value();
-        else
-            LOG_STANDARD << "String entry" << m_tokenText << "has not been defined";
-        break;
-    }
-    default:
-        LOG_STANDARD << "Could not parse value, unexpected token" << int(m_currentToken.type)
-                     << "at byte" << m_pos;
-        break;
-    }
-    if (peekToken() == ConcatenateToken) {
+    do {
+        if (atEntryStart()) {
+            LOG_STANDARD << "Could not parse value, the next entry starts at byte" << m_pos;
+            break;
+        }
+        switch (nextToken()) {
+        case QuoteToken:
+            value += readQuoted(m_currentToken.value.toLatin1());
+            break;
+        case OpenToken: {
+            const bool brace = m_currentToken.value == u'{';
+            value += readUntilNested(brace ? '{' : '(', brace ? '}' : ')');
+            break;
+        }
+        case NumberToken:
+            value += m_tokenText;
+            break;
+        case NameToken: {
+            const auto found = m_strings.constFind(m_tokenText);
+            if (found != m_strings.cend())
+                value += found.value();
+            else
+                LOG_STANDARD << "String entry" << m_tokenText << "has not been defined";
+            break;
+        }
+        default:
+            LOG_STANDARD << "Could not parse value, unexpected token" << int(m_currentToken.type)
+                         << "at byte" << m_pos;
+            break;
+        }
+        if (peekToken() != ConcatenateToken)
+            break;
         eatToken(ConcatenateToken);
-        value += parseValue();
-    }
+    } while (true);
     return value;
 }
 
@@ -593,34 +713,40 @@ void BibtexParser::parseStringEntry()
 
 QStringList BibtexParser::Entry::splitNames(const QString &fieldName) const
 {
-    static const QRegularExpression separator(
-        u"((^|\\W)and(\\W|$)|$)"_s, QRegularExpression::CaseInsensitiveOption);
-    const QString text = fields.value(fieldName);
-    QStringList names;
+    const auto found = names.constFind(fieldName);
+    return found != names.cend() ? found.value() : splitNameList(fields.value(fieldName));
+}
+
+QStringList BibtexParser::Entry::splitNameList(const QString &text)
+{
+    const auto isWordCharacter = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    QStringList result;
+    const qsizetype size = text.size();
+    int depth = 0;
     qsizetype nameStart = 0;
-    qsizetype searchFrom = 0;
-    while (searchFrom <= text.size()) {
-        const QRegularExpressionMatch match = separator.match(text, searchFrom);
-        if (!match.hasMatch())
-            break;
-        const qsizetype at = match.capturedStart();
-        const QStringView candidate = QStringView(text).mid(nameStart, at - nameStart);
-        const qsizetype depth = candidate.count(u'{') - candidate.count(u'}');
-        if (depth != 0) {
-            if (at >= text.size())
-                break; // braces open to the end: the last name is dropped
-            searchFrom = at + std::max<qsizetype>(1, match.capturedLength());
-            continue;
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        if (c == u'{') {
+            ++depth;
+        } else if (c == u'}') {
+            --depth;
+        } else if (depth == 0 && (c == u'a' || c == u'A') && at + 3 <= size
+            && QStringView(text).mid(at, 3).compare(u"and", Qt::CaseInsensitive) == 0
+            && (at == 0 || !isWordCharacter(text.at(at - 1)))
+            && (at + 3 == size || !isWordCharacter(text.at(at + 3)))) {
+            const QString name
+                = QStringView(text).mid(nameStart, at - nameStart).trimmed().toString();
+            if (!name.isEmpty())
+                result.append(name);
+            at += 2;
+            nameStart = at + 1;
         }
-        const QString name = candidate.trimmed().toString();
-        if (!name.isEmpty())
-            names.append(name);
-        if (at >= text.size())
-            break;
-        nameStart = match.capturedEnd();
-        searchFrom = nameStart;
     }
-    return names;
+    // Braces open to the end: the last name is dropped.
+    const QString name = QStringView(text).mid(nameStart).trimmed().toString();
+    if (depth == 0 && !name.isEmpty())
+        result.append(name);
+    return result;
 }
 
 int BibtexParser::Entry::month() const
@@ -682,7 +808,11 @@ QString BibtexParser::Entry::note() const
 void BibtexParser::Entry::importFields(const BibtexParser::Entry &other)
 {
     for (auto it = other.fields.keyBegin(); it != other.fields.keyEnd(); ++it) {
-        if (!fields.contains(*it))
-            fields.insert(*it, other.fields.value(*it));
+        if (fields.contains(*it))
+            continue;
+        fields.insert(*it, other.fields.value(*it));
+        const auto persons = other.names.constFind(*it);
+        if (persons != other.names.cend())
+            names.insert(*it, persons.value());
     }
 }

@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMultiHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QFile;
 class QIODevice;
 
 // Reads the entries of a BibTeX file one at a time. It never stops on bad input: text outside
@@ -56,6 +58,9 @@ public:
         // Field name in lower case to its value; a name of keepMultipleValuesFields() keeps
         // every occurrence (the latest first), any other only its last one.
         QMultiHash<QString, QString> fields;
+        // The persons of each name field as read, split before decoding: a decoded command
+        // word ("Asl\\i and") must not hide the "and" after it.
+        QHash<QString, QStringList> names;
 
         QString value(const QString &name) const { return fields.value(name); }
         QStringList authors() const { return splitNames(QStringLiteral("author")); }
@@ -63,6 +68,9 @@ public:
         QStringList translators() const { return splitNames(QStringLiteral("translator")); }
         // The persons of a field, split at "and" outside braces.
         QStringList splitNames(const QString &fieldName) const;
+        // Text cut at every "and" between non-word characters outside braces, pieces trimmed,
+        // empty ones dropped. A piece whose braces stay open to the end is dropped.
+        static QStringList splitNameList(const QString &text);
         // 1 to 12 from an English or local month name or its start; 0 when not recognised.
         int month() const;
         // 0 when not a number.
@@ -77,8 +85,12 @@ public:
         void importFields(const BibtexParser::Entry &other);
     };
 
-    // Reads the whole device from its start; the first entry is read ahead.
+    // Reads the whole device from its start; the first entry is read ahead. A file is mapped
+    // while the parser lives and must stay open as long.
     explicit BibtexParser(QIODevice *device);
+    ~BibtexParser();
+    BibtexParser(const BibtexParser &) = delete;
+    BibtexParser &operator=(const BibtexParser &) = delete;
 
     bool hasNext() const { return m_hasNext; }
     // Only while hasNext().
@@ -94,6 +106,8 @@ public:
     // Runs of white space become their first character, or a newline when they hold one;
     // carriage returns go. Nothing is trimmed.
     static QString simplifiedPreservingNewLines(const QString &text);
+    // QString::simplified that does not copy text that is simplified already.
+    static QString simplified(const QString &text);
     static const QStringList &keepMultipleValuesFields();
     // Links and identifiers, read as written: no LaTeX decoding.
     static bool isVerbatimField(const QString &name);
@@ -126,14 +140,20 @@ private:
     bool entryStartsAt(qsizetype at) const;
     bool lineStartsEntryAt(qsizetype at) const;
 
-    // LaTeX to Unicode; "{\\'e}", which bibtex reads as one special character, loses its braces.
-    QString decodeValue(const QString &text) const;
+    // LaTeX to Unicode in one pass. Braces only protect case in BibTeX, so outside commands
+    // they go, except in names, where they keep words together and only a special character
+    // ("{\\'e}") loses them. Escaped braces ("\\{") decode to braces.
+    QString decodeValue(const QString &text, bool names) const;
+    // Whether the text holds anything decodeValue changes.
+    static bool needsDecoding(QStringView text);
     void addPredefinedStrings();
     QString parseValue();
     QPair<QString, QString> parseField();
     BibtexParser::Entry parseRecordEntry();
     void parseStringEntry();
 
+    QPointer<QFile> m_file; // mapped into m_data, or null
+    uchar *m_map = nullptr;
     QByteArray m_data;
     qsizetype m_pos = 0;
     bool m_utf8 = true;

@@ -149,8 +149,22 @@ int LatexCommandParser::readArguments(
     return int(text.size());
 }
 
+bool LatexCommandParser::knowsCommand(const QString &name, bool *takesArgument) const
+{
+    const auto info = m_commands.constFind(name);
+    if (takesArgument)
+        *takesArgument = info != m_commands.constEnd() && info->takesArgument;
+    return info != m_commands.constEnd();
+}
+
 void LatexCommandParser::readCommand(
     const QString &text, int *position, QString *command, bool *dropFollowingWhitespace) const
+{
+    readCommand(text, position, command, dropFollowingWhitespace, true);
+}
+
+void LatexCommandParser::readCommand(const QString &text, int *position, QString *command,
+    bool *dropFollowingWhitespace, bool readArgument) const
 {
     const int start = *position + 1;
     int pos = start;
@@ -163,27 +177,37 @@ void LatexCommandParser::readCommand(
     bool takesArgument = false;
     bool dropWhitespace = false;
     const auto info = m_commands.constFind(name);
-    if (info != m_commands.constEnd()) {
+    const bool known = info != m_commands.constEnd();
+    if (known) {
         takesArgument = info->takesArgument;
         dropWhitespace = !info->takesArgument;
     }
     if (name.size() == 1 && isSpecialChar(name.at(0)))
         dropWhitespace = false;
 
-    bool optionalComplete = false;
-    pos = readArguments(text, pos, u'[', u']', &optionalComplete);
-
     bool braced = false;
-    if (pos < text.size()) {
-        if (text.at(pos) == u'{')
-            pos = readArguments(text, pos, u'{', u'}', &braced);
+    if (known && !takesArgument) {
+        // "AT\&{T}" and "Stra\ss[": what follows is text, not an argument.
+        if (QStringView(text).mid(pos, 2) == u"{}")
+            pos += 2;
+        braced = true;
     } else {
-        braced = optionalComplete;
+        // An unmatched '[' is text: a bracket in a title is no optional argument.
+        bool optionalComplete = false;
+        const int optionalEnd = readArguments(text, pos, u'[', u']', &optionalComplete);
+        if (optionalComplete)
+            pos = optionalEnd;
+        if (pos < text.size()) {
+            if (text.at(pos) == u'{')
+                pos = readArguments(text, pos, u'{', u'}', &braced);
+        } else {
+            braced = optionalComplete;
+        }
     }
 
     QString result = text.mid(start, pos - start);
 
-    if (takesArgument && !braced) {
+    if (takesArgument && !braced && readArgument) {
         int next = pos;
         while (next < text.size() && text.at(next).isSpace())
             ++next;
@@ -192,7 +216,7 @@ void LatexCommandParser::readCommand(
             if (text.at(next) == u'\\') {
                 int inner = next;
                 QString innerCommand;
-                readCommand(text, &inner, &innerCommand, &dropWhitespace);
+                readCommand(text, &inner, &innerCommand, &dropWhitespace, false);
                 argument = u'\\' + innerCommand;
                 pos = inner;
             } else {
@@ -212,6 +236,20 @@ void LatexCommandParser::readCommand(
         *dropFollowingWhitespace = dropWhitespace;
 }
 
+QString LatexCommandParser::expandCommand(
+    const QString &command, bool *found, bool *dropWhitespace) const
+{
+    QString expansion = decodeCommand(command, found);
+    if (!*found && command.size() > 2 && command.endsWith(u"{}"_s)) {
+        // "\\ss{}" is how a command word is ended before a letter or a blank: the empty group
+        // ends the word, and the blank after it is the text's own.
+        expansion = decodeCommand(command.chopped(2), found);
+        if (*found)
+            *dropWhitespace = false;
+    }
+    return expansion;
+}
+
 void LatexCommandParser::readAndExpandCommand(QString *text, int *position) const
 {
     const int backslash = *position;
@@ -220,14 +258,7 @@ void LatexCommandParser::readAndExpandCommand(QString *text, int *position) cons
     bool dropWhitespace = false;
     readCommand(*text, &end, &command, &dropWhitespace);
     bool found = false;
-    QString expansion = decodeCommand(command, &found);
-    if (!found && command.size() > 2 && command.endsWith(u"{}"_s)) {
-        // "\\ss{}" is how a command word is ended before a letter or a blank: the empty group
-        // ends the word, and the blank after it is the text's own.
-        expansion = decodeCommand(command.chopped(2), &found);
-        if (found)
-            dropWhitespace = false;
-    }
+    const QString expansion = expandCommand(command, &found, &dropWhitespace);
     if (found) {
         text->replace(backslash, end - backslash, expansion);
         *position = backslash + int(expansion.size());
@@ -244,16 +275,40 @@ void LatexCommandParser::readAndExpandCommand(QString *text, int *position) cons
 
 QString LatexCommandParser::decode(const QString &text) const
 {
-    QString result = text;
+    // Written into a new string: replacing in place moves the rest of the text at every command.
+    QString result;
+    result.reserve(text.size());
+    const int size = int(text.size());
     int position = 0;
-    while (position < result.size()) {
-        const QChar c = result.at(position);
-        if (c == u'$')
-            result.remove(position, 1);
-        else if (c == u'\\')
-            readAndExpandCommand(&result, &position);
-        else
+    while (position < size) {
+        const QChar c = text.at(position);
+        if (c == u'$') {
             ++position;
+            continue;
+        }
+        if (c != u'\\') {
+            int end = position + 1;
+            while (end < size && text.at(end) != u'$' && text.at(end) != u'\\')
+                ++end;
+            result += QStringView(text).mid(position, end - position);
+            position = end;
+            continue;
+        }
+        int end = position;
+        QString command;
+        bool dropWhitespace = false;
+        readCommand(text, &end, &command, &dropWhitespace);
+        bool found = false;
+        const QString expansion = expandCommand(command, &found, &dropWhitespace);
+        if (found)
+            result += expansion;
+        else
+            result += QStringView(text).mid(position, end - position);
+        position = end;
+        if (dropWhitespace) {
+            while (position < size && text.at(position).isSpace())
+                ++position;
+        }
     }
     return result;
 }

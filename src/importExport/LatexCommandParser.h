@@ -41,8 +41,12 @@ public:
     void addMappings(const Mapping *table, QFlags<ParserState> states);
     void addMapping(const QString &latex, const QString &unicode, QFlags<ParserState> states);
 
+    // Linear in the length of the text; a command without a mapping stays as written.
     QString decode(const QString &text) const;
     QString encode(const QString &text) const;
+    // Whether the name (letters, or one other character) has a mapping, and whether its
+    // mappings take an argument.
+    bool knowsCommand(const QString &name, bool *takesArgument = nullptr) const;
 
     // The leading run of ASCII letters, or the first character alone when there is none.
     QString commandName(const QString &latex) const;
@@ -56,6 +60,8 @@ public:
     int readArguments(
         const QString &text, int position, QChar open, QChar close, bool *complete) const;
     // Reads the command whose backslash is at *position; *position ends after the command.
+    // A command known to take no argument takes no group, only an empty "{}" that ends its
+    // word; an accent's argument may be one further command, whose own argument is not read.
     void readCommand(
         const QString &text, int *position, QString *command, bool *dropFollowingWhitespace) const;
     // Replaces the command at the backslash at *position by its expansion, if it has one;
@@ -65,6 +71,11 @@ public:
     Option<QPair<int, int>> findExpansion(const QString &text, int from) const;
 
 private:
+    void readCommand(const QString &text, int *position, QString *command,
+        bool *dropFollowingWhitespace, bool readArgument) const;
+    // The expansion of a command text read by readCommand; an ending "{}" ends the word.
+    QString expandCommand(const QString &command, bool *found, bool *dropWhitespace) const;
+
     QHash<QString, QString> m_expansions;
     QHash<QString, CommandInfo> m_commands;
     QHash<QString, QString> m_encodings;

@@ -182,22 +182,29 @@ void TestBibtexExportPlugin::fields_data()
     add("month three is a bare macro",
         { Document::Generic, Document::MonthField, 3, u"month = mar"_s });
     add("month zero is left out", { Document::Generic, Document::MonthField, 0, QString() });
-    add("en dash doubled",
+    add("hyphen doubled",
+        { Document::Generic, Document::PagesField, u"3-7"_s, u"pages = {3--7}"_s });
+    add("pages the reader would not give back as written",
         { Document::Generic, Document::PagesField, u"3\u20137, 9-10"_s,
-            u"pages = {3--7, 9--10}"_s });
+            u"pages = {3\u20137, 9-10}"_s });
     add("issue is the number",
         { Document::Generic, Document::IssueField, u"4"_s, u"number = {4}"_s });
     add("arXiv id without class",
         { Document::Generic, Document::ArxivIdField, u"1501.00001"_s,
             u"archivePrefix = {arXiv}\narxivId = {1501.00001}\n"
             u"eprint = {1501.00001}"_s });
-    add("unbalanced braces balanced",
-        { Document::Generic, Document::TitleField, u"a} b {c"_s, u"title = {{a} b {c}}"_s });
+    add("braces of the text escaped and balanced",
+        { Document::Generic, Document::TitleField, u"a} b {c"_s, u"title = {{a\\} b \\{c}}"_s });
     add("tie stays a tie",
         { Document::Generic, Document::TitleField, u"see~p. 4"_s, u"title = {see~p. 4}"_s });
-    add("protected word keeps its braces",
-        { Document::Generic, Document::TitleField, u"on {sRNA} use"_s,
-            u"title = {{on {sRNA} use}}"_s });
+    add("capitals protected by the title's braces",
+        { Document::Generic, Document::TitleField, u"on sRNA use"_s,
+            u"title = {{on sRNA use}}"_s });
+    add("unknown command written as it is",
+        { Document::Generic, Document::TitleField, u"\\bibcorporate{A\u00df} \u00df"_s,
+            u"title = {{\\bibcorporate{A\u00df} \\ss}}"_s });
+    add("no placeholder title",
+        { Document::Generic, Document::TitleField, u"No Title"_s, QString() });
     add("doi not encoded",
         { Document::Generic, Document::DoiField, u"10.1/x_y%z~w"_s, u"doi = {10.1/x_y%z~w}"_s });
     add("institution of a report",
@@ -205,8 +212,9 @@ void TestBibtexExportPlugin::fields_data()
     add("organization of proceedings",
         { Document::ConferenceProceedings, Document::InstitutionField, u"ACM"_s,
             u"organization = {ACM}"_s });
-    add("access date only for web pages",
-        { Document::Book, Document::DateAccessedField, u"2024-01-01"_s, QString() });
+    add("access date",
+        { Document::Book, Document::DateAccessedField, u"2024-01-01"_s,
+            u"urldate = {2024-01-01}"_s });
     add("single-part name protected",
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"European space agency"_s }, { u"Plato"_s } }),

@@ -9,12 +9,15 @@
 #include <importExport/ImportJob.h>
 #include <importExport/ImportJobCollection.h>
 #include <importExport/ImportPluginRegistry.h>
+#include <shared/FileDebugLog.h>
 #include <shared/NameParser.h>
 #include <shared/NoteFormatter.h>
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -115,6 +118,8 @@ private Q_SLOTS:
     void contentTest_data();
     void contentTest();
     void realFilesParse();
+    void realFilesRoundTrip();
+    void fieldsWithoutPlaceAreLogged();
     void xamplFields();
     void biblatexExamplesFields();
     void folderImportThroughTheManager();
@@ -131,6 +136,9 @@ void TestBibtexImportPlugin::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English));
     registerRecordTypes();
     QVERIFY(m_dir.isValid());
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(m_dir.filePath(u"log"_s));
 }
 
 void TestBibtexImportPlugin::fieldMapping_data()
@@ -197,6 +205,13 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("address is the city", "@book{k, address={Paris}}", Document::CityField, u"Paris"_s);
     row("howpublished is the medium", "@misc{k, howpublished={Online}}", Document::MediumField,
         u"Online"_s);
+    row("day", "@misc{k, day={17}}", Document::DayField, 17);
+    row("blank before the comma of a name", "@misc{k, author={Smith , John}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
+    row("name ending in a command word", "@misc{k, author={Asl\\i and Ali Veli}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Asl\u0131"_s }, { u"Ali"_s, u"Veli"_s } }));
 }
 
 void TestBibtexImportPlugin::fieldMapping()
@@ -344,6 +359,64 @@ void TestBibtexImportPlugin::realFilesParse()
             qPrintable(
                 u"%1: %2 documents, %3 entries"_s.arg(path).arg(documents.size()).arg(expected)));
     }
+}
+
+// Read, written and read again, every entry of the installed .bib files gives the same fields.
+void TestBibtexImportPlugin::realFilesRoundTrip()
+{
+    QStringList found;
+    for (const QString &root :
+        { u"/usr/share/texlive/texmf-dist/bibtex/bib"_s, u"/usr/share/doc"_s }) {
+        QDirIterator it(root, { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+    }
+    if (found.isEmpty())
+        QSKIP("no BibTeX files installed");
+    for (const QString &path : std::as_const(found)) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QList<Document::Pointer> read = importBytes(file.readAll());
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        BibtexExportPlugin().exportDocuments(nullptr, &written, read, {});
+        const QList<Document::Pointer> readAgain = importBytes(written.data());
+        QCOMPARE(readAgain.size(), read.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            QHash<Document::Field, QVariant> before = read.at(i)->fields();
+            QHash<Document::Field, QVariant> after = readAgain.at(i)->fields();
+            before.remove(Document::UuidField);
+            after.remove(Document::UuidField);
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                const QVariant again = after.take(it.key());
+                QVERIFY2(again == it.value(),
+                    qPrintable(u"%1 %2 %3: %4 became %5"_s.arg(QFileInfo(path).fileName(),
+                        read.at(i)->fieldValue<QString>(Document::CitationKeyField),
+                        QString::fromLatin1(
+                            QMetaEnum::fromType<Document::Field>().valueToKey(it.key())),
+                        it.value().toString(), again.toString())));
+            }
+            QVERIFY2(after.isEmpty(),
+                qPrintable(u"%1: fields made up: %2"_s
+                               .arg(read.at(i)->fieldValue<QString>(Document::CitationKeyField))
+                               .arg(after.size())));
+        }
+    }
+}
+
+void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()
+{
+    importBytes("@misc{a, title={A}, chair={C}, englishtitle={E}}\n"
+                "@misc{b, title={B}, chair={D}, key={k}, original-title={O}}"_ba);
+    applicationDebugLog()->close();
+    QFile log(FileDebugLog::mostRecentLogPath(m_dir.filePath(u"log"_s)));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(
+        logged.contains(u"fields not imported (name, entries): chair 2, englishtitle 1, key 1, "
+                        "original-title 1"_s),
+        qPrintable(logged));
+    QVERIFY(!logged.contains(u"Empty field name"_s));
 }
 
 void TestBibtexImportPlugin::xamplFields()
@@ -515,6 +588,15 @@ void TestBibtexImportPlugin::roundTrip_data()
         people({ { u"Marie"_s, u"Curie"_s }, { u"\u00d6zge"_s, u"Aks\u0131n"_s },
             { u"Ludwig"_s, u"van Beethoven"_s }, { u"J"_s, u"R"_s, u"Smith"_s },
             { u"World Health Organization"_s } }));
+    row("names the reader could split again", Document::JournalArticle, Document::AuthorsField,
+        people({ { u"Jean-Paul"_s, u"Dupont, Jr."_s }, { u"John"_s, u"Smith, Jr."_s },
+            { u"Ana"_s, u"Garc\u00eda"_s }, { u"Ali"_s, u"Asl\u0131"_s },
+            { u"Jens"_s, u"S\u00f8"_s }, { u"Karl"_s, u"Stra\u00df"_s },
+            { u"H"_s, u"Stutte"_s } }));
+    row("unknown commands kept", Document::JournalArticle, Document::TitleField,
+        u"\\bibcorporate{ACM} and \\emph{in vitro} at C:\\temp"_s);
+    row("day", Document::JournalArticle, Document::DayField, 17);
+    row("access date", Document::JournalArticle, Document::DateAccessedField, u"2020-01-31"_s);
     row("editors", Document::Book, Document::EditorsField,
         people({ { u"Jane"_s, u"Doe"_s }, { u"Acme, Inc."_s } }));
     row("translators", Document::Book, Document::TranslatorsField,

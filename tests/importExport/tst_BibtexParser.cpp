@@ -3,8 +3,10 @@
 #include <QBuffer>
 #include <QLocale>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void initTestCase();
     void reads_data();
     void reads();
+    void hostileInput_data();
+    void hostileInput();
     void nothingToRead_data();
     void nothingToRead();
     void notUtf8IsReadAsWindows1252();
@@ -71,7 +75,7 @@ void TestBibtexParser::reads_data()
 
     QTest::newRow("mixed case, parentheses")
         << "@Article (key, Title = {A {B} C}, year = 1999)"_ba
-        << QStringList { u"article key: title=A {B} C; year=1999"_s };
+        << QStringList { u"article key: title=A B C; year=1999"_s };
     QTest::newRow("string and concatenation")
         << "@string{x = {Hello}}\n@misc{m, title = x # { world}}"_ba
         << QStringList { u"misc m: title=Hello world"_s };
@@ -81,9 +85,11 @@ void TestBibtexParser::reads_data()
     QTest::newRow("month strings and numbers")
         << "@misc{a, month = jan}@misc{b, month = {3}}"_ba
         << QStringList { u"misc a: month=January"_s, u"misc b: month=3"_s };
-    QTest::newRow("outer braces of the content go")
-        << "@misc{m, title = {{Quoted Title}}, note = {{A} and {B}}, author = {{Acme Corp}}}"_ba
-        << QStringList { u"misc m: author={Acme Corp}; note={A} and {B}; title=Quoted Title"_s };
+    QTest::newRow("braces only protect, names keep theirs")
+        << "@misc{m, title = {{Quoted Title}}, note = {{A} and {B}}, author = {{Acme Corp}},"
+           " journal = {{{Nature}}}, series = {\\{x\\}}}"_ba
+        << QStringList { u"misc m: author={Acme Corp}; journal=Nature; note=A and B; "
+                         "series={x}; title=Quoted Title"_s };
     QTest::newRow("empty braces") << "@misc{m, title = {{}}}"_ba
                                   << QStringList { u"misc m: title="_s };
     QTest::newRow("keywords kept twice, title replaced")
@@ -99,7 +105,7 @@ void TestBibtexParser::reads_data()
         << "@misc{m, abstract = {a  \n  b}}"_ba << QStringList { u"misc m: abstract=a \nb"_s };
     QTest::newRow("quoted value may hold braced quotes")
         << "@misc{m, title = \"The {\"}Quote{\"} Book\", year = 2001}"_ba
-        << QStringList { u"misc m: title=The {\"}Quote{\"} Book; year=2001"_s };
+        << QStringList { u"misc m: title=The \"Quote\" Book; year=2001"_s };
     QTest::newRow("escaped quote inside quotes")
         << "@misc{m, author = \"Kurt G\\\"odel\"}"_ba
         << QStringList { u"misc m: author=Kurt G\u00f6del"_s };
@@ -123,11 +129,21 @@ void TestBibtexParser::reads_data()
                          "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
-        << QStringList {
-               u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df {$} {\\em Word} {Pd-N}"_s
-           };
+        << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ \\em Word Pd-N"_s };
     QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
                                                 << QStringList { u"misc m: title=Caf\u00e9"_s };
+    QTest::newRow("accent on a braced dotless i")
+        << "@misc{m, title = {Garc\\'{\\i}a}, author = {Garc\\'{\\i}a, Ana}}"_ba
+        << QStringList { u"misc m: author=Garc\u00eda, Ana; title=Garc\u00eda"_s };
+    QTest::newRow("commands without argument take no group")
+        << "@misc{m, title = {AT\\&{T} Labs}, note = {Stra\\ss[ and caf\\'e}}"_ba
+        << QStringList { u"misc m: note=Stra\u00df[ and caf\u00e9; title=AT&T Labs"_s };
+    QTest::newRow("unknown command kept as written")
+        << "@misc{m, title = {{\\bibcorporate{ACM}} at {\\em Work}}}"_ba
+        << QStringList { u"misc m: title=\\bibcorporate{ACM} at \\em Work"_s };
+    QTest::newRow("names split before decoding")
+        << "@misc{m, author = {Asl\\i and {\\O}rsted, Hans and Smith\\\\}}"_ba
+        << QStringList { u"misc m: author=Asl\u0131 and \u00d8rsted, Hans and Smith"_s };
 
     // Broken input: each entry that was there is read, nothing is made up.
     QTest::newRow("missing closing brace does not eat the next entry")
@@ -163,8 +179,8 @@ void TestBibtexParser::reads_data()
     QTest::newRow("escaped at sign starts nothing")
         << "\\@misc{x, title = {No}}"_ba << QStringList {};
     QTest::newRow("at sign inside a value stays")
-        << "@misc{m, note = {mail a@b.org}, howpublished = \"@misc{y}\"}"_ba
-        << QStringList { u"misc m: howpublished=@misc{y}; note=mail a@b.org"_s };
+        << "@misc{m, note = {mail a@b.org}, howpublished = \"@misc(y)\"}"_ba
+        << QStringList { u"misc m: howpublished=@misc(y); note=mail a@b.org"_s };
 }
 
 void TestBibtexParser::reads()
@@ -172,6 +188,56 @@ void TestBibtexParser::reads()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, entries);
     QCOMPARE(describe(bytes), entries);
+}
+
+// Inputs that once hung the reader, exhausted its stack or took quadratic time. A hang shows
+// as the test's timeout.
+void TestBibtexParser::hostileInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    const auto entry = [](const QByteArray &field, const QByteArray &value) {
+        return "@misc{m, " + field + " = {" + value + "}}";
+    };
+    QTest::newRow("names ending in a line break")
+        << "@a{k,author={Smith\\\\}}"_ba << u"author"_s << u"Smith"_s;
+    const QByteArray accents = QByteArray("\\'").repeated(35000) + "e";
+    QTest::newRow("35,000 accents")
+        << entry("title", accents) << u"title"_s << QString::fromLatin1(accents);
+    QTest::newRow("50,000 concatenations")
+        << "@misc{m, title = " + QByteArray("\"\"#").repeated(50000) + "{x}}" << u"title"_s
+        << u"x"_s;
+    QTest::newRow("20,000 nested command groups")
+        << entry("title", QByteArray("{\\x").repeated(20000) + QByteArray("}").repeated(20000))
+        << u"title"_s << u"\\x"_s + u"{\\x"_s.repeated(19999) + u"}"_s.repeated(19999);
+    QTest::newRow("300,000 commands") << entry("title", QByteArray("\\o").repeated(300000))
+                                      << u"title"_s << u"\u00f8"_s.repeated(300000);
+    QTest::newRow("2,000 nested special characters")
+        << entry("title", QByteArray("{\\'").repeated(2000) + "e" + QByteArray("}").repeated(2000))
+        << u"title"_s << QString();
+}
+
+void TestBibtexParser::hostileInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    // On a thread with a small stack, so that reading that recurses per character fails here.
+    QList<BibtexParser::Entry> entries;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        BibtexParser parser(&buffer);
+        while (parser.hasNext())
+            entries.append(parser.next());
+    }));
+    thread->setStackSize(512 * 1024);
+    thread->start();
+    thread->wait();
+    QCOMPARE(entries.size(), 1);
+    if (!value.isNull())
+        QCOMPARE(entries.first().value(field), value);
 }
 
 void TestBibtexParser::nothingToRead_data()
@@ -236,6 +302,8 @@ void TestBibtexParser::splitNames_data()
         << u"and Smith and  and Doe"_s << QStringList { u"Smith"_s, u"Doe"_s };
     QTest::newRow("unbalanced to the end dropped")
         << u"Smith and {Open and Doe"_s << QStringList { u"Smith"_s };
+    QTest::newRow("line break before the end")
+        << u"Smith\nand Doe\n"_s << QStringList { u"Smith"_s, u"Doe"_s };
     QTest::newRow("empty") << QString() << QStringList {};
 }
 

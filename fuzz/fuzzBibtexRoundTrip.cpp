@@ -1,0 +1,119 @@
+// Reads any bytes as BibTeX, writes every entry read and reads it back: the reader must end on
+// every input, and each value it gives must come back from the writer as it went in.
+
+#include <importExport/BibtexGenerator.h>
+#include <importExport/BibtexParser.h>
+#include <shared/NameParser.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<BibtexParser::Entry> readAll(const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QList<BibtexParser::Entry> entries;
+    while (parser.hasNext())
+        entries.append(parser.next());
+    return entries;
+}
+
+QList<QStringList> persons(const QStringList &names)
+{
+    QList<QStringList> result;
+    // Blanks inside a braced part are not kept by the writer.
+    for (const QString &name : names) {
+        QStringList parts = NameParser::parseName(name, NameParser::BibtexInput);
+        for (QString &part : parts)
+            part = part.simplified();
+        result.append(parts);
+    }
+    return result;
+}
+
+// Control characters shown as \uXXXX, so that the report shows where the texts differ.
+QByteArray visible(const QString &text)
+{
+    QString result;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            result += u"\\u%1"_s.arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+        else
+            result += c;
+    }
+    return result.toUtf8();
+}
+
+[[noreturn]] void fail(
+    const QString &what, const QString &before, const QString &after, const QByteArray &written)
+{
+    std::fprintf(stderr, "%s changed:\n  read   [%s]\n  reread [%s]\n  written:\n%s\n",
+        qPrintable(what), visible(before).constData(), visible(after).constData(),
+        visible(QString::fromUtf8(written)).constData());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzzBibtexRoundTrip";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication app(argc, argv);
+
+    const QList<BibtexParser::Entry> entries
+        = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    for (const BibtexParser::Entry &entry : entries) {
+        if (entry.type.isEmpty() || entry.type.contains(u'@'))
+            continue;
+        QHash<QString, QString> fields;
+        for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
+            if (it->isEmpty() || BibtexParser::isVerbatimField(*it) || *it == u"month"_s)
+                continue;
+            fields.insert(*it, entry.value(*it));
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            BibtexGenerator generator(&buffer);
+            QHash<QString, QString> written = fields;
+            for (auto it = written.begin(); it != written.end(); ++it) {
+                if (BibtexParser::isNameField(it.key()))
+                    it.value() = generator.formatNames(persons(entry.splitNames(it.key())));
+            }
+            generator.writeEntry(u"misc"_s, u"k"_s, written);
+            generator.outputStream()->flush();
+        }
+        const QList<BibtexParser::Entry> again = readAll(buffer.data());
+        if (again.size() != 1)
+            fail(u"the entry count"_s, u"1"_s, QString::number(again.size()), buffer.data());
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            if (BibtexParser::isNameField(it.key())) {
+                const QList<QStringList> before = persons(entry.splitNames(it.key()));
+                const QList<QStringList> after = persons(again.first().splitNames(it.key()));
+                if (before != after) {
+                    QStringList b, a;
+                    for (const QStringList &p : before)
+                        b.append(p.join(u'|'));
+                    for (const QStringList &p : after)
+                        a.append(p.join(u'|'));
+                    fail(it.key(), b.join(u" / "_s), a.join(u" / "_s), buffer.data());
+                }
+            } else if (again.first().value(it.key()) != it.value()) {
+                fail(it.key(), it.value(), again.first().value(it.key()), buffer.data());
+            }
+        }
+    }
+    return 0;
+}
