@@ -65,6 +65,11 @@ public:
     QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
     QVector<QString> GetLinesAsTextForJournal() const;
     QVector<QString> WithoutReferenceEntries(const QVector<QString> &texts) const;
+    // Which lines of one page's text belong to a reference list: the entries after a
+    // references heading (one of headings), numbered or author-year entries anywhere, and the
+    // lines that continue them. Page heads and feet between them are not entries.
+    static QVector<bool> ReferenceListLines(
+        const QVector<QString> &texts, const QVector<QString> &headings);
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.
