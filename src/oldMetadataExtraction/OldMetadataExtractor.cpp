@@ -124,6 +124,7 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
 {
     dataSource = reader;
     pageTexts.clear();
+    keptPageTexts.clear();
 }
 
 QVector<QString> OldMetadataExtractor::Extract(const QString &name)
@@ -198,7 +199,7 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 {
     QVector<QString> texts;
-    const QVector<QString> first = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+    const QVector<QString> first = KeptLinesAsText(1);
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
     const qsizetype tail
@@ -206,7 +207,7 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
-    const QVector<QString> second = WithoutReferenceEntries(GetLinesAsText(2, -1, true));
+    const QVector<QString> second = KeptLinesAsText(2);
     const qsizetype k = qMin<qsizetype>(journalSecondPageLines, second.size());
     texts += second.mid(0, k);
     texts += second.mid(second.size() - k, k);
@@ -303,19 +304,22 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
     return list;
 }
 
-// The journals, years and identifiers of cited works are not the paper's own; nor are the
-// edition and codes of a subject classification ("2020 Mathematics Subject Classification.
-// Primary 35J60").
+QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
+{
+    auto texts = keptPageTexts.constFind(page);
+    if (texts == keptPageTexts.cend())
+        texts = keptPageTexts.insert(page, WithoutReferenceEntries(GetLinesAsText(page, -1, true)));
+    return *texts;
+}
+
+// The journals, years and identifiers of cited works are not the paper's own.
 QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QString> &texts) const
 {
-    static const QRegularExpression classification(
-        u"\\b(?:mathematics|ams)\\s+subject\\s+classifications?\\b|\\bMSC\\s?\\(?(?:19|20)\\d\\d\\b"_s,
-        QRegularExpression::CaseInsensitiveOption);
     const QVector<bool> list = ReferenceListLines(texts, knowledgeBase->GetReferencesNames());
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (!list.at(i) && !classification.match(texts.at(i)).hasMatch())
+        if (!list.at(i))
             kept.append(texts.at(i));
     }
     return kept;
@@ -323,7 +327,7 @@ QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QSt
 
 QVector<QString> OldMetadataExtractor::GetQueryListForVN() const
 {
-    const QVector<QString> texts = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+    const QVector<QString> texts = KeptLinesAsText(1);
     if (queryHeadLines + queryTailLines >= texts.size())
         return texts;
     return texts.mid(0, queryHeadLines) + texts.mid(texts.size() - queryTailLines);
@@ -541,7 +545,7 @@ QVector<QString> OldMetadataExtractor::ExtractTitle()
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
 {
-    const QVector<QString> texts = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+    const QVector<QString> texts = KeptLinesAsText(1);
     const int n = static_cast<int>(texts.size());
     int head = qMin(yearHeadLines, n);
     int tail = qMin(yearTailLines, n);
@@ -586,7 +590,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         return ordered;
     // A title page without a date: the second page's citation line or dateline may give one.
     return PublicationYearExtractor::PublishedYears(
-        JoinTextLines(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
+        JoinTextLines(KeptLinesAsText(2)));
 }
 
 // The latest year of a page may be a download stamp or a year the body looks ahead to: a year
@@ -612,8 +616,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     // A journal line with volume, year or pages can stand anywhere on the first two pages (a
     // foot note, a line under the abstract); without one the page heads and feet are read.
     const QVector<QString> printed = extractor.ExtractWithPublicationData(
-        WithoutReferenceEntries(GetLinesAsText(1, -1, true))
-        + WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
+        KeptLinesAsText(1)
+        + KeptLinesAsText(2));
     QVector<QString> names = printed;
     const QString cited = citationLineJournal(extractor, printed);
     if (!cited.isEmpty()) {
@@ -636,7 +640,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
 QString OldMetadataExtractor::citationLineJournal(
     PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const
 {
-    const QVector<QString> lines = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+    const QVector<QString> lines = KeptLinesAsText(1);
     const QVector<QString> opening = PublicationJournalExtractor2::CitationLineNames(lines);
     if (opening.isEmpty())
         return {};
@@ -689,11 +693,11 @@ QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
     // The citation line may stand anywhere on the first page; there only the unambiguous forms
     // count, as body text has many a number before a parenthesis.
     VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
-    const QVector<QString> cited = strict.Extract(WithoutReferenceEntries(GetLinesAsText(1, -1, true)));
+    const QVector<QString> cited = strict.Extract(KeptLinesAsText(1));
     if (!cited.isEmpty())
         return cited;
     // Layouts with a title page print the citation line on page 2.
-    return strict.Extract(WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
+    return strict.Extract(KeptLinesAsText(2));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
@@ -717,10 +721,10 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
         candidates = cited.Extract(
-            withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(1, -1, true))));
+            withoutIdentifierRanges(KeptLinesAsText(1)));
         if (candidates.isEmpty() && pageCount > 2) {
             candidates = cited.Extract(
-                withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
+                withoutIdentifierRanges(KeptLinesAsText(2)));
         }
     }
     // The file mostly holds the whole article: a cited range as long as the file outranks a
@@ -728,7 +732,7 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     if (!candidates.isEmpty() && pageCount > 1 && !spansPages(candidates.first(), pageCount)) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
         const QVector<QString> ranges = cited.Extract(
-            withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(1, -1, true))));
+            withoutIdentifierRanges(KeptLinesAsText(1)));
         const auto whole = std::find_if(ranges.cbegin(), ranges.cend(),
             [pageCount](const QString &range) { return spansPages(range, pageCount); });
         if (whole != ranges.cend())
@@ -746,7 +750,7 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             // The first pages, read whole anyway, lose their reference entries first.
             QVector<QString> edges;
             if (page <= 2) {
-                const QVector<QString> kept = WithoutReferenceEntries(GetLinesAsText(page, -1, true));
+                const QVector<QString> kept = KeptLinesAsText(page);
                 edges = kept.mid(0, queryHeadLines)
                     + kept.mid(qMax<qsizetype>(0, kept.size() - queryTailLines));
             } else {
@@ -770,7 +774,7 @@ QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
     static const QRegularExpression range(
         u"^\\s*(\\d{1,6})\\s?[-\u2010-\u2013\u2212]\\s?(\\d{1,6})\\s*$"_s);
     QVector<QString> ranges;
-    for (const QString &text : WithoutReferenceEntries(GetLinesAsText(1, -1, true))) {
+    for (const QString &text : KeptLinesAsText(1)) {
         const QRegularExpressionMatch match = range.match(text);
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).toInt();
@@ -797,7 +801,7 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
     // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
     static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QString text = JoinTextLines(WithoutReferenceEntries(GetLinesAsText(1, -1, true)))
+    const QString text = JoinTextLines(KeptLinesAsText(1))
                              .replace(identifier, u" "_s);
     QVector<QString> numbers;
     for (auto it = number.globalMatch(text); it.hasNext();) {
@@ -818,9 +822,9 @@ QVector<QString> OldMetadataExtractor::ExtractDOI()
     QVector<QString> texts;
     const int pageCount = GetNumberOfPages();
     if (pageCount >= 1)
-        texts += WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+        texts += KeptLinesAsText(1);
     if (pageCount > 1)
-        texts += WithoutReferenceEntries(GetLinesAsText(2, -1, true));
+        texts += KeptLinesAsText(2);
     DOIExtractor extractor;
     return ownDoisFirst(extractor.Extract(texts), texts);
 }
