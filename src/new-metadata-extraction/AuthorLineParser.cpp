@@ -25,7 +25,8 @@ bool isSeparator(const QString &text)
 // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
 bool isInnerParticle(const QString &text)
 {
-    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1;
+    // In capitals the article reads "'T".
+    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1;
 }
 
 // The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow").
@@ -182,10 +183,11 @@ QString AuthorLineParser::tokensToAuthor(
             = t > candidate.first && isApostrophe(candidate.tokens.at(t - 1).text);
         // A particle inside a surname is kept when a name part came before and one follows.
         const bool innerParticle = previousKept >= 0 && t < candidate.last && isInnerParticle(text)
-            && (text != "t"_L1 || afterApostrophe) && acceptNamePart(t + 1, features);
+            && (text.compare("t"_L1, Qt::CaseInsensitive) != 0 || afterApostrophe)
+            && acceptNamePart(t + 1, features);
         if (!innerParticle && !acceptNamePart(t, features))
             continue;
-        if (innerParticle && text == "t"_L1) {
+        if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.
             name.append(u' ');
             name.append(candidate.tokens.at(t - 1).text);
@@ -211,7 +213,7 @@ QString &AuthorLineParser::clean(QString &name) const
             && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
         // The elided article of "van 't Hof".
         const bool elision = isApostrophe(QString(c)) && i > 0 && name.at(i - 1).isSpace()
-            && i + 2 < name.size() && name.at(i + 1) == u't' && name.at(i + 2).isSpace();
+            && i + 2 < name.size() && name.at(i + 1).toLower() == u't' && name.at(i + 2).isSpace();
         if (!apostropheInWord && !elision)
             name.remove(i, 1);
     }

@@ -103,6 +103,8 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("two given names before a particle")
         << u"Juan Carlos van \u2019t Hof, Anna Berg"_s
         << QStringList { u"Juan Carlos van \u2019t Hof"_s, u"Anna Berg"_s };
+    QTest::newRow("particle in capitals") << u"ANA SOF\u00cdA \u2019T HART"_s
+                                          << QStringList { u"ANA SOF\u00cdA \u2019T HART"_s };
     QTest::newRow("letter marks") << u"Luis Miguel Schmidt a,b, Jane Doe b"_s
                                   << QStringList { u"Luis Miguel Schmidt"_s, u"Jane Doe"_s };
     QTest::newRow("membership grades")
