@@ -90,6 +90,25 @@ bool spansPages(const QString &range, int pageCount)
         && match.captured(2).toInt() - match.captured(1).toInt() + 1 == pageCount;
 }
 
+// Whether the line is a section's number set apart from its heading ("3" above "Methods").
+bool isSectionNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        u"^\\s*(?:\\d{1,2}(?:\\.\\d{1,2})*\\.?|[IVX]{1,5}\\.)\\s*$"_s);
+    return number.match(text).hasMatch();
+}
+
+// The texts with the one-word headings after a section number blanked: "Methods" or "Data"
+// there is no journal's name.
+QVector<QString> withoutSectionHeadings(QVector<QString> texts)
+{
+    for (qsizetype i = texts.size() - 1; i > 0; --i) {
+        if (isSectionNumber(texts.at(i - 1)) && !texts.at(i).trimmed().contains(u' '))
+            texts[i].clear();
+    }
+    return texts;
+}
+
 bool isFooterWord(const QString &text)
 {
     return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
@@ -199,7 +218,7 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 {
     QVector<QString> texts;
-    const QVector<QString> first = KeptLinesAsText(1);
+    const QVector<QString> first = withoutSectionHeadings(KeptLinesAsText(1));
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
     const qsizetype tail
@@ -207,7 +226,7 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
-    const QVector<QString> second = KeptLinesAsText(2);
+    const QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
     const qsizetype k = qMin<qsizetype>(journalSecondPageLines, second.size());
     texts += second.mid(0, k);
     texts += second.mid(second.size() - k, k);
@@ -683,7 +702,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         const QVector<Line> lines = GetLines(page, -1, true);
         const qsizetype n = lines.size();
         for (qsizetype i = 0; i < n; ++i) {
-            if (i < journalFirstPageHeadLines || i >= n - journalFirstPageTailLines)
+            const bool heading = i > 0 && isSectionNumber(lines.at(i - 1).GetText());
+            if ((i < journalFirstPageHeadLines || i >= n - journalFirstPageTailLines) && !heading)
                 edges.append(lines.at(i));
         }
     }
