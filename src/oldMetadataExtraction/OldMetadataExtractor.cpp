@@ -247,8 +247,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
     static const QRegularExpression bracketLabel(u"^\\s*\\[\\d{1,3}\\]"_s);
     static const QRegularExpression numberLabel(
         u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);
-    static const QRegularExpression citedYear(
-        u"\\((?:1[6-9]|20)\\d\\d[a-z]?\\)|\\b(?:1[6-9]|20)\\d\\d[a-z]?[.,;:]"_s);
+    static const QRegularExpression citedYear(u"(?:\\(|\\b)(?:1[6-9]|20)\\d\\d[a-z]?\\)?[.,;:]"_s);
+    static const QRegularExpression yearInParentheses(u"\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"_s);
+    // "11." or "(11)": a page number before a running head has neither.
+    static const QRegularExpression entryNumber(u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.)\\s"_s);
     // An entry ends with its DOI or address, or with its pages or number and a full stop that
     // no address follows; "Title of the work." goes on with the journal.
     static const QRegularExpression endsWithAddress(
@@ -280,9 +282,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         const QString rest = number.hasMatch() ? text.mid(number.capturedEnd()) : text;
         // A numbered entry whose first name the pattern misses ("Ozolin , š, P."): a capital
         // and a comma soon after, where a numbered heading ("2. Methods") has none.
-        if (number.hasMatch() && !rest.isEmpty() && rest.front().isUpper()
+        if (entryNumber.match(text).hasMatch() && !rest.isEmpty() && rest.front().isUpper()
             && rest.left(40).contains(u',')
-            && (afterHeading || citedYear.match(text).hasMatch()))
+            && (afterHeading || citedYear.match(text).hasMatch()
+                || yearInParentheses.match(text).hasMatch()))
             return true;
         if (!authorStart.match(rest).hasMatch())
             return false;
