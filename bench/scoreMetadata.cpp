@@ -2,7 +2,8 @@
 // through the PDF import plug-in, as an import job does, and compares the document with the
 // paper's truth file (NAME.json beside NAME.pdf, see tools/metadata-data/corpus). Prints the
 // misses (file, field, expected, got), then for each field the share of papers it got right,
-// and as a baseline how often the PDF's own Info title is right.
+// and as a baseline how often the PDF's own Info title is right. A DOI or journal given for a
+// paper that prints none counts as a miss of its own.
 
 #include "BenchUtils.h"
 
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -123,7 +125,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption quietOption(u"summary-only"_s, u"Leave out the list of misses."_s);
     const QCommandLineOption limitOption(
         u"limit"_s, u"At most this many papers."_s, u"N"_s, u"100000"_s);
+    const QCommandLineOption layoutOption(u"by-layout"_s, u"Also score each layout apart."_s);
     parser.addOption(quietOption);
+    parser.addOption(layoutOption);
     parser.addOption(limitOption);
     parser.addPositionalArgument(u"folder"_s,
         u"Folder of NAME.pdf with NAME.json (default "
@@ -141,10 +145,27 @@ int main(int argc, char *argv[])
     Document::registerMetaTypes();
     qRegisterMetaType<QList<Document::Pointer>>("QList<Document::Pointer>");
 
-    enum { Title, Surname, Year, Doi, Journal, Volume, Pages, InfoTitle, FieldCount };
+    enum {
+        Title,
+        Surname,
+        Year,
+        Doi,
+        SpuriousDoi,
+        Journal,
+        SpuriousJournal,
+        Volume,
+        Pages,
+        InfoTitle,
+        FieldCount
+    };
     Score scores[FieldCount] = { { u"title exactly right"_s }, { u"first author's surname"_s },
-        { u"year"_s }, { u"DOI (where printed)"_s }, { u"journal"_s }, { u"volume"_s },
-        { u"pages"_s }, { u"baseline: PDF Info title exactly right"_s } };
+        { u"year"_s }, { u"DOI (where printed)"_s },
+        { u"no DOI given where none is printed"_s }, { u"journal (where printed)"_s },
+        { u"no journal given where none is printed"_s }, { u"volume"_s }, { u"pages"_s },
+        { u"baseline: PDF Info title exactly right"_s } };
+    // The same scores for each layout of the truth files, in the order first met.
+    QStringList layouts;
+    QHash<QString, QVector<Score>> layoutScores;
     QList<Miss> misses;
     int titlesRightButForBlanks = 0;
     PdfImportPlugin plugin;
@@ -165,12 +186,21 @@ int main(int argc, char *argv[])
         if (document)
             ++imported;
 
+        const QString layout = truth.value(u"layout"_s).toString();
+        if (!layoutScores.contains(layout)) {
+            layouts.append(layout);
+            layoutScores.insert(layout, QVector<Score>(FieldCount));
+        }
+        QVector<Score> &byLayout = layoutScores[layout];
         auto judge = [&](int field, bool right, const QString &expected, const QString &got) {
             ++scores[field].total;
-            if (right)
+            ++byLayout[field].total;
+            if (right) {
                 ++scores[field].right;
-            else if (field != InfoTitle)
+                ++byLayout[field].right;
+            } else if (field != InfoTitle) {
                 misses.append({ file, scores[field].name, expected, got });
+            }
         };
         auto text = [&](Document::Field field) {
             return document ? document->fieldValue<QString>(field).simplified() : QString();
@@ -200,20 +230,26 @@ int main(int argc, char *argv[])
         judge(Year, gotYear == year, QString::number(year),
             gotYear ? QString::number(gotYear) : QString());
 
-        if (truth.value(u"doiPrinted"_s).toBool()) {
-            const QString doi = truth.value(u"doi"_s).toString();
-            judge(Doi, text(Document::DoiField).compare(doi, Qt::CaseInsensitive) == 0, doi,
-                text(Document::DoiField));
-        }
+        const QString doi = truth.value(u"doi"_s).toString();
+        const QString gotDoi = text(Document::DoiField);
+        const bool doiRight = gotDoi.compare(doi, Qt::CaseInsensitive) == 0;
+        if (truth.value(u"doiPrinted"_s).toBool())
+            judge(Doi, doiRight, doi, gotDoi);
+        else
+            judge(SpuriousDoi, gotDoi.isEmpty() || doiRight, u"-"_s, gotDoi);
 
         const QString journal = truth.value(u"journal"_s).toString();
         const QString abbreviation = truth.value(u"journalAbbreviation"_s).toString();
         const QString gotJournal = journalKey(text(Document::PublicationField));
-        judge(Journal,
-            !gotJournal.isEmpty()
-                && (gotJournal == journalKey(journal)
-                    || (!abbreviation.isEmpty() && gotJournal == journalKey(abbreviation))),
-            journal, text(Document::PublicationField));
+        const bool journalRight = !gotJournal.isEmpty()
+            && (gotJournal == journalKey(journal)
+                || (!abbreviation.isEmpty() && gotJournal == journalKey(abbreviation)));
+        // The truth files of older sets say nothing of it: their papers all print the journal.
+        if (truth.value(u"journalPrinted"_s).toBool(true))
+            judge(Journal, journalRight, journal, text(Document::PublicationField));
+        else
+            judge(SpuriousJournal, gotJournal.isEmpty() || journalRight, u"-"_s,
+                text(Document::PublicationField));
 
         const QString volume = truth.value(u"volume"_s).toString();
         judge(Volume, text(Document::VolumeField) == volume, volume, text(Document::VolumeField));
@@ -249,5 +285,17 @@ int main(int argc, char *argv[])
     }
     BenchUtils::printLine(u"(%1 further titles are right but for blanks before punctuation)"_s.arg(
         titlesRightButForBlanks));
+    if (parser.isSet(layoutOption)) {
+        BenchUtils::printLine(u"by layout: papers, title, surname, year, DOI, no spurious DOI, "
+                              "journal, no spurious journal"_s);
+        for (const QString &layout : std::as_const(layouts)) {
+            const QVector<Score> &byLayout = layoutScores.value(layout);
+            QString line = u"%1 %2"_s.arg(layout, -12).arg(byLayout[Title].total, 4);
+            for (const int field :
+                { Title, Surname, Year, Doi, SpuriousDoi, Journal, SpuriousJournal })
+                line += u"  "_s + percent(byLayout[field].right, byLayout[field].total);
+            BenchUtils::printLine(line);
+        }
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaType>
+#include <QSet>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,39 @@ bool isTitlePlaceholder(Document::Field field, const QVariant &value)
         return false;
     const QString title = value.toString();
     return title == u"No Title"_s || title == QCoreApplication::translate("QObject", "No Title");
+}
+
+// The title's words, case folded, accents and punctuation dropped.
+QSet<QString> titleWords(const QString &title)
+{
+    QSet<QString> words;
+    QString word;
+    const QString decomposed = title.normalized(QString::NormalizationForm_KD).toCaseFolded();
+    for (const QChar c : decomposed + u' ') {
+        if (c.isLetterOrNumber()) {
+            word.append(c);
+        } else if (!c.isMark() && !word.isEmpty()) {
+            words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// Whether two titles name the same work: most words of the shorter one are in the other, so
+// a subtitle left out or a word misread on the page still matches.
+bool sameTitle(const QString &first, const QString &second)
+{
+    const QSet<QString> a = titleWords(first);
+    const QSet<QString> b = titleWords(second);
+    const QSet<QString> &shorter = a.size() <= b.size() ? a : b;
+    const QSet<QString> &longer = a.size() <= b.size() ? b : a;
+    if (shorter.isEmpty())
+        return false;
+    qsizetype shared = 0;
+    for (const QString &word : shorter)
+        shared += longer.contains(word) ? 1 : 0;
+    return shared * 10 >= shorter.size() * 8;
 }
 
 } // namespace
@@ -77,6 +111,19 @@ bool LookupCopyCondition::shouldCopy(
     if (isNullOrEmpty(sourceValue) != HasContent || isTitlePlaceholder(field, sourceValue))
         return false;
     const bool confirmed = target->fieldValue<QVariant>(Document::ConfirmedField).toBool();
+    if (!confirmed && (field == Document::TitleField || field == Document::AuthorsField)) {
+        // The record was found by an identifier read from the page, which may be a cited
+        // work's: it replaces the title and authors read from the page only when its title is
+        // the one on the page.
+        const QVariant localTitle = target->fieldValue<QVariant>(Document::TitleField);
+        const QVariant recordTitle = source->fieldValue<QVariant>(Document::TitleField);
+        if (isNullOrEmpty(localTitle) == HasContent
+            && !isTitlePlaceholder(Document::TitleField, localTitle)
+            && isNullOrEmpty(recordTitle) == HasContent
+            && !isTitlePlaceholder(Document::TitleField, recordTitle)
+            && !sameTitle(localTitle.toString(), recordTitle.toString()))
+            return false;
+    }
     return !confirmed || isNullOrEmpty(targetValue) == Empty
         || isTitlePlaceholder(field, targetValue);
 }

@@ -131,6 +131,24 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
         : ruleBasedDoi;
 }
 
+// The text but for the lines of reference lists: the identifiers of cited works are not the
+// paper's own.
+QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    if (!knowledgeBase)
+        return text;
+    const QStringList lines = text.split(u'\n');
+    const QVector<bool> list = OldClient::OldMetadataExtractor::ReferenceListLines(
+        QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!list.at(i))
+            kept.append(lines.at(i));
+    }
+    return kept.join(u'\n');
+}
+
 QString plainPageText(PdfTextExtractor *extractor, int page)
 {
     QStringList texts;
@@ -299,9 +317,10 @@ void MetadataExtractor::reportStep()
     Q_EMIT progressChanged(m_currentActivity, m_completedSteps, extractionStepCount());
 }
 
-void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QString &text)
+void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QString &pageText)
 {
     reportStep();
+    const QString text = withoutReferenceLists(pageText, m_knowledgeBase);
     m_currentActivity = tr("Extracting DOI");
 
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.
@@ -368,10 +387,11 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
 
 QString MetadataExtractor::findDoi(const QString &text)
 {
-    // A DOI never ends in ":": one that does went on at the start of the next line, where a
-    // narrow column or a page's margin broke it ("(2010)47:" then "512").
+    // A DOI never ends in ":" nor in "/": one that does went on at the start of the next line,
+    // where a narrow column or a page's margin broke it ("(2010)47:" then "512", "10.1016/"
+    // then "j.jhydrol.2019.01.002").
     static const QRegularExpression doi(
-        u"\\b10\\.\\d{4,9}/[^\\s\"<>]+((?<=:)[ \\t]*\\n\\s*\\d[^\\s\"<>]*)?"_s);
+        u"\\b10\\.\\d{4,9}/(?:[ \\t]*\\n\\s*)?[^\\s\"<>]+((?<=:)[ \\t]*\\n\\s*\\d[^\\s\"<>]*)?"_s);
     static const QRegularExpression lineBreak(u"\\s+"_s);
     return trimDoi(doi.match(text).captured(0).remove(lineBreak));
 }

@@ -2,6 +2,8 @@
 
 #include "FeatureEnum.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +25,17 @@ bool isSeparator(const QString &text)
 // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
 bool isInnerParticle(const QString &text)
 {
-    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1;
+    // In capitals the article reads "'T".
+    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1;
+}
+
+// The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow").
+const QSet<QString> &membershipWords()
+{
+    static const QSet<QString> words { u"Member"_s, u"Senior"_s, u"Fellow"_s, u"Life"_s,
+        u"Student"_s, u"Associate"_s, u"Graduate"_s, u"IEEE"_s, u"MEMBER"_s, u"SENIOR"_s,
+        u"FELLOW"_s, u"LIFE"_s, u"STUDENT"_s };
+    return words;
 }
 
 // Letters, each possibly followed by marks: an accent that the text gives as a mark of its own
@@ -103,13 +115,25 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     const TokenLine &segment, const TokenFeatureMap &features) const
 {
-    if (countNamePartTokens(segment, features) <= 3)
+    // An affiliation mark ("Schmidt a") and the inner particles of "van 't Hof" and "de los
+    // Santos" are no words of a name of their own.
+    const auto countsAsPart = [&segment, &features, this](int t) {
+        const QString &text = segment.tokens.at(t).text;
+        const bool mark = text.size() == 1 && text.front().isLower();
+        return isNamePart(segment, t, features) && !mark && !isInnerParticle(text);
+    };
+    QVector<int> parts;
+    for (int t = segment.first; t <= segment.last; ++t) {
+        if (countsAsPart(t))
+            parts.append(t);
+    }
+    if (parts.size() <= 3)
         return { segment };
     QVector<TokenLine> runs;
     int runStart = segment.first;
     int namePartsInRun = 0;
     for (int t = segment.first; t <= segment.last; ++t) {
-        if (!isNamePart(segment, t, features))
+        if (!countsAsPart(t))
             continue;
         if (++namePartsInRun == 2) {
             runs.append(TokenLine(segment.tokens, runStart, t));
@@ -136,7 +160,13 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             placeWord = features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
                 || features.hasFeature(t, FeatureEnum::WordList_Country);
         }
-        if (accepted > 1 && nameParts > 0 && !placeWord)
+        // "Senior Member, IEEE": a membership grade after a name.
+        bool grade = true;
+        for (int t = candidate.first; t <= candidate.last && grade; ++t) {
+            const QString &text = candidate.tokens.at(t).text;
+            grade = !text.front().isLetter() || membershipWords().contains(text);
+        }
+        if (accepted > 1 && nameParts > 0 && !placeWord && !grade)
             kept.append(candidate);
     }
     return kept;
@@ -153,10 +183,11 @@ QString AuthorLineParser::tokensToAuthor(
             = t > candidate.first && isApostrophe(candidate.tokens.at(t - 1).text);
         // A particle inside a surname is kept when a name part came before and one follows.
         const bool innerParticle = previousKept >= 0 && t < candidate.last && isInnerParticle(text)
-            && (text != "t"_L1 || afterApostrophe) && acceptNamePart(t + 1, features);
+            && (text.compare("t"_L1, Qt::CaseInsensitive) != 0 || afterApostrophe)
+            && acceptNamePart(t + 1, features);
         if (!innerParticle && !acceptNamePart(t, features))
             continue;
-        if (innerParticle && text == "t"_L1) {
+        if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.
             name.append(u' ');
             name.append(candidate.tokens.at(t - 1).text);
@@ -182,7 +213,7 @@ QString &AuthorLineParser::clean(QString &name) const
             && name.at(i - 1).isLetter() && name.at(i + 1).isLetter();
         // The elided article of "van 't Hof".
         const bool elision = isApostrophe(QString(c)) && i > 0 && name.at(i - 1).isSpace()
-            && i + 2 < name.size() && name.at(i + 1) == u't' && name.at(i + 2).isSpace();
+            && i + 2 < name.size() && name.at(i + 1).toLower() == u't' && name.at(i + 2).isSpace();
         if (!apostropheInWord && !elision)
             name.remove(i, 1);
     }

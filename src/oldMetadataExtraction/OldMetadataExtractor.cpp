@@ -90,6 +90,25 @@ bool spansPages(const QString &range, int pageCount)
         && match.captured(2).toInt() - match.captured(1).toInt() + 1 == pageCount;
 }
 
+// Whether the line is a section's number set apart from its heading ("3" above "Methods").
+bool isSectionNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        u"^\\s*(?:\\d{1,2}(?:\\.\\d{1,2})*\\.?|[IVX]{1,5}\\.)\\s*$"_s);
+    return number.match(text).hasMatch();
+}
+
+// The texts with the one-word headings after a section number blanked: "Methods" or "Data"
+// there is no journal's name.
+QVector<QString> withoutSectionHeadings(QVector<QString> texts)
+{
+    for (qsizetype i = texts.size() - 1; i > 0; --i) {
+        if (isSectionNumber(texts.at(i - 1)) && !texts.at(i).trimmed().contains(u' '))
+            texts[i].clear();
+    }
+    return texts;
+}
+
 bool isFooterWord(const QString &text)
 {
     return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
@@ -124,6 +143,7 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
 {
     dataSource = reader;
     pageTexts.clear();
+    keptPageTexts.clear();
 }
 
 QVector<QString> OldMetadataExtractor::Extract(const QString &name)
@@ -183,15 +203,22 @@ QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool 
 QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 {
     QVector<Line> lines;
-    for (int page = 1; page <= 3; ++page)
-        lines += GetLines(page, -1, true);
+    for (int page = 1; page <= 3; ++page) {
+        const QVector<Line> pageLines = GetLines(page, -1, true);
+        const QVector<bool> list
+            = ReferenceListLines(textsOf(pageLines), knowledgeBase->GetReferencesNames());
+        for (qsizetype i = 0; i < pageLines.size(); ++i) {
+            if (!list.at(i))
+                lines.append(pageLines.at(i));
+        }
+    }
     return lines;
 }
 
 QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 {
     QVector<QString> texts;
-    const QVector<QString> first = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+    const QVector<QString> first = withoutSectionHeadings(KeptLinesAsText(1));
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
     const qsizetype tail
@@ -199,48 +226,137 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
-    const QVector<QString> second = WithoutReferenceEntries(GetLinesAsText(2, -1, true));
+    const QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
     const qsizetype k = qMin<qsizetype>(journalSecondPageLines, second.size());
     texts += second.mid(0, k);
     texts += second.mid(second.size() - k, k);
     return texts;
 }
 
-// The journals cited in a reference list are not the paper's own: numbered entries go, and
-// after a references heading every line up to the end of the last entry (a running foot
-// after the list stays).
+QVector<bool> OldMetadataExtractor::ReferenceListLines(
+    const QVector<QString> &texts, const QVector<QString> &headings)
+{
+    // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
+    // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
+    static const QRegularExpression authorStart(
+        u"^(?:\\p{Ll}{1,3}\\s(?:\\p{Ll}{1,3}\\s|'t\\s)?)?\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+"
+        u"(?:,\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}|\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}(?:[,;&(]|and\\b|\\d|$))"
+        u"|^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+"
+        u"(?:,|\\s(?:and|&)\\s)"
+        u"|^\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+\\s\\p{Lu}{1,3},\\s"_s);
+    static const QRegularExpression bracketLabel(u"^\\s*\\[\\d{1,3}\\]"_s);
+    static const QRegularExpression numberLabel(
+        u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);
+    static const QRegularExpression citedYear(u"(?:\\(|\\b)(?:1[6-9]|20)\\d\\d[a-z]?\\)?[.,;:]"_s);
+    static const QRegularExpression yearInParentheses(u"\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"_s);
+    // "11." or "(11)": a page number before a running head has neither.
+    static const QRegularExpression entryNumber(u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.)\\s"_s);
+    // An entry ends with its DOI or address, or with its pages or number and a full stop that
+    // no address follows; "Title of the work." goes on with the journal.
+    static const QRegularExpression endsWithAddress(
+        u"(?:\\b10\\.\\d{4,9}/\\S*[^/\\s.]|https?://\\S*[^/\\s.])$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression endsWithNumber(u"\\d\\)?\\.$"_s);
+    // "Berg, A., Lind, T. (2019)." opens an entry by author and year: its work follows.
+    static const QRegularExpression namesAndYear(u"^\\D*\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\.$"_s);
+    static const QRegularExpression address(
+        u"\\b10\\.\\d{4,9}/|https?://"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression opensWithAddress(u"^(?i:doi\\b|https?:|www\\.)"_s);
+    static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+    constexpr int entryMaxLines = 6;
+
+    QSet<QString> names;
+    for (const QString &name : headings)
+        names.insert(name.toLower());
+    const auto isHeading = [&names](const QString &text) {
+        QString key = text.simplified().toLower();
+        key.remove(sectionNumber);
+        while (key.endsWith(u':') || key.endsWith(u'.'))
+            key.chop(1);
+        return !key.isEmpty() && names.contains(key);
+    };
+    const auto startsEntry = [](const QString &text, bool afterHeading) {
+        if (bracketLabel.match(text).hasMatch())
+            return true;
+        const QRegularExpressionMatch number = numberLabel.match(text);
+        const QString rest = number.hasMatch() ? text.mid(number.capturedEnd()) : text;
+        // A numbered entry whose first name the pattern misses ("Ozolin , š, P."): a capital
+        // and a comma soon after, where a numbered heading ("2. Methods") has none.
+        if (entryNumber.match(text).hasMatch() && !rest.isEmpty() && rest.front().isUpper()
+            && rest.left(40).contains(u',')
+            && (afterHeading || citedYear.match(text).hasMatch()
+                || yearInParentheses.match(text).hasMatch()))
+            return true;
+        if (!authorStart.match(rest).hasMatch())
+            return false;
+        // After a heading a name opens an entry; elsewhere an entry also names its year.
+        return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();
+    };
+
+    QVector<bool> list(texts.size(), false);
+    bool afterHeading = false;
+    bool open = false; // the last entry goes on in the next line
+    bool hasAddress = false; // the last entry holds a DOI or address
+    int entryLines = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString text = texts.at(i).trimmed();
+        if (isHeading(text)) {
+            afterHeading = true;
+            open = false;
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        bool inList = startsEntry(text, afterHeading);
+        if (inList) {
+            entryLines = 0;
+            hasAddress = false;
+        } else {
+            inList = open && entryLines < entryMaxLines;
+        }
+        if (!inList) {
+            open = false;
+            continue;
+        }
+        list[i] = true;
+        ++entryLines;
+        const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
+        hasAddress = hasAddress || address.match(text).hasMatch();
+        // An entry has one address: a second one after it is the page's own.
+        // After its pages only the entry's address goes on; a number below is the page's.
+        const bool addressFollows = !hasAddress && opensWithAddress.match(next).hasMatch();
+        const bool ended = endsWithAddress.match(text).hasMatch()
+            || (endsWithNumber.match(text).hasMatch() && !addressFollows
+                && !(entryLines == 1 && namesAndYear.match(text).hasMatch()));
+        open = !ended;
+    }
+    return list;
+}
+
+QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
+{
+    auto texts = keptPageTexts.constFind(page);
+    if (texts == keptPageTexts.cend())
+        texts = keptPageTexts.insert(page, WithoutReferenceEntries(GetLinesAsText(page, -1, true)));
+    return *texts;
+}
+
+// The journals, years and identifiers of cited works are not the paper's own.
 QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QString> &texts) const
 {
-    static const QRegularExpression numberedEntry(uR"(^\s*\[\d{1,3}\])"_s);
-    static const QRegularExpression sectionNumber(uR"(^[\d.\s]+)"_s);
-    QSet<QString> headings;
-    for (const QString &name : knowledgeBase->GetReferencesNames())
-        headings.insert(name.toLower());
-    qsizetype listStart = -1;
-    qsizetype listEnd = -1;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        QString text = texts.at(i).simplified().toLower();
-        text.remove(sectionNumber);
-        if (listStart == -1 && !text.isEmpty() && headings.contains(text))
-            listStart = i;
-        else if (listStart != -1 && texts.at(i).trimmed().endsWith(u'.'))
-            listEnd = i;
-    }
+    const QVector<bool> list = ReferenceListLines(texts, knowledgeBase->GetReferencesNames());
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (listStart != -1 && i > listStart && i <= listEnd)
-            continue;
-        if (numberedEntry.match(texts.at(i)).hasMatch())
-            continue;
-        kept.append(texts.at(i));
+        if (!list.at(i))
+            kept.append(texts.at(i));
     }
     return kept;
 }
 
 QVector<QString> OldMetadataExtractor::GetQueryListForVN() const
 {
-    const QVector<QString> texts = GetLinesAsText(1, -1, true);
+    const QVector<QString> texts = KeptLinesAsText(1);
     if (queryHeadLines + queryTailLines >= texts.size())
         return texts;
     return texts.mid(0, queryHeadLines) + texts.mid(texts.size() - queryTailLines);
@@ -305,7 +421,13 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
         const QVector<Line> lines = GetLines(page, -1, true);
         if (lines.size() <= 3)
             continue;
-        for (const Line &line : { lines.at(lines.size() - 2), lines.last() }) {
+        // A page that ends in a reference list has no foot of its own to repeat.
+        const QVector<bool> list
+            = ReferenceListLines(textsOf(lines), knowledgeBase->GetReferencesNames());
+        for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
+            if (list.at(i))
+                continue;
+            const Line &line = lines.at(i);
             if (line.GetText().size() > footerLineMaxLength)
                 continue;
             candidates.append(line);
@@ -452,7 +574,7 @@ QVector<QString> OldMetadataExtractor::ExtractTitle()
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
 {
-    const QVector<QString> texts = GetLinesAsText(1, -1, true);
+    const QVector<QString> texts = KeptLinesAsText(1);
     const int n = static_cast<int>(texts.size());
     int head = qMin(yearHeadLines, n);
     int tail = qMin(yearTailLines, n);
@@ -497,7 +619,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         return ordered;
     // A title page without a date: the second page's citation line or dateline may give one.
     return PublicationYearExtractor::PublishedYears(
-        JoinTextLines(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
+        JoinTextLines(KeptLinesAsText(2)));
 }
 
 // The latest year of a page may be a download stamp or a year the body looks ahead to: a year
@@ -523,8 +645,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     // A journal line with volume, year or pages can stand anywhere on the first two pages (a
     // foot note, a line under the abstract); without one the page heads and feet are read.
     const QVector<QString> printed = extractor.ExtractWithPublicationData(
-        WithoutReferenceEntries(GetLinesAsText(1, -1, true))
-        + WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
+        KeptLinesAsText(1)
+        + KeptLinesAsText(2));
     QVector<QString> names = printed;
     const QString cited = citationLineJournal(extractor, printed);
     if (!cited.isEmpty()) {
@@ -547,7 +669,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
 QString OldMetadataExtractor::citationLineJournal(
     PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const
 {
-    const QVector<QString> lines = WithoutReferenceEntries(GetLinesAsText(1, -1, true));
+    const QVector<QString> lines = KeptLinesAsText(1);
     const QVector<QString> opening = PublicationJournalExtractor2::CitationLineNames(lines);
     if (opening.isEmpty())
         return {};
@@ -578,6 +700,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
 {
     PublicationJournalExtractor3 extractor(knowledgeBase->GetVolumeNames(),
         knowledgeBase->GetPagesNames(), GetJournals(), GetPageDatas());
+    QVector<Line> edges;
+    for (int page = 1; page <= 3; ++page) {
+        const QVector<Line> lines = GetLines(page, -1, true);
+        const qsizetype n = lines.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const bool heading = i > 0 && isSectionNumber(lines.at(i - 1).GetText());
+            if ((i < journalFirstPageHeadLines || i >= n - journalFirstPageTailLines) && !heading)
+                edges.append(lines.at(i));
+        }
+    }
+    extractor.SetPageEdgeLines(edges);
     return extractor.Extract(GetLinesForJournal());
 }
 
@@ -590,11 +723,11 @@ QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
     // The citation line may stand anywhere on the first page; there only the unambiguous forms
     // count, as body text has many a number before a parenthesis.
     VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
-    const QVector<QString> cited = strict.Extract(GetLinesAsText(1, -1, true));
+    const QVector<QString> cited = strict.Extract(KeptLinesAsText(1));
     if (!cited.isEmpty())
         return cited;
     // Layouts with a title page print the citation line on page 2.
-    return strict.Extract(WithoutReferenceEntries(GetLinesAsText(2, -1, true)));
+    return strict.Extract(KeptLinesAsText(2));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
@@ -617,18 +750,19 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         candidates = extractor.Extract(withoutIdentifierRanges(GetQueryListForVN()));
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        candidates = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
+        candidates = cited.Extract(
+            withoutIdentifierRanges(KeptLinesAsText(1)));
         if (candidates.isEmpty() && pageCount > 2) {
             candidates = cited.Extract(
-                withoutIdentifierRanges(WithoutReferenceEntries(GetLinesAsText(2, -1, true))));
+                withoutIdentifierRanges(KeptLinesAsText(2)));
         }
     }
     // The file mostly holds the whole article: a cited range as long as the file outranks a
     // range of another length, such as a running head's that starts on the second page.
     if (!candidates.isEmpty() && pageCount > 1 && !spansPages(candidates.first(), pageCount)) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        const QVector<QString> ranges
-            = cited.Extract(withoutIdentifierRanges(GetLinesAsText(1, -1, true)));
+        const QVector<QString> ranges = cited.Extract(
+            withoutIdentifierRanges(KeptLinesAsText(1)));
         const auto whole = std::find_if(ranges.cbegin(), ranges.cend(),
             [pageCount](const QString &range) { return spansPages(range, pageCount); });
         if (whole != ranges.cend())
@@ -643,8 +777,16 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         pageTexts.reserve(pageCount);
         for (int page = 1; page <= pageCount; ++page) {
             QString text;
-            const QVector<QString> edges = GetLinesAsText(page, queryHeadLines, true)
-                + GetLinesAsText(page, queryTailLines, false);
+            // The first pages, read whole anyway, lose their reference entries first.
+            QVector<QString> edges;
+            if (page <= 2) {
+                const QVector<QString> kept = KeptLinesAsText(page);
+                edges = kept.mid(0, queryHeadLines)
+                    + kept.mid(qMax<qsizetype>(0, kept.size() - queryTailLines));
+            } else {
+                edges = GetLinesAsText(page, queryHeadLines, true)
+                    + GetLinesAsText(page, queryTailLines, false);
+            }
             for (const QString &edge : edges) {
                 text += u' ';
                 text += edge;
@@ -662,7 +804,7 @@ QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
     static const QRegularExpression range(
         u"^\\s*(\\d{1,6})\\s?[-\u2010-\u2013\u2212]\\s?(\\d{1,6})\\s*$"_s);
     QVector<QString> ranges;
-    for (const QString &text : GetLinesAsText(1, -1, true)) {
+    for (const QString &text : KeptLinesAsText(1)) {
         const QRegularExpressionMatch match = range.match(text);
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).toInt();
@@ -689,7 +831,7 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
     // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
     static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QString text = JoinTextLines(WithoutReferenceEntries(GetLinesAsText(1, -1, true)))
+    const QString text = JoinTextLines(KeptLinesAsText(1))
                              .replace(identifier, u" "_s);
     QVector<QString> numbers;
     for (auto it = number.globalMatch(text); it.hasNext();) {
@@ -706,23 +848,24 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
 
 QVector<QString> OldMetadataExtractor::ExtractDOI()
 {
+    // A DOI printed only in a reference list is a cited work's.
     QVector<QString> texts;
     const int pageCount = GetNumberOfPages();
     if (pageCount >= 1)
-        texts += GetLinesAsText(1, -1, true);
+        texts += KeptLinesAsText(1);
     if (pageCount > 1)
-        texts += GetLinesAsText(2, -1, true);
+        texts += KeptLinesAsText(2);
     DOIExtractor extractor;
     return ownDoisFirst(extractor.Extract(texts), texts);
 }
 
-// The DOIs of cited works, in reference entries and footnotes, go after the paper's own; of the
+// The DOIs of cited works, in lines that cite ("et al.", a numbered entry), are left out; of the
 // paper's own, one that opens its line ("DOI: 10...", "https://doi.org/10...") comes first, then
-// the others in the order printed.
+// the others in the order printed, then those whose line cannot be told.
 QVector<QString> OldMetadataExtractor::ownDoisFirst(
     const QVector<QString> &dois, const QVector<QString> &texts) const
 {
-    if (dois.size() < 2)
+    if (dois.isEmpty())
         return dois;
     static const QRegularExpression cited(
         u"\\bet\\s?al\\b|^\\s*(\\[\\d{1,3}\\]|\\d{1,3}\\.?\\s+\\p{Lu}\\p{L}*,?\\s)"_s);
@@ -735,7 +878,7 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
     static const QRegularExpression labelled(
         u"^\\W{0,3}(digital object identifier|doi|(https?://)?(dx\\.)?doi\\.org/)\\W{0,3}10\\."_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QVector<QString> kept = WithoutReferenceEntries(texts);
+    const QVector<QString> &kept = texts;
     QVector<QPair<qsizetype, QString>> own;
     QVector<QString> others;
     for (const QString &doi : dois) {
@@ -753,10 +896,10 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
             if (found && !isCited(kept.at(i)))
                 line = i;
         }
-        if (line < 0)
-            others.append(doi);
-        else
+        if (line >= 0)
             own.append({ line, doi });
+        else if (!found)
+            others.append(doi);
     }
     const auto opensLine
         = [&kept](qsizetype line) { return labelled.match(kept.at(line)).hasMatch(); };

@@ -65,6 +65,13 @@ public:
     QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
     QVector<QString> GetLinesAsTextForJournal() const;
     QVector<QString> WithoutReferenceEntries(const QVector<QString> &texts) const;
+    // The whole page's lines without its reference entries.
+    QVector<QString> KeptLinesAsText(int page) const;
+    // Which lines of one page's text belong to a reference list: the entries after a
+    // references heading (one of headings), numbered or author-year entries anywhere, and the
+    // lines that continue them. Page heads and feet between them are not entries.
+    static QVector<bool> ReferenceListLines(
+        const QVector<QString> &texts, const QVector<QString> &headings);
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.
@@ -109,6 +116,8 @@ private:
     const IFormatReader *dataSource = nullptr;
     // The texts of whole pages of the data source, by page number.
     mutable QHash<int, QVector<QString>> pageTexts;
+    // The same without their reference entries, once asked for.
+    mutable QHash<int, QVector<QString>> keptPageTexts;
     JournalKnowledgeBase *knowledgeBase;
     // Loaded on first use: an import of one paper reads no references.
     std::unique_ptr<HmmReferenceRecognizer> referenceRecognizer;

@@ -134,6 +134,16 @@ bool publicationCuePrecedes(const QString &text, qsizetype start)
     return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
 }
 
+// "Centre for Climate Research", "Laboratory of Molecular Biology": a name after a capitalised
+// word and "of" or "for" ends the name of an institution.
+bool followsSmallWord(const QString &text, qsizetype start)
+{
+    static const QRegularExpression smallWord(
+        uR"(\b\p{Lu}\p{L}+\s+(of|for|für|de|du|des|der|di|del)\s+$)"_s);
+    const qsizetype from = qMax<qsizetype>(0, start - 40);
+    return smallWord.match(QStringView(text).mid(from, start - from)).hasMatch();
+}
+
 // A name that is a line of its own, perhaps with a full stop: a banner or a running head.
 bool standsAlone(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
     qsizetype start, qsizetype end)
@@ -215,6 +225,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                 const bool cited
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);
                 if (!cited && !candidate.contains(u' ') && !standsAlone(lineSpans, text, y, e))
+                    continue;
+                if (!cited && followsSmallWord(text, y))
                     continue;
                 if (cited)
                     withPublicationData.insert(record.journalIndex);

@@ -3,6 +3,7 @@
 #include "JournalInfo.h"
 #include "RecognitionUtil.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -44,6 +45,19 @@ QVector<QString> trimmedWords(const Line &line)
     for (const Word &word : line.words)
         words.append(RecognitionUtil::TrimChars(word.text, trimmedCharacters).simplified());
     return words;
+}
+
+// Whether the words after the one at index last begin a citation's data: a volume, year or
+// number ("Water 12 (2020)", "Energy, Vol. 3").
+bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
+{
+    static const QRegularExpression data(
+        u"^(\\(?\\d|vol\\b|vol\\.|volume\\b|no\\.)"_s, QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = last + 1; i < words.size(); ++i) {
+        if (!words.at(i).isEmpty())
+            return data.match(words.at(i)).hasMatch();
+    }
+    return false;
 }
 
 } // namespace
@@ -286,6 +300,26 @@ QVector<QVector<Line>> PublicationJournalExtractor3::SmartSplit(
 
 QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &lines)
 {
+    // A one-word name ("Water", "Science", "Methods") is also a word of titles, affiliations
+    // and headings: it counts only on a line of its own or before a citation's data.
+    QSet<QString> singleWordLines;
+    const QVector<Line> &standing = m_EdgeLines.isEmpty() ? lines : m_EdgeLines;
+    for (const QVector<Line> *source : { &standing, &std::as_const(m_FooterLines) }) {
+        for (const Line &line : *source) {
+            QString only;
+            int count = 0;
+            for (const QString &word : trimmedWords(line)) {
+                if (!word.isEmpty()) {
+                    only = word;
+                    ++count;
+                }
+            }
+            if (count == 1)
+                singleWordLines.insert(only.toLower());
+        }
+    }
+    static const QSet<QString> smallWords { u"of"_s, u"for"_s, u"de"_s, u"du"_s, u"des"_s,
+        u"der"_s, u"f\u00fcr"_s, u"di"_s, u"del"_s };
     QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, 7);
     blocks = RemoveBigBlockLines(blocks, 7);
     blocks = RemoveBlocksWithNoPubInfo(blocks);
@@ -308,9 +342,11 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
         bool acceptedInBlock = false;
         for (const Line &line : block) {
             bool lineAccepted = false;
-            auto tryVariant = [&](const QString &t, int words) {
+            auto tryVariant = [&](const QString &t, int words, bool cited) {
                 if (t.size() > m_LongestText || !IsLineValidJournalName(t)
                     || !m_Hash.contains(GetHash(t.toLower())))
+                    return;
+                if (!t.contains(u' ') && !cited && !singleWordLines.contains(t.toLower()))
                     return;
                 if (words < lastAcceptedWords && !(stopInfo && !acceptedInBlock))
                     return;
@@ -329,7 +365,7 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                     if (!word.isEmpty())
                         kept.append(word);
                 }
-                tryVariant(kept.join(u' '), wordCount(line));
+                tryVariant(kept.join(u' '), wordCount(line), false);
             } else {
                 // Every run of consecutive words, by first word and then shortest first. A run
                 // longer than every known name cannot be one, which bounds the work on long
@@ -344,7 +380,13 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                         }
                         if (t.size() > m_LongestText)
                             break;
-                        tryVariant(t, static_cast<int>(last - first + 1));
+                        const bool cited = publicationDataAfter(words, last);
+                        // "Centre for Climate Research": an institution's name.
+                        if (!cited && first > 1 && smallWords.contains(words.at(first - 1))
+                            && !words.at(first - 2).isEmpty()
+                            && words.at(first - 2).front().isUpper())
+                            continue;
+                        tryVariant(t, static_cast<int>(last - first + 1), cited);
                     }
                 }
             }

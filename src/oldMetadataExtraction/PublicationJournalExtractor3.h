@@ -23,6 +23,10 @@ public:
     // Always one text: the chosen journal as printed, empty when none was found.
     virtual QVector<QString> Extract(const QVector<Line> &lines);
 
+    // The lines at the head and foot of the pages read: a one-word name on a line of its own
+    // counts only there (a one-word heading such as "Methods" stands in the body). Without
+    // them every line of its own counts.
+    void SetPageEdgeLines(const QVector<Line> &lines) { m_EdgeLines = lines; }
     static unsigned long long GetHash(const QString &text);
     static void InitHash(const QVector<JournalInfo> &journals);
 
@@ -49,4 +53,5 @@ private:
     QRegExp m_PagesRegExp;
     QRegExp m_DoiRegExp;
     QVector<Line> m_FooterLines;
+    QVector<Line> m_EdgeLines;
 };

@@ -54,6 +54,18 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // The edition of a subject classification, "2020 Mathematics Subject Classification",
+    // "MSC 2010", "(MSC2020)", names no date of the paper.
+    static const QRegularExpression classification(
+        u"\\b(?:1[89]|20)\\d\\d\\s+(?:mathematics\\s+subject|ams\\s+(?:mathematics\\s+)?subject|ams)"
+        u"\\s+classification"
+        u"|\\b(?:mathematics|ams)\\s+subject\\s+classifications?\\s*\\(?(?:1[89]|20)\\d\\d\\)?"
+        u"|\\bMSC\\s?\\(?(?:1[89]|20)\\d\\d\\)?"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = classification.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(
@@ -99,6 +111,8 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"\\b(?:published|available online|online publication|publication date|epub|issue date"
         u"|version of record|date of publication)"
         u"\\b[^\\d]{0,30}(?:\\d{1,2}(?:st|nd|rd|th)?\\.?\\s?)?[^\\d]{0,12}((?:1[89]|20)\\d\\d)\\b"
+        u"|\\b(?:dated|compiled|this version)\\b:?\\s*(?:[A-Za-z]{3,9}\\.?\\s+)?"
+        u"(?:\\d{1,2}(?:st|nd|rd|th)?,?\\s+)?(?:[A-Za-z]{3,9}\\.?,?\\s+)?((?:1[89]|20)\\d\\d)\\b"
         u"|(?:\u00a9|\\(c\\)|\\bcopyright\\b)[^\\d\u00a9]{0,40}?((?:1[89]|20)\\d\\d)\\b"
         u"|\\b(?:citation|cite this(?: article)?|to cite this article|how to cite)"
         u"(?: this article)?\\s?:[^\\d]{0,200}?\\(((?:1[89]|20)\\d\\d)[a-z]?\\)"

@@ -236,6 +236,51 @@ bool touchingParts(const TextWord *previous, const TextWord *word,
         && std::abs(xMin - previousXMax) < 0.03 * size;
 }
 
+// A subscript ("TiO" then "2", "ℓ" then "1") or a superscript after a one-letter symbol ("L"
+// then "2"): a short number in a smaller size on a shifted baseline, touching the word before
+// it. Affiliation marks, raised after names, and lowered letters ("H" "MAX") stay apart.
+bool scriptPart(const TextWord *previous, const TextWord *word,
+    const OldClient::Word &previousContents, const OldClient::Word &contents)
+{
+    if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
+        || previousContents.text.isEmpty() || contents.text.isEmpty() || contents.text.size() > 3
+        || !previousContents.text.back().isLetterOrNumber())
+        return false;
+    for (const QChar c : contents.text) {
+        if (!c.isDigit())
+            return false;
+    }
+    const double size = previous->getFontSize();
+    const double ratio = word->getFontSize() / size;
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    if (ratio < 0.5 || ratio > 0.9 || xMin - previousXMax > 0.15 * size
+        || xMin < previousXMax - 0.1 * size)
+        return false;
+    // Page coordinates grow downwards: a subscript's baseline lies below.
+    const double shift = word->getBaseline() - previous->getBaseline();
+    if (shift > 0.08 * size && shift < 0.5 * size)
+        return true;
+    const QString &base = previousContents.text;
+    return shift < -0.2 * size && shift > -0.7 * size && base.size() == 1 && base.front().isLetter();
+}
+
+// The rest of a word after its subscript ("O" after "Fe" "3"): back in the size and on the
+// baseline of the word before the script, touching the script.
+bool afterScript(const TextWord *base, const TextWord *script, const TextWord *word)
+{
+    if (!base || !script || word->getRotation() != 0)
+        return false;
+    const double size = base->getFontSize();
+    double scriptXMin, yMin, scriptXMax, yMax, xMin, xMax;
+    script->getBBox(&scriptXMin, &yMin, &scriptXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    return std::abs(word->getFontSize() / size - 1.0) < 0.05
+        && std::abs(word->getBaseline() - base->getBaseline()) < 0.05 * size
+        && std::abs(xMin - scriptXMax) < 0.05 * size;
+}
+
 // The words of one flow, with the size of the first part of each.
 struct FlowWords
 {
@@ -280,12 +325,28 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             OldClient::Line line;
             QVector<double> startSizes;
             const TextWord *previous = nullptr;
+            // The word that the last word joined as a script belongs to, while it goes on.
+            const TextWord *scriptBase = nullptr;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
                 const bool upright = word->getRotation() == 0;
                 *rotated = *rotated || !upright;
                 if (!includeRotated && !upright)
                     continue;
                 OldClient::Word contents = extractWordContents(word, fontStyles);
+                const bool script = !line.words.isEmpty()
+                    && scriptPart(previous, word, line.words.last(), contents);
+                if (script
+                    || (!line.words.isEmpty() && !contents.text.isEmpty()
+                        && (contents.text.front().isLetterOrNumber() || isJoiner(contents.text.front()))
+                        && afterScript(scriptBase, previous, word))) {
+                    OldClient::Word &joined = line.words.last();
+                    joined.text += contents.text;
+                    joined.allCaps = isUpperCaseLetters(joined.text);
+                    scriptBase = script ? previous : nullptr;
+                    previous = word;
+                    continue;
+                }
+                scriptBase = nullptr;
                 SmallCapitalsJoin join = line.words.isEmpty()
                     ? SmallCapitalsJoin::None
                     : smallCapitalsJoin(previous, word, line.words.last(), contents);

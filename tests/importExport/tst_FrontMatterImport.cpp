@@ -59,7 +59,7 @@ void TestFrontMatterImport::fields_data()
         QString pages;
         QString doi;
         // A null text is not checked: the journal of a name missing from the knowledge base,
-        // the fields of a preprint.
+        // the fields of a preprint. An empty one must stay empty.
         QString journal;
     };
     QTest::addColumn<int>("year");
@@ -78,6 +78,10 @@ void TestFrontMatterImport::fields_data()
         { "title-page", 2001, u"2"_s, u"2342-2344"_s, u"10.5555/jtb.2001.0042"_s,
             u"Journal of Theoretical Biology"_s },
         { "arxiv", 2021, {}, {}, {}, {} },
+        { "letter-references", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.12345"_s,
+            u"Journal of Applied Ecology"_s },
+        // Nothing of the cited works' is the paper's own.
+        { "preprint-references", 2017, u""_s, {}, u""_s, u""_s },
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;

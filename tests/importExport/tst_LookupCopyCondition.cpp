@@ -32,6 +32,8 @@ private Q_SLOTS:
     void initTestCase();
     void shouldCopy_data();
     void shouldCopy();
+    void anotherWorksRecord_data();
+    void anotherWorksRecord();
     void capitalisation_data();
     void capitalisation();
     void cloneIntoConfirmedAndUnconfirmedDocuments();
@@ -70,8 +72,8 @@ void TestLookupCopyCondition::shouldCopy_data()
         << Document::TitleField << QVariant(u"No Title"_s) << localTitle << false << false;
     QTest::newRow("title fills a confirmed placeholder")
         << Document::TitleField << title << QVariant(u"No Title"_s) << true << true;
-    QTest::newRow("title replaces an unconfirmed one")
-        << Document::TitleField << title << localTitle << false << true;
+    QTest::newRow("title replaces an unconfirmed one spelled otherwise")
+        << Document::TitleField << title << QVariant(u"catalogue  title."_s) << false << true;
     QTest::newRow("title leaves a confirmed one")
         << Document::TitleField << title << localTitle << true << false;
     QTest::newRow("unset field of an unconfirmed document is filled")
@@ -131,6 +133,39 @@ void TestLookupCopyCondition::shouldCopy()
     QCOMPARE(condition.shouldCopy(
                  documentWith(field, source, false), documentWith(field, target, confirmed), field),
         copied);
+}
+
+void TestLookupCopyCondition::anotherWorksRecord_data()
+{
+    QTest::addColumn<QString>("recordTitle");
+    QTest::addColumn<QString>("localTitle");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("the same work")
+        << u"Flowering Time of Alpine Meadow Plants"_s
+        << u"Flowering time of alpine meadow plants: a study"_s << true;
+    QTest::newRow("a word misread on the page")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << u"Flowering Time of Alpine Meadow Plants and Snow Mell"_s << true;
+    QTest::newRow("a cited work") << u"Snow Cover and the Timing of Spring"_s
+                                  << u"Flowering Time of Alpine Meadow Plants"_s << false;
+    QTest::newRow("nothing read on the page")
+        << u"Snow Cover and the Timing of Spring"_s << u"No Title"_s << true;
+}
+
+// A record found by a DOI that the page printed for a cited work names another paper: the
+// title and authors read from the page stay.
+void TestLookupCopyCondition::anotherWorksRecord()
+{
+    QFETCH(QString, recordTitle);
+    QFETCH(QString, localTitle);
+    QFETCH(bool, copied);
+    const Document::Pointer record = documentWith(Document::TitleField, recordTitle, false);
+    record->setAuthors({ { u"Karin"_s, u"Holm"_s } });
+    const Document::Pointer local = documentWith(Document::TitleField, localTitle, false);
+    local->setAuthors({ { u"Anna"_s, u"Berg"_s } });
+    const LookupCopyCondition condition;
+    QCOMPARE(condition.shouldCopy(record, local, Document::TitleField), copied);
+    QCOMPARE(condition.shouldCopy(record, local, Document::AuthorsField), copied);
 }
 
 void TestLookupCopyCondition::capitalisation_data()

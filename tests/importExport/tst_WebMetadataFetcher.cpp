@@ -162,7 +162,8 @@ void TestWebMetadataFetcher::lookupByIdentifier()
     QFETCH(QString, sent);
     QFETCH(QString, title);
     m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
-    const Document::Pointer local = document(u"draft title"_s, doi, arxiv);
+    // The title read from the page, in the page's own spelling: the record is the same work's.
+    const Document::Pointer local = document(title.toLower(), doi, arxiv);
     const qsizetype before = m_catalogue.requests().size();
     QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
     m_fetcher->process({ local });

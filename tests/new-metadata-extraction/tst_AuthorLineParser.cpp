@@ -100,6 +100,15 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("particles missing from the word list")
         << u"Ana de los Santos, Ahmed van \u2019t Hof and Piet van 't Hof"_s
         << QStringList { u"Ana de los Santos"_s, u"Ahmed van \u2019t Hof"_s, u"Piet van 't Hof"_s };
+    QTest::newRow("two given names before a particle")
+        << u"Juan Carlos van \u2019t Hof, Anna Berg"_s
+        << QStringList { u"Juan Carlos van \u2019t Hof"_s, u"Anna Berg"_s };
+    QTest::newRow("particle in capitals") << u"ANA SOF\u00cdA \u2019T HART"_s
+                                          << QStringList { u"ANA SOF\u00cdA \u2019T HART"_s };
+    QTest::newRow("letter marks") << u"Luis Miguel Schmidt a,b, Jane Doe b"_s
+                                  << QStringList { u"Luis Miguel Schmidt"_s, u"Jane Doe"_s };
+    QTest::newRow("membership grades")
+        << u"John Smith, Member, IEEE, and Jane Doe, Senior Member, IEEE"_s << twoNames;
     QTest::newRow("such a particle needs a name part on both sides")
         << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;

@@ -363,6 +363,10 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
     QTest::newRow("numbered entries without a heading")
         << QStringList { u"[12] Berg, A. Growth. Nature 4, 12 (1999)."_s, u"233"_s }
         << QStringList { u"233"_s };
+    // A one-word section heading ("Methods") is also a journal's name.
+    QTest::newRow("section heading after its number")
+        << QStringList { u"3"_s, u"Methods"_s, u"Body text"_s }
+        << QStringList { u"3"_s, QString(), u"Body text"_s };
     QTest::newRow("heading word inside a line: nothing left out")
         << QStringList { u"References are listed below."_s, u"Body text."_s }
         << QStringList { u"References are listed below."_s, u"Body text."_s };

@@ -300,7 +300,7 @@ void TestPublicationJournalExtractor3::hostileFooterText()
     QVERIFY(!extractor.IsIncluded2HeaderFooter(u"(unbalanced"_s));
 
     // A long line of short words: variants longer than every known name are not tried.
-    const QString longLine = u"1 a, "_s.repeated(1000) + u"Nature"_s;
+    const QString longLine = u"1 a, "_s.repeated(1000) + u"Nature 4 (1999)"_s;
     QCOMPARE(extractor.Extract({ line(longLine) }), QVector<QString> { u"Nature"_s });
 }
 

@@ -138,6 +138,7 @@ private Q_SLOTS:
     void accentsComposed();
     void separateAccentMarksComposed();
     void smallCapitalsReadAsWords();
+    void scriptsJoinedToTheirWord();
     void infoTitle_data();
     void infoTitle();
     void twoColumnsReadColumnByColumn();
@@ -378,6 +379,13 @@ void TestPdfTextExtractor::smallCapitalsReadAsWords()
     QVERIFY(lines.size() > 2 && lines.at(2).words.size() == 5);
     QVERIFY(lines.at(2).words.first().allCaps);
     QVERIFY(!lines.at(0).words.first().allCaps);
+}
+
+void TestPdfTextExtractor::scriptsJoinedToTheirWord()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/scripts.pdf"));
+    QCOMPARE(pdf.text(0, 1, nullptr),
+        u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"_s);
 }
 
 void TestPdfTextExtractor::infoTitle_data()

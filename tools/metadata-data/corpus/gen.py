@@ -77,6 +77,8 @@ class Paper:
             self.layout = r.choice(HELDOUT_LAYOUTS)
         elif test == "heldout2":
             self.layout = r.choice(HELDOUT2_LAYOUTS)
+        elif test == "heldout3":
+            self.layout = r.choice(HELDOUT3_LAYOUTS)
         else:
             self.layout = r.choice(TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
         self.journal, self.journal_short = r.choice(journals)
@@ -235,6 +237,8 @@ class Paper:
 
     def body(self):
         r = self.rng
+        if getattr(self, "references", None):
+            return self.short_body()
         parts = []
         for i, head in enumerate(["Introduction", "Related work", "Methods", "Data"]):
             parts.append(f"\\section{{{head}}}\n")
@@ -250,6 +254,16 @@ class Paper:
                          f"{tex(r.choice(load_journals_cached())[0])} {r.randint(1, 99)}, "
                          f"{r.randint(1, 900)} ({r.randint(1970, 2024)}).\\par\n")
         return "".join(parts)
+
+    def short_body(self):
+        """A letter's body: one section, the floats of its first page, then its reference list,
+        so that the list stands on the pages the extraction reads."""
+        r = self.rng
+        out = ["\\section{Introduction}\n"]
+        out.append(self.floats)
+        out.append(pools.FILLER * self.body_paragraphs + "\n\n")
+        out.append(self.references)
+        return "".join(out)
 
     def pdf_title(self):
         if self.pdf_title_kind == "right":
@@ -425,8 +439,15 @@ def layout_article(p):
             author += "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
     date = r.choice(["", p.dates_line(), MONTHS[p.month] + " " + str(p.year)])
     cover = cover_page(p) if r.random() < 0.12 else ""
+    heads = fancy_headers(p)
+    if getattr(p, "preprint", False):
+        # A preprint names no journal: a date line and page numbers only.
+        date = p.preprint_date
+        cover = ""
+        heads = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\thepage}"
+                 "\\renewcommand{\\headrulewidth}{0pt}}\\pagestyle{firstpage}\n")
     doc = [f"\\documentclass[{','.join(opts)}]{{{cls}}}", preamble_common(p),
-           "\\usepackage[margin=2.2cm]{geometry}", fancy_headers(p), hyperref_lines(p),
+           "\\usepackage[margin=2.2cm]{geometry}", heads, hyperref_lines(p),
            f"\\title{{{tex(p.display_title())}}}", f"\\author{{{author}}}", f"\\date{{{date}}}",
            "\\begin{document}", cover, "\\maketitle\\thispagestyle{firstpage}",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
@@ -520,7 +541,7 @@ def layout_revtex(p, version="revtex4-1"):
            + (p.doi_text() if p.doi_printed else "") + "}\\renewcommand{\\headrulewidth}{0pt}}",
            hyperref_lines(p), "\\begin{document}",
            "\\title{" + tex(p.display_title()) + "}", "".join(auth),
-           "\\date{" + p.dates_line() + "}",
+           "\\date{" + ("\\today" if getattr(p, "dated", False) else p.dates_line()) + "}",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\maketitle\\thispagestyle{firstpage}", p.body(), "\\end{document}"]
     return doc, {"class": version, "columns": 1 if "preprint" in opts else 2, "cover": False}
@@ -638,6 +659,7 @@ def layout_amsart(p):
            hyperref_lines(p), "\\begin{document}",
            "\\title{" + tex(p.title) + "}", "\n".join(auth),
            "\\date{" + p.dates_line() + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           ("\\subjclass[" + str(p.msc_year) + "]{" + p.msc_codes + "}") if getattr(p, "msc_year", 0) else "",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\maketitle\\thispagestyle{firstpage}", p.body(), "\\end{document}"]
     return doc, {"class": "amsart", "columns": 1, "cover": False}
@@ -1623,6 +1645,222 @@ def layout_ejpecp(p):
     return doc, {"class": "ejpecp", "columns": 1, "cover": False}
 
 
+# -- what real first pages carry besides the front matter ------------------------------------------
+# Formula tokens set with sub- and superscripts; the truth spells them with plain digits.
+FORMULA_TOKENS = ["TiO\u2082", "CO\u2082", "H\u2082O", "Fe\u2083O\u2084", "CH\u2084", "N\u2082O",
+                  "L\u00b2", "H\u00b9", "\u2113\u2081-Regularized", "R\u00b2", "SO\u2082", "MoS\u2082"]
+FORMULA_TEX = {"\u2080": "$_{0}$", "\u2081": "$_{1}$", "\u2082": "$_{2}$", "\u2083": "$_{3}$",
+               "\u2084": "$_{4}$", "\u00b9": "$^{1}$", "\u00b2": "$^{2}$", "\u2113": "$\\ell$"}
+REFERENCE_HEADINGS = ["References", "REFERENCES", "Bibliography", "Literature Cited", "References and Notes",
+                      "REFERENCES CITED"]
+MULTI_GIVEN = ["José Luis", "María José", "Jean Pierre", "Anna Maria", "Juan Carlos", "Maria Teresa",
+               "Ana Sofía", "Luis Miguel"]
+PARTICLE_EXTRA = ["van 't Hof", "van 't Veer", "van 't Riet", "'t Hart"]
+
+
+def plain_formula(text):
+    import unicodedata
+    return unicodedata.normalize("NFKC", text)
+
+
+def reference_doi(f, year):
+    return f.choice([
+        lambda: f"10.1016/j.{f.choice(['jhydrol', 'rse', 'cell', 'jbiomech', 'eswa'])}.{year}.{f.randint(1, 12):02d}.{f.randint(1, 999):03d}",
+        lambda: f"10.1038/s{f.randint(41467, 41598)}-0{f.randint(17, 24)}-{f.randint(10000, 99999)}-{f.randint(0, 9)}",
+        lambda: f"10.1103/PhysRevLett.{f.randint(80, 130)}.{f.randint(100000, 999999)}",
+        lambda: f"10.1007/s{f.randint(10000, 13000)}-0{f.randint(10, 23)}-{f.randint(1000, 9999)}-{f.randint(0, 9)}",
+        lambda: f"10.1002/{f.choice(['anie', 'adma', 'qj', 'joc'])}.{f.randint(200000, 299999)}",
+        lambda: f"10.{f.randint(1000, 9999)}/{f.choice(['abc', 'jgr', 'met'])}{f.randint(1000, 99999)}",
+    ])()
+
+
+def reference_list(p, f, journals, surnames, words):
+    """A reference list as papers print them: numbered or by author and year, with journals,
+    volumes, pages, years and DOIs of the cited works."""
+    style = f.choice(["bracket", "bracket", "dotted", "authoryear", "authoryear"])
+    heading = f.choice(REFERENCE_HEADINGS)
+    out = ["\\section*{" + heading + "}\n{\\small\\raggedright\n"]
+    for i in range(f.randint(8, 18)):
+        names = [f"{f.choice(surnames)}, {f.choice('ABCDEFGHJKLMNPRSTW')}." for _ in range(f.randint(1, 3))]
+        year = f.randint(max(1950, p.year - 40), p.year)
+        title = f"{f.choice(words)} of {f.choice(words).lower()}"
+        journal, short = f.choice(journals)
+        jname = short if short and f.random() < 0.5 else journal
+        vol, first = f.randint(1, 150), f.randint(1, 2000)
+        pages = f"{first}--{first + f.randint(2, 30)}"
+        doi = ""
+        if f.random() < 0.6:
+            d = reference_doi(f, year)
+            doi = " " + f.choice(["doi:" + tex(d), "\\url{https://doi.org/" + d + "}",
+                                  "DOI: " + tex(d), "\\url{https://doi.org/" + d + "}",
+                                  "\\url{http://dx.doi.org/" + d + "}"])
+        if style == "authoryear":
+            entry = (", ".join(tex(n) for n in names) + f" ({year}). {tex(title)}. \\textit{{{tex(jname)}}}, "
+                     f"{vol}({f.randint(1, 12)}), {pages}.{doi}")
+            out.append("\\noindent\\hangindent=1.5em " + entry + "\\par\n")
+        else:
+            entry = (", ".join(tex(n) for n in names) + f", {tex(title)}, \\textit{{{tex(jname)}}} "
+                     f"{vol} ({year}) {pages}.{doi}")
+            label = f"[{i + 1}]" if style == "bracket" else f"{i + 1}."
+            out.append("\\noindent\\hangindent=1.5em " + label + " " + entry + "\\par\n")
+    out.append("}\n")
+    return "".join(out)
+
+
+def page_one_floats(p, f):
+    out = []
+    if f.random() < 0.5:
+        rows = "\\\\\n".join(" & ".join(f"{f.uniform(0, 99):.2f}" for _ in range(4)) for _ in range(f.randint(3, 6)))
+        out.append("\\begin{table}[t]\\centering\\caption{" + f.choice(["Summary of the", "Parameters of the", "Results for the"])
+                   + " " + f.choice(["samples", "models", "stations", "runs"]) + " used in this study.}\n"
+                   "\\begin{tabular}{lrrr}\\hline A & B & C & D\\\\ \\hline\n" + rows + "\\\\ \\hline\\end{tabular}\\end{table}\n")
+    if f.random() < 0.5:
+        out.append("\\begin{figure}[t]\\centering\\fbox{\\parbox{0.8\\linewidth}{\\centering\\vspace{2.5cm} }}"
+                   "\\caption{" + f.choice(["Overview of the", "Sketch of the", "Location of the"]) + " "
+                   + f.choice(["study area", "method", "setup", "data"]) + ".}\\end{figure}\n")
+    f.shuffle(out)
+    return "".join(out)
+
+
+def add_features(p, f, journals):
+    """Draws, with their own random numbers, what real first pages carry besides the front
+    matter: a reference list within the first two pages, tables and figures, a preprint's date
+    line, a subject classification line, formula titles, and names of more words."""
+    test = bool(p.test)
+    surnames = pools.SURNAME_TEST + pools.SURNAME_TRAIN if test else pools.SURNAME_TRAIN
+    words = pools.TITLE_OBJ_TEST + pools.TITLE_OBJ_TRAIN if test else pools.TITLE_OBJ_TRAIN
+    p.floats = page_one_floats(p, f) if f.random() < 0.35 else ""
+    p.body_paragraphs = f.randint(1, 2)
+    p.references = reference_list(p, f, journals, surnames, words) if f.random() < 0.6 else ""
+    if f.random() < 0.18:
+        tok = f.choice(FORMULA_TOKENS)
+        main, colon, rest = p.title.partition(":")
+        form = f.choice(["prefix", "suffix"])
+        if main.split()[0] in ("On", "How", "Towards", "A", "An"):
+            form = "suffix"
+        main = f"{tok} {main}" if form == "prefix" else f"{main} in {tok}"
+        p.title = main + colon + rest
+    if f.random() < 0.15 and p.authors:
+        p.authors[0]["given"] = f.choice(MULTI_GIVEN)
+    if f.random() < 0.06 and p.authors:
+        p.authors[0]["surname"] = f.choice(PARTICLE_EXTRA)
+    p.dated = f.random() < 0.5
+    p.msc_year = 0
+    if f.random() < 0.2 or p.layout == "amsart" and f.random() < 0.6:
+        years = [y for y in (2000, 2010, 2020) if y <= p.year] or [2000]
+        p.msc_year = f.choice(years)
+        p.msc_codes = f"Primary {f.randint(11, 94)}{f.choice('ABCDEFGHJKLMNPQ')}{f.randint(10, 99)}; Secondary {f.randint(11, 94)}{f.choice('ABCDEFGHJKLMNPQ')}{f.randint(10, 99)}"
+    p.preprint = p.layout in ("article", "preprint") and f.random() < (1.0 if p.layout == "preprint" else 0.25)
+    if p.preprint:
+        p.doi_printed = False
+        p.preprint_date = f.choice([
+            f"Preprint, compiled {MONTHS[p.month]} {f.randint(1, 28)}, {p.year}",
+            f"Draft of {MONTHS[p.month]} {p.year}",
+            f"{MONTHS[p.month]} {f.randint(1, 28)}, {p.year}",
+            f"This version: {f.randint(1, 28)} {MONTHS[p.month]} {p.year}"])
+    p.doi_footnote = p.doi_printed and f.random() < 0.15
+
+
+def finish_features(p, f, source):
+    """The drawn features that are written into the finished source."""
+    for ch, math in FORMULA_TEX.items():
+        source = source.replace(ch, math)
+    source = source.replace("\\begin{document}", "\\usepackage{url}\n\\begin{document}", 1)
+    extra = ""
+    if p.msc_year and p.layout != "amsart":
+        extra += ("\\par\\noindent{\\footnotesize\\textit{" + str(p.msc_year)
+                  + " Mathematics Subject Classification.} " + p.msc_codes + "}\\par\n")
+    if p.doi_footnote:
+        extra += "{\\renewcommand{\\thefootnote}{}\\footnotetext{" + p.doi_text() + "}}\n"
+    if extra:
+        # behind the abstract, or at the start of the body
+        if "\\end{abstract}" in source:
+            source = source.replace("\\end{abstract}", "\\end{abstract}\n" + extra, 1)
+        else:
+            source = source.replace("\\section{Introduction}", extra + "\\section{Introduction}", 1)
+    return source
+
+
+# -- a third held-out set: classes and pages of its own, with the features above -------------------
+HELDOUT3_LAYOUTS = ["ascelike", "asaetr", "pracjourn", "preprint", "letters", "letters"]
+
+
+def layout_ascelike(p):
+    r = p.rng
+    affs = p.affiliation_texts()
+    names = " and ".join(tex(p.name(a)) for a in p.authors[:3])
+    if len(p.authors) > 3:
+        names = ", ".join(tex(p.name(a)) for a in p.authors[:-1]) + ", and " + tex(p.name(p.authors[-1]))
+    doc = ["\\documentclass[Journal,letterpaper,NoLineNumbers]{ascelike}", preamble_common(p, font=False),
+           firstpage_style(p, p.citation_line().replace("\\\\", ",") + ("\\\\ " + p.doi_text() if p.doi_printed else "")),
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}",
+           "\\author{" + names + "\\thanks{" + tex(affs[0]) + ". Email: " + tex(p.email(p.authors[0])) + "}}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\KeyWords{" + tex(", ".join(p.keywords)) + "}", p.body(), "\\end{document}"]
+    return doc, {"class": "ascelike", "columns": 1, "cover": False}
+
+
+def layout_asaetr(p):
+    r = p.rng
+    names = " and ".join([", ".join(tex(p.name(a)) for a in p.authors[:-1]), tex(p.name(p.authors[-1]))]) \
+        if len(p.authors) > 1 else tex(p.name(p.authors[0]))
+    doc = ["\\documentclass{asaetr}", preamble_common(p),
+           firstpage_style(p, p.citation_line().replace("\\\\", ",") + ("\\\\ " + p.doi_text() if p.doi_printed else ""),
+                           head=tex(p.journal)),
+           hyperref_lines(p), "\\title{" + tex(p.display_title()) + "}", "\\author{" + names + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, {"class": "asaetr", "columns": 1, "cover": False}
+
+
+def layout_pracjourn(p):
+    doc = ["\\documentclass{pracjourn}", preamble_common(p, font=False),
+           firstpage_style(p, p.citation_line().replace("\\\\", ",") + ("\\\\ " + p.doi_text() if p.doi_printed else "")),
+           "\\title{" + tex(p.title) + "}",
+           "\\author{" + ", ".join(tex(p.name(a)) for a in p.authors) + "}",
+           "\\abstract{" + tex(p.abstract()) + "}",
+           "\\begin{document}", "\\maketitle\\thispagestyle{firstpage}", p.body(), "\\end{document}"]
+    return doc, {"class": "pracjourn", "columns": 1, "cover": False}
+
+
+def layout_preprint(p):
+    """A preprint of a server: no journal, no DOI of its own, a date line, often a reference list
+    on its second page."""
+    r = p.rng
+    affs = p.affiliation_texts()
+    names = p.author_line(marks="super", width=60)
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt"]) + "]{article}", preamble_common(p),
+           "\\usepackage[margin=2.5cm]{geometry}", hyperref_lines(p),
+           "\\begin{document}",
+           "{\\centering{\\Large\\bfseries " + tex(p.title) + "\\par}\\vspace{1em}{\\large " + names
+           + "\\par}\\vspace{0.5em}{\\small " + p.affiliation_block(prefix="") + "\\par}\\vspace{0.5em}{\\small "
+           + p.preprint_date + "\\par}}\\vspace{1em}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 1, "cover": False}
+
+
+def layout_letters(p):
+    """A letters journal's page: a banner with the journal and citation, a short two-column
+    text whose reference list starts on the first page."""
+    r = p.rng
+    names = p.author_line(marks=r.choice(["super", "letters"]), width=0)
+    banner = ("\\noindent{\\small\\bfseries " + tex(p.journal) + "}\\hfill{\\small "
+              + p.citation_line().replace("\\\\", ",") + "}\\par\\noindent\\rule{\\textwidth}{1pt}\\par"
+              + ("{\\footnotesize " + p.doi_text() + "}\\par" if p.doi_printed and r.random() < 0.6 else ""))
+    head = (banner + "\\vspace{1em}{\\Large\\bfseries " + tex(p.display_title()) + "\\par}\\vspace{0.8em}"
+            "{\\normalsize " + names + "\\par}\\vspace{0.4em}{\\footnotesize " + p.affiliation_block(
+                marks="super" if "$^" in names else "letters") + "\\par}\\vspace{0.4em}"
+            "{\\footnotesize " + p.dates_line() + "\\par}\\vspace{0.6em}{\\small\\textbf{Abstract.} "
+            + tex(p.abstract()) + "\\par}\\vspace{1em}")
+    doc = ["\\documentclass[" + r.choice(["9pt", "10pt"]).replace("9pt", "10pt") + ",twocolumn]{article}",
+           preamble_common(p), "\\usepackage[margin=1.6cm]{geometry}",
+           firstpage_style(p, (p.doi_text() if p.doi_printed else p.copyright_line())), hyperref_lines(p),
+           "\\begin{document}", "\\twocolumn[{" + head + "}]\\thispagestyle{firstpage}", p.body(),
+           "\\end{document}"]
+    return doc, {"class": "article", "columns": 2, "cover": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -1640,6 +1878,8 @@ LAYOUTS = {
     "aomart": lambda p: layout_ams_journal(p, "aomart", "Annals of Mathematics"),
     "ijmart": lambda p: layout_ams_journal(p, "ijmart", "Israel Journal of Mathematics"),
     "ejpecp": layout_ejpecp, "megajournal": layout_megajournal, "society": layout_society,
+    "ascelike": layout_ascelike, "asaetr": layout_asaetr, "pracjourn": layout_pracjourn,
+    "preprint": layout_preprint, "letters": layout_letters,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -1654,6 +1894,19 @@ def doi_on_first_pages(path, doi):
     except (OSError, subprocess.TimeoutExpired):
         return False
     return re.sub(r"\s+", "", doi) in re.sub(r"\s+", "", text)
+
+
+def journal_on_first_pages(path, p):
+    """Whether the paper's journal, by its name or short form, can be read on pages 1 and 2
+    (a reference list seldom cites the paper's own journal: its drawn journals are many)."""
+    try:
+        text = subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8", path, "-"],
+                              capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    key = re.sub(r"\W+", " ", text).lower()
+    names = [p.journal] + ([p.journal_short] if p.journal_short else [])
+    return any(re.sub(r"\W+", " ", n).lower().strip() in key for n in names)
 
 
 def pdf_info(path):
@@ -1672,6 +1925,9 @@ def pdf_info(path):
     return title, pages
 
 
+FEATURE_SETS = {"train", "test", "heldout3"}
+
+
 def render(set_name, index, seed, attempt, journals, last_page=None):
     """The paper of this index and attempt, and its LaTeX source; the same arguments give the
     same paper. last_page replaces the drawn last page."""
@@ -1682,8 +1938,16 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     if last_page is not None:
         p.last_page = last_page
     p.corresponding = rng.random() < 0.5
+    # The sets made since reference lists and the rest were drawn carry them; the first two
+    # held-out sets stay as they were, so their scores can be compared over time.
+    features = set_name in FEATURE_SETS
+    if features:
+        frng = random.Random(f"{seed}/{index}/{attempt}/features")
+        add_features(p, frng, journals)
     doc, meta = LAYOUTS[p.layout](p)
     source = "\n".join(x for x in doc if x) + "\n"
+    if features:
+        source = finish_features(p, frng, source)
     # Classes that print the date of compilation show one of the publication year instead,
     # and the paper's pages are numbered from its first page in the journal.
     source = source.replace("\\begin{document}", "\\begin{document}\n\\renewcommand{\\today}{"
@@ -1733,15 +1997,18 @@ def make_one(args):
                 info_title, pages = pdf_info(pdf)
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
+            journal_printed = journal_on_first_pages(pdf, p)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         truth = {
             "file": name + ".pdf",
-            "title": p.title,
+            "title": plain_formula(p.title),
             "authors": [{"given": a["given"], "surname": a["surname"]} for a in p.authors],
             "year": p.year,
             "doi": p.doi,
             "doiPrinted": doi_printed,
             "journal": p.journal,
+            "journalPrinted": journal_printed,
+            "references": bool(getattr(p, "references", "")),
             "journalAbbreviation": p.journal_short or None,
             "volume": str(p.volume),
             "issue": str(p.issue),
@@ -1760,7 +2027,7 @@ def make_one(args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2"], required=True)
+    ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2", "heldout3"], required=True)
     ap.add_argument("--count", type=int, required=True)
     ap.add_argument("--first", type=int, default=1, help="index of the first paper")
     ap.add_argument("--seed", required=True)
