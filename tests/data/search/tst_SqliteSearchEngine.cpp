@@ -143,7 +143,10 @@ void TestSqliteSearchEngine::initTestCase()
     survey->setFieldValue(Document::TitleField, u"A survey of graph kernels"_s);
     survey->setAuthors({ { u"Grace"_s, u"Hopper"_s } });
     attach(survey, kernelsPdf);
-    m_store->libraryGroup()->addDocuments({ deep, neural, survey });
+    // "quasars" stands in this title and on the page of the graphs PDF.
+    const Document::Pointer quasars = Document::create();
+    quasars->setFieldValue(Document::TitleField, u"Quasars at high redshift"_s);
+    m_store->libraryGroup()->addDocuments({ deep, neural, survey, quasars });
 
     m_engine = std::make_unique<SqliteSearchEngine>();
     m_engine->setCacheDirectory(m_dir.filePath(u"cache"_s));
@@ -235,6 +238,12 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("unbalanced bracket and quote")
         << u"(\"graphs"_s << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("lone NOT") << u"NOT survey"_s << QStringList {};
+    const QStringList inTitleAndOnPage
+        = { u"Neural networks revisited"_s, u"Quasars at high redshift"_s };
+    QTest::newRow("word in a title and on a page") << u"quasars"_s << inTitleAndOnPage;
+    QTest::newRow("quote inside a word, title and page alike")
+        << u"qua\"sars"_s << inTitleAndOnPage;
+    QTest::newRow("star inside a word, title and page alike") << u"qua*sars"_s << inTitleAndOnPage;
 }
 
 void TestSqliteSearchEngine::search()
