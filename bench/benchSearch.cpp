@@ -1,6 +1,7 @@
 // Indexes a library from scratch with the SQLite search engine and times searches through it:
-// a one-word query and a two-field query, each to its first results, beside the same MATCH run
-// directly on the documents index.
+// the first search of an engine just attached to the indexes, then a one-word query and a
+// two-field query, each to its first results, beside the same MATCH run directly on the
+// documents index.
 
 #include "BenchUtils.h"
 
@@ -171,6 +172,42 @@ int main(int argc, char *argv[])
     if (titleWords.isEmpty()) {
         BenchUtils::printLine(u"the library has no documents to search for"_s);
         return 1;
+    }
+
+    {
+        // The first search after attaching, as the library window meets it: the search starts
+        // the engine's first pass over the library (documents changed since the last pass, the
+        // check of the attached files), then runs, with the search box's flags.
+        const auto firstSearch = [&](bool passAlone) {
+            SqliteSearchEngine fresh;
+            fresh.setCacheDirectory(ProfileDataDir(store.get()).filePath(u"bench-cache"_s));
+            fresh.setDataStore(store.get());
+            QElapsedTimer timer;
+            timer.start();
+            double ms = 0;
+            if (passAlone) {
+                fresh.updateIndex();
+                ms = double(timer.nsecsElapsed()) / 1e6;
+            } else {
+                DocumentSearchParser queryParser;
+                fresh.setupQueryParser(&queryParser);
+                int found = 0;
+                ms = timeToFirstResults(&fresh, queryParser.parse(titleWords.first()),
+                    SearchEngine::SearchDocuments | SearchEngine::SearchPages
+                        | SearchEngine::SpellCheck,
+                    &found);
+            }
+            fresh.cancel();
+            fresh.waitForFinished();
+            return ms;
+        };
+        const double firstMs = firstSearch(false);
+        const double passMs = firstSearch(true);
+        BenchUtils::printLine(u"first search after attaching (\"%1\", documents and pages): "
+                              "%2 ms to the first results (goal 50 ms); of that, queueing the "
+                              "first pass on the GUI thread: %3 ms"_s.arg(titleWords.first())
+                                  .arg(firstMs, 0, 'f', 1)
+                                  .arg(passMs, 0, 'f', 1));
     }
 
     SqliteDatabase direct;

@@ -50,7 +50,9 @@ QVector<QString> DOIExtractor::Extract(const QString &text)
 {
     QRegExp pattern = TextUtil::CompiledRegExp(
         u"((DOI|doi)(?:\\.org/|[:/])?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s);
-    const QRegExp plausible = TextUtil::CompiledRegExp(u"^\\d+\\.\\d+/.+$"_s, Qt::CaseSensitive);
+    // A suffix of punctuation alone ("10.1016/." at the end of a sentence) names nothing.
+    const QRegExp plausible
+        = TextUtil::CompiledRegExp(u"^\\d+\\.\\d+/.*[A-Za-z0-9].*$"_s, Qt::CaseSensitive);
 
     QVector<QString> result;
     int position = 0;

@@ -93,6 +93,16 @@ std::unique_ptr<TextOutputDev> makeTextOutput()
     return std::make_unique<TextOutputDev>(nullptr, true, 0.0, false, false);
 }
 
+// Points, truncated toward zero. A PDF may set any size; one beyond any page is held to a
+// bound that also leaves sums and products of sizes far from overflowing an int.
+int fontSizeInPoints(double size)
+{
+    constexpr double largest = 1e6;
+    if (std::isnan(size))
+        return 0;
+    return int(std::clamp(size, -largest, largest));
+}
+
 bool isAccentMark(QChar c)
 {
     // Every combining mark lies at U+0300 or above: most words are passed over at once.
@@ -143,7 +153,7 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         result.bold = font->isBold() || (nameStyle & FormatStream::Bold);
         result.italic = font->isItalic() || (nameStyle & FormatStream::Italic);
     }
-    result.fontSize = int(word->getFontSize());
+    result.fontSize = fontSizeInPoints(word->getFontSize());
     return result;
 }
 
@@ -307,7 +317,7 @@ void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
                 continue;
             word.text = word.text.toLower();
             word.allCaps = false;
-            word.fontSize = int(pair->second);
+            word.fontSize = fontSizeInPoints(pair->second);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -41,12 +42,6 @@ std::optional<QJsonObject> jsonBody(const QHttpServerRequest &request)
 const QString parseError = u"Could not parse JSON request"_s;
 const QString noStyleError = u"No citation style specified"_s;
 
-unsigned long windowIdFromJson(const QJsonValue &value)
-{
-    const double id = value.toDouble();
-    return id > 0 ? static_cast<unsigned long>(id) : 0;
-}
-
 } // namespace
 
 CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
@@ -61,6 +56,18 @@ CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
 }
 
 CitationHttpCommand::~CitationHttpCommand() = default;
+
+unsigned long CitationHttpCommand::windowIdFromJson(const QJsonValue &value)
+{
+    const double id = value.toDouble();
+    // Converting a double outside the target's range is undefined: 2^64 is the first value
+    // that does not fit, and NaN fails every comparison.
+    constexpr double firstTooLarge = 18446744073709551616.0;
+    static_assert(std::numeric_limits<unsigned long>::digits == 64);
+    if (!(id > 0) || !(id < firstTooLarge))
+        return 0;
+    return static_cast<unsigned long>(id);
+}
 
 QList<HttpCommand::Route> CitationHttpCommand::routes()
 {

@@ -5,6 +5,7 @@
 #include <httpServer/HttpCommand.h>
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QPointer>
 
 #include <memory>
@@ -27,6 +28,10 @@ public:
     bool hasPendingReply() const { return bool(m_pendingReply); }
     QString wordProcessorName() const { return m_wordProcessorName; }
     QString wordProcessorVersion() const { return m_wordProcessorVersion; }
+
+    // The word processor's window named in a request's "sourceWindowId"; 0, meaning none, for
+    // anything but a positive number within the range of window ids (a fraction is truncated).
+    static unsigned long windowIdFromJson(const QJsonValue &value);
 
 private:
     void citationChooseInteractive(

@@ -44,6 +44,13 @@ void TestDOIExtractor::extractText_data()
         << QStringList { u"10.1/ccc"_s, u"10.1/bbbbb"_s, u"10.1/aaaaa"_s };
     QTest::newRow("duplicates kept")
         << u"doi:10.1/a and doi:10.1/a"_s << QStringList { u"10.1/a"_s, u"10.1/a"_s };
+    QTest::newRow("suffix of a point alone") << u"see doi:10.1016/."_s << QStringList {};
+    QTest::newRow("suffix of punctuation alone")
+        << u"doi:10.1016/-.) and doi 10.1/<>"_s << QStringList {};
+    QTest::newRow("no-break space ends it")
+        << u"doi:10.1000/abc\u00A0def"_s << QStringList { u"10.1000/abc"_s };
+    QTest::newRow("no-break space after the letters")
+        << u"DOI\u00A010.1000/x"_s << QStringList { u"10.1000/x"_s };
     QTest::newRow("empty") << QString() << QStringList {};
 }
 
@@ -68,6 +75,8 @@ void TestDOIExtractor::extractLines_data()
         << QStringList { u"doi:10.1000/ab"_s, u"cd"_s } << QStringList { u"10.1000/ab"_s };
     QTest::newRow("two blanks collapsed")
         << QStringList { u"DOI:  10.1000/x"_s } << QStringList { u"10.1000/x"_s };
+    QTest::newRow("no-break space at a line end")
+        << QStringList { u"doi:10.1000/abc\u00A0"_s, u"def"_s } << QStringList { u"10.1000/abc"_s };
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 

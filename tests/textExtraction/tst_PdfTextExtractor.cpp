@@ -110,6 +110,34 @@ QByteArray makePdf(const QList<PageText> &pages, bool image = false)
     return bytes;
 }
 
+// A one-page PDF written by hand, for what no PDF writer would make: the page's content
+// stream is given as it stands, with Helvetica as font /F1.
+QByteArray handWrittenPdf(const QByteArray &content)
+{
+    const QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+        "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
+            + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
+        + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
 {
     const QString path = dir.filePath(u"made.pdf"_s);
@@ -147,6 +175,8 @@ private Q_SLOTS:
     void documentsWithoutEnoughText_data();
     void documentsWithoutEnoughText();
     void rotatedWords();
+    void fontSizeHeldWithinBounds_data();
+    void fontSizeHeldWithinBounds();
     void tenPagesKept();
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
@@ -493,6 +523,36 @@ void TestPdfTextExtractor::rotatedWords()
     QVERIFY(pdf.extractor.extractText(&out, 0, 1, TextExtractor::ExtractRotatedText, nullptr));
     out.flush();
     QVERIFY(all.contains(u"Sideways"_s));
+}
+
+void TestPdfTextExtractor::fontSizeHeldWithinBounds_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<int>("fontSize");
+
+    QTest::newRow("ordinary") << "11.5"_ba << 11;
+    QTest::newRow("beyond any page") << "3000000000"_ba << 1000000;
+}
+
+void TestPdfTextExtractor::fontSizeHeldWithinBounds()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(int, fontSize);
+    QTemporaryDir dir;
+    // A second line, since a PDF of one line is taken for a scan.
+    OpenPdf pdf(writeFile(dir,
+        handWrittenPdf("BT /F1 12 Tf 72 700 Td (Heading line) Tj ET BT /F1 " + size
+            + " Tf 72 100 Td (W) Tj ET")));
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    for (const OldClient::Line &line : lines) {
+        for (const OldClient::Word &word : line.words) {
+            if (word.text == u"W"_s) {
+                QCOMPARE(word.fontSize, fontSize);
+                return;
+            }
+        }
+    }
+    QFAIL("the word is not among the lines");
 }
 
 void TestPdfTextExtractor::tenPagesKept()

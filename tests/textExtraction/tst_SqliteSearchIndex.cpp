@@ -199,6 +199,8 @@ void TestSqliteSearchIndex::matchText_data()
     QTest::newRow("operators typed as words")
         << query({ { term(u"AND"_s), term(u"foo)"_s), term(u"NEAR"_s) } })
         << u"\"AND\" \"foo)\" \"NEAR\""_s;
+    QTest::newRow("quote and star inside a word dropped")
+        << query({ { term(u"fo\"o"_s), term(u"ba*r"_s) } }) << u"\"foo\" \"bar\""_s;
 }
 
 void TestSqliteSearchIndex::matchText()

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void wordProcessorIsKeptUntilBothKeysCome();
     void documentsRequestWaitsForTheWindow();
     void answerAfterTheClientHasGoneIsDropped();
+    void windowIdFromJson_data();
+    void windowIdFromJson();
 
 private:
     QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body,
@@ -229,6 +232,33 @@ void TestCitationHttpCommand::answerAfterTheClientHasGoneIsDropped()
     QCOMPARE(second->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(QJsonDocument::fromJson(second->readAll()).object(),
         QJsonObject({ { u"citationStyleUrl"_s, u"http://styles.example/one"_s } }));
+}
+
+void TestCitationHttpCommand::windowIdFromJson_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<qulonglong>("windowId");
+
+    QTest::newRow("window id") << QJsonValue(62914567) << qulonglong(62914567);
+    QTest::newRow("fraction truncated") << QJsonValue(12.9) << qulonglong(12);
+    QTest::newRow("largest that fits")
+        << QJsonValue(18446744073709549568.0) << qulonglong(18446744073709549568ULL);
+    QTest::newRow("2^64") << QJsonValue(18446744073709551616.0) << qulonglong(0);
+    QTest::newRow("1e300") << QJsonValue(1e300) << qulonglong(0);
+    QTest::newRow("infinite") << QJsonValue(std::numeric_limits<double>::infinity())
+                              << qulonglong(0);
+    QTest::newRow("not a number") << QJsonValue(std::numeric_limits<double>::quiet_NaN())
+                                  << qulonglong(0);
+    QTest::newRow("negative") << QJsonValue(-5) << qulonglong(0);
+    QTest::newRow("text") << QJsonValue(u"123"_s) << qulonglong(0);
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qulonglong(0);
+}
+
+void TestCitationHttpCommand::windowIdFromJson()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(qulonglong, windowId);
+    QCOMPARE(qulonglong(CitationHttpCommand::windowIdFromJson(value)), windowId);
 }
 
 QTEST_GUILESS_MAIN(TestCitationHttpCommand)

@@ -191,9 +191,15 @@ QVariant FiltersModel::styledData(Filter *entry, int role) const
         return u"<b>%1</b>"_s.arg(label.toString());
     }
     case Qt::DecorationRole: {
+        // Entries name their icon by its resource path; the icon is made here, for the view.
         const QVariant icon = entry->data(Qt::DecorationRole);
-        if (icon.isValid() && !icon.value<QIcon>().isNull())
+        if (icon.typeId() == QMetaType::QString) {
+            const QIcon made = iconFromPath(icon.toString());
+            if (!made.isNull())
+                return made;
+        } else if (icon.isValid() && !icon.value<QIcon>().isNull()) {
             return icon;
+        }
         return topLevel ? QVariant() : QVariant(invisibleIcon());
     }
     case Qt::FontRole: {
@@ -525,6 +531,15 @@ bool FiltersModel::showHighlight(Filter *filter) const
         || qobject_cast<UnconfirmedFilter *>(filter) || qobject_cast<MyPublicationsFilter *>(filter)
         || qobject_cast<UngroupedFilter *>(filter);
     return highlighted && filter->accepts(m_selectedDocument);
+}
+
+QIcon FiltersModel::iconFromPath(const QString &path)
+{
+    static QHash<QString, QIcon> icons;
+    auto found = icons.constFind(path);
+    if (found == icons.cend())
+        found = icons.insert(path, path.isEmpty() ? QIcon() : QIcon(path));
+    return *found;
 }
 
 QIcon FiltersModel::invisibleIcon()

@@ -96,6 +96,8 @@ public:
     void setSelectedDocument(Document::Pointer document);
 
     static QIcon invisibleIcon();
+    // Made once per path, on the GUI thread.
+    static QIcon iconFromPath(const QString &path);
 
 Q_SIGNALS:
     // Delivered directly: receivers may call pendingDocuments() and dontAcceptPendingDocuments().

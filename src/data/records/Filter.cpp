@@ -104,7 +104,7 @@ QVariant Filter::data(int role) const
     case Qt::DisplayRole:
         return m_label;
     case Qt::DecorationRole:
-        return m_icon;
+        return m_iconPath.isEmpty() ? QVariant() : QVariant(m_iconPath);
     case Qt::ToolTipRole:
         return m_toolTip;
     default:
@@ -255,9 +255,9 @@ void Filter::setToolTip(const QString &toolTip)
     Q_EMIT dataChanged();
 }
 
-void Filter::setIcon(const QIcon &icon)
+void Filter::setIconPath(const QString &iconPath)
 {
-    m_icon = icon;
+    m_iconPath = iconPath;
     Q_EMIT dataChanged();
 }
 

@@ -4,7 +4,6 @@
 
 #include <quillery/Uuid.h>
 
-#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -110,7 +109,8 @@ public:
 
     void setLabel(const QString &label);
     void setToolTip(const QString &toolTip);
-    void setIcon(const QIcon &icon);
+    // The icon by its resource path; the model that shows the entry makes the icon from it.
+    void setIconPath(const QString &iconPath);
     void setHideWhenEmpty(bool hide) { m_hideWhenEmpty = hide; }
     void setHideHeaderView(bool hide) { m_hideHeaderView = hide; }
     bool hideHeaderView() const { return m_hideHeaderView; }
@@ -160,7 +160,7 @@ protected:
     bool m_hideHeaderView = false;
     QString m_label;
     QString m_toolTip;
-    QIcon m_icon;
+    QString m_iconPath;
 
 private:
     void attachChild(Filter *child);

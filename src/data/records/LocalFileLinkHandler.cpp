@@ -28,6 +28,13 @@ int LocalFileLinkHandler::handle(const QUrl &url, Origin origin)
     const QString path = url.toLocalFile();
     if (path.isEmpty())
         return Invalid;
+    const QFileInfo info(path);
+    // The file type is read from the content: opening a pipe waits for a writer, and a device
+    // may never end. Only regular files and folders are looked into.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        LOG_STANDARD << "link to a pipe, device or socket refused:" << path;
+        return Invalid;
+    }
 
     if (m_fileTypeDetector.detectFileType(path) == FileTypeDetector::PdfFile) {
         if (m_importNewPdfs)
@@ -41,7 +48,6 @@ int LocalFileLinkHandler::handle(const QUrl &url, Origin origin)
         Q_EMIT openViewerTab(file, document);
         return Handled;
     }
-    const QFileInfo info(path);
     if (info.isDir())
         return import(url, origin);
     static const QStringList importable { u"xml"_s, u"ris"_s, u"bib"_s, u"txt"_s, u"sqlite"_s };

@@ -2,6 +2,7 @@
 
 #include <shared/NameParser.h>
 #include <shared/XmlUtils.h>
+#include <textExtraction/SqliteFtsUtils.h>
 
 #include <QMetaEnum>
 #include <QUrl>
@@ -183,27 +184,11 @@ SearchParser::OrQuery DocumentSearchUtils::toSqliteSearchQuery(const QList<Searc
 
 QString DocumentSearchUtils::ftsPhrase(const QString &term)
 {
-    QString text = term.trimmed();
-    bool prefix = false;
-    if (text.startsWith(u'"')) {
-        text.remove(0, 1);
-        if (text.endsWith(u'*')) {
-            prefix = true;
-            text.chop(1);
-        }
-        if (text.endsWith(u'"'))
-            text.chop(1);
-    } else if (text.endsWith(u'*')) {
-        prefix = true;
-    }
-    // FTS4 has no escape inside a phrase; the tokenizer splits words at a quote anyway, so a
-    // blank keeps the words together as one phrase. A "*" counts only at the end.
-    text.replace(u'"', u' ');
-    text.replace(u'*', u' ');
-    text = text.simplified();
-    if (!hasWord(text))
+    // The same phrase as the documents index searches, so that one query finds the same words
+    // in a document's fields and on its pages.
+    if (!hasWord(SearchParser::stripQueryOperators(term)))
         return {};
-    return u"\""_s + text + (prefix ? u"*\""_s : u"\""_s);
+    return SqliteFtsUtils::quotedTerm(term);
 }
 
 QString DocumentSearchUtils::toSqliteFullTextQuery(const QList<SearchParameters> &query)

@@ -44,7 +44,8 @@ public:
     // is bound as a value, never put into the SQL. Empty when no clause has a term to look for.
     static QString toSqliteFullTextQuery(const QList<SearchParameters> &query);
     // One parsed term as an FTS phrase: a quoted phrase keeps its words, a trailing "*" marks a
-    // prefix ("term*", inside the quotes). Empty when the term holds no word to search for.
+    // prefix ("term*", inside the quotes), and a quote or "*" inside a word is dropped, as the
+    // documents index reads it. Empty when the term holds no word to search for.
     static QString ftsPhrase(const QString &term);
 };
 

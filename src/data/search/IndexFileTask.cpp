@@ -10,6 +10,7 @@
 #include <textExtraction/TextExtractor.h>
 #include <textExtraction/TextExtractorFactory.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -103,29 +104,92 @@ std::optional<QVector<QString>> SqliteSearchEngine::IndexFileTask::extractText(
     return pages;
 }
 
+namespace {
+
+// Long enough that a slice does real work, short enough that a search behind it goes unnoticed.
+constexpr qint64 fileCheckSliceMs = 10;
+
+} // namespace
+
 CheckFilesIndexedTask::CheckFilesIndexedTask(SqliteFullTextIndex *index, const QSet<QString> &files)
     : m_index(index)
-    , m_files(files)
+    , m_progress(QSharedPointer<Progress>::create())
 {
+    m_progress->files = files;
+    m_progress->pending = QStringList(files.cbegin(), files.cend());
+}
+
+CheckFilesIndexedTask::CheckFilesIndexedTask(SqliteFullTextIndex *index, FileLister listFiles)
+    : m_index(index)
+    , m_progress(QSharedPointer<Progress>::create())
+{
+    m_progress->listFiles = std::move(listFiles);
+}
+
+CheckFilesIndexedTask::CheckFilesIndexedTask(
+    SqliteFullTextIndex *index, QSharedPointer<Progress> progress)
+    : m_index(index)
+    , m_progress(std::move(progress))
+{
+}
+
+bool CheckFilesIndexedTask::isDone() const
+{
+    return !m_progress->listFiles && m_progress->indexedIds
+        && m_progress->nextId >= m_progress->indexedIds->size()
+        && m_progress->nextFile >= m_progress->pending.size();
+}
+
+Task::Pointer CheckFilesIndexedTask::continuation() const
+{
+    if (isCanceled() || isDone())
+        return {};
+    return Task::Pointer(new CheckFilesIndexedTask(m_index, m_progress)); // owned by the pointer
 }
 
 void CheckFilesIndexedTask::run()
 {
-    // One transaction for the whole check, not one commit per file.
+    QElapsedTimer slice;
+    slice.start();
+    // Each slice does at least one file, so that the check always moves on.
+    int done = 0;
+    const auto sliceIsOver = [&] { return done > 0 && slice.elapsed() >= fileCheckSliceMs; };
+    Progress &progress = *m_progress;
+    if (progress.listFiles) {
+        const std::optional<QSet<QString>> files = progress.listFiles();
+        progress.listFiles = nullptr;
+        if (!files) {
+            LOG_STANDARD << "could not list the library's files; their index is not checked";
+            progress.indexedIds = QList<int>();
+            return;
+        }
+        progress.files = *files;
+        progress.pending = QStringList(files->cbegin(), files->cend());
+        ++done;
+        if (isCanceled() || sliceIsOver())
+            return;
+    }
+    // One transaction per slice, not one commit per file.
     std::optional<SqlTransaction> transaction;
     if (SqliteDatabase *database = m_index->database(); database && database->isOpen())
         transaction.emplace(database);
-    const QList<int> ids = m_index->fileIds();
-    for (const int id : ids) {
-        if (isCanceled())
+    if (!progress.indexedIds)
+        progress.indexedIds = m_index->fileIds();
+    const QList<int> &ids = *progress.indexedIds;
+    for (; progress.nextId < ids.size(); ++progress.nextId, ++done) {
+        if (isCanceled() || sliceIsOver())
             return;
-        if (!m_files.contains(m_index->path(id)))
+        const int id = ids.at(progress.nextId);
+        if (!progress.files.contains(m_index->path(id)))
             m_index->removePath(id);
     }
     QStringList outdated;
-    for (const QString &path : std::as_const(m_files)) {
+    for (; progress.nextFile < progress.pending.size(); ++progress.nextFile, ++done) {
         if (isCanceled())
             return;
+        if (sliceIsOver())
+            break;
+        const QString &path = progress.pending.at(progress.nextFile);
         // A file not on this disk is never reported: it needs no row in the index either.
         const QDateTime modified = QFileInfo(path).lastModified();
         if (!modified.isValid())
@@ -136,5 +200,6 @@ void CheckFilesIndexedTask::run()
         if (indexed < uint(qMax<qint64>(seconds, 0)))
             outdated.append(path);
     }
-    Q_EMIT filesNeedIndexing(outdated);
+    if (!outdated.isEmpty() || isDone())
+        Q_EMIT filesNeedIndexing(outdated);
 }

@@ -2,13 +2,16 @@
 
 #include "SqliteSearchEngine.h"
 
+#include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -43,18 +46,42 @@ private:
 };
 
 // Drops files that the library no longer has from the pages index and reports the known files
-// whose index entry is older than the file.
+// whose index entry is older than the file. A large library takes long to check, and a search
+// must not wait for that: the check works in slices of a few milliseconds, and a slice that
+// leaves work over hands it to its continuation(), which the engine queues behind any search
+// that came meanwhile. Each slice reports what it found; the last one always does.
 class CheckFilesIndexedTask final : public QObject, public Task
 {
     Q_OBJECT
 public:
+    // Reads the library's files on the task thread; nullopt when it cannot, and the check is
+    // then left out.
+    using FileLister = std::function<std::optional<QSet<QString>>()>;
+
     CheckFilesIndexedTask(SqliteFullTextIndex *index, const QSet<QString> &files);
+    CheckFilesIndexedTask(SqliteFullTextIndex *index, FileLister listFiles);
     void run() override;
+
+    // A new task for the work this one left over; null when it is done or was canceled.
+    // Call after run() has returned.
+    Task::Pointer continuation() const;
 
 Q_SIGNALS:
     void filesNeedIndexing(QStringList filePaths);
 
 private:
+    struct Progress
+    {
+        FileLister listFiles; // cleared once the files are read
+        QSet<QString> files;
+        std::optional<QList<int>> indexedIds;
+        qsizetype nextId = 0;
+        QStringList pending;
+        qsizetype nextFile = 0;
+    };
+    CheckFilesIndexedTask(SqliteFullTextIndex *index, QSharedPointer<Progress> progress);
+    bool isDone() const;
+
     SqliteFullTextIndex *m_index;
-    QSet<QString> m_files;
+    QSharedPointer<Progress> m_progress; // handed on to the continuation
 };

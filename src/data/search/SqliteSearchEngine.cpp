@@ -8,9 +8,12 @@
 #include "SqliteSearchJob.h"
 
 #include <data/store/DataStore.h>
+#include <data/store/LocalDataStore.h>
 #include <data/store/ProfileDataDir.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/TaskThread.h>
 #include <shared/UpdateTimer.h>
 #include <textExtraction/FullTextCache.h>
@@ -19,7 +22,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QUrl>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +47,27 @@ bool removeDatabaseFiles(const QString &path)
         }
     }
     return removed;
+}
+
+// The files of the library's documents, the list LocalDataStore::listKnownFiles() gives, read on
+// a connection of the calling thread.
+std::optional<QSet<QString>> readKnownFiles(const QString &libraryPath)
+{
+    SqliteDatabase database;
+    if (!database.open(libraryPath, SqliteDatabase::ReadOnly))
+        return std::nullopt;
+    SqlQuery query(&database);
+    if (!query.exec(
+            u"SELECT localUrl FROM Files WHERE hash IN (SELECT DISTINCT(DocumentFiles.hash) "
+            "FROM DocumentFiles)"_s))
+        return std::nullopt;
+    QSet<QString> paths;
+    while (query.next()) {
+        const QByteArray encoded = query.value(0).toByteArray();
+        if (!encoded.isEmpty())
+            paths.insert(QUrl::fromEncoded(encoded).toLocalFile());
+    }
+    return paths;
 }
 
 } // namespace
@@ -90,6 +118,8 @@ void SqliteSearchEngine::stopTaskThread()
 {
     m_taskThread->cancel();
     m_taskThread->wait();
+    // A slice that finished before the cancel must not hand its rest to a later thread.
+    m_fileCheck.reset();
 }
 
 void SqliteSearchEngine::setDataStore(DataStore *store)
@@ -254,14 +284,35 @@ void SqliteSearchEngine::updateIndex()
 
     if (m_fileCheckPending) {
         m_fileCheckPending = false;
-        Task::Pointer task(new CheckFilesIndexedTask(
-            m_pageIndex.get(), m_dataStore->listKnownFiles())); // shared with the thread
-        connect(static_cast<CheckFilesIndexedTask *>(task.data()),
-            &CheckFilesIndexedTask::filesNeedIndexing, m_indexingQueue, &IndexingQueue::queueFiles,
-            Qt::QueuedConnection);
-        m_taskThread->enqueue(task);
+        queueFileCheck(createFileCheck());
     }
     m_indexingQueue->clearQueue();
+}
+
+Task::Pointer SqliteSearchEngine::createFileCheck() const
+{
+    // A library kept in a file is listed on the task thread, on a connection of its own: a large
+    // library takes long to list, and the search that starts the first pass must not wait.
+    const auto *local = qobject_cast<const LocalDataStore *>(m_dataStore);
+    const QString libraryPath
+        = local && local->database() ? local->database()->filePath() : QString();
+    if (libraryPath.isEmpty() || !QFileInfo(libraryPath).isFile()) {
+        return Task::Pointer(new CheckFilesIndexedTask(
+            m_pageIndex.get(), m_dataStore->listKnownFiles())); // shared with the thread
+    }
+    return Task::Pointer(new CheckFilesIndexedTask(m_pageIndex.get(),
+        [libraryPath] { return readKnownFiles(libraryPath); })); // shared with the thread
+}
+
+void SqliteSearchEngine::queueFileCheck(const Task::Pointer &check)
+{
+    // Behind every search: the check only finds files to index again, nothing a search needs.
+    check->setPriority(-1);
+    connect(static_cast<CheckFilesIndexedTask *>(check.data()),
+        &CheckFilesIndexedTask::filesNeedIndexing, m_indexingQueue, &IndexingQueue::queueFiles,
+        Qt::QueuedConnection);
+    m_fileCheck = check;
+    m_taskThread->enqueue(check);
 }
 
 bool SqliteSearchEngine::isIndexTask(const Task::Pointer &task)
@@ -295,6 +346,14 @@ void SqliteSearchEngine::taskQueued(Task::Pointer task)
 
 void SqliteSearchEngine::taskFinished(Task::Pointer task)
 {
+    // Queued before the count drops, so that the engine never looks idle between two slices;
+    // a search queued while the slice ran goes first.
+    if (task && task == m_fileCheck) {
+        m_fileCheck.reset();
+        if (const Task::Pointer rest
+            = static_cast<CheckFilesIndexedTask *>(task.data())->continuation())
+            queueFileCheck(rest);
+    }
     if (!isSearchTask(task))
         m_busyTasks = qMax(0, m_busyTasks - 1);
     if (!isIndexTask(task))

@@ -97,6 +97,8 @@ private:
     void stopTaskThread();
     void attachIndexes();
     void detachIndexes();
+    Task::Pointer createFileCheck() const;
+    void queueFileCheck(const Task::Pointer &check);
     static bool isIndexTask(const Task::Pointer &task);
     static bool isSearchTask(const Task::Pointer &task);
 
@@ -111,6 +113,7 @@ private:
     PartialTexts m_partialTexts;
     QDateTime m_lastIndexTime;
     bool m_fileCheckPending = false;
+    Task::Pointer m_fileCheck; // the slice of the file check queued last; null when none is
     int m_pendingIndexTasks = 0;
     int m_completedIndexTasks = 0;
     int m_busyTasks = 0; // index tasks, token tasks and file checks not yet finished

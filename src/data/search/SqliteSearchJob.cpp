@@ -125,8 +125,12 @@ int SqliteSearchJob::fieldScore(Document::Field field)
 
 void SqliteSearchJob::start()
 {
+    // The worker takes no task until the search is queued: the update pass may queue work of a
+    // lower priority that would otherwise start first.
+    m_engine->taskThread()->pause();
     m_engine->updateIndex();
     run();
+    m_engine->taskThread()->resume();
 }
 
 void SqliteSearchJob::run()

@@ -7,7 +7,7 @@ CatalogSearchGroup::CatalogSearchGroup(
     : SimpleGroup(u"CatalogSearchGroup:"_s + label, parent)
 {
     setLabel(label);
-    setIcon(QIcon(iconPath));
+    setIconPath(iconPath);
 }
 
 void CatalogSearchGroup::setInvisible(bool invisible)

@@ -11,7 +11,7 @@ DeletedFilter::DeletedFilter(QObject *parent)
 {
     setLabel(tr("Trash"));
     auto *allDeleted = new NoOpFilter(tr("All Deleted Documents"), this);
-    allDeleted->setIcon(QIcon(u":/icons/16x16/actions/trash.png"_s));
+    allDeleted->setIconPath(u":/icons/16x16/actions/trash.png"_s);
 }
 
 DeletedFilter::~DeletedFilter()

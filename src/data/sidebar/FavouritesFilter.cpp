@@ -6,5 +6,5 @@ FavouritesFilter::FavouritesFilter(QObject *parent)
     : FieldValueFilter(Document::FavouriteField, true, false, u"FavouritesFilter"_s, parent)
 {
     setLabel(tr("Favorites"));
-    setIcon(QIcon(u":/icons/16x16/actions/star.png"_s));
+    setIconPath(u":/icons/16x16/actions/star.png"_s);
 }

@@ -6,14 +6,14 @@
 
 using namespace Qt::StringLiterals;
 
-ImporterFilter::ImporterFilter(const QString &label, const QString &toolTip, const QIcon &icon,
-    Document::Importer importer, QObject *parent)
+ImporterFilter::ImporterFilter(const QString &label, const QString &toolTip,
+    const QString &iconPath, Document::Importer importer, QObject *parent)
     : FieldValueFilter(Document::ImporterField, QVariant::fromValue(importer), QVariant(),
         u"ImporterFilter"_s, parent)
 {
     setLabel(label);
     setToolTip(toolTip);
-    setIcon(icon);
+    setIconPath(iconPath);
     setHideWhenEmpty(true);
 }
 

@@ -2,15 +2,13 @@
 
 #include "FieldValueFilter.h"
 
-#include <QIcon>
-
 // The documents that came through one importer. Refuses drops; taking documents out of it
 // hands them to the group, which marks them pending deletion.
 class ImporterFilter : public FieldValueFilter
 {
     Q_OBJECT
 public:
-    ImporterFilter(const QString &label, const QString &toolTip, const QIcon &icon,
+    ImporterFilter(const QString &label, const QString &toolTip, const QString &iconPath,
         Document::Importer importer, QObject *parent);
 
     bool canAddDocuments() const override;

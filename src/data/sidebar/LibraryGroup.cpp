@@ -24,9 +24,9 @@ LibraryGroup::LibraryGroup(QObject *parent, DataStore *store)
     m_recentlyAddedFilter = new RecentlyAddedFilter(this);
     m_favouritesFilter = new FavouritesFilter(this);
     m_unconfirmedFilter = new UnconfirmedFilter(this);
-    auto *citeULikeFilter = new ImporterFilter(tr("CiteULike"),
-        tr("Documents imported from your CiteULike account"),
-        QIcon(u":/icons/16x16/actions/folder-citeulike.png"_s), Document::CiteULikeImporter, this);
+    auto *citeULikeFilter
+        = new ImporterFilter(tr("CiteULike"), tr("Documents imported from your CiteULike account"),
+            u":/icons/16x16/actions/folder-citeulike.png"_s, Document::CiteULikeImporter, this);
     m_allDocumentsFilter = new NoOpFilter(tr("All Documents"), this);
     m_ungroupedFilter = new UngroupedFilter(this);
     auto *createFolderFilter = new TemplateFilter(tr("Create Folder..."), this);

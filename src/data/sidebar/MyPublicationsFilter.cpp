@@ -30,7 +30,7 @@ MyPublicationsFilter::MyPublicationsFilter(QObject *parent, DataStore *store)
     connect(this, &SyncedFilter::syncDataChanged, this, &MyPublicationsFilter::saveSyncData);
     connect(this, &Filter::countChanged, this, &MyPublicationsFilter::refreshViewsIfNeeded);
     setLabel(tr("My Publications"));
-    setIcon(QIcon(u":/icons/16x16/actions/folder-my-publications.png"_s));
+    setIconPath(u":/icons/16x16/actions/folder-my-publications.png"_s);
     setToolTip(tr("Publications which you have authored or co-authored"));
 }
 

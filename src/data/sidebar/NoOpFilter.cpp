@@ -8,7 +8,7 @@ NoOpFilter::NoOpFilter(const QString &label, Filter *parent)
     if (parent)
         parent->addChildFilter(this);
     setLabel(label);
-    setIcon(QIcon(u":/icons/16x16/actions/folder-all.png"_s));
+    setIconPath(u":/icons/16x16/actions/folder-all.png"_s);
 }
 
 bool NoOpFilter::accepts(const Document::Pointer &document) const

@@ -12,7 +12,7 @@ RecentlyAddedFilter::RecentlyAddedFilter(QObject *parent)
     : Filter(u"RecentlyAddedFilter"_s, parent)
 {
     setLabel(tr("Recently Added"));
-    setIcon(QIcon(u":/icons/16x16/actions/folder-recently-added.png"_s));
+    setIconPath(u":/icons/16x16/actions/folder-recently-added.png"_s);
 }
 
 bool RecentlyAddedFilter::accepts(const Document::Pointer &document) const

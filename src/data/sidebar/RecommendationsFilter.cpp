@@ -5,9 +5,8 @@
 using namespace Qt::StringLiterals;
 
 RecommendationsFilter::RecommendationsFilter(QObject *parent)
-    : WebViewFilter(tr("Quillery Suggest"),
-        QIcon(u":/icons/16x16/actions/folder-recommendations.png"_s), u"RecommendationsFilter"_s,
-        parent)
+    : WebViewFilter(tr("Quillery Suggest"), u":/icons/16x16/actions/folder-recommendations.png"_s,
+        u"RecommendationsFilter"_s, parent)
 {
     setOmitted(true);
     setToolTip(tr("Discover papers with Quillery Suggest"));

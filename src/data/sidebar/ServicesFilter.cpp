@@ -15,7 +15,7 @@ ServicesFilter::ServicesFilter(QObject *parent)
     m_quickstartFilter = new QuickstartFilter(this);
 
     m_whatsNewFilter = new WebViewFilter(
-        tr("What's New"), QIcon(u":/icons/16x16/actions/whats-new.png"_s), u"WhatsNew"_s, this);
+        tr("What's New"), u":/icons/16x16/actions/whats-new.png"_s, u"WhatsNew"_s, this);
     m_whatsNewFilter->setUrl(QUrl(u"/clientcontent/WhatsNew/"_s));
     m_whatsNewFilter->setHideHeaderView(true);
     Settings *settings = Settings::global();

@@ -4,22 +4,12 @@
 
 using namespace Qt::StringLiterals;
 
-QIcon SharedGroup::m_privateIcon;
-QIcon SharedGroup::m_followedGroupIcon;
-QIcon SharedGroup::m_openGroupIcon;
-
 SharedGroup::SharedGroup(
     const QString &name, LibraryGroup *libraryGroup, QObject *parent, DataStore *store)
     : Group(u"SharedGroup:"_s + name, parent, store)
     , m_name(name)
     , m_libraryGroup(libraryGroup)
 {
-    if (m_privateIcon.isNull())
-        m_privateIcon = QIcon(u":/icons/16x16/actions/private-group.png"_s);
-    if (m_followedGroupIcon.isNull())
-        m_followedGroupIcon = QIcon(u":/icons/16x16/actions/follow-group.png"_s);
-    if (m_openGroupIcon.isNull())
-        m_openGroupIcon = QIcon(u":/icons/16x16/actions/join-group.png"_s);
     setSyncPolicy(SyncAllFiles);
     qRegisterMetaType<SharedGroup *>("SharedGroup*");
 }
@@ -70,8 +60,9 @@ QVariant SharedGroup::data(int role) const
         return m_name;
     case Qt::DecorationRole:
         if (isPrivate())
-            return m_privateIcon;
-        return isReadOnly() ? m_followedGroupIcon : m_openGroupIcon;
+            return u":/icons/16x16/actions/private-group.png"_s;
+        return isReadOnly() ? u":/icons/16x16/actions/follow-group.png"_s
+                            : u":/icons/16x16/actions/join-group.png"_s;
     case Qt::ToolTipRole:
         if (isFrozen())
             return tr("This Group is full or has too many members");

@@ -3,8 +3,6 @@
 #include <data/records/Group.h>
 #include <data/records/QuilleryWebProfile.h>
 
-#include <QIcon>
-
 class DataStore;
 class LibraryGroup;
 
@@ -40,8 +38,4 @@ private:
     LibraryGroup *m_libraryGroup = nullptr;
     bool m_isOwner = true;
     QuilleryWebProfile m_ownerWebProfile;
-
-    static QIcon m_privateIcon;
-    static QIcon m_followedGroupIcon;
-    static QIcon m_openGroupIcon;
 };

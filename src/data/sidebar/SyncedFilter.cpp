@@ -4,10 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-QIcon SyncedFilter::m_privateIcon;
-QIcon SyncedFilter::m_publicIcon;
-QIcon SyncedFilter::m_subscribedIcon;
-
 SyncedFilter::SyncedFilter(const QString &name, QObject *parent, DataStore *store)
     : Filter(name, parent)
     , m_dataStore(store)
@@ -148,23 +144,17 @@ SyncedFilter *SyncedFilter::syncedFilter(Filter *filter)
     return nullptr;
 }
 
-QIcon SyncedFilter::privateIcon()
+QString SyncedFilter::privateIcon()
 {
-    if (m_privateIcon.isNull())
-        m_privateIcon = QIcon(u":/icons/16x16/actions/folder.png"_s);
-    return m_privateIcon;
+    return u":/icons/16x16/actions/folder.png"_s;
 }
 
-QIcon SyncedFilter::publicIcon()
+QString SyncedFilter::publicIcon()
 {
-    if (m_publicIcon.isNull())
-        m_publicIcon = QIcon(u":/icons/16x16/actions/collections-subscribed.png"_s);
-    return m_publicIcon;
+    return u":/icons/16x16/actions/collections-subscribed.png"_s;
 }
 
-QIcon SyncedFilter::subscribedIcon()
+QString SyncedFilter::subscribedIcon()
 {
-    if (m_subscribedIcon.isNull())
-        m_subscribedIcon = QIcon(u":/icons/16x16/actions/collections-subscribed.png"_s);
-    return m_subscribedIcon;
+    return u":/icons/16x16/actions/collections-subscribed.png"_s;
 }

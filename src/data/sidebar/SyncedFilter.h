@@ -2,7 +2,6 @@
 
 #include <data/records/Filter.h>
 
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -67,9 +66,10 @@ public:
 
     // The entry itself, or the synced parent of an entry that stands for its parent; else null.
     static SyncedFilter *syncedFilter(Filter *filter);
-    static QIcon privateIcon();
-    static QIcon publicIcon();
-    static QIcon subscribedIcon();
+    // Resource paths of the icons of the access types.
+    static QString privateIcon();
+    static QString publicIcon();
+    static QString subscribedIcon();
 
 Q_SIGNALS:
     void syncDataChanged();
@@ -85,8 +85,4 @@ private:
     QString m_creatorName;
     SyncPolicy m_syncPolicy = SyncPolicyNotSet;
     bool m_syncDownloadFiles = false;
-
-    static QIcon m_privateIcon;
-    static QIcon m_publicIcon;
-    static QIcon m_subscribedIcon;
 };

@@ -6,7 +6,7 @@ UnconfirmedFilter::UnconfirmedFilter(QObject *parent)
     : FieldValueFilter(Document::ConfirmedField, false, true, u"UnconfirmedFilter"_s, parent)
 {
     setLabel(tr("Needs Review"));
-    setIcon(QIcon(u":/icons/16x16/actions/needs-review.png"_s));
+    setIconPath(u":/icons/16x16/actions/needs-review.png"_s);
     setToolTip(tr("Document details may contain errors"));
     setHideWhenEmpty(true);
 }

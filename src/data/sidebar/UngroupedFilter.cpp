@@ -21,7 +21,7 @@ UngroupedFilter::UngroupedFilter(QObject *parent)
     : Filter(u"UngroupedFilter"_s, parent)
 {
     setLabel(tr("Unsorted"));
-    setIcon(QIcon(u":/icons/16x16/actions/folder-ungrouped.png"_s));
+    setIconPath(u":/icons/16x16/actions/folder-ungrouped.png"_s);
     setToolTip(tr("Documents which have not been added to any collections in your library"));
     setHideWhenEmpty(true);
 }

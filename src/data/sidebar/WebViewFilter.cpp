@@ -1,11 +1,11 @@
 #include "WebViewFilter.h"
 
 WebViewFilter::WebViewFilter(
-    const QString &label, const QIcon &icon, const QString &name, QObject *parent)
+    const QString &label, const QString &iconPath, const QString &name, QObject *parent)
     : Filter(name, parent)
 {
     setLabel(label);
-    setIcon(icon);
+    setIconPath(iconPath);
 }
 
 bool WebViewFilter::accepts(const Document::Pointer &) const

@@ -2,7 +2,6 @@
 
 #include <data/records/Filter.h>
 
-#include <QIcon>
 #include <QString>
 #include <QUrl>
 
@@ -12,7 +11,8 @@ class WebViewFilter : public Filter
 {
     Q_OBJECT
 public:
-    WebViewFilter(const QString &label, const QIcon &icon, const QString &name, QObject *parent);
+    WebViewFilter(
+        const QString &label, const QString &iconPath, const QString &name, QObject *parent);
 
     bool accepts(const Document::Pointer &document) const override;
     bool isOmitted() const override;

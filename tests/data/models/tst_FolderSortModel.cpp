@@ -139,7 +139,7 @@ void TestFolderSortModel::order_data()
 
     QTest::newRow("unranked kind after the placeholder")
         << Prepare([](SortedSidebar &s) -> Filter * {
-               auto *page = new WebViewFilter(u"Aardvark"_s, QIcon(), u"Aardvark"_s, &s.library);
+               auto *page = new WebViewFilter(u"Aardvark"_s, QString(), u"Aardvark"_s, &s.library);
                s.library.addChildFilter(page);
                return &s.library;
            })

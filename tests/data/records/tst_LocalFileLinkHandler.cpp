@@ -8,15 +8,25 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Entry { File, Folder, Missing };
+enum class Entry { File, Folder, Missing, Pipe };
 enum class Outcome { Import, Viewer, Nothing };
 enum class Confirmation { None, Refuse, Accept };
 
@@ -33,6 +43,34 @@ struct LinkCase
 };
 
 const QByteArray pdfBytes = QByteArrayLiteral("%PDF-1.4\n1 0 obj << >> endobj\n%%EOF\n");
+
+// Should anyone open the pipe for reading, a writer comes after a while and goes at once, so
+// that the reader sees the end of the pipe: the test then fails instead of hanging.
+class PipeReleaser
+{
+public:
+    explicit PipeReleaser(const QString &path)
+        : m_thread([this, name = QFile::encodeName(path)] {
+            for (int round = 0; !m_done; ++round) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                // Without a reader, a writer that does not wait is refused (ENXIO).
+                const int fd = round >= 40 ? ::open(name.constData(), O_WRONLY | O_NONBLOCK) : -1;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        })
+    {
+    }
+    ~PipeReleaser()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -88,6 +126,12 @@ void TestLocalFileLinkHandler::handlesLocalFiles_data()
     QTest::newRow("outside import confirmed by the user")
         << LinkCase { u"paper.pdf"_s, Entry::File, pdfBytes, true, Origin::Outside,
                Confirmation::Accept, GenericLinkHandler::Handled, Outcome::Import };
+    QTest::newRow("pipe is refused before the user is asked")
+        << LinkCase { u"refs.ris"_s, Entry::Pipe, {}, true, Origin::Outside, Confirmation::Accept,
+               GenericLinkHandler::Invalid, Outcome::Nothing };
+    QTest::newRow("pipe named like a reference list is refused")
+        << LinkCase { u"refs.bib"_s, Entry::Pipe, {}, true, Origin::Program, Confirmation::None,
+               GenericLinkHandler::Invalid, Outcome::Nothing };
     QTest::newRow("outside PDF only viewed needs no confirmation")
         << LinkCase { u"paper.pdf"_s, Entry::File, pdfBytes, false, Origin::Outside,
                Confirmation::None, GenericLinkHandler::Handled, Outcome::Viewer };
@@ -103,6 +147,11 @@ void TestLocalFileLinkHandler::handlesLocalFiles()
         QVERIFY(TestUtils::writeFile(path, link.content));
     else if (link.entry == Entry::Folder)
         QVERIFY(QDir(dir.path()).mkdir(link.name));
+    std::unique_ptr<PipeReleaser> releaser;
+    if (link.entry == Entry::Pipe) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        releaser = std::make_unique<PipeReleaser>(path);
+    }
     const QUrl url = QUrl::fromLocalFile(path);
 
     LocalFileLinkHandler handler(nullptr);
@@ -141,7 +190,7 @@ void TestLocalFileLinkHandler::handlesLocalFiles()
         QCOMPARE(document->files().at(0).hash(), sha1);
     }
     const bool asksUser = link.origin == LocalFileLinkHandler::Origin::Outside
-        && link.confirmation != Confirmation::None;
+        && link.confirmation != Confirmation::None && link.result != GenericLinkHandler::Invalid;
     QCOMPARE(asked, asksUser ? QList<QUrl> { url } : QList<QUrl> {});
 }
 

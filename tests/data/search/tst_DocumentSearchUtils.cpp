@@ -140,7 +140,8 @@ void TestDocumentSearchUtils::ftsPhrase_data()
     QTest::newRow("prefix inside the quotes") << u"grap*"_s << u"\"grap*\""_s;
     QTest::newRow("phrase") << u"\"deep learning\""_s << u"\"deep learning\""_s;
     QTest::newRow("phrase with prefix") << u"\"deep lea\"*"_s << u"\"deep lea*\""_s;
-    QTest::newRow("quote inside") << u"a\"b"_s << u"\"a b\""_s;
+    QTest::newRow("quote inside a word dropped") << u"a\"b"_s << u"\"ab\""_s;
+    QTest::newRow("star inside a word dropped") << u"a*b"_s << u"\"ab\""_s;
     QTest::newRow("unbalanced quote") << u"\"open"_s << u"\"open\""_s;
     QTest::newRow("operator word") << u"NEAR"_s << u"\"NEAR\""_s;
     QTest::newRow("bracket") << u"foo)"_s << u"\"foo)\""_s;
@@ -187,7 +188,7 @@ void TestDocumentSearchUtils::pagesQueryOfUserText_data()
     QTest::newRow("exclusion alone finds no page") << u"-survey"_s << QList<int> {};
     QTest::newRow("NOT alone") << u"NOT survey"_s << QList<int> {};
     QTest::newRow("unbalanced quote") << u"\"quoted"_s << QList<int> { 5 };
-    QTest::newRow("quote inside a word") << u"smith\"s"_s << QList<int> { 5 };
+    QTest::newRow("quote inside a word") << u"fo\"o"_s << QList<int> { 5 };
     QTest::newRow("brackets only") << u"(( ))"_s << QList<int> {};
     QTest::newRow("OR of words") << u"graphs OR neural"_s << QList<int> { 1, 3 };
     // Read as (AND) OR ("NEAR/2" deep): no page has "near 2" in a row.

@@ -19,7 +19,9 @@
 #include <textExtraction/SqliteFullTextIndex.h>
 #include <textExtraction/SqliteSearchIndex.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSemaphore>
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void tokenMovesOnlyAfterAPass();
     void waitIsForItsOwnJobOnly();
     void searchesDoNotRestartAFileForEver();
+    void fileCheckInSlicesReportsEachFileOnce();
     void repairStartsFromEmptyIndexes();
 
 private:
@@ -143,7 +146,10 @@ void TestSqliteSearchEngine::initTestCase()
     survey->setFieldValue(Document::TitleField, u"A survey of graph kernels"_s);
     survey->setAuthors({ { u"Grace"_s, u"Hopper"_s } });
     attach(survey, kernelsPdf);
-    m_store->libraryGroup()->addDocuments({ deep, neural, survey });
+    // "quasars" stands in this title and on the page of the graphs PDF.
+    const Document::Pointer quasars = Document::create();
+    quasars->setFieldValue(Document::TitleField, u"Quasars at high redshift"_s);
+    m_store->libraryGroup()->addDocuments({ deep, neural, survey, quasars });
 
     m_engine = std::make_unique<SqliteSearchEngine>();
     m_engine->setCacheDirectory(m_dir.filePath(u"cache"_s));
@@ -235,6 +241,12 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("unbalanced bracket and quote")
         << u"(\"graphs"_s << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("lone NOT") << u"NOT survey"_s << QStringList {};
+    const QStringList inTitleAndOnPage
+        = { u"Neural networks revisited"_s, u"Quasars at high redshift"_s };
+    QTest::newRow("word in a title and on a page") << u"quasars"_s << inTitleAndOnPage;
+    QTest::newRow("quote inside a word, title and page alike")
+        << u"qua\"sars"_s << inTitleAndOnPage;
+    QTest::newRow("star inside a word, title and page alike") << u"qua*sars"_s << inTitleAndOnPage;
 }
 
 void TestSqliteSearchEngine::search()
@@ -343,6 +355,48 @@ void TestSqliteSearchEngine::searchesDoNotRestartAFileForEver()
     QCOMPARE(matches.first().pageNumber, 3);
     QVERIFY(cache.find(index.fileSha1(fileId)).isValid());
     QCOMPARE(cache.find(index.fileSha1(fileId)).pageCount(), 4);
+}
+
+void TestSqliteSearchEngine::fileCheckInSlicesReportsEachFileOnce()
+{
+    QTemporaryDir dir;
+    SqliteFullTextIndex index(dir.filePath(u"pages.sqlite"_s));
+    const int gone = index.fileId(dir.filePath(u"gone.pdf"_s));
+    index.updateTimestamp(gone, 1);
+    const QString unchanged = dir.filePath(u"unchanged.pdf"_s);
+    QVERIFY(QFile(unchanged).open(QIODevice::WriteOnly));
+    const int unchangedId = index.fileId(unchanged);
+    index.updateTimestamp(unchangedId, uint(QDateTime::currentSecsSinceEpoch() + 3600));
+    QSet<QString> known { unchanged, dir.filePath(u"not-on-disk.pdf"_s) };
+    // Enough new files that the check takes several slices.
+    QSet<QString> outdated;
+    for (int i = 0; i < 3000; ++i) {
+        const QString path = dir.filePath(u"new-%1.pdf"_s.arg(i));
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        known.insert(path);
+        outdated.insert(path);
+    }
+
+    QStringList reported;
+    bool lastSliceReported = false;
+    Task::Pointer slice(new CheckFilesIndexedTask(&index, known)); // owned by the pointer
+    while (slice) {
+        auto *check = static_cast<CheckFilesIndexedTask *>(slice.data());
+        lastSliceReported = false;
+        connect(
+            check, &CheckFilesIndexedTask::filesNeedIndexing, this, [&](const QStringList &paths) {
+                reported += paths;
+                lastSliceReported = true;
+            });
+        check->run();
+        slice = check->continuation();
+    }
+    QVERIFY(lastSliceReported);
+    QCOMPARE(reported.size(), outdated.size());
+    QCOMPARE(QSet<QString>(reported.cbegin(), reported.cend()), outdated);
+    const QList<int> ids = index.fileIds();
+    QVERIFY(!ids.contains(gone));
+    QVERIFY(ids.contains(unchangedId));
 }
 
 void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()

@@ -250,13 +250,13 @@ void TestLibraryGroup::sharedGroupIconTellsPrivacyBeforePermissions()
         SharedGroup group(u"Team"_s, nullptr, nullptr, nullptr);
         group.setPrivacy(privacy);
         group.setPermissions(permissions);
-        return group.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        return group.data(Qt::DecorationRole).toString();
     };
-    const qint64 privateIcon = iconKey(Group::Private, Group::ReadOnly);
-    const qint64 followedIcon = iconKey(Group::Public, Group::ReadOnly);
-    const qint64 openIcon = iconKey(Group::Public, Group::ReadWrite);
+    const QString privateIcon = iconKey(Group::Private, Group::ReadOnly);
+    const QString followedIcon = iconKey(Group::Public, Group::ReadOnly);
+    const QString openIcon = iconKey(Group::Public, Group::ReadWrite);
     QCOMPARE(iconKey(Group::Private, Group::ReadWrite), privateIcon);
-    QCOMPARE(QSet<qint64>({ privateIcon, followedIcon, openIcon }).size(), 3);
+    QCOMPARE(QSet<QString>({ privateIcon, followedIcon, openIcon }).size(), 3);
 }
 
 void TestLibraryGroup::sharedGroupToolTip_data()
