@@ -98,7 +98,7 @@ SqliteSearchJob::~SqliteSearchJob()
     // The task calls this job until its finish() has been sent; a stopped thread has completed
     // every task it held.
     auto *task = static_cast<SqliteSearchEngine::SearchTask *>(m_searchTask.data());
-    while (!task->isFinishSent() && m_searchTask->state() != Task::New
+    while (!task->isFinishSent() && m_searchTask->state() != Task::New && m_engine
         && m_engine->taskThread()->isRunning())
         QThread::msleep(10);
 }
@@ -125,13 +125,18 @@ int SqliteSearchJob::fieldScore(Document::Field field)
 
 void SqliteSearchJob::start()
 {
+    if (!m_engine) {
+        finish();
+        return;
+    }
     m_engine->updateIndex();
     run();
 }
 
 void SqliteSearchJob::run()
 {
-    m_searchTask = m_engine->startSearch(this, query(), flags());
+    if (m_engine)
+        m_searchTask = m_engine->startSearch(this, query(), flags());
 }
 
 void SqliteSearchJob::wait()
@@ -179,7 +184,7 @@ void SqliteSearchJob::cancelQuery()
 
 void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches)
 {
-    DataStore *store = m_engine->dataStore();
+    DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const QList<SearchParameters> searchQuery = query();
     for (const SqliteSearchIndex::DocumentMatch &match : matches) {
         const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
@@ -200,7 +205,7 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
 
 void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches)
 {
-    DataStore *store = m_engine->dataStore();
+    DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const bool restricted = restrictsFields(query());
     for (const PageMatch &match : matches) {
         const QStringList ids
