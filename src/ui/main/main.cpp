@@ -262,6 +262,12 @@ int main(int argc, char *argv[])
 
     SingleInstanceLock lock;
     if (!lock.tryLock()) {
+        if (!lock.problem().isEmpty()) {
+            // Not a file of ours: a hand-over to whoever holds it would only report a missing
+            // instance.
+            lock.showProblemMessage();
+            return 1;
+        }
         if (options.resetRequests() != CommandLineOptions::ResetRequests()) {
             const QString text = QObject::tr("Quillery is already running. Quit it before "
                                              "resetting its data; nothing was changed.");
