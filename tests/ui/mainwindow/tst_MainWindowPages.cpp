@@ -15,6 +15,7 @@
 #include <shared/Settings.h>
 
 #include <ui/dialogs/PreferencesDialog.h>
+#include <ui/library/FiltersView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
@@ -116,6 +117,15 @@ void TestMainWindowPages::quickstartFollowsTheFirstRun()
     QCOMPARE(quickstart->isOmitted(), !firstRun);
     QCOMPARE(Settings::global()->value(Settings::General_ShowQuickstart).toBool(), firstRun);
     QCOMPARE(window->selectFilter(quickstart), firstRun);
+
+    // Its heading goes with it: the sidebar shows no empty heading.
+    const QAbstractItemModel *sidebar = window->form()->foldersView->model();
+    bool headingShown = false;
+    for (int row = 0; row < sidebar->rowCount(); ++row) {
+        const auto *entry = sidebar->index(row, 0).data(FiltersModel::FilterRole).value<Filter *>();
+        headingShown = headingShown || qobject_cast<const ServicesFilter *>(entry);
+    }
+    QCOMPARE(headingShown, firstRun);
 }
 
 void TestMainWindowPages::hidingCurrentRecommendationsSelectsTheLibraryFirst()
