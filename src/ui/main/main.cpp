@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QTranslator>
+#include <QWebEngineView>
 
 #include <QSocketNotifier>
 
@@ -234,6 +235,17 @@ void forcePendingWebKitGarbageCollection()
     delete found;
 }
 
+// Web pages must go before the web profile, which goes with the application object: a view
+// that nobody owns any more (a closed pop-up, say) is deleted here.
+void deleteRemainingWebViews()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QWebEngineView *>(window))
+            delete window;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -315,6 +327,7 @@ int main(int argc, char *argv[])
     const int status = QApplication::exec();
 
     delete SplashScreen::instance();
+    deleteRemainingWebViews();
     FileDebugLog::removeOldLogs(Locations::logFilePath(), 3);
     forcePendingWebKitGarbageCollection();
     WidgetFactory::deleteInstance();
