@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -98,7 +100,15 @@ bool FolderSortModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
 {
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     const Filter *entry = index.data(FiltersModel::FilterRole).value<Filter *>();
-    return !entry || !entry->isOmitted();
+    if (!entry)
+        return true;
+    if (entry->isOmitted())
+        return false;
+    // A heading without documents of its own goes with the last of its entries.
+    const QList<Filter *> children = entry->childFilters();
+    return entry->count() != -1 || children.isEmpty()
+        || !std::all_of(children.cbegin(), children.cend(),
+            [](const Filter *child) { return child->isOmitted(); });
 }
 
 bool FolderSortModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

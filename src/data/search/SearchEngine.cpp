@@ -2,8 +2,9 @@
 
 #include "SearchJob.h"
 
-#include <QCoreApplication>
 #include <QPointer>
+
+#include <utility>
 
 SearchEngine::SearchEngine(QObject *parent)
     : QObject(parent)
@@ -32,9 +33,15 @@ SearchJob *SearchEngine::asyncSearch(const QList<SearchParameters> &query, Searc
 
 void SearchEngine::waitForFinished()
 {
-    while (!m_runningJobs.isEmpty())
-        QCoreApplication::processEvents();
+    if (m_runningJobs.isEmpty())
+        return;
+    const QList<SearchJob *> jobs = std::exchange(m_runningJobs, {});
+    for (SearchJob *job : jobs)
+        job->cancel();
+    waitForJobWork();
 }
+
+void SearchEngine::waitForJobWork() { }
 
 void SearchEngine::cancel()
 {
@@ -55,8 +62,8 @@ bool SearchEngine::repairIndex()
 
 void SearchEngine::jobFinished(SearchJob *job)
 {
-    if (!job)
+    // Not for a job let go of by waitForFinished().
+    if (!job || m_runningJobs.removeAll(job) == 0)
         return;
-    m_runningJobs.removeAll(job);
     Q_EMIT searchFinished(job);
 }

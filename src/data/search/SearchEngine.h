@@ -34,7 +34,10 @@ public:
     // A new job, not started: the caller connects to it, calls start() and deletes it
     // (deleteLater) when done. Null once the engine is canceled or when it makes no job.
     SearchJob *asyncSearch(const QList<SearchParameters> &query, SearchFlags flags);
-    // Turns the event loop until every job's finished() has arrived. Call on the GUI thread.
+    // Cancels the jobs whose finished() has not arrived yet and lets go of them, then waits,
+    // without turning the event loop, for the work the engine still does for them
+    // (waitForJobWork()). Their finished() still comes through the event loop, but no
+    // searchFinished() follows for them. For shutdown; call on the GUI thread.
     void waitForFinished();
     // For good: later searches are refused. Implementations also stop their running work.
     virtual void cancel();
@@ -54,6 +57,8 @@ Q_SIGNALS:
 protected:
     // A new job for the query, or null.
     virtual SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) = 0;
+    // Blocks until no work for the canceled jobs runs any more; this engine runs none itself.
+    virtual void waitForJobWork();
 
 private:
     void jobFinished(SearchJob *job);

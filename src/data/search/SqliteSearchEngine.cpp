@@ -191,6 +191,12 @@ void SqliteSearchEngine::cancel()
     m_taskThread->cancel();
 }
 
+void SqliteSearchEngine::waitForJobWork()
+{
+    if (isCanceled())
+        stopTaskThread();
+}
+
 void SqliteSearchEngine::stop()
 {
     stopTaskThread();

@@ -64,6 +64,9 @@ public:
     void setupQueryParser(DocumentSearchParser *parser) override;
     SearchJob *createSearchJob(
         const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags) override;
+    // After cancel(): waits until the task thread has ended, having completed its tasks
+    // without running them. A live engine's canceled searches stop at their next batch.
+    void waitForJobWork() override;
 
     // Queues the search task of a job. A file being indexed gives way at its next page and is
     // queued again; the pages it has read are kept for the next attempt.

@@ -98,7 +98,7 @@ SqliteSearchJob::~SqliteSearchJob()
     // The task calls this job until its finish() has been sent; a stopped thread has completed
     // every task it held.
     auto *task = static_cast<SqliteSearchEngine::SearchTask *>(m_searchTask.data());
-    while (!task->isFinishSent() && m_searchTask->state() != Task::New
+    while (!task->isFinishSent() && m_searchTask->state() != Task::New && m_engine
         && m_engine->taskThread()->isRunning())
         QThread::msleep(10);
 }
@@ -125,17 +125,23 @@ int SqliteSearchJob::fieldScore(Document::Field field)
 
 void SqliteSearchJob::start()
 {
+    if (!m_engine) {
+        finish();
+        return;
+    }
     // The worker takes no task until the search is queued: the update pass may queue work of a
     // lower priority that would otherwise start first.
     m_engine->taskThread()->pause();
     m_engine->updateIndex();
     run();
-    m_engine->taskThread()->resume();
+    if (m_engine)
+        m_engine->taskThread()->resume();
 }
 
 void SqliteSearchJob::run()
 {
-    m_searchTask = m_engine->startSearch(this, query(), flags());
+    if (m_engine)
+        m_searchTask = m_engine->startSearch(this, query(), flags());
 }
 
 void SqliteSearchJob::wait()
@@ -183,7 +189,7 @@ void SqliteSearchJob::cancelQuery()
 
 void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches)
 {
-    DataStore *store = m_engine->dataStore();
+    DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const QList<SearchParameters> searchQuery = query();
     for (const SqliteSearchIndex::DocumentMatch &match : matches) {
         const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
@@ -204,7 +210,7 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
 
 void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches)
 {
-    DataStore *store = m_engine->dataStore();
+    DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const bool restricted = restrictsFields(query());
     for (const PageMatch &match : matches) {
         const QStringList ids

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -58,7 +59,8 @@ private:
     void publish();
     void publishNow();
 
-    SqliteSearchEngine *m_engine;
+    // Gone when the window that owned the engine closed before this job was deleted.
+    QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
     SearchResult m_result;
     bool m_finished = false;

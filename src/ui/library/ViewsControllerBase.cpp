@@ -24,7 +24,13 @@ ViewsControllerBase::ViewsControllerBase(
     connect(m_tabBar, &QTabBar::currentChanged, this, &ViewsControllerBase::tabChanged);
 }
 
-ViewsControllerBase::~ViewsControllerBase() = default;
+ViewsControllerBase::~ViewsControllerBase()
+{
+    // Taken out of its frame while no web page was shown, it belongs to nobody else; its page
+    // has to go before the web profile, which goes with the application.
+    if (m_quickstartView && !m_quickstartView->parent())
+        delete m_quickstartView.data();
+}
 
 void ViewsControllerBase::setDataStore(RemoteDataStore *store)
 {

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QTranslator>
+#include <QWebEngineView>
 
 #include <QSocketNotifier>
 
@@ -234,6 +235,17 @@ void forcePendingWebKitGarbageCollection()
     delete found;
 }
 
+// Web pages must go before the web profile, which goes with the application object: a view
+// that nobody owns any more (a closed pop-up, say) is deleted here.
+void deleteRemainingWebViews()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QWebEngineView *>(window))
+            delete window;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -262,6 +274,12 @@ int main(int argc, char *argv[])
 
     SingleInstanceLock lock;
     if (!lock.tryLock()) {
+        if (!lock.problem().isEmpty()) {
+            // Not a file of ours: a hand-over to whoever holds it would only report a missing
+            // instance.
+            lock.showProblemMessage();
+            return 1;
+        }
         if (options.resetRequests() != CommandLineOptions::ResetRequests()) {
             const QString text = QObject::tr("Quillery is already running. Quit it before "
                                              "resetting its data; nothing was changed.");
@@ -309,6 +327,7 @@ int main(int argc, char *argv[])
     const int status = QApplication::exec();
 
     delete SplashScreen::instance();
+    deleteRemainingWebViews();
     FileDebugLog::removeOldLogs(Locations::logFilePath(), 3);
     forcePendingWebKitGarbageCollection();
     WidgetFactory::deleteInstance();

@@ -655,6 +655,8 @@ void MainWindow::setupDataStore()
             Locations::dataLocation(), u"online"_s, m_account.databaseKey());
     }
     m_ui->actionSignOut->setText(tr("Sign Out (%1)").arg(m_account.email()));
+    // Without an account there is nobody to sign out.
+    m_ui->actionSignOut->setVisible(!m_account.email().isEmpty());
     openRemoteDataStore(m_account);
 }
 

@@ -198,6 +198,11 @@ void MainWindow::dismissLoginNotification()
 
 void MainWindow::signOut()
 {
+    // Without an account signing out would only rebuild the window and touch the keyring.
+    if (m_account.email().isEmpty()) {
+        LOG_STANDARD << "sign-out without an account ignored";
+        return;
+    }
     ResetApplication::signOutAndRestart(this, m_remoteDataStore.data());
 }
 

@@ -45,6 +45,14 @@ quint64 windowIdOf(const QVariantMap &info)
     }
 }
 
+// A directory of this user that nobody else may enter.
+bool isPrivateDirectory(const QString &path)
+{
+    struct stat info = {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0
+        && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
 } // namespace
 
 SingleInstanceLock::SingleInstanceLock()
@@ -55,12 +63,23 @@ SingleInstanceLock::SingleInstanceLock()
     const int fd = ::open(
         QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        LOG_STANDARD << "cannot open lock file" << path << std::strerror(errno);
+        const int error = errno;
+        LOG_STANDARD << "cannot open lock file" << path << std::strerror(error);
+        if (error == ELOOP) {
+            m_problem = QObject::tr("Quillery Desktop cannot start: its lock file \"%1\" is a "
+                                    "link. Remove it, or have it removed, and start Quillery "
+                                    "again.")
+                            .arg(path);
+        }
         return;
     }
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         LOG_STANDARD << "refusing lock file not owned by this user:" << path;
+        m_problem = QObject::tr("Quillery Desktop cannot start: its lock file \"%1\" belongs to "
+                                "another user or is not a plain file. Remove it, or have it "
+                                "removed, and start Quillery again.")
+                        .arg(path);
         ::close(fd);
         return;
     }
@@ -75,7 +94,9 @@ SingleInstanceLock::~SingleInstanceLock()
 
 QString SingleInstanceLock::lockFilePath()
 {
-    return u"%1/%2-%3.lock"_s.arg(QDir::tempPath(), u"quillery-desktop"_s).arg(::getuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = isPrivateDirectory(runtime) ? runtime : QDir::tempPath();
+    return u"%1/%2-%3.lock"_s.arg(folder, u"quillery-desktop"_s).arg(::getuid());
 }
 
 bool SingleInstanceLock::tryLock()
@@ -119,6 +140,16 @@ void SingleInstanceLock::activateExistingInstance(const QString &link)
 
 void SingleInstanceLock::showAlreadyRunningMessage(const QString &text)
 {
+    showMessage(QObject::tr("Quillery Desktop Running"), text, false);
+}
+
+void SingleInstanceLock::showProblemMessage()
+{
+    showMessage(QObject::tr("Quillery Desktop Cannot Start"), m_problem, true);
+}
+
+void SingleInstanceLock::showMessage(const QString &title, const QString &text, bool warning)
+{
     if (const MessageHandler &handler = messageHandler()) {
         handler(text);
         return;
@@ -128,9 +159,9 @@ void SingleInstanceLock::showAlreadyRunningMessage(const QString &text)
         return;
     }
     QMessageBox box(
-        QMessageBox::Information, QObject::tr("Quillery Desktop Running"), text, QMessageBox::Ok);
+        warning ? QMessageBox::Warning : QMessageBox::Information, title, text, QMessageBox::Ok);
     const QPixmap icon(u":/icons/32x32/apps/quillerydesktop.png"_s);
-    if (!icon.isNull())
+    if (!warning && !icon.isNull())
         box.setIconPixmap(icon);
     box.exec();
 }

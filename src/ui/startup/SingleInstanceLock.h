@@ -6,7 +6,8 @@
 
 // The per-user lock that lets one instance of the program run, and the hand-over of a second
 // start to the instance that holds it. The lock is an exclusive advisory lock on a file in the
-// temporary directory, held until the object goes or the process ends.
+// user's private runtime directory (the shared temporary directory where there is none), held
+// until the object goes or the process ends.
 class SingleInstanceLock final
 {
 public:
@@ -17,7 +18,12 @@ public:
     SingleInstanceLock(const SingleInstanceLock &) = delete;
     SingleInstanceLock &operator=(const SingleInstanceLock &) = delete;
 
+    // In $XDG_RUNTIME_DIR when that is a directory only this user may enter; otherwise in the
+    // temporary directory, where another user could have made the file first.
     static QString lockFilePath();
+
+    // Empty, or why the lock file was refused (a link, or a file of another user), naming it.
+    QString problem() const { return m_problem; }
 
     // Does not wait; true when this object now holds the lock.
     [[nodiscard]] bool tryLock();
@@ -29,11 +35,16 @@ public:
     // Waits until the user has closed the message. Without a display the text goes to standard
     // error instead.
     void showAlreadyRunningMessage(const QString &text);
+    // Tells the user why this start cannot run: problem(), in a warning that waits as above.
+    void showProblemMessage();
 
     // Replaces how the message is shown, for tests; an empty handler restores the default.
     using MessageHandler = std::function<void(const QString &text)>;
     static void setMessageHandler(MessageHandler handler);
 
 private:
+    void showMessage(const QString &title, const QString &text, bool warning);
+
     int m_fd = -1;
+    QString m_problem;
 };

@@ -9,6 +9,7 @@
 #include <shared/Locations.h>
 
 #include <QDropEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrlQuery>
@@ -37,7 +38,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        if (url.isLocalFile() && !WebView::isPermittedFileUrl(url, WebView::permittedFileRoots())) {
+        if (url.isLocalFile() && !WebView::isPermittedFileUrl(url)) {
             LOG_STANDARD << "refused a page's navigation to a file outside the data folders";
             return false;
         }
@@ -94,6 +95,11 @@ void WebView::addLinkHandler(GenericLinkHandler *handler)
 
 bool WebView::offerLink(const QUrl &url)
 {
+    // The offline pages' own link.
+    if (url == QUrl(u"quillery://retry"_s) || url == QUrl(u"action://retry"_s)) {
+        reloadLastRequest();
+        return true;
+    }
     QList<GenericLinkHandler *> handlers;
     for (const QPointer<GenericLinkHandler> &handler : std::as_const(m_linkHandlers)) {
         if (handler)
@@ -105,7 +111,7 @@ bool WebView::offerLink(const QUrl &url)
 void WebView::load(const QUrl &url)
 {
     if (url.isLocalFile() || url.scheme() == u"file"_s) {
-        if (!isPermittedFileUrl(url, permittedFileRoots())) {
+        if (!isPermittedFileUrl(url)) {
             LOG_STANDARD << "refused to load a file outside the data folders:" << url.toString();
             startLoading();
             // Reported later, so that whoever asked for the load has finished placing the view;
@@ -129,6 +135,8 @@ void WebView::load(const QUrl &url)
         });
         return;
     }
+    m_lastUrl = url;
+    m_lastRequest = {};
     startLoading();
     QWebEngineView::load(url);
 }
@@ -158,6 +166,7 @@ void WebView::loadWithAuthenticationPostContent(const QString &path, const Accou
     const QByteArray &body, const QVariantMap &options, const QString &contentType)
 {
     m_lastRequest = { path, account, body, options, contentType };
+    m_lastUrl.clear();
     startLoading();
     QWebEngineView::load(authenticatedRequest(path, account, body, options, contentType));
 }
@@ -182,6 +191,11 @@ QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const A
 
 void WebView::reloadLastRequest()
 {
+    if (m_lastRequest.path.isEmpty()) {
+        if (!m_lastUrl.isEmpty())
+            load(QUrl(m_lastUrl));
+        return;
+    }
     const LoadWithAuthRequest last = m_lastRequest;
     loadWithAuthenticationPostContent(
         last.path, last.account, last.body, last.options, last.contentType);
@@ -245,11 +259,42 @@ void WebView::failLoading(const QString &reason)
     m_timeout->stop();
     LOG_STANDARD << "page not loaded:" << reason << url().toString(QUrl::RemoveQuery);
     QWebEngineView::stop();
+    // The owner may put another page in the view on the signal; that one stays.
+    const QPointer<WebView> alive(this);
+    const quint64 load = m_loadNumber;
+    Q_EMIT pageLoadingFailed();
+    if (alive && load == m_loadNumber)
+        showOfflinePage();
+}
+
+void WebView::showOfflinePage()
+{
+    const QUrl page = m_offlinePage == UrlOfflinePage ? m_connectionErrorUrl
+        : m_offlinePage == DefaultOfflinePage        ? webContentUrl(u"offline.html"_s)
+                                                     : QUrl();
+    // A local page of our own, loaded as it is: neither a new load to watch nor a failure.
+    if (page.isValid() && isPermittedFileUrl(page)) {
+        QWebEngineView::load(page);
+        return;
+    }
     setHtml(u"<html><body style=\"font-family: sans-serif; color: #555; margin: 2em\">"_s
         + tr("This page could not be loaded. Check your connection and try again later.")
               .toHtmlEscaped()
         + u"</body></html>"_s);
-    Q_EMIT pageLoadingFailed();
+}
+
+void WebView::setConnectionErrorUrl(const QUrl &url)
+{
+    m_connectionErrorUrl = url;
+    m_offlinePage = UrlOfflinePage;
+}
+
+QUrl WebView::webContentUrl(const QString &fileName)
+{
+    const QString folder = Locations::findDirectory(u"webContent"_s);
+    if (folder.isEmpty() || !QFileInfo(folder + u'/' + fileName).isFile())
+        return {};
+    return QUrl::fromLocalFile(QFileInfo(folder + u'/' + fileName).absoluteFilePath());
 }
 
 void WebView::dragEnterEvent(QDragEnterEvent *event)
@@ -315,9 +360,25 @@ QVariantMap WebView::extractQueryOptionMap(const QUrl &url)
 
 QStringList WebView::permittedFileRoots()
 {
-    QStringList roots = Locations::getDataLocations();
-    roots.append(Locations::dataLocation());
+    const QString userData = QFileInfo(Locations::dataLocation()).canonicalFilePath();
+    QStringList roots;
+    const QStringList locations = Locations::getDataLocations();
+    for (const QString &location : locations) {
+        const QString canonical = QFileInfo(location).canonicalFilePath();
+        if (canonical.isEmpty())
+            continue;
+        if (!userData.isEmpty()
+            && (canonical == userData || canonical.startsWith(userData + u'/')))
+            continue;
+        roots.append(location);
+    }
     return roots;
+}
+
+bool WebView::isPermittedFileUrl(const QUrl &url)
+{
+    return isPermittedFileUrl(url, permittedFileRoots())
+        && !isPermittedFileUrl(url, { Locations::dataLocation() });
 }
 
 bool WebView::isPermittedFileUrl(const QUrl &url, const QStringList &roots)

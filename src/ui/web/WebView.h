@@ -27,8 +27,23 @@ class WebView : public QWebEngineView
 {
     Q_OBJECT
 public:
+    // What a failed load gives way to.
+    enum OfflinePage {
+        DefaultOfflinePage = 0, // the local page "offline.html" of the "webContent" data folder
+        UrlOfflinePage = 3, // the connection-error URL, a local page as a rule
+        MessageOfflinePage = 4, // a short message built in the view
+    };
+
     explicit WebView(QWidget *parent);
     ~WebView() override;
+
+    void setOfflinePage(OfflinePage page) { m_offlinePage = page; }
+    OfflinePage offlinePage() const { return m_offlinePage; }
+    // Also makes it the offline page.
+    void setConnectionErrorUrl(const QUrl &url);
+    QUrl connectionErrorUrl() const { return m_connectionErrorUrl; }
+    // A local page of the "webContent" data folder; empty when the installation lacks it.
+    static QUrl webContentUrl(const QString &fileName);
 
     void setPreferredSize(const QSize &size);
     QSize sizeHint() const override;
@@ -68,18 +83,22 @@ public:
     // the account's server, without credentials; a full address is returned as it is.
     static QUrl webServiceUrl(const QUrl &url, const Account &account);
 
-    // The folders file URLs may load from: the installation's data folders and the user's data
-    // folder.
+    // The folders file URLs may load from: the installation's data folders. The user's data
+    // folder is none of them: it holds files from outside (downloads, attachments).
     static QStringList permittedFileRoots();
     // Whether url is a file URL naming an existing file inside one of roots, after links and
     // ".." are resolved.
     static bool isPermittedFileUrl(const QUrl &url, const QStringList &roots);
+    // Inside permittedFileRoots() and not inside the user's data folder, which an installation
+    // folder may hold (a portable installation keeps it next to the program).
+    static bool isPermittedFileUrl(const QUrl &url);
 
     // Stops the page's load without reporting a failure.
     void stopLoading();
 
 public Q_SLOTS:
     void evaluateJavaScript(const QString &script);
+    // Loads again what was last asked for, with authentication when it had it.
     void reloadLastRequest();
 
 Q_SIGNALS:
@@ -105,6 +124,7 @@ private:
     void startLoading();
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void failLoading(const QString &reason);
+    void showOfflinePage();
     bool offerLink(const QUrl &url);
 
     QSize m_preferredSize;
@@ -118,6 +138,10 @@ private:
     QWebChannel *m_channel;
     QTimer *m_timeout;
     LoadWithAuthRequest m_lastRequest;
+    // The last plain load; empty after an authenticated one.
+    QUrl m_lastUrl;
+    OfflinePage m_offlinePage = DefaultOfflinePage;
+    QUrl m_connectionErrorUrl;
 
     friend class WebViewPage;
 };

@@ -103,7 +103,9 @@ void WebViewGroupSettings::setPostSyncCallbackEnabled(bool enabled)
 
 void WebViewGroupSettings::showScrollBarIfNeeded()
 {
-    evaluateJavaScript(u"document.documentElement.style.overflowY = 'auto';"_s);
+    // Also on the offline page, or while no document is there yet.
+    evaluateJavaScript(u"if (document.documentElement) "
+                       "document.documentElement.style.overflowY = 'auto';"_s);
 }
 
 void WebViewGroupSettings::deleteGroup()

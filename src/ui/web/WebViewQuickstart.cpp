@@ -2,6 +2,8 @@
 
 #include "JSDataStore.h"
 
+using namespace Qt::StringLiterals;
+
 WebViewQuickstart::WebViewQuickstart(QWidget *parent)
     : WebView(parent)
     , m_scriptObject(new JSDataStore(this))
@@ -12,6 +14,10 @@ WebViewQuickstart::WebViewQuickstart(QWidget *parent)
     connect(m_scriptObject, &JSGeneral::closeSignal, this, &WebViewQuickstart::close);
     connect(
         m_scriptObject, &JSDataStore::triggerPostSyncCallback, this, &WebView::evaluateJavaScript);
+    // Offline, the welcome still shows the first steps that need no web service.
+    const QUrl offline = webContentUrl(u"quickstart-offline.html"_s);
+    if (!offline.isEmpty())
+        setConnectionErrorUrl(offline);
 }
 
 void WebViewQuickstart::setRemoteDataStore(RemoteDataStore *store)

@@ -105,6 +105,16 @@ void TestFolderSortModel::order_data()
         << QStringList { u"Quillery"_s, QString(), u"My Library"_s, QString(), u"Groups"_s,
                QString(), QString(), u"Trash"_s };
 
+    QTest::newRow("services heading goes with its last page")
+        << Prepare([](SortedSidebar &s) -> Filter * {
+               const QList<Filter *> pages = s.model->servicesFilter()->childFilters();
+               for (Filter *page : pages)
+                   qobject_cast<WebViewFilter *>(page)->setOmitted(true);
+               return nullptr;
+           })
+        << QStringList { QString(), u"My Library"_s, QString(), u"Groups"_s, QString(),
+               QString(), u"Trash"_s };
+
     QTest::newRow("library entries by kind, folders by label, placeholder last")
         << Prepare([](SortedSidebar &s) -> Filter * {
                const Document::Pointer unsorted = Document::create();

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void canceledBeforeStartFinishesWithoutSearching();
     void deletedWhileSearchingReturnsAtOnce();
     void engineTracksItsRunningJobs();
+    void waitingCancelsRunningJobsWithoutAnEventLoop();
     void canceledEngineMakesNoJobs_data();
     void canceledEngineMakesNoJobs();
     void canceledJobPublishesNothing();
@@ -160,8 +161,7 @@ void TestSearchJob::engineTracksItsRunningJobs()
 
     second->run();
     first->run();
-    engine.waitForFinished();
-    QCOMPARE(ended.size(), 2);
+    QTRY_COMPARE(ended.size(), 2);
     QCOMPARE(ended.at(0).at(0).value<SearchJob *>(), second.get());
     QCOMPARE(ended.at(1).at(0).value<SearchJob *>(), first.get());
 
@@ -170,6 +170,25 @@ void TestSearchJob::engineTracksItsRunningJobs()
     delete gone;
     engine.waitForFinished();
     QCOMPARE(ended.size(), 2);
+}
+
+void TestSearchJob::waitingCancelsRunningJobsWithoutAnEventLoop()
+{
+    ManualEngine engine;
+    QSignalSpy ended(&engine, &SearchEngine::searchFinished);
+    const std::unique_ptr<SearchJob> running(engine.asyncSearch(twoTitles, {}));
+    const std::unique_ptr<SearchJob> ending(engine.asyncSearch(twoTitles, {}));
+    ending->run(); // its end is on the way
+
+    EventLoopTicks ticks;
+    engine.waitForFinished();
+    QCOMPARE(ticks.count(), 0);
+    QVERIFY(running->isCanceled());
+    QCOMPARE(static_cast<ManualJob *>(running.get())->cancelQueries, 1);
+    // Ends that arrive later are no longer the engine's.
+    running->run();
+    QTest::qWait(10);
+    QCOMPARE(ended.size(), 0);
 }
 
 void TestSearchJob::canceledEngineMakesNoJobs_data()

@@ -19,12 +19,15 @@
 #include <textExtraction/SqliteFullTextIndex.h>
 #include <textExtraction/SqliteSearchIndex.h>
 
+#include <common/EventLoopTicks.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void reindexingLeavesNoOrphanRows();
     void tokenMovesOnlyAfterAPass();
     void waitIsForItsOwnJobOnly();
+    void closingWaitsForRunningJobsWithoutAnEventLoop();
     void searchesDoNotRestartAFileForEver();
     void fileCheckInSlicesReportsEachFileOnce();
     void repairStartsFromEmptyIndexes();
@@ -327,6 +331,38 @@ void TestSqliteSearchEngine::waitIsForItsOwnJobOnly()
     behind->gate.release();
     m_engine->waitForFinished();
     QTRY_VERIFY(behind->done);
+}
+
+void TestSqliteSearchEngine::closingWaitsForRunningJobsWithoutAnEventLoop()
+{
+    // An engine of its own: the shared one stays live for the other tests.
+    auto engine = std::make_unique<SqliteSearchEngine>();
+    engine->setDataStore(m_store.get());
+    const QSharedPointer<HoldingTask> running(new HoldingTask(0)); // shared with the thread
+    engine->taskThread()->enqueue(running);
+    QVERIFY(running->started.tryAcquire(1, 5000));
+    std::unique_ptr<SearchJob> job(engine->asyncSearch(
+        DocumentSearchParser().parse(u"kernels"_s), SearchEngine::SearchDocuments));
+    QVERIFY(job);
+    QSignalSpy jobFinished(job.get(), &WorkerJob::finished);
+    QSignalSpy engineFinished(engine.get(), &SearchEngine::searchFinished);
+    job->start();
+
+    // As the window does when it closes.
+    const EventLoopTicks ticks;
+    engine->cancel();
+    running->gate.release();
+    engine->waitForFinished();
+    QCOMPARE(ticks.count(), 0);
+    QVERIFY(running->done);
+    QVERIFY(!engine->taskThread()->isRunning());
+    QCOMPARE(jobFinished.count(), 0);
+
+    // The job's end arrives later, also when the engine has gone by then.
+    engine.reset();
+    QTRY_COMPARE(jobFinished.count(), 1);
+    QCOMPARE(engineFinished.count(), 0);
+    QCOMPARE(job->result().count(), 0);
 }
 
 void TestSqliteSearchEngine::searchesDoNotRestartAFileForEver()

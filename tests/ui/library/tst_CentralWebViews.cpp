@@ -11,6 +11,8 @@
 #include <ui/web/WebViewQuickstart.h>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -19,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +88,7 @@ private Q_SLOTS:
     void webViewsAreMadeLazilyAndReused();
     void closingTheQuickstartBuildsItAgainNextTime();
     void quickstartPathIsAPageOfTheAccountsServer();
+    void quickstartOfflineShowsTheFirstSteps();
 
 private:
     QTemporaryDir m_dataDir;
@@ -144,15 +150,12 @@ void TestCentralWebViews::failedPageShowsItsOfflineAlternative()
 
 void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
 {
-    const QString path = Locations::dataLocation() + u"/offline.html"_s;
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<html><head><title>Offline page</title></head><body>offline</body></html>");
-    file.close();
+    // A page of the installation's data folders; the user's data folder holds none.
+    const QUrl offlinePage = WebView::webContentUrl(u"offline.html"_s);
+    QVERIFY(offlinePage.isValid());
 
     Area area;
-    const Filter::View offline
-        = view(u"Offline"_s, Filter::View::WebPageContent, QUrl::fromLocalFile(path));
+    const Filter::View offline = view(u"Offline"_s, Filter::View::WebPageContent, offlinePage);
     Filter::View page
         = view(u"Overview"_s, Filter::View::WebPageContent, QUrl(u"/clientcontent/overview/"_s));
     page.fallbackView = &offline;
@@ -161,7 +164,7 @@ void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
     area.controller.setFilter(&filter);
 
     WebView *webView = area.controller.webContents().at(0).webView;
-    QTRY_COMPARE_WITH_TIMEOUT(webView->title(), u"Offline page"_s, 25000);
+    QTRY_COMPARE_WITH_TIMEOUT(webView->url(), offlinePage, 25000);
     QCOMPARE(area.controller.views().at(0).title, u"Offline"_s);
     QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
 }
@@ -257,6 +260,38 @@ void TestCentralWebViews::quickstartPathIsAPageOfTheAccountsServer()
                  Account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
                      u"127.0.0.1:1"_s)),
         QUrl(u"https://127.0.0.1:1/clientcontent/quickstart/?step=2"_s));
+}
+
+void TestCentralWebViews::quickstartOfflineShowsTheFirstSteps()
+{
+    Area area;
+    ViewsFilter filter;
+    filter.setViews({ view(u"Quick start"_s, Filter::View::QuickstartContent,
+        QUrl(u"http://127.0.0.1:1/quickstart"_s)) });
+    area.controller.setFilter(&filter);
+    WebViewQuickstart *quickstart = area.controller.quickstartView();
+    QVERIFY(quickstart);
+    QSignalSpy failed(quickstart, &WebView::pageLoadingFailed);
+
+    // The welcome page's offline alternative, with the steps that need no connection.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        quickstart->url(), WebView::webContentUrl(u"quickstart-offline.html"_s), 25000);
+    QCOMPARE(failed.size(), 1);
+    // Answers may come after the test: they write into a text they share.
+    const auto text = std::make_shared<QString>();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            quickstart->page()->toPlainText([text](const QString &plain) { *text = plain; });
+            return text->contains(u"Add files"_s);
+        }(),
+        10000);
+    QVERIFY(!text->contains(u"could not be loaded"_s));
+    // The page is drawn by the web engine's own surface: taken from the screen.
+    QTest::qWait(500);
+    QGuiApplication::primaryScreen()
+        ->grabWindow(area.window.winId())
+        .save(QCoreApplication::applicationDirPath()
+            + u"/tst_CentralWebViews-quickstart-offline.png"_s);
 }
 
 QTEST_MAIN(TestCentralWebViews)

@@ -5,6 +5,7 @@
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Document.h>
+#include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/QuickstartFilter.h>
 #include <data/sidebar/RecommendationsFilter.h>
 #include <data/sidebar/ServicesFilter.h>
@@ -15,6 +16,7 @@
 #include <shared/Settings.h>
 
 #include <ui/dialogs/PreferencesDialog.h>
+#include <ui/library/FiltersView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
@@ -22,6 +24,7 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
@@ -30,6 +33,9 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebEngineView>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +51,7 @@ private Q_SLOTS:
     void cleanup();
     void quickstartFollowsTheFirstRun_data();
     void quickstartFollowsTheFirstRun();
+    void noWebViewOutlivesTheWindow();
     void hidingCurrentRecommendationsSelectsTheLibraryFirst();
     void joinFormKeepsTheReferrerOneValue_data();
     void joinFormKeepsTheReferrerOneValue();
@@ -116,6 +123,34 @@ void TestMainWindowPages::quickstartFollowsTheFirstRun()
     QCOMPARE(quickstart->isOmitted(), !firstRun);
     QCOMPARE(Settings::global()->value(Settings::General_ShowQuickstart).toBool(), firstRun);
     QCOMPARE(window->selectFilter(quickstart), firstRun);
+
+    // Its heading goes with it: the sidebar shows no empty heading.
+    const QAbstractItemModel *sidebar = window->form()->foldersView->model();
+    bool headingShown = false;
+    for (int row = 0; row < sidebar->rowCount(); ++row) {
+        const auto *entry = sidebar->index(row, 0).data(FiltersModel::FilterRole).value<Filter *>();
+        headingShown = headingShown || qobject_cast<const ServicesFilter *>(entry);
+    }
+    QCOMPARE(headingShown, firstRun);
+}
+
+void TestMainWindowPages::noWebViewOutlivesTheWindow()
+{
+    const auto webViews = [] {
+        const QList<QWidget *> widgets = QApplication::allWidgets();
+        return std::count_if(widgets.cbegin(), widgets.cend(),
+            [](QWidget *widget) { return qobject_cast<QWebEngineView *>(widget); });
+    };
+    MainWindow *window = openWindow();
+    window->showQuickstart();
+    QTRY_VERIFY(webViews() > 0);
+    // The welcome page's view leaves its frame while the documents are shown.
+    QVERIFY(window->selectFilter(window->filtersModel()->allDocumentsFilter()));
+
+    MainWindowTestSupport::closeWindow(m_window);
+    // Pages left behind would still be there when their web profile goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(webViews(), 0);
 }
 
 void TestMainWindowPages::hidingCurrentRecommendationsSelectsTheLibraryFirst()

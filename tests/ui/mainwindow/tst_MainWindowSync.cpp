@@ -12,6 +12,7 @@
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/SecretStore.h>
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 
@@ -24,6 +25,7 @@
 #include <ui/mainwindow/MainWindowLinkHandler.h>
 #include <ui/mainwindow/WidgetFactory.h>
 
+#include <common/FakeKeyring.h>
 #include <common/SandboxedTestMain.h>
 
 #include <QAction>
@@ -31,11 +33,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -91,6 +95,8 @@ private Q_SLOTS:
     void webServiceMessagesAndTheNextRun_data();
     void webServiceMessagesAndTheNextRun();
     void signInLinkOfAWebServiceMessageSignsIn();
+    void signOutOnlyWithAnAccount_data();
+    void signOutOnlyWithAnAccount();
     void webServiceMessageLinksReachTheWindowOnlyInItsScheme_data();
     void webServiceMessageLinksReachTheWindowOnlyInItsScheme();
 
@@ -102,6 +108,7 @@ private:
     QPointer<MainWindow> m_window;
     QStringList m_dialogTexts;
     QList<QObject *> m_signIns;
+    int m_restarts = 0;
 };
 
 void TestMainWindowSync::initTestCase()
@@ -114,6 +121,7 @@ void TestMainWindowSync::initTestCase()
     });
     ResetApplication::Startup startup;
     startup.signInAndReplace = [this](QObject *window) { m_signIns << window; };
+    startup.restartWithSignIn = [this] { ++m_restarts; };
     ResetApplication::setStartup(startup);
 }
 
@@ -123,6 +131,7 @@ void TestMainWindowSync::init()
     QSettings().remove(u"FirstSync"_s);
     m_dialogTexts.clear();
     m_signIns.clear();
+    m_restarts = 0;
 }
 
 void TestMainWindowSync::cleanup()
@@ -376,6 +385,50 @@ void TestMainWindowSync::signInLinkOfAWebServiceMessageSignsIn()
     window->showMessage(message);
     bar()->currentNotification()->linkActivated(u"quillery://login"_s);
     QTRY_COMPARE(m_signIns, QList<QObject *> { window });
+}
+
+void TestMainWindowSync::signOutOnlyWithAnAccount_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::newRow("no account") << QString();
+    QTest::newRow("account") << u"ada@example.org"_s;
+}
+
+void TestMainWindowSync::signOutOnlyWithAnAccount()
+{
+    QFETCH(QString, email);
+    QTemporaryDir keyringDir;
+    auto keyring = std::make_shared<FakeKeyring::Control>();
+    SecretStore secrets(u"tst_MainWindowSync"_s, keyringDir.filePath(u"secrets"_s),
+        SecretStore::Backend::Keyring, std::make_unique<FakeKeyring>(keyring));
+    Settings *settings = Settings::global();
+    settings->setSecretStore(&secrets);
+    const auto restore = qScopeGuard([settings] {
+        settings->remove(Settings::QuilleryWeb_UserEmail);
+        settings->setSecretStore(nullptr);
+    });
+    if (!email.isEmpty())
+        settings->setValue(Settings::QuilleryWeb_UserEmail, email, Settings::SessionOnly);
+
+    MainWindow *window = openWindow();
+    QAction *signOut = window->form()->actionSignOut;
+    QCOMPARE(signOut->isVisible(), !email.isEmpty());
+    if (!email.isEmpty())
+        QCOMPARE(signOut->text(), u"Sign Out (%1)"_s.arg(email));
+    const int requestsBefore = keyring->requests();
+    signOut->trigger();
+    QVERIFY(secrets.waitForPendingWork(QDeadlineTimer(10000)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (email.isEmpty()) {
+        // Nothing to forget: the window stays and the keyring is not asked.
+        QVERIFY(m_window);
+        QCOMPARE(m_restarts, 0);
+        QCOMPARE(keyring->requests(), requestsBefore);
+    } else {
+        QTRY_VERIFY(!m_window);
+        QCOMPARE(m_restarts, 1);
+        QVERIFY(keyring->requests() > requestsBefore);
+    }
 }
 
 void TestMainWindowSync::webServiceMessageLinksReachTheWindowOnlyInItsScheme_data()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void lockFilePath_data();
+    void lockFilePath();
     void tryLock_data();
     void tryLock();
     void handOver_data();
@@ -91,21 +94,61 @@ void TestSingleInstanceLock::cleanup()
     SingleInstanceLock::setMessageHandler({});
 }
 
+void TestSingleInstanceLock::lockFilePath_data()
+{
+    QTest::addColumn<QString>("runtime"); // relative to the test's folder; "-": unset
+    QTest::addColumn<bool>("openToOthers");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("private runtime folder") << u"runtime"_s << false << u"runtime"_s;
+    QTest::newRow("runtime folder others may enter") << u"open"_s << true << u"tmp"_s;
+    QTest::newRow("runtime folder missing") << u"missing"_s << false << u"tmp"_s;
+    QTest::newRow("no runtime folder") << u"-"_s << false << u"tmp"_s;
+}
+
+void TestSingleInstanceLock::lockFilePath()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, openToOthers);
+    QFETCH(QString, folder);
+
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&saved] { qputenv("XDG_RUNTIME_DIR", saved); });
+    if (runtime == u"-"_s) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        const QString path = m_dir.filePath(runtime);
+        if (runtime != u"missing"_s) {
+            QVERIFY(QDir().mkpath(path));
+            QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+            if (openToOthers)
+                permissions |= QFile::ReadOther | QFile::ExeOther;
+            QVERIFY(QFile::setPermissions(path, permissions));
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    }
+    QCOMPARE(SingleInstanceLock::lockFilePath(),
+        u"%1/quillery-desktop-%2.lock"_s.arg(m_dir.filePath(folder)).arg(::getuid()));
+}
+
 void TestSingleInstanceLock::tryLock_data()
 {
     QTest::addColumn<LockFile>("lockFile");
     QTest::addColumn<bool>("locked");
-    QTest::newRow("free") << LockFile::Free << true;
-    QTest::newRow("held by another object") << LockFile::HeldByAnotherObject << false;
-    QTest::newRow("released by its earlier holder") << LockFile::ReleasedByEarlierHolder << true;
-    QTest::newRow("a link at its name") << LockFile::Link << false;
-    QTest::newRow("owned by another user") << LockFile::ForeignOwner << false;
+    QTest::addColumn<bool>("problem");
+    QTest::newRow("free") << LockFile::Free << true << false;
+    QTest::newRow("held by another object") << LockFile::HeldByAnotherObject << false << false;
+    QTest::newRow("released by its earlier holder")
+        << LockFile::ReleasedByEarlierHolder << true << false;
+    QTest::newRow("a link at its name") << LockFile::Link << false << true;
+    QTest::newRow("owned by another user") << LockFile::ForeignOwner << false << true;
 }
 
 void TestSingleInstanceLock::tryLock()
 {
     QFETCH(LockFile, lockFile);
     QFETCH(bool, locked);
+    QFETCH(bool, problem);
     const QString path = SingleInstanceLock::lockFilePath();
     const QString linkTarget = m_dir.filePath(u"linkTarget"_s);
 
@@ -134,6 +177,8 @@ void TestSingleInstanceLock::tryLock()
     SingleInstanceLock lock;
     QCOMPARE(lock.tryLock(), locked);
     QVERIFY(!QFileInfo::exists(linkTarget));
+    // The user is told which file keeps the program from starting.
+    QCOMPARE(lock.problem().contains(path), problem);
     if (locked)
         QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther),
             QFile::Permissions());

@@ -3,6 +3,7 @@
 
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 
 #include <QDropEvent>
 #include <QFile>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void initTestCase();
     void fileUrlsOnlyFromTheDataFolders_data();
     void fileUrlsOnlyFromTheDataFolders();
+    void userDataFolderIsNoRoot();
     void credentialsOnlyOverHttps_data();
     void credentialsOnlyOverHttps();
     void failedLoadsAreReported_data();
@@ -96,6 +98,19 @@ void TestWebView::fileUrlsOnlyFromTheDataFolders()
     QVERIFY(!WebView::isPermittedFileUrl(url, WebView::permittedFileRoots()));
 }
 
+void TestWebView::userDataFolderIsNoRoot()
+{
+    // Downloads are files from outside: a page of theirs could read the others.
+    QFile downloaded(Locations::downloadLocation() + u"/page.html"_s);
+    QVERIFY(downloaded.open(QIODevice::WriteOnly));
+    downloaded.write("<html><body>downloaded</body></html>");
+    downloaded.close();
+    QVERIFY(!WebView::isPermittedFileUrl(QUrl::fromLocalFile(downloaded.fileName())));
+    const QUrl offline = WebView::webContentUrl(u"offline.html"_s);
+    QVERIFY(offline.isValid());
+    QVERIFY(WebView::isPermittedFileUrl(offline));
+}
+
 void TestWebView::credentialsOnlyOverHttps_data()
 {
     QTest::addColumn<bool>("unencrypted");
@@ -148,9 +163,11 @@ void TestWebView::failedLoadsAreReported()
     QVERIFY(failed.wait(20000));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
-    // The error page is a page of its own and not a second failure.
+    // The offline page takes its place, a page of its own and not a second failure.
+    QTRY_COMPARE(view.url(), WebView::webContentUrl(u"offline.html"_s));
     QTest::qWait(300);
     QCOMPARE(failed.size(), 1);
+    QCOMPARE(ready.size(), 0);
 }
 
 void TestWebView::stoppedLoadIsNoFailure()
