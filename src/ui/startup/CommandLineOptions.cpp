@@ -165,10 +165,17 @@ bool CommandLineOptions::handleOptions(
     if (parser.printHelpIfRequested(output))
         return true;
 
+    // A mistyped option must not start the program with other settings than were asked for.
     const QStringList unknownOptions = parser.unknownOptions();
-    for (const QString &name : unknownOptions) {
-        *output << "Unknown option: --" << name << ". Did you mean '" << parser.suggestOption(name)
-                << "'?\n";
+    if (!unknownOptions.isEmpty()) {
+        for (const QString &name : unknownOptions) {
+            *errors << "Unknown option: --" << name << ". Did you mean '"
+                    << parser.suggestOption(name) << "'?\n";
+        }
+        *errors << "\n";
+        parser.printHelp(errors);
+        m_exitStatus = 2;
+        return true;
     }
 
     if (parser.isSet(u"show-csl-mappings"_s)) {

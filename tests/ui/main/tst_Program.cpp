@@ -87,6 +87,7 @@ class TestProgram : public QObject
 
 private Q_SLOTS:
     void helpEndsWithStatusZero();
+    void unknownOptionEndsWithTheUsage();
     void startsShowsTheLibraryAndQuits();
     void secondStartHandsOverAndEnds();
 };
@@ -101,6 +102,17 @@ void TestProgram::helpEndsWithStatusZero()
     QVERIFY2(output.contains("Usage: "), output.constData());
     QVERIFY(output.contains("--reset-watched-folders"));
     QVERIFY(!QFile::exists(sandbox.todaysLog()));
+}
+
+void TestProgram::unknownOptionEndsWithTheUsage()
+{
+    // The window never opens: without a display the program could not show one.
+    Sandbox sandbox;
+    sandbox.windowless = true;
+    QByteArray output;
+    QCOMPARE(run(sandbox, { u"--version"_s }, &output), 2);
+    QVERIFY2(output.contains("Unknown option: --version."), output.constData());
+    QVERIFY(output.contains("Usage: "));
 }
 
 void TestProgram::startsShowsTheLibraryAndQuits()

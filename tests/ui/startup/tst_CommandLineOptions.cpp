@@ -65,6 +65,8 @@ private Q_SLOTS:
     void cleanup();
     void handleOptions_data();
     void handleOptions();
+    void unknownOptionEndsWithTheUsage_data();
+    void unknownOptionEndsWithTheUsage();
     void passwordFromProcessStandardInput();
     void resetSpeechBubblesEmptiesBothKeys();
 };
@@ -249,14 +251,39 @@ void TestCommandLineOptions::handleOptions_data()
     QTest::newRow("uninstall ends") << Row { .arguments = { u"--uninstall"_s }, .ends = true };
     QTest::newRow("uninstall old plugins ends")
         << Row { .arguments = { u"--uninstall-old-plugins"_s }, .ends = true };
-    QTest::newRow("unknown option is reported, start-up goes on") << Row { .arguments
-        = { u"--verbose-logs"_s, u"--pdf-toc"_s },
-        .settings = { { Settings::Feature_PdfTableOfContents, true } },
-        .printed = { u"Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s } };
     QTest::newRow("first non-option argument is the link")
         << Row { .arguments = { u"quillery://library"_s, u"--log-to-stderr"_s, u"/tmp/b.pdf"_s },
                .link = u"quillery://library"_s,
                .logToStandardError = true };
+}
+
+void TestCommandLineOptions::unknownOptionEndsWithTheUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("version") << QStringList { u"--version"_s }
+                             << u"Unknown option: --version. Did you mean '"_s;
+    QTest::newRow("mistyped, before a known option")
+        << QStringList { u"--verbose-logs"_s, u"--pdf-toc"_s }
+        << u"Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s;
+}
+
+void TestCommandLineOptions::unknownOptionEndsWithTheUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, report);
+    QString printed;
+    QString errors;
+    QTextStream output(&printed);
+    QTextStream errorStream(&errors);
+
+    CommandLineOptions options;
+    QVERIFY(options.handleOptions(QStringList { u"quillery"_s } + arguments, &output, &errorStream));
+    QCOMPARE(options.exitStatus(), 2);
+    QVERIFY2(errors.startsWith(report), qPrintable(errors));
+    QVERIFY2(errors.contains(u"--verbose-log"_s), "the usage text follows the report");
+    QVERIFY(printed.isEmpty());
+    QVERIFY(!Settings::global()->value(Settings::Feature_PdfTableOfContents).toBool());
 }
 
 void TestCommandLineOptions::handleOptions()
