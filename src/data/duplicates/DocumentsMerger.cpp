@@ -55,6 +55,27 @@ QByteArray groupKey(Document::Field field, const QVariant &value)
     return value.toByteArray();
 }
 
+// A value that says nothing: absent, or an empty text or list. It takes no part, so that an
+// empty value of one document never wins over what another holds.
+bool isBlank(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty();
+    case QMetaType::QStringList:
+        return value.toStringList().isEmpty();
+    case QMetaType::QVariantList:
+        return value.toList().isEmpty();
+    default:
+        break;
+    }
+    if (value.typeId() == qMetaTypeId<QList<QStringList>>())
+        return value.value<QList<QStringList>>().isEmpty();
+    return false;
+}
+
 QString composedNote(const QList<Document::Pointer> &documents, const QStringList &notes,
     const QHash<QString, QList<int>> &positions)
 {
@@ -259,12 +280,15 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
                 int topWeight = 0;
             };
             QHash<QByteArray, Group> groups;
+            QList<QByteArray> keys; // in the order the groups were met
             for (qsizetype i = 0; i < count; ++i) {
                 const QVariant value = values.at(i).value(field);
-                if (value.isNull())
+                if (isBlank(value))
                     continue;
-                Group &group = groups[groupKey(field, value)];
+                const QByteArray key = groupKey(field, value);
+                Group &group = groups[key];
                 if (group.sources.isEmpty()) {
+                    keys.append(key);
                     group.value = value;
                     group.topWeight = weights.at(i);
                 } else {
@@ -275,20 +299,28 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
             if (groups.isEmpty())
                 continue;
             const bool unanimous = groups.size() == 1;
-            // A group whose documents all weigh nothing is never chosen.
+            // The heaviest group wins, the first one met among equals. When every document
+            // weighs nothing the value most documents share is taken: a merge never drops a
+            // value that one of its documents holds.
             const Group *best = nullptr;
+            const Group *mostShared = nullptr;
             qsizetype bestScore = 0;
-            for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            for (const QByteArray &key : std::as_const(keys)) {
+                const Group &group = groups[key];
                 // A generic type is only a guess: any real type beats it.
                 if (field == Document::TypeField && !unanimous
-                    && it.value().value.toInt() == Document::Generic)
+                    && group.value.toInt() == Document::Generic)
                     continue;
-                const qsizetype score = it.value().sources.size() * it.value().topWeight;
+                const qsizetype score = group.sources.size() * group.topWeight;
                 if (score > bestScore) {
-                    best = &it.value();
+                    best = &group;
                     bestScore = score;
                 }
+                if (!mostShared || group.sources.size() > mostShared->sources.size())
+                    mostShared = &group;
             }
+            if (!best)
+                best = mostShared;
             suggestion.insert(field,
                 best ? MergedField { best->sources, best->value, unanimous }
                      : MergedField { {}, {}, unanimous });

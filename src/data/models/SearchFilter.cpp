@@ -165,11 +165,25 @@ void SearchFilter::setFilterFixedString(const QString &text)
         m_queryParsed = true;
     }
 
+    startSearch(m_searchFlags);
+    m_result = SearchResult();
+}
+
+void SearchFilter::refresh()
+{
+    if (m_searchParameters.isEmpty() || !m_searchEngine)
+        return;
+    startSearch(m_searchFlags | SearchEngine::UpdateIndexFirst);
+}
+
+void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
+{
     if (m_currentJob)
         m_currentJob->cancel();
     m_currentJob = nullptr;
+    m_resultDelivered = false;
     SearchJob *job
-        = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, m_searchFlags) : nullptr;
+        = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, flags) : nullptr;
     if (job) {
         m_currentJob = job;
         m_runningJobs.append(job);
@@ -177,12 +191,12 @@ void SearchFilter::setFilterFixedString(const QString &text)
         connect(job, &WorkerJob::finished, this, [this, job] { searchCompleted(job); });
         job->start();
     }
-    m_result = SearchResult();
 }
 
 void SearchFilter::searchResultReady(const SearchResult &result)
 {
     m_result = result;
+    m_resultDelivered = true;
     invalidate();
     Q_EMIT updated();
 }
@@ -195,6 +209,9 @@ void SearchFilter::searchCompleted(SearchJob *job)
     if (job != m_currentJob)
         return;
     m_currentJob = nullptr;
+    // A refresh that found nothing leaves no rows of the result before it.
+    if (!m_resultDelivered)
+        m_result = SearchResult();
     if (m_result.count() == 0)
         invalidate();
     Q_EMIT updated();

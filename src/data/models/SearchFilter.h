@@ -58,6 +58,10 @@ public:
 public Q_SLOTS:
     // Parses the text and starts a search; a text that does not parse changes nothing.
     void setFilterFixedString(const QString &text);
+    // Runs the current query again over an index brought up to date first, for documents that
+    // changed since it ran. The rows keep the last result until the new one arrives. Nothing
+    // happens without a query.
+    void refresh();
 
 Q_SIGNALS:
     // The filtered or ordered rows changed: a result arrived or a search ended.
@@ -72,6 +76,7 @@ private Q_SLOTS:
     void searchResultReady(const SearchResult &result);
 
 private:
+    void startSearch(SearchEngine::SearchFlags flags);
     void searchCompleted(SearchJob *job);
 
     QPointer<SearchEngine> m_searchEngine;
@@ -84,6 +89,7 @@ private:
     ParseException::ErrorType m_errorType = ParseException::NoError;
     QString m_tokenError;
     bool m_queryParsed = true; // false while the search text is one that did not parse
+    bool m_resultDelivered = false; // the current job has delivered a result
     bool m_emptyQueryAcceptsAll = true;
     bool m_enabled = true;
 };

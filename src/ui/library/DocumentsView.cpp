@@ -293,6 +293,11 @@ void DocumentsView::applyViewMode()
     m_horizontalHeader->setSectionsClickable(showSortIndicator);
     if (headerMenuEnabled())
         restoreColumnsSetupTableView();
+    // A restored indicator on the section number it stood on before sorts nothing, though the
+    // section shows another field now (the search column and Authors share a number): the
+    // rows are sorted here by what the header shows.
+    if (showSortIndicator && model())
+        sort();
 }
 
 void DocumentsView::reselectSavedSelection()

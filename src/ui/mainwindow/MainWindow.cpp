@@ -20,6 +20,7 @@
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentFileInfo.h>
 #include <data/records/Filter.h>
+#include <data/records/Folder.h>
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -78,6 +79,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -412,8 +414,8 @@ void MainWindow::selectAllInFocusedList()
 }
 
 // Entries whose subsystem the window does not have yet are left out rather than shown
-// disabled: related documents, opening files, editing, renaming files, merging, copying as
-// citation, export, e-mail and select all. The duplicates view's variant waits for its model.
+// disabled: related documents, opening files, editing, renaming files, copying as citation,
+// export, e-mail and select all. The duplicates view's variant waits for its model.
 void MainWindow::setupDocumentContextMenu()
 {
     m_documentContextMenu = new QMenu(this);
@@ -459,9 +461,16 @@ void MainWindow::setupDocumentContextMenu()
         connect(entry, &QAction::triggered, this, mark.slot);
     }
 
+    m_addToFolderMenu = new QMenu(tr("Add to Folder"), m_documentContextMenu);
+    m_addToFolderMenu->setObjectName(u"addToFolderMenu"_s);
+    m_addToFolderMenu->menuAction()->setObjectName(u"addToFolderMenuAction"_s);
+    connect(m_addToFolderMenu, &QMenu::aboutToShow, this, &MainWindow::fillAddToFolderMenu);
+
     m_documentContextMenu->addAction(m_openFolderAction);
     m_documentContextMenu->addSeparator();
+    m_documentContextMenu->addAction(m_ui->actionManualMerge);
     m_documentContextMenu->addMenu(m_markAsMenu);
+    m_documentContextMenu->addMenu(m_addToFolderMenu);
     m_documentContextMenu->addSeparator();
     m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveFromFolder));
     m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocument));
@@ -470,6 +479,47 @@ void MainWindow::setupDocumentContextMenu()
 
     m_emptyAreaMenu = new QMenu(this);
     m_emptyAreaMenu->setObjectName(u"emptyAreaMenu"_s);
+}
+
+void MainWindow::fillAddToFolderMenu()
+{
+    m_addToFolderMenu->clear();
+    const Filter *collection = currentCollection();
+    Group *group = collection ? collection->ascendToGroup() : nullptr;
+    if (group && !group->isReadOnly() && !isTrashSelected()) {
+        // Depth first, each folder under its parent, indented by its depth.
+        QList<std::pair<Folder *, int>> pending;
+        const QList<Folder *> top = group->topLevelFolders();
+        for (auto it = top.crbegin(); it != top.crend(); ++it)
+            pending.append({ *it, 0 });
+        while (!pending.isEmpty()) {
+            const auto [folder, depth] = pending.takeLast();
+            QAction *entry = m_addToFolderMenu->addAction(
+                QString(depth * 4, u' ') + folder->name());
+            entry->setObjectName(u"addToFolderAction"_s);
+            entry->setData(folder->uuid().toString());
+            connect(entry, &QAction::triggered, this, [this, folder = QPointer<Folder>(folder)] {
+                if (folder)
+                    fileDocuments(selectedDocuments(), folder);
+            });
+            const QList<Folder *> children = folder->childFolders();
+            for (auto it = children.crbegin(); it != children.crend(); ++it)
+                pending.append({ *it, depth + 1 });
+        }
+    }
+    if (m_addToFolderMenu->isEmpty())
+        m_addToFolderMenu->addAction(tr("No Folders"))->setEnabled(false);
+}
+
+bool MainWindow::fileDocuments(const QList<Document::Pointer> &documents, Filter *collection)
+{
+    if (documents.isEmpty() || !collection)
+        return false;
+    const QModelIndex target = m_filtersModel->index(collection);
+    if (!target.isValid())
+        return false;
+    const std::unique_ptr<QMimeData> data(m_documentsModel->mimeData(documents));
+    return m_filtersModel->dropMimeData(data.get(), Qt::CopyAction, -1, -1, target);
 }
 
 // The sidebar presenter keeps the rename, remove and edit-settings entries right for the entry.
@@ -533,6 +583,8 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
     m_openFolderAction->setEnabled(document && DocumentFileInfo(document).hasLocalFiles());
     // The selection flags follow the selection only once the view has handled it.
     updateActionStates();
+    // Documents in the trash are filed nowhere.
+    m_addToFolderMenu->menuAction()->setVisible(!isTrashSelected());
     if (!document)
         return;
     for (QAction *entry : m_documentContextMenu->actions())

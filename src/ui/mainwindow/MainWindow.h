@@ -72,6 +72,7 @@ class SearchFilterPresenter;
 class SqliteSearchEngine;
 class ServiceScheduler;
 class UnionDataStore;
+class UpdateTimer;
 class UpdateCheckController;
 class WidgetFactory;
 struct Ui_MainWindow;
@@ -190,6 +191,9 @@ public:
 
     // The documents of the selected rows of the document list, in row order.
     QList<Document::Pointer> selectedDocuments() const;
+    // Files the documents in the collection the way a drop onto its sidebar entry does; false
+    // when the collection refused them or none was given.
+    bool fileDocuments(const QList<Document::Pointer> &documents, Filter *collection);
     // The one deletion routine: into the trash (undoable), or for good after asking.
     void removeDocuments(const QList<Document::Pointer> &documents, bool permanently);
 
@@ -437,6 +441,7 @@ private:
     void setupEditMenu();
     void setupSearchFieldMenu();
     void setupFolderContextMenu();
+    void fillAddToFolderMenu();
     void documentContextMenuRequestedValidIndex(const QPoint &pos, QAbstractItemView *view);
     void documentContextMenuRequestedInvalidIndex(const QPoint &pos, QAbstractItemView *view);
     bool isTrashSelected() const;
@@ -474,6 +479,8 @@ private:
     std::unique_ptr<Ui_MainWindow> m_ui;
     QMenu *m_documentContextMenu = nullptr;
     QMenu *m_markAsMenu = nullptr;
+    // Filled each time it opens: the folders of the shown collection's group.
+    QMenu *m_addToFolderMenu = nullptr;
     QMenu *m_emptyAreaMenu = nullptr;
     QMenu *m_folderContextMenu = nullptr;
     QAction *m_openFolderAction = nullptr;
@@ -598,6 +605,11 @@ private:
     QMenu *m_importMenu = nullptr;
     // Jobs started by import commands since the job tracker was last idle.
     int m_importCounter = 0;
+    // Documents those jobs brought in; the message at their end counts these.
+    int m_importedDocuments = 0;
+    // Counts the jobs of an import command towards that message; call before the jobs are
+    // tracked, so that their documents are counted before the tracker reports its end.
+    void countImports(const QList<ImportJob *> &jobs);
 
     // Members of word-processor plug-ins and citation styles.
     void setupPluginServer();
@@ -753,6 +765,8 @@ private:
     SearchEngine *m_searchEngine = nullptr;
     SearchFilter *m_fieldFilter = nullptr;
     SearchFilter *m_searchFilter = nullptr;
+    // Runs the open queries again once a burst of document changes has settled.
+    UpdateTimer *m_searchRefreshTimer = nullptr;
 
     // The online lookup that completes imported documents from the catalogue
     // (MainWindowLookup.cpp).

@@ -69,6 +69,9 @@ void MainWindow::placeCommands()
             proxyIn(action(ActionFactory::RemoveDocumentTrashContext), file),
             action(ActionFactory::RestoreDocument), action(ActionFactory::RemoveFromFolder) });
 
+    // The same merge as the details pane's button, and undone the same way.
+    connect(m_ui->actionManualMerge, &QAction::triggered, this, &MainWindow::mergeSelectedDocuments);
+
     QAction *synchronize = action(ActionFactory::Synchronize);
     // Until the account's store reports on its first synchronisation.
     synchronize->setEnabled(!hasValidLogin());

@@ -14,7 +14,11 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 
+#include <data/models/DocumentsModel.h>
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +40,12 @@ void MainWindow::copy()
 {
     if (EditAction::performAction(EditAction::Copy, this))
         return;
+    // Documents copied from the table are pasted onto a sidebar entry to file them there.
+    const QList<Document::Pointer> documents = selectedDocuments();
+    if (QApplication::focusWidget() == m_ui->documentsView && !documents.isEmpty()) {
+        QGuiApplication::clipboard()->setMimeData(m_documentsModel->mimeData(documents));
+        return;
+    }
     const PdfViewer *viewer = m_tabViewController->currentViewerTab();
     if (!viewer || !viewer->pdfWidget() || !m_copyDocumentAsMenu)
         return;

@@ -53,6 +53,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -254,8 +255,8 @@ void MainWindow::importUrls(const QList<QUrl> &urls, const QString &referrer, bo
     }
     if (!jobs.isEmpty())
         m_controller->showDocumentView();
+    countImports(jobs);
     importToFilter(jobs, importTarget());
-    m_importCounter += int(jobs.size());
 }
 
 void MainWindow::importFiles(const QList<QFileInfo> &files, const QString &referrer, bool open)
@@ -269,8 +270,8 @@ void MainWindow::importFiles(const QList<QFileInfo> &files, const QString &refer
         job->setReferrer(referrer);
         job->setOpenWhenFinished(open);
     }
+    countImports(jobs);
     importToFilter(jobs, importTarget());
-    m_importCounter += int(jobs.size());
 }
 
 void MainWindow::showImportFileDialog()
@@ -296,7 +297,7 @@ void MainWindow::showImportDialog(ImportExportDialogProvider::FormatGroups forma
         = m_importExportProvider->showImportDialog(this, formats, defaultFilter);
     for (ImportJob *job : jobs)
         job->setReferrer(referrer);
-    m_importCounter += int(jobs.size());
+    countImports(jobs);
     if (!jobs.isEmpty())
         m_controller->showDocumentView();
     importToFilter(jobs, importTarget());
@@ -353,6 +354,11 @@ void MainWindow::paste()
     if (pasteIntoFocusWidget())
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    // Copied library documents are filed in the selected collection, never imported again.
+    if (data && data->hasFormat(DocumentsModel::mimeFormatTemporaryDocumentList())) {
+        fileDocuments(DocumentsModel::documentListFromMimeData(data), currentCollection());
+        return;
+    }
     if (!data || !m_importExportProvider || !m_importExportProvider->importExportManager())
         return;
     const QList<QUrl> urls = MimeDataParser(data).parseUrlList();
@@ -420,13 +426,37 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
         });
 }
 
+void MainWindow::countImports(const QList<ImportJob *> &jobs)
+{
+    m_importCounter += int(jobs.size());
+    for (ImportJob *job : jobs) {
+        // Direct, so that it runs ahead of the job tracker's own handling of the end, whose
+        // report is queued to this thread just as this count is.
+        connect(
+            job, &WorkerJob::finished, this,
+            [this, job] {
+                const int count = int(job->documents().size());
+                if (QThread::currentThread() == thread())
+                    m_importedDocuments += count;
+                else
+                    QMetaObject::invokeMethod(
+                        this, [this, count] { m_importedDocuments += count; },
+                        Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
+    }
+}
+
 void MainWindow::allImportJobsFinished()
 {
-    if (m_importCounter == 1)
-        statusBar()->showMessage(tr("1 file successfully imported"), 0);
-    else if (m_importCounter > 1)
-        statusBar()->showMessage(tr("%1 files successfully imported").arg(m_importCounter), 0);
+    const int imported = m_importedDocuments;
+    if (m_importCounter > 0 && imported > 0)
+        statusBar()->showMessage(imported == 1
+                ? tr("1 document successfully imported")
+                : tr("%n documents successfully imported", nullptr, imported),
+            0);
     m_importCounter = 0;
+    m_importedDocuments = 0;
 }
 
 void MainWindow::batchTrackerProgress(int done, int total)

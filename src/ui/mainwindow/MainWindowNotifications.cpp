@@ -120,8 +120,13 @@ QString MainWindow::libraryStatusText(
     if (jobsRunning)
         return {};
     if (selected > 0) {
-        return collection ? tr("%1 of %2 documents selected").arg(selected).arg(collection->count())
-                          : tr("%1 documents selected").arg(selected);
+        if (!collection) {
+            return selected == 1 ? tr("1 document selected")
+                                 : tr("%n documents selected", nullptr, int(selected));
+        }
+        const int total = collection->count();
+        return total == 1 ? tr("%1 of 1 document selected").arg(selected)
+                          : tr("%1 of %n documents selected", nullptr, total).arg(selected);
     }
     if (!collection || qobject_cast<const TemplateFilter *>(collection))
         return {};
@@ -129,9 +134,11 @@ QString MainWindow::libraryStatusText(
     const QList<Filter::View> views = collection->views();
     if (!views.isEmpty() && views.first().type != Filter::View::DocumentsContent)
         return {};
-    return tr("%1 documents in collection (%2 unread)")
-        .arg(collection->count())
-        .arg(collection->unreadCount());
+    const int total = collection->count();
+    return total == 1
+        ? tr("1 document in collection (%1 unread)").arg(collection->unreadCount())
+        : tr("%n documents in collection (%1 unread)", nullptr, total)
+              .arg(collection->unreadCount());
 }
 
 void MainWindow::updateStatusMessage()

@@ -14,10 +14,14 @@
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/models/SearchFilter.h>
 #include <data/search/SearchEngine.h>
+#include <data/store/UnionDataStore.h>
+#include <shared/UpdateTimer.h>
 #include <shared/widgets/SearchField.h>
 
 #include <QAction>
 #include <QComboBox>
+
+using namespace Qt::StringLiterals;
 
 void MainWindow::setupSearchFilters()
 {
@@ -44,6 +48,26 @@ void MainWindow::connectSearch()
     m_searchFilterPresenter->setFieldValues(m_fieldsView, m_fieldsComboBox);
     connect(m_searchField, &SearchField::searchUpdated, this, &MainWindow::updateSearch);
     connect(m_searchFilter, &SearchFilter::updated, this, &MainWindow::searchResultsUpdated);
+    // "Search in All Documents" of a search that found nothing in the selected collection: the
+    // query stays and runs over the library.
+    connect(m_searchFilterPresenter, &SearchFilterPresenter::selectAllDocuments, this,
+        &MainWindow::selectAllDocuments);
+
+    // A query shows documents added, merged or edited since it ran without being typed again.
+    m_searchRefreshTimer = new UpdateTimer(this);
+    m_searchRefreshTimer->setObjectName(u"searchRefreshTimer"_s);
+    m_searchRefreshTimer->setMinimumDelay(100);
+    m_searchRefreshTimer->setMaximumDelay(1000);
+    connect(m_searchRefreshTimer, &UpdateTimer::update, this, [this] {
+        for (SearchFilter *filter : { m_fieldFilter, m_searchFilter }) {
+            if (filter)
+                filter->refresh();
+        }
+    });
+    connect(m_unionDataStore, &DataStore::documentsChanged, m_searchRefreshTimer,
+        &UpdateTimer::scheduleUpdate);
+    connect(m_unionDataStore, &DataStore::documentsRemoved, m_searchRefreshTimer,
+        &UpdateTimer::scheduleUpdate);
 }
 
 void MainWindow::teardownSearch()

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void heavierTitleWins_data();
     void heavierTitleWins();
     void realTypeBeatsGeneric();
+    void weightlessDocumentsKeepEveryValue_data();
+    void weightlessDocumentsKeepEveryValue();
     void listsAreJoined();
     void flagsNeedEveryDocumentToAgree();
     void filesKeepOnePerHashPdfsFirst();
@@ -57,10 +59,10 @@ void TestDocumentsMerger::heavierTitleWins_data()
     QTest::newRow("agreeing titles are selected") << QList<Document::Pointer> {
         imported(Document::PdfImporter, u"Same"_s), imported(Document::RisImporter, u"Same"_s)
     } << QVariant(u"Same"_s) << true;
-    QTest::newRow("weightless documents give no value")
+    QTest::newRow("weightless documents keep their value")
         << QList<Document::Pointer> { imported(Document::MigrationImporter, u"Old"_s),
                imported(Document::MigrationImporter, u"Old"_s) }
-        << QVariant() << true;
+        << QVariant(u"Old"_s) << true;
 }
 
 void TestDocumentsMerger::heavierTitleWins()
@@ -73,6 +75,57 @@ void TestDocumentsMerger::heavierTitleWins()
         = merger->suggestMerge(documents).value(Document::TitleField);
     QCOMPARE(field.value, title);
     QCOMPARE(field.selected, selected);
+}
+
+// Documents made without an importer weigh nothing; their merge still keeps what they hold.
+void TestDocumentsMerger::weightlessDocumentsKeepEveryValue_data()
+{
+    using Values = QList<QHash<Document::Field, QVariant>>;
+    QTest::addColumn<Values>("documents");
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QVariant>("value");
+    const QVariant smith = QVariant::fromValue(QList<QStringList> { { u"Ann"_s, u"Smith"_s } });
+    const QVariant jones = QVariant::fromValue(QList<QStringList> { { u"Bo"_s, u"Jones"_s } });
+    const QVariant nobody = QVariant::fromValue(QList<QStringList>());
+
+    QTest::newRow("agreeing titles")
+        << Values { { { Document::TitleField, u"Same"_s } }, { { Document::TitleField, u"Same"_s } } }
+        << Document::TitleField << QVariant(u"Same"_s);
+    QTest::newRow("differing titles: the first")
+        << Values { { { Document::TitleField, u"One"_s } }, { { Document::TitleField, u"Two"_s } } }
+        << Document::TitleField << QVariant(u"One"_s);
+    QTest::newRow("the title most share")
+        << Values { { { Document::TitleField, u"Two"_s } }, { { Document::TitleField, u"One"_s } },
+               { { Document::TitleField, u"One"_s } } }
+        << Document::TitleField << QVariant(u"One"_s);
+    QTest::newRow("a year only the second holds")
+        << Values { {}, { { Document::YearField, 2001 } } } << Document::YearField
+        << QVariant(2001);
+    QTest::newRow("authors")
+        << Values { { { Document::AuthorsField, smith } }, { { Document::AuthorsField, smith } } }
+        << Document::AuthorsField << smith;
+    QTest::newRow("an empty author list gives way")
+        << Values { { { Document::AuthorsField, nobody } }, { { Document::AuthorsField, jones } } }
+        << Document::AuthorsField << jones;
+}
+
+void TestDocumentsMerger::weightlessDocumentsKeepEveryValue()
+{
+    using Values = QList<QHash<Document::Field, QVariant>>;
+    QFETCH(Values, documents);
+    QFETCH(Document::Field, field);
+    QFETCH(QVariant, value);
+    QList<Document::Pointer> records;
+    for (const QHash<Document::Field, QVariant> &values : std::as_const(documents)) {
+        Document::Pointer document = Document::create();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            document->setFieldValue(it.key(), it.value());
+        records.append(document);
+    }
+    const auto merger = std::unique_ptr<DocumentsMerger>(DocumentsMerger::buildDefault(nullptr));
+    const Document::Pointer merged
+        = DocumentsMerger::mergedDocument(merger->suggestMerge(records));
+    QCOMPARE(merged->fields().value(field), value);
 }
 
 void TestDocumentsMerger::realTypeBeatsGeneric()

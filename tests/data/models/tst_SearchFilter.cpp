@@ -38,8 +38,14 @@ public:
     QHash<QString, int> scores; // by title
     QHash<QString, Matches> matches; // by title
     Replacements suggestions;
+    SearchEngine::SearchFlags lastFlags;
 
 protected:
+    SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) override
+    {
+        lastFlags = flags;
+        return GatedSearchEngine::createSearchJob(query, flags);
+    }
     SearchResult find(const QList<SearchParameters> &parameters) override
     {
         SearchResult found;
@@ -116,6 +122,7 @@ private Q_SLOTS:
     void rowsFollowTheQuery();
     void queryThatDoesNotParseChangesNothing();
     void newTextCancelsTheRunningSearch();
+    void refreshFindsChangedDocuments();
     void bestScoreFirst();
     void headLine_data();
     void headLine();
@@ -202,6 +209,33 @@ void TestSearchFilter::newTextCancelsTheRunningSearch()
         ended.cbegin(), ended.cend(), [](const QPointer<SearchJob> &job) { return !job; }));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
+}
+
+void TestSearchFilter::refreshFindsChangedDocuments()
+{
+    Library library({ u"Plant growth"_s, u"Rocks"_s });
+    QAbstractItemModelTester tester(
+        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(library.search(u"growth"_s));
+    library.documents.at(1)->setFieldValue(Document::TitleField, u"Rock growth"_s);
+    QCOMPARE(library.titles(), QStringList { u"Plant growth"_s });
+
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    library.filter.refresh();
+    // The index is brought up to date before the query runs again.
+    QVERIFY(library.engine->lastFlags.testFlag(SearchEngine::UpdateIndexFirst));
+    QVERIFY(finished.wait());
+    QStringList titles = library.titles();
+    titles.sort();
+    QCOMPARE(titles, (QStringList { u"Plant growth"_s, u"Rock growth"_s }));
+    QCOMPARE(library.filter.searchText(), u"growth"_s);
+
+    // Without a query there is nothing to run again.
+    QVERIFY(library.search(QString()));
+    const int started = library.engine->started;
+    library.filter.refresh();
+    QVERIFY(!library.filter.searchInProgress());
+    QCOMPARE(library.engine->started.load(), started);
 }
 
 void TestSearchFilter::bestScoreFirst()

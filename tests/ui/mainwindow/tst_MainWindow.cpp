@@ -849,8 +849,8 @@ void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("selectedAfter");
 
-    const QStringList libraryRow { u"Open Containing Folder"_s, u"Mark As"_s,
-        u"Remove from Collection"_s, u"Delete Documents"_s };
+    const QStringList libraryRow { u"Open Containing Folder"_s, u"Merge Documents"_s,
+        u"Mark As"_s, u"Add to Folder"_s, u"Remove from Collection"_s, u"Delete Documents"_s };
     // Rows 0 and 2 are selected before the click.
     QTest::newRow("library row outside the selection") << false << 1 << libraryRow << QList { 1 };
     QTest::newRow("library row in the selection") << false << 2 << libraryRow << QList { 0, 2 };

@@ -1,12 +1,15 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
+#include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/SharedAction.h>
 #include <ui/mainwindow/EditAction.h>
@@ -55,6 +58,38 @@ QStringList entries(const QMenu *menu)
     return names;
 }
 
+// Two records of one paper, made without an importer, and a folder "Reading" beside them.
+void writeDuplicatesAndFolder()
+{
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 2; ++i) {
+        Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+        document->setFieldValue(Document::AuthorsField,
+            QVariant::fromValue(QList<QStringList> { { u"D'Arcy"_s, u"Thompson"_s } }));
+        document->setFieldValue(Document::YearField, 1917);
+        documents.append(document);
+    }
+    LibraryGroup *library = store.libraryGroup();
+    library->addDocuments(documents);
+    library->addFolder(new Folder(u"Reading"_s, nullptr, &store, &store)); // owned by the store
+    store.commitAutoTransaction();
+}
+
+Folder *folderNamed(const MainWindow *window, const QString &name)
+{
+    const QList<Folder *> folders = window->dataStore()->libraryGroup()->allFolders();
+    for (Folder *folder : folders) {
+        if (folder->name() == name)
+            return folder;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestMainWindowCommands : public QObject
@@ -75,6 +110,9 @@ private Q_SLOTS:
     void sendByEmailComposesAnEncodedMail();
     void sendByEmailCommandsRunTheDialog_data();
     void sendByEmailCommandsRunTheDialog();
+    void mergeCommandKeepsTheValuesAndUndoes();
+    void documentsAreFiledWithoutDragging_data();
+    void documentsAreFiledWithoutDragging();
 
 private:
     MainWindow *openWindow();
@@ -372,6 +410,94 @@ void TestMainWindowCommands::sendByEmailCommandsRunTheDialog()
     QVERIFY(window->sendEmailDialog());
     QCOMPARE(window->sendEmailDialog()->referrer(), referrer);
     QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
+}
+
+// Documents brought in without an importer weigh nothing in a merge; File > Merge Documents
+// keeps their values all the same, and one undo brings both back.
+void TestMainWindowCommands::mergeCommandKeepsTheValuesAndUndoes()
+{
+    writeDuplicatesAndFolder();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    QTableView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    const QList<Document::Pointer> originals = window->dataStore()->libraryGroup()->documents();
+    view->selectAll();
+    QAction *merge = window->form()->actionManualMerge;
+    QVERIFY(window->form()->menuFile->actions().contains(merge));
+    QTRY_VERIFY(merge->isEnabled());
+    // The merge takes the documents the details pane shows, which follow the selection.
+    QTRY_COMPARE(window->propertiesContextMapper()->documents(-1).size(), 2);
+
+    merge->trigger();
+
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    const Document::Pointer merged
+        = view->model()->index(0, 0).data(DocumentsModel::DocumentRole).value<Document::Pointer>();
+    QVERIFY(merged && !originals.contains(merged));
+    QCOMPARE(merged->fieldValue<QString>(Document::TitleField), u"On Growth and Form"_s);
+    QCOMPARE(merged->authors(), (QList<QStringList> { { u"D'Arcy"_s, u"Thompson"_s } }));
+    QCOMPARE(merged->year(), 1917);
+    for (const Document::Pointer &original : originals)
+        QVERIFY(original->fieldValue<bool>(Document::DeletionPendingField));
+
+    auto *undo = window->findChild<QAction *>(u"undoAction"_s);
+    QVERIFY(undo && undo->isEnabled());
+    undo->trigger();
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    for (const Document::Pointer &original : originals)
+        QVERIFY(!original->fieldValue<bool>(Document::DeletionPendingField));
+    QVERIFY(merged->fieldValue<bool>(Document::DeletionPendingField));
+}
+
+void TestMainWindowCommands::documentsAreFiledWithoutDragging_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Add to Folder menu") << true;
+    QTest::newRow("copy, then paste on the folder") << false;
+}
+
+void TestMainWindowCommands::documentsAreFiledWithoutDragging()
+{
+    QFETCH(bool, byMenu);
+    writeDuplicatesAndFolder();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    QTableView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    Folder *reading = folderNamed(window, u"Reading"_s);
+    QVERIFY(reading);
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(reading->count(), 0);
+    view->selectRow(0);
+    const Document::Pointer chosen = window->selectedDocuments().value(0);
+    QVERIFY(chosen);
+
+    if (byMenu) {
+        auto *menu = window->documentContextMenu()->findChild<QMenu *>(u"addToFolderMenu"_s);
+        QVERIFY(menu);
+        Q_EMIT menu->aboutToShow();
+        QAction *entry = nullptr;
+        for (QAction *candidate : menu->actions()) {
+            if (candidate->text() == u"Reading"_s)
+                entry = candidate;
+        }
+        QVERIFY(entry && entry->isEnabled());
+        entry->trigger();
+    } else {
+        window->activateWindow();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        window->form()->actionCopy->trigger();
+        // The clipboard holds documents of this library, not text to import.
+        window->selectFilter(reading);
+        window->form()->actionPaste->trigger();
+    }
+
+    QTRY_VERIFY(reading->accepts(chosen));
+    QCOMPARE(reading->count(), 1);
+    // Filed, not copied: the library still holds the same two records.
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 2);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowCommands)

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting_data();
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
+    void messageCountsTheDocumentsOfAFile();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
     void cancelledDialogsStartNothing_data();
@@ -347,11 +348,25 @@ void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 2);
     QCOMPARE(idle.size(), 1);
-    QCOMPARE(window->statusBar()->currentMessage(), u"2 files successfully imported"_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"2 documents successfully imported"_s);
     // Both batches were marked on their collection, and both marks are gone.
     const FolderItemActionDelegate *badges = window->folderItemDelegate();
     QTRY_COMPARE(badges->activityCount(window->filtersModel()->allDocumentsFilter()), 0);
     QVERIFY(!badges->isAnimating());
+}
+
+// One file of three entries brings three documents, and the message says so.
+void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
+{
+    MainWindow *window = openWindow();
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"three.bib"_s,
+        "@article{a, title = {First Paper}, year = {2001}}\n"
+        "@article{b, title = {Second Paper}, year = {2002}}\n"
+        "@article{c, title = {Third Paper}, year = {2003}}\n");
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 3);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents successfully imported"_s);
 }
 
 void TestMainWindowImport::pastedTextImportsEachUrlLine_data()
@@ -393,7 +408,7 @@ void TestMainWindowImport::pastedTextImportsEachUrlLine()
     }
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 2);
-    QCOMPARE(window->statusBar()->currentMessage(), u"2 files successfully imported"_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"2 documents successfully imported"_s);
 }
 
 void TestMainWindowImport::cancelledDialogsStartNothing_data()

@@ -293,28 +293,37 @@ void TestMainWindowSync::validLogin()
 
 void TestMainWindowSync::statusTexts_data()
 {
+    // Of a library of five documents, three of them read, unless the row names another size.
+    QTest::addColumn<int>("documents");
     QTest::addColumn<int>("selected");
     QTest::addColumn<bool>("jobsRunning");
     QTest::addColumn<QString>("collection");
     QTest::addColumn<QString>("text");
     QTest::newRow("selection in a collection")
-        << 3 << false << u"documents"_s << u"3 of 5 documents selected"_s;
+        << 5 << 3 << false << u"documents"_s << u"3 of 5 documents selected"_s;
     QTest::newRow("selection without a collection")
-        << 3 << false << QString() << u"3 documents selected"_s;
+        << 5 << 3 << false << QString() << u"3 documents selected"_s;
     QTest::newRow("nothing selected")
-        << 0 << false << u"documents"_s << u"5 documents in collection (2 unread)"_s;
-    QTest::newRow("nothing selected, no collection") << 0 << false << QString() << QString();
-    QTest::newRow("first view a web page") << 0 << false << u"web page"_s << QString();
-    QTest::newRow("jobs running") << 3 << true << u"documents"_s << QString();
+        << 5 << 0 << false << u"documents"_s << u"5 documents in collection (2 unread)"_s;
+    QTest::newRow("one selected without a collection")
+        << 5 << 1 << false << QString() << u"1 document selected"_s;
+    QTest::newRow("nothing selected, no collection") << 5 << 0 << false << QString() << QString();
+    QTest::newRow("first view a web page") << 5 << 0 << false << u"web page"_s << QString();
+    QTest::newRow("the one document of a collection")
+        << 1 << 0 << false << u"documents"_s << u"1 document in collection (0 unread)"_s;
+    QTest::newRow("the one document of a collection selected")
+        << 1 << 1 << false << u"documents"_s << u"1 of 1 document selected"_s;
+    QTest::newRow("jobs running") << 5 << 3 << true << u"documents"_s << QString();
 }
 
 void TestMainWindowSync::statusTexts()
 {
+    QFETCH(int, documents);
     QFETCH(int, selected);
     QFETCH(bool, jobsRunning);
     QFETCH(QString, collection);
     QFETCH(QString, text);
-    writeLibrary(5, 3);
+    writeLibrary(documents, std::min(documents, 3));
     MainWindow *window = openWindow();
     Filter *filter = nullptr;
     if (!collection.isEmpty())

@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/sidebar/LibraryGroup.h>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void viewAsCommandsSwitchTheLayout();
     void doubleClickWithoutFilesShowsTheDetails();
     void deleteKeyFollowsTheSelection();
+    void addedSortsByTimeOfDay();
 
 private:
     MainWindow *openWindow();
@@ -166,6 +168,39 @@ void TestMainWindowTable::deleteKeyFollowsTheSelection()
     QTRY_VERIFY(view->isDeleteKeyEnabled());
     view->clearSelection();
     QTRY_VERIFY(!view->isDeleteKeyEnabled());
+}
+
+// Documents added on one day sort by the time they were added, not by the day alone.
+void TestMainWindowTable::addedSortsByTimeOfDay()
+{
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        QList<Document::Pointer> documents = titledDocuments(4);
+        const QDateTime morning(QDate(2024, 3, 5), QTime(8, 0), Qt::UTC);
+        const QList<int> minutes { 300, 10, 600, 45 };
+        for (int i = 0; i < documents.size(); ++i)
+            documents.at(i)->setFieldValue(Document::AddedField, morning.addSecs(60 * minutes.at(i)));
+        store.libraryGroup()->addDocuments(documents);
+        store.commitAutoTransaction();
+    }
+    MainWindow *window = openWindow();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 4);
+    const auto titles = [view] {
+        QStringList shown;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            shown.append(view->model()->index(row, 0).data(DocumentsModel::DocumentRole)
+                             .value<Document::Pointer>()->fieldValue<QString>(Document::TitleField));
+        return shown;
+    };
+
+    view->setSortField(Document::AddedField, Qt::AscendingOrder);
+    QTRY_COMPARE(titles(), (QStringList { u"d1"_s, u"d3"_s, u"d0"_s, u"d2"_s }));
+    view->sortByDateAdded();
+    QTRY_COMPARE(titles(), (QStringList { u"d2"_s, u"d0"_s, u"d3"_s, u"d1"_s }));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowTable)
