@@ -2,12 +2,16 @@
 
 #include "MainWindowForm.h"
 
+#include <data/models/DocumentChangeCommand.h>
 #include <data/models/FieldsModel.h>
+#include <data/store/DocumentUndoObserver.h>
 #include <shared/DebugLog.h>
 #include <ui/details/DocumentForm.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAction>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +54,12 @@ void MainWindow::editSelectedDocument()
     const QList<Document::Pointer> documents = selectedDocuments();
     if (documents.isEmpty())
         return;
+    // What Save carries over to the document is one step of the window's undo stack; the
+    // pane's pending edits are a step of their own before it.
+    m_propertiesContextMapper->saveChanges();
+    DocumentUndoObserver observer(documents.first());
     DocumentForm::editDocument(documents.first(), autoCompleteFieldsModels(),
         m_fieldsModels.value(Document::AuthorsField), m_searchEngine, this);
+    if (DocumentChangeCommand *command = observer.createDocumentChangeCommand())
+        m_undoStack->push(command); // the stack owns it
 }

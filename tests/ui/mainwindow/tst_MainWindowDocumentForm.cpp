@@ -7,6 +7,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <ui/details/DocumentForm.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +38,8 @@ private Q_SLOTS:
 
 private:
     MainWindow *openWindow();
+    // A library of the given documents where the window will find it.
+    static void writeLibrary(const QList<Document::Pointer> &documents);
 
     QPointer<MainWindow> m_window;
 };
@@ -84,6 +88,16 @@ MainWindow *TestMainWindowDocumentForm::openWindow()
     return window;
 }
 
+void TestMainWindowDocumentForm::writeLibrary(const QList<Document::Pointer> &documents)
+{
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    store.libraryGroup()->addDocuments(documents);
+    store.commitAutoTransaction();
+}
+
 void TestMainWindowDocumentForm::manualEntryAddsTheDocument()
 {
     MainWindow *window = openWindow();
@@ -118,14 +132,7 @@ void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly()
 {
     QFETCH(QDialogButtonBox::StandardButton, button);
     QFETCH(QString, title);
-    {
-        LocalDataStore store;
-        QSignalSpy opened(&store, &LocalDataStore::opened);
-        store.open(Locations::dataLocation(), u"online"_s);
-        QVERIFY(opened.wait(60000));
-        store.libraryGroup()->addDocuments(titledDocuments(1));
-        store.commitAutoTransaction();
-    }
+    writeLibrary(titledDocuments(1));
     MainWindow *window = openWindow();
     DocumentsView *view = window->form()->documentsView;
     QTRY_COMPARE(view->model()->rowCount(), 1);
@@ -135,6 +142,16 @@ void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly()
     DocumentForm::setRunner(typeTitleAndPress(u"Edited"_s, button));
     window->editDocumentAction()->trigger();
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+
+    // What Save changed is one step to undo; a cancelled dialog leaves none.
+    QUndoStack *stack = window->propertiesContextMapper()->undoStack();
+    QCOMPARE(stack->count(), button == QDialogButtonBox::Save ? 1 : 0);
+    if (button != QDialogButtonBox::Save)
+        return;
+    window->undo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"d0"_s);
+    window->redo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Edited"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDocumentForm)
