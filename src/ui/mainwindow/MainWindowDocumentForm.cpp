@@ -11,6 +11,7 @@
 #include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAction>
+#include <QPointer>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,12 @@ void MainWindow::setupDocumentForm()
     m_lookupProxy = new RemoteDocumentsProxy(m_account, nullptr, this);
     m_lookupProxy->setObjectName(u"lookupProxy"_s);
     DocumentForm::setLookupProxy(m_lookupProxy);
+    // The dialog's attachments open as from the document list, with the desktop's program.
+    DocumentForm::setFileOpener([window = QPointer<MainWindow>(this)](
+                                    const Document::Pointer &document, const DocumentFile &file) {
+        if (window)
+            window->openDocumentFile(document, file, DocumentFileFetcher::ExternalViewer);
+    });
 
     connect(m_ui->actionManualEntry, &QAction::triggered, this, &MainWindow::addDocumentManually);
 

@@ -6,7 +6,10 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
+#include <ui/details/FileListEdit.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
@@ -16,9 +19,11 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -35,6 +40,7 @@ private Q_SLOTS:
     void manualEntryAddsTheDocument();
     void editDocumentChangesTheLibraryOnSaveOnly_data();
     void editDocumentChangesTheLibraryOnSaveOnly();
+    void attachedScriptIsNotStartedFromTheDialog();
 
 private:
     MainWindow *openWindow();
@@ -152,6 +158,41 @@ void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly()
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"d0"_s);
     window->redo();
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Edited"_s);
+}
+
+// An attachment opened from the dialog goes through the window's file opener, which refuses
+// what could start a program and says so.
+void TestMainWindowDocumentForm::attachedScriptIsNotStartedFromTheDialog()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"setup.sh"_s);
+    QFile script(path);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n");
+    script.close();
+    const DocumentFile file(u"5e7c0ffee"_s, QUrl::fromLocalFile(path), QUrl());
+    const QList<Document::Pointer> documents = titledDocuments(1);
+    documents.first()->setFiles({ file });
+    writeLibrary(documents);
+    MainWindow *window = openWindow();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    view->selectRow(0);
+
+    DocumentForm::setRunner([&file](DocumentForm *form) {
+        if (FileListEdit *files = form->editor()->filesEdit())
+            Q_EMIT files->fileOpenRequested(file);
+        form->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        return form->result();
+    });
+    window->editDocumentAction()->trigger();
+
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY(bar->currentNotification());
+    QVERIFY2(bar->currentNotification()->text().contains(
+                 u"\"setup.sh\" was not opened because opening it could start a program"_s),
+        qPrintable(bar->currentNotification()->text()));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDocumentForm)
