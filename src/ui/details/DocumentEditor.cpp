@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QResizeEvent>
@@ -97,6 +98,19 @@ DocumentEditor::DocumentEditor(QWidget *parent)
     setupLookup();
     connect(m_userEditDetector, &UserEditDetector::textChangedManually, this,
         &DocumentEditor::fieldManuallyChanged);
+}
+
+bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titleEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the field reports the edit, which has it saved.
+            m_titleEdit->clearFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 DocumentEditor::~DocumentEditor()
@@ -186,6 +200,9 @@ void DocumentEditor::createTopFixedFields()
     mainLayout->addWidget(m_titleEdit);
     m_editors.insert(Document::TitleField, m_titleEdit);
     m_userEditDetector->registerEditor(Document::TitleField, m_titleEdit);
+    // A title is one line: Return and Enter end its edit instead of breaking it.
+    m_titleEdit->setMaximumTotalLines(1);
+    m_titleEdit->installEventFilter(this);
 
     auto *grid = new QGridLayout;
     grid->setSpacing(2);

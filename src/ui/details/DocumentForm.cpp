@@ -5,7 +5,6 @@
 
 #include <data/records/DocumentValueComparison.h>
 #include <shared/DebugLog.h>
-#include <shared/DesktopServices.h>
 #include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAbstractButton>
@@ -21,6 +20,7 @@ using namespace Qt::StringLiterals;
 
 QPointer<RemoteDocumentsProxy> DocumentForm::m_proxy;
 DocumentForm::Runner DocumentForm::m_runner;
+DocumentForm::FileOpener DocumentForm::m_fileOpener;
 
 void Ui_DocumentForm::setupUi(QDialog *form)
 {
@@ -92,6 +92,11 @@ RemoteDocumentsProxy *DocumentForm::lookupProxy()
 void DocumentForm::setRunner(Runner runner)
 {
     m_runner = std::move(runner);
+}
+
+void DocumentForm::setFileOpener(FileOpener opener)
+{
+    m_fileOpener = std::move(opener);
 }
 
 void DocumentForm::editDocument(Document::Pointer document,
@@ -203,8 +208,12 @@ void DocumentForm::editorModifiedChanged(bool modified)
 
 void DocumentForm::handleFileOpenRequest(Document::Pointer document, DocumentFile file)
 {
-    Q_UNUSED(document);
-    DesktopServices::openUrl(file.localFile());
+    // The dialog never opens the program's own viewer: every file goes to the desktop.
+    if (!m_fileOpener) {
+        LOG_STANDARD << "no file opener; not opened:" << file.hash();
+        return;
+    }
+    m_fileOpener(document, file);
 }
 
 void DocumentForm::updateModelFromGui()

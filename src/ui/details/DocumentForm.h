@@ -44,6 +44,9 @@ public:
     // Runs a dialog in place of exec(); the result is a QDialog::DialogCode. Tests replace it so
     // that no modal loop blocks them.
     using Runner = std::function<int(DocumentForm *)>;
+    // Opens an attached file with the desktop's program, through the checks that keep
+    // launchers and scripts from running. Handed in by the window that owns the file opening.
+    using FileOpener = std::function<void(const Document::Pointer &, const DocumentFile &)>;
 
     explicit DocumentForm(QWidget *parent = nullptr);
     ~DocumentForm() override;
@@ -52,6 +55,8 @@ public:
     static RemoteDocumentsProxy *lookupProxy();
     // An empty runner restores exec().
     static void setRunner(Runner runner);
+    // Without an opener the dialog opens no files.
+    static void setFileOpener(FileOpener opener);
 
     static void editDocument(Document::Pointer document,
         const QMap<Document::Field, FieldsModel *> &autoCompleteModels, FieldsModel *peopleModel,
@@ -86,4 +91,5 @@ private:
 
     static QPointer<RemoteDocumentsProxy> m_proxy;
     static Runner m_runner;
+    static FileOpener m_fileOpener;
 };

@@ -1,5 +1,7 @@
 #include "RichNoteEdit.h"
 
+#include "DetailsImages.h"
+
 #include <shared/NoteFormatter.h>
 #include <shared/widgets/GreyText.h>
 
@@ -41,6 +43,7 @@ RichNoteEdit::RichNoteEdit(QWidget *parent)
     m_textEdit->setAcceptRichText(true);
     layout->addWidget(m_textEdit);
 
+    initDetailsImages();
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(u"noteFormatToolBar"_s);
     m_toolBar->setIconSize(QSize(16, 16));

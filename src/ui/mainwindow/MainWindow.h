@@ -708,15 +708,27 @@ private:
     // Writes the pane's edits of a tab into its documents.
     void saveDetailsEdits(
         int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown);
+    void writeDetailsEdits(
+        int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown);
     // One notes page per main tab, the current tab's in front.
     void syncNoteTabs();
     void confirmDetailsDocuments();
+    // The list lost or regained rows (another collection, filter or search): the selection the
+    // pane edits becomes what the list still shows selected.
+    void followDocumentsViewRows();
+    // Shows the current tab's documents again without saving the pane first: after an undo or
+    // redo the documents, not the pane, hold what is to be shown.
+    void reloadDetailsPane();
     // Details: the review panel's search by title and the merge of the selected documents.
     void searchDetailsByTitle();
     void mergeSelectedDocuments();
 
     // The own notes of documents a note is being added to, by uuid, while they stay selected.
     QHash<QString, QString> m_notesBeforeAdding;
+    // Set while the pane is reloaded from its documents; its edits are not saved then.
+    bool m_reloadingDetails = false;
+    // A look at the list's selection is queued.
+    bool m_followingRows = false;
     // Compared only, never used: the store owns it.
     const AnnotationService *m_notesAnnotationService = nullptr;
     // Footer: the status bar's divider, kept level with the sidebar's edge.
@@ -921,6 +933,10 @@ public Q_SLOTS:
     void cut();
     void copy();
     void selectAll();
+    // Undo and Redo of the Edit menu: the details pane's pending edits are saved first, so that
+    // they are the step taken back, and the pane then shows the documents as they are.
+    void undo();
+    void redo();
     // The dialog is made once; each call resets what it shows and runs it modally.
     void showSendByEmailDialog(
         const QString &quilleryId, QList<Document::Pointer> &documents, const QString &referrer);
@@ -933,6 +949,7 @@ public:
 
 private:
     void setupEditCommands();
+    void stepUndoStack(bool forward);
     // Notes and enrichments of the details pane learn of a new viewer tab.
     void announceViewerTab(
         int index, PdfViewer *viewer, const Document::Pointer &document, const DocumentFile &file);

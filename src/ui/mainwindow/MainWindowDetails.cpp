@@ -14,7 +14,10 @@
 
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/duplicates/DocumentsMerger.h>
+#include <data/models/DocumentChangeCommand.h>
 #include <data/records/Group.h>
+#include <data/store/DocumentUndoObserver.h>
+#include <data/store/MassDocumentUndoObserver.h>
 #include <data/sync/RemoteDataStore.h>
 
 #include <shared/DebugLog.h>
@@ -22,9 +25,11 @@
 #include <shared/Notification.h>
 
 #include <QAction>
+#include <QSet>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -57,8 +62,10 @@ void MainWindow::setupDetailsPane()
         if (modified)
             mapper->scheduleSave();
     });
+    // A field left after a change is saved at once, so that its edit is there to undo.
+    // Queued: the field may be leaving because the window is going away.
     connect(editor, &DocumentEditor::fieldManuallyChanged, mapper,
-        &PropertiesContextMapper::scheduleSave);
+        &PropertiesContextMapper::saveChanges, Qt::QueuedConnection);
     connect(editor, &DocumentEditor::automaticFieldChange, notes, &NoteTabs::setFieldValue);
     connect(
         notes, &NotesWidgetBase::noteTextChanged, mapper, &PropertiesContextMapper::scheduleSave);
@@ -95,6 +102,50 @@ void MainWindow::setupDetailsPane()
         connect(m_tabViewController, &MainWindowTabViewController::aboutToRemoveTab, enrichments,
             &EnrichmentsTabView::tabClosed);
     showDetailsDocument(mapper->shownDocument(), int(mapper->documents(-1).size()));
+
+    // Rows leave the list without a word from its selection model (a collection, filter or
+    // search change rebuilds the list's layout): the pane must not go on editing them. A burst
+    // of removals is looked at once, after the last of them.
+    QAbstractItemModel *rows = m_ui->documentsView->model();
+    const auto follow = [this] {
+        if (std::exchange(m_followingRows, true))
+            return;
+        QMetaObject::invokeMethod(this, &MainWindow::followDocumentsViewRows, Qt::QueuedConnection);
+    };
+    connect(rows, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(rows, &QAbstractItemModel::modelReset, this, follow);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, follow);
+}
+
+void MainWindow::followDocumentsViewRows()
+{
+    m_followingRows = false;
+    // Taking the models down empties the list too; the models the selection feeds go first.
+    if (m_closing || m_ui->deduplicationView->isVisible())
+        return;
+    const QList<Document::Pointer> shown = selectedDocuments();
+    // A re-sort reorders the same selection; only another set of documents is news.
+    const auto identities = [](const QList<Document::Pointer> &documents) {
+        QSet<const Document *> set;
+        set.reserve(documents.size());
+        for (const Document::Pointer &document : documents)
+            set.insert(document.data());
+        return set;
+    };
+    if (shown.size() == m_selectedDocuments.size()
+        && identities(shown) == identities(m_selectedDocuments))
+        return;
+    onDocumentsSelectionChanged(shown);
+}
+
+void MainWindow::reloadDetailsPane()
+{
+    PropertiesContextMapper *mapper = m_propertiesContextMapper;
+    if (!mapper || mapper->currentTabIndex() < 0)
+        return;
+    const bool reloading = std::exchange(m_reloadingDetails, true);
+    mapper->setDocuments(mapper->currentTabIndex(), mapper->documents(-1));
+    m_reloadingDetails = reloading;
 }
 
 void MainWindow::syncNoteTabs()
@@ -146,8 +197,26 @@ void MainWindow::showDetailsDocument(const Document::Pointer &document, int sele
 void MainWindow::saveDetailsEdits(
     int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown)
 {
-    if (!shown || documents.isEmpty())
+    if (!shown || documents.isEmpty() || m_reloadingDetails)
         return;
+    // One save is one step of the window's undo stack, however many documents it changed. A
+    // single document's command folds into the previous one when it edits the same fields again.
+    if (documents.size() == 1) {
+        DocumentUndoObserver observer(documents.first());
+        writeDetailsEdits(tabIndex, documents, shown);
+        if (DocumentChangeCommand *command = observer.createDocumentChangeCommand())
+            m_undoStack->push(command); // the stack owns it
+        return;
+    }
+    MassDocumentUndoObserver observer(documents);
+    writeDetailsEdits(tabIndex, documents, shown);
+    if (QUndoCommand *command = observer.createUndoCommand())
+        m_undoStack->push(command); // the stack owns it
+}
+
+void MainWindow::writeDetailsEdits(
+    int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown)
+{
     DetailsNotesPane *pane = m_ui->detailsNotesPane;
     DocumentEditor *editor = pane->documentEditor();
     if (editor->document() == shown) {
@@ -181,8 +250,11 @@ void MainWindow::saveDetailsEdits(
 void MainWindow::confirmDetailsDocuments()
 {
     const QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    MassDocumentUndoObserver observer(documents);
     for (const Document::Pointer &document : documents)
         document->setFieldValue(Document::ConfirmedField, true);
+    if (QUndoCommand *command = observer.createUndoCommand())
+        m_undoStack->push(command); // the stack owns it
     m_ui->detailsNotesPane->detailsReviewPanel()->hide();
 }
 

@@ -2,12 +2,17 @@
 
 #include "MainWindowForm.h"
 
+#include <data/models/DocumentChangeCommand.h>
 #include <data/models/FieldsModel.h>
+#include <data/store/DocumentUndoObserver.h>
 #include <shared/DebugLog.h>
 #include <ui/details/DocumentForm.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAction>
+#include <QPointer>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +21,12 @@ void MainWindow::setupDocumentForm()
     m_lookupProxy = new RemoteDocumentsProxy(m_account, nullptr, this);
     m_lookupProxy->setObjectName(u"lookupProxy"_s);
     DocumentForm::setLookupProxy(m_lookupProxy);
+    // The dialog's attachments open as from the document list, with the desktop's program.
+    DocumentForm::setFileOpener([window = QPointer<MainWindow>(this)](
+                                    const Document::Pointer &document, const DocumentFile &file) {
+        if (window)
+            window->openDocumentFile(document, file, DocumentFileFetcher::ExternalViewer);
+    });
 
     connect(m_ui->actionManualEntry, &QAction::triggered, this, &MainWindow::addDocumentManually);
 
@@ -50,6 +61,12 @@ void MainWindow::editSelectedDocument()
     const QList<Document::Pointer> documents = selectedDocuments();
     if (documents.isEmpty())
         return;
+    // What Save carries over to the document is one step of the window's undo stack; the
+    // pane's pending edits are a step of their own before it.
+    m_propertiesContextMapper->saveChanges();
+    DocumentUndoObserver observer(documents.first());
     DocumentForm::editDocument(documents.first(), autoCompleteFieldsModels(),
         m_fieldsModels.value(Document::AuthorsField), m_searchEngine, this);
+    if (DocumentChangeCommand *command = observer.createDocumentChangeCommand())
+        m_undoStack->push(command); // the stack owns it
 }

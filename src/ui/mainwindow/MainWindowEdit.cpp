@@ -1,5 +1,5 @@
-// The Edit menu's cut, copy and select all through the focused widget, the copy-as menu,
-// sending documents by e-mail, and the details pane's part of a new viewer tab.
+// The Edit menu's undo and redo, its cut, copy and select all through the focused widget, the
+// copy-as menu, sending documents by e-mail, and the details pane's part of a new viewer tab.
 #include "MainWindow.h"
 
 #include "EditAction.h"
@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,42 @@ void MainWindow::setupEditCommands()
     connect(m_ui->actionCopy, &QAction::triggered, this, &MainWindow::copy);
     connect(m_ui->actionSend_by_E_Mail, &QAction::triggered, this,
         &MainWindow::showSendByEmailDialogFromContextMenu);
+    // The stack's own actions keep their texts and enabled states; triggering them goes through
+    // the window, which saves the details pane first.
+    if (auto *undoAction = findChild<QAction *>(u"undoAction"_s, Qt::FindDirectChildrenOnly)) {
+        disconnect(undoAction, &QAction::triggered, m_undoStack, nullptr);
+        connect(undoAction, &QAction::triggered, this, &MainWindow::undo);
+    }
+    if (auto *redoAction = findChild<QAction *>(u"redoAction"_s, Qt::FindDirectChildrenOnly)) {
+        disconnect(redoAction, &QAction::triggered, m_undoStack, nullptr);
+        connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
+    }
+}
+
+void MainWindow::undo()
+{
+    stepUndoStack(false);
+}
+
+void MainWindow::redo()
+{
+    stepUndoStack(true);
+}
+
+void MainWindow::stepUndoStack(bool forward)
+{
+    // A field being edited in the pane ends its edit, so that what was typed is saved and
+    // the field shows the result.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && m_ui->detailsNotesPane->isAncestorOf(focused))
+        focused->clearFocus();
+    if (m_propertiesContextMapper)
+        m_propertiesContextMapper->saveChanges();
+    if (forward)
+        m_undoStack->redo();
+    else
+        m_undoStack->undo();
+    reloadDetailsPane();
 }
 
 void MainWindow::cut()

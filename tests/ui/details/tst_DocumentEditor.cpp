@@ -75,6 +75,8 @@ private Q_SLOTS:
     void modifiedTimeIsStampedOnlyWhenAValueChanged();
     void untouchedValueKeepsItsStoredForm();
     void focusedEditorKeepsWhatTheUserTypes();
+    void returnInTheTitleEndsTheEdit_data();
+    void returnInTheTitleEndsTheEdit();
     void documentChangeElsewhereKeepsUnsavedFlag_data();
     void documentChangeElsewhereKeepsUnsavedFlag();
     void lookupValuesAreRecordedLoadingIsNot();
@@ -513,6 +515,47 @@ void TestDocumentEditor::focusedEditorKeepsWhatTheUserTypes()
     QTRY_VERIFY(title->hasFocus());
     editor.setDocument(other);
     QCOMPARE(shownText(editor, Document::TitleField), u"Second"_s);
+}
+
+void TestDocumentEditor::returnInTheTitleEndsTheEdit_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("return") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("enter of the keypad")
+        << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("shift and return") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+// A title is one line: the key leaves the field, and leaving it reports the edit to be saved.
+void TestDocumentEditor::returnInTheTitleEndsTheEdit()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Title"_s);
+    DocumentEditor editor;
+    editor.resize(400, 800);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.setDocument(document);
+    QSignalSpy edited(&editor, &DocumentEditor::fieldManuallyChanged);
+
+    QWidget *title = editor.fieldEditor(Document::TitleField);
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_End);
+    QTest::keyClicks(title, u" typed"_s);
+    QTest::keyClick(title, key, modifiers);
+
+    QVERIFY(!title->hasFocus());
+    QCOMPARE(shownText(editor, Document::TitleField), u"Title typed"_s);
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(edited.first().first().value<Document::Field>(), Document::TitleField);
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Title typed"_s);
 }
 
 void TestDocumentEditor::documentChangeElsewhereKeepsUnsavedFlag_data()

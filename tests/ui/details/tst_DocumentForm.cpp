@@ -2,6 +2,7 @@
 #include <data/records/Document.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
+#include <ui/details/FileListEdit.h>
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void editOnlyChangesTheDocumentOnSave();
     void newDocument_data();
     void newDocument();
+    void attachedFileOpensThroughTheFileOpener();
 
 private:
     static void press(DocumentForm *form, QDialogButtonBox::StandardButton which);
@@ -36,6 +38,7 @@ void TestDocumentForm::initTestCase()
 void TestDocumentForm::cleanup()
 {
     DocumentForm::setRunner({});
+    DocumentForm::setFileOpener({});
 }
 
 void TestDocumentForm::press(DocumentForm *form, QDialogButtonBox::StandardButton which)
@@ -125,6 +128,33 @@ void TestDocumentForm::newDocument()
     QVERIFY(document->fieldValue<QDateTime>(Document::AddedField).isValid());
     QCOMPARE(document->fieldValue<QDateTime>(Document::AddedField),
         document->fieldValue<QDateTime>(Document::ModifiedField));
+}
+
+// The desktop's URL opener refuses file URLs; the window hands in the opener that checks what
+// it starts.
+void TestDocumentForm::attachedFileOpensThroughTheFileOpener()
+{
+    const DocumentFile file(u"0123abcd"_s, QUrl::fromLocalFile(u"/papers/growth.pdf"_s), QUrl());
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+    document->setFiles({ file });
+    QList<QPair<QString, QUrl>> opened;
+    DocumentForm::setFileOpener([&opened](const Document::Pointer &of, const DocumentFile &what) {
+        opened.append({ of ? of->uuid() : QString(), what.localFile() });
+    });
+    DocumentForm::setRunner([&file](DocumentForm *form) {
+        FileListEdit *files = form->editor()->filesEdit();
+        if (!files)
+            return int(QDialog::Rejected);
+        Q_EMIT files->fileOpenRequested(file);
+        press(form, QDialogButtonBox::Cancel);
+        return form->result();
+    });
+    DocumentForm::editDocument(document, {}, nullptr, nullptr, nullptr);
+
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().first, document->uuid());
+    QCOMPARE(opened.first().second, file.localFile());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestDocumentForm)

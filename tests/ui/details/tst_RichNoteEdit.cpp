@@ -3,6 +3,7 @@
 
 #include <data/records/Document.h>
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void typingIsAnUnsavedChange();
     void formattingKeys_data();
     void formattingKeys();
+    void everyFormatActionHasAnIcon_data();
+    void everyFormatActionHasAnIcon();
     void savedNoteShownAgainIsNoNewChange();
     void noteChangedElsewhereFollowsOnlyWithoutFocus();
     void selectionCountLabels_data();
@@ -119,6 +122,24 @@ void TestRichNoteEdit::formattingKeys()
     edit.textEdit()->selectAll();
     QTest::keyClick(edit.textEdit(), Qt::Key_B, modifiers);
     QCOMPARE(edit.noteMarkup().contains(u"<m:bold>"_s), bold);
+}
+
+void TestRichNoteEdit::everyFormatActionHasAnIcon_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *name : { "noteBoldAction", "noteItalicAction", "noteUnderlineAction",
+             "noteAlignLeftAction", "noteAlignCentreAction", "noteAlignRightAction" })
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The tool bar shows icons only: an action without one is a blank button.
+void TestRichNoteEdit::everyFormatActionHasAnIcon()
+{
+    QFETCH(QString, action);
+    RichNoteEdit edit;
+    const auto *found = edit.findChild<QAction *>(action);
+    QVERIFY(found);
+    QVERIFY(!found->icon().pixmap(16, 16).isNull());
 }
 
 // The owner saves on every reported change; the saved note coming back from the document must

@@ -1,12 +1,15 @@
+#include "GatedSearchEngine.h"
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <data/records/Document.h>
+#include <data/sidebar/FavouritesFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <shared/widgets/SearchField.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
@@ -22,6 +25,7 @@
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +38,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -94,7 +101,46 @@ void setEditorText(QWidget *editor, const QString &value)
     editor->clearFocus();
 }
 
+// Finds the documents whose title holds every word of the query, from titles taken on the GUI
+// thread beforehand.
+class TitleEngine final : public GatedSearchEngine
+{
+public:
+    QHash<QString, QString> titles; // by document UUID
+
+protected:
+    SearchResult find(const QList<SearchParameters> &parameters) override
+    {
+        SearchResult found;
+        for (const SearchParameters &alternative : parameters) {
+            const QStringList words = alternative.mustContain(Document::NullField);
+            for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
+                const bool all
+                    = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
+                          return it.value().contains(word, Qt::CaseInsensitive);
+                      });
+                if (all)
+                    found.addResult(it.key(), {}, 1);
+            }
+        }
+        return found;
+    }
+};
+
+QStringList titlesOf(const QList<Document::Pointer> &documents)
+{
+    QStringList titles;
+    for (const Document::Pointer &document : documents)
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    titles.sort();
+    return titles;
+}
+
+enum class Narrowing { EmptyCollection, Search };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Narrowing)
 
 class TestMainWindowDetails : public QObject
 {
@@ -109,12 +155,18 @@ private Q_SLOTS:
     void savedNoteIsNoNewEdit();
     void searchByTitleFillsTheEditor();
     void mergeButtonMergesTheSelectedDocuments();
+    void paneFollowsTheRowsTheListShows_data();
+    void paneFollowsTheRowsTheListShows();
+    void paneEditIsOneUndoStep_data();
+    void paneEditIsOneUndoStep();
 
 private:
     MainWindow *openWindow();
     DocumentsView *selectRow(MainWindow *window, int row);
 
     QPointer<MainWindow> m_window;
+    // Outlives the window that searches with it.
+    std::unique_ptr<TitleEngine> m_engine;
 };
 
 void TestMainWindowDetails::initTestCase()
@@ -132,6 +184,7 @@ void TestMainWindowDetails::init()
 void TestMainWindowDetails::cleanup()
 {
     MainWindowTestSupport::closeWindow(m_window);
+    m_engine.reset();
 }
 
 MainWindow *TestMainWindowDetails::openWindow()
@@ -314,6 +367,112 @@ void TestMainWindowDetails::mergeButtonMergesTheSelectedDocuments()
     QTRY_COMPARE(view->model()->rowCount(), 3);
     for (const Document::Pointer &duplicate : duplicates)
         QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
+}
+
+void TestMainWindowDetails::paneFollowsTheRowsTheListShows_data()
+{
+    QTest::addColumn<Narrowing>("narrowing");
+    QTest::addColumn<QStringList>("shownTitles");
+    QTest::newRow("empty collection") << Narrowing::EmptyCollection << QStringList();
+    QTest::newRow("search") << Narrowing::Search << QStringList { u"The Selfish Gene"_s };
+}
+
+// The pane edits what it shows: the selected documents among the rows the list still shows,
+// or none, never those a collection, filter or search took out of it.
+void TestMainWindowDetails::paneFollowsTheRowsTheListShows()
+{
+    QFETCH(Narrowing, narrowing);
+    QFETCH(QStringList, shownTitles);
+    writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DocumentsView *view = selectRow(window, 0);
+    view->selectAll();
+    QTRY_COMPARE(mapper->documents(-1).size(), 3);
+
+    if (narrowing == Narrowing::EmptyCollection) {
+        window->selectFilter(window->dataStore()->libraryGroup()->favouritesFilter());
+    } else {
+        m_engine = std::make_unique<TitleEngine>();
+        const QList<Document::Pointer> all = mapper->documents(-1);
+        for (const Document::Pointer &document : all)
+            m_engine->titles.insert(
+                document->uuid(), document->fieldValue<QString>(Document::TitleField));
+        window->setSearchEngine(m_engine.get());
+        SearchField *field = nullptr;
+        for (SearchField *candidate : window->findChildren<SearchField *>()) {
+            if (!window->form()->centralSearchFieldFrame->isAncestorOf(candidate))
+                field = candidate;
+        }
+        QVERIFY(field);
+        field->setText(u"selfish"_s);
+    }
+    QTRY_COMPARE(view->model()->rowCount(), int(shownTitles.size()));
+    QTRY_COMPARE(titlesOf(mapper->documents(-1)), titlesOf(window->selectedDocuments()));
+    const QStringList edited = titlesOf(mapper->documents(-1));
+    for (const QString &title : edited)
+        QVERIFY2(shownTitles.contains(title), qPrintable(title));
+    if (edited.isEmpty()) {
+        QCOMPARE(pane->documentEditor()->document(), Document::Pointer());
+        QVERIFY(pane->findChild<QWidget *>(u"noDocLabel2"_s)->isVisible());
+    }
+    window->setSearchEngine(nullptr);
+}
+
+void TestMainWindowDetails::paneEditIsOneUndoStep_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::newRow("one document") << 1;
+    QTest::newRow("three documents") << 3;
+}
+
+// An edit left in the pane is one step of the window's undo stack, also when it went into
+// several documents; Undo and Redo take it back and forth, and the pane shows the result.
+void TestMainWindowDetails::paneEditIsOneUndoStep()
+{
+    QFETCH(int, selected);
+    writeLibrary();
+    MainWindow *window = openWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DocumentsView *view = selectRow(window, 0);
+    if (selected > 1)
+        view->selectAll();
+    QTRY_COMPARE(mapper->documents(-1).size(), selected);
+    const QList<Document::Pointer> documents = mapper->documents(-1);
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QWidget *publication = editor->fieldEditor(Document::PublicationField);
+    QVERIFY(publication);
+    QTRY_COMPARE(editorText(publication), u"Journal of Tests"_s);
+    auto *undo = window->findChild<QAction *>(u"undoAction"_s);
+    auto *redo = window->findChild<QAction *>(u"redoAction"_s);
+    QVERIFY(undo && redo);
+    QVERIFY(!undo->isEnabled());
+
+    setEditorText(publication, u"Journal of Letters"_s);
+    QTRY_VERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), u"Undo Document Edit"_s);
+    QCOMPARE(mapper->undoStack()->count(), 1);
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(
+            document->fieldValue<QString>(Document::PublicationField), u"Journal of Letters"_s);
+
+    undo->trigger();
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
+    QTRY_COMPARE(editorText(publication), u"Journal of Tests"_s);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+
+    redo->trigger();
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(
+            document->fieldValue<QString>(Document::PublicationField), u"Journal of Letters"_s);
+    QTRY_COMPARE(editorText(publication), u"Journal of Letters"_s);
+    // Showing the documents again wrote nothing back.
+    QCOMPARE(mapper->undoStack()->count(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)

@@ -6,7 +6,11 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
+#include <ui/details/FileListEdit.h>
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -15,10 +19,13 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -33,9 +40,12 @@ private Q_SLOTS:
     void manualEntryAddsTheDocument();
     void editDocumentChangesTheLibraryOnSaveOnly_data();
     void editDocumentChangesTheLibraryOnSaveOnly();
+    void attachedScriptIsNotStartedFromTheDialog();
 
 private:
     MainWindow *openWindow();
+    // A library of the given documents where the window will find it.
+    static void writeLibrary(const QList<Document::Pointer> &documents);
 
     QPointer<MainWindow> m_window;
 };
@@ -84,6 +94,16 @@ MainWindow *TestMainWindowDocumentForm::openWindow()
     return window;
 }
 
+void TestMainWindowDocumentForm::writeLibrary(const QList<Document::Pointer> &documents)
+{
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    store.libraryGroup()->addDocuments(documents);
+    store.commitAutoTransaction();
+}
+
 void TestMainWindowDocumentForm::manualEntryAddsTheDocument()
 {
     MainWindow *window = openWindow();
@@ -118,14 +138,7 @@ void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly()
 {
     QFETCH(QDialogButtonBox::StandardButton, button);
     QFETCH(QString, title);
-    {
-        LocalDataStore store;
-        QSignalSpy opened(&store, &LocalDataStore::opened);
-        store.open(Locations::dataLocation(), u"online"_s);
-        QVERIFY(opened.wait(60000));
-        store.libraryGroup()->addDocuments(titledDocuments(1));
-        store.commitAutoTransaction();
-    }
+    writeLibrary(titledDocuments(1));
     MainWindow *window = openWindow();
     DocumentsView *view = window->form()->documentsView;
     QTRY_COMPARE(view->model()->rowCount(), 1);
@@ -135,6 +148,51 @@ void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly()
     DocumentForm::setRunner(typeTitleAndPress(u"Edited"_s, button));
     window->editDocumentAction()->trigger();
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+
+    // What Save changed is one step to undo; a cancelled dialog leaves none.
+    QUndoStack *stack = window->propertiesContextMapper()->undoStack();
+    QCOMPARE(stack->count(), button == QDialogButtonBox::Save ? 1 : 0);
+    if (button != QDialogButtonBox::Save)
+        return;
+    window->undo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"d0"_s);
+    window->redo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Edited"_s);
+}
+
+// An attachment opened from the dialog goes through the window's file opener, which refuses
+// what could start a program and says so.
+void TestMainWindowDocumentForm::attachedScriptIsNotStartedFromTheDialog()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"setup.sh"_s);
+    QFile script(path);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n");
+    script.close();
+    const DocumentFile file(u"5e7c0ffee"_s, QUrl::fromLocalFile(path), QUrl());
+    const QList<Document::Pointer> documents = titledDocuments(1);
+    documents.first()->setFiles({ file });
+    writeLibrary(documents);
+    MainWindow *window = openWindow();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    view->selectRow(0);
+
+    DocumentForm::setRunner([&file](DocumentForm *form) {
+        if (FileListEdit *files = form->editor()->filesEdit())
+            Q_EMIT files->fileOpenRequested(file);
+        form->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        return form->result();
+    });
+    window->editDocumentAction()->trigger();
+
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY(bar->currentNotification());
+    QVERIFY2(bar->currentNotification()->text().contains(
+                 u"\"setup.sh\" was not opened because opening it could start a program"_s),
+        qPrintable(bar->currentNotification()->text()));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDocumentForm)
