@@ -1,8 +1,10 @@
 #include "DebugDialog.h"
 
+#include <shared/FileDebugLog.h>
 #include <shared/Locations.h>
 
 #include <QFile>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -15,11 +17,18 @@ namespace {
 
 // The end of a long log is what support asks for.
 constexpr qint64 shownLogBytes = 512 * 1024;
+// Messages kept while no console shows them; the oldest go first.
+constexpr int keptMessages = 1000;
+
+// Guards the receiving console and the kept messages: messages come from any thread.
+QMutex messageMutex;
+QStringList keptBeforeConsole;
 
 } // namespace
 
 QPointer<DebugDialog> DebugDialog::m_installedDebugDialog;
 QtMessageHandler DebugDialog::m_previousHandler = nullptr;
+bool DebugDialog::m_capturing = false;
 
 DebugDialog::DebugDialog(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
@@ -43,22 +52,42 @@ DebugDialog::DebugDialog(QWidget *parent, Qt::WindowFlags flags)
 
 DebugDialog::~DebugDialog()
 {
-    if (m_installedDebugDialog == this) {
-        qInstallMessageHandler(m_previousHandler);
-        m_installedDebugDialog = nullptr;
-        m_previousHandler = nullptr;
-    }
+    QMutexLocker locker(&messageMutex);
+    if (m_installedDebugDialog != this)
+        return;
+    m_installedDebugDialog = nullptr;
+    if (m_capturing)
+        return;
+    qInstallMessageHandler(m_previousHandler);
+    m_previousHandler = nullptr;
+}
+
+void DebugDialog::captureMessages()
+{
+    QMutexLocker locker(&messageMutex);
+    if (m_capturing)
+        return;
+    const QtMessageHandler previous = qInstallMessageHandler(&DebugDialog::handleMessage);
+    if (!m_installedDebugDialog)
+        m_previousHandler = previous;
+    m_capturing = true;
 }
 
 void DebugDialog::installMessageHandler()
 {
-    if (m_installedDebugDialog == this)
-        return;
-    const QtMessageHandler previous = qInstallMessageHandler(&DebugDialog::handleMessage);
-    // A second console takes over, but the chain keeps the original handler.
-    if (!m_installedDebugDialog)
-        m_previousHandler = previous;
-    m_installedDebugDialog = this;
+    QStringList kept;
+    {
+        QMutexLocker locker(&messageMutex);
+        if (m_installedDebugDialog == this)
+            return;
+        // A second console takes over, but the chain keeps the original handler.
+        if (!m_installedDebugDialog && !m_capturing)
+            m_previousHandler = qInstallMessageHandler(&DebugDialog::handleMessage);
+        m_installedDebugDialog = this;
+        kept.swap(keptBeforeConsole);
+    }
+    for (const QString &message : std::as_const(kept))
+        addMessage(message);
 }
 
 void DebugDialog::handleMessage(
@@ -68,11 +97,25 @@ void DebugDialog::handleMessage(
         m_previousHandler(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    if (DebugDialog *dialog = m_installedDebugDialog.data()) {
-        // Messages may come from any thread; the view is the GUI thread's.
-        QMetaObject::invokeMethod(
-            dialog, [dialog, message] { dialog->addMessage(message); }, Qt::QueuedConnection);
+    QPointer<DebugDialog> dialog;
+    {
+        QMutexLocker locker(&messageMutex);
+        dialog = m_installedDebugDialog;
+        if (!dialog) {
+            keptBeforeConsole.append(message);
+            if (keptBeforeConsole.size() > keptMessages)
+                keptBeforeConsole.removeFirst();
+            return;
+        }
     }
+    // Messages may come from any thread; the view is the GUI thread's.
+    QMetaObject::invokeMethod(
+        dialog.data(),
+        [dialog, message] {
+            if (dialog)
+                dialog->addMessage(message);
+        },
+        Qt::QueuedConnection);
 }
 
 void DebugDialog::addMessage(const QString &message)
@@ -92,8 +135,10 @@ QString DebugDialog::logText() const
 
 void DebugDialog::reloadLog()
 {
-    QFile file(Locations::logFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    // One file per day: today's is the newest.
+    const QString newest = FileDebugLog::mostRecentLogPath(Locations::logFilePath());
+    QFile file(newest.isEmpty() ? Locations::logFilePath() : newest);
+    if (newest.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         m_logView->setPlainText(tr("The log file %1 could not be read.").arg(file.fileName()));
         return;
     }

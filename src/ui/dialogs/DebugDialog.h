@@ -16,8 +16,12 @@ public:
     explicit DebugDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::Dialog);
     ~DebugDialog() override;
 
-    // Routes the toolkit's messages to this console as well as to the handler before it; the
-    // previous handler is back when the console goes.
+    // Keeps the toolkit's messages from now on, for the console opened later; call once at
+    // start-up. They still reach the handler before it.
+    static void captureMessages();
+    // Routes the toolkit's messages to this console as well as to the handler before it, the
+    // messages kept since captureMessages() first; the previous handler is back when the
+    // console goes, unless messages are captured for the whole run.
     void installMessageHandler();
     void setImportHistoryManager(ImportHistoryManager *manager) { m_importHistory = manager; }
     void setEventLog(EventLog *log) { m_eventLog = log; }
@@ -42,4 +46,5 @@ private:
 
     static QPointer<DebugDialog> m_installedDebugDialog;
     static QtMessageHandler m_previousHandler;
+    static bool m_capturing;
 };

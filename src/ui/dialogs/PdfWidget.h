@@ -114,7 +114,9 @@ public:
     void rotateAnticlockwise();
 
     QString searchString() const { return m_searchString; }
+    // Clears the current match; findNextMatch() then starts on the current page.
     void setSearchString(const QString &text);
+    bool hasMatch() const { return m_matchPage >= 1; }
     void findNextMatch();
     void findPreviousMatch();
     void findMatch(FindDirection direction);

@@ -15,6 +15,7 @@
 namespace {
 
 const char TemplateProperty[] = "QUILLERY_IS_TEMPLATE";
+const char ClosedProperty[] = "QUILLERY_EDITOR_CLOSED";
 
 } // namespace
 
@@ -100,7 +101,17 @@ void FiltersViewEditDelegate::saveAndCloseEditor()
         return;
     release(editor);
     Q_EMIT commitData(editor);
+    // A commit that selects another entry, as naming a new folder does, has the view close
+    // the editor already.
+    if (editor->property(ClosedProperty).toBool())
+        return;
     Q_EMIT closeEditor(editor, NoHint);
+}
+
+void FiltersViewEditDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    editor->setProperty(ClosedProperty, true);
+    StyledItemDelegate::destroyEditor(editor, index);
 }
 
 void FiltersViewEditDelegate::release(FilterNameEdit *editor)

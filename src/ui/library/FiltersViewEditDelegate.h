@@ -23,6 +23,7 @@ public:
         const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
     // From the item's left edge to where its text is painted.
     int textIndent(const QStyleOptionViewItem &option, const QModelIndex &index) const;

@@ -357,8 +357,20 @@ void ItemInputDelegate::executePendingAnimations()
     m_pendingAnimations.clear();
 }
 
-void ItemInputDelegate::editorClosed(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+void ItemInputDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
 {
     m_openEditors.remove(editor);
+    if (m_editDelegate)
+        m_editDelegate->destroyEditor(editor, index);
+    else
+        QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void ItemInputDelegate::editorClosed(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A commit that moves the current item makes the view close the editor itself; asking it
+    // again to close an editor it no longer holds only draws its warning.
+    if (!m_openEditors.remove(editor))
+        return;
     Q_EMIT closeEditor(editor, hint);
 }

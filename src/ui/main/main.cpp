@@ -1,5 +1,6 @@
 #include "StartupManager.h"
 
+#include <ui/dialogs/DebugDialog.h>
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/startup/CommandLineOptions.h>
 #include <ui/startup/CrashRecoveryDialog.h>
@@ -252,6 +253,8 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer startupTimer;
     startupTimer.start();
+    // The debug console shows the toolkit's messages of the whole run, opened when it may.
+    DebugDialog::captureMessages();
     linuxForceUseOnlyQuilleryPlugins();
     fixOsxMavericksUiFont();
     allowWindowlessOptions(argc, argv);

@@ -923,6 +923,10 @@ private:
     void zoomViewer(
         ActionFactory::Action shownMode, const std::function<void(PdfWidget *)> &zoom);
     void triggerDefaultEntry(ActionFactory::Action button);
+    // The search field's text searched in the current viewer, which shows its first match.
+    void searchInViewer(const QString &text);
+    // Find Next and Find Previous: enabled while the current viewer has a match.
+    void updateFindActions();
 
     PdfWidget::ToolMode m_pdfTool = PdfWidget::PanMode;
 

@@ -97,8 +97,10 @@ void MainWindow::setSearchEngine(SearchEngine *engine)
 
 void MainWindow::updateSearch(const QString &text)
 {
-    if (m_tabViewController && !m_tabViewController->isLibraryTabSelected())
+    if (m_tabViewController && !m_tabViewController->isLibraryTabSelected()) {
+        searchInViewer(text);
         return;
+    }
     m_searchFilterPresenter->startSearch(text);
     // A blank query brings the usual layout back at once, also when no engine answers it.
     if (text.trimmed().isEmpty())

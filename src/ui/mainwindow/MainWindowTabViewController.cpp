@@ -227,11 +227,45 @@ void MainWindowTabViewController::restoreDetailsPaneCollapsedState(
     bool collapsed, SplitterToggle *splitter)
 {
     const int paneIndex = splitter ? splitter->indexOf(m_detailsPane) : -1;
-    if (!collapsed || paneIndex < 0 || splitter->count() < 2)
+    if (paneIndex < 1 || splitter->count() < 2)
         return;
     QList<int> sizes = splitter->sizes();
-    sizes[paneIndex] = 0;
+    if (collapsed) {
+        sizes[paneIndex] = 0;
+        splitter->setSizes(sizes);
+        return;
+    }
+    // Sizes kept from when the pane was hidden here, while it was shown again elsewhere.
+    if (sizes.at(paneIndex) > 0)
+        return;
+    const int total = sizes.at(paneIndex - 1) + sizes.at(paneIndex);
+    const int hint = m_detailsPane->sizeHint().width() > 0 ? m_detailsPane->sizeHint().width()
+                                                            : total / 3;
+    int mainWidth = splitter->rememberedWidth();
+    if (mainWidth <= 0 || mainWidth + hint > total)
+        mainWidth = total > 2 * hint ? total - hint : total / 2;
+    if (mainWidth <= 0)
+        return;
+    sizes[paneIndex - 1] = mainWidth;
+    sizes[paneIndex] = total - mainWidth;
     splitter->setSizes(sizes);
+}
+
+void MainWindowTabViewController::rememberSplitterSizes()
+{
+    // A hidden splitter's sizes are what it had when it was last shown, already kept.
+    const auto *holder = m_detailsPane
+        ? qobject_cast<const QSplitter *>(m_detailsPane->parentWidget())
+        : nullptr;
+    if (holder && holder->isVisible() && holder->count() > 1)
+        m_splitterSizes.insert(holder, holder->sizes());
+}
+
+void MainWindowTabViewController::restoreSplitterSizes(SplitterToggle *splitter)
+{
+    const QList<int> sizes = m_splitterSizes.value(splitter);
+    if (splitter && sizes.size() == splitter->count())
+        splitter->setSizes(sizes);
 }
 
 void MainWindowTabViewController::returnDetailsPaneToLibrary()
@@ -246,6 +280,7 @@ void MainWindowTabViewController::handleTabChange(int index)
         return;
     if (m_currentIndex >= 0)
         saveDetailViews(m_currentIndex);
+    rememberSplitterSizes();
     SplitterToggle *target = nullptr;
     if (PdfViewerTab *page = viewerPage(index)) {
         page->stealDetailsPane();
@@ -257,6 +292,7 @@ void MainWindowTabViewController::handleTabChange(int index)
             target = m_librarySplitter;
     }
     restoreDetailViews(index);
+    restoreSplitterSizes(target);
     restoreDetailsPaneCollapsedState(m_detailsPaneCollapsed, target);
     m_stack->setCurrentIndex(index);
     m_currentIndex = index;
@@ -294,6 +330,7 @@ void MainWindowTabViewController::closeViewerTab(int index)
         handleTabChange(m_tabBar->currentIndex());
     if (page->isAncestorOf(m_detailsPane))
         returnDetailsPaneToLibrary();
+    m_splitterSizes.remove(qobject_cast<QSplitter *>(page));
     page->deleteLater();
 }
 

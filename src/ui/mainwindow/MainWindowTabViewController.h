@@ -16,6 +16,7 @@ class DetailViewsPane;
 class MainTabBar;
 class PdfViewer;
 class PdfViewerTab;
+class QSplitter;
 class QStackedWidget;
 class SearchField;
 class SplitterToggle;
@@ -24,7 +25,8 @@ class SplitterToggle;
 // is the library and never closes; every other tab shows one file of one document in a viewer
 // page, or a web page. The window's one details pane sits in the library's splitter and moves
 // into the current viewer page; it is never left inside another page, so closing any tab never
-// takes it down. Which detail views the pane shows is remembered per tab. The pages added here
+// takes it down. Which detail views the pane shows is remembered per tab, and each splitter
+// keeps the sizes it had when the pane left, the library's as well. The pages added here
 // are owned and deleted when their tabs close; the widgets given to the constructor are not.
 class MainWindowTabViewController final : public QObject, public ViewerTabHost
 {
@@ -101,6 +103,8 @@ private:
     void pageStatusMessageChanged(PdfViewerTab *page, const QString &message);
     void pageSearchQueryChanged(PdfViewerTab *page, const QString &search);
     void returnDetailsPaneToLibrary();
+    void rememberSplitterSizes();
+    void restoreSplitterSizes(SplitterToggle *splitter);
 
     MainTabBar *m_tabBar;
     QStackedWidget *m_stack;
@@ -111,4 +115,7 @@ private:
     // The tab of the last completed tab change; -1 while the current tab is closing.
     int m_currentIndex = 0;
     QHash<int, ViewsState> m_viewsStates;
+    // The sizes each splitter had when the details pane left it, given back when the pane
+    // returns: a splitter that gains a pane shares its width out anew.
+    QHash<const QSplitter *, QList<int>> m_splitterSizes;
 };

@@ -60,8 +60,9 @@ void MainWindow::setupPropertiesContextMapper()
 
 void MainWindow::setViewModeForTab(int index)
 {
-    // Whichever way it returns, the status bar learns the viewer page last.
+    // Whichever way it returns, the find commands and the status bar follow the tab last.
     const auto splitterUpdate = qScopeGuard([this, index] {
+        updateFindActions();
         if (m_statusBarController)
             m_statusBarController->setPdfSplitter(
                 index != 0 ? m_tabViewController->currentSplitter() : nullptr);

@@ -120,7 +120,7 @@ void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer
     m_propertiesContextMapper->setDocument(index, document);
     announceViewerTab(index, viewer, document, file);
     m_tabViewController->selectTab(index);
-    viewer->pdfWidget()->setSearchString(m_searchField->text());
+    searchInViewer(m_searchField->text());
 }
 
 void MainWindow::openViewerTab(const QString &path)
@@ -161,6 +161,7 @@ PdfViewer *MainWindow::createPdfViewer(const Document::Pointer &document, const 
     connect(widget, &PdfWidget::textSelected, this, &MainWindow::setSelection);
     widget->setToolMode(m_pdfTool);
     connect(widget, &PdfWidget::toolModeChanged, this, &MainWindow::setPdfTool);
+    connect(widget, &PdfWidget::searchStringChanged, this, &MainWindow::updateFindActions);
     connect(
         viewer, &PdfViewer::toggleFullScreenRequested, this, &MainWindow::toggleFullScreenViewer);
     viewer->setEventLog(eventLog());
@@ -432,6 +433,28 @@ void MainWindow::showGoToPageDialog()
         widget->showGoToPageDialog();
 }
 
+void MainWindow::searchInViewer(const QString &text)
+{
+    PdfWidget *widget = currentPdfWidget();
+    if (widget && widget->searchString() != text.trimmed()) {
+        widget->setSearchString(text);
+        // The field searches while the user types: the first match from the shown page on.
+        if (!widget->searchString().isEmpty())
+            widget->findNextMatch();
+    }
+    updateFindActions();
+}
+
+void MainWindow::updateFindActions()
+{
+    const PdfWidget *widget = currentPdfWidget();
+    const bool found = widget && !widget->searchString().isEmpty() && widget->hasMatch();
+    for (const ActionFactory::Action id : { ActionFactory::FindNext, ActionFactory::FindPrevious }) {
+        if (QAction *command = action(id))
+            command->setEnabled(found);
+    }
+}
+
 void MainWindow::findNextInViewer()
 {
     if (PdfWidget *widget = currentPdfWidget())
@@ -558,6 +581,8 @@ void MainWindow::connectViewerActions()
              m_ui->actionGoToPrevPage, m_ui->actionGoToFirstPage, m_ui->actionGoToLastPage })
         connect(move, &QAction::triggered, this, &MainWindow::scrollViewerPage);
     connect(m_ui->actionGoToPageNumber, &QAction::triggered, this, &MainWindow::showGoToPageDialog);
+    // Return in the search field steps to the next match; the library has nothing to step to.
+    connect(m_searchField, &SearchField::returnPressed, this, &MainWindow::findNextInViewer);
     connect(m_ui->actionViewerExport, &QAction::triggered, this, &MainWindow::exportFromViewer);
     connect(m_ui->actionViewerPrint, &QAction::triggered, this, &MainWindow::printFromViewer);
 }

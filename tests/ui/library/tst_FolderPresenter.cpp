@@ -298,6 +298,9 @@ void tst_FolderPresenter::restoredAfterRestart()
 // Clicking the new-folder row opens its editor; the typed name becomes the new folder's.
 void tst_FolderPresenter::newFolderNamedInPlace()
 {
+    // The commit selects the new folder, which closes the editor before the delegate does.
+    QTest::failOnWarning(
+        "QAbstractItemView::closeEditor called with an editor that does not belong to this view");
     Sidebar sidebar;
     TemplateFilter *row = sidebar.createFolderRow();
     QVERIFY(row);

@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/sync/DocumentFileFetcher.h>
@@ -30,10 +31,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -121,6 +124,9 @@ private Q_SLOTS:
     void secondOpenOfAFile();
     void missingFileIsReportedWithoutTab();
     void librarySearchReachesNewViewer();
+    void typingInTheSearchFieldSearchesTheViewer();
+    void switchingTabsKeepsEachViewsSplitterSizes_data();
+    void switchingTabsKeepsEachViewsSplitterSizes();
     void splitButtonRetriggersChosenEntry_data();
     void splitButtonRetriggersChosenEntry();
     void toolChosenInOneViewerSpreadsToAll();
@@ -138,6 +144,7 @@ private Q_SLOTS:
 
 private:
     TestWindow *openWindow();
+    SearchField *toolBarSearchField() const;
     PdfWidget *currentWidget() const { return m_window->currentPdfWidget(); }
     int tabCount() const { return m_window->tabViewController()->tabCount(); }
 
@@ -224,15 +231,21 @@ void TestMainWindowViewer::missingFileIsReportedWithoutTab()
     QVERIFY2(shown->text().contains(u"Unable to open this file"_s), qPrintable(shown->text()));
 }
 
+SearchField *TestMainWindowViewer::toolBarSearchField() const
+{
+    SearchField *field = nullptr;
+    for (SearchField *candidate : m_window->findChildren<SearchField *>()) {
+        if (!m_window->form()->centralSearchFieldFrame->isAncestorOf(candidate))
+            field = candidate;
+    }
+    return field;
+}
+
 void TestMainWindowViewer::librarySearchReachesNewViewer()
 {
     const QString path = writePdf(m_files.filePath(u"search.pdf"_s), 1, u"plant growth"_s);
     TestWindow *window = openWindow();
-    SearchField *field = nullptr;
-    for (SearchField *candidate : window->findChildren<SearchField *>()) {
-        if (!window->form()->centralSearchFieldFrame->isAncestorOf(candidate))
-            field = candidate;
-    }
+    SearchField *field = toolBarSearchField();
     QVERIFY(field);
     field->setText(u"growth"_s);
 
@@ -243,6 +256,107 @@ void TestMainWindowViewer::librarySearchReachesNewViewer()
     // A look at the window with its viewer tab, kept beside the test.
     QTest::qWait(200);
     window->grab().save(QCoreApplication::applicationDirPath() + u"/viewer-tab.png"_s);
+}
+
+void TestMainWindowViewer::typingInTheSearchFieldSearchesTheViewer()
+{
+    const QString path = writePdf(m_files.filePath(u"typed.pdf"_s), 3, u"tidal marsh"_s);
+    TestWindow *window = openWindow();
+    window->openViewerTab(path);
+    PdfWidget *widget = currentWidget();
+    QVERIFY(widget);
+    QAction *findNext = window->action(ActionFactory::FindNext);
+    QAction *findPrevious = window->action(ActionFactory::FindPrevious);
+    QVERIFY(!findNext->isEnabled());
+    auto *edit = toolBarSearchField()->findChild<QLineEdit *>();
+    QVERIFY(edit);
+
+    QTest::keyClicks(edit, u"marsh"_s);
+    QTRY_VERIFY(widget->hasMatch());
+    QCOMPARE(widget->searchString(), u"marsh"_s);
+    QCOMPARE(widget->pageNumber(), 1);
+    QVERIFY(!widget->currentMatchRects().isEmpty());
+    QVERIFY(findNext->isEnabled());
+    QVERIFY(findPrevious->isEnabled());
+    // The library is not searched from a viewer tab.
+    QVERIFY(window->searchFilter()->searchText().isEmpty());
+
+    findNext->trigger();
+    QCOMPARE(widget->pageNumber(), 2);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(widget->pageNumber(), 3);
+    findPrevious->trigger();
+    QCOMPARE(widget->pageNumber(), 2);
+    QTest::qWait(200);
+    window->grab().save(QCoreApplication::applicationDirPath() + u"/viewer-search.png"_s);
+
+    // A word the file does not hold: nothing to step to.
+    QTest::keyClicks(edit, u"land"_s);
+    QTRY_COMPARE(widget->searchString(), u"marshland"_s);
+    QVERIFY(!widget->hasMatch());
+    QVERIFY(!findNext->isEnabled());
+    QVERIFY(!findPrevious->isEnabled());
+
+    // Back in the library the commands have no viewer to act on.
+    edit->clear();
+    QTRY_VERIFY(widget->searchString().isEmpty());
+    QTest::keyClicks(edit, u"tidal"_s);
+    QTRY_VERIFY(findNext->isEnabled());
+    window->tabViewController()->selectLibraryTab();
+    QVERIFY(!findNext->isEnabled());
+    window->tabViewController()->selectTab(1);
+    QVERIFY(findNext->isEnabled());
+}
+
+void TestMainWindowViewer::switchingTabsKeepsEachViewsSplitterSizes_data()
+{
+    QTest::addColumn<bool>("paneHidden");
+    QTest::newRow("details pane shown") << false;
+    QTest::newRow("details pane hidden") << true;
+}
+
+void TestMainWindowViewer::switchingTabsKeepsEachViewsSplitterSizes()
+{
+    QFETCH(bool, paneHidden);
+    TestWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    MainWindowTabViewController *tabs = window->tabViewController();
+    // The sidebar, the document list and the details pane side by side; the sidebar's own
+    // splitter is only as high as the page, which the tab bar shortens while viewer tabs are open.
+    const QList<QSplitter *> library = { form->leftPaneSplitter, form->rightPaneSplitter };
+    const auto sizesOf = [](const QList<QSplitter *> &splitters) {
+        QList<QList<int>> sizes;
+        for (const QSplitter *splitter : splitters)
+            sizes.append(splitter->sizes());
+        return sizes;
+    };
+    if (paneHidden)
+        form->rightPaneSplitter->ensureCollapsablePaneIsNotVisible();
+    QTRY_COMPARE(form->rightPaneSplitter->isCollapsablePaneVisible(), !paneHidden);
+    const QList<QList<int>> librarySizes = sizesOf(library);
+    const QList<int> sidebarSizes = form->verticalSplitter->sizes();
+
+    window->openViewerTab(writePdf(m_files.filePath(u"split.pdf"_s), 2, u"split"_s));
+    SplitterToggle *page = tabs->currentSplitter();
+    QVERIFY(page && page != form->rightPaneSplitter);
+    QTRY_COMPARE(page->isCollapsablePaneVisible(), !paneHidden);
+    const QList<int> viewerSizes = page->sizes();
+
+    for (int round = 0; round < 3; ++round) {
+        tabs->selectLibraryTab();
+        QTRY_COMPARE(sizesOf(library), librarySizes);
+        tabs->selectTab(1);
+        QTRY_COMPARE(page->sizes(), viewerSizes);
+    }
+    QTest::qWait(100);
+    window->grab().save(QCoreApplication::applicationDirPath() + u"/viewer-split.png"_s);
+
+    tabs->closeViewerTab(1);
+    QTRY_COMPARE(sizesOf(library), librarySizes);
+    QTRY_COMPARE(form->verticalSplitter->sizes(), sidebarSizes);
+    QCOMPARE(form->rightPaneSplitter->isCollapsablePaneVisible(), !paneHidden);
+    QTest::qWait(100);
+    window->grab().save(QCoreApplication::applicationDirPath() + u"/library-after-viewer.png"_s);
 }
 
 void TestMainWindowViewer::splitButtonRetriggersChosenEntry_data()
