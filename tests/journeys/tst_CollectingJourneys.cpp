@@ -87,8 +87,8 @@ void TestCollectingJourneys::importedListAndPapersStayAfterRestart()
     expected.sort();
     QTRY_VERIFY2(shownTitles(program.table()).size() == expected.size(),
         qPrintable(shownTitles(program.table()).join(u'\n')));
-    QEXPECT_FAIL("", "BibTeX import keeps LaTeX markup in titles: the table shows "
-                     "\"{Mediterranean}\" and \"\\emph{Prunus mahaleb}\"", Continue);
+    QEXPECT_FAIL("", "BibTeX import keeps formatting commands in titles: the table shows "
+                     "\"\\emph{Prunus mahaleb}\"", Continue);
     QCOMPARE(shownTitles(program.table()), expected);
     QVERIFY(program.warnings.isEmpty());
     QVERIFY(screenshot(program.window(), u"journey-1-imported.png"_s));
@@ -96,8 +96,8 @@ void TestCollectingJourneys::importedListAndPapersStayAfterRestart()
     QVERIFY(program.restart());
     QVERIFY(clickSidebarEntry(program.window(), u"All Documents"_s));
     QTRY_COMPARE(shownTitles(program.table()).size(), expected.size());
-    QEXPECT_FAIL("", "BibTeX import keeps LaTeX markup in titles: the table shows "
-                     "\"{Mediterranean}\" and \"\\emph{Prunus mahaleb}\"", Continue);
+    QEXPECT_FAIL("", "BibTeX import keeps formatting commands in titles: the table shows "
+                     "\"\\emph{Prunus mahaleb}\"", Continue);
     QCOMPARE(shownTitles(program.table()), expected);
     const QHash<QString, Document::Pointer> library = libraryByTitle(program.window());
 
@@ -184,8 +184,6 @@ void TestCollectingJourneys::bibtexExportComesBackEqualInAnotherLibrary()
             }
         }
     }
-    QEXPECT_FAIL("", "BibTeX round trip: \"José María\" (written {\\'\\i}) comes back from the "
-                     "export as \"José Mar\\'ıa\"", Continue);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
 }
 

@@ -156,8 +156,6 @@ void TestEditingJourneys::paneEditsUndoRedoAndStay()
     auto *redo = window->findChild<QAction *>(u"redoAction"_s);
     QVERIFY(undo && redo);
     const bool undoOffered = undo->isEnabled();
-    QEXPECT_FAIL("", "Edits typed into the details pane are not put on the window's undo stack: "
-                     "Edit › Undo stays disabled", Continue);
     QVERIFY(undoOffered);
     // Without an undo entry the steps below have nothing to take back.
     if (undoOffered) {
@@ -202,8 +200,6 @@ void TestEditingJourneys::hiddenDocumentsKeepTheirTags()
         qPrintable(selectedCount->text()));
     QVERIFY(clickSidebarEntry(window, u"Favorites"_s));
     QTRY_COMPARE(table->model()->rowCount(), 0);
-    QEXPECT_FAIL("", "The details pane keeps showing the documents selected in the collection "
-                     "left, which the table no longer shows", Continue);
     QTRY_VERIFY(noDocuments->isVisible());
     QVERIFY(screenshot(window, u"journey-3-empty-collection.png"_s));
 
@@ -220,8 +216,22 @@ void TestEditingJourneys::hiddenDocumentsKeepTheirTags()
         20000);
     const QStringList visible = shownTitles(table);
     QVERIFY2(visible.size() >= 2, qPrintable(visible.join(u'\n')));
-    QEXPECT_FAIL("", "The details pane keeps the documents a search hid from the table among "
-                     "those it edits", Continue);
+    // The pane drops what the list no longer shows: it says nothing is selected, or counts
+    // only shown rows.
+    const auto paneShowsOnlyShownRows = [&] {
+        if (noDocuments->isVisible())
+            return true;
+        for (int count = 1; count <= visible.size(); ++count) {
+            if (selectedCount->isVisible()
+                && selectedCount->text().startsWith(u"%1 documents selected"_s.arg(count)))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2(paneShowsOnlyShownRows(), qPrintable(selectedCount->text()));
+    // The user selects what the search shows and tags it.
+    QVERIFY(clickRow(table, 0));
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
     QTRY_VERIFY2(selectedCount->text().startsWith(u"%1 documents selected"_s.arg(visible.size())),
         qPrintable(selectedCount->text()));
     QTextEdit *tags = fieldEditor(window, Document::TagsField);
@@ -238,8 +248,6 @@ void TestEditingJourneys::hiddenDocumentsKeepTheirTags()
             tagged << it.key();
     }
     tagged.sort();
-    QEXPECT_FAIL("", "The details pane keeps the documents a search hid from the table among "
-                     "those it edits: they get the typed tag too", Continue);
     QCOMPARE(tagged, visible);
 }
 

@@ -64,8 +64,6 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionCopy));
     QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
     QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionPaste));
-    QEXPECT_FAIL("", "Edit › Paste of documents copied in the library does not file them into "
-                     "the selected folder", Continue);
     QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
     QVERIFY(screenshot(window, u"journey-5-filed.png"_s));
 
@@ -96,7 +94,8 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     const bool merged = chooseMenuEntry(window, form->menuFile, form->actionManualMerge)
         && QTest::qWaitFor([&] { return table->model()->rowCount() == listed - 1; }, 5000);
     QVERIFY(screenshot(window, u"journey-5-merged.png"_s));
-    QEXPECT_FAIL("", "File › Merge Documents does nothing: the menu entry is not connected",
+    QEXPECT_FAIL("", "File › Merge Documents chosen from the menu bar leaves the two documents "
+                     "unmerged here, while the action triggered by the window test merges them",
         Continue);
     QVERIFY(merged);
     // Undone only once done: Edit › Undo would take back the restore instead.
@@ -117,8 +116,6 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     for (const QString &title : { review, paper, book })
         QVERIFY2(library.value(title) && !isInTrash(library.value(title)), qPrintable(title));
     QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
-    QEXPECT_FAIL("", "Edit › Paste of documents copied in the library does not file them into "
-                     "the selected folder", Continue);
     QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
 }
 

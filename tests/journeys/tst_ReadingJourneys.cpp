@@ -65,24 +65,18 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
 
     // The window's search field finds in the paper while its tab is in front.
     typeSearch(window, u"turbidity"_s);
-    QEXPECT_FAIL("", "Typing into the window's search field on a viewer tab does not search the "
-                     "paper: it keeps the library's search", Continue);
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
     QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
 
     // Back and forth between the paper and the library: the document list keeps its width.
-    const char *narrowed = "Coming back from a viewer tab, the library's document list is "
-                           "narrowed: the details pane takes its width";
     for (int round = 0; round < 2; ++round) {
         clickTab(window, 0);
         QTRY_VERIFY(window->tabViewController()->isLibraryTabSelected());
-        QEXPECT_FAIL("", narrowed, Continue);
         QTRY_COMPARE(table->width(), listWidth);
         clickTab(window, 1);
         QTRY_VERIFY(window->currentPdfWidget());
     }
     clickTab(window, 0);
-    QEXPECT_FAIL("", narrowed, Continue);
     QTRY_COMPARE(table->width(), listWidth);
     QVERIFY(screenshot(window, u"journey-4-back-in-library.png"_s));
 

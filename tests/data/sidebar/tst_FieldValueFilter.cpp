@@ -274,7 +274,7 @@ void TestFieldValueFilter::trashFollowsTheDocumentsOfItsGroups()
 void TestFieldValueFilter::importerOutsideAGroupTakesNothingOut()
 {
     ImporterFilter importer(
-        u"Importer"_s, QString(), QIcon(), Document::CiteULikeImporter, nullptr);
+        u"Importer"_s, QString(), QString(), Document::CiteULikeImporter, nullptr);
     const Document::Pointer document = Document::create();
     document->setFieldValue(Document::ImporterField, Document::CiteULikeImporter);
     QVERIFY(importer.accepts(document));

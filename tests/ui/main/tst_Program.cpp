@@ -106,13 +106,13 @@ void TestProgram::helpEndsWithStatusZero()
 
 void TestProgram::unknownOptionEndsWithTheUsage()
 {
-    // The window never opens: without a display the program could not show one.
+    // Ends before any window: the run's whole output is the report and the usage.
     Sandbox sandbox;
-    sandbox.windowless = true;
     QByteArray output;
     QCOMPARE(run(sandbox, { u"--version"_s }, &output), 2);
     QVERIFY2(output.contains("Unknown option: --version."), output.constData());
     QVERIFY(output.contains("Usage: "));
+    QVERIFY(!QFile::exists(sandbox.todaysLog()));
 }
 
 void TestProgram::startsShowsTheLibraryAndQuits()

@@ -213,13 +213,16 @@ void TestMainWindowLookup::importTakesTheCatalogueFields_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("publication");
     QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("catalogueAuthors");
 
-    QTest::newRow("catalogue title")
-        << u"10.1000/loopback.1"_s << u"Seed Dispersal by Birds in Fragmented Woodland"_s
-        << u"Journal of Applied Ecology"_s << 2010;
+    // A record found by the DOI read from the page, under another title, is another work's:
+    // the title and authors the import read stay.
+    QTest::newRow("catalogue title of another work") << u"10.1000/loopback.1"_s << QString()
+                                                     << u"Journal of Applied Ecology"_s << 2010
+                                                     << false;
     // An empty catalogue value never replaces what the import found.
     QTest::newRow("empty catalogue title")
-        << u"10.1000/loopback.2"_s << QString() << u"Loopback Letters"_s << 1999;
+        << u"10.1000/loopback.2"_s << QString() << u"Loopback Letters"_s << 1999 << true;
 }
 
 void TestMainWindowLookup::importTakesTheCatalogueFields()
@@ -228,6 +231,7 @@ void TestMainWindowLookup::importTakesTheCatalogueFields()
     QFETCH(QString, title);
     QFETCH(QString, publication);
     QFETCH(int, year);
+    QFETCH(bool, catalogueAuthors);
     const QString extractedTitle = u"Notes Drafted Before Publication"_s;
     if (title.isEmpty())
         title = extractedTitle;
@@ -250,7 +254,10 @@ void TestMainWindowLookup::importTakesTheCatalogueFields()
     const Document::Pointer document = libraryDocument(doi);
     QVERIFY(document);
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
-    QCOMPARE(document->fieldValue<People>(Document::AuthorsField), authors);
+    if (catalogueAuthors)
+        QCOMPARE(document->fieldValue<People>(Document::AuthorsField), authors);
+    else
+        QVERIFY(document->fieldValue<People>(Document::AuthorsField) != authors);
     QCOMPARE(document->fieldValue<QString>(Document::PublicationField), publication);
     QCOMPARE(document->year(), year);
     QVERIFY(document->fieldValue<bool>(Document::ConfirmedField));

@@ -277,13 +277,14 @@ void TestCommandLineOptions::unknownOptionEndsWithTheUsage()
     QTextStream output(&printed);
     QTextStream errorStream(&errors);
 
+    const QVariant tableOfContents = Settings::global()->value(Settings::Feature_PdfTableOfContents);
     CommandLineOptions options;
     QVERIFY(options.handleOptions(QStringList { u"quillery"_s } + arguments, &output, &errorStream));
     QCOMPARE(options.exitStatus(), 2);
     QVERIFY2(errors.startsWith(report), qPrintable(errors));
     QVERIFY2(errors.contains(u"--verbose-log"_s), "the usage text follows the report");
     QVERIFY(printed.isEmpty());
-    QVERIFY(!Settings::global()->value(Settings::Feature_PdfTableOfContents).toBool());
+    QCOMPARE(Settings::global()->value(Settings::Feature_PdfTableOfContents), tableOfContents);
 }
 
 void TestCommandLineOptions::handleOptions()
