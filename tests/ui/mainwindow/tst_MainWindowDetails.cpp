@@ -1,4 +1,4 @@
-#include "GatedSearchEngine.h"
+#include "TitleSearchEngine.h"
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
@@ -101,32 +101,6 @@ void setEditorText(QWidget *editor, const QString &value)
     editor->clearFocus();
 }
 
-// Finds the documents whose title holds every word of the query, from titles taken on the GUI
-// thread beforehand.
-class TitleEngine final : public GatedSearchEngine
-{
-public:
-    QHash<QString, QString> titles; // by document UUID
-
-protected:
-    SearchResult find(const QList<SearchParameters> &parameters) override
-    {
-        SearchResult found;
-        for (const SearchParameters &alternative : parameters) {
-            const QStringList words = alternative.mustContain(Document::NullField);
-            for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
-                const bool all
-                    = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
-                          return it.value().contains(word, Qt::CaseInsensitive);
-                      });
-                if (all)
-                    found.addResult(it.key(), {}, 1);
-            }
-        }
-        return found;
-    }
-};
-
 QStringList titlesOf(const QList<Document::Pointer> &documents)
 {
     QStringList titles;
@@ -166,7 +140,7 @@ private:
 
     QPointer<MainWindow> m_window;
     // Outlives the window that searches with it.
-    std::unique_ptr<TitleEngine> m_engine;
+    std::unique_ptr<TitleSearchEngine> m_engine;
 };
 
 void TestMainWindowDetails::initTestCase()
@@ -394,7 +368,7 @@ void TestMainWindowDetails::paneFollowsTheRowsTheListShows()
     if (narrowing == Narrowing::EmptyCollection) {
         window->selectFilter(window->dataStore()->libraryGroup()->favouritesFilter());
     } else {
-        m_engine = std::make_unique<TitleEngine>();
+        m_engine = std::make_unique<TitleSearchEngine>();
         const QList<Document::Pointer> all = mapper->documents(-1);
         for (const Document::Pointer &document : all)
             m_engine->titles.insert(

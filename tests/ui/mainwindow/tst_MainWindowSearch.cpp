@@ -1,4 +1,4 @@
-#include "GatedSearchEngine.h"
+#include "TitleSearchEngine.h"
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
@@ -58,33 +58,6 @@ void writeLibrary()
     store.libraryGroup()->addDocuments(documents);
     store.commitAutoTransaction();
 }
-
-// Finds the documents whose title holds every word of the query and that carry every tag it
-// names, from titles and tags taken on the GUI thread beforehand.
-class TitleEngine final : public GatedSearchEngine
-{
-public:
-    QHash<QString, QString> titles; // by document UUID
-    QHash<QString, QStringList> tags;
-
-protected:
-    SearchResult find(const QList<SearchParameters> &parameters) override
-    {
-        SearchResult found;
-        for (const SearchParameters &alternative : parameters) {
-            const QStringList words = alternative.mustContain(Document::NullField);
-            for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
-                const bool all
-                    = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
-                          return it.value().contains(word, Qt::CaseInsensitive);
-                      });
-                if (all)
-                    found.addResult(it.key(), {}, 1);
-            }
-        }
-        return found;
-    }
-};
 
 // The titles of the rows in the order shown.
 QStringList titlesInOrder(const DocumentsView *view)
@@ -151,7 +124,7 @@ private Q_SLOTS:
 
 private:
     // Opens the library of the titles above with a title engine that knows them.
-    MainWindow *openSearchableWindow(TitleEngine *engine);
+    MainWindow *openSearchableWindow(TitleSearchEngine *engine);
 
     QPointer<MainWindow> m_window;
 };
@@ -183,12 +156,11 @@ void TestMainWindowSearch::typingFiltersTheTable()
     DocumentsView *view = window->form()->documentsView;
     QTRY_COMPARE(view->model()->rowCount(), 3);
 
-    TitleEngine engine;
+    TitleSearchEngine engine;
     const DocumentsModel *documents = window->documentsModel();
     for (int row = 0; row < documents->rowCount(); ++row) {
         const Document::Pointer document = DocumentsModel::document(documents->index(row, 0));
         engine.titles.insert(document->uuid(), document->fieldValue<QString>(Document::TitleField));
-        engine.tags.insert(document->uuid(), document->tags());
     }
     window->setSearchEngine(&engine);
 
@@ -231,7 +203,7 @@ void TestMainWindowSearch::typingFiltersTheTable()
     window->setSearchEngine(nullptr);
 }
 
-MainWindow *TestMainWindowSearch::openSearchableWindow(TitleEngine *engine)
+MainWindow *TestMainWindowSearch::openSearchableWindow(TitleSearchEngine *engine)
 {
     writeLibrary();
     MainWindow *window = MainWindowTestSupport::openWindow();
@@ -251,7 +223,7 @@ MainWindow *TestMainWindowSearch::openSearchableWindow(TitleEngine *engine)
 
 void TestMainWindowSearch::mergedDocumentShowsInTheOpenSearch()
 {
-    TitleEngine engine;
+    TitleSearchEngine engine;
     MainWindow *window = openSearchableWindow(&engine);
     DocumentsView *view = window->form()->documentsView;
     toolBarSearchField(window)->setText(u"growth"_s);
@@ -279,7 +251,7 @@ void TestMainWindowSearch::mergedDocumentShowsInTheOpenSearch()
 
 void TestMainWindowSearch::searchInAllDocumentsLinkWidensTheSearch()
 {
-    TitleEngine engine;
+    TitleSearchEngine engine;
     MainWindow *window = openSearchableWindow(&engine);
     DocumentsView *view = window->form()->documentsView;
     QVERIFY(selectEntry(window, u"Favorites"_s));
@@ -305,7 +277,7 @@ void TestMainWindowSearch::searchInAllDocumentsLinkWidensTheSearch()
 // column again.
 void TestMainWindowSearch::clearedSearchShowsTheHeadersOrder()
 {
-    TitleEngine engine;
+    TitleSearchEngine engine;
     MainWindow *window = openSearchableWindow(&engine);
     DocumentsView *view = window->form()->documentsView;
     const QStringList byAuthor { u"Animal growth"_s, u"Rocks <and> stones"_s, u"Plant growth"_s };
