@@ -94,27 +94,20 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     const bool merged = chooseMenuEntry(window, form->menuFile, form->actionManualMerge)
         && QTest::qWaitFor([&] { return table->model()->rowCount() == listed - 1; }, 5000);
     QVERIFY(screenshot(window, u"journey-5-merged.png"_s));
-    QEXPECT_FAIL("", "File › Merge Documents chosen from the menu bar leaves the two documents "
-                     "unmerged here, while the action triggered by the window test merges them",
-        Continue);
     QVERIFY(merged);
-    // Undone only once done: Edit › Undo would take back the restore instead.
-    if (merged) {
-        QVERIFY(chooseMenuEntry(
-            window, form->menuEdit, window->findChild<QAction *>(u"undoAction"_s)));
-        QTRY_COMPARE(table->model()->rowCount(), listed);
-        QVERIFY(rowOfTitle(table, paper) >= 0 && rowOfTitle(table, book) >= 0);
-        QVERIFY(screenshot(window, u"journey-5-merge-undone.png"_s));
-    }
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, window->findChild<QAction *>(u"undoAction"_s)));
+    QTRY_COMPARE(table->model()->rowCount(), listed);
+    QVERIFY(rowOfTitle(table, paper) >= 0 && rowOfTitle(table, book) >= 0);
+    QVERIFY(screenshot(window, u"journey-5-merge-undone.png"_s));
 
     QVERIFY(program.restart());
     window = program.window();
     table = program.table();
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_COMPARE(table->model()->rowCount(), all);
-    const QHash<QString, Document::Pointer> library = libraryByTitle(window);
+    // By the rows: the merged document, gone with the undo, may share the book's title.
     for (const QString &title : { review, paper, book })
-        QVERIFY2(library.value(title) && !isInTrash(library.value(title)), qPrintable(title));
+        QVERIFY2(rowOfTitle(table, title) >= 0, qPrintable(title));
     QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
     QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
 }

@@ -671,6 +671,17 @@ void MainWindow::updateSelectedDocuments()
         m_propertiesContextMapper->setDocuments(0, m_selectedDocuments);
 }
 
+QList<Document::Pointer> MainWindow::detailsDocuments()
+{
+    // A command chosen right after a click (a shortcut, or a menu opened at once) comes
+    // before the short timer that hands the selection to the pane.
+    if (m_selectionUpdateTimer && m_selectionUpdateTimer->isActive()) {
+        m_selectionUpdateTimer->stop();
+        updateSelectedDocuments();
+    }
+    return m_propertiesContextMapper->documents(-1);
+}
+
 void MainWindow::updateActionStates()
 {
     MainWindowActionStates::SelectionInput input;

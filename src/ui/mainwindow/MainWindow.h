@@ -450,6 +450,9 @@ private:
     void onDocumentsSelectionChanged(const QList<Document::Pointer> &documents);
     // What the details pane shows of the library tab.
     void updateSelectedDocuments();
+    // The documents a command of the pane acts on, with a selection change still on its
+    // way to the pane taken in first.
+    QList<Document::Pointer> detailsDocuments();
     void setupMainTabBar();
     void setupPlatformStylingOnWidgets();
     void setupDataStore();

@@ -249,7 +249,7 @@ void MainWindow::writeDetailsEdits(
 
 void MainWindow::confirmDetailsDocuments()
 {
-    const QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    const QList<Document::Pointer> documents = detailsDocuments();
     MassDocumentUndoObserver observer(documents);
     for (const Document::Pointer &document : documents)
         document->setFieldValue(Document::ConfirmedField, true);
@@ -272,7 +272,7 @@ void MainWindow::searchDetailsByTitle()
 
 void MainWindow::mergeSelectedDocuments()
 {
-    const QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    const QList<Document::Pointer> documents = detailsDocuments();
     if (documents.size() < 2)
         return;
     // The merged document joins the duplicates' group, and a document has one group.

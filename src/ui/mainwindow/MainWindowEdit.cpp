@@ -126,13 +126,13 @@ void MainWindow::showSendByEmailDialog(
 
 void MainWindow::showSendByEmailDialogFromButton()
 {
-    QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    QList<Document::Pointer> documents = detailsDocuments();
     showSendByEmailDialog(QString(), documents, u"main-toolbar"_s);
 }
 
 void MainWindow::showSendByEmailDialogFromContextMenu()
 {
-    QList<Document::Pointer> documents = m_propertiesContextMapper->documents(-1);
+    QList<Document::Pointer> documents = detailsDocuments();
     showSendByEmailDialog(QString(), documents, u"context-menu"_s);
 }
 
