@@ -68,13 +68,17 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
     QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
 
-    // Back and forth between the paper and the library: the document list keeps its width.
+    // Back and forth between the paper and the library: the document list keeps its width,
+    // and the search field shows the search of the tab in front.
     for (int round = 0; round < 2; ++round) {
         clickTab(window, 0);
         QTRY_VERIFY(window->tabViewController()->isLibraryTabSelected());
         QTRY_COMPARE(table->width(), listWidth);
+        QTRY_COMPARE(searchLine(window)->text(), u"nunatak"_s);
+        QCOMPARE(shownTitles(table), QStringList { meltwater });
         clickTab(window, 1);
         QTRY_VERIFY(window->currentPdfWidget());
+        QTRY_COMPARE(searchLine(window)->text(), u"turbidity"_s);
     }
     clickTab(window, 0);
     QTRY_COMPARE(table->width(), listWidth);

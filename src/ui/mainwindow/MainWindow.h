@@ -453,6 +453,7 @@ private:
     // The documents a command of the pane acts on, with a selection change still on its
     // way to the pane taken in first.
     QList<Document::Pointer> detailsDocuments();
+    void showSearchOfTab(int index);
     void setupMainTabBar();
     void setupPlatformStylingOnWidgets();
     void setupDataStore();

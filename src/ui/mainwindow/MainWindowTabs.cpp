@@ -5,11 +5,15 @@
 
 #include <ui/dialogs/PdfViewer.h>
 #include <ui/dialogs/PdfViewerEventUtils.h>
+#include <ui/dialogs/PdfWidget.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/StatusBarController.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/MainTabBar.h>
+
+#include <data/models/SearchFilter.h>
+#include <shared/widgets/SearchField.h>
 
 #include <data/store/EventUtils.h>
 #include <data/store/UnionDataStore.h>
@@ -62,6 +66,7 @@ void MainWindow::setViewModeForTab(int index)
 {
     // Whichever way it returns, the find commands and the status bar follow the tab last.
     const auto splitterUpdate = qScopeGuard([this, index] {
+        showSearchOfTab(index);
         updateFindActions();
         if (m_statusBarController)
             m_statusBarController->setPdfSplitter(
@@ -82,6 +87,23 @@ void MainWindow::setViewModeForTab(int index)
         setViewMode(WebViewMode);
     else
         setViewMode(LibraryMode);
+}
+
+// The one search field serves every tab: it shows the query of the tab it searches in.
+void MainWindow::showSearchOfTab(int index)
+{
+    if (!m_searchField || !m_searchField->isEnabled())
+        return;
+    QString query;
+    if (index == 0) {
+        query = m_searchFilter ? m_searchFilter->searchText() : QString();
+    } else if (const PdfWidget *widget = currentPdfWidget()) {
+        query = widget->searchString();
+    } else {
+        return;
+    }
+    if (query.trimmed() != m_searchField->text().trimmed())
+        m_searchField->setText(query);
 }
 
 void MainWindow::aboutToCloseViewerTab(int index)

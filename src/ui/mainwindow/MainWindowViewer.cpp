@@ -119,8 +119,11 @@ void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer
         return;
     m_propertiesContextMapper->setDocument(index, document);
     announceViewerTab(index, viewer, document, file);
+    // A paper opened from the library's search is searched for the same words.
+    const QString librarySearch = m_searchField->text();
     m_tabViewController->selectTab(index);
-    searchInViewer(m_searchField->text());
+    searchInViewer(librarySearch);
+    showSearchOfTab(index);
 }
 
 void MainWindow::openViewerTab(const QString &path)
