@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -209,6 +210,50 @@ bool BibtexParser::needsDecoding(QStringView text)
     return false;
 }
 
+bool BibtexParser::isFontCommand(QStringView name)
+{
+    // The font commands taking their text as argument, then the declarations that change the
+    // font up to the end of their group.
+    static const QSet<QString> commands { u"emph"_s, u"textit"_s, u"textbf"_s, u"textsl"_s,
+        u"textsc"_s, u"textup"_s, u"textmd"_s, u"textrm"_s, u"textsf"_s, u"texttt"_s,
+        u"textnormal"_s, u"em"_s, u"it"_s, u"bf"_s, u"sl"_s, u"sc"_s, u"rm"_s, u"sf"_s, u"tt"_s,
+        u"itshape"_s, u"bfseries"_s, u"slshape"_s, u"scshape"_s, u"upshape"_s, u"mdseries"_s,
+        u"rmfamily"_s, u"sffamily"_s, u"ttfamily"_s, u"normalfont"_s };
+    return commands.contains(name.toString());
+}
+
+// What an unknown command keeps as written loses its font commands too, so that the text
+// reads the same when it is read again from a file this program wrote.
+void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
+{
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const QChar c = text.at(at);
+        if (c != u'\\' || at + 1 >= size) {
+            *out += c;
+            ++at;
+            continue;
+        }
+        qsizetype end = at + 1;
+        while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
+            ++end;
+        if (end == at + 1) {
+            // "\\", "\{" and the like: two characters of the text.
+            *out += text.mid(at, 2);
+            at += 2;
+            continue;
+        }
+        if (at > 0 && isFontCommand(text.mid(at + 1, end - at - 1))) {
+            while (end < size && text.at(end).isSpace())
+                ++end;
+        } else {
+            *out += text.mid(at, end - at);
+        }
+        at = end;
+    }
+}
+
 QString BibtexParser::decodeValue(const QString &text, bool names) const
 {
     QString stripped;
@@ -225,6 +270,15 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
                 ++end;
             const bool word = end > at + 1;
+            if (word && isFontCommand(QStringView(text).mid(at + 1, end - at - 1))) {
+                // Italics, bold and the like change how the text looks, not what it says:
+                // the text stays, its group's braces go like any other's.
+                at = end;
+                while (at < size && text.at(at).isSpace())
+                    ++at;
+                commandWordEnd = -1;
+                continue;
+            }
             if (!word && end < size)
                 ++end;
             bool takesArgument = false;
@@ -243,7 +297,10 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 if (complete)
                     end = groupEnd;
             }
-            stripped += QStringView(text).mid(at, end - at);
+            if (known)
+                stripped += QStringView(text).mid(at, end - at);
+            else
+                appendWithoutFontCommands(QStringView(text).mid(at, end - at), &stripped);
             commandWordEnd = word && (known && !takesArgument) ? stripped.size() : -1;
             at = end;
             continue;

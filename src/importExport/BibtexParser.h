@@ -146,6 +146,9 @@ private:
     QString decodeValue(const QString &text, bool names) const;
     // Whether the text holds anything decodeValue changes.
     static bool needsDecoding(QStringView text);
+    // Whether a command only sets the font of its text.
+    static bool isFontCommand(QStringView name);
+    static void appendWithoutFontCommands(QStringView text, QString *out);
     void addPredefinedStrings();
     QString parseValue();
     QPair<QString, QString> parseField();

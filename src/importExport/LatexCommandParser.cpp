@@ -217,6 +217,9 @@ void LatexCommandParser::readCommand(const QString &text, int *position, QString
                 int inner = next;
                 QString innerCommand;
                 readCommand(text, &inner, &innerCommand, &dropWhitespace, false);
+                // The empty group that ends a letter's word ("\i{}t") is no part of the accent.
+                if (innerCommand.size() > 2 && innerCommand.endsWith(u"{}"_s))
+                    innerCommand.chop(2);
                 argument = u'\\' + innerCommand;
                 pos = inner;
             } else {

@@ -594,7 +594,7 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Jens"_s, u"S\u00f8"_s }, { u"Karl"_s, u"Stra\u00df"_s },
             { u"H"_s, u"Stutte"_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
-        u"\\bibcorporate{ACM} and \\emph{in vitro} at C:\\temp"_s);
+        u"\\bibcorporate{ACM} and \\mbox{in vitro} at C:\\temp"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);
     row("access date", Document::JournalArticle, Document::DateAccessedField, u"2020-01-31"_s);
     row("editors", Document::Book, Document::EditorsField,

@@ -129,18 +129,26 @@ void TestBibtexParser::reads_data()
                          "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
-        << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ \\em Word Pd-N"_s };
+        << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
     QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
                                                 << QStringList { u"misc m: title=Caf\u00e9"_s };
     QTest::newRow("accent on a braced dotless i")
         << "@misc{m, title = {Garc\\'{\\i}a}, author = {Garc\\'{\\i}a, Ana}}"_ba
         << QStringList { u"misc m: author=Garc\u00eda, Ana; title=Garc\u00eda"_s };
+    QTest::newRow("accent on a bare dotless i")
+        << "@misc{m, title = {V{\\'\\i}t Z{\\'y}ka}}"_ba
+        << QStringList { u"misc m: title=V\u00edt Z\u00fdka"_s };
     QTest::newRow("commands without argument take no group")
         << "@misc{m, title = {AT\\&{T} Labs}, note = {Stra\\ss[ and caf\\'e}}"_ba
         << QStringList { u"misc m: note=Stra\u00df[ and caf\u00e9; title=AT&T Labs"_s };
     QTest::newRow("unknown command kept as written")
         << "@misc{m, title = {{\\bibcorporate{ACM}} at {\\em Work}}}"_ba
-        << QStringList { u"misc m: title=\\bibcorporate{ACM} at \\em Work"_s };
+        << QStringList { u"misc m: title=\\bibcorporate{ACM} at Work"_s };
+    QTest::newRow("font commands leave their text")
+        << "@misc{m, title = {Birds and \\emph{Prunus mahaleb}, {\\it in vivo} \\textbf {X}"
+           "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba
+        << QStringList { u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo X"
+                         "\\emphasis{Y}"_s };
     QTest::newRow("names split before decoding")
         << "@misc{m, author = {Asl\\i and {\\O}rsted, Hans and Smith\\\\}}"_ba
         << QStringList { u"misc m: author=Asl\u0131 and \u00d8rsted, Hans and Smith"_s };

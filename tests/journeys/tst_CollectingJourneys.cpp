@@ -87,8 +87,6 @@ void TestCollectingJourneys::importedListAndPapersStayAfterRestart()
     expected.sort();
     QTRY_VERIFY2(shownTitles(program.table()).size() == expected.size(),
         qPrintable(shownTitles(program.table()).join(u'\n')));
-    QEXPECT_FAIL("", "BibTeX import keeps formatting commands in titles: the table shows "
-                     "\"\\emph{Prunus mahaleb}\"", Continue);
     QCOMPARE(shownTitles(program.table()), expected);
     QVERIFY(program.warnings.isEmpty());
     QVERIFY(screenshot(program.window(), u"journey-1-imported.png"_s));
@@ -96,8 +94,6 @@ void TestCollectingJourneys::importedListAndPapersStayAfterRestart()
     QVERIFY(program.restart());
     QVERIFY(clickSidebarEntry(program.window(), u"All Documents"_s));
     QTRY_COMPARE(shownTitles(program.table()).size(), expected.size());
-    QEXPECT_FAIL("", "BibTeX import keeps formatting commands in titles: the table shows "
-                     "\"\\emph{Prunus mahaleb}\"", Continue);
     QCOMPARE(shownTitles(program.table()), expected);
     const QHash<QString, Document::Pointer> library = libraryByTitle(program.window());
 
