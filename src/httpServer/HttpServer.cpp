@@ -57,6 +57,9 @@ bool HttpServer::setup(PortType type, quint16 port)
         chosen = quint16(Settings::global()->value(Settings::General_HttpServerPort).toInt());
     else if (type == SelectedListeningPort)
         chosen = port;
+    // Room for a burst of clients: connections past the limit are closed once accepted, and a
+    // full queue would make new clients wait for their retry instead.
+    m_tcpServer->setListenBacklogSize(1024);
     m_active = m_tcpServer->listen(QHostAddress::LocalHost, chosen);
     if (!m_active) {
         LOG_STANDARD << "Error setting up HTTP server on port" << chosen << ":"
@@ -195,7 +198,7 @@ void HttpServer::connectionClosed(HttpConnection *connection)
     connection->deleteLater();
     QList<HttpRequest *> requests;
     for (auto it = m_openResponses.cbegin(); it != m_openResponses.cend(); ++it) {
-        if (it.value() == connection || !it.value())
+        if (it.value() == connection)
             requests.append(it.key());
     }
     for (HttpRequest *request : std::as_const(requests)) {
