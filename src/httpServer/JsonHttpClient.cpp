@@ -49,7 +49,12 @@ QVariantMap JsonHttpClient::post(const QString &path, const QVariantMap &body)
 
 QNetworkRequest JsonHttpClient::request(const QString &path) const
 {
-    QNetworkRequest result(m_baseUrl.resolved(QUrl(path)));
+    // Only the path and query are taken: "//host/..." must not lead the secret to another host.
+    const QUrl relative(path);
+    QUrl url = m_baseUrl;
+    url.setPath(relative.path());
+    url.setQuery(relative.query());
+    QNetworkRequest result(url);
     // A redirect would carry the secret elsewhere.
     result.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
