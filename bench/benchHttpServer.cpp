@@ -21,8 +21,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -78,9 +78,8 @@ bool exchange(QTcpSocket &socket, const QByteArray &request)
             const QByteArray head = received.left(headerEnd).toLower();
             const qsizetype at = head.indexOf("content-length:");
             needed = at < 0 ? std::numeric_limits<qsizetype>::max()
-                            : headerEnd + 4 + head.mid(at + 15, head.indexOf('\r', at) - at - 15)
-                                                   .trimmed()
-                                                   .toLongLong();
+                            : headerEnd + 4
+                    + head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
         }
     }
     return received.startsWith("HTTP/1.1 200") || received.startsWith("HTTP/1.0 200");
@@ -113,11 +112,11 @@ Figures measure(quint16 port, const QByteArray &request, int count, bool keepAli
 
 void print(const QString &name, const Figures &figures)
 {
-    BenchUtils::printLine(u"%1  median %2 ms  p99 %3 ms%4"_s.arg(name, -58)
-                              .arg(figures.median, 0, 'f', 3)
-                              .arg(figures.p99, 0, 'f', 3)
-                              .arg(figures.failures ? u"  failures %1"_s.arg(figures.failures)
-                                                    : QString()));
+    BenchUtils::printLine(
+        u"%1  median %2 ms  p99 %3 ms%4"_s.arg(name, -58)
+            .arg(figures.median, 0, 'f', 3)
+            .arg(figures.p99, 0, 'f', 3)
+            .arg(figures.failures ? u"  failures %1"_s.arg(figures.failures) : QString()));
 }
 
 // Runs the client off the main thread, whose event loop serves.
@@ -160,12 +159,15 @@ int main(int argc, char *argv[])
     const QByteArray styles = "GET /citationStyles/default HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     const QByteArray merge = "POST /citations/merge HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
         + QByteArray::number(citations.size()) + "\r\n\r\n" + citations;
-    BenchUtils::printLine(u"%1 requests each, 1 MB body: %2 bytes"_s.arg(count).arg(citations.size()));
+    BenchUtils::printLine(
+        u"%1 requests each, 1 MB body: %2 bytes"_s.arg(count).arg(citations.size()));
     runClient([&] {
-        print(u"quillery GET /citationStyles/default, kept alive"_s, measure(port, styles, count, true));
+        print(u"quillery GET /citationStyles/default, kept alive"_s,
+            measure(port, styles, count, true));
         print(u"quillery GET /citationStyles/default, new connections"_s,
             measure(port, styles, count, false));
-        print(u"quillery POST /citations/merge 1 MB, kept alive"_s, measure(port, merge, count, true));
+        print(u"quillery POST /citations/merge 1 MB, kept alive"_s,
+            measure(port, merge, count, true));
         print(u"quillery POST /citations/merge 1 MB, new connections"_s,
             measure(port, merge, count, false));
     });
@@ -176,7 +178,8 @@ int main(int argc, char *argv[])
     QFile large(files.filePath(u"merge"_s));
     if (!small.open(QIODevice::WriteOnly) || !large.open(QIODevice::WriteOnly))
         return 1;
-    small.write(R"({"citationStyles":[{"title":"Style 0","url":"http://styles.example/style-0"}]})");
+    small.write(
+        R"({"citationStyles":[{"title":"Style 0","url":"http://styles.example/style-0"}]})");
     large.write(citations);
     small.close();
     large.close();

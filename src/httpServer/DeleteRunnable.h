@@ -3,8 +3,7 @@
 #include <QRunnable>
 
 // Deletes its object when run; whoever runs it deletes the runnable too.
-template<typename T>
-class DeleteRunnable final : public QRunnable
+template <typename T> class DeleteRunnable final : public QRunnable
 {
 public:
     explicit DeleteRunnable(T *object)

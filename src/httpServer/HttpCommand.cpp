@@ -13,8 +13,7 @@ QMetaMethod findHandlerMethod(const QMetaObject *metaObject, const char *name)
     const QByteArray signature = QByteArray(name) + "(HttpRequest*,HttpResponseData*)";
     const int index = metaObject->indexOfMethod(signature.constData());
     if (index < 0) {
-        qCWarning(lcHttpServer) << "No such method" << signature << "in"
-                                << metaObject->className();
+        qCWarning(lcHttpServer) << "No such method" << signature << "in" << metaObject->className();
         return {};
     }
     return metaObject->method(index);
@@ -29,23 +28,22 @@ HttpCommand::~HttpCommand() = default;
 
 void HttpCommand::addGetRoute(const QString &path, const char *handlerName)
 {
-    m_routes.append({ Route::Get, path, findHandlerMethod(metaObject(), handlerName),
-        Route::NoMimeType });
+    m_routes.append(
+        { Route::Get, path, findHandlerMethod(metaObject(), handlerName), Route::NoMimeType });
 }
 
 void HttpCommand::addPostRoute(
     const QString &path, const char *handlerName, Route::MimeType mimeType)
 {
-    m_routes.append(
-        { Route::Post, path, findHandlerMethod(metaObject(), handlerName), mimeType });
+    m_routes.append({ Route::Post, path, findHandlerMethod(metaObject(), handlerName), mimeType });
 }
 
 HttpCommand::Route HttpCommand::getRoute(
     const QString &method, const QString &path, bool *found) const
 {
     for (const Route &route : m_routes) {
-        const bool methodFits = route.method == Route::Get ? method == "GET"_L1
-                                                           : method == "POST"_L1;
+        const bool methodFits
+            = route.method == Route::Get ? method == "GET"_L1 : method == "POST"_L1;
         if (methodFits && route.path == path) {
             if (found)
                 *found = true;
@@ -83,8 +81,8 @@ void HttpCommand::handleFullRequest(HttpRequest *request)
             postBodyParseError(request, response);
     }
     if (parsed
-        && !m_currentRoute.handler.invoke(this, Qt::DirectConnection,
-            Q_ARG(HttpRequest *, request), Q_ARG(HttpResponseData *, response))) {
+        && !m_currentRoute.handler.invoke(this, Qt::DirectConnection, Q_ARG(HttpRequest *, request),
+            Q_ARG(HttpResponseData *, response))) {
         qCWarning(lcHttpServer) << "Failed to invoke handler for request" << request->path();
     }
     // An asynchronous reply may have been completed inside the handler already.

@@ -167,7 +167,8 @@ int HttpConnection::onHeadersComplete(http_parser *parser)
         self->storeHeader();
     self->m_closeAfterResponse
         = !http_should_keep_alive(parser) || parser->method == HTTP_HEAD || parser->upgrade;
-    if ((parser->flags & F_CONTENTLENGTH) && parser->content_length > quint64(HttpServer::maxBodySize)) {
+    if ((parser->flags & F_CONTENTLENGTH)
+        && parser->content_length > quint64(HttpServer::maxBodySize)) {
         self->refuse(413, {});
         http_parser_pause(parser, 1);
         return 0;

@@ -31,8 +31,8 @@ public:
     HttpRequest *currentRequest() const { return m_request; }
 
     // The response of the request being handled; parsing goes on with the next request.
-    void writeResponse(int status, const QList<QPair<QByteArray, QByteArray>> &headers,
-        const QByteArray &body);
+    void writeResponse(
+        int status, const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body);
     // Writes a framework answer and closes the connection: what is still coming is not read.
     void refuse(int status, const QByteArray &body);
     void close();

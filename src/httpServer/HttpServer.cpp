@@ -32,11 +32,12 @@ HttpServer::HttpServer(QObject *parent)
     connect(m_tcpServer, &QTcpServer::newConnection, this, &HttpServer::acceptConnections);
     // Out of descriptors: the waiting clients stay queued, and accepting is tried again shortly
     // instead of spinning on a listening socket that stays readable.
-    connect(m_tcpServer, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-        LOG_STANDARD << "accepting a connection failed" << error;
-        m_tcpServer->pauseAccepting();
-        QTimer::singleShot(100, this, [this] { m_tcpServer->resumeAccepting(); });
-    });
+    connect(
+        m_tcpServer, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+            LOG_STANDARD << "accepting a connection failed" << error;
+            m_tcpServer->pauseAccepting();
+            QTimer::singleShot(100, this, [this] { m_tcpServer->resumeAccepting(); });
+        });
 }
 
 HttpServer::~HttpServer()

@@ -179,7 +179,8 @@ QString OpenOfficePluginInstaller::latestInstalledOpenOfficePluginVersion(
     const qsizetype start = version + versionLabel.size();
     const qsizetype end = output.indexOf(u'\n', start);
     const QString text = output.mid(start, end < 0 ? -1 : end - start).simplified();
-    return QString(openOfficeExtensionName()).replace(PluginInstallerHelperFunctions::versionTag, text);
+    return QString(openOfficeExtensionName())
+        .replace(PluginInstallerHelperFunctions::versionTag, text);
 }
 
 bool OpenOfficePluginInstaller::installOrUpdateOpenOfficePlugin(
@@ -278,8 +279,8 @@ void OpenOfficePluginInstaller::removeOldOpenOfficePluginVersions()
     if (directory.isEmpty())
         return;
     QDir dir(directory);
-    QMap<QString, QString> files
-        = PluginInstallerHelperFunctions::findTemplates(dir.absolutePath(), openOfficeExtensionName());
+    QMap<QString, QString> files = PluginInstallerHelperFunctions::findTemplates(
+        dir.absolutePath(), openOfficeExtensionName());
     while (files.size() > 1) {
         if (!dir.remove(files.first()))
             LOG_STANDARD << "could not remove" << files.first();

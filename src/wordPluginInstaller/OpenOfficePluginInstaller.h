@@ -37,7 +37,8 @@ public:
     // The suites' installations below "/usr/lib", "/usr/lib64" and "/opt" (in that order, below
     // root): a later one of a suite replaces an earlier one. Only an unopkg the user may run and
     // nobody but its owner (root or the user) may change counts.
-    static QList<OpenOfficeVersion> findOpenOfficeVersions(const QString &root = QStringLiteral("/"));
+    static QList<OpenOfficeVersion> findOpenOfficeVersions(
+        const QString &root = QStringLiteral("/"));
 
     // Where the suites are looked for; "/" unless set. Lets tests use a tree of their own.
     void setRootDirectory(const QString &root) { m_rootDirectory = root; }
@@ -80,12 +81,11 @@ public:
 Q_SIGNALS:
     // Messages are rich text; tool output in them is escaped.
     void warning(const QString &title, const QString &message, const QString &info = QString());
-    void information(
-        const QString &title, const QString &message, const QString &info = QString());
+    void information(const QString &title, const QString &message, const QString &info = QString());
 
 private:
-    void showMessage(bool isWarning, const QString &title, const QString &message,
-        const QString &info) const;
+    void showMessage(
+        bool isWarning, const QString &title, const QString &message, const QString &info) const;
     QString pluginDirectory() const;
 
     QPointer<QWidget> m_widget;

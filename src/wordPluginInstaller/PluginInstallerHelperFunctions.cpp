@@ -16,8 +16,8 @@ QMap<QString, QString> findTemplates(const QString &directory, const QString &pa
     if (directory.isEmpty())
         return templates;
     const QString filter = QString(pattern).replace(versionTag, u"*"_s);
-    const QStringList entries = QDir(directory).entryList({ filter },
-        QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList entries = QDir(directory).entryList(
+        { filter }, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &entry : entries) {
         QString key = entry;
         if (key.endsWith(u".dotm"_s))

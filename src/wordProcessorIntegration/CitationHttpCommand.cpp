@@ -26,12 +26,12 @@ CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
     : HttpCommand(parent)
     , m_server(server)
 {
-    addPostRoute(u"/citation/choose/interactive"_s, "citationChooseInteractive",
-        Route::JsonMimeType);
+    addPostRoute(
+        u"/citation/choose/interactive"_s, "citationChooseInteractive", Route::JsonMimeType);
     addPostRoute(u"/citationStyle/choose/interactive"_s, "citationStyleChooseInteractive",
         Route::JsonMimeType);
-    addPostRoute(u"/citationStyle/getNameFromUrl"_s, "citationStyleGetNameFromUrl",
-        Route::JsonMimeType);
+    addPostRoute(
+        u"/citationStyle/getNameFromUrl"_s, "citationStyleGetNameFromUrl", Route::JsonMimeType);
     addGetRoute(u"/citationStyles/default"_s, "citationStylesDefault");
     addPostRoute(u"/allowSetFocus"_s, "allowSetFocus", Route::JsonMimeType);
     addGetRoute(u"/userAccount"_s, "getUserAccount");
@@ -97,8 +97,7 @@ void CitationHttpCommand::citationChooseInteractive(HttpRequest *, HttpResponseD
         windowIdFromJson(QJsonValue::fromVariant(body.value(u"sourceWindowId"_s))));
 }
 
-void CitationHttpCommand::citationStyleChooseInteractive(
-    HttpRequest *, HttpResponseData *response)
+void CitationHttpCommand::citationStyleChooseInteractive(HttpRequest *, HttpResponseData *response)
 {
     if (!beginAsyncResponse(response))
         return;

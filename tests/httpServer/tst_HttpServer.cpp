@@ -50,7 +50,10 @@ public Q_SLOTS:
     {
         response->replyWithJson(200, QVariantMap { { u"method"_s, u"POST"_s } });
     }
-    void json(HttpRequest *, HttpResponseData *response) { response->replyWithJson(200, jsonBody()); }
+    void json(HttpRequest *, HttpResponseData *response)
+    {
+        response->replyWithJson(200, jsonBody());
+    }
     void noStatus(HttpRequest *, HttpResponseData *response)
     {
         response->setHeader("X-Kept", u"yes"_s);
@@ -190,10 +193,10 @@ void TestHttpServer::frameworkAnswers_data()
         << "GET /noStatus HTTP/1.1\r\n\r\n"_ba
         << "HTTP/1.1 501 Not Implemented\r\nX-Kept: yes\r\nContent-Length: 38\r\n\r\n"
            "This command has not been implemented."_ba;
-    QTest::newRow("body that is not JSON")
-        << post("/json", "{1]")
-        << "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n"
-           "{\"error\":\"Could not parse JSON request\"}"_ba;
+    QTest::newRow("body that is not JSON") << post("/json", "{1]")
+                                           << "HTTP/1.1 400 Bad Request\r\nContent-Type: "
+                                              "application/json\r\nContent-Length: 40\r\n\r\n"
+                                              "{\"error\":\"Could not parse JSON request\"}"_ba;
     QTest::newRow("JSON that is not an object")
         << post("/json", "[1,2]")
         << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}"_ba;
@@ -201,8 +204,7 @@ void TestHttpServer::frameworkAnswers_data()
         << "POST /json HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n3\r\n:1}\r\n0\r\n\r\n"_ba
         << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 7\r\n\r\n"
            "{\"a\":1}"_ba;
-    QTest::newRow("HTTP/1.0 closes")
-        << "GET /nothing HTTP/1.0\r\n\r\n"_ba << notFoundClosing;
+    QTest::newRow("HTTP/1.0 closes") << "GET /nothing HTTP/1.0\r\n\r\n"_ba << notFoundClosing;
 }
 
 void TestHttpServer::frameworkAnswers()
@@ -320,8 +322,8 @@ void TestHttpServer::idleConnectionsBeyondTheDescriptorLimit()
     QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
 
     QProcess clients;
-    clients.start(u"python3"_s,
-        { QFINDTESTDATA("data/idleClients.py"), QString::number(m_port), u"1100"_s });
+    clients.start(
+        u"python3"_s, { QFINDTESTDATA("data/idleClients.py"), QString::number(m_port), u"1100"_s });
     QVERIFY(clients.waitForStarted());
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += clients.readAllStandardOutput()).contains("ready"), 60000);

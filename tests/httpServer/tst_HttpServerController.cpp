@@ -213,7 +213,8 @@ void TestHttpServerController::everyRouteIsChecked_data()
     QTest::addColumn<bool>("openRoutesRefused");
 
     QTest::newRow("another host") << "pages.example:%p"_ba << QByteArray() << Secret::Right << true;
-    QTest::newRow("an origin") << "127.0.0.1:%p"_ba << "null"_ba << Secret::Right << true;
+    QTest::newRow("an origin") << "127.0.0.1:%p"_ba
+                               << "null"_ba << Secret::Right << true;
     QTest::newRow("no secret") << "127.0.0.1:%p"_ba << QByteArray() << Secret::None << false;
     QTest::newRow("a wrong secret") << "localhost:%p"_ba << QByteArray() << Secret::Wrong << false;
 }
@@ -244,8 +245,7 @@ void TestHttpServerController::everyRouteIsChecked()
             const bool post = route.method == HttpCommand::Route::Post;
             const RequestCase c = requestCase(post ? "POST" : "GET", route.path.toUtf8(), host,
                 origin, secret, post ? R"({"link":"quillery://x"})" : "", 0);
-            const int expected
-                = openRoutesRefused || !openPaths.contains(route.path) ? 403 : 200;
+            const int expected = openRoutesRefused || !openPaths.contains(route.path) ? 403 : 200;
             QCOMPARE(sendRaw(m_port, request(c, rightSecret)).status, expected);
         }
     }

@@ -103,9 +103,8 @@ void TestJsonHttpClient::requests_data()
         << ClientCase { Server::Running, false, u"/array"_s, 200, false };
     QTest::newRow("setting past 65535")
         << ClientCase { Server::Running, false, info, 200, true, 65536 };
-    QTest::newRow("path naming another host stays local")
-        << ClientCase { Server::Running, false, u"//example.invalid/quilleryDesktopInfo"_s, 200,
-               true };
+    QTest::newRow("path naming another host stays local") << ClientCase { Server::Running, false,
+        u"//example.invalid/quilleryDesktopInfo"_s, 200, true };
     QTest::newRow("server never answers") << ClientCase { Server::Silent, false, info, 0, false };
     QTest::newRow("nobody listening") << ClientCase { Server::None, false, info, 0, false };
 }

@@ -109,8 +109,7 @@ void TestRootCommand::runPage_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("method");
 
-    QTest::newRow("route and method") << "/run?command=/log&method=GET"_ba << u"/log"_s
-                                      << u"GET"_s;
+    QTest::newRow("route and method") << "/run?command=/log&method=GET"_ba << u"/log"_s << u"GET"_s;
     QTest::newRow("no query") << "/run"_ba << QString() << QString();
     QTest::newRow("markup stays text")
         << "/run?command=%22%3E%3Cscript%3Ealert(1)%3C/script%3E&method=POST"_ba
@@ -190,8 +189,8 @@ void TestRootCommand::open()
     const RawReply reply = sendRaw(m_port,
         "POST /open HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
             + body);
-    QCOMPARE(reply.whole,
-        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 0\r\n\r\n"_ba);
+    QCOMPARE(
+        reply.whole, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 0\r\n\r\n"_ba);
     QStringList emitted;
     for (const QList<QVariant> &arguments : std::as_const(handled))
         emitted << arguments.value(0).toString();

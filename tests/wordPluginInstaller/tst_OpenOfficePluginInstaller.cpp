@@ -26,12 +26,13 @@ bool writeText(const QString &path, const QString &text)
 }
 
 // The stand-in unopkg (data/unopkg) at path below root, with the given permissions.
-bool installFakeTool(const QString &path, QFile::Permissions permissions
-    = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
-        | QFile::WriteUser | QFile::ExeUser)
+bool installFakeTool(const QString &path,
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return QFile::copy(QFINDTESTDATA("data/unopkg"), path) && QFile::setPermissions(path, permissions);
+    return QFile::copy(QFINDTESTDATA("data/unopkg"), path)
+        && QFile::setPermissions(path, permissions);
 }
 
 // The extension of version 2.1.0, made once by data/makeOxt.py.
@@ -53,7 +54,8 @@ QString readText(const QString &path)
 
 QStringList calls(const QString &toolPath)
 {
-    return readText(QFileInfo(toolPath).dir().filePath(u"calls"_s)).split(u'\n', Qt::SkipEmptyParts);
+    return readText(QFileInfo(toolPath).dir().filePath(u"calls"_s))
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 // A suite's tree with the stand-in tool and this program's extension in the plug-in folder.
@@ -124,28 +126,27 @@ void TestOpenOfficePluginInstaller::initTestCase()
 
 void TestOpenOfficePluginInstaller::searchOrder_data()
 {
-    QTest::addColumn<QStringList>("tools");             // below the root; "!" first: mode 0644
-    QTest::addColumn<QString>("openOffice");            // expected, below the root
+    QTest::addColumn<QStringList>("tools"); // below the root; "!" first: mode 0644
+    QTest::addColumn<QString>("openOffice"); // expected, below the root
     QTest::addColumn<QString>("libreOffice");
 
     QTest::newRow("nothing installed") << QStringList() << QString() << QString();
-    QTest::newRow("/opt wins")
-        << QStringList { libreOfficeTool, u"opt/libreoffice7.6/program/unopkg"_s } << QString()
-        << u"opt/libreoffice7.6/program/unopkg"_s;
+    QTest::newRow("/opt wins") << QStringList { libreOfficeTool,
+        u"opt/libreoffice7.6/program/unopkg"_s }
+                               << QString() << u"opt/libreoffice7.6/program/unopkg"_s;
     QTest::newRow("/usr/lib64 wins over /usr/lib")
-        << QStringList { libreOfficeTool, u"usr/lib64/libreoffice/program/unopkg"_s }
-        << QString() << u"usr/lib64/libreoffice/program/unopkg"_s;
-    QTest::newRow("later name under /opt wins")
-        << QStringList { u"opt/OpenOffice4/program/unopkg"_s,
-               u"opt/openoffice.org3/program/unopkg"_s }
-        << u"opt/OpenOffice4/program/unopkg"_s << QString();
-    QTest::newRow("both suites")
-        << QStringList { u"opt/openoffice4/program/unopkg"_s, libreOfficeTool }
-        << u"opt/openoffice4/program/unopkg"_s << libreOfficeTool;
-    QTest::newRow("not executable ignored") << QStringList { u"!"_s + libreOfficeTool }
-                                            << QString() << QString();
-    QTest::newRow("writable by others ignored") << QStringList { u"~"_s + libreOfficeTool }
-                                                << QString() << QString();
+        << QStringList { libreOfficeTool, u"usr/lib64/libreoffice/program/unopkg"_s } << QString()
+        << u"usr/lib64/libreoffice/program/unopkg"_s;
+    QTest::newRow("later name under /opt wins") << QStringList {
+        u"opt/OpenOffice4/program/unopkg"_s, u"opt/openoffice.org3/program/unopkg"_s
+    } << u"opt/OpenOffice4/program/unopkg"_s << QString();
+    QTest::newRow("both suites") << QStringList { u"opt/openoffice4/program/unopkg"_s,
+        libreOfficeTool } << u"opt/openoffice4/program/unopkg"_s
+                                 << libreOfficeTool;
+    QTest::newRow("not executable ignored")
+        << QStringList { u"!"_s + libreOfficeTool } << QString() << QString();
+    QTest::newRow("writable by others ignored")
+        << QStringList { u"~"_s + libreOfficeTool } << QString() << QString();
     QTest::newRow("no program folder")
         << QStringList { u"opt/libreoffice7.6/unopkg"_s } << QString() << QString();
     QTest::newRow("other folders under /opt ignored")
@@ -158,8 +159,8 @@ void TestOpenOfficePluginInstaller::searchOrder()
     QFETCH(QString, openOffice);
     QFETCH(QString, libreOffice);
     QTemporaryDir root;
-    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-        | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+        | QFile::WriteUser | QFile::ExeUser;
     for (QString tool : std::as_const(tools)) {
         QFile::Permissions permissions = executable;
         if (tool.startsWith(u'!'))
@@ -196,14 +197,12 @@ void TestOpenOfficePluginInstaller::installedVersionFromTheListing_data()
         return u"Identifier: %1\n  URL: file:///x.oxt\n  Version: %2\n"_s.arg(identifier, version);
     };
     QTest::newRow("nothing listed") << QString() << QString();
-    QTest::newRow("another extension only") << entry(u"org.example.Other"_s, u"1.0"_s)
-                                            << QString();
+    QTest::newRow("another extension only") << entry(u"org.example.Other"_s, u"1.0"_s) << QString();
     QTest::newRow("ours") << entry(ours, u"2.1.0"_s) << u"Quillery-2.1.0.oxt"_s;
     QTest::newRow("blanks in the version collapse")
         << entry(ours, u" 2.1   beta "_s) << u"Quillery-2.1 beta.oxt"_s;
     QTest::newRow("the version after our identifier, not before")
-        << entry(u"org.example.Other"_s, u"9.9"_s) + entry(ours, u"2.0"_s)
-        << u"Quillery-2.0.oxt"_s;
+        << entry(u"org.example.Other"_s, u"9.9"_s) + entry(ours, u"2.0"_s) << u"Quillery-2.0.oxt"_s;
     QTest::newRow("ours without a version") << u"Identifier: %1\n"_s.arg(ours) << QString();
 }
 
@@ -327,8 +326,8 @@ void TestOpenOfficePluginInstaller::uninstall_data()
                                 "removing LibreOffice extensions.\n\nPlease try uninstalling by "
                                 "running OpenOffice and selecting Tools->Extension Manager..."_s
                              << QStringList();
-    QTest::newRow("no tool, silently") << false << QString() << false << false << false
-                                       << QString() << QString() << QStringList();
+    QTest::newRow("no tool, silently")
+        << false << QString() << false << false << false << QString() << QString() << QStringList();
 }
 
 void TestOpenOfficePluginInstaller::uninstall()
@@ -448,8 +447,8 @@ void TestOpenOfficePluginInstaller::findTemplates_data()
     const QString word = u"Quillery-<version>.dot*"_s;
     QTest::newRow("empty folder") << QStringList() << word << QStringList() << QStringList()
                                   << QString();
-    QTest::newRow("nothing matches") << QStringList { u"other.dotm"_s } << word << QStringList()
-                                     << QStringList() << QString();
+    QTest::newRow("nothing matches")
+        << QStringList { u"other.dotm"_s } << word << QStringList() << QStringList() << QString();
     QTest::newRow(".dotm listed after .dot wins")
         << QStringList { u"Quillery-1.dot"_s, u"Quillery-1.dotm"_s } << word
         << QStringList { u"Quillery-1"_s } << QStringList { u"Quillery-1.dotm"_s }
@@ -488,8 +487,8 @@ void TestOpenOfficePluginInstaller::findTemplates()
         = PluginInstallerHelperFunctions::findTemplates(directory.path(), pattern);
     QCOMPARE(templates.keys(), keys);
     QCOMPARE(templates.values(), values);
-    QCOMPARE(PluginInstallerHelperFunctions::versionReadyForInstall(directory.path(), pattern),
-        ready);
+    QCOMPARE(
+        PluginInstallerHelperFunctions::versionReadyForInstall(directory.path(), pattern), ready);
     QVERIFY(PluginInstallerHelperFunctions::findTemplates(directory.filePath(u"missing"_s), pattern)
                 .isEmpty());
 }
@@ -522,13 +521,13 @@ void TestOpenOfficePluginInstaller::removeOldVersionsKeepsTheGreatest()
 
 void TestOpenOfficePluginInstaller::suiteTexts()
 {
-    QCOMPARE(OpenOfficePluginInstaller::toSuite(u"[SUITE] and [SUITE]"_s,
-                 OpenOfficeVersion::OpenOffice),
+    QCOMPARE(
+        OpenOfficePluginInstaller::toSuite(u"[SUITE] and [SUITE]"_s, OpenOfficeVersion::OpenOffice),
         u"OpenOffice and OpenOffice"_s);
-    QCOMPARE(OpenOfficePluginInstaller::toSuite(u"a [SUITE]"_s, OpenOfficeVersion::NoSuite),
-        u"a "_s);
-    QCOMPARE(OpenOfficePluginInstaller::currentExtensionNameWithWildcard(),
-        u"Quillery-2.1.0*.oxt"_s);
+    QCOMPARE(
+        OpenOfficePluginInstaller::toSuite(u"a [SUITE]"_s, OpenOfficeVersion::NoSuite), u"a "_s);
+    QCOMPARE(
+        OpenOfficePluginInstaller::currentExtensionNameWithWildcard(), u"Quillery-2.1.0*.oxt"_s);
 }
 
 QTEST_MAIN(TestOpenOfficePluginInstaller)
