@@ -1,46 +1,78 @@
 #pragma once
 
-#include "DeferredHttpReply.h"
-
-#include <QHttpServerRequest>
-#include <QHttpServerResponse>
+#include <QHash>
 #include <QList>
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
-#include <functional>
-#include <memory>
+class HttpRequest;
+class HttpResponseData;
 
-// A group of routes of the local HTTP server. The controller calls a route's handler only for a
-// request that passed its checks: a loopback Host, no Origin of a web page, and the secret of
-// the running instance where the route asks for it.
+// A group of routes of the local HTTP server. A route binds a method and an exact path to a
+// handler, a method of the derived command known to the meta-object with the signature
+// name(HttpRequest*,HttpResponseData*). The handler runs once the whole body is there; on a JSON
+// route the body has been parsed into jsonBody() by then, and a body that does not parse never
+// reaches it. The server owns its commands. GUI thread.
 class HttpCommand : public QObject
 {
     Q_OBJECT
 public:
-    using Handler = std::function<QHttpServerResponse(const QHttpServerRequest &)>;
-    // For a request answered later: the handler keeps the reply and sends it when it can.
-    using DeferredHandler
-        = std::function<void(const QHttpServerRequest &, std::unique_ptr<DeferredHttpReply>)>;
-
-    enum class Access {
-        Open,
-        SecretRequired,
-    };
-
     struct Route
     {
+        enum Method { Get, Post };
+        enum MimeType { NoMimeType, JsonMimeType };
+
+        Method method = Get;
         QString path;
-        QHttpServerRequest::Method method = QHttpServerRequest::Method::Get;
-        Access access = Access::SecretRequired;
-        Handler handler;
-        // Used instead of handler when set.
-        DeferredHandler deferredHandler = {};
+        QMetaMethod handler;
+        MimeType mimeType = NoMimeType;
     };
 
     explicit HttpCommand(QObject *parent = nullptr);
     ~HttpCommand() override;
 
-    // Asked once, when the command is added to the controller.
-    virtual QList<Route> routes() = 0;
+    // Offers a request whose headers have arrived; true when a route of this command takes it.
+    bool handle(HttpRequest *request, HttpResponseData *response);
+    // Sends the reply of an asynchronous handler.
+    void responseComplete(HttpResponseData *response);
+    // The client of a request this command took has gone: a request still receiving its body is
+    // released at once; an asynchronous reply stays until completed, after the command was told.
+    void clientDisconnected(HttpRequest *request);
+
+    bool isPending(HttpRequest *request) const { return m_pendingResponses.contains(request); }
+    QList<Route> routes() const { return m_routes; }
+    // The first route for the method text ("GET", "POST") and path; the default route, with an
+    // invalid handler, when found is false.
+    Route getRoute(const QString &method, const QString &path, bool *found) const;
+    // The body of the request being handled; empty outside a handler.
+    QVariantMap jsonBody() const { return m_jsonBody; }
+
+Q_SIGNALS:
+    void sendResponse(HttpRequest *request, HttpResponseData *response);
+
+protected:
+    // The handler is looked up by name in this object's meta-object: call from the derived
+    // command's constructor body.
+    void addGetRoute(const QString &path, const char *handlerName);
+    void addPostRoute(const QString &path, const char *handlerName, Route::MimeType mimeType);
+
+    // The answer to a body that is not JSON: 400 "Could not parse JSON request".
+    virtual void postBodyParseError(HttpRequest *request, HttpResponseData *response);
+    // An asynchronous reply whose client has gone: the command may stop waiting and complete it
+    // now (nothing is written then). Does nothing by default.
+    virtual void asyncClientDisconnected(HttpResponseData *response);
+
+private:
+    void handleFullRequest(HttpRequest *request);
+
+    QList<Route> m_routes;
+    Route m_currentRoute;
+    QHash<HttpRequest *, HttpResponseData *> m_pendingResponses;
+    QVariantMap m_jsonBody;
 };
+
+// The handler name(HttpRequest*,HttpResponseData*) of the meta-object; invalid, with a
+// warning, when there is none.
+QMetaMethod findHandlerMethod(const QMetaObject *metaObject, const char *name);

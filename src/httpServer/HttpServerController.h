@@ -1,21 +1,21 @@
 #pragma once
 
-#include "HttpCommand.h"
-
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class HttpCommand;
+class HttpRequest;
+class HttpServer;
 class NotificationView;
-class QHttpServer;
 class QWidget;
 
 // Owner of the local HTTP server of the running instance: it listens on 127.0.0.1 at the port
 // of "General/httpServerPort", serves only requests addressed to that host and port that carry
-// no web page Origin, and writes the secret of the routes that ask for one to an owner-only file,
-// removed again when the server goes. GUI thread.
+// no web page Origin and, but for the pages any local caller may see, the secret this instance
+// writes to an owner-only file, removed again when the server goes. GUI thread.
 class HttpServerController final : public QObject
 {
     Q_OBJECT
@@ -24,27 +24,23 @@ public:
     HttpServerController(QWidget *window, NotificationView *view, QObject *parent = nullptr);
     ~HttpServerController() override;
 
-    // Takes the command over and serves its routes from now on.
+    // Takes the command over; it comes after those added before.
     void addCommand(HttpCommand *command);
+    HttpServer *server() const { return m_server.get(); }
 
-    bool isListening() const { return m_port != 0; }
-    quint16 port() const { return m_port; }
+    bool isListening() const;
+    quint16 port() const;
 
 Q_SIGNALS:
     void handleLink(const QString &link);
     void activateRequested();
 
 private:
-    bool listen(quint16 port, QString *errorMessage);
-    QHttpServerResponse serve(
-        const HttpCommand::Route &route, const QHttpServerRequest &request) const;
-    void serveDeferred(const HttpCommand::Route &route, const QHttpServerRequest &request,
-        QHttpServerResponder &&responder) const;
-    bool isAllowed(const HttpCommand::Route &route, const QHttpServerRequest &request) const;
-    bool isAllowedHost(const QByteArray &host) const;
+    bool isAllowed(const HttpRequest &request) const;
+    bool isAllowedHost(const QString &host) const;
 
-    std::unique_ptr<QHttpServer> m_server;
-    quint16 m_port = 0;
+    std::unique_ptr<HttpServer> m_server;
+    NotificationView *m_notificationView = nullptr;
     QByteArray m_secret;
     QString m_secretFilePath;
 };

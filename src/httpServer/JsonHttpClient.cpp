@@ -19,7 +19,8 @@ JsonHttpClient::JsonHttpClient(QObject *parent)
     : QObject(parent)
 {
     const int port = Settings::global()->value(Settings::General_HttpServerPort).toInt();
-    m_port = port > 0 && port <= 0xffff ? quint16(port) : 0;
+    // Taken modulo 65536, as the server takes it.
+    m_port = quint16(port);
     m_baseUrl = QUrl(u"http://127.0.0.1:%1"_s.arg(m_port));
     // The server is on this machine: a proxy of the system must not see the secret.
     m_manager.setProxy(QNetworkProxy::NoProxy);
@@ -48,7 +49,12 @@ QVariantMap JsonHttpClient::post(const QString &path, const QVariantMap &body)
 
 QNetworkRequest JsonHttpClient::request(const QString &path) const
 {
-    QNetworkRequest result(m_baseUrl.resolved(QUrl(path)));
+    // Only the path and query are taken: "//host/..." must not lead the secret to another host.
+    const QUrl relative(path);
+    QUrl url = m_baseUrl;
+    url.setPath(relative.path());
+    url.setQuery(relative.query());
+    QNetworkRequest result(url);
     // A redirect would carry the secret elsewhere.
     result.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

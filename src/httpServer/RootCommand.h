@@ -4,28 +4,40 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class HttpServer;
+class RequestLogger;
 class QWidget;
 
-// The routes every running instance serves: who it is, and the hand-over of a second start.
-// The instance raises its own window on activateRequested; no other process is asked to.
+// The routes every running instance serves first: the index of all routes, a form to try one,
+// who is running, the request log, and the hand-over of a link or of the window's activation by
+// a second start. The instance raises its own window on activateRequested.
 class RootCommand final : public HttpCommand
 {
     Q_OBJECT
 public:
-    // The window is not owned; its native id is reported, 0 once it is gone.
-    explicit RootCommand(QWidget *window, QObject *parent = nullptr);
+    // Neither is owned; the window's native id is reported, 0 once it is gone.
+    RootCommand(HttpServer *server, QWidget *mainWindow);
     ~RootCommand() override;
 
-    QList<Route> routes() override;
+    void setLoggingEnabled(bool enabled);
+    bool isLoggingEnabled() const { return bool(m_logger); }
+
+public Q_SLOTS:
+    void index(HttpRequest *request, HttpResponseData *response);
+    void run(HttpRequest *request, HttpResponseData *response);
+    void quilleryDesktopInfo(HttpRequest *request, HttpResponseData *response);
+    void log(HttpRequest *request, HttpResponseData *response);
+    void open(HttpRequest *request, HttpResponseData *response);
+    void activate(HttpRequest *request, HttpResponseData *response);
 
 Q_SIGNALS:
-    void linkPosted(const QString &link);
+    void handleLink(const QString &link);
     void activateRequested();
 
 private:
-    QHttpServerResponse info() const;
-    QHttpServerResponse open(const QHttpServerRequest &request);
-    QHttpServerResponse activate();
-
-    QPointer<QWidget> m_window;
+    HttpServer *m_server;
+    QPointer<QWidget> m_mainWindow;
+    std::unique_ptr<RequestLogger> m_logger;
 };

@@ -1,5 +1,7 @@
 #include "OpenOfficePluginInstaller.h"
 
+#include "PluginInstallerHelperFunctions.h"
+
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 #include <shared/widgets/UiUtilities.h>
@@ -10,227 +12,292 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// unopkg starts a headless office process; a minute covers a slow first start.
-constexpr int UnopkgTimeoutMs = 60000;
+const QString productSite = u"www.quillery.org"_s;
 
-bool isExecutableFile(const QString &path)
+// The tool runs with the user's rights: one that someone else could have replaced is not run.
+bool isTrustedExecutable(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    const uint owner = info.ownerId();
+    if (owner != 0 && owner != ::getuid())
+        return false;
+    return !(info.permissions() & (QFile::WriteGroup | QFile::WriteOther));
 }
 
-struct ToolRun
+void processSuite(const QString &baseDir, const QString &suiteDir, QList<OpenOfficeVersion> &found)
 {
-    bool finished = false;
-    int exitCode = -1;
-    QString output; // standard output, then standard error
-    QString error;
-};
+    const QString candidate = QDir(baseDir).filePath(suiteDir + u"/program/unopkg"_s);
+    if (!isTrustedExecutable(candidate))
+        return;
+    OpenOfficeVersion version;
+    if (suiteDir.startsWith(u"openoffice"_s, Qt::CaseInsensitive))
+        version.suite = OpenOfficeVersion::OpenOffice;
+    else if (suiteDir.startsWith(u"libreoffice"_s, Qt::CaseInsensitive))
+        version.suite = OpenOfficeVersion::LibreOffice;
+    version.unopkgPath = candidate;
+    found.append(version);
+}
 
-ToolRun runTool(const QString &tool, const QStringList &arguments)
+// Standard output, then standard error; on a time-out what was printed so far.
+QString runTool(const QString &tool, const QStringList &arguments, bool *finished = nullptr)
 {
     QProcess process;
     process.setProgram(tool);
     process.setArguments(arguments);
     process.start();
-    ToolRun run;
-    run.finished = process.waitForStarted() && process.waitForFinished(UnopkgTimeoutMs)
-        && process.exitStatus() == QProcess::NormalExit;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        run.finished = false;
-    }
-    run.exitCode = process.exitCode();
-    run.error = process.errorString();
-    run.output = QString::fromLocal8Bit(process.readAllStandardOutput())
+    const bool done = process.waitForStarted()
+        && process.waitForFinished(OpenOfficePluginInstaller::unopkgTimeoutMs);
+    QString output = QString::fromLocal8Bit(process.readAllStandardOutput())
         + QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    if (!done) {
+        LOG_STANDARD << tool << arguments << "did not finish:" << process.errorString();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    if (finished)
+        *finished = done;
+    return output.remove(QChar(0));
 }
 
 } // namespace
 
-OpenOfficePluginInstaller::OpenOfficePluginInstaller(QWidget *parentWidget, QObject *parent)
-    : QObject(parent)
-    , m_parentWidget(parentWidget)
+OpenOfficePluginInstaller::OpenOfficePluginInstaller(QWidget *widget, QObject *parent)
+    : WordProcessorPluginInstaller(parent)
+    , m_widget(widget)
 {
     connect(this, &OpenOfficePluginInstaller::warning, this,
-        [this](
-            const QString &title, const QString &message) { showMessage(true, title, message); });
+        [this](const QString &title, const QString &message, const QString &info) {
+            showMessage(true, title, message, info);
+        });
     connect(this, &OpenOfficePluginInstaller::information, this,
-        [this](
-            const QString &title, const QString &message) { showMessage(false, title, message); });
+        [this](const QString &title, const QString &message, const QString &info) {
+            showMessage(false, title, message, info);
+        });
 }
 
 QString OpenOfficePluginInstaller::extensionIdentifier()
 {
-    return u"org.quillery.desktop.CitationPlugin"_s;
+    return u"com.quillery.quilleryOpenOfficeExtension"_s;
 }
 
-QString OpenOfficePluginInstaller::suiteName(OpenOfficeVersion::Suite suite)
+QString OpenOfficePluginInstaller::openOfficeExtensionName()
 {
-    return suite == OpenOfficeVersion::LibreOffice ? u"LibreOffice"_s : u"OpenOffice"_s;
+    return u"Quillery-"_s + PluginInstallerHelperFunctions::versionTag + u".oxt"_s;
 }
 
-QString OpenOfficePluginInstaller::unopkgPath(OpenOfficeVersion::Suite suite) const
+QString OpenOfficePluginInstaller::toSuite(const QString &text, OpenOfficeVersion::Suite suite)
 {
-    const QDir root(m_rootDirectory);
-    if (suite == OpenOfficeVersion::LibreOffice) {
-        const QString path = root.filePath(u"usr/lib/libreoffice/program/unopkg"_s);
-        return isExecutableFile(path) ? path : QString();
+    return QString(text).replace(u"[SUITE]"_s, OpenOfficeVersion::suiteToString(suite));
+}
+
+QList<OpenOfficeVersion> OpenOfficePluginInstaller::findOpenOfficeVersions(const QString &root)
+{
+    QList<OpenOfficeVersion> found;
+    const QDir rootDir(root);
+    for (const QString &base : { u"usr/lib"_s, u"usr/lib64"_s }) {
+        for (const QString &suite : { u"openoffice"_s, u"libreoffice"_s })
+            processSuite(rootDir.filePath(base), suite, found);
     }
-    // Installations are named with their version ("openoffice4", "openoffice.org3"):
-    // the highest name is the newest.
-    const QDir opt(root.filePath(u"opt"_s));
-    const QStringList installations = opt.entryList(
-        { u"openoffice*"_s }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
-    for (const QString &installation : installations) {
-        const QString path = opt.filePath(installation + u"/program/unopkg"_s);
-        if (isExecutableFile(path))
-            return path;
-    }
-    return QString();
+    const QDir opt(rootDir.filePath(u"opt"_s));
+    const QStringList installations = opt.entryList({ u"libreoffice*"_s, u"openoffice*"_s },
+        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &installation : installations)
+        processSuite(opt.absolutePath(), installation, found);
+    return found;
 }
 
-QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableOpenOfficeVersions() const
+QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableOpenOfficeVersions()
 {
+    if (!m_searched) {
+        const QList<OpenOfficeVersion> found = findOpenOfficeVersions(m_rootDirectory);
+        for (const OpenOfficeVersion &version : found)
+            m_installations.insert(version.suite, version);
+        m_searched = true;
+    }
     QList<OpenOfficeVersion::Suite> suites;
     for (const auto suite : { OpenOfficeVersion::OpenOffice, OpenOfficeVersion::LibreOffice }) {
-        if (!unopkgPath(suite).isEmpty())
+        if (m_installations.contains(suite))
             suites.append(suite);
     }
     return suites;
 }
 
-QString OpenOfficePluginInstaller::extensionFileName(const QString &version)
+QString OpenOfficePluginInstaller::unopkgPath(OpenOfficeVersion::Suite suite)
 {
-    return u"Quillery-%1.oxt"_s.arg(version);
+    availableOpenOfficeVersions();
+    return m_installations.value(suite).unopkgPath;
 }
 
 QString OpenOfficePluginInstaller::pluginDirectory() const
 {
-    return m_pluginDirectory.isNull() ? Locations::findDirectory(u"openOfficePlugin"_s)
-                                      : m_pluginDirectory;
+    return m_pluginDirectory.isNull() ? u"openOfficePlugin"_s : m_pluginDirectory;
+}
+
+QString OpenOfficePluginInstaller::currentExtensionNameWithWildcard()
+{
+    return QString(openOfficeExtensionName())
+        .replace(PluginInstallerHelperFunctions::versionTag,
+            QCoreApplication::applicationVersion() + u"*"_s);
 }
 
 QString OpenOfficePluginInstaller::openOfficeVersionReadyForInstall() const
 {
-    const QString directory = pluginDirectory();
-    if (directory.isEmpty())
-        return QString();
-    // A build suffix may follow the version ("Quillery-1.2.3-2.oxt"); the highest name wins.
-    const QString version = QCoreApplication::applicationVersion();
-    const QStringList files = QDir(directory).entryList(
-        { u"Quillery-%1*.oxt"_s.arg(version) }, QDir::Files, QDir::Name | QDir::Reversed);
-    return files.value(0);
+    return PluginInstallerHelperFunctions::versionReadyForInstall(
+        pluginDirectory(), currentExtensionNameWithWildcard());
 }
 
 QString OpenOfficePluginInstaller::latestInstalledOpenOfficePluginVersion(
-    OpenOfficeVersion::Suite suite) const
+    OpenOfficeVersion::Suite suite)
 {
-    const QString tool = unopkgPath(suite);
-    if (tool.isEmpty())
+    return latestInstalledOpenOfficePluginVersion(unopkgPath(suite));
+}
+
+QString OpenOfficePluginInstaller::latestInstalledOpenOfficePluginVersion(
+    const QString &unopkgPath) const
+{
+    if (unopkgPath.isEmpty())
         return QString();
-    const QString output = runTool(tool, { u"list"_s }).output;
+    const QString output = runTool(unopkgPath, { u"list"_s });
     const qsizetype identifier = output.indexOf(u"Identifier: "_s + extensionIdentifier());
     if (identifier < 0)
         return QString();
     const QString versionLabel = u"Version: "_s;
     const qsizetype version = output.indexOf(versionLabel, identifier);
+    // Listed without a version: nothing this program could compare with.
     if (version < 0)
         return QString();
     const qsizetype start = version + versionLabel.size();
     const qsizetype end = output.indexOf(u'\n', start);
     const QString text = output.mid(start, end < 0 ? -1 : end - start).simplified();
-    return text.isEmpty() ? QString() : extensionFileName(text);
+    return QString(openOfficeExtensionName())
+        .replace(PluginInstallerHelperFunctions::versionTag, text);
 }
 
 bool OpenOfficePluginInstaller::installOrUpdateOpenOfficePlugin(
     OpenOfficeVersion::Suite suite, ShouldNotifyUser notify)
 {
-    const QString suiteText = suiteName(suite);
+    const QString title = tr("Quillery Desktop");
     const QString ready = openOfficeVersionReadyForInstall();
     if (ready.isEmpty()) {
-        LOG_STANDARD << "no extension file of this version for" << suiteText;
-        Q_EMIT warning(tr("Quillery Desktop"),
-            tr("No Quillery %1 plugin was found which matches this version of Quillery Desktop. "
-               "Please download and install Quillery Desktop again.")
-                .arg(suiteText));
+        const QString download = u"https://"_s + productSite + u"/download-quillery-desktop/"_s;
+        Q_EMIT warning(title,
+            toSuite(tr("No Quillery [SUITE] plugin was found which matches this version of "
+                       "Quillery Desktop. Please try downloading and re-installing Quillery "
+                       "Desktop from %1")
+                        .arg(u"<a href='%1'>%1</a>"_s.arg(download)),
+                suite));
         return false;
     }
+    const QString directory = m_pluginDirectory.isNull()
+        ? Locations::findDirectory(pluginDirectory())
+        : m_pluginDirectory;
+    const QString file = directory.isEmpty() ? QString() : QDir(directory).filePath(ready);
     const QString tool = unopkgPath(suite);
     if (tool.isEmpty())
         return false;
-    const QString file = QDir(pluginDirectory()).filePath(ready);
-    const ToolRun run = runTool(tool, { u"add"_s, u"--force"_s, file });
-    const QString installed = latestInstalledOpenOfficePluginVersion(suite);
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        Q_EMIT warning(title,
+            toSuite(tr("Quillery couldn't locate the [SUITE] plugin. Please download the latest "
+                       "Quillery Desktop again from %1, reinstall it and try again.")
+                        .arg(productSite),
+                suite));
+        return false;
+    }
+    const QString output = runTool(tool, { u"add"_s, u"--force"_s, file });
+    const QString installed = latestInstalledOpenOfficePluginVersion(unopkgPath(suite));
     if (installed == ready) {
-        LOG_STANDARD << "installed" << ready << "into" << suiteText << "with" << tool;
+        LOG_STANDARD << "installed" << ready << "into" << suiteName(suite) << "with" << tool;
         if (notify == NotifyUser)
-            Q_EMIT pluginInstalled(suiteText);
+            Q_EMIT pluginInstalled(suiteName(suite));
         return true;
     }
-    LOG_STANDARD << "failed to install" << ready << "into" << suiteText << "with" << tool
-                 << "exit code" << run.exitCode << run.error << "listed:" << installed;
-    if (run.output.contains(u".py"_s)) {
-        Q_EMIT warning(tr("Quillery Desktop"),
-            tr("Could not Install %1 Plugin. Please re-run the %1 installer, enable the "
-               "Python-UNO Bridge component and try again.")
-                .arg(suiteText));
+    LOG_STANDARD << "failed to install" << ready << "into" << suiteName(suite) << "with" << tool
+                 << "listed:" << installed;
+    if (output.contains(u".py"_s)) {
+        Q_EMIT warning(title,
+            toSuite(tr("Could not Install [SUITE] Plugin. Please re-run the [SUITE] installer, "
+                       "enable the Python-UNO Bridge component and try again."),
+                suite));
     } else {
-        Q_EMIT warning(tr("Quillery Desktop"),
-            tr("Couldn't Install %1 Plugin\n The %1 unopkg utility gave the following output:")
-                    .arg(suiteText)
-                + u"\n\n"_s + run.output);
+        Q_EMIT warning(title,
+            toSuite(tr("Couldn't Install [SUITE] Plugin\n The [SUITE] unopkg utility gave the "
+                       "following output:"),
+                suite)
+                + u"\n\n"_s + output.toHtmlEscaped());
     }
     return false;
 }
 
-OpenOfficePluginInstaller::Result OpenOfficePluginInstaller::uninstallOpenOfficePlugin(
+bool OpenOfficePluginInstaller::uninstallOpenOfficePlugin(
     OpenOfficeVersion::Suite suite, ShouldNotifyUser notify)
 {
-    const QString suiteText = suiteName(suite);
     const QString tool = unopkgPath(suite);
+    const QString installed = latestInstalledOpenOfficePluginVersion(tool);
     if (tool.isEmpty()) {
-        LOG_STANDARD << "no unopkg of" << suiteText << "found; nothing to remove";
-        return Result::NothingToDo;
-    }
-
-    const ToolRun run = runTool(tool, { u"remove"_s, extensionIdentifier() });
-    const bool removed = run.finished && run.exitCode == 0;
-    if (removed) {
-        LOG_STANDARD << "removed the plug-in from" << suiteText << "with" << tool;
-    } else {
-        LOG_STANDARD << "failed to remove the plug-in from" << suiteText << "with" << tool
-                     << "exit code" << run.exitCode << run.error << run.output.trimmed();
-    }
-
-    if (notify == NotifyUser) {
-        if (removed) {
-            Q_EMIT information(tr("Plug-in removed"),
-                tr("The Quillery plug-in was removed from %1.").arg(suiteText));
-        } else {
-            Q_EMIT warning(tr("Plug-in not removed"),
-                tr("The Quillery plug-in could not be removed from %1. Close %1 and try again.")
-                    .arg(suiteText));
+        LOG_STANDARD << "no unopkg of" << suiteName(suite) << "found; nothing to remove";
+        if (notify == NotifyUser) {
+            Q_EMIT warning(tr("Couldn't Locate unopkg.exe"),
+                toSuite(tr("Quillery couldn't find a valid unopkg.exe file necessary for removing "
+                           "[SUITE] extensions.\n\nPlease try uninstalling by running OpenOffice "
+                           "and selecting Tools->Extension Manager..."),
+                    suite));
         }
+        return false;
     }
-    return removed ? Result::Removed : Result::Failed;
+    runTool(tool, { u"remove"_s, installed });
+    if (!latestInstalledOpenOfficePluginVersion(unopkgPath(suite)).isEmpty()) {
+        LOG_STANDARD << "failed to remove" << installed << "from" << suiteName(suite);
+        Q_EMIT warning(tr("Quillery Desktop"),
+            toSuite(tr("The Quillery [SUITE] Plugin could not be uninstalled.\n\nPlease try "
+                       "uninstalling by running [SUITE] and selecting Tools->Extension "
+                       "Manager..."),
+                suite));
+        return false;
+    }
+    LOG_STANDARD << "removed" << installed << "from" << suiteName(suite) << "with" << tool;
+    if (notify == NotifyUser)
+        Q_EMIT information(
+            tr("Quillery Desktop"), toSuite(tr("The [SUITE] Plugin was uninstalled."), suite));
+    return true;
+}
+
+void OpenOfficePluginInstaller::removeOldOpenOfficePluginVersions()
+{
+    const QString directory = m_pluginDirectory.isNull()
+        ? Locations::findDirectory(pluginDirectory())
+        : m_pluginDirectory;
+    if (directory.isEmpty())
+        return;
+    QDir dir(directory);
+    QMap<QString, QString> files = PluginInstallerHelperFunctions::findTemplates(
+        dir.absolutePath(), openOfficeExtensionName());
+    while (files.size() > 1) {
+        if (!dir.remove(files.first()))
+            LOG_STANDARD << "could not remove" << files.first();
+        files.erase(files.begin());
+    }
 }
 
 void OpenOfficePluginInstaller::showMessage(
-    bool isWarning, const QString &title, const QString &message) const
+    bool isWarning, const QString &title, const QString &message, const QString &info) const
 {
     LOG_STANDARD << (isWarning ? "warning:" : "information:") << title;
     if (!UiUtilities::canShowDialogs())
         return;
-    QMessageBox box(isWarning ? QMessageBox::Warning : QMessageBox::Information, title, message,
-        QMessageBox::Ok, m_parentWidget);
-    // Part of a message may be the suite tool's output.
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(isWarning ? QMessageBox::Warning : QMessageBox::Information, title,
+        QString(message).replace(u'\n', u"<br>"_s), QMessageBox::NoButton, nullptr,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setTextFormat(Qt::RichText);
+    box.setInformativeText(info);
     box.exec();
 }

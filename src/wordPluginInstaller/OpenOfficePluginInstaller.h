@@ -1,19 +1,20 @@
 #pragma once
 
 #include "OpenOfficeVersion.h"
+#include "WordProcessorPluginInstaller.h"
 
+#include <QHash>
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-// Manages our citation extension in an office suite through the suite's own "unopkg" tool.
-// Runs the tool synchronously: meant for start-up and the installer thread, not for the GUI
-// thread of a shown window. The object belongs to the GUI thread: what it tells the user goes
-// through warning() and information(), which reach the message boxes there also when the
-// work runs on another thread.
-class OpenOfficePluginInstaller : public QObject
+// Manages our citation extension in the office suites through each suite's own "unopkg" tool.
+// Runs the tool synchronously, at most 30 s a call: meant for start-up and the installer thread,
+// not for the GUI thread of a shown window. The object belongs to the GUI thread: what it tells
+// the user goes through warning() and information(), which reach the message boxes there also
+// when the work runs on another thread.
+class OpenOfficePluginInstaller : public WordProcessorPluginInstaller
 {
     Q_OBJECT
 public:
@@ -23,55 +24,73 @@ public:
     };
     Q_ENUM(ShouldNotifyUser)
 
-    enum class Result {
-        NothingToDo, // the suite's tool is not installed
-        Removed,
-        Failed,
-    };
-    Q_ENUM(Result)
+    static constexpr int unopkgTimeoutMs = 30000;
 
-    // Message boxes open over parentWidget; neither pointer is owned.
-    OpenOfficePluginInstaller(QWidget *parentWidget, QObject *parent);
+    // The widget is kept but the boxes have no parent window; neither pointer is owned.
+    OpenOfficePluginInstaller(QWidget *widget, QObject *parent);
 
     // The identifier our extension is registered under in the suites.
     static QString extensionIdentifier();
+    // "Quillery-<version>.oxt", the placeholder as in PluginInstallerHelperFunctions.
+    static QString openOfficeExtensionName();
 
-    // Where the suite's tool is looked for; "/" unless set. Lets tests use a tree of their own.
+    // The suites' installations below "/usr/lib", "/usr/lib64" and "/opt" (in that order, below
+    // root): a later one of a suite replaces an earlier one. Only an unopkg the user may run and
+    // nobody but its owner (root or the user) may change counts.
+    static QList<OpenOfficeVersion> findOpenOfficeVersions(
+        const QString &root = QStringLiteral("/"));
+
+    // Where the suites are looked for; "/" unless set. Lets tests use a tree of their own.
     void setRootDirectory(const QString &root) { m_rootDirectory = root; }
-    // The suite's unopkg executable, empty when none is installed.
-    QString unopkgPath(OpenOfficeVersion::Suite suite) const;
-    // The suites whose tool is installed, OpenOffice first.
-    QList<OpenOfficeVersion::Suite> availableOpenOfficeVersions() const;
+    // Searched once per object, OpenOffice first.
+    QList<OpenOfficeVersion::Suite> availableOpenOfficeVersions();
+    // Empty when the suite has no usable unopkg.
+    QString unopkgPath(OpenOfficeVersion::Suite suite);
+    bool couldOpenOfficeBeInstalled(OpenOfficeVersion::Suite suite)
+    {
+        return !unopkgPath(suite).isEmpty();
+    }
 
     // Where the extension files of the installation lie; the data directory
     // "openOfficePlugin" unless set.
     void setPluginDirectory(const QString &directory) { m_pluginDirectory = directory; }
-    // The extension file name for a version: "Quillery-<version>.oxt".
-    static QString extensionFileName(const QString &version);
-    // The extension file of this program version, by name; empty when the installation has
-    // none.
+    // The extension file name of this program version with a wildcard before ".oxt".
+    static QString currentExtensionNameWithWildcard();
+    // The greatest-named extension file of this program version; empty when there is none.
     QString openOfficeVersionReadyForInstall() const;
-    // The extension the suite lists as installed, as its file name; empty when it lists none.
-    QString latestInstalledOpenOfficePluginVersion(OpenOfficeVersion::Suite suite) const;
+    // The extension the suite lists as installed, as an extension file name; empty when it lists
+    // none.
+    QString latestInstalledOpenOfficePluginVersion(const QString &unopkgPath) const;
+    QString latestInstalledOpenOfficePluginVersion(OpenOfficeVersion::Suite suite);
 
-    // Adds the extension of this program version to the suite, replacing any other.
-    // Failures are always reported; NotifyUser also announces a success (pluginInstalled).
+    // Adds the extension of this program version to the suite, replacing any other. Failures
+    // are always reported; NotifyUser also announces a success (pluginInstalled).
     bool installOrUpdateOpenOfficePlugin(OpenOfficeVersion::Suite suite, ShouldNotifyUser notify);
-    // With DontNotifyUser no message box is shown, whatever the outcome.
-    Result uninstallOpenOfficePlugin(OpenOfficeVersion::Suite suite, ShouldNotifyUser notify);
+    // Failures are reported, but for a suite without unopkg only with NotifyUser.
+    bool uninstallOpenOfficePlugin(OpenOfficeVersion::Suite suite, ShouldNotifyUser notify);
+    // Leaves only the greatest-named extension file in the plug-in directory.
+    void removeOldOpenOfficePluginVersions();
 
-    static QString suiteName(OpenOfficeVersion::Suite suite);
+    // The text with every "[SUITE]" replaced by the suite's name.
+    static QString toSuite(const QString &text, OpenOfficeVersion::Suite suite);
+    static QString suiteName(OpenOfficeVersion::Suite suite)
+    {
+        return OpenOfficeVersion::suiteToString(suite);
+    }
 
 Q_SIGNALS:
-    void pluginInstalled(const QString &suiteName);
-    void warning(const QString &title, const QString &message);
-    void information(const QString &title, const QString &message);
+    // Messages are rich text; tool output in them is escaped.
+    void warning(const QString &title, const QString &message, const QString &info = QString());
+    void information(const QString &title, const QString &message, const QString &info = QString());
 
 private:
-    void showMessage(bool isWarning, const QString &title, const QString &message) const;
+    void showMessage(
+        bool isWarning, const QString &title, const QString &message, const QString &info) const;
     QString pluginDirectory() const;
 
-    QPointer<QWidget> m_parentWidget;
+    QPointer<QWidget> m_widget;
     QString m_rootDirectory = QStringLiteral("/");
     QString m_pluginDirectory;
+    bool m_searched = false;
+    QHash<OpenOfficeVersion::Suite, OpenOfficeVersion> m_installations;
 };

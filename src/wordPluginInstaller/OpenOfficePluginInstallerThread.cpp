@@ -48,13 +48,14 @@ void OpenOfficePluginInstallerThread::update()
     const QList<OpenOfficeVersion::Suite> suites = m_installer->availableOpenOfficeVersions();
     for (const OpenOfficeVersion::Suite suite : suites) {
         const QString installed = m_installer->latestInstalledOpenOfficePluginVersion(suite);
-        if (installed.isEmpty()) {
-            Q_EMIT setActionVisibility(suite, true, false);
-            continue;
+        const bool hasTool = m_installer->couldOpenOfficeBeInstalled(suite);
+        if (hasTool && !installed.isEmpty()) {
+            if (installed != m_installer->openOfficeVersionReadyForInstall())
+                m_installer->installOrUpdateOpenOfficePlugin(
+                    suite, OpenOfficePluginInstaller::DontNotifyUser);
+            Q_EMIT setActionVisibility(suite, false, true);
+        } else {
+            Q_EMIT setActionVisibility(suite, hasTool, false);
         }
-        if (installed != m_installer->openOfficeVersionReadyForInstall())
-            m_installer->installOrUpdateOpenOfficePlugin(
-                suite, OpenOfficePluginInstaller::DontNotifyUser);
-        Q_EMIT setActionVisibility(suite, false, true);
     }
 }

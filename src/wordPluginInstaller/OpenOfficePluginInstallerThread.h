@@ -42,6 +42,6 @@ private:
 
     OpenOfficePluginInstaller *m_installer;
     mutable QMutex m_mutex;
-    OpenOfficeVersion::Suite m_suite = OpenOfficeVersion::OpenOffice;
+    OpenOfficeVersion::Suite m_suite = OpenOfficeVersion::NoSuite;
     Action m_action = UpdateOnly;
 };

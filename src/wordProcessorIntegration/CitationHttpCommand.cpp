@@ -4,42 +4,20 @@
 
 #include <citationFormat/CslStyles.h>
 
+#include <httpServer/HttpRequest.h>
+#include <httpServer/HttpResponseData.h>
+
 #include <shared/DebugLog.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonValue>
 
 #include <limits>
-#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using Status = QHttpServerResponder::StatusCode;
-
-QJsonObject errorBody(const QString &message)
-{
-    return { { u"error"_s, message } };
-}
-
-QHttpServerResponse errorResponse(const QString &message, Status status)
-{
-    return QHttpServerResponse(errorBody(message), status);
-}
-
-// A valid JSON value that is not an object reads as an empty object.
-std::optional<QJsonObject> jsonBody(const QHttpServerRequest &request)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(request.body(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return std::nullopt;
-    return document.object();
-}
-
-const QString parseError = u"Could not parse JSON request"_s;
 const QString noStyleError = u"No citation style specified"_s;
 
 } // namespace
@@ -48,6 +26,16 @@ CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
     : HttpCommand(parent)
     , m_server(server)
 {
+    addPostRoute(
+        u"/citation/choose/interactive"_s, "citationChooseInteractive", Route::JsonMimeType);
+    addPostRoute(u"/citationStyle/choose/interactive"_s, "citationStyleChooseInteractive",
+        Route::JsonMimeType);
+    addPostRoute(
+        u"/citationStyle/getNameFromUrl"_s, "citationStyleGetNameFromUrl", Route::JsonMimeType);
+    addGetRoute(u"/citationStyles/default"_s, "citationStylesDefault");
+    addPostRoute(u"/allowSetFocus"_s, "allowSetFocus", Route::JsonMimeType);
+    addGetRoute(u"/userAccount"_s, "getUserAccount");
+    addPostRoute(u"/wordProcessor/set"_s, "setWordProcessor", Route::JsonMimeType);
     LOG_ASSERT(server, return );
     connect(server, &PluginServer::citationStyleSelected, this,
         &CitationHttpCommand::citationStyleSelected);
@@ -69,134 +57,104 @@ unsigned long CitationHttpCommand::windowIdFromJson(const QJsonValue &value)
     return static_cast<unsigned long>(id);
 }
 
-QList<HttpCommand::Route> CitationHttpCommand::routes()
+bool CitationHttpCommand::beginAsyncResponse(HttpResponseData *response)
 {
-    using Method = QHttpServerRequest::Method;
-    const auto deferred = [this](auto handler) {
-        return [this, handler](
-                   const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> reply) {
-            (this->*handler)(request, std::move(reply));
-        };
-    };
-    Route choose { u"/citation/choose/interactive"_s, Method::Post, Access::SecretRequired, {},
-        deferred(&CitationHttpCommand::citationChooseInteractive) };
-    Route chooseStyle { u"/citationStyle/choose/interactive"_s, Method::Post,
-        Access::SecretRequired, {},
-        deferred(&CitationHttpCommand::citationStyleChooseInteractive) };
-    return {
-        choose,
-        chooseStyle,
-        { u"/citationStyle/getNameFromUrl"_s, Method::Post, Access::SecretRequired,
-            [this](const QHttpServerRequest &request) {
-                return citationStyleGetNameFromUrl(request);
-            } },
-        { u"/citationStyles/default"_s, Method::Get, Access::SecretRequired,
-            [this](const QHttpServerRequest &) { return citationStylesDefault(); } },
-        { u"/allowSetFocus"_s, Method::Post, Access::SecretRequired,
-            [this](const QHttpServerRequest &request) { return allowSetFocus(request); } },
-        { u"/userAccount"_s, Method::Get, Access::SecretRequired,
-            [this](const QHttpServerRequest &) { return getUserAccount(); } },
-        { u"/wordProcessor/set"_s, Method::Post, Access::SecretRequired,
-            [this](const QHttpServerRequest &request) { return setWordProcessor(request); } },
-    };
-}
-
-bool CitationHttpCommand::beginAsyncResponse(
-    const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> &reply)
-{
-    if (!jsonBody(request)) {
-        reply->send(errorBody(parseError), Status::BadRequest);
-        return false;
-    }
     if (m_pendingReply || !m_server) {
-        reply->send(errorBody(u"Quillery is busy"_s), Status::ServiceUnavailable);
+        response->replyWithJsonError(503, u"Quillery is busy"_s);
         return false;
     }
-    m_pendingReply = std::move(reply);
+    response->setAsync();
+    m_pendingReply = response;
     return true;
 }
 
 void CitationHttpCommand::finishAsyncResponse(const QJsonObject &body)
 {
-    // Taken out first: sending may run the event loop's next request.
-    const std::unique_ptr<DeferredHttpReply> reply = std::move(m_pendingReply);
-    reply->send(body);
+    // Taken out first: completing may run the next request.
+    HttpResponseData *reply = std::exchange(m_pendingReply, nullptr);
+    reply->replyWithJson(200, body.toVariantMap());
+    reply->notifyComplete();
 }
 
-void CitationHttpCommand::citationChooseInteractive(
-    const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> reply)
+void CitationHttpCommand::asyncClientDisconnected(HttpResponseData *response)
 {
-    if (!beginAsyncResponse(request, reply))
+    if (response != m_pendingReply)
         return;
-    const QJsonObject body = *jsonBody(request);
+    m_pendingReply = nullptr;
+    if (m_server)
+        m_server->releaseActiveConnection();
+    response->notifyComplete();
+}
+
+void CitationHttpCommand::citationChooseInteractive(HttpRequest *, HttpResponseData *response)
+{
+    if (!beginAsyncResponse(response))
+        return;
+    const QVariantMap body = jsonBody();
     const CitationCluster::Pointer cluster = CitationCluster::emptyCluster(m_server->userAccount());
     m_server->launchCitationEditor(body.value(u"citationEditorHint"_s).toString(), cluster,
-        m_server->nextConnectionId(), windowIdFromJson(body.value(u"sourceWindowId"_s)));
+        m_server->nextConnectionId(),
+        windowIdFromJson(QJsonValue::fromVariant(body.value(u"sourceWindowId"_s))));
 }
 
-void CitationHttpCommand::citationStyleChooseInteractive(
-    const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> reply)
+void CitationHttpCommand::citationStyleChooseInteractive(HttpRequest *, HttpResponseData *response)
 {
-    if (!beginAsyncResponse(request, reply))
+    if (!beginAsyncResponse(response))
         return;
-    const QJsonObject body = *jsonBody(request);
     m_server->emitRequestCitationStyle(
-        body.value(u"currentStyleUrl"_s).toString(), m_server->nextConnectionId());
+        jsonBody().value(u"currentStyleUrl"_s).toString(), m_server->nextConnectionId());
 }
 
-QHttpServerResponse CitationHttpCommand::citationStyleGetNameFromUrl(
-    const QHttpServerRequest &request) const
+void CitationHttpCommand::citationStyleGetNameFromUrl(HttpRequest *, HttpResponseData *response)
 {
-    const std::optional<QJsonObject> body = jsonBody(request);
-    if (!body)
-        return errorResponse(parseError, Status::BadRequest);
-    const QString styleId = body->value(u"citationStyleUrl"_s).toString();
-    if (styleId.isEmpty())
-        return errorResponse(noStyleError, Status::BadRequest);
+    const QString styleId = jsonBody().value(u"citationStyleUrl"_s).toString();
+    if (styleId.isEmpty()) {
+        response->replyWithJsonError(400, noStyleError);
+        return;
+    }
     const QString title = CslStyles::instance()->nameFromStyleId(styleId);
-    if (title.isEmpty())
-        return errorResponse(u"Citation style not available: %1"_s.arg(styleId), Status::NotFound);
-    return QHttpServerResponse(QJsonObject { { u"citationStyleName"_s, title } });
+    if (title.isEmpty()) {
+        response->replyWithJsonError(404, u"Citation style not available: %1"_s.arg(styleId));
+        return;
+    }
+    response->replyWithJson(200, QVariantMap { { u"citationStyleName"_s, title } });
 }
 
-QHttpServerResponse CitationHttpCommand::getUserAccount() const
+void CitationHttpCommand::getUserAccount(HttpRequest *, HttpResponseData *response)
 {
     const QString key = m_server ? m_server->userAccount().databaseKey() : QString();
-    return QHttpServerResponse(QJsonObject { { u"account"_s, key } });
+    response->replyWithJson(200, QVariantMap { { u"account"_s, key } });
 }
 
-QHttpServerResponse CitationHttpCommand::citationStylesDefault() const
+void CitationHttpCommand::citationStylesDefault(HttpRequest *, HttpResponseData *response)
 {
-    QJsonArray styles;
+    QVariantList styles;
     const QList<CslStyles::StyleInformation> recent = CslStyles::instance()->recentlyUsedStyles();
     for (const CslStyles::StyleInformation &style : recent)
-        styles.append(QJsonObject { { u"title"_s, style.title }, { u"url"_s, style.id } });
-    return QHttpServerResponse(QJsonObject { { u"citationStyles"_s, styles } });
+        styles.append(QVariantMap { { u"title"_s, style.title }, { u"url"_s, style.id } });
+    response->replyWithJson(200, QVariantMap { { u"citationStyles"_s, styles } });
 }
 
-QHttpServerResponse CitationHttpCommand::allowSetFocus(const QHttpServerRequest &request) const
+void CitationHttpCommand::allowSetFocus(HttpRequest *, HttpResponseData *response)
 {
-    const std::optional<QJsonObject> body = jsonBody(request);
-    if (!body)
-        return errorResponse(parseError, Status::BadRequest);
-    if (body->value(u"processId"_s).toVariant().toLongLong() == 0)
-        return errorResponse(u"Process ID not specified or invalid."_s, Status::BadRequest);
-    return QHttpServerResponse(QJsonObject { { u"success"_s, true } });
-}
-
-QHttpServerResponse CitationHttpCommand::setWordProcessor(const QHttpServerRequest &request)
-{
-    const std::optional<QJsonObject> body = jsonBody(request);
-    if (!body)
-        return errorResponse(parseError, Status::BadRequest);
-    if (!body->contains(u"wordProcessor"_s) || !body->contains(u"version"_s)) {
-        return errorResponse(
-            u"Request body must contain \"wordProcessor\" and \"version\" keys"_s,
-            Status::BadRequest);
+    if (jsonBody().value(u"processId"_s).toLongLong() == 0) {
+        response->replyWithJsonError(400, u"Process ID not specified or invalid."_s);
+        return;
     }
-    m_wordProcessorName = body->value(u"wordProcessor"_s).toVariant().toString();
-    m_wordProcessorVersion = body->value(u"version"_s).toVariant().toString();
-    return QHttpServerResponse(QJsonObject());
+    response->replyWithJson(200, QVariantMap { { u"success"_s, true } });
+}
+
+void CitationHttpCommand::setWordProcessor(HttpRequest *, HttpResponseData *response)
+{
+    const QVariantMap body = jsonBody();
+    if (!body.contains(u"wordProcessor"_s) || !body.contains(u"version"_s)) {
+        response->replyWithJsonError(
+            400, u"Request body must contain \"wordProcessor\" and \"version\" keys"_s);
+        return;
+    }
+    m_wordProcessorName = body.value(u"wordProcessor"_s).toString();
+    m_wordProcessorVersion = body.value(u"version"_s).toString();
+    response->replyWithJson(200, QVariantMap());
 }
 
 void CitationHttpCommand::citationStyleSelected(const QString &styleId)

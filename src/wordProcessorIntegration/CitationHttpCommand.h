@@ -8,8 +8,6 @@
 #include <QJsonValue>
 #include <QPointer>
 
-#include <memory>
-
 class PluginServer;
 
 // The routes the word-processor plug-ins call: choosing documents to cite and a citation style
@@ -24,8 +22,7 @@ public:
     explicit CitationHttpCommand(PluginServer *server, QObject *parent = nullptr);
     ~CitationHttpCommand() override;
 
-    QList<Route> routes() override;
-    bool hasPendingReply() const { return bool(m_pendingReply); }
+    bool hasPendingReply() const { return m_pendingReply != nullptr; }
     QString wordProcessorName() const { return m_wordProcessorName; }
     QString wordProcessorVersion() const { return m_wordProcessorVersion; }
 
@@ -33,28 +30,30 @@ public:
     // anything but a positive number within the range of window ids (a fraction is truncated).
     static unsigned long windowIdFromJson(const QJsonValue &value);
 
-private:
-    void citationChooseInteractive(
-        const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> reply);
-    void citationStyleChooseInteractive(
-        const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> reply);
-    QHttpServerResponse citationStyleGetNameFromUrl(const QHttpServerRequest &request) const;
-    QHttpServerResponse getUserAccount() const;
-    QHttpServerResponse citationStylesDefault() const;
-    QHttpServerResponse allowSetFocus(const QHttpServerRequest &request) const;
-    QHttpServerResponse setWordProcessor(const QHttpServerRequest &request);
+public Q_SLOTS:
+    void citationChooseInteractive(HttpRequest *request, HttpResponseData *response);
+    void citationStyleChooseInteractive(HttpRequest *request, HttpResponseData *response);
+    void citationStyleGetNameFromUrl(HttpRequest *request, HttpResponseData *response);
+    void citationStylesDefault(HttpRequest *request, HttpResponseData *response);
+    void allowSetFocus(HttpRequest *request, HttpResponseData *response);
+    void getUserAccount(HttpRequest *request, HttpResponseData *response);
+    void setWordProcessor(HttpRequest *request, HttpResponseData *response);
 
+protected:
+    // The plug-in gave up waiting: its reply is dropped and the next request is not refused as
+    // busy.
+    void asyncClientDisconnected(HttpResponseData *response) override;
+
+private:
     void citationStyleSelected(const QString &styleId);
     void citationClusterUpdated(const CitationCluster::Pointer &cluster);
 
-    // False, having answered the reply, when it cannot wait: the body is not JSON or another
-    // request already waits.
-    bool beginAsyncResponse(
-        const QHttpServerRequest &request, std::unique_ptr<DeferredHttpReply> &reply);
+    // False, having answered, when the request cannot wait: another request already waits.
+    bool beginAsyncResponse(HttpResponseData *response);
     void finishAsyncResponse(const QJsonObject &body);
 
     QPointer<PluginServer> m_server;
-    std::unique_ptr<DeferredHttpReply> m_pendingReply;
+    HttpResponseData *m_pendingReply = nullptr;
     QString m_wordProcessorName;
     QString m_wordProcessorVersion;
 };

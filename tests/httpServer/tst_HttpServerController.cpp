@@ -1,4 +1,8 @@
+#include "RawHttp.h"
+
 #include <httpServer/HttpCommand.h>
+#include <httpServer/HttpResponseData.h>
+#include <httpServer/HttpServer.h>
 #include <httpServer/HttpServerController.h>
 #include <httpServer/HttpServerSecret.h>
 #include <shared/GlobalSettings.h>
@@ -45,12 +49,6 @@ RequestCase requestCase(const QByteArray &method, const QByteArray &path, const 
     return { method, path, host, origin, secret, body, status, links, activations };
 }
 
-struct Reply
-{
-    int status = 0;
-    QByteArray body;
-};
-
 class RecordingNotificationView final : public NotificationView
 {
 public:
@@ -67,60 +65,25 @@ public:
     QList<QSharedPointer<Notification>> notifications;
 };
 
-// A route a later part of the program adds, open to any local caller.
+// A route a later part of the program adds.
 class EchoCommand final : public HttpCommand
 {
+    Q_OBJECT
 public:
-    using HttpCommand::HttpCommand;
-    QList<Route> routes() override
+    EchoCommand() { addGetRoute(u"/echo"_s, "echo"); }
+    int calls = 0;
+public Q_SLOTS:
+    void echo(HttpRequest *, HttpResponseData *response)
     {
-        return { { u"/echo"_s, QHttpServerRequest::Method::Get, Access::Open,
-            [](const QHttpServerRequest &) { return QHttpServerResponse("echo"); } } };
+        ++calls;
+        response->replyWithHtml(200, u"echo"_s);
     }
 };
-
-quint16 freeLocalPort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
-}
-
-// One request on its own connection, written as given, so that any header can be sent.
-Reply sendRaw(quint16 port, const QByteArray &request)
-{
-    QTcpSocket socket;
-    QByteArray received;
-    QEventLoop loop;
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-        received += socket.readAll();
-        const qsizetype headerEnd = received.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        qsizetype length = 0;
-        const QList<QByteArray> lines = received.left(headerEnd).split('\n');
-        for (const QByteArray &line : lines) {
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        }
-        if (received.size() >= headerEnd + 4 + length)
-            loop.quit();
-    });
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    socket.write(request);
-    loop.exec();
-
-    Reply reply;
-    const QList<QByteArray> statusLine = received.left(received.indexOf("\r\n")).split(' ');
-    reply.status = statusLine.value(1).toInt();
-    reply.body = received.mid(received.indexOf("\r\n\r\n") + 4);
-    return reply;
-}
 
 } // namespace
 
 Q_DECLARE_METATYPE(RequestCase)
+Q_DECLARE_METATYPE(Secret)
 
 class TestHttpServerController : public QObject
 {
@@ -130,6 +93,8 @@ private Q_SLOTS:
     void init();
     void requests_data();
     void requests();
+    void everyRouteIsChecked_data();
+    void everyRouteIsChecked();
     void infoNamesTheWindowNotTheProcess();
     void secretFileIsPrivateAndGoesWithTheServer();
     void busyPortIsReported();
@@ -200,7 +165,7 @@ void TestHttpServerController::requests_data()
     QTest::newRow("open with the secret from a web page")
         << requestCase("POST", "/open", local, page, Secret::Right, link, 403);
     QTest::newRow("open without link")
-        << requestCase("POST", "/open", local, {}, Secret::Right, "{}", 400);
+        << requestCase("POST", "/open", local, {}, Secret::Right, "{}", 200);
     QTest::newRow("open with a form body")
         << requestCase("POST", "/open", local, {}, Secret::Right, "link=quillery%3A%2F%2Fx", 400);
     QTest::newRow("activate without secret")
@@ -208,9 +173,15 @@ void TestHttpServerController::requests_data()
     QTest::newRow("activate with the secret")
         << requestCase("POST", "/activate", local, {}, Secret::Right, {}, 200, {}, 1);
     QTest::newRow("route of an added command")
-        << requestCase("GET", "/echo", local, {}, Secret::None, {}, 200);
+        << requestCase("GET", "/echo", local, {}, Secret::Right, {}, 200);
+    QTest::newRow("route of an added command without secret")
+        << requestCase("GET", "/echo", local, {}, Secret::None, {}, 403);
     QTest::newRow("route of an added command from a web page")
-        << requestCase("GET", "/echo", local, page, Secret::None, {}, 403);
+        << requestCase("GET", "/echo", local, page, Secret::Right, {}, 403);
+    QTest::newRow("index without secret")
+        << requestCase("GET", "/", local, {}, Secret::None, {}, 200);
+    QTest::newRow("log without secret")
+        << requestCase("GET", "/log?enable=1", local, {}, Secret::None, {}, 403);
 }
 
 void TestHttpServerController::requests()
@@ -218,7 +189,7 @@ void TestHttpServerController::requests()
     QFETCH(RequestCase, c);
     QWidget window;
     HttpServerController controller(&window, nullptr);
-    controller.addCommand(new EchoCommand(&controller));
+    controller.addCommand(new EchoCommand);
     QVERIFY(controller.isListening());
     QSignalSpy links(&controller, &HttpServerController::handleLink);
     QSignalSpy activations(&controller, &HttpServerController::activateRequested);
@@ -234,12 +205,62 @@ void TestHttpServerController::requests()
     QCOMPARE(activations.size(), c.activations);
 }
 
+void TestHttpServerController::everyRouteIsChecked_data()
+{
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("origin");
+    QTest::addColumn<Secret>("secret");
+    QTest::addColumn<bool>("openRoutesRefused");
+
+    QTest::newRow("another host") << "pages.example:%p"_ba << QByteArray() << Secret::Right << true;
+    QTest::newRow("an origin") << "127.0.0.1:%p"_ba
+                               << "null"_ba << Secret::Right << true;
+    QTest::newRow("no secret") << "127.0.0.1:%p"_ba << QByteArray() << Secret::None << false;
+    QTest::newRow("a wrong secret") << "localhost:%p"_ba << QByteArray() << Secret::Wrong << false;
+}
+
+// Whatever a later command adds is checked like the root's own routes, before any handler.
+void TestHttpServerController::everyRouteIsChecked()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, origin);
+    QFETCH(Secret, secret);
+    QFETCH(bool, openRoutesRefused);
+
+    QWidget window;
+    HttpServerController controller(&window, nullptr);
+    auto *echo = new EchoCommand;
+    controller.addCommand(echo);
+    QSignalSpy links(&controller, &HttpServerController::handleLink);
+    QSignalSpy activations(&controller, &HttpServerController::activateRequested);
+    const QByteArray rightSecret = HttpServerSecret::read(HttpServerSecret::filePath(m_port));
+    const QStringList openPaths { u"/"_s, u"/run"_s, u"/quilleryDesktopInfo"_s };
+
+    const QList<HttpCommand *> commands = controller.server()->commands();
+    int routes = 0;
+    for (const HttpCommand *command : commands) {
+        const QList<HttpCommand::Route> commandRoutes = command->routes();
+        for (const HttpCommand::Route &route : commandRoutes) {
+            ++routes;
+            const bool post = route.method == HttpCommand::Route::Post;
+            const RequestCase c = requestCase(post ? "POST" : "GET", route.path.toUtf8(), host,
+                origin, secret, post ? R"({"link":"quillery://x"})" : "", 0);
+            const int expected = openRoutesRefused || !openPaths.contains(route.path) ? 403 : 200;
+            QCOMPARE(sendRaw(m_port, request(c, rightSecret)).status, expected);
+        }
+    }
+    QVERIFY(routes >= 7);
+    QCOMPARE(echo->calls, 0);
+    QCOMPARE(links.size(), 0);
+    QCOMPARE(activations.size(), 0);
+}
+
 void TestHttpServerController::infoNamesTheWindowNotTheProcess()
 {
     QCoreApplication::setApplicationVersion(u"3.1.4"_s);
     QWidget window;
     HttpServerController controller(&window, nullptr);
-    const Reply reply = sendRaw(m_port,
+    const RawReply reply = sendRaw(m_port,
         "GET /quilleryDesktopInfo HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_port)
             + "\r\n\r\n");
     QCOMPARE(reply.status, 200);

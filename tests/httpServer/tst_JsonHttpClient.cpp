@@ -1,3 +1,5 @@
+#include <httpServer/HttpCommand.h>
+#include <httpServer/HttpResponseData.h>
 #include <httpServer/HttpServerController.h>
 #include <httpServer/HttpServerSecret.h>
 #include <httpServer/JsonHttpClient.h>
@@ -30,6 +32,29 @@ struct ClientCase
     QString path;
     int status = 0;
     bool windowIdAnswered = false;
+    // Added to the port in the setting: it is taken modulo 65536.
+    int portOffset = 0;
+};
+
+// Answers a client must not take for a reply.
+class AnswersCommand final : public HttpCommand
+{
+    Q_OBJECT
+public:
+    AnswersCommand()
+    {
+        addGetRoute(u"/notFoundWithJson"_s, "notFoundWithJson");
+        addGetRoute(u"/array"_s, "array");
+    }
+public Q_SLOTS:
+    void notFoundWithJson(HttpRequest *, HttpResponseData *response)
+    {
+        response->replyWithJson(404, QVariantMap { { u"mainWindowId"_s, 7 } });
+    }
+    void array(HttpRequest *, HttpResponseData *response)
+    {
+        response->replyWithJson(200, QVariantList { 1, 2 });
+    }
 };
 
 quint16 freeLocalPort()
@@ -72,6 +97,14 @@ void TestJsonHttpClient::requests_data()
         << ClientCase { Server::RunningWithAnotherSecretFile, true, u"/activate"_s, 403, false };
     QTest::newRow("unknown route")
         << ClientCase { Server::Running, false, u"/nothing"_s, 404, false };
+    QTest::newRow("404 carrying JSON")
+        << ClientCase { Server::Running, false, u"/notFoundWithJson"_s, 404, false };
+    QTest::newRow("200 that is not an object")
+        << ClientCase { Server::Running, false, u"/array"_s, 200, false };
+    QTest::newRow("setting past 65535")
+        << ClientCase { Server::Running, false, info, 200, true, 65536 };
+    QTest::newRow("path naming another host stays local") << ClientCase { Server::Running, false,
+        u"//example.invalid/quilleryDesktopInfo"_s, 200, true };
     QTest::newRow("server never answers") << ClientCase { Server::Silent, false, info, 0, false };
     QTest::newRow("nobody listening") << ClientCase { Server::None, false, info, 0, false };
 }
@@ -81,13 +114,18 @@ void TestJsonHttpClient::requests()
     QFETCH(ClientCase, c);
     const quint16 port = freeLocalPort();
     QVERIFY(port != 0);
-    Settings::global()->setValue(Settings::General_HttpServerPort, port, Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::General_HttpServerPort, port + c.portOffset, Settings::SessionOnly);
 
     QWidget window;
     std::unique_ptr<HttpServerController> controller;
     QTcpServer silent;
     if (c.server == Server::Running || c.server == Server::RunningWithAnotherSecretFile)
         controller = std::make_unique<HttpServerController>(&window, nullptr);
+    if (controller) {
+        QCOMPARE(controller->port(), port);
+        controller->addCommand(new AnswersCommand);
+    }
     if (c.server == Server::RunningWithAnotherSecretFile) {
         const QString path = HttpServerSecret::filePath(port);
         QVERIFY(HttpServerSecret::write(path, HttpServerSecret::generate()));
@@ -100,7 +138,7 @@ void TestJsonHttpClient::requests()
     const QVariantMap answer = c.post ? client.post(c.path, {}) : client.get(c.path);
     QCOMPARE(client.lastStatusCode(), c.status);
     QCOMPARE(answer.value(u"mainWindowId"_s).toULongLong() != 0, c.windowIdAnswered);
-    if (c.status != 200)
+    if (!c.windowIdAnswered)
         QVERIFY(answer.isEmpty());
 }
 

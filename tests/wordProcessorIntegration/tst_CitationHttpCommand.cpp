@@ -39,6 +39,7 @@ private Q_SLOTS:
     void wordProcessorIsKeptUntilBothKeysCome();
     void documentsRequestWaitsForTheWindow();
     void answerAfterTheClientHasGoneIsDropped();
+    void pluginLeavingReleasesTheBusyState();
     void windowIdFromJson_data();
     void windowIdFromJson();
 
@@ -232,6 +233,21 @@ void TestCitationHttpCommand::answerAfterTheClientHasGoneIsDropped()
     QCOMPARE(second->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(QJsonDocument::fromJson(second->readAll()).object(),
         QJsonObject({ { u"citationStyleUrl"_s, u"http://styles.example/one"_s } }));
+}
+
+void TestCitationHttpCommand::pluginLeavingReleasesTheBusyState()
+{
+    QSignalSpy requests(m_server, &PluginServer::requestCitationStyle);
+    std::unique_ptr<QNetworkReply> first(send("POST", u"/citationStyle/choose/interactive"_s,
+        R"({"currentStyleUrl":"http://styles.example/one"})"_ba));
+    QVERIFY(requests.wait());
+    QVERIFY(m_command->hasPendingReply());
+    QTest::ignoreMessage(QtWarningMsg,
+        "Connection closed before response could be delivered: "
+        "\"/citationStyle/choose/interactive\"");
+    first->abort();
+    QTRY_VERIFY(!m_command->hasPendingReply());
+    QCOMPARE(m_server->activeConnection(), -1);
 }
 
 void TestCitationHttpCommand::windowIdFromJson_data()

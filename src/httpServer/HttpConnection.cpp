@@ -1,0 +1,289 @@
+#include "HttpConnection.h"
+
+#include "HttpRequest.h"
+#include "HttpServer.h"
+
+#include <shared/DebugLog.h>
+
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+http_parser_settings parserSettings()
+{
+    http_parser_settings settings;
+    http_parser_settings_init(&settings);
+    return settings;
+}
+
+HttpConnection *connectionOf(http_parser *parser)
+{
+    return static_cast<HttpConnection *>(parser->data);
+}
+
+const QByteArray notFoundBody = "Quillery could not find that page."_ba;
+
+} // namespace
+
+HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
+    : QObject(server)
+    , m_server(server)
+    , m_socket(socket)
+{
+    m_socket->setParent(this);
+    http_parser_init(&m_parser, HTTP_REQUEST);
+    m_parser.data = this;
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        LOG_VERBOSE << "no whole request in time: connection closed";
+        close();
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::socketClosed);
+    startDeadline();
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        QMetaObject::invokeMethod(this, &HttpConnection::socketClosed, Qt::QueuedConnection);
+    else if (m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &HttpConnection::readAvailable, Qt::QueuedConnection);
+}
+
+HttpConnection::~HttpConnection() = default;
+
+bool HttpConnection::isIdle() const
+{
+    return !m_responsePending || m_receiving;
+}
+
+void HttpConnection::startDeadline()
+{
+    m_deadline.start(m_server->requestTimeout());
+}
+
+void HttpConnection::readAvailable()
+{
+    if (m_closing) {
+        m_socket->readAll();
+        return;
+    }
+    m_unparsed += m_socket->readAll();
+    parse();
+}
+
+void HttpConnection::parse()
+{
+    static const http_parser_settings settings = [] {
+        http_parser_settings s = parserSettings();
+        s.on_message_begin = &HttpConnection::onMessageBegin;
+        s.on_url = &HttpConnection::onUrl;
+        s.on_header_field = &HttpConnection::onHeaderField;
+        s.on_header_value = &HttpConnection::onHeaderValue;
+        s.on_headers_complete = &HttpConnection::onHeadersComplete;
+        s.on_body = &HttpConnection::onBody;
+        s.on_message_complete = &HttpConnection::onMessageComplete;
+        return s;
+    }();
+    // A handler may turn the event loop; data arriving meanwhile waits in m_unparsed.
+    if (m_parsing)
+        return;
+    const QPointer<HttpConnection> alive(this);
+    m_parsing = true;
+    while (!m_unparsed.isEmpty() && !m_closing && !(m_responsePending && !m_receiving)) {
+        http_parser_pause(&m_parser, 0);
+        const size_t parsed
+            = http_parser_execute(&m_parser, &settings, m_unparsed.constData(), m_unparsed.size());
+        if (!alive)
+            return;
+        m_unparsed.remove(0, qsizetype(parsed));
+        const http_errno error = HTTP_PARSER_ERRNO(&m_parser);
+        if (error == HPE_INVALID_METHOD) {
+            // Only the methods of the routes are served.
+            refuse(404, notFoundBody);
+        } else if (error != HPE_OK && error != HPE_PAUSED) {
+            LOG_VERBOSE << "bad request" << http_errno_name(error);
+            refuse(400, {});
+        } else if (m_parser.upgrade && !m_closing) {
+            m_closeAfterResponse = true;
+            m_unparsed.clear();
+        }
+    }
+    m_parsing = false;
+}
+
+int HttpConnection::onMessageBegin(http_parser *parser)
+{
+    HttpConnection *self = connectionOf(parser);
+    self->m_url.clear();
+    self->m_field.clear();
+    self->m_value.clear();
+    self->m_headers.clear();
+    self->m_bodySize = 0;
+    self->m_receiving = true;
+    return 0;
+}
+
+int HttpConnection::onUrl(http_parser *parser, const char *at, size_t length)
+{
+    connectionOf(parser)->m_url.append(at, qsizetype(length));
+    return 0;
+}
+
+int HttpConnection::onHeaderField(http_parser *parser, const char *at, size_t length)
+{
+    HttpConnection *self = connectionOf(parser);
+    if (!self->m_value.isNull())
+        self->storeHeader();
+    self->m_field.append(at, qsizetype(length));
+    return 0;
+}
+
+int HttpConnection::onHeaderValue(http_parser *parser, const char *at, size_t length)
+{
+    HttpConnection *self = connectionOf(parser);
+    if (self->m_value.isNull())
+        self->m_value = ""_ba;
+    self->m_value.append(at, qsizetype(length));
+    return 0;
+}
+
+void HttpConnection::storeHeader()
+{
+    const QString name = QString::fromLatin1(m_field).toLower();
+    const QString value = QString::fromUtf8(m_value);
+    // Repeated headers are joined as a list, so that a second Host cannot hide behind the first.
+    if (m_headers.contains(name))
+        m_headers[name] += u", "_s + value;
+    else
+        m_headers.insert(name, value);
+    m_field.clear();
+    m_value = QByteArray();
+}
+
+int HttpConnection::onHeadersComplete(http_parser *parser)
+{
+    HttpConnection *self = connectionOf(parser);
+    if (!self->m_field.isEmpty())
+        self->storeHeader();
+    self->m_closeAfterResponse
+        = !http_should_keep_alive(parser) || parser->method == HTTP_HEAD || parser->upgrade;
+    if ((parser->flags & F_CONTENTLENGTH)
+        && parser->content_length > quint64(HttpServer::maxBodySize)) {
+        self->refuse(413, {});
+        http_parser_pause(parser, 1);
+        return 0;
+    }
+    const QString method = QString::fromLatin1(http_method_str(http_method(parser->method)));
+    QUrl url = QUrl::fromEncoded(self->m_url);
+    self->m_responsePending = true;
+    const QPointer<HttpConnection> alive(self);
+    HttpRequest *request = self->m_server->requestArrived(self, method, self->m_headers, url);
+    if (!alive)
+        return 0;
+    self->m_request = request;
+    if (!request || self->m_closing)
+        http_parser_pause(parser, 1);
+    return 0;
+}
+
+int HttpConnection::onBody(http_parser *parser, const char *at, size_t length)
+{
+    HttpConnection *self = connectionOf(parser);
+    self->m_bodySize += qint64(length);
+    if (self->m_bodySize > HttpServer::maxBodySize) {
+        self->refuse(413, {});
+        http_parser_pause(parser, 1);
+        return 0;
+    }
+    // The body of a request already answered (no route) is not kept.
+    if (self->m_request && self->m_responsePending)
+        self->m_request->receiveBodyData(QByteArray(at, qsizetype(length)));
+    return 0;
+}
+
+int HttpConnection::onMessageComplete(http_parser *parser)
+{
+    HttpConnection *self = connectionOf(parser);
+    self->m_receiving = false;
+    if (!self->m_responsePending) {
+        // Answered before its body was read: the next request gets a whole time-out.
+        self->m_request = nullptr;
+        if (self->m_closeAfterResponse)
+            self->close();
+        else
+            self->startDeadline();
+        return 0;
+    }
+    self->m_deadline.stop();
+    const QPointer<HttpConnection> alive(self);
+    if (self->m_request)
+        self->m_server->requestComplete(self->m_request);
+    if (alive && self->m_responsePending)
+        http_parser_pause(parser, 1);
+    return 0;
+}
+
+void HttpConnection::writeResponse(
+    int status, const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body)
+{
+    if (m_closing)
+        return;
+    QByteArray head = "HTTP/1.1 "_ba + QByteArray::number(status) + ' '
+        + http_status_str(http_status(status)) + "\r\n";
+    for (const auto &header : headers)
+        head += header.first + ": " + header.second + "\r\n";
+    head += "Content-Length: "_ba + QByteArray::number(body.size()) + "\r\n";
+    if (m_closeAfterResponse)
+        head += "Connection: close\r\n";
+    else if (m_parser.http_major == 1 && m_parser.http_minor == 0)
+        head += "Connection: keep-alive\r\n";
+    head += "\r\n";
+    m_socket->write(head);
+    m_socket->write(body);
+
+    m_responsePending = false;
+    if (m_receiving)
+        return;
+    m_request = nullptr;
+    if (m_closeAfterResponse) {
+        close();
+        return;
+    }
+    startDeadline();
+    if (!m_parsing && !m_unparsed.isEmpty())
+        QMetaObject::invokeMethod(this, &HttpConnection::parse, Qt::QueuedConnection);
+}
+
+void HttpConnection::refuse(int status, const QByteArray &body)
+{
+    if (m_closing)
+        return;
+    m_closeAfterResponse = true;
+    m_responsePending = false;
+    m_receiving = false;
+    writeResponse(status, {}, body);
+    close();
+}
+
+void HttpConnection::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_deadline.stop();
+    m_unparsed.clear();
+    // Flushes what was written, then closes; disconnected() reports it.
+    m_socket->disconnectFromHost();
+    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+        socketClosed();
+}
+
+void HttpConnection::socketClosed()
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    m_closing = true;
+    m_deadline.stop();
+    Q_EMIT closed(this);
+}

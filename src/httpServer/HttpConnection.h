@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <http_parser.h>
+
+class HttpRequest;
+class HttpServer;
+class QTcpSocket;
+
+// One client connection of the local server: parses requests one at a time with http-parser and
+// writes their responses in order. A body past the size limit is refused before the rest is read,
+// and a connection that has not sent a whole request within the time limit is closed, whether it
+// is silent or trickles. GUI thread; owned by the server.
+class HttpConnection final : public QObject
+{
+    Q_OBJECT
+public:
+    HttpConnection(QTcpSocket *socket, HttpServer *server);
+    ~HttpConnection() override;
+
+    // Neither receiving a request nor waiting for a response: may be closed to make room.
+    bool isIdle() const;
+    bool isOpen() const { return !m_closing; }
+    // The request whose response is awaited, or null.
+    HttpRequest *currentRequest() const { return m_request; }
+
+    // The response of the request being handled; parsing goes on with the next request.
+    void writeResponse(
+        int status, const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body);
+    // Writes a framework answer and closes the connection: what is still coming is not read.
+    void refuse(int status, const QByteArray &body);
+    void close();
+
+Q_SIGNALS:
+    void closed(HttpConnection *connection);
+
+private:
+    static int onMessageBegin(http_parser *parser);
+    static int onUrl(http_parser *parser, const char *at, size_t length);
+    static int onHeaderField(http_parser *parser, const char *at, size_t length);
+    static int onHeaderValue(http_parser *parser, const char *at, size_t length);
+    static int onHeadersComplete(http_parser *parser);
+    static int onBody(http_parser *parser, const char *at, size_t length);
+    static int onMessageComplete(http_parser *parser);
+
+    void readAvailable();
+    void parse();
+    void storeHeader();
+    void socketClosed();
+    void startDeadline();
+
+    HttpServer *m_server;
+    QTcpSocket *m_socket;
+    http_parser m_parser;
+    QByteArray m_unparsed;
+    QByteArray m_url;
+    QByteArray m_field;
+    QByteArray m_value;
+    QHash<QString, QString> m_headers;
+    qint64 m_bodySize = 0;
+    bool m_receiving = false;
+    bool m_responsePending = false;
+    bool m_closeAfterResponse = false;
+    bool m_closing = false;
+    bool m_lost = false;
+    bool m_parsing = false;
+    QPointer<HttpRequest> m_request;
+    QTimer m_deadline;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Monitor.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class HttpCommand;
+class HttpConnection;
+class HttpRequest;
+class HttpResponseData;
+class QTcpServer;
+class QTcpSocket;
+
+// The local HTTP server: listens on 127.0.0.1 only, offers each request to its commands in the
+// order they were added and writes their responses. A request no command takes is answered 404,
+// a response left without status 501. It holds at most maxConnections clients, refuses a body
+// past maxBodySize (413) before reading the rest, and closes a client that has not sent a whole
+// request within the request time-out. GUI thread; owns its commands.
+class HttpServer final : public QObject
+{
+    Q_OBJECT
+public:
+    enum PortType {
+        DefaultListeningPort,
+        AvailableListeningPort,
+        SelectedListeningPort,
+    };
+    Q_ENUM(PortType)
+
+    static constexpr qint64 maxBodySize = 16 * 1024 * 1024;
+    static constexpr int maxConnections = 64;
+    static constexpr int defaultRequestTimeoutMs = 10000;
+
+    // Decides, with the headers only, whether a request may reach the commands; one refused is
+    // answered 403 and its connection closed.
+    using RequestFilter = std::function<bool(const HttpRequest &request)>;
+
+    explicit HttpServer(QObject *parent = nullptr);
+    ~HttpServer() override;
+
+    // The default port is the setting "General/httpServerPort", taken modulo 65536; 0 lets the
+    // system choose.
+    [[nodiscard]] bool setup(PortType type, quint16 port);
+    QString errorString() const;
+    int listeningPort() const;
+    bool isActive() const { return m_active; }
+    QUrl serverUrl(const QString &path) const;
+
+    void addCommand(HttpCommand *command);
+    QList<HttpCommand *> commands() const { return m_commands; }
+    // Not owned; null removes it.
+    void setMonitor(Monitor *monitor) { m_monitor = monitor; }
+    void setRequestFilter(const RequestFilter &filter) { m_filter = filter; }
+    int requestTimeout() const { return m_requestTimeoutMs; }
+    void setRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
+
+    // Called by the connections.
+    HttpRequest *requestArrived(HttpConnection *connection, const QString &method,
+        const QHash<QString, QString> &headers, const QUrl &url);
+    void requestComplete(HttpRequest *request);
+
+Q_SIGNALS:
+    // No response is open any more.
+    void idle();
+
+private:
+    void acceptConnections();
+    void connectionClosed(HttpConnection *connection);
+    void sendResponse(HttpRequest *request, HttpResponseData *responseData);
+    bool makeRoom();
+
+    QTcpServer *m_tcpServer;
+    QList<HttpCommand *> m_commands;
+    // Every request whose response has not been sent, with its client's connection.
+    QHash<HttpRequest *, QPointer<HttpConnection>> m_openResponses;
+    QHash<HttpRequest *, HttpResponseData *> m_responses;
+    QSet<HttpRequest *> m_logged;
+    // Oldest first.
+    QList<HttpConnection *> m_connections;
+    QPointer<Monitor> m_monitor;
+    RequestFilter m_filter;
+    int m_requestTimeoutMs = defaultRequestTimeoutMs;
+    bool m_active = false;
+};

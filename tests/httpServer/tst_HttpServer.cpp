@@ -1,0 +1,338 @@
+#include "RawHttp.h"
+
+#include <httpServer/HttpCommand.h>
+#include <httpServer/HttpRequest.h>
+#include <httpServer/HttpResponseData.h>
+#include <httpServer/HttpServer.h>
+#include <httpServer/Monitor.h>
+
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TestCommand final : public HttpCommand
+{
+    Q_OBJECT
+public:
+    explicit TestCommand(QStringList *trace)
+        : m_trace(trace)
+    {
+        addGetRoute(u"/page"_s, "page");
+        addPostRoute(u"/page"_s, "postPage", Route::JsonMimeType);
+        addPostRoute(u"/json"_s, "json", Route::JsonMimeType);
+        addGetRoute(u"/noStatus"_s, "noStatus");
+        addGetRoute(u"/missing"_s, "missing");
+        addGetRoute(u"/page"_s, "second");
+        addPostRoute(u"/later"_s, "later", Route::JsonMimeType);
+    }
+
+    HttpResponseData *pending = nullptr;
+    QVariantMap pendingBody;
+    int disconnects = 0;
+
+public Q_SLOTS:
+    void page(HttpRequest *, HttpResponseData *response)
+    {
+        m_trace->append(u"handler"_s);
+        response->replyWithHtml(200, u"<p>\u00e9</p>"_s);
+    }
+    void postPage(HttpRequest *, HttpResponseData *response)
+    {
+        response->replyWithJson(200, QVariantMap { { u"method"_s, u"POST"_s } });
+    }
+    void json(HttpRequest *, HttpResponseData *response)
+    {
+        response->replyWithJson(200, jsonBody());
+    }
+    void noStatus(HttpRequest *, HttpResponseData *response)
+    {
+        response->setHeader("X-Kept", u"yes"_s);
+    }
+    void second(HttpRequest *, HttpResponseData *response)
+    {
+        response->replyWithHtml(200, u"second"_s);
+    }
+    void later(HttpRequest *, HttpResponseData *response)
+    {
+        response->setAsync();
+        pending = response;
+        pendingBody = jsonBody();
+    }
+
+protected:
+    void asyncClientDisconnected(HttpResponseData *response) override
+    {
+        QCOMPARE(response, pending);
+        ++disconnects;
+    }
+
+private:
+    QStringList *m_trace;
+};
+
+// A command added after the first, with a route the first has too.
+class ShadowedCommand final : public HttpCommand
+{
+    Q_OBJECT
+public:
+    ShadowedCommand() { addGetRoute(u"/page"_s, "page"); }
+public Q_SLOTS:
+    void page(HttpRequest *, HttpResponseData *response)
+    {
+        response->replyWithHtml(200, u"shadowed"_s);
+    }
+};
+
+class TracingMonitor final : public Monitor
+{
+public:
+    explicit TracingMonitor(QStringList *trace)
+        : m_trace(trace)
+    {
+    }
+    void requestReceived(HttpRequest *request) override
+    {
+        m_trace->append(u"request "_s + request->path());
+    }
+    void responseSent(HttpResponseData *response) override
+    {
+        m_trace->append(u"response %1"_s.arg(response->status()));
+    }
+
+private:
+    QStringList *m_trace;
+};
+
+const QByteArray notFound
+    = "HTTP/1.1 404 Not Found\r\nContent-Length: 34\r\n\r\nQuillery could not find that page.";
+const QByteArray notFoundClosing = "HTTP/1.1 404 Not Found\r\nContent-Length: 34\r\n"
+                                   "Connection: close\r\n\r\nQuillery could not find that page.";
+
+} // namespace
+
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void frameworkAnswers_data();
+    void frameworkAnswers();
+    void requestIsLoggedBeforeItsHandler();
+    void pendingReplyOfAClientThatLeft();
+    void oversizedBody_data();
+    void oversizedBody();
+    void tricklingClientsAreClosed();
+    void idleConnectionsBeyondTheDescriptorLimit();
+
+private:
+    QByteArray post(const QByteArray &path, const QByteArray &body) const;
+
+    std::unique_ptr<HttpServer> m_server;
+    TestCommand *m_command = nullptr;
+    QStringList m_trace;
+    quint16 m_port = 0;
+};
+
+void TestHttpServer::init()
+{
+    m_trace.clear();
+    m_server = std::make_unique<HttpServer>();
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"No such method \"missing\\(HttpRequest\\*,HttpResponseData\\*\\)\" "
+                           "in TestCommand"_s));
+    m_command = new TestCommand(&m_trace);
+    m_server->addCommand(m_command);
+    m_server->addCommand(new ShadowedCommand);
+    QVERIFY(m_server->setup(HttpServer::AvailableListeningPort, 0));
+    m_port = quint16(m_server->listeningPort());
+    QVERIFY(m_port != 0);
+    QCOMPARE(m_server->serverUrl(u"/log"_s).toString(), u"http://127.0.0.1:%1/log"_s.arg(m_port));
+}
+
+void TestHttpServer::cleanup()
+{
+    m_server.reset();
+}
+
+QByteArray TestHttpServer::post(const QByteArray &path, const QByteArray &body) const
+{
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+void TestHttpServer::frameworkAnswers_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+
+    QTest::newRow("unknown path") << "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"_ba
+                                  << notFound;
+    QTest::newRow("HEAD") << "HEAD /page HTTP/1.1\r\n\r\n"_ba << notFoundClosing;
+    QTest::newRow("PUT") << "PUT /page HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}"_ba << notFound;
+    QTest::newRow("get in lower case") << "get /page HTTP/1.1\r\n\r\n"_ba << notFoundClosing;
+    QTest::newRow("trailing slash") << post("/json/", "{}") << notFound;
+    QTest::newRow("query string matches its path, first registration wins")
+        << "GET /page?command=x HTTP/1.1\r\n\r\n"_ba
+        << "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\n<p>\xc3\xa9</p>"_ba;
+    QTest::newRow("the method decides")
+        << post("/page", "{}")
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 17\r\n\r\n"
+           "{\"method\":\"POST\"}"_ba;
+    QTest::newRow("no status keeps the handler's headers")
+        << "GET /noStatus HTTP/1.1\r\n\r\n"_ba
+        << "HTTP/1.1 501 Not Implemented\r\nX-Kept: yes\r\nContent-Length: 38\r\n\r\n"
+           "This command has not been implemented."_ba;
+    QTest::newRow("body that is not JSON") << post("/json", "{1]")
+                                           << "HTTP/1.1 400 Bad Request\r\nContent-Type: "
+                                              "application/json\r\nContent-Length: 40\r\n\r\n"
+                                              "{\"error\":\"Could not parse JSON request\"}"_ba;
+    QTest::newRow("JSON that is not an object")
+        << post("/json", "[1,2]")
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}"_ba;
+    QTest::newRow("chunked body")
+        << "POST /json HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n3\r\n:1}\r\n0\r\n\r\n"_ba
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 7\r\n\r\n"
+           "{\"a\":1}"_ba;
+    QTest::newRow("HTTP/1.0 closes") << "GET /nothing HTTP/1.0\r\n\r\n"_ba << notFoundClosing;
+}
+
+void TestHttpServer::frameworkAnswers()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QSignalSpy idle(m_server.get(), &HttpServer::idle);
+    QCOMPARE(sendRaw(m_port, request).whole, reply);
+    // A method the parser does not know never becomes a request.
+    if (!request.startsWith("get "))
+        QCOMPARE(idle.size(), 1);
+}
+
+void TestHttpServer::requestIsLoggedBeforeItsHandler()
+{
+    TracingMonitor monitor(&m_trace);
+    m_server->setMonitor(&monitor);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+    QCOMPARE(m_trace, QStringList({ u"request /page"_s, u"handler"_s, u"response 200"_s }));
+}
+
+void TestHttpServer::pendingReplyOfAClientThatLeft()
+{
+    QSignalSpy idle(m_server.get(), &HttpServer::idle);
+    QTcpSocket waiting;
+    waiting.connectToHost(QHostAddress::LocalHost, m_port);
+    waiting.write(post("/later", R"({"n":1})"));
+    QTRY_VERIFY(m_command->pending);
+    QCOMPARE(m_command->pendingBody.value(u"n"_s).toInt(), 1);
+    QVERIFY(m_command->jsonBody().isEmpty());
+
+    // Others are served meanwhile.
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+    QCOMPARE(idle.size(), 0);
+
+    waiting.abort();
+    QTRY_COMPARE(m_command->disconnects, 1);
+    QTest::ignoreMessage(
+        QtWarningMsg, "Connection closed before response could be delivered: \"/later\"");
+    m_command->pending->replyWithJson(200, QVariantMap());
+    m_command->pending->notifyComplete();
+    QCOMPARE(idle.size(), 1);
+}
+
+void TestHttpServer::oversizedBody_data()
+{
+    QTest::addColumn<bool>("declared");
+    QTest::newRow("declared") << true;
+    QTest::newRow("received") << false;
+}
+
+// The answer comes while the client is still sending: the rest is never buffered.
+void TestHttpServer::oversizedBody()
+{
+    QFETCH(bool, declared);
+    QTcpSocket client;
+    QByteArray received;
+    connect(&client, &QTcpSocket::readyRead, this, [&] { received += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(client.waitForConnected(5000));
+    const QByteArray chunk(1024 * 1024, 'x');
+    if (declared) {
+        client.write("POST /json HTTP/1.1\r\nContent-Length: 268435456\r\n\r\n" + chunk);
+    } else {
+        QTest::ignoreMessage(
+            QtWarningMsg, "Connection closed before response could be delivered: \"/json\"");
+        client.write("POST /json HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+        for (int i = 0; i < 20 && received.isEmpty(); ++i) {
+            client.write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+            QTest::qWait(20);
+        }
+    }
+    QTRY_VERIFY(received.startsWith("HTTP/1.1 413 "));
+    QVERIFY(received.contains("Connection: close\r\n"));
+    QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+void TestHttpServer::tricklingClientsAreClosed()
+{
+    m_server->setRequestTimeout(1000);
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 200; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        clients.back()->write("GET /page HTTP/1.1\r\n");
+    }
+    QTimer trickle;
+    connect(&trickle, &QTimer::timeout, this, [&clients] {
+        for (const auto &client : clients) {
+            if (client->state() == QAbstractSocket::ConnectedState)
+                client->write("X-A: b\r\n");
+        }
+    });
+    trickle.start(100);
+    QTest::qWait(300);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+    const auto allClosed = [&clients] {
+        return std::all_of(clients.cbegin(), clients.cend(), [](const auto &client) {
+            return client->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 5000);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+// The clients run in a process of their own: the server's process keeps the common limit of
+// 1,024 descriptors.
+void TestHttpServer::idleConnectionsBeyondTheDescriptorLimit()
+{
+    rlimit limit {};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    QProcess clients;
+    clients.start(
+        u"python3"_s, { QFINDTESTDATA("data/idleClients.py"), QString::number(m_port), u"1100"_s });
+    QVERIFY(clients.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += clients.readAllStandardOutput()).contains("ready"), 60000);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+
+    clients.closeWriteChannel();
+    QVERIFY(clients.waitForFinished());
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+}
+
+QTEST_GUILESS_MAIN(TestHttpServer)
+#include "tst_HttpServer.moc"
