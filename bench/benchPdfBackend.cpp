@@ -75,8 +75,8 @@ int main(int argc, char *argv[])
     }
     PdfImageGenerator *generator = backend->imageGenerator();
     int answered = 0;
-    QObject::connect(generator, &PdfImageGenerator::imageAvailable, &application,
-        [&answered] { ++answered; });
+    QObject::connect(
+        generator, &PdfImageGenerator::imageAvailable, &application, [&answered] { ++answered; });
     QObject::connect(generator, &PdfImageGenerator::imageRenderFailed, &application,
         [&answered] { ++answered; });
     PdfRenderRequest first;
@@ -139,9 +139,8 @@ int main(int argc, char *argv[])
     PdfImageCache *cache = renderer.imageCache();
     int peak = 0;
     int largest = 0;
-    QObject::connect(&renderer, &PdfRenderer::updateReady, &application, [&] {
-        peak = std::max(peak, cache->currentDataSize());
-    });
+    QObject::connect(&renderer, &PdfRenderer::updateReady, &application,
+        [&] { peak = std::max(peak, cache->currentDataSize()); });
     QObject::connect(backend->imageGenerator(), &PdfImageGenerator::imageAvailable, &application,
         [&largest](const PdfRenderRequest &, const PdfImageCache::CacheImage &image) {
             largest = std::max(largest, image.byteCount());

@@ -69,7 +69,8 @@ int PdfFileRenderer::render(const QList<PdfRect> &region, int width)
     QRectF united;
     for (const PdfRect &rect : region) {
         if (rect.pageNumber() == request.pageNumber)
-            united = united.isNull() ? rect.rect().normalized() : united.united(rect.rect().normalized());
+            united = united.isNull() ? rect.rect().normalized()
+                                     : united.united(rect.rect().normalized());
     }
     request.region = united;
     if (!std::isfinite(united.width()) || !std::isfinite(united.height())
@@ -120,7 +121,8 @@ int PdfFileRenderer::renderText(const QList<PdfRect> &region)
     const QFuture<TextExtractionResult> future
         = QtConcurrent::run(&PdfFileRenderer::extractPdfText, selector, region, id);
     auto *watcher = new QFutureWatcher<TextExtractionResult>(this);
-    connect(watcher, &QFutureWatcher<TextExtractionResult>::finished, this,
+    connect(
+        watcher, &QFutureWatcher<TextExtractionResult>::finished, this,
         [this, watcher] {
             watcher->deleteLater();
             const TextExtractionResult result = watcher->result();

@@ -49,8 +49,8 @@ PdfRenderer::PdfRenderer(PdfBackend *backend, QObject *parent)
 {
     PdfImageGenerator *generator = m_backend->imageGenerator();
     connect(generator, &PdfImageGenerator::imageAvailable, this, &PdfRenderer::imageGenerated);
-    connect(generator, &PdfImageGenerator::imageRenderFailed, this,
-        &PdfRenderer::imageRenderFailed);
+    connect(
+        generator, &PdfImageGenerator::imageRenderFailed, this, &PdfRenderer::imageRenderFailed);
     auto layout = std::make_unique<FlowPageLayoutStrategy>();
     layout->setVerticalSpacing(m_pageSpacing);
     layout->setHorizontalSpacing(m_pageSpacing);
@@ -176,8 +176,8 @@ int PdfRenderer::convertCanvasToViewportUnits(double length) const
 
 QSize PdfRenderer::convertCanvasToViewportUnits(const QSizeF &size) const
 {
-    return QSize(convertCanvasToViewportUnits(size.width()),
-        convertCanvasToViewportUnits(size.height()));
+    return QSize(
+        convertCanvasToViewportUnits(size.width()), convertCanvasToViewportUnits(size.height()));
 }
 
 QPointF PdfRenderer::mapViewportToCanvas(const QPoint &point) const
@@ -288,8 +288,8 @@ QRectF PdfRenderer::pageRect(int pageNumber) const
 QRectF PdfRenderer::canvasRect(int pageNumber) const
 {
     const QSizeF size = pageSize(pageNumber);
-    return QRectF(m_pagePositions.value(pageNumber - 1),
-        hasHalfRotation() ? size.transposed() : size);
+    return QRectF(
+        m_pagePositions.value(pageNumber - 1), hasHalfRotation() ? size.transposed() : size);
 }
 
 QRectF PdfRenderer::pageRectInCanvas(int pageNumber) const
@@ -362,14 +362,14 @@ QVector<QPair<int, QRectF>> PdfRenderer::calculateVisibleRegions() const
         const double h = size.height();
         const double px = m_pagePositions.at(n - 1).x();
         const double py = m_pagePositions.at(n - 1).y();
-        const bool inView = (top <= py && py <= bottom) || (top <= py + h + s && py + h + s <= bottom)
-            || (py <= top && py + h + s >= bottom);
+        const bool inView = (top <= py && py <= bottom)
+            || (top <= py + h + s && py + h + s <= bottom) || (py <= top && py + h + s >= bottom);
         if (!inView)
             continue;
         const double x0 = std::max(left - px, 0.0);
         const double y0 = std::max(top - py, 0.0);
-        regions.append(qMakePair(n,
-            QRectF(x0, y0, std::min(right - px, w) - x0, std::min(bottom - py, h) - y0)));
+        regions.append(qMakePair(
+            n, QRectF(x0, y0, std::min(right - px, w) - x0, std::min(bottom - py, h) - y0)));
     }
     return regions;
 }
@@ -502,8 +502,8 @@ void PdfRenderer::drawPageShadow(QPainter *painter, int pageNumber)
     double opacity = 0.2;
     for (int k = 0; k < 5; ++k) {
         painter->setOpacity(opacity);
-        painter->drawRoundedRect(QRectF(left + 2 - k, top + 4 - k, right - left - 3 + 2 * k,
-                                     bottom - top - 3 + 2 * k),
+        painter->drawRoundedRect(
+            QRectF(left + 2 - k, top + 4 - k, right - left - 3 + 2 * k, bottom - top - 3 + 2 * k),
             2, 2, Qt::AbsoluteSize);
         opacity -= 0.05;
     }
@@ -516,8 +516,8 @@ void PdfRenderer::drawPageMessage(QPainter *painter, const QString &text, const 
     const int textWidth = metrics.horizontalAdvance(text);
     if (textWidth <= 0 || metrics.height() <= 0)
         return;
-    const double scale = std::min(double(rect.height()) / metrics.height(),
-        double(rect.width()) / textWidth);
+    const double scale
+        = std::min(double(rect.height()) / metrics.height(), double(rect.width()) / textWidth);
     const double pointSize = font.pointSizeF() * (scale - 0.3);
     if (pointSize > 0)
         font.setPointSizeF(pointSize);

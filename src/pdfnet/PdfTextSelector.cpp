@@ -35,7 +35,7 @@ PageSegmentNode *PdfTextSelector::segmentPage(int pageNumber) const
     QRectF bounds;
     for (int i = 0; i < boxes.size(); ++i) {
         const QRectF rect = boxes.at(i).rect.rect().normalized();
-        items.append(PageItem{ i, rect });
+        items.append(PageItem { i, rect });
         bounds = bounds.isNull() ? rect : bounds.united(rect);
     }
     return PageSegmenter::segmentBlock(bounds, items);

@@ -91,8 +91,8 @@ std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
             // AES-256 files in UTF-8: the local 8-bit encoding fits neither reliably.
             QByteArray utf8 = password.toUtf8();
             QByteArray latin1;
-            const bool latin1Fits = std::all_of(password.cbegin(), password.cend(),
-                [](QChar c) { return c.unicode() < 0x100; });
+            const bool latin1Fits = std::all_of(
+                password.cbegin(), password.cend(), [](QChar c) { return c.unicode() < 0x100; });
             if (latin1Fits)
                 latin1 = password.toLatin1();
             password.fill(u'\0');
@@ -114,9 +114,8 @@ std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
     if (result == NoError)
         document->m_doc = std::move(engineDocument);
     else if (result == OpenFailed)
-        PdfnetQtTools::handleException(
-            u"cannot open %1, error %2"_s.arg(QFileInfo(path).fileName())
-                .arg(engineDocument->getErrorCode()),
+        PdfnetQtTools::handleException(u"cannot open %1, error %2"_s.arg(QFileInfo(path).fileName())
+                                           .arg(engineDocument->getErrorCode()),
             Q_FUNC_INFO);
     if (error)
         *error = result;

@@ -3,8 +3,8 @@
 #include "PdfnetPageText.h"
 
 #include <QHash>
-#include <QRecursiveMutex>
 #include <QRectF>
+#include <QRecursiveMutex>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>

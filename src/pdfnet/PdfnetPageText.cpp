@@ -14,7 +14,7 @@ QVector<int> PdfnetPageText::linesInReadingOrder(
     items.reserve(lines.size());
     QRectF bounds;
     for (int i = 0; i < lines.size(); ++i) {
-        items.append(PageItem{ i, lines.at(i).rect });
+        items.append(PageItem { i, lines.at(i).rect });
         bounds = bounds.isNull() ? lines.at(i).rect : bounds.united(lines.at(i).rect);
     }
     const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(bounds, items));

@@ -30,8 +30,7 @@ bool PdfnetPdfBackend::openFile(const QString &path, PdfPasswordProvider *provid
 {
     close();
     PdfnetDocument::OpenError error = PdfnetDocument::OpenFailed;
-    std::shared_ptr<PdfnetDocument> document
-        = PdfnetDocument::openFile(path, provider, &error);
+    std::shared_ptr<PdfnetDocument> document = PdfnetDocument::openFile(path, provider, &error);
     if (error == PdfnetDocument::PasswordRequired) {
         Q_EMIT this->error(
             PdfBackend::tr("Unable to display PDF - It may be protected with a password"));
@@ -116,7 +115,7 @@ QVector<PdfBackend::PageInfo> PdfnetPdfBackend::calculatePageSizes() const
         if (m_document->pdfDoc()->getPageCropWidth(n) < 20.0
             && m_document->pdfDoc()->getPageCropHeight(n) < 20.0)
             ++repaired;
-        pages.append(PageInfo{ geometry.size, geometry.transform });
+        pages.append(PageInfo { geometry.size, geometry.transform });
     }
     locker.unlock();
     for (int i = 0; i < repaired; ++i)

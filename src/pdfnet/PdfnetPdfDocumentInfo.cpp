@@ -63,11 +63,13 @@ PdfLink PdfnetPdfDocumentInfo::loadLink(const AnnotLink *link, int pageNumber) c
     if (!link)
         return {};
     const PDFRectangle &rect = link->getRect();
-    return PdfLink(PdfRect(quint16(pageNumber), QPointF(rect.x1, rect.y1), QPointF(rect.x2, rect.y2)),
+    return PdfLink(
+        PdfRect(quint16(pageNumber), QPointF(rect.x1, rect.y1), QPointF(rect.x2, rect.y2)),
         linkTargetFromAction(link->getAction(), m_doc));
 }
 
-PdfLinkTarget PdfnetPdfDocumentInfo::linkTargetFromAction(const LinkAction *action, PDFDoc *document)
+PdfLinkTarget PdfnetPdfDocumentInfo::linkTargetFromAction(
+    const LinkAction *action, PDFDoc *document)
 {
     const ActionTarget target = PdfnetQtTools::targetForAction(action, document);
     switch (target.kind) {

@@ -98,7 +98,7 @@ void PdfnetPdfImageGenerator::renderCompleted()
     const RenderResult result = m_watcher->result();
     m_busy = false;
     m_requests.removeAll(result.request);
-    const PdfImageCache::CacheImage image{ QPixmap(), result.image };
+    const PdfImageCache::CacheImage image { QPixmap(), result.image };
     if (image.isNull())
         Q_EMIT imageRenderFailed(result.request);
     else
@@ -107,11 +107,10 @@ void PdfnetPdfImageGenerator::renderCompleted()
         dispatchRequest();
 }
 
-PdfnetPdfImageGenerator::RenderResult PdfnetPdfImageGenerator::renderImage(
-    PdfRenderRequest request)
+PdfnetPdfImageGenerator::RenderResult PdfnetPdfImageGenerator::renderImage(PdfRenderRequest request)
 {
     QMutexLocker locker(&m_mutex);
-    RenderResult result{ request, QImage() };
+    RenderResult result { request, QImage() };
     if (!m_document)
         return result;
     QMutexLocker documentLocker(m_document->mutex());
@@ -134,8 +133,8 @@ PdfnetPdfImageGenerator::RenderResult PdfnetPdfImageGenerator::renderImage(
     // The engine slices the image out of its own rendering of the crop box at this angle.
     Page *page = document->getPage(request.pageNumber);
     const PDFRectangle *cropBox = page->getCropBox();
-    const QRectF crop = QRectF(QPointF(cropBox->x1, cropBox->y1), QPointF(cropBox->x2, cropBox->y2))
-                            .normalized();
+    const QRectF crop
+        = QRectF(QPointF(cropBox->x1, cropBox->y1), QPointF(cropBox->x2, cropBox->y2)).normalized();
     QPointF corner;
     switch (angle) {
     case 90:

@@ -34,8 +34,7 @@ public:
 
     int requestImage(const PdfRenderRequest &request) override;
     int estimateImageByteCount(const QSizeF &pageSize, double zoom) const override;
-    void dropWaitingRequests(
-        const std::function<bool(const PdfRenderRequest &)> &isStale) override;
+    void dropWaitingRequests(const std::function<bool(const PdfRenderRequest &)> &isStale) override;
 
     // Runs on a pool thread.
     RenderResult renderImage(PdfRenderRequest request);

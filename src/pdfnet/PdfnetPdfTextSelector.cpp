@@ -37,9 +37,9 @@ QVector<PdfTextSelector::LineBox> PdfnetPdfTextSelector::extractLineBoxes(int pa
     boxes.reserve(text->lines.size());
     for (int i = 0; i < text->lines.size(); ++i) {
         const PdfnetPageText::Line &line = text->lines.at(i);
-        boxes.append(LineBox{ PdfRect(quint16(pageNumber), line.rect.topLeft(),
-                                  line.rect.bottomRight()),
-            i, line.paragraph });
+        boxes.append(
+            LineBox { PdfRect(quint16(pageNumber), line.rect.topLeft(), line.rect.bottomRight()), i,
+                line.paragraph });
     }
     return boxes;
 }
@@ -75,8 +75,8 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
             std::swap(pageStart, pageEnd);
             std::swap(startLine, endLine);
         }
-        const QRectF rectangle(pageStart,
-            QSizeF(pageEnd.x() - pageStart.x(), pageEnd.y() - pageStart.y()));
+        const QRectF rectangle(
+            pageStart, QSizeF(pageEnd.x() - pageStart.x(), pageEnd.y() - pageStart.y()));
         int previousParagraph = -1;
         for (int i = 0; i < order.size(); ++i) {
             const PdfnetPageText::Line &line = text->lines.at(order.at(i));

@@ -48,7 +48,8 @@ inline QString makePdf(const QString &texPath, const QString &directory)
 inline QString encrypt(const QString &source, const QString &target, const QString &userPassword,
     const QString &bits, const QStringList &options = {})
 {
-    QStringList arguments{ QStringLiteral("--encrypt"), userPassword, QStringLiteral("owner-secret"), bits };
+    QStringList arguments { QStringLiteral("--encrypt"), userPassword,
+        QStringLiteral("owner-secret"), bits };
     arguments << options << QStringLiteral("--") << source << target;
     return run(QStringLiteral("qpdf"), arguments) ? target : QString();
 }

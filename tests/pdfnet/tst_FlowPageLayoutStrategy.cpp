@@ -24,17 +24,17 @@ private Q_SLOTS:
 void TestFlowPageLayoutStrategy::layoutPages_data()
 {
     QTest::addColumn<LayoutCase>("layout");
-    QTest::newRow("no pages") << LayoutCase{ 1, 10, {}, false, {}, { 0, 0 } };
-    QTest::newRow("one letter page") << LayoutCase{ 1, 10, { { 612, 792 } }, false, { { 0, 2 } },
-        { 612, 804 } };
-    QTest::newRow("narrow page centred") << LayoutCase{ 1, 10, { { 612, 792 }, { 400, 500 } },
+    QTest::newRow("no pages") << LayoutCase { 1, 10, {}, false, {}, { 0, 0 } };
+    QTest::newRow("one letter page")
+        << LayoutCase { 1, 10, { { 612, 792 } }, false, { { 0, 2 } }, { 612, 804 } };
+    QTest::newRow("narrow page centred") << LayoutCase { 1, 10, { { 612, 792 }, { 400, 500 } },
         false, { { 0, 2 }, { 106, 804 } }, { 612, 1314 } };
-    QTest::newRow("sides swapped") << LayoutCase{ 1, 10, { { 612, 792 } }, true, { { 0, 2 } },
-        { 792, 624 } };
-    QTest::newRow("two a row, last row alone") << LayoutCase{ 2, 5,
-        { { 100, 200 }, { 100, 300 }, { 150, 100 } }, false,
-        { { 0, 2 }, { 105, 2 }, { 27.5, 307 } }, { 205, 412 } };
-    QTest::newRow("zero pages a row taken as one") << LayoutCase{ 0, 10,
+    QTest::newRow("sides swapped")
+        << LayoutCase { 1, 10, { { 612, 792 } }, true, { { 0, 2 } }, { 792, 624 } };
+    QTest::newRow("two a row, last row alone")
+        << LayoutCase { 2, 5, { { 100, 200 }, { 100, 300 }, { 150, 100 } }, false,
+               { { 0, 2 }, { 105, 2 }, { 27.5, 307 } }, { 205, 412 } };
+    QTest::newRow("zero pages a row taken as one") << LayoutCase { 0, 10,
         { { 100, 100 }, { 100, 100 } }, false, { { 0, 2 }, { 0, 112 } }, { 100, 222 } };
 }
 

@@ -68,7 +68,8 @@ void TestPdfFileRenderer::rendersRegionAtRequestedWidth()
     QFETCH(QSize, size);
     PdfFileRenderer renderer(m_backend.get());
     QSignalSpy ready(&renderer, &PdfFileRenderer::renderReady);
-    const int id = renderer.render({ PdfRect(quint16(page), QPointF(100, 300), QSizeF(150, 50)) }, 300);
+    const int id
+        = renderer.render({ PdfRect(quint16(page), QPointF(100, 300), QSizeF(150, 50)) }, 300);
     QVERIFY(id > 0);
     QTRY_COMPARE(ready.count(), 1);
     QCOMPARE(ready.first().at(0).toInt(), id);
@@ -104,11 +105,11 @@ void TestPdfFileRenderer::refusals_data()
 {
     QTest::addColumn<QList<PdfRect>>("region");
     QTest::addColumn<int>("width");
-    QTest::newRow("empty region") << QList<PdfRect>{} << 100;
-    QTest::newRow("page beyond the file") << QList<PdfRect>{ PdfRect(9, QPointF(0, 0), QSizeF(10, 10)) }
-                                          << 100;
+    QTest::newRow("empty region") << QList<PdfRect> {} << 100;
+    QTest::newRow("page beyond the file")
+        << QList<PdfRect> { PdfRect(9, QPointF(0, 0), QSizeF(10, 10)) } << 100;
     QTest::newRow("image above 40 million pixels")
-        << QList<PdfRect>{ PdfRect(1, QPointF(0, 0), QSizeF(612, 792)) } << 100000;
+        << QList<PdfRect> { PdfRect(1, QPointF(0, 0), QSizeF(612, 792)) } << 100000;
 }
 
 void TestPdfFileRenderer::refusals()
@@ -150,7 +151,7 @@ void TestPdfFileRenderer::foreignImagesAreIgnored()
     PdfRenderRequest foreign;
     foreign.id = 999;
     Q_EMIT m_backend->imageGenerator()->imageAvailable(
-        foreign, PdfImageCache::CacheImage{ QPixmap(), QImage(1, 1, QImage::Format_ARGB32) });
+        foreign, PdfImageCache::CacheImage { QPixmap(), QImage(1, 1, QImage::Format_ARGB32) });
     QCOMPARE(ready.count(), 0);
 }
 
@@ -164,8 +165,8 @@ void TestPdfFileRenderer::renderText()
     QTRY_COMPARE(ready.count(), 3);
     QHash<int, QString> texts;
     for (const QList<QVariant> &answer : ready)
-        texts.insert(answer.at(0).toInt(),
-            answer.at(1).value<PdfTextSelector::Selection>().selectedText());
+        texts.insert(
+            answer.at(0).toInt(), answer.at(1).value<PdfTextSelector::Selection>().selectedText());
     QCOMPARE(texts.value(1), u"Quick brown"_s);
     QVERIFY(texts.contains(2));
     QCOMPARE(texts.value(2), QString());
@@ -176,10 +177,11 @@ void TestPdfFileRenderer::lockedFileDoesNotOpen()
 {
     if (!PdfFixtures::hasTool(u"qpdf"_s))
         QSKIP("qpdf (Debian package qpdf) is needed to encrypt the fixture");
-    const QString locked = PdfFixtures::encrypt(
-        m_pages, m_dir.filePath(u"locked.pdf"_s), u"secret"_s, u"256"_s);
+    const QString locked
+        = PdfFixtures::encrypt(m_pages, m_dir.filePath(u"locked.pdf"_s), u"secret"_s, u"256"_s);
     QVERIFY(!locked.isEmpty());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Unable to open PDF file for rendering"_s));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(u"Unable to open PDF file for rendering"_s));
     PdfFileRenderer renderer(locked);
     QVERIFY(!renderer.backend()->isOpen());
 }

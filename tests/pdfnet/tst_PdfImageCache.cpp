@@ -55,7 +55,7 @@ void TestPdfImageCache::leastRecentlyUsedGoesFirst()
     cache.insert(request(3), image());
     QVERIFY(!cache.fetch(request(1)).isNull());
     cache.insert(request(4), image());
-    QCOMPARE(cachedPages(cache), (QList<int>{ 1, 3, 4 }));
+    QCOMPARE(cachedPages(cache), (QList<int> { 1, 3, 4 }));
     QCOMPARE(cache.currentDataSize(), 3 * 40000);
     QVERIFY(cache.fetch(request(2)).isNull());
 }
@@ -69,12 +69,12 @@ void TestPdfImageCache::pinnedImagesStay()
     cache.pin(request(1));
     cache.pin(request(2));
     cache.insert(request(3), image());
-    QCOMPARE(cachedPages(cache), (QList<int>{ 1, 2, 3 }));
+    QCOMPARE(cachedPages(cache), (QList<int> { 1, 2, 3 }));
     QVERIFY(cache.currentDataSize() > cache.maxCachedDataSize());
     cache.unpin(request(1));
     cache.insert(request(4), image());
     // Page 1 was the only one left to evict; page 3 was not pinned either and goes too.
-    QCOMPARE(cachedPages(cache), (QList<int>{ 2, 4 }));
+    QCOMPARE(cachedPages(cache), (QList<int> { 2, 4 }));
 }
 
 void TestPdfImageCache::oversizedImageIsStored()
@@ -95,7 +95,7 @@ void TestPdfImageCache::replacingKeepsTheCount()
     QCOMPARE(cache.currentDataSize(), 40000 + 10000);
     cache.setMaxCachedDataSize(40000);
     // Page 1 moved to the front: page 2 is the least recently used.
-    QCOMPARE(cachedPages(cache), QList<int>{ 1 });
+    QCOMPARE(cachedPages(cache), QList<int> { 1 });
 }
 
 void TestPdfImageCache::evictAndClear()
@@ -120,12 +120,12 @@ void TestPdfImageCache::hasRoomFor_data()
     QTest::addColumn<int>("bytes");
     QTest::addColumn<bool>("room");
     // Limit 100000; pages 1 and 2 cached with 40000 bytes each; page 5 pinned but not cached.
-    QTest::newRow("nothing pinned: the limit") << QList<int>{} << 100000 << true;
-    QTest::newRow("nothing pinned: above the limit") << QList<int>{} << 100001 << false;
-    QTest::newRow("beside one pinned image") << QList<int>{ 1 } << 60000 << true;
-    QTest::newRow("not beside two") << QList<int>{ 1, 2 } << 30000 << false;
+    QTest::newRow("nothing pinned: the limit") << QList<int> {} << 100000 << true;
+    QTest::newRow("nothing pinned: above the limit") << QList<int> {} << 100001 << false;
+    QTest::newRow("beside one pinned image") << QList<int> { 1 } << 60000 << true;
+    QTest::newRow("not beside two") << QList<int> { 1, 2 } << 30000 << false;
     QTest::newRow("a pinned request without image counts nothing")
-        << QList<int>{ 1, 5 } << 60000 << true;
+        << QList<int> { 1, 5 } << 60000 << true;
 }
 
 void TestPdfImageCache::hasRoomFor()
@@ -149,7 +149,7 @@ void TestPdfImageCache::loweringTheLimitEvicts()
         cache.insert(request(page), image());
     cache.pin(request(1));
     cache.setMaxCachedDataSize(0);
-    QCOMPARE(cachedPages(cache), QList<int>{ 1 });
+    QCOMPARE(cachedPages(cache), QList<int> { 1 });
 }
 
 void TestPdfImageCache::orderedSetKeepsItsOrder()
@@ -159,14 +159,17 @@ void TestPdfImageCache::orderedSetKeepsItsOrder()
     set.prepend(QStringLiteral("A"));
     set.prepend(QStringLiteral("B"));
     set.prepend(QStringLiteral("C"));
-    QCOMPARE(items(), (QStringList{ QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A") }));
+    QCOMPARE(
+        items(), (QStringList { QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A") }));
     set.prepend(QStringLiteral("A"));
-    QCOMPARE(items(), (QStringList{ QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B") }));
+    QCOMPARE(
+        items(), (QStringList { QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B") }));
     set.append(QStringLiteral("C"));
-    QCOMPARE(items(), (QStringList{ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
+    QCOMPARE(
+        items(), (QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
     set.remove(QStringLiteral("X"));
     QCOMPARE(QStringList(set.rbegin(), set.rend()),
-        (QStringList{ QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A") }));
+        (QStringList { QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A") }));
 }
 
 QTEST_GUILESS_MAIN(TestPdfImageCache)

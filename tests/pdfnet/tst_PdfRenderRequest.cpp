@@ -42,15 +42,16 @@ void TestPdfRenderRequest::equality_data()
     PdfRenderRequest withId = request(3, 1.5);
     withId.id = 42;
     QTest::newRow("the id takes no part") << request(3, 1.5) << withId << true;
-    QTest::newRow("zoom within 1e-12 relative") << request(1, 1.0) << request(1, 1.0 + 1e-13) << true;
-    QTest::newRow("zoom beyond the tolerance") << request(1, 1.0) << request(1, 1.0 + 1e-9) << false;
+    QTest::newRow("zoom within 1e-12 relative")
+        << request(1, 1.0) << request(1, 1.0 + 1e-13) << true;
+    QTest::newRow("zoom beyond the tolerance")
+        << request(1, 1.0) << request(1, 1.0 + 1e-9) << false;
     QTest::newRow("0 equals only 0") << request(1, 1, 0, QRectF(0, 5, 10, 10))
                                      << request(1, 1, 0, QRectF(1e-300, 5, 10, 10)) << false;
     QTest::newRow("other page") << request(1, 1) << request(2, 1) << false;
     QTest::newRow("other rotation") << request(1, 1, 90) << request(1, 1, 180) << false;
-    QTest::newRow("other region size")
-        << request(1, 1, 0, QRectF(5, 5, 10, 10)) << request(1, 1, 0, QRectF(5, 5, 10, 20))
-        << false;
+    QTest::newRow("other region size") << request(1, 1, 0, QRectF(5, 5, 10, 10))
+                                       << request(1, 1, 0, QRectF(5, 5, 10, 20)) << false;
     PdfRenderRequest plain = request(1, 1);
     plain.renderHints = PdfRenderRequest::AntiAliasing;
     QTest::newRow("other hints") << request(1, 1) << plain << false;

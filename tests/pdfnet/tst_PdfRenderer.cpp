@@ -56,7 +56,7 @@ public:
                 size.transpose();
             QImage image(size.toSize(), QImage::Format_ARGB32);
             image.fill(Qt::white);
-            Q_EMIT imageAvailable(r, PdfImageCache::CacheImage{ QPixmap(), image });
+            Q_EMIT imageAvailable(r, PdfImageCache::CacheImage { QPixmap(), image });
         }
     }
     QList<int> requestedPages() const
@@ -94,7 +94,7 @@ public:
     {
         QVector<PageInfo> pages;
         for (const QSizeF &size : m_sizes)
-            pages.append(PageInfo{ size, QTransform() });
+            pages.append(PageInfo { size, QTransform() });
         return pages;
     }
     QVector<QSizeF> sizes() const { return m_sizes; }
@@ -303,8 +303,8 @@ void TestPdfRenderer::visibleRegions()
     FakeBackend backend({ QSizeF(612, 792) });
     PdfRenderer renderer(&backend);
     renderer.setViewSize(QSize(800, 1000));
-    QCOMPARE(renderer.visibleRegions(),
-        (QVector<QPair<int, QRectF>>{ { 1, QRectF(0, 0, 612, 792) } }));
+    QCOMPARE(
+        renderer.visibleRegions(), (QVector<QPair<int, QRectF>> { { 1, QRectF(0, 0, 612, 792) } }));
     QVERIFY(!backend.generator.requestedPages().isEmpty());
     for (int page : backend.generator.requestedPages())
         QCOMPARE(page, 1);
@@ -356,7 +356,7 @@ void TestPdfRenderer::prerender()
         if (!visible.contains(page))
             expected.append(page);
     }
-    QCOMPARE(expected, prerendered ? QList<int>{ prerendered } : QList<int>{});
+    QCOMPARE(expected, prerendered ? QList<int> { prerendered } : QList<int> {});
 }
 
 void TestPdfRenderer::noPrerenderWhenPinnedImagesFillCache()
@@ -378,8 +378,8 @@ void TestPdfRenderer::evictionByDistance()
     PdfRenderer renderer(&backend);
     renderer.setViewSize(QSize(100, 300));
     PdfImageCache *cache = renderer.imageCache();
-    for (const PdfRenderRequest &r : { wholePage(1, 1), wholePage(2, 1), wholePage(9, 1),
-             wholePage(5, 4), wholePage(5, 2.5) })
+    for (const PdfRenderRequest &r :
+        { wholePage(1, 1), wholePage(2, 1), wholePage(9, 1), wholePage(5, 4), wholePage(5, 2.5) })
         cache->insert(r, whiteImage());
     // Pages 4 to 6 in view.
     renderer.setVerticalOffset(340);
@@ -431,7 +431,7 @@ void TestPdfRenderer::failedPageShowsMessageUntilZoomChanges()
     QVERIFY(hasMessage(paint()));
     backend.generator.requests.clear();
     renderer.setZoomLevel(1.1);
-    QCOMPARE(backend.generator.requestedPages(), QList<int>{ 1 });
+    QCOMPARE(backend.generator.requestedPages(), QList<int> { 1 });
     QVERIFY(!hasMessage(paint()));
 }
 
@@ -456,7 +456,7 @@ void TestPdfRenderer::drawCanvasDrawsOnlyTheExposedPart()
     QImage pageImage(300, 200, QImage::Format_ARGB32);
     pageImage.fill(Qt::blue);
     Q_EMIT backend.generator.imageAvailable(
-        backend.generator.requests.first(), PdfImageCache::CacheImage{ QPixmap(), pageImage });
+        backend.generator.requests.first(), PdfImageCache::CacheImage { QPixmap(), pageImage });
     QImage canvas(400, 300, QImage::Format_ARGB32);
     canvas.fill(Qt::black);
     QSignalSpy rendered(&renderer, &PdfRenderer::pageRendered);
@@ -479,9 +479,10 @@ void TestPdfRenderer::drawCanvasScreenshot()
     renderer.setZoomLevel(0.4);
     QSignalSpy ready(&renderer, &PdfRenderer::updateReady);
     for (int n = 1; n <= 4; ++n)
-        QTRY_VERIFY(renderer.imageCache()->contains(PdfRenderRequest{ 0, n, 0.4, 0, 3, QRectF() }));
+        QTRY_VERIFY(
+            renderer.imageCache()->contains(PdfRenderRequest { 0, n, 0.4, 0, 3, QRectF() }));
     // Page 2's image is lost and its rendering fails: white with the message.
-    PdfRenderRequest second{ 0, 2, 0.4, 0, 3, QRectF() };
+    PdfRenderRequest second { 0, 2, 0.4, 0, 3, QRectF() };
     renderer.imageCache()->evict(second);
     Q_EMIT backend.imageGenerator()->imageRenderFailed(second);
     QImage canvas(500, 1200, QImage::Format_ARGB32);

@@ -38,14 +38,14 @@ private:
 QList<QSizeF> pdfinfoPageSizes(const QString &path, int pages)
 {
     QString output;
-    if (!PdfFixtures::run(u"pdfinfo"_s,
-            { u"-f"_s, u"1"_s, u"-l"_s, QString::number(pages), path }, QString(), &output))
+    if (!PdfFixtures::run(u"pdfinfo"_s, { u"-f"_s, u"1"_s, u"-l"_s, QString::number(pages), path },
+            QString(), &output))
         return {};
     QList<QSizeF> sizes;
-    const QRegularExpression size(u"^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"_s,
-        QRegularExpression::MultilineOption);
-    const QRegularExpression rotation(u"^Page\\s+\\d+ rot:\\s+(\\d+)"_s,
-        QRegularExpression::MultilineOption);
+    const QRegularExpression size(
+        u"^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"_s, QRegularExpression::MultilineOption);
+    const QRegularExpression rotation(
+        u"^Page\\s+\\d+ rot:\\s+(\\d+)"_s, QRegularExpression::MultilineOption);
     auto sizeMatch = size.globalMatch(output);
     auto rotationMatch = rotation.globalMatch(output);
     while (sizeMatch.hasNext() && rotationMatch.hasNext()) {
@@ -103,14 +103,14 @@ void TestPdfnetPdfBackend::initTestCase()
     if (!PdfFixtures::hasTool(u"qpdf"_s))
         QSKIP("qpdf (Debian package qpdf) is needed to encrypt the fixtures");
     const QString dir = m_dir.path();
-    QVERIFY(!PdfFixtures::encrypt(m_pages, dir + u"/aes256.pdf"_s, u"sécret"_s, u"256"_s)
-                 .isEmpty());
+    QVERIFY(
+        !PdfFixtures::encrypt(m_pages, dir + u"/aes256.pdf"_s, u"sécret"_s, u"256"_s).isEmpty());
     // qpdf stores the password of older handlers in PDFDocEncoding, which is Latin-1 here.
-    QVERIFY(!PdfFixtures::encrypt(m_pages, dir + u"/aes128.pdf"_s, u"pässwörd"_s, u"128"_s,
-        { u"--use-aes=y"_s })
+    QVERIFY(!PdfFixtures::encrypt(
+        m_pages, dir + u"/aes128.pdf"_s, u"pässwörd"_s, u"128"_s, { u"--use-aes=y"_s })
                  .isEmpty());
-    QVERIFY(!PdfFixtures::encrypt(m_pages, dir + u"/no-changes.pdf"_s, QString(), u"256"_s,
-        { u"--modify=none"_s })
+    QVERIFY(!PdfFixtures::encrypt(
+        m_pages, dir + u"/no-changes.pdf"_s, QString(), u"256"_s, { u"--modify=none"_s })
                  .isEmpty());
     QFile garbage(dir + u"/garbage.pdf"_s);
     QVERIFY(garbage.open(QIODevice::WriteOnly));
@@ -133,9 +133,9 @@ void TestPdfnetPdfBackend::openFile_data()
     QTest::newRow("password dialog cancelled")
         << u"aes256.pdf"_s << QStringList() << false << locked << 1;
     QTest::newRow("wrong then right UTF-8 password")
-        << u"aes256.pdf"_s << QStringList{ u"wrong"_s, u"sécret"_s } << true << QString() << 2;
+        << u"aes256.pdf"_s << QStringList { u"wrong"_s, u"sécret"_s } << true << QString() << 2;
     QTest::newRow("Latin-1 password of an older handler")
-        << u"aes128.pdf"_s << QStringList{ u"pässwörd"_s } << true << QString() << 1;
+        << u"aes128.pdf"_s << QStringList { u"pässwörd"_s } << true << QString() << 1;
     QTest::newRow("empty user password opens without asking")
         << u"no-changes.pdf"_s << QStringList() << true << QString() << 0;
 }
@@ -182,10 +182,9 @@ void TestPdfnetPdfBackend::pageSizes_data()
     QTest::addColumn<bool>("small");
     QTest::addColumn<QList<QSizeF>>("sizes");
     QTest::newRow("upright, turned by /Rotate 90, cropped")
-        << false
-        << QList<QSizeF>{ { 612, 792 }, { 612, 792 }, { 792, 612 }, { 400, 640 } };
+        << false << QList<QSizeF> { { 612, 792 }, { 612, 792 }, { 792, 612 }, { 400, 640 } };
     QTest::newRow("10 x 10 pt shown as US Letter, 10 x 500 pt kept")
-        << true << QList<QSizeF>{ { 612, 792 }, { 10, 500 } };
+        << true << QList<QSizeF> { { 612, 792 }, { 10, 500 } };
 }
 
 void TestPdfnetPdfBackend::pageSizes()
@@ -226,7 +225,7 @@ void TestPdfnetPdfBackend::links_data()
     QTest::addColumn<QString>("url");
 
     QTest::newRow("XYZ: its left and top") << 85.0 << int(PdfLinkTarget::PointTarget) << 2
-                                          << QRectF(100, 700, -100, -700) << QString();
+                                           << QRectF(100, 700, -100, -700) << QString();
     QTest::newRow("Fit: the whole page")
         << 109.0 << int(PdfLinkTarget::PageTarget) << 2 << QRectF(0, 0, 0, 0) << QString();
     QTest::newRow("FitH: a top edge")
@@ -234,8 +233,7 @@ void TestPdfnetPdfBackend::links_data()
     QTest::newRow("FitV: a left edge")
         << 162.0 << int(PdfLinkTarget::PointTarget) << 2 << QRectF(120, 0, -120, 0) << QString();
     QTest::newRow("FitR: from left and top to right and bottom")
-        << 191.0 << int(PdfLinkTarget::RectTarget) << 2 << QRectF(10, 400, 290, -380)
-        << QString();
+        << 191.0 << int(PdfLinkTarget::RectTarget) << 2 << QRectF(10, 400, 290, -380) << QString();
     QTest::newRow("named destination through the name tree")
         << 226.0 << int(PdfLinkTarget::PointTarget) << 2 << QRectF() << QString();
     QTest::newRow("URL reported as it stands") << 309.0 << int(PdfLinkTarget::UrlTarget) << 0
@@ -258,8 +256,9 @@ void TestPdfnetPdfBackend::links()
     QCOMPARE(links.size(), 7);
     // pdftotext puts the link words 137 pt below the top of the 792 pt page.
     const PdfPoint point(1, QPointF(x, 792 - 137));
-    const auto found = std::find_if(links.cbegin(), links.cend(),
-        [&](const PdfLink &link) { return link.source().rect().normalized().contains(point.point()); });
+    const auto found = std::find_if(links.cbegin(), links.cend(), [&](const PdfLink &link) {
+        return link.source().rect().normalized().contains(point.point());
+    });
     if (type == -1) {
         QVERIFY(found == links.cend());
         return;
@@ -278,11 +277,11 @@ void TestPdfnetPdfBackend::outline()
     QVERIFY(backend.openFile(m_pages, nullptr));
     const QSharedPointer<DocumentBookmarkNode> root = backend.extractTableOfContents();
     QVERIFY(root);
-    QCOMPARE(titles(root->children()), (QStringList{ u"First chapter"_s, u"Turned page"_s }));
+    QCOMPARE(titles(root->children()), (QStringList { u"First chapter"_s, u"Turned page"_s }));
     const auto first = root->children().first();
     QCOMPARE(first->target().type(), PdfLinkTarget::PageTarget);
     QCOMPARE(first->target().pageNumber(), 1);
-    QCOMPARE(titles(first->children()), QStringList{ u"Named section"_s });
+    QCOMPARE(titles(first->children()), QStringList { u"Named section"_s });
     QCOMPARE(first->children().first()->target().pageNumber(), 2);
     QCOMPARE(root->children().last()->target().pageNumber(), 3);
 
@@ -320,17 +319,16 @@ void TestPdfnetPdfBackend::biblatexManualMatchesPdfinfo()
     QVERIFY(backend.openFile(manual, nullptr));
     QString info;
     QVERIFY(PdfFixtures::run(u"pdfinfo"_s, { manual }, QString(), &info));
-    const int pages
-        = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(info).captured(1).toInt();
+    const int pages = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(info).captured(1).toInt();
     QCOMPARE(backend.pageCount(), pages);
     QList<QSizeF> measured;
     for (const PdfBackend::PageInfo &page : backend.calculatePageSizes())
-        measured.append(QSizeF(qRound(page.size.width() * 100) / 100.0,
-            qRound(page.size.height() * 100) / 100.0));
+        measured.append(QSizeF(
+            qRound(page.size.width() * 100) / 100.0, qRound(page.size.height() * 100) / 100.0));
     QList<QSizeF> expected;
     for (const QSizeF &size : pdfinfoPageSizes(manual, pages))
-        expected.append(QSizeF(qRound(size.width() * 100) / 100.0,
-            qRound(size.height() * 100) / 100.0));
+        expected.append(
+            QSizeF(qRound(size.width() * 100) / 100.0, qRound(size.height() * 100) / 100.0));
     QCOMPARE(measured, expected);
     const QSharedPointer<DocumentBookmarkNode> root = backend.extractTableOfContents();
     QVERIFY(root && root->children().size() > 3);

@@ -124,7 +124,7 @@ void TestPdfnetPdfImageGenerator::newestRequestFirst()
     const int b = generator->requestImage(request(2, 0.5));
     const int c = generator->requestImage(request(3, 0.5));
     QTRY_COMPARE(answers.count(), 3);
-    QCOMPARE(answers.availableIds(), (QList<int>{ a, c, b }));
+    QCOMPARE(answers.availableIds(), (QList<int> { a, c, b }));
 }
 
 void TestPdfnetPdfImageGenerator::noDocumentNoRequest()
@@ -166,8 +166,8 @@ void TestPdfnetPdfImageGenerator::deviceMatrixPerAngle_data()
 
     // Page 2 of the small pages: 10 x 500 pt with a 5 pt square in its top-left corner.
     QTest::newRow("0") << 0 << QSize(20, 1000) << QPoint(0, 0);
-    QTest::newRow("90: the top-left corner turns to the top right") << 90 << QSize(1000, 20)
-                                                                     << QPoint(-1, 0);
+    QTest::newRow("90: the top-left corner turns to the top right")
+        << 90 << QSize(1000, 20) << QPoint(-1, 0);
     QTest::newRow("180") << 180 << QSize(20, 1000) << QPoint(-1, -1);
     QTest::newRow("270") << 270 << QSize(1000, 20) << QPoint(0, -1);
 }
@@ -276,7 +276,7 @@ void TestPdfnetPdfImageGenerator::staleRequestsAreDroppedAndAnswered()
     QTRY_COMPARE(answers.count(), 3);
     QCOMPARE(answers.dropped.count(), 1);
     QCOMPARE(answers.dropped.first().first().value<PdfRenderRequest>().id, stale);
-    QCOMPARE(answers.availableIds(), (QList<int>{ running, kept }));
+    QCOMPARE(answers.availableIds(), (QList<int> { running, kept }));
 }
 
 void TestPdfnetPdfImageGenerator::estimateImageByteCount_data()

@@ -96,16 +96,15 @@ void TestPdfnetPdfTextSelector::findText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<QList<int>>>("pagesOfMatches"); // the page of every matched word
 
-    QTest::newRow("two words, case ignored") << u"quick brown"_s << QList<QList<int>>{ { 1, 1 } };
-    QTest::newRow("inside a word finds the word") << u"row"_s << QList<QList<int>>{ { 1 } };
-    QTest::newRow("a match begins at a word start") << u"own fox"_s << QList<QList<int>>{};
-    QTest::newRow("across a page break")
-        << u"launch second"_s << QList<QList<int>>{ { 1, 2 } };
+    QTest::newRow("two words, case ignored") << u"quick brown"_s << QList<QList<int>> { { 1, 1 } };
+    QTest::newRow("inside a word finds the word") << u"row"_s << QList<QList<int>> { { 1 } };
+    QTest::newRow("a match begins at a word start") << u"own fox"_s << QList<QList<int>> {};
+    QTest::newRow("across a page break") << u"launch second"_s << QList<QList<int>> { { 1, 2 } };
     QTest::newRow("across a line break")
-        << u"meadow and climbs"_s << QList<QList<int>>{ { 2, 2, 2 } };
+        << u"meadow and climbs"_s << QList<QList<int>> { { 2, 2, 2 } };
     QTest::newRow("every occurrence in document order")
-        << u"fox"_s << QList<QList<int>>{ { 1 }, { 2 } };
-    QTest::newRow("empty text") << QString() << QList<QList<int>>{};
+        << u"fox"_s << QList<QList<int>> { { 1 }, { 2 } };
+    QTest::newRow("empty text") << QString() << QList<QList<int>> {};
 }
 
 void TestPdfnetPdfTextSelector::findText()
@@ -126,8 +125,7 @@ void TestPdfnetPdfTextSelector::findTextBoxesMatchPdftotext()
 {
     const QList<QList<PdfRect>> matches = m_selector->findText(u"Quick Brown"_s);
     QCOMPARE(matches.size(), 1);
-    const auto words = pdftotextWords(
-        m_dir.filePath(u"pages.pdf"_s), 1, 792);
+    const auto words = pdftotextWords(m_dir.filePath(u"pages.pdf"_s), 1, 792);
     QVERIFY(words.size() > 3);
     QCOMPARE(words.at(1).first, u"Quick"_s);
     QVERIFY(nearlyEqual(matches.first().at(0).rect().normalized(), words.at(1).second));
@@ -141,24 +139,22 @@ void TestPdfnetPdfTextSelector::textSelection_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("selected");
 
-    QTest::newRow("drag across words") << at(1, 96.8) << at(1, 183.2)
-                                       << int(PdfTextSelector::TextSelection)
-                                       << u"Quick brown fox"_s;
-    QTest::newRow("reversed drag selects the same") << at(1, 183.2) << at(1, 96.8)
-                                                    << int(PdfTextSelector::TextSelection)
-                                                    << u"Quick brown fox"_s;
-    QTest::newRow("double click on a word") << at(1, 147) << at(1, 147)
-                                            << int(PdfTextSelector::WordSelection) << u"brown"_s;
-    QTest::newRow("double click on empty space") << at(1, 500, 400) << at(1, 500, 400)
-                                                 << int(PdfTextSelector::WordSelection)
-                                                 << QString();
+    QTest::newRow("drag across words")
+        << at(1, 96.8) << at(1, 183.2) << int(PdfTextSelector::TextSelection)
+        << u"Quick brown fox"_s;
+    QTest::newRow("reversed drag selects the same")
+        << at(1, 183.2) << at(1, 96.8) << int(PdfTextSelector::TextSelection)
+        << u"Quick brown fox"_s;
+    QTest::newRow("double click on a word")
+        << at(1, 147) << at(1, 147) << int(PdfTextSelector::WordSelection) << u"brown"_s;
+    QTest::newRow("double click on empty space")
+        << at(1, 500, 400) << at(1, 500, 400) << int(PdfTextSelector::WordSelection) << QString();
     QTest::newRow("rectangle touching two words")
         << at(1, 110, 718) << at(1, 140, 712) << int(PdfTextSelector::RectangleSelection)
         << u"Quick brown"_s;
     QTest::newRow("unknown mode selects nothing") << at(1, 96.8) << at(1, 183.2) << 7 << QString();
-    QTest::newRow("invalid point selects nothing") << PdfPoint() << at(1, 183.2)
-                                                   << int(PdfTextSelector::TextSelection)
-                                                   << QString();
+    QTest::newRow("invalid point selects nothing")
+        << PdfPoint() << at(1, 183.2) << int(PdfTextSelector::TextSelection) << QString();
 }
 
 void TestPdfnetPdfTextSelector::textSelection()
@@ -178,8 +174,8 @@ void TestPdfnetPdfTextSelector::textSelection()
 void TestPdfnetPdfTextSelector::selectionBackToEarlierPageReadsForward()
 {
     // From the end of page 3's text back to "Quick" on page 1.
-    const PdfTextSelector::Selection selection = m_selector->extractText(
-        at(3, 165.9), at(1, 96.8), PdfTextSelector::TextSelection);
+    const PdfTextSelector::Selection selection
+        = m_selector->extractText(at(3, 165.9), at(1, 96.8), PdfTextSelector::TextSelection);
     QVERIFY2(selection.text.startsWith(u"The Quick brown"_s), qPrintable(selection.text));
     QVERIFY(selection.text.contains(u"fades away.\nTurned page text."_s));
     QVERIFY2(selection.selectedText().startsWith(u"Quick brown fox"_s),
@@ -223,7 +219,8 @@ void TestPdfnetPdfTextSelector::lineBoxesAndSegments()
     QCOMPARE(boxes.at(0).line, 0);
     QCOMPARE(boxes.at(1).line, 1);
     QCOMPARE(boxes.at(0).paragraph, boxes.at(1).paragraph);
-    QVERIFY(boxes.at(0).rect.rect().normalized().top() > boxes.at(1).rect.rect().normalized().top());
+    QVERIFY(
+        boxes.at(0).rect.rect().normalized().top() > boxes.at(1).rect.rect().normalized().top());
     const std::unique_ptr<PageSegmentNode> root(m_selector->segmentPage(2));
     QVERIFY(root);
     QVERIFY(m_selector->extractLineBoxes(99).isEmpty());
@@ -236,8 +233,8 @@ void TestPdfnetPdfTextSelector::closedBackendSelectsNothing()
     const std::unique_ptr<PdfTextSelector> selector(backend.createTextSelector());
     QVERIFY(selector->findText(u"fox"_s).isEmpty());
     QVERIFY(selector->extractLineBoxes(1).isEmpty());
-    QCOMPARE(selector->extractText(at(1, 0), at(1, 600), PdfTextSelector::TextSelection)
-                 .selectionStart,
+    QCOMPARE(
+        selector->extractText(at(1, 0), at(1, 600), PdfTextSelector::TextSelection).selectionStart,
         -1);
 }
 
@@ -254,9 +251,9 @@ void TestPdfnetPdfTextSelector::biblatexWordsMatchPdftotext()
     const auto expected = pdftotextWords(manual, page, size.height());
     QVERIFY(expected.size() > 50);
 
-    const PdfTextSelector::Selection all = selector->extractText(
-        PdfPoint(quint16(page), QPointF(0, size.height())),
-        PdfPoint(quint16(page), QPointF(size.width(), 0)), PdfTextSelector::RectangleSelection);
+    const PdfTextSelector::Selection all
+        = selector->extractText(PdfPoint(quint16(page), QPointF(0, size.height())),
+            PdfPoint(quint16(page), QPointF(size.width(), 0)), PdfTextSelector::RectangleSelection);
     QStringList words = all.selectedText().split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
     QStringList expectedWords;
     for (const auto &word : expected)
