@@ -81,7 +81,7 @@ int PdfFileRenderer::render(const QList<PdfRect> &region, int width)
     request.zoom = 1;
     if (width > 0) {
         const QVector<PdfBackend::PageInfo> pages = m_backend->calculatePageSizes();
-        if (request.pageNumber > pages.size()) {
+        if (request.pageNumber < 1 || request.pageNumber > pages.size()) {
             qCWarning(lcPdfnet) << "Unable to render region - page number is invalid";
             return 0;
         }

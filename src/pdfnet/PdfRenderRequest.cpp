@@ -28,7 +28,8 @@ bool PdfRenderRequest::operator==(const PdfRenderRequest &other) const
 size_t qHash(const PdfRenderRequest &request, size_t seed)
 {
     // Only what equal requests share exactly: the region's corner and the zoom, coarsened.
-    const auto corner = quint32(qint64(request.region.x() + request.region.y()));
+    const double sum = request.region.x() + request.region.y();
+    const auto corner = std::abs(sum) < 9e18 ? quint32(qint64(sum)) : 0u;
     const auto key = quint32(request.pageNumber) ^ quint32(request.rotation)
         ^ quint32(request.renderHints) ^ corner
         ^ quint32(PdfnetQtTools::roundHalfUp(request.zoom * 100));

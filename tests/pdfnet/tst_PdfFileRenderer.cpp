@@ -108,6 +108,8 @@ void TestPdfFileRenderer::refusals_data()
     QTest::newRow("empty region") << QList<PdfRect> {} << 100;
     QTest::newRow("page beyond the file")
         << QList<PdfRect> { PdfRect(9, QPointF(0, 0), QSizeF(10, 10)) } << 100;
+    QTest::newRow("page 0")
+        << QList<PdfRect>{ PdfRect(0, QPointF(0, 0), QSizeF(10, 10)) } << 100;
     QTest::newRow("image above 40 million pixels")
         << QList<PdfRect> { PdfRect(1, QPointF(0, 0), QSizeF(612, 792)) } << 100000;
 }
