@@ -33,6 +33,7 @@ private Q_SLOTS:
     void zoomIsClamped();
     void foreignImagesAreIgnored();
     void renderText();
+    void textAndImagesAtOnce();
     void lockedFileDoesNotOpen();
 
 private:
@@ -173,6 +174,25 @@ void TestPdfFileRenderer::renderText()
     QVERIFY(texts.contains(2));
     QCOMPARE(texts.value(2), QString());
     QCOMPARE(texts.value(3), u"Second"_s);
+}
+
+void TestPdfFileRenderer::textAndImagesAtOnce()
+{
+    // Text is read on pool threads while pages are rasterised: the document's lock keeps the
+    // engine to one of them at a time, and every answer comes.
+    PdfFileRenderer renderer(m_backend.get());
+    QSignalSpy images(&renderer, &PdfFileRenderer::renderReady);
+    QSignalSpy texts(&renderer, &PdfFileRenderer::textReady);
+    for (int round = 0; round < 5; ++round) {
+        for (int page = 1; page <= 4; ++page) {
+            renderer.render({ PdfRect(quint16(page), QPointF(0, 0), QSizeF(300 + round, 300)) }, 0);
+            renderer.renderText({ QuickBrown });
+        }
+    }
+    QTRY_COMPARE(texts.count(), 20);
+    QTRY_COMPARE(images.count(), 20);
+    for (const QList<QVariant> &answer : std::as_const(texts))
+        QCOMPARE(answer.at(1).value<PdfTextSelector::Selection>().selectedText(), u"Quick brown"_s);
 }
 
 void TestPdfFileRenderer::lockedFileDoesNotOpen()

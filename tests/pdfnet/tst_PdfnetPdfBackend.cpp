@@ -84,7 +84,8 @@ private Q_SLOTS:
     void outline();
     void changeEnabled_data();
     void changeEnabled();
-    void biblatexManualMatchesPdfinfo();
+    void debianManualsMatchPdfinfo_data();
+    void debianManualsMatchPdfinfo();
 
 private:
     QTemporaryDir m_dir;
@@ -310,11 +311,21 @@ void TestPdfnetPdfBackend::changeEnabled()
     QCOMPARE(backend.isChangeEnabled(), enabled);
 }
 
-void TestPdfnetPdfBackend::biblatexManualMatchesPdfinfo()
+void TestPdfnetPdfBackend::debianManualsMatchPdfinfo_data()
 {
-    const QString manual = PdfFixtures::biblatexManual();
-    if (manual.isEmpty())
-        QSKIP("biblatex.pdf comes with the Debian package texlive-bibtex-extra");
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<QString>("package");
+    QTest::newRow("biblatex") << PdfFixtures::biblatexManual() << u"texlive-bibtex-extra"_s;
+    QTest::newRow("luatex") << u"/usr/share/doc/texlive-doc/luatex/base/luatex.pdf"_s
+                            << u"texlive-luatex"_s;
+}
+
+void TestPdfnetPdfBackend::debianManualsMatchPdfinfo()
+{
+    QFETCH(QString, manual);
+    QFETCH(QString, package);
+    if (manual.isEmpty() || !QFileInfo::exists(manual))
+        QSKIP(qPrintable(u"the manual comes with the Debian package %1"_s.arg(package)));
     PdfnetPdfBackend backend;
     QVERIFY(backend.openFile(manual, nullptr));
     QString info;
