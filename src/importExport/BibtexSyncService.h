@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrderedSet.h"
+#include <quillery/OrderedSet.h>
 
 #include <data/store/DataStoreService.h>
 

@@ -4,12 +4,13 @@
 
 #include <list>
 
-// A set that remembers insertion order, with constant-time look-up; append() of a present value
-// moves it to the end.
+// A set that keeps an order of its own, with constant-time look-up; append() or prepend() of a
+// present value moves it to the end or the front.
 template <typename T> class OrderedSet
 {
 public:
     using const_iterator = typename std::list<T>::const_iterator;
+    using const_reverse_iterator = typename std::list<T>::const_reverse_iterator;
 
     OrderedSet() = default;
     OrderedSet(const OrderedSet &other) { *this = other; }
@@ -27,6 +28,11 @@ public:
     {
         remove(value);
         m_index.insert(value, m_values.insert(m_values.end(), value));
+    }
+    void prepend(const T &value)
+    {
+        remove(value);
+        m_index.insert(value, m_values.insert(m_values.begin(), value));
     }
     void remove(const T &value)
     {
@@ -48,6 +54,8 @@ public:
     }
     const_iterator begin() const { return m_values.cbegin(); }
     const_iterator end() const { return m_values.cend(); }
+    const_reverse_iterator rbegin() const { return m_values.crbegin(); }
+    const_reverse_iterator rend() const { return m_values.crend(); }
 
 private:
     std::list<T> m_values;

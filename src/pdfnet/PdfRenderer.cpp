@@ -1,0 +1,534 @@
+#include "PdfRenderer.h"
+
+#include "FlowPageLayoutStrategy.h"
+#include "PdfImageGenerator.h"
+#include "PdfnetQtTools.h"
+
+#include <shared/Platform.h>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int rounded(double value)
+{
+    return PdfnetQtTools::roundHalfUp(value);
+}
+
+// Restores the painter's state when it goes out of scope.
+class PainterStateGuard final
+{
+public:
+    explicit PainterStateGuard(QPainter *painter)
+        : m_painter(painter)
+    {
+        m_painter->save();
+    }
+    ~PainterStateGuard() { m_painter->restore(); }
+    PainterStateGuard(const PainterStateGuard &) = delete;
+    PainterStateGuard &operator=(const PainterStateGuard &) = delete;
+
+private:
+    QPainter *m_painter;
+};
+
+} // namespace
+
+PdfRenderer::PdfRenderer(PdfBackend *backend, QObject *parent)
+    : QObject(parent)
+    , m_backend(backend)
+    , m_imageCache(std::make_unique<PdfImageCache>())
+{
+    PdfImageGenerator *generator = m_backend->imageGenerator();
+    connect(generator, &PdfImageGenerator::imageAvailable, this, &PdfRenderer::imageGenerated);
+    connect(
+        generator, &PdfImageGenerator::imageRenderFailed, this, &PdfRenderer::imageRenderFailed);
+    auto layout = std::make_unique<FlowPageLayoutStrategy>();
+    layout->setVerticalSpacing(m_pageSpacing);
+    layout->setHorizontalSpacing(m_pageSpacing);
+    layout->setPagesPerRow(1);
+    m_layoutStrategy = std::move(layout);
+    reset();
+    // Room for three screens of 32-bit pixels.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect geometry = screen->geometry();
+        m_imageCache->setMaxCachedDataSize(geometry.width() * geometry.height() * 12);
+    }
+}
+
+PdfRenderer::~PdfRenderer() = default;
+
+void PdfRenderer::reset()
+{
+    m_pages.clear();
+    m_pagePositions.clear();
+    m_visibleRegions.clear();
+    m_canvasWidth = 0;
+    m_canvasHeight = 0;
+    m_horizontalOffset = 0;
+    m_verticalOffset = 0;
+    m_scrollingUp = false;
+    if (!m_backend->isOpen())
+        return;
+    m_pages = m_backend->calculatePageSizes();
+    layoutPages();
+    updateVisibleRegions();
+}
+
+void PdfRenderer::layoutPages()
+{
+    QVector<QSizeF> sizes;
+    sizes.reserve(m_pages.size());
+    for (const PdfBackend::PageInfo &page : std::as_const(m_pages))
+        sizes.append(page.size);
+    m_failedPages.clear();
+    QVector<QPointF> positions;
+    m_layoutStrategy->layoutPages(
+        sizes, hasHalfRotation(), &positions, &m_canvasWidth, &m_canvasHeight);
+    m_pagePositions = positions;
+}
+
+void PdfRenderer::setViewSize(const QSize &size)
+{
+    m_viewSize = size;
+    m_canvasViewSize = QSizeF(size.width() / m_zoomLevel, size.height() / m_zoomLevel);
+    updateVisibleRegions();
+}
+
+void PdfRenderer::setZoomLevel(double zoom)
+{
+    m_zoomLevel = zoom;
+    m_canvasViewSize = QSizeF(m_viewSize.width() / zoom, m_viewSize.height() / zoom);
+    m_failedPages.clear();
+    updateVisibleRegions();
+}
+
+void PdfRenderer::setHorizontalOffset(double offset)
+{
+    m_horizontalOffset = std::max(std::min(offset, m_canvasWidth), 0.0);
+    updateVisibleRegions();
+}
+
+void PdfRenderer::setVerticalOffset(double offset)
+{
+    const double clamped = std::max(std::min(offset, m_canvasHeight), 0.0);
+    m_scrollingUp = clamped < m_verticalOffset;
+    m_verticalOffset = clamped;
+    updateVisibleRegions();
+}
+
+void PdfRenderer::setRotation(int degrees)
+{
+    int r = degrees;
+    if (r >= 360)
+        r -= 360;
+    else if (r < 0)
+        r += 360;
+    // Beyond one turn either way, the rule above is applied to the angle within one turn.
+    r = ((r % 360) + 360) % 360;
+    const int remainder = r % 90;
+    r = remainder < 45 ? r - remainder : r + 90 - remainder;
+    m_rotation = r == 360 ? 0 : r;
+    layoutPages();
+    updateVisibleRegions();
+}
+
+void PdfRenderer::setRenderingScaleFactor(double factor)
+{
+    m_renderingScaleFactor = factor;
+    m_imageCache->clear();
+    updateVisibleRegions();
+}
+
+QRectF PdfRenderer::viewRectInDocument() const
+{
+    return QRectF(m_horizontalOffset, m_verticalOffset, m_viewSize.width() / m_zoomLevel,
+        m_viewSize.height() / m_zoomLevel);
+}
+
+double PdfRenderer::calculateLeftMargin() const
+{
+    return std::max(0.0, (m_canvasViewSize.width() - m_canvasWidth) * 0.5);
+}
+
+double PdfRenderer::convertViewportToCanvasUnits(int length) const
+{
+    return length / m_zoomLevel;
+}
+
+QSizeF PdfRenderer::convertViewportToCanvasUnits(const QSize &size) const
+{
+    return QSizeF(size.width() / m_zoomLevel, size.height() / m_zoomLevel);
+}
+
+int PdfRenderer::convertCanvasToViewportUnits(double length) const
+{
+    return rounded(length * m_zoomLevel);
+}
+
+QSize PdfRenderer::convertCanvasToViewportUnits(const QSizeF &size) const
+{
+    return QSize(
+        convertCanvasToViewportUnits(size.width()), convertCanvasToViewportUnits(size.height()));
+}
+
+QPointF PdfRenderer::mapViewportToCanvas(const QPoint &point) const
+{
+    return QPointF(m_horizontalOffset + point.x() / m_zoomLevel - calculateLeftMargin(),
+        m_verticalOffset + point.y() / m_zoomLevel);
+}
+
+QPoint PdfRenderer::mapCanvasToViewport(const QPointF &point) const
+{
+    return QPoint(rounded(m_zoomLevel * (point.x() - m_horizontalOffset + calculateLeftMargin())),
+        rounded(m_zoomLevel * (point.y() - m_verticalOffset)));
+}
+
+QPointF PdfRenderer::mapPageToCanvas(const PdfPoint &point) const
+{
+    const int n = point.pageNumber();
+    if (n < 1 || n > m_pages.size())
+        return QPointF(0, 0);
+    const PdfBackend::PageInfo &page = m_pages.at(n - 1);
+    const QPointF q = page.transform.map(point.point());
+    const double w = page.size.width();
+    const double h = page.size.height();
+    QPointF offset;
+    switch (m_rotation) {
+    case 90:
+        offset = QPointF(q.y(), q.x());
+        break;
+    case 180:
+        offset = QPointF(w - q.x(), q.y());
+        break;
+    case 270:
+        offset = QPointF(h - q.y(), w - q.x());
+        break;
+    default:
+        offset = QPointF(q.x(), h - q.y());
+        break;
+    }
+    return m_pagePositions.value(n - 1) + offset;
+}
+
+PdfPoint PdfRenderer::mapCanvasToPage(const QPointF &point) const
+{
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (!canvasRect(i + 1).contains(point))
+            continue;
+        const PdfBackend::PageInfo &page = m_pages.at(i);
+        const double e = point.x() - m_pagePositions.at(i).x();
+        const double f = point.y() - m_pagePositions.at(i).y();
+        const double w = page.size.width();
+        const double h = page.size.height();
+        QPointF local;
+        switch (m_rotation) {
+        case 90:
+            local = QPointF(f, e);
+            break;
+        case 180:
+            local = QPointF(w - e, f);
+            break;
+        case 270:
+            local = QPointF(w - f, h - e);
+            break;
+        default:
+            local = QPointF(e, h - f);
+            break;
+        }
+        return PdfPoint(quint16(i + 1), page.transform.inverted().map(local));
+    }
+    return PdfPoint();
+}
+
+PdfPoint PdfRenderer::mapViewportToPage(const QPoint &point) const
+{
+    return mapCanvasToPage(mapViewportToCanvas(point));
+}
+
+QPoint PdfRenderer::mapPageToViewport(const PdfPoint &point) const
+{
+    if (!point.isValid())
+        return QPoint(0, 0);
+    return mapCanvasToViewport(mapPageToCanvas(point));
+}
+
+QRect PdfRenderer::mapPageToViewport(const PdfRect &rect) const
+{
+    if (!rect.isValid())
+        return QRect();
+    const QRectF r = rect.rect();
+    const QPoint a = mapPageToViewport(PdfPoint(rect.pageNumber(), r.topLeft()));
+    const QPoint b = mapPageToViewport(
+        PdfPoint(rect.pageNumber(), QPointF(r.x() + r.width(), r.y() + r.height())));
+    return QRect(a, b).normalized();
+}
+
+QSizeF PdfRenderer::pageSize(int pageNumber) const
+{
+    if (pageNumber < 1 || pageNumber > m_pages.size())
+        return QSizeF(-1, -1);
+    return m_pages.at(pageNumber - 1).size;
+}
+
+QRectF PdfRenderer::pageRect(int pageNumber) const
+{
+    const QSizeF size = pageSize(pageNumber);
+    return QRectF(0, int(size.height()), size.width(), -size.height());
+}
+
+QRectF PdfRenderer::canvasRect(int pageNumber) const
+{
+    const QSizeF size = pageSize(pageNumber);
+    return QRectF(
+        m_pagePositions.value(pageNumber - 1), hasHalfRotation() ? size.transposed() : size);
+}
+
+QRectF PdfRenderer::pageRectInCanvas(int pageNumber) const
+{
+    if (pageNumber < 1 || pageNumber > m_pages.size())
+        return QRectF(0, 0, 0, 0);
+    return canvasRect(pageNumber).normalized();
+}
+
+QRect PdfRenderer::pageRectInViewport(int pageNumber) const
+{
+    const QRectF r = pageRectInCanvas(pageNumber);
+    const double m = calculateLeftMargin();
+    const double z = m_zoomLevel;
+    return QRect(QPoint(rounded(z * (r.x() - m_horizontalOffset + m)),
+                     rounded(z * (r.y() - m_verticalOffset))),
+        QPoint(rounded(z * (r.x() + r.width() - m_horizontalOffset + m)),
+            rounded(z * (r.y() + r.height() - m_verticalOffset))));
+}
+
+int PdfRenderer::pageNearestCanvasPoint(const QPointF &point) const
+{
+    if (m_pages.isEmpty())
+        return -1;
+    int nearest = -1;
+    double best = std::numeric_limits<double>::max();
+    for (int n = 1; n <= m_pages.size(); ++n) {
+        const QRectF r = pageRectInCanvas(n);
+        if (r.contains(point))
+            return n;
+        const double x = std::clamp(point.x(), r.left(), r.right());
+        const double y = std::clamp(point.y(), r.top(), r.bottom());
+        const double distance = std::hypot(point.x() - x, point.y() - y);
+        if (distance < best) {
+            best = distance;
+            nearest = n;
+        }
+    }
+    return nearest;
+}
+
+bool PdfRenderer::isPagePointVisible(const PdfPoint &point) const
+{
+    const QRectF view(m_horizontalOffset - calculateLeftMargin(), m_verticalOffset,
+        m_viewSize.width() / m_zoomLevel, m_viewSize.height() / m_zoomLevel);
+    return view.contains(mapPageToCanvas(point));
+}
+
+PdfRenderRequest PdfRenderer::requestForPage(int pageNumber) const
+{
+    PdfRenderRequest request;
+    request.pageNumber = pageNumber;
+    request.zoom = pageRenderScaleFactor();
+    request.rotation = m_rotation;
+    return request;
+}
+
+QVector<QPair<int, QRectF>> PdfRenderer::calculateVisibleRegions() const
+{
+    QVector<QPair<int, QRectF>> regions;
+    const double m = calculateLeftMargin();
+    const double left = m_horizontalOffset - m;
+    const double right = m_horizontalOffset + m_viewSize.width() / m_zoomLevel - m;
+    const double top = m_verticalOffset;
+    const double bottom = m_verticalOffset + m_viewSize.height() / m_zoomLevel;
+    const double s = m_pageSpacing;
+    for (int n = 1; n <= m_pages.size(); ++n) {
+        const QSizeF size = hasHalfRotation() ? pageSize(n).transposed() : pageSize(n);
+        const double w = size.width();
+        const double h = size.height();
+        const double px = m_pagePositions.at(n - 1).x();
+        const double py = m_pagePositions.at(n - 1).y();
+        const bool inView = (top <= py && py <= bottom)
+            || (top <= py + h + s && py + h + s <= bottom) || (py <= top && py + h + s >= bottom);
+        if (!inView)
+            continue;
+        const double x0 = std::max(left - px, 0.0);
+        const double y0 = std::max(top - py, 0.0);
+        regions.append(qMakePair(
+            n, QRectF(x0, y0, std::min(right - px, w) - x0, std::min(bottom - py, h) - y0)));
+    }
+    return regions;
+}
+
+void PdfRenderer::updateVisibleRegions()
+{
+    m_visibleRegions = calculateVisibleRegions();
+    m_imageCache->unpinAll();
+    QVector<PdfRenderRequest> requests;
+    requests.reserve(m_visibleRegions.size());
+    for (const auto &region : std::as_const(m_visibleRegions)) {
+        requests.append(requestForPage(region.first));
+        m_imageCache->pin(requests.last());
+    }
+    PdfImageGenerator *generator = m_backend->imageGenerator();
+    // Whole pages that scrolled out of view or were asked for at another zoom are not worth
+    // rendering any more.
+    generator->dropWaitingRequests([this](const PdfRenderRequest &request) {
+        return request.region.isNull() && !m_imageCache->isPinned(request);
+    });
+    int first = int(m_pages.size());
+    int last = 0;
+    for (const PdfRenderRequest &request : std::as_const(requests)) {
+        if (!m_imageCache->contains(request))
+            generator->requestImage(request);
+        first = std::min(first, request.pageNumber);
+        last = std::max(last, request.pageNumber);
+    }
+    const QList<PdfRenderRequest> cached = m_imageCache->cacheKeys();
+    for (const PdfRenderRequest &request : cached) {
+        if (m_imageCache->isPinned(request))
+            continue;
+        const double pagesBefore = request.pageNumber < first ? first - request.pageNumber : 0;
+        const int distance = int(pagesBefore + std::abs(request.zoom - m_zoomLevel));
+        if (distance > 2)
+            m_imageCache->evict(request);
+    }
+    if (m_scrollingUp) {
+        if (first > 1)
+            prerender(first - 1);
+    } else if (last < m_pages.size()) {
+        prerender(last + 1);
+    }
+    Q_EMIT contentMoved();
+}
+
+void PdfRenderer::prerender(int pageNumber)
+{
+    const int bytes
+        = m_backend->imageGenerator()->estimateImageByteCount(pageSize(pageNumber), m_zoomLevel);
+    if (!m_imageCache->hasRoomFor(bytes))
+        return;
+    const PdfRenderRequest request = requestForPage(pageNumber);
+    if (m_imageCache->contains(request))
+        return;
+    m_backend->imageGenerator()->requestImage(request);
+}
+
+void PdfRenderer::imageGenerated(
+    const PdfRenderRequest &request, const PdfImageCache::CacheImage &image)
+{
+    m_imageCache->insert(request, image);
+    Q_EMIT updateReady(request.pageNumber);
+}
+
+void PdfRenderer::imageRenderFailed(const PdfRenderRequest &request)
+{
+    m_failedPages.append(request.pageNumber);
+    Q_EMIT updateReady(request.pageNumber);
+}
+
+void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
+{
+    PainterStateGuard guard(painter);
+    painter->setClipRect(rect);
+    drawBackground(painter, rect);
+    const double z = m_zoomLevel;
+    const double m = calculateLeftMargin();
+    for (const auto &[n, r] : std::as_const(m_visibleRegions)) {
+        const PdfRenderRequest request = requestForPage(n);
+        const bool cached = m_imageCache->contains(request);
+        drawPageShadow(painter, n);
+        const QPointF position = m_pagePositions.value(n - 1);
+        const int pageLeft = rounded(z * (m + position.x() - m_horizontalOffset));
+        const int pageTop = rounded(z * (position.y() - m_verticalOffset));
+        const QRect target(pageLeft + rounded(z * r.x()), pageTop + rounded(z * r.y()),
+            rounded(z * r.width()), rounded(z * r.height()));
+        const QRect clipped = target & rect;
+        if (cached) {
+            const PdfImageCache::CacheImage image = m_imageCache->fetch(request);
+            painter->drawImage(clipped.topLeft(), image.image,
+                QRect(clipped.x() - pageLeft, clipped.y() - pageTop, clipped.width(),
+                    clipped.height()));
+            Q_EMIT pageRendered(n);
+        } else {
+            painter->fillRect(clipped, QColor(255, 255, 255));
+            if (m_failedPages.contains(n))
+                drawPageMessage(painter, tr("There was a problem displaying this page."), target);
+        }
+    }
+}
+
+void PdfRenderer::drawBackground(QPainter *painter, const QRect &rect)
+{
+    QColor color(150, 150, 150);
+    if (Platform::stylingOperatingSystem() == Platform::Mac) {
+        static const QColor active(171, 171, 171);
+        static const QColor inactive(221, 221, 221);
+        // Without the widgets library, a widget in the active application stands for the
+        // active window.
+        const bool activeWindow = painter->device()
+            && painter->device()->devType() == QInternal::Widget
+            && QGuiApplication::applicationState() == Qt::ApplicationActive;
+        color = activeWindow ? active : inactive;
+    }
+    painter->fillRect(rect, QBrush(color, Qt::SolidPattern));
+}
+
+void PdfRenderer::drawPageShadow(QPainter *painter, int pageNumber)
+{
+    const QRect page = pageRectInViewport(pageNumber);
+    const int left = page.left();
+    const int top = page.top();
+    const int right = page.right();
+    const int bottom = page.bottom();
+    PainterStateGuard guard(painter);
+    painter->setBrush(Qt::NoBrush);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(QColor(50, 50, 50), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    double opacity = 0.2;
+    for (int k = 0; k < 5; ++k) {
+        painter->setOpacity(opacity);
+        painter->drawRoundedRect(
+            QRectF(left + 2 - k, top + 4 - k, right - left - 3 + 2 * k, bottom - top - 3 + 2 * k),
+            2, 2, Qt::AbsoluteSize);
+        opacity -= 0.05;
+    }
+}
+
+void PdfRenderer::drawPageMessage(QPainter *painter, const QString &text, const QRect &rect)
+{
+    QFont font = painter->font();
+    const QFontMetrics metrics(font);
+    const int textWidth = metrics.horizontalAdvance(text);
+    if (textWidth <= 0 || metrics.height() <= 0)
+        return;
+    const double scale
+        = std::min(double(rect.height()) / metrics.height(), double(rect.width()) / textWidth);
+    const double pointSize = font.pointSizeF() * (scale - 0.3);
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    PainterStateGuard guard(painter);
+    painter->setFont(font);
+    painter->setPen(QColor(180, 180, 180));
+    painter->drawText(rect, Qt::AlignCenter, text);
+}
+
+void PdfRenderer::drawPageFrame(QPainter *painter, int pageNumber)
+{
+    Q_UNUSED(painter)
+    Q_UNUSED(pageNumber)
+}

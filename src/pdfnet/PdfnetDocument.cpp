@@ -1,0 +1,225 @@
+#include "PdfnetDocument.h"
+
+#include "PdfPasswordProvider.h"
+#include "PdfnetQtTools.h"
+
+#include <shared/DebugLog.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <ErrorCodes.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <TextOutputDev.h>
+#include <goo/GooString.h>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Smaller pages are taken as broken and shown as US Letter.
+constexpr double MinimumPageSide = 20.0;
+
+std::unique_ptr<PDFDoc> createDocument(const QString &path, const QByteArray *password)
+{
+    std::optional<GooString> secret;
+    if (password)
+        secret.emplace(password->constData(), int(password->size()));
+    auto document = std::make_unique<PDFDoc>(
+        std::make_unique<GooString>(QFile::encodeName(path).constData()), secret, secret);
+    if (secret)
+        secret->clear();
+    return document;
+}
+
+void forget(QByteArray *secret)
+{
+    secret->fill('\0');
+    secret->clear();
+}
+
+QString printableText(const TextWord *word)
+{
+    QString text;
+    const int length = word->getLength();
+    text.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        const char32_t code = *word->getChar(i);
+        const bool valid = code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        const QString character = valid ? QString::fromUcs4(&code, 1) : QString();
+        if (character.isEmpty() || !QChar::isPrint(code))
+            text += u'?';
+        else
+            text += character;
+    }
+    return text;
+}
+
+QRectF deviceToUser(const QTransform &toUser, double x1, double y1, double x2, double y2)
+{
+    return toUser.mapRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+}
+
+} // namespace
+
+PdfnetDocument::PdfnetDocument() = default;
+
+PdfnetDocument::~PdfnetDocument() = default;
+
+std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
+    const QString &path, PdfPasswordProvider *provider, OpenError *error)
+{
+    PdfnetQtTools::initialize();
+    auto document = std::make_unique<PdfnetDocument>();
+    OpenError result = OpenFailed;
+    std::unique_ptr<PDFDoc> engineDocument = createDocument(path, nullptr);
+    if (engineDocument->isOk()) {
+        result = NoError;
+    } else if (engineDocument->getErrorCode() == errEncrypted) {
+        result = PasswordRequired;
+        while (provider) {
+            bool accepted = false;
+            QString password = provider->requestPassword(path, &accepted);
+            if (!accepted)
+                break;
+            // Older files take the password in PDFDocEncoding (Latin-1 for what matters),
+            // AES-256 files in UTF-8: the local 8-bit encoding fits neither reliably.
+            QByteArray utf8 = password.toUtf8();
+            QByteArray latin1;
+            const bool latin1Fits = std::all_of(
+                password.cbegin(), password.cend(), [](QChar c) { return c.unicode() < 0x100; });
+            if (latin1Fits)
+                latin1 = password.toLatin1();
+            password.fill(u'\0');
+            engineDocument = createDocument(path, &utf8);
+            if (!engineDocument->isOk() && latin1Fits && latin1 != utf8)
+                engineDocument = createDocument(path, &latin1);
+            forget(&utf8);
+            forget(&latin1);
+            if (engineDocument->isOk()) {
+                result = NoError;
+                break;
+            }
+            if (engineDocument->getErrorCode() != errEncrypted) {
+                result = OpenFailed;
+                break;
+            }
+        }
+    }
+    if (result == NoError)
+        document->m_doc = std::move(engineDocument);
+    else if (result == OpenFailed)
+        PdfnetQtTools::handleException(u"cannot open %1, error %2"_s.arg(QFileInfo(path).fileName())
+                                           .arg(engineDocument->getErrorCode()),
+            Q_FUNC_INFO);
+    if (error)
+        *error = result;
+    return document;
+}
+
+int PdfnetDocument::pageCount() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_doc ? m_doc->getNumPages() : 0;
+}
+
+PdfnetDocument::PageGeometry PdfnetDocument::pageGeometry(int pageNumber) const
+{
+    QMutexLocker locker(&m_mutex);
+    PageGeometry geometry;
+    if (!m_doc || pageNumber < 1 || pageNumber > m_doc->getNumPages())
+        return geometry;
+    Page *page = m_doc->getPage(pageNumber);
+    if (!page)
+        return geometry;
+    const PDFRectangle *crop = page->getCropBox();
+    geometry.box = QRectF(QPointF(crop->x1, crop->y1), QPointF(crop->x2, crop->y2)).normalized();
+    if (geometry.box.width() < MinimumPageSide && geometry.box.height() < MinimumPageSide)
+        geometry.box = QRectF(0, 0, 612, 792);
+    geometry.rotation = ((page->getRotate() % 360) + 360) % 360;
+    const QRectF &b = geometry.box;
+    switch (geometry.rotation) {
+    case 90:
+        geometry.transform = QTransform(0, -1, 1, 0, -b.top(), b.right());
+        geometry.size = b.size().transposed();
+        break;
+    case 180:
+        geometry.transform = QTransform(-1, 0, 0, -1, b.right(), b.bottom());
+        geometry.size = b.size();
+        break;
+    case 270:
+        geometry.transform = QTransform(0, 1, -1, 0, b.bottom(), -b.left());
+        geometry.size = b.size().transposed();
+        break;
+    default:
+        geometry.rotation = 0;
+        geometry.transform = QTransform(1, 0, 0, 1, -b.left(), -b.top());
+        geometry.size = b.size();
+        break;
+    }
+    return geometry;
+}
+
+std::shared_ptr<const PdfnetPageText> PdfnetDocument::pageText(int pageNumber) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_doc || pageNumber < 1 || pageNumber > m_doc->getNumPages())
+        return {};
+    if (const auto kept = m_texts.constFind(pageNumber); kept != m_texts.cend())
+        return *kept;
+    Page *page = m_doc->getPage(pageNumber);
+    if (!page)
+        return {};
+    TextOutputDev output(nullptr, false, 0.0, false, false);
+    if (!output.isOk()) {
+        PdfnetQtTools::handleException(u"text output not ready"_s, Q_FUNC_INFO);
+        return {};
+    }
+    m_doc->displayPage(&output, pageNumber, 72.0, 72.0, 0, false, true, false);
+    double ctm[6];
+    page->getDefaultCTM(ctm, 72.0, 72.0, 0, false, true);
+    const QTransform toUser = QTransform(ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]).inverted();
+
+    auto text = std::make_shared<PdfnetPageText>();
+    text->cropWidth = page->getCropWidth();
+    // The engine counts references to a text page; takeText hands over one.
+    const std::unique_ptr<TextPage, void (*)(TextPage *)> textPage(
+        output.takeText(), [](TextPage *p) {
+            if (p)
+                p->decRefCnt();
+        });
+    int block = 0;
+    for (const TextFlow *flow = textPage ? textPage->getFlows() : nullptr; flow;
+         flow = flow->getNext()) {
+        for (const TextBlock *b = flow->getBlocks(); b; b = b->getNext(), ++block) {
+            for (const TextLine *l = b->getLines(); l; l = l->getNext()) {
+                PdfnetPageText::Line line;
+                line.paragraph = block;
+                for (const TextWord *w = l->getWords(); w; w = w->getNext()) {
+                    PdfnetPageText::Word word;
+                    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                    w->getBBox(&x1, &y1, &x2, &y2);
+                    word.rect = deviceToUser(toUser, x1, y1, x2, y2);
+                    word.text = printableText(w);
+                    word.glyphs.reserve(w->getLength());
+                    for (int i = 0; i < w->getLength(); ++i) {
+                        w->getCharBBox(i, &x1, &y1, &x2, &y2);
+                        word.glyphs.append(deviceToUser(toUser, x1, y1, x2, y2));
+                    }
+                    line.rect = line.rect.isNull() ? word.rect : line.rect.united(word.rect);
+                    line.words.append(word);
+                }
+                if (!line.words.isEmpty())
+                    text->lines.append(line);
+            }
+        }
+    }
+    text->readingOrder = text->linesInReadingOrder(QPointF(), QPointF(), nullptr, nullptr);
+    m_texts.insert(pageNumber, text);
+    return text;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "PdfnetPageText.h"
+
+#include <QHash>
+#include <QRectF>
+#include <QRecursiveMutex>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+
+#include <memory>
+
+class PDFDoc;
+class PdfPasswordProvider;
+
+// One open PDF file of the engine. The engine is not thread-safe: every run of calls on
+// pdfDoc() holds mutex(), which the same thread may take again.
+class PdfnetDocument final
+{
+public:
+    enum OpenError {
+        NoError = 0,
+        OpenFailed = 1,
+        PasswordRequired = 2,
+    };
+
+    // A page's shown box: the crop box turned by the page's own rotation.
+    struct PageGeometry
+    {
+        QRectF box; // user space; a page below 20 x 20 points is taken as (0, 0, 612, 792)
+        int rotation = 0; // the page's own, in degrees: 0, 90, 180 or 270
+        QSizeF size; // the box, exchanged at 90 and 270
+        QTransform transform; // user space onto the shown page, y up, origin at its lower left
+    };
+
+    PdfnetDocument();
+    ~PdfnetDocument();
+    PdfnetDocument(const PdfnetDocument &) = delete;
+    PdfnetDocument &operator=(const PdfnetDocument &) = delete;
+
+    // Never null; *error tells whether the document can be used. A password is asked for until
+    // it is accepted or the provider cancels; each is tried as UTF-8 and as Latin-1 and then
+    // forgotten.
+    static std::unique_ptr<PdfnetDocument> openFile(
+        const QString &path, PdfPasswordProvider *provider, OpenError *error);
+
+    // Null unless the file opened.
+    PDFDoc *pdfDoc() const { return m_doc.get(); }
+    QRecursiveMutex *mutex() const { return &m_mutex; }
+
+    // With the lock held. Pages from 1; 0 when not open.
+    int pageCount() const;
+    // With the lock held; an invalid page gives an empty box.
+    PageGeometry pageGeometry(int pageNumber) const;
+    // With the lock held; read once, then kept. Null for an invalid page.
+    std::shared_ptr<const PdfnetPageText> pageText(int pageNumber) const;
+
+private:
+    std::unique_ptr<PDFDoc> m_doc;
+    mutable QRecursiveMutex m_mutex;
+    mutable QHash<int, std::shared_ptr<const PdfnetPageText>> m_texts;
+};

@@ -1,0 +1,40 @@
+#include "PdfnetPageText.h"
+
+#include <textExtraction/PageSegmenter.h>
+
+#include <memory>
+
+QVector<int> PdfnetPageText::linesInReadingOrder(
+    const QPointF &start, const QPointF &end, int *startLine, int *endLine) const
+{
+    QVector<int> order;
+    if (lines.isEmpty())
+        return order;
+    QVector<PageItem> items;
+    items.reserve(lines.size());
+    QRectF bounds;
+    for (int i = 0; i < lines.size(); ++i) {
+        items.append(PageItem { i, lines.at(i).rect });
+        bounds = bounds.isNull() ? lines.at(i).rect : bounds.united(lines.at(i).rect);
+    }
+    const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(bounds, items));
+    int startItem = -1;
+    int endItem = -1;
+    if (!start.isNull() || !end.isNull()) {
+        startItem = PageSegmenter::nextItemInReadingOrder(root.get(), start).index;
+        endItem = PageSegmenter::nextItemInReadingOrder(root.get(), end).index;
+    }
+    order.reserve(lines.size());
+    const QList<PageSegmentNode *> leaves = PageSegmenter::readingOrder(root.get());
+    for (PageSegmentNode *leaf : leaves) {
+        const QVector<PageItem> sorted = PageSegmenter::itemsInReadingOrder(leaf->items());
+        for (const PageItem &item : sorted) {
+            if (item.index == startItem && startLine)
+                *startLine = int(order.size());
+            if (item.index == endItem && endLine)
+                *endLine = int(order.size());
+            order.append(item.index);
+        }
+    }
+    return order;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+// The laid-out text of one page in the page's user space (y grows upwards). Rectangles have a
+// positive size with y at their lower edge. Made once per page and kept by PdfnetDocument.
+struct PdfnetPageText
+{
+    struct Word
+    {
+        QRectF rect;
+        QString text; // unprintable characters replaced by "?"
+        QVector<QRectF> glyphs; // one per character of the engine's word
+    };
+    struct Line
+    {
+        QRectF rect;
+        int paragraph = -1; // the engine's block index on the page
+        QVector<Word> words;
+    };
+
+    QVector<Line> lines; // in the engine's order
+    QVector<int> readingOrder; // indexes of lines, as linesInReadingOrder gives them without points
+    double cropWidth = 0;
+
+    // Indexes of the lines in reading order by XY-cut. With a point that is not (0, 0), the
+    // positions in the result of the lines at or after start and end go to *startLine and
+    // *endLine (-1 when there is none); they are left alone when there are no lines.
+    QVector<int> linesInReadingOrder(
+        const QPointF &start, const QPointF &end, int *startLine, int *endLine) const;
+};

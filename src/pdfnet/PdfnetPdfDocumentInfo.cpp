@@ -1,0 +1,128 @@
+#include "PdfnetPdfDocumentInfo.h"
+
+#include "PdfnetQtTools.h"
+
+#include <data/models/DocumentBookmarkNode.h>
+#include <shared/Profiler.h>
+
+#include <Annot.h>
+#include <Link.h>
+#include <Outline.h>
+#include <PDFDoc.h>
+#include <Page.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString titleOf(const OutlineItem *item)
+{
+    const Unicode *title = item->getTitle();
+    if (!title || item->getTitleLength() <= 0)
+        return {};
+    QString text;
+    for (int i = 0; i < item->getTitleLength(); ++i) {
+        const char32_t code = title[i];
+        if (code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
+            text += QString::fromUcs4(&code, 1);
+    }
+    return text;
+}
+
+} // namespace
+
+PdfnetPdfDocumentInfo::PdfnetPdfDocumentInfo(PDFDoc *document)
+    : m_doc(document)
+{
+}
+
+QList<PdfLink> PdfnetPdfDocumentInfo::links(int pageNumber) const
+{
+    QList<PdfLink> found;
+    if (!m_doc || pageNumber < 1 || pageNumber > m_doc->getNumPages())
+        return found;
+    Page *page = m_doc->getPage(pageNumber);
+    if (!page) {
+        PdfnetQtTools::handleException(u"page %1 cannot be read"_s.arg(pageNumber),
+            "QList<PdfLink> PdfnetPdfDocumentInfo::links(int) const");
+        return found;
+    }
+    const std::unique_ptr<Links> pageLinks = page->getLinks();
+    if (!pageLinks)
+        return found;
+    for (AnnotLink *annotation : pageLinks->getLinks()) {
+        const PdfLink link = loadLink(annotation, pageNumber);
+        if (link.isValid())
+            found.append(link);
+    }
+    return found;
+}
+
+PdfLink PdfnetPdfDocumentInfo::loadLink(const AnnotLink *link, int pageNumber) const
+{
+    if (!link)
+        return {};
+    const PDFRectangle &rect = link->getRect();
+    return PdfLink(
+        PdfRect(quint16(pageNumber), QPointF(rect.x1, rect.y1), QPointF(rect.x2, rect.y2)),
+        linkTargetFromAction(link->getAction(), m_doc));
+}
+
+PdfLinkTarget PdfnetPdfDocumentInfo::linkTargetFromAction(
+    const LinkAction *action, PDFDoc *document)
+{
+    const ActionTarget target = PdfnetQtTools::targetForAction(action, document);
+    switch (target.kind) {
+    case ActionTarget::Url:
+        return PdfLinkTarget(target.url);
+    case ActionTarget::Fit:
+        return PdfLinkTarget(PdfLinkTarget::PageTarget, target.pageNumber, target.rect);
+    case ActionTarget::Xyz:
+    case ActionTarget::FitH:
+    case ActionTarget::FitV:
+        return PdfLinkTarget(PdfLinkTarget::PointTarget, target.pageNumber, target.rect);
+    case ActionTarget::FitR:
+        return PdfLinkTarget(PdfLinkTarget::RectTarget, target.pageNumber, target.rect);
+    default:
+        return {};
+    }
+}
+
+QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::tableOfContents() const
+{
+    if (!m_doc)
+        return {};
+    auto root = QSharedPointer<DocumentBookmarkNode>::create();
+    Profiler::ScopedSample sample(Profiler::global(), u"extract-embedded-pdf-toc"_s);
+    Outline *outline = m_doc->getOutline();
+    const std::vector<OutlineItem *> *items = outline ? outline->getItems() : nullptr;
+    if (!items)
+        return root;
+    QList<QSharedPointer<DocumentBookmarkNode>> children;
+    children.reserve(qsizetype(items->size()));
+    for (OutlineItem *item : *items)
+        children.append(bookmarkNode(item));
+    root->setChildren(children);
+    return root;
+}
+
+QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::bookmarkNode(OutlineItem *item) const
+{
+    auto node = QSharedPointer<DocumentBookmarkNode>::create();
+    if (!item)
+        return node;
+    node->setTitle(titleOf(item));
+    node->setTarget(linkTargetFromAction(item->getAction(), m_doc));
+    if (!item->hasKids())
+        return node;
+    item->open();
+    const std::vector<OutlineItem *> *kids = item->getKids();
+    if (!kids)
+        return node;
+    QList<QSharedPointer<DocumentBookmarkNode>> children;
+    children.reserve(qsizetype(kids->size()));
+    for (OutlineItem *kid : *kids)
+        children.append(bookmarkNode(kid));
+    node->setChildren(children);
+    return node;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "PdfImageGenerator.h"
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+
+#include <memory>
+
+class PdfnetDocument;
+class SplashOutputDev;
+template <typename T> class QFutureWatcher;
+
+// Rasterises one request at a time on the global thread pool, the newest waiting request first.
+// Lives on the thread that calls requestImage (the GUI thread).
+class PdfnetPdfImageGenerator final : public PdfImageGenerator
+{
+    Q_OBJECT
+public:
+    struct RenderResult
+    {
+        PdfRenderRequest request;
+        QImage image; // null when nothing was rendered
+    };
+
+    explicit PdfnetPdfImageGenerator(QObject *parent = nullptr);
+    ~PdfnetPdfImageGenerator() override;
+
+    PdfnetDocument *pdfDocument() const;
+    // Waits for a rasterisation in progress; requests still waiting are then answered with
+    // imageRenderFailed when there is no document.
+    void setPdfDocument(PdfnetDocument *document);
+
+    int requestImage(const PdfRenderRequest &request) override;
+    int estimateImageByteCount(const QSizeF &pageSize, double zoom) const override;
+    void dropWaitingRequests(const std::function<bool(const PdfRenderRequest &)> &isStale) override;
+
+    // Runs on a pool thread.
+    RenderResult renderImage(PdfRenderRequest request);
+
+private:
+    void dispatchRequest();
+    void renderCompleted();
+
+    mutable QMutex m_mutex; // m_document, m_output and one whole rasterisation
+    PdfnetDocument *m_document = nullptr;
+    std::unique_ptr<SplashOutputDev> m_output;
+    QFutureWatcher<RenderResult> *m_watcher;
+    QList<PdfRenderRequest> m_requests; // a stack, newest last
+    // From dispatchRequest until renderCompleted: the watcher's own state ends before its
+    // finished signal has been handled.
+    bool m_busy = false;
+    PdfRenderRequest m_inProgress;
+};

@@ -1,0 +1,182 @@
+#include "PdfnetPdfTextSelector.h"
+
+#include "PdfnetDocument.h"
+
+#include <QMutexLocker>
+
+#include <utility>
+
+PdfnetPdfTextSelector::PdfnetPdfTextSelector(std::shared_ptr<PdfnetDocument> document)
+    : m_document(std::move(document))
+{
+}
+
+bool PdfnetPdfTextSelector::findCharacterAt(
+    const PdfnetPageText::Word &word, const QPointF &point, int *index, QRectF *glyphRect)
+{
+    for (int i = 0; i < word.glyphs.size(); ++i) {
+        const QRectF &glyph = word.glyphs.at(i);
+        if (glyph.left() <= point.x() && point.x() <= glyph.right()) {
+            *index = i;
+            *glyphRect = glyph;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVector<PdfTextSelector::LineBox> PdfnetPdfTextSelector::extractLineBoxes(int pageNumber) const
+{
+    QVector<LineBox> boxes;
+    if (!m_document)
+        return boxes;
+    QMutexLocker locker(m_document->mutex());
+    const std::shared_ptr<const PdfnetPageText> text = m_document->pageText(pageNumber);
+    if (!text)
+        return boxes;
+    boxes.reserve(text->lines.size());
+    for (int i = 0; i < text->lines.size(); ++i) {
+        const PdfnetPageText::Line &line = text->lines.at(i);
+        boxes.append(
+            LineBox { PdfRect(quint16(pageNumber), line.rect.topLeft(), line.rect.bottomRight()), i,
+                line.paragraph });
+    }
+    return boxes;
+}
+
+PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
+    PdfPoint start, PdfPoint end, SelectionMode mode) const
+{
+    Selection result;
+    if (!m_document || !start.isValid() || !end.isValid())
+        return result;
+    QMutexLocker locker(m_document->mutex());
+    if (end.pageNumber() < start.pageNumber())
+        std::swap(start, end);
+    const int firstPage = start.pageNumber();
+    const int lastPage = end.pageNumber();
+    QString running;
+    int selectionStart = -1;
+    int selectionEnd = -1;
+    bool started = false;
+    bool ended = false;
+    for (int page = firstPage; page <= lastPage; ++page) {
+        const std::shared_ptr<const PdfnetPageText> text = m_document->pageText(page);
+        if (!text)
+            continue;
+        QPointF pageStart = page == firstPage ? start.point() : QPointF(0, 0);
+        QPointF pageEnd = page == lastPage ? end.point() : QPointF(text->cropWidth, 0);
+        int startLine = -1;
+        int endLine = -1;
+        const QVector<int> order
+            = text->linesInReadingOrder(pageStart, pageEnd, &startLine, &endLine);
+        if (firstPage == lastPage
+            && (endLine < startLine || (endLine == startLine && pageStart.x() > pageEnd.x()))) {
+            std::swap(pageStart, pageEnd);
+            std::swap(startLine, endLine);
+        }
+        const QRectF rectangle(
+            pageStart, QSizeF(pageEnd.x() - pageStart.x(), pageEnd.y() - pageStart.y()));
+        int previousParagraph = -1;
+        for (int i = 0; i < order.size(); ++i) {
+            const PdfnetPageText::Line &line = text->lines.at(order.at(i));
+            const bool isStartLine = page == firstPage && i == startLine;
+            const bool isEndLine = page == lastPage && i == endLine;
+            QRectF lineSelection;
+            double previousLeft = 0;
+            for (int w = 0; w < line.words.size(); ++w) {
+                const PdfnetPageText::Word &word = line.words.at(w);
+                QRectF rect = word.rect;
+                bool selected = false;
+                int startGlyph = -1;
+                int endGlyph = -1;
+                if (mode == RectangleSelection) {
+                    selected = rect.intersects(rectangle);
+                } else if (mode == WordSelection) {
+                    selected = rect.contains(pageStart);
+                } else if (mode == TextSelection) {
+                    const auto isBoundaryWord = [&](const QPointF &point) {
+                        return !line.rect.contains(point)
+                            || (point.y() > rect.y() && point.x() > previousLeft
+                                && point.x() < rect.right());
+                    };
+                    bool isStartWord = false;
+                    bool isEndWord = false;
+                    if (!started && isStartLine && isBoundaryWord(pageStart)) {
+                        isStartWord = true;
+                        started = true;
+                    }
+                    if (!ended && isEndLine && isBoundaryWord(pageEnd)) {
+                        isEndWord = true;
+                        ended = true;
+                    }
+                    selected = started && (isEndWord || !ended);
+                    QRectF glyph;
+                    if (isStartWord && findCharacterAt(word, pageStart, &startGlyph, &glyph))
+                        rect.setLeft(glyph.left());
+                    if (isEndWord) {
+                        if (findCharacterAt(word, pageEnd, &endGlyph, &glyph))
+                            rect.setRight(glyph.right());
+                        else
+                            rect.setWidth(0);
+                    }
+                }
+                if (!running.isEmpty())
+                    running += w == 0 && line.paragraph != previousParagraph ? u'\n' : u' ';
+                if (selected && selectionStart == -1)
+                    selectionStart = int(running.size()) + std::max(startGlyph, 0);
+                running += word.text;
+                if (selected) {
+                    selectionEnd = int(running.size());
+                    if (endGlyph >= 0)
+                        selectionEnd = selectionEnd - int(word.text.size()) + endGlyph + 1;
+                    lineSelection = lineSelection.isNull() ? rect : lineSelection.united(rect);
+                }
+                previousLeft = word.rect.left();
+            }
+            if (lineSelection.width() > 0 && lineSelection.height() > 0)
+                result.lineRects.append(
+                    PdfRect(quint16(page), lineSelection.topLeft(), lineSelection.size()));
+            previousParagraph = line.paragraph;
+        }
+    }
+    if (selectionStart != -1 && selectionEnd != -1) {
+        result.text = running;
+        result.selectionStart = selectionStart;
+        result.selectionLength = selectionEnd - selectionStart;
+    }
+    return result;
+}
+
+QList<QList<PdfRect>> PdfnetPdfTextSelector::findText(const QString &text) const
+{
+    QList<QList<PdfRect>> matches;
+    if (text.isEmpty() || !m_document)
+        return matches;
+    const QString needle = text.toLower();
+    QMutexLocker locker(m_document->mutex());
+    const int pages = m_document->pageCount();
+    QList<PdfRect> rects;
+    QString joined;
+    for (int page = 1; page <= pages; ++page) {
+        const std::shared_ptr<const PdfnetPageText> pageText = m_document->pageText(page);
+        if (!pageText)
+            continue;
+        for (const int lineIndex : pageText->readingOrder) {
+            for (const PdfnetPageText::Word &word : pageText->lines.at(lineIndex).words) {
+                rects.append(PdfRect(quint16(page), word.rect.topLeft(), word.rect.bottomRight()));
+                if (!joined.isEmpty())
+                    joined += u' ';
+                joined += word.text;
+                if (joined.contains(needle, Qt::CaseInsensitive)) {
+                    matches.append(rects);
+                } else if (needle.contains(joined, Qt::CaseInsensitive)) {
+                    continue;
+                }
+                rects.clear();
+                joined.clear();
+            }
+        }
+    }
+    return matches;
+}

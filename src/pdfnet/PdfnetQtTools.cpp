@@ -1,0 +1,115 @@
+#include "PdfnetQtTools.h"
+
+#include <shared/DebugLog.h>
+#include <shared/Platform.h>
+#include <textExtraction/PdfEngine.h>
+
+#include <QImage>
+#include <QtEndian>
+
+#include <Link.h>
+#include <PDFDoc.h>
+#include <goo/GooString.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+void PdfnetQtTools::initialize()
+{
+    PdfEngine::initialize();
+}
+
+void PdfnetQtTools::handleException(const QString &message, const char *context)
+{
+    LOG_STANDARD << "PDF engine error" << QString::fromLatin1(context) << message;
+}
+
+void PdfnetQtTools::convertFromLittleEndian(QImage *image)
+{
+    if (!image || image->isNull() || Platform::endianness() != Platform::BigEndian)
+        return;
+    auto *words = reinterpret_cast<quint32 *>(image->bits());
+    const qsizetype count = image->bytesPerLine() * image->height() / 4;
+    for (qsizetype i = 0; i < count; ++i)
+        words[i] = qFromLittleEndian(words[i]);
+}
+
+QString PdfnetQtTools::pdfDate(const QDateTime &time)
+{
+    const QDateTime utc = time.toUTC();
+    const QDate date = utc.date();
+    const QTime clock = utc.time();
+    return u"D:%1%2%3%4%5%6Z00'00"_s.arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
+        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
+        .arg(clock.second(), 2, 10, QLatin1Char('0'));
+}
+
+int PdfnetQtTools::roundHalfUp(double value)
+{
+    return int(std::floor(value + 0.5));
+}
+
+ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *document)
+{
+    ActionTarget target;
+    if (!action || !document || !action->isOk())
+        return target;
+    if (action->getKind() == actionURI) {
+        target.kind = ActionTarget::Url;
+        target.url = QUrl(QString::fromStdString(static_cast<const LinkURI *>(action)->getURI()));
+        return target;
+    }
+    if (action->getKind() != actionGoTo)
+        return target;
+    const auto *goTo = static_cast<const LinkGoTo *>(action);
+    std::unique_ptr<LinkDest> named;
+    const LinkDest *destination = goTo->getDest();
+    if (!destination && goTo->getNamedDest()) {
+        // Looks in the "Dests" name tree and the catalogue's /Dests dictionary, and takes a
+        // dictionary value's "D" entry.
+        named = document->findDest(goTo->getNamedDest());
+        destination = named.get();
+    }
+    if (!destination || !destination->isOk())
+        return target;
+    target.pageNumber = destination->isPageRef() ? document->findPage(destination->getPageRef())
+                                                 : destination->getPageNum();
+    if (target.pageNumber < 1 || target.pageNumber > document->getNumPages())
+        return target;
+    // QRectF's edge setters on a zero rectangle: setLeft and setTop keep the opposite edge.
+    switch (destination->getKind()) {
+    case destFit:
+    case destFitB:
+        target.kind = ActionTarget::Fit;
+        break;
+    case destFitH:
+    case destFitBH:
+        target.kind = ActionTarget::FitH;
+        target.rect.setTop(destination->getChangeTop() ? destination->getTop() : 0);
+        break;
+    case destFitV:
+    case destFitBV:
+        target.kind = ActionTarget::FitV;
+        target.rect.setLeft(destination->getChangeLeft() ? destination->getLeft() : 0);
+        break;
+    case destFitR:
+        target.kind = ActionTarget::FitR;
+        target.rect.setLeft(destination->getLeft());
+        target.rect.setBottom(destination->getBottom());
+        target.rect.setRight(destination->getRight());
+        target.rect.setTop(destination->getTop());
+        break;
+    case destXYZ:
+    default:
+        target.kind = ActionTarget::Xyz;
+        target.rect.setLeft(destination->getChangeLeft() ? destination->getLeft() : 0);
+        target.rect.setTop(destination->getChangeTop() ? destination->getTop() : 0);
+        target.zoom = destination->getChangeZoom() ? destination->getZoom() : 0;
+        break;
+    }
+    return target;
+}

@@ -1,0 +1,501 @@
+#include "PdfFixtures.h"
+
+#include <pdfnet/PdfImageGenerator.h>
+#include <pdfnet/PdfRenderer.h>
+#include <pdfnet/PdfnetPdfBackend.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Records requests and leaves answering them to the test.
+class FakeGenerator final : public PdfImageGenerator
+{
+    Q_OBJECT
+public:
+    int requestImage(const PdfRenderRequest &request) override
+    {
+        PdfRenderRequest accepted = request;
+        accepted.id = nextRequestId();
+        requests.append(accepted);
+        waiting.append(accepted);
+        return accepted.id;
+    }
+    int estimateImageByteCount(const QSizeF &size, double zoom) const override
+    {
+        return int(std::ceil(size.width() * zoom) * std::ceil(size.height() * zoom) * 4);
+    }
+    void dropWaitingRequests(const std::function<bool(const PdfRenderRequest &)> &isStale) override
+    {
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (isStale(*it)) {
+                dropped.append(it->pageNumber);
+                Q_EMIT imageRequestDropped(*it);
+                it = waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Answers every waiting request with a white image of the right size.
+    void answerAll(const QVector<QSizeF> &sizes)
+    {
+        const QList<PdfRenderRequest> answering = waiting;
+        waiting.clear();
+        for (const PdfRenderRequest &r : answering) {
+            QSizeF size = sizes.at(r.pageNumber - 1) * r.zoom;
+            if (r.rotation % 180 != 0)
+                size.transpose();
+            QImage image(size.toSize(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            Q_EMIT imageAvailable(r, PdfImageCache::CacheImage { QPixmap(), image });
+        }
+    }
+    QList<int> requestedPages() const
+    {
+        QList<int> pages;
+        for (const PdfRenderRequest &r : requests)
+            pages.append(r.pageNumber);
+        return pages;
+    }
+
+    QList<PdfRenderRequest> requests;
+    QList<PdfRenderRequest> waiting;
+    QList<int> dropped;
+};
+
+// Pages of given sizes with plain user space; no file behind them.
+class FakeBackend final : public PdfBackend
+{
+    Q_OBJECT
+public:
+    explicit FakeBackend(const QVector<QSizeF> &sizes)
+        : m_sizes(sizes)
+    {
+    }
+    bool openFile(const QString &, PdfPasswordProvider *) override { return true; }
+    void close() override { m_sizes.clear(); }
+    bool isOpen() const override { return !m_sizes.isEmpty(); }
+    bool isChangeEnabled() const override { return true; }
+    int pageCount() const override { return int(m_sizes.size()); }
+    PdfTextSelector *createTextSelector() override { return nullptr; }
+    PdfImageGenerator *imageGenerator() override { return &generator; }
+    QSharedPointer<DocumentBookmarkNode> extractTableOfContents() const override { return {}; }
+    QList<PdfLink> linksOnPage(int) const override { return {}; }
+    QVector<PageInfo> calculatePageSizes() const override
+    {
+        QVector<PageInfo> pages;
+        for (const QSizeF &size : m_sizes)
+            pages.append(PageInfo { size, QTransform() });
+        return pages;
+    }
+    QVector<QSizeF> sizes() const { return m_sizes; }
+
+    FakeGenerator generator;
+
+private:
+    QVector<QSizeF> m_sizes;
+};
+
+QVector<QSizeF> squares(int count)
+{
+    return QVector<QSizeF>(count, QSizeF(100, 100));
+}
+
+PdfRenderRequest wholePage(int page, double zoom)
+{
+    PdfRenderRequest r;
+    r.pageNumber = page;
+    r.zoom = zoom;
+    return r;
+}
+
+PdfImageCache::CacheImage whiteImage()
+{
+    QImage image(10, 10, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    return { QPixmap(), image };
+}
+
+} // namespace
+
+class TestPdfRenderer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void onePageGeometry();
+    void zoomRemovesMargin();
+    void quarterTurnGeometry();
+    void roundTripsAtFourRotations_data();
+    void roundTripsAtFourRotations();
+    void betweenPages();
+    void offsetsClamp();
+    void setRotation_data();
+    void setRotation();
+    void pageRectAndUnsetView();
+    void visibleRegions();
+    void spacingBelowPageCountsAsInView();
+    void prerender_data();
+    void prerender();
+    void noPrerenderWhenPinnedImagesFillCache();
+    void evictionByDistance();
+    void lateImageIsCachedAndAnnounced();
+    void failedPageShowsMessageUntilZoomChanges();
+    void scrollingAwayDropsWaitingRequests();
+    void drawCanvasDrawsOnlyTheExposedPart();
+    void drawCanvasScreenshot();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pages;
+};
+
+void TestPdfRenderer::initTestCase()
+{
+    m_pages = PdfFixtures::makePdf(QFINDTESTDATA("data/pages.tex"), m_dir.path());
+    QVERIFY(!m_pages.isEmpty());
+}
+
+void TestPdfRenderer::onePageGeometry()
+{
+    FakeBackend backend({ QSizeF(612, 792) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    QCOMPARE(renderer.canvasWidth(), 612.0);
+    QCOMPARE(renderer.canvasHeight(), 804.0);
+    QCOMPARE(renderer.calculateLeftMargin(), 94.0);
+    QCOMPARE(renderer.pageRectInCanvas(1), QRectF(0, 2, 612, 792));
+    QCOMPARE(renderer.pageRectInViewport(1), QRect(QPoint(94, 2), QPoint(706, 794)));
+    QCOMPARE(renderer.pageRectInCanvas(2), QRectF(0, 0, 0, 0));
+}
+
+void TestPdfRenderer::zoomRemovesMargin()
+{
+    FakeBackend backend({ QSizeF(612, 792) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    renderer.setZoomLevel(2);
+    renderer.setHorizontalOffset(10);
+    renderer.setVerticalOffset(20);
+    QCOMPARE(renderer.calculateLeftMargin(), 0.0);
+    QCOMPARE(renderer.mapViewportToCanvas(QPoint(0, 0)), QPointF(10, 20));
+    QCOMPARE(renderer.mapCanvasToViewport(QPointF(10.25, 20.25)), QPoint(1, 1));
+    // Halves round up, also below zero.
+    QCOMPARE(renderer.mapCanvasToViewport(QPointF(8.75, 18.75)), QPoint(-2, -2));
+    QCOMPARE(renderer.convertCanvasToViewportUnits(1.25), 3);
+}
+
+void TestPdfRenderer::quarterTurnGeometry()
+{
+    FakeBackend backend({ QSizeF(612, 792) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    renderer.setRotation(90);
+    QCOMPARE(renderer.canvasWidth(), 792.0);
+    QCOMPARE(renderer.pageRectInCanvas(1), QRectF(0, 2, 792, 612));
+    QCOMPARE(renderer.mapPageToCanvas(PdfPoint(1, QPointF(0, 0))), QPointF(0, 2));
+}
+
+void TestPdfRenderer::roundTripsAtFourRotations_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<PdfPoint>("point");
+    // Page 4 of the fixture is cropped to (50, 60)-(450, 700); page 3 carries /Rotate 90.
+    for (int rotation : { 0, 90, 180, 270 }) {
+        QTest::addRow("cropped page, %d", rotation) << rotation << PdfPoint(4, QPointF(60.5, 61));
+        QTest::addRow("cropped page far corner, %d", rotation)
+            << rotation << PdfPoint(4, QPointF(449, 699));
+        QTest::addRow("turned page, %d", rotation) << rotation << PdfPoint(3, QPointF(100, 700));
+    }
+}
+
+void TestPdfRenderer::roundTripsAtFourRotations()
+{
+    QFETCH(int, rotation);
+    QFETCH(PdfPoint, point);
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    renderer.setRotation(rotation);
+    const QPointF canvas = renderer.mapPageToCanvas(point);
+    QVERIFY(renderer.pageRectInCanvas(point.pageNumber()).contains(canvas));
+    const PdfPoint back = renderer.mapCanvasToPage(canvas);
+    QCOMPARE(back.pageNumber(), point.pageNumber());
+    QVERIFY(std::abs(back.point().x() - point.point().x()) < 1e-9);
+    QVERIFY(std::abs(back.point().y() - point.point().y()) < 1e-9);
+}
+
+void TestPdfRenderer::betweenPages()
+{
+    FakeBackend backend(squares(3));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 100));
+    // Page 1 spans y 2 to 102, page 2 from 112.
+    QVERIFY(!renderer.mapCanvasToPage(QPointF(50, 105)).isValid());
+    QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 105)), 1);
+    QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 107)), 1);
+    QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 110)), 2);
+    QCOMPARE(renderer.mapCanvasToPage(QPointF(50, 150)).pageNumber(), quint16(2));
+    backend.close();
+    renderer.reset();
+    QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(0, 0)), -1);
+}
+
+void TestPdfRenderer::offsetsClamp()
+{
+    FakeBackend backend(squares(3));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 100));
+    renderer.setVerticalOffset(-5);
+    QCOMPARE(renderer.verticalOffset(), 0.0);
+    renderer.setVerticalOffset(1e6);
+    QCOMPARE(renderer.verticalOffset(), renderer.canvasHeight());
+    QSignalSpy moved(&renderer, &PdfRenderer::contentMoved);
+    renderer.setVerticalOffset(50);
+    QCOMPARE(moved.count(), 1);
+    renderer.setHorizontalOffset(-3);
+    QCOMPARE(renderer.horizontalOffset(), 0.0);
+}
+
+void TestPdfRenderer::setRotation_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("rotation");
+    QTest::newRow("-90") << -90 << 270;
+    QTest::newRow("450") << 450 << 90;
+    QTest::newRow("350") << 350 << 0;
+    QTest::newRow("40") << 40 << 0;
+    QTest::newRow("45") << 45 << 90;
+    QTest::newRow("beyond a turn: 1000") << 1000 << 270;
+}
+
+void TestPdfRenderer::setRotation()
+{
+    QFETCH(int, input);
+    QFETCH(int, rotation);
+    FakeBackend backend(squares(1));
+    PdfRenderer renderer(&backend);
+    renderer.setRotation(input);
+    QCOMPARE(renderer.rotation(), rotation);
+}
+
+void TestPdfRenderer::pageRectAndUnsetView()
+{
+    FakeBackend backend({ QSizeF(612, 792.5) });
+    PdfRenderer renderer(&backend);
+    QCOMPARE(renderer.viewSize(), QSize(-1, -1));
+    QCOMPARE(renderer.pageRect(1), QRectF(0, 792, 612, -792.5));
+    QCOMPARE(renderer.pageSize(2), QSizeF(-1, -1));
+}
+
+void TestPdfRenderer::visibleRegions()
+{
+    FakeBackend backend({ QSizeF(612, 792) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 1000));
+    QCOMPARE(
+        renderer.visibleRegions(), (QVector<QPair<int, QRectF>> { { 1, QRectF(0, 0, 612, 792) } }));
+    QVERIFY(!backend.generator.requestedPages().isEmpty());
+    for (int page : backend.generator.requestedPages())
+        QCOMPARE(page, 1);
+    QVERIFY(renderer.imageCache()->isPinned(wholePage(1, 1)));
+}
+
+void TestPdfRenderer::spacingBelowPageCountsAsInView()
+{
+    FakeBackend backend(squares(3));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 100));
+    // Page 1 ends at 102; its spacing reaches to 112.
+    renderer.setVerticalOffset(105);
+    const auto regions = renderer.visibleRegions();
+    QCOMPARE(regions.first().first, 1);
+    QVERIFY(regions.first().second.height() <= 0);
+    QVERIFY(renderer.imageCache()->isPinned(wholePage(1, 1)));
+}
+
+void TestPdfRenderer::prerender_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("prerendered"); // 0: none
+    // Ten 100 pt pages 110 apart from y 2; a viewport 300 high shows pages 3 to 5 at 230.
+    QTest::newRow("scrolling down") << 0.0 << 230.0 << 6;
+    QTest::newRow("scrolling up") << 231.0 << 230.0 << 2;
+    QTest::newRow("scrolling up at the first page") << 50.0 << 0.0 << 0;
+    QTest::newRow("scrolling down at the last page") << 700.0 << 900.0 << 0;
+}
+
+void TestPdfRenderer::prerender()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, prerendered);
+    FakeBackend backend(squares(10));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    renderer.setVerticalOffset(from);
+    backend.generator.answerAll(backend.sizes());
+    backend.generator.requests.clear();
+    renderer.setVerticalOffset(to);
+    QList<int> visible;
+    for (const auto &region : renderer.visibleRegions())
+        visible.append(region.first);
+    QList<int> expected;
+    for (int page : backend.generator.requestedPages()) {
+        if (!visible.contains(page))
+            expected.append(page);
+    }
+    QCOMPARE(expected, prerendered ? QList<int> { prerendered } : QList<int> {});
+}
+
+void TestPdfRenderer::noPrerenderWhenPinnedImagesFillCache()
+{
+    FakeBackend backend(squares(10));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    renderer.imageCache()->setMaxCachedDataSize(3 * 100 * 100 * 4);
+    renderer.setVerticalOffset(230);
+    backend.generator.answerAll(backend.sizes());
+    backend.generator.requests.clear();
+    renderer.setVerticalOffset(231);
+    QVERIFY(backend.generator.requests.isEmpty());
+}
+
+void TestPdfRenderer::evictionByDistance()
+{
+    FakeBackend backend(squares(10));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    PdfImageCache *cache = renderer.imageCache();
+    for (const PdfRenderRequest &r :
+        { wholePage(1, 1), wholePage(2, 1), wholePage(9, 1), wholePage(5, 4), wholePage(5, 2.5) })
+        cache->insert(r, whiteImage());
+    // Pages 4 to 6 in view.
+    renderer.setVerticalOffset(340);
+    QCOMPARE(renderer.visibleRegions().first().first, 4);
+    QVERIFY(!cache->contains(wholePage(1, 1)));
+    QVERIFY(cache->contains(wholePage(2, 1)));
+    QVERIFY(cache->contains(wholePage(9, 1)));
+    QVERIFY(!cache->contains(wholePage(5, 4)));
+    QVERIFY(cache->contains(wholePage(5, 2.5)));
+}
+
+void TestPdfRenderer::lateImageIsCachedAndAnnounced()
+{
+    FakeBackend backend(squares(10));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    QSignalSpy ready(&renderer, &PdfRenderer::updateReady);
+    Q_EMIT backend.generator.imageAvailable(wholePage(9, 1), whiteImage());
+    QVERIFY(renderer.imageCache()->contains(wholePage(9, 1)));
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(ready.first().first().toInt(), 9);
+}
+
+void TestPdfRenderer::failedPageShowsMessageUntilZoomChanges()
+{
+    FakeBackend backend({ QSizeF(300, 200) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 300));
+    const auto paint = [&renderer] {
+        QImage canvas(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&canvas);
+        renderer.drawCanvas(&painter, canvas.rect());
+        return canvas;
+    };
+    const auto hasMessage = [](const QImage &canvas) {
+        for (int y = 50; y < 150; ++y) {
+            for (int x = 100; x < 300; ++x) {
+                const QRgb pixel = canvas.pixel(x, y);
+                if (qRed(pixel) < 240 && qRed(pixel) > 150)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(!hasMessage(paint()));
+    QSignalSpy ready(&renderer, &PdfRenderer::updateReady);
+    Q_EMIT backend.generator.imageRenderFailed(backend.generator.requests.first());
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(hasMessage(paint()));
+    backend.generator.requests.clear();
+    renderer.setZoomLevel(1.1);
+    QCOMPARE(backend.generator.requestedPages(), QList<int> { 1 });
+    QVERIFY(!hasMessage(paint()));
+}
+
+void TestPdfRenderer::scrollingAwayDropsWaitingRequests()
+{
+    FakeBackend backend(squares(50));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    QSignalSpy dropped(&backend.generator, &PdfImageGenerator::imageRequestDropped);
+    renderer.setVerticalOffset(2000);
+    QVERIFY(backend.generator.dropped.contains(1));
+    QCOMPARE(dropped.count(), backend.generator.dropped.size());
+    for (const PdfRenderRequest &r : std::as_const(backend.generator.waiting))
+        QVERIFY(r.pageNumber >= 18);
+}
+
+void TestPdfRenderer::drawCanvasDrawsOnlyTheExposedPart()
+{
+    FakeBackend backend({ QSizeF(300, 200) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 300));
+    QImage pageImage(300, 200, QImage::Format_ARGB32);
+    pageImage.fill(Qt::blue);
+    Q_EMIT backend.generator.imageAvailable(
+        backend.generator.requests.first(), PdfImageCache::CacheImage { QPixmap(), pageImage });
+    QImage canvas(400, 300, QImage::Format_ARGB32);
+    canvas.fill(Qt::black);
+    QSignalSpy rendered(&renderer, &PdfRenderer::pageRendered);
+    QPainter painter(&canvas);
+    renderer.drawCanvas(&painter, QRect(0, 0, 100, 300));
+    painter.end();
+    QCOMPARE(rendered.count(), 1);
+    // The page starts at x 50 (margin) and y 2.
+    QCOMPARE(canvas.pixel(60, 100), QColor(Qt::blue).rgb());
+    QCOMPARE(canvas.pixel(150, 100), QColor(Qt::black).rgb());
+    QCOMPARE(canvas.pixel(40, 100), qRgb(150, 150, 150));
+}
+
+void TestPdfRenderer::drawCanvasScreenshot()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(500, 1200));
+    renderer.setZoomLevel(0.4);
+    QSignalSpy ready(&renderer, &PdfRenderer::updateReady);
+    for (int n = 1; n <= 4; ++n)
+        QTRY_VERIFY(
+            renderer.imageCache()->contains(PdfRenderRequest { 0, n, 0.4, 0, 3, QRectF() }));
+    // Page 2's image is lost and its rendering fails: white with the message.
+    PdfRenderRequest second { 0, 2, 0.4, 0, 3, QRectF() };
+    renderer.imageCache()->evict(second);
+    Q_EMIT backend.imageGenerator()->imageRenderFailed(second);
+    QImage canvas(500, 1200, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    renderer.drawCanvas(&painter, canvas.rect());
+    painter.end();
+    const QString path = QCoreApplication::applicationDirPath() + u"/pdfnet-drawCanvas.png"_s;
+    QVERIFY(canvas.save(path));
+    // The shadow darkens the background just below the last page, not further away.
+    const QRect page = renderer.pageRectInViewport(4);
+    QVERIFY(qGray(canvas.pixel(page.center().x(), page.bottom() + 2)) < 145);
+    QCOMPARE(canvas.pixel(page.center().x(), page.bottom() + 12), qRgb(150, 150, 150));
+}
+
+QTEST_MAIN(TestPdfRenderer)
+#include "tst_PdfRenderer.moc"

@@ -1,0 +1,351 @@
+#include "PdfFixtures.h"
+
+#include <data/models/DocumentBookmarkNode.h>
+#include <pdfnet/PdfPasswordProvider.h>
+#include <pdfnet/PdfnetPdfBackend.h>
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Answers with the given passwords in turn, then cancels.
+class ScriptedPasswords final : public PdfPasswordProvider
+{
+public:
+    explicit ScriptedPasswords(const QStringList &answers)
+        : m_answers(answers)
+    {
+    }
+    QString requestPassword(const QString &path, bool *accepted) override
+    {
+        Q_UNUSED(path)
+        ++asked;
+        *accepted = !m_answers.isEmpty();
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    }
+    int asked = 0;
+
+private:
+    QStringList m_answers;
+};
+
+// The page sizes pdfinfo reports, its own rotation applied.
+QList<QSizeF> pdfinfoPageSizes(const QString &path, int pages)
+{
+    QString output;
+    if (!PdfFixtures::run(u"pdfinfo"_s, { u"-f"_s, u"1"_s, u"-l"_s, QString::number(pages), path },
+            QString(), &output))
+        return {};
+    QList<QSizeF> sizes;
+    const QRegularExpression size(
+        u"^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"_s, QRegularExpression::MultilineOption);
+    const QRegularExpression rotation(
+        u"^Page\\s+\\d+ rot:\\s+(\\d+)"_s, QRegularExpression::MultilineOption);
+    auto sizeMatch = size.globalMatch(output);
+    auto rotationMatch = rotation.globalMatch(output);
+    while (sizeMatch.hasNext() && rotationMatch.hasNext()) {
+        const auto s = sizeMatch.next();
+        QSizeF pageSize(s.captured(1).toDouble(), s.captured(2).toDouble());
+        if (rotationMatch.next().captured(1).toInt() % 180 != 0)
+            pageSize.transpose();
+        sizes.append(pageSize);
+    }
+    return sizes;
+}
+
+QStringList titles(const QList<QSharedPointer<DocumentBookmarkNode>> &nodes)
+{
+    QStringList result;
+    for (const auto &node : nodes)
+        result.append(node->title());
+    return result;
+}
+
+} // namespace
+
+class TestPdfnetPdfBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void openFile_data();
+    void openFile();
+    void closedBackendAnswersEmpty();
+    void pageSizes_data();
+    void pageSizes();
+    void pageTransformMapsCropCornerToOrigin();
+    void links_data();
+    void links();
+    void outline();
+    void changeEnabled_data();
+    void changeEnabled();
+    void debianManualsMatchPdfinfo_data();
+    void debianManualsMatchPdfinfo();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pages;
+    QString m_smallPages;
+    QList<PdfLink> m_firstPageLinks;
+};
+
+void TestPdfnetPdfBackend::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_pages = PdfFixtures::makePdf(QFINDTESTDATA("data/pages.tex"), m_dir.path());
+    m_smallPages = PdfFixtures::makePdf(QFINDTESTDATA("data/small-pages.tex"), m_dir.path());
+    QVERIFY(!m_pages.isEmpty());
+    QVERIFY(!m_smallPages.isEmpty());
+    if (!PdfFixtures::hasTool(u"qpdf"_s))
+        QSKIP("qpdf (Debian package qpdf) is needed to encrypt the fixtures");
+    const QString dir = m_dir.path();
+    QVERIFY(
+        !PdfFixtures::encrypt(m_pages, dir + u"/aes256.pdf"_s, u"sécret"_s, u"256"_s).isEmpty());
+    // qpdf stores the password of older handlers in PDFDocEncoding, which is Latin-1 here.
+    QVERIFY(!PdfFixtures::encrypt(
+        m_pages, dir + u"/aes128.pdf"_s, u"pässwörd"_s, u"128"_s, { u"--use-aes=y"_s })
+                 .isEmpty());
+    QVERIFY(!PdfFixtures::encrypt(
+        m_pages, dir + u"/no-changes.pdf"_s, QString(), u"256"_s, { u"--modify=none"_s })
+                 .isEmpty());
+    QFile garbage(dir + u"/garbage.pdf"_s);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("%PDF-1.4\nthis is not a PDF file at all\n");
+}
+
+void TestPdfnetPdfBackend::openFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("passwords");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("asked");
+
+    const QString damaged = u"Unable to open PDF - It may be damaged"_s;
+    const QString locked = u"Unable to display PDF - It may be protected with a password"_s;
+    QTest::newRow("plain file") << u"pages.pdf"_s << QStringList() << true << QString() << 0;
+    QTest::newRow("missing file") << u"missing.pdf"_s << QStringList() << false << damaged << 0;
+    QTest::newRow("not a PDF") << u"garbage.pdf"_s << QStringList() << false << damaged << 0;
+    QTest::newRow("password dialog cancelled")
+        << u"aes256.pdf"_s << QStringList() << false << locked << 1;
+    QTest::newRow("wrong then right UTF-8 password")
+        << u"aes256.pdf"_s << QStringList { u"wrong"_s, u"sécret"_s } << true << QString() << 2;
+    QTest::newRow("Latin-1 password of an older handler")
+        << u"aes128.pdf"_s << QStringList { u"pässwörd"_s } << true << QString() << 1;
+    QTest::newRow("empty user password opens without asking")
+        << u"no-changes.pdf"_s << QStringList() << true << QString() << 0;
+}
+
+void TestPdfnetPdfBackend::openFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, passwords);
+    QFETCH(bool, opens);
+    QFETCH(QString, message);
+    QFETCH(int, asked);
+
+    const QString path = m_dir.filePath(file);
+    if (file != u"missing.pdf"_s && !QFileInfo::exists(path))
+        QSKIP("fixture not made");
+    PdfnetPdfBackend backend;
+    ScriptedPasswords provider(passwords);
+    QSignalSpy errors(&backend, &PdfBackend::error);
+    QCOMPARE(backend.openFile(path, &provider), opens);
+    QCOMPARE(provider.asked, asked);
+    // A refused or failed open leaves nothing open.
+    QCOMPARE(backend.isOpen(), opens);
+    QCOMPARE(backend.pageCount(), opens ? 4 : 0);
+    QCOMPARE(errors.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(errors.first().first().toString(), message);
+}
+
+void TestPdfnetPdfBackend::closedBackendAnswersEmpty()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    QVERIFY(!backend.openFile(m_dir.filePath(u"missing.pdf"_s), nullptr));
+    QVERIFY(!backend.isOpen());
+    QCOMPARE(backend.pageCount(), 0);
+    QVERIFY(backend.calculatePageSizes().isEmpty());
+    QVERIFY(backend.linksOnPage(1).isEmpty());
+    QVERIFY(backend.extractTableOfContents().isNull());
+    QVERIFY(backend.isChangeEnabled());
+}
+
+void TestPdfnetPdfBackend::pageSizes_data()
+{
+    QTest::addColumn<bool>("small");
+    QTest::addColumn<QList<QSizeF>>("sizes");
+    QTest::newRow("upright, turned by /Rotate 90, cropped")
+        << false << QList<QSizeF> { { 612, 792 }, { 612, 792 }, { 792, 612 }, { 400, 640 } };
+    QTest::newRow("10 x 10 pt shown as US Letter, 10 x 500 pt kept")
+        << true << QList<QSizeF> { { 612, 792 }, { 10, 500 } };
+}
+
+void TestPdfnetPdfBackend::pageSizes()
+{
+    QFETCH(bool, small);
+    QFETCH(QList<QSizeF>, sizes);
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(small ? m_smallPages : m_pages, nullptr));
+    const QVector<PdfBackend::PageInfo> pages = backend.calculatePageSizes();
+    QList<QSizeF> measured;
+    for (const PdfBackend::PageInfo &page : pages)
+        measured.append(page.size);
+    QCOMPARE(measured, sizes);
+    if (!small && PdfFixtures::hasTool(u"pdfinfo"_s))
+        QCOMPARE(measured, pdfinfoPageSizes(m_pages, 4));
+}
+
+void TestPdfnetPdfBackend::pageTransformMapsCropCornerToOrigin()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    const QVector<PdfBackend::PageInfo> pages = backend.calculatePageSizes();
+    QCOMPARE(pages.size(), 4);
+    // The crop box of page 4 starts at (50, 60).
+    QCOMPARE(pages.at(3).transform.map(QPointF(50, 60)), QPointF(0, 0));
+    QCOMPARE(pages.at(3).transform.map(QPointF(450, 700)), QPointF(400, 640));
+    // Turned a quarter clockwise, the page's left edge is shown at its top.
+    QCOMPARE(pages.at(2).transform.map(QPointF(0, 792)), QPointF(792, 612));
+    QCOMPARE(pages.at(2).transform.map(QPointF(0, 0)), QPointF(0, 612));
+}
+
+void TestPdfnetPdfBackend::links_data()
+{
+    QTest::addColumn<double>("x"); // the middle of the link's word on page 1
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QRectF>("rect"); // null: not compared
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("XYZ: its left and top") << 85.0 << int(PdfLinkTarget::PointTarget) << 2
+                                           << QRectF(100, 700, -100, -700) << QString();
+    QTest::newRow("Fit: the whole page")
+        << 109.0 << int(PdfLinkTarget::PageTarget) << 2 << QRectF(0, 0, 0, 0) << QString();
+    QTest::newRow("FitH: a top edge")
+        << 133.0 << int(PdfLinkTarget::PointTarget) << 2 << QRectF(0, 650, 0, -650) << QString();
+    QTest::newRow("FitV: a left edge")
+        << 162.0 << int(PdfLinkTarget::PointTarget) << 2 << QRectF(120, 0, -120, 0) << QString();
+    QTest::newRow("FitR: from left and top to right and bottom")
+        << 191.0 << int(PdfLinkTarget::RectTarget) << 2 << QRectF(10, 400, 290, -380) << QString();
+    QTest::newRow("named destination through the name tree")
+        << 226.0 << int(PdfLinkTarget::PointTarget) << 2 << QRectF() << QString();
+    QTest::newRow("URL reported as it stands") << 309.0 << int(PdfLinkTarget::UrlTarget) << 0
+                                               << QRectF() << u"https://example.org/paper"_s;
+    QTest::newRow("page out of range dropped") << 271.0 << -1 << 0 << QRectF() << QString();
+    QTest::newRow("launch action dropped") << 344.0 << -1 << 0 << QRectF() << QString();
+}
+
+void TestPdfnetPdfBackend::links()
+{
+    QFETCH(double, x);
+    QFETCH(int, type);
+    QFETCH(int, page);
+    QFETCH(QRectF, rect);
+    QFETCH(QString, url);
+
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    const QList<PdfLink> links = backend.linksOnPage(1);
+    QCOMPARE(links.size(), 7);
+    // pdftotext puts the link words 137 pt below the top of the 792 pt page.
+    const PdfPoint point(1, QPointF(x, 792 - 137));
+    const auto found = std::find_if(links.cbegin(), links.cend(), [&](const PdfLink &link) {
+        return link.source().rect().normalized().contains(point.point());
+    });
+    if (type == -1) {
+        QVERIFY(found == links.cend());
+        return;
+    }
+    QVERIFY(found != links.cend());
+    QCOMPARE(int(found->target().type()), type);
+    QCOMPARE(found->target().pageNumber(), page);
+    if (!rect.isNull())
+        QCOMPARE(found->target().rect(), rect);
+    QCOMPARE(found->target().url().toString(), url);
+}
+
+void TestPdfnetPdfBackend::outline()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    const QSharedPointer<DocumentBookmarkNode> root = backend.extractTableOfContents();
+    QVERIFY(root);
+    QCOMPARE(titles(root->children()), (QStringList { u"First chapter"_s, u"Turned page"_s }));
+    const auto first = root->children().first();
+    QCOMPARE(first->target().type(), PdfLinkTarget::PageTarget);
+    QCOMPARE(first->target().pageNumber(), 1);
+    QCOMPARE(titles(first->children()), QStringList { u"Named section"_s });
+    QCOMPARE(first->children().first()->target().pageNumber(), 2);
+    QCOMPARE(root->children().last()->target().pageNumber(), 3);
+
+    QVERIFY(backend.openFile(m_smallPages, nullptr));
+    QVERIFY(backend.extractTableOfContents()->children().isEmpty());
+}
+
+void TestPdfnetPdfBackend::changeEnabled_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("unencrypted") << u"pages.pdf"_s << true;
+    QTest::newRow("encrypted, changes allowed") << u"aes256.pdf"_s << true;
+    QTest::newRow("encrypted, changes refused") << u"no-changes.pdf"_s << false;
+}
+
+void TestPdfnetPdfBackend::changeEnabled()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, enabled);
+    if (!QFileInfo::exists(m_dir.filePath(file)))
+        QSKIP("fixture not made");
+    PdfnetPdfBackend backend;
+    ScriptedPasswords provider({ u"sécret"_s });
+    QVERIFY(backend.openFile(m_dir.filePath(file), &provider));
+    QCOMPARE(backend.isChangeEnabled(), enabled);
+}
+
+void TestPdfnetPdfBackend::debianManualsMatchPdfinfo_data()
+{
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<QString>("package");
+    QTest::newRow("biblatex") << PdfFixtures::biblatexManual() << u"texlive-bibtex-extra"_s;
+    QTest::newRow("luatex") << u"/usr/share/doc/texlive-doc/luatex/base/luatex.pdf"_s
+                            << u"texlive-luatex"_s;
+}
+
+void TestPdfnetPdfBackend::debianManualsMatchPdfinfo()
+{
+    QFETCH(QString, manual);
+    QFETCH(QString, package);
+    if (manual.isEmpty() || !QFileInfo::exists(manual))
+        QSKIP(qPrintable(u"the manual comes with the Debian package %1"_s.arg(package)));
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(manual, nullptr));
+    QString info;
+    QVERIFY(PdfFixtures::run(u"pdfinfo"_s, { manual }, QString(), &info));
+    const int pages = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(info).captured(1).toInt();
+    QCOMPARE(backend.pageCount(), pages);
+    QList<QSizeF> measured;
+    for (const PdfBackend::PageInfo &page : backend.calculatePageSizes())
+        measured.append(QSizeF(
+            qRound(page.size.width() * 100) / 100.0, qRound(page.size.height() * 100) / 100.0));
+    QList<QSizeF> expected;
+    for (const QSizeF &size : pdfinfoPageSizes(manual, pages))
+        expected.append(
+            QSizeF(qRound(size.width() * 100) / 100.0, qRound(size.height() * 100) / 100.0));
+    QCOMPARE(measured, expected);
+    const QSharedPointer<DocumentBookmarkNode> root = backend.extractTableOfContents();
+    QVERIFY(root && root->children().size() > 3);
+    QVERIFY(!root->children().first()->title().isEmpty());
+    QVERIFY(root->children().first()->target().isValid());
+}
+
+QTEST_GUILESS_MAIN(TestPdfnetPdfBackend)
+#include "tst_PdfnetPdfBackend.moc"
