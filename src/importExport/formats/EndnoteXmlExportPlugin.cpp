@@ -2,8 +2,8 @@
 
 #include "EndnoteXmlImportPlugin.h"
 
-#include <shared/DebugLog.h>
 #include <data/records/DocumentFile.h>
+#include <shared/DebugLog.h>
 #include <shared/ExportUtilities.h>
 #include <shared/FileNameGenerator.h>
 #include <shared/NameParser.h>
@@ -85,8 +85,9 @@ void EndnoteXmlExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
         if (m_writer.hasError())
             break;
     }
+    // Closes every element and ends the file with a line feed.
     m_writer.writeEndDocument();
-    bool failed = m_writer.hasError() || device->write("\n", 1) != 1;
+    bool failed = m_writer.hasError();
     if (auto *file = qobject_cast<QFileDevice *>(device); file && !failed)
         failed = !file->flush();
     m_writer.setDevice(nullptr);
@@ -109,9 +110,8 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     writeTitles(document);
     writePeriodical(document);
     writePages(document);
-    const auto text = [&document](Document::Field field) {
-        return document->fieldValue<QString>(field);
-    };
+    const auto text
+        = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
     writeIfNotEmpty(u"volume"_s, text(Document::VolumeField));
     writeIfNotEmpty(u"issue"_s, text(Document::IssueField));
     writeIfNotEmpty(u"edition"_s, text(Document::EditionField));
@@ -146,7 +146,8 @@ void EndnoteXmlExportPlugin::writeDatabase()
 
 void EndnoteXmlExportPlugin::writeReferenceType(const Document::Pointer &document)
 {
-    const QPair<int, QString> type = EndnoteXmlImportPlugin::documentToEndnoteType(document->type());
+    const QPair<int, QString> type
+        = EndnoteXmlImportPlugin::documentToEndnoteType(document->type());
     m_writer.writeStartElement(u"ref-type"_s);
     m_writer.writeAttribute(u"name"_s, type.second);
     m_writer.writeCharacters(QString::number(type.first));

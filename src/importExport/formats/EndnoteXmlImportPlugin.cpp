@@ -28,8 +28,7 @@ bool EndnoteXmlImportPlugin::canImportFrom(QIODevice *device) const
     return ReferenceFileLinks::peekText(device, 100).contains(u"<records>"_s);
 }
 
-QList<Document::Pointer> EndnoteXmlImportPlugin::importDocuments(
-    ImportJob *job, QIODevice *device)
+QList<Document::Pointer> EndnoteXmlImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
 {
     // Only a file read from this machine's disk may name files to attach.
     QString xmlFilePath;

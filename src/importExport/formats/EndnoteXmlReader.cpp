@@ -86,12 +86,13 @@ QStringList EndnoteXmlReader::warnings() const
     QStringList texts;
     const QSet<QString> unhandled = unhandledElementNames();
     for (const QString &name : unhandled)
-        texts.append(EndnoteXmlImportPlugin::tr("Valid but unsupported field '%1' was not imported.")
-                         .arg(name));
+        texts.append(
+            EndnoteXmlImportPlugin::tr("Valid but unsupported field '%1' was not imported.")
+                .arg(name));
     const QSet<QString> unexpected = unexpectedElementNames();
     for (const QString &name : unexpected)
-        texts.append(
-            EndnoteXmlImportPlugin::tr("Incorrect or unknown field '%1' was not imported.").arg(name));
+        texts.append(EndnoteXmlImportPlugin::tr("Incorrect or unknown field '%1' was not imported.")
+                         .arg(name));
     for (const QString &link : m_outsideLinks)
         texts.append(tr("The file \"%1\" named in the imported file is missing or lies outside "
                         "its folder and was not attached.")
@@ -162,12 +163,11 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     };
     static const QSet<QString> unhandled { u"source-app"_s, u"rec-number"_s, u"foreign-keys"_s,
         u"auth-address"_s, u"auth-affiliation"_s, u"secondary-volume"_s, u"secondary-issue"_s,
-        u"num-vols"_s, u"reprint-status"_s, u"call-num"_s, u"report-id"_s, u"coden"_s,
-        u"image"_s, u"caption"_s, u"work-type"_s, u"reviewed-item"_s, u"availability"_s,
-        u"remote-source"_s, u"meeting-place"_s, u"work-location"_s, u"work-extent"_s,
-        u"pack-method"_s, u"size"_s, u"repro-ratio"_s, u"remote-database-name"_s,
-        u"remote-database-provider"_s, u"access-date"_s, u"modify-date"_s,
-        u"reference_type"_s };
+        u"num-vols"_s, u"reprint-status"_s, u"call-num"_s, u"report-id"_s, u"coden"_s, u"image"_s,
+        u"caption"_s, u"work-type"_s, u"reviewed-item"_s, u"availability"_s, u"remote-source"_s,
+        u"meeting-place"_s, u"work-location"_s, u"work-extent"_s, u"pack-method"_s, u"size"_s,
+        u"repro-ratio"_s, u"remote-database-name"_s, u"remote-database-provider"_s,
+        u"access-date"_s, u"modify-date"_s, u"reference_type"_s };
     static const QRegularExpression discarded(u"^(custom|misc)\\d$"_s);
 
     const QString element = name().toString();

@@ -59,8 +59,7 @@ bool OvidMedlarsImportPlugin::canImportFrom(QIODevice *device) const
     return marker.match(ReferenceFileLinks::peekText(device, 20)).hasMatch();
 }
 
-QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(
-    ImportJob *job, QIODevice *device)
+QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
 {
     QList<Document::Pointer> documents;
     if (!device)

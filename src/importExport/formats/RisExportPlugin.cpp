@@ -91,9 +91,8 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
 {
     QString out;
     RecordWriter writer(&out);
-    const auto text = [&document](Document::Field field) {
-        return document->fieldValue<QString>(field);
-    };
+    const auto text
+        = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
 
     QString type = document->sourceType();
     if (document->fieldValue<int>(Document::ImporterField) != Document::RisImporter

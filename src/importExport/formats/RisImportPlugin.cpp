@@ -20,9 +20,9 @@
 using namespace Qt::StringLiterals;
 
 const char *RisImportPlugin::RIS_REFERENCE_TYPES[] = { "ABST", "ADVS", "ART", "BILL", "BOOK",
-    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "GEN", "HEAR", "ICOMM", "INPR",
-    "JFULL", "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT",
-    "SER", "SLIDE", "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
+    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "GEN", "HEAR", "ICOMM", "INPR", "JFULL",
+    "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER", "SLIDE",
+    "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
 
 namespace {
 
@@ -224,8 +224,7 @@ void RisImportPlugin::convertYearNotesAbstractFields(
             if (monthDay.isValid()) {
                 month = monthDay.month();
                 day = monthDay.day();
-            } else if (const QDate monthOnly = locale.toDate(text, u"MMM"_s);
-                       monthOnly.isValid()) {
+            } else if (const QDate monthOnly = locale.toDate(text, u"MMM"_s); monthOnly.isValid()) {
                 month = monthOnly.month();
             }
         }
@@ -280,8 +279,8 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
 
     document->setFieldValue(Document::CityField, entry.firstValue(u"CY"_s));
     document->setFieldValue(Document::PublisherField, entry.firstValue(u"PB"_s));
-    document->setFieldValue(document->type() == Document::JournalArticle ? Document::IssnField
-                                                                          : Document::IsbnField,
+    document->setFieldValue(
+        document->type() == Document::JournalArticle ? Document::IssnField : Document::IsbnField,
         entry.firstValue(u"SN"_s));
     const QString address = entry.firstValue(u"AD"_s);
     if (!address.isEmpty())
@@ -295,8 +294,7 @@ void RisImportPlugin::convertMiscFields(
         u"file:/+"_s, QRegularExpression::CaseInsensitiveOption);
     QList<QUrl> urls;
     QList<DocumentFile> files;
-    const QStringList values
-        = entry.fieldValues({ u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s });
+    const QStringList values = entry.fieldValues({ u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s });
     for (const QString &value : values) {
         const QStringList pieces = value.split(u';', Qt::SkipEmptyParts);
         for (const QString &piece : pieces) {

@@ -37,8 +37,8 @@ public:
     static bool isBookOrUnpublished(const RisFileParser::Entry &entry);
 
 private:
-    void convertTitleFields(const RisFileParser::Entry &entry, const Document::Pointer &document,
-        ImportJob *job) const;
+    void convertTitleFields(
+        const RisFileParser::Entry &entry, const Document::Pointer &document, ImportJob *job) const;
     void convertAuthorFields(
         const RisFileParser::Entry &entry, const Document::Pointer &document) const;
     void convertYearNotesAbstractFields(
@@ -49,11 +49,12 @@ private:
         const RisFileParser::Entry &entry, const Document::Pointer &document) const;
     void convertPeriodicalPublisherFields(
         const RisFileParser::Entry &entry, const Document::Pointer &document) const;
-    void convertMiscFields(const RisFileParser::Entry &entry, const Document::Pointer &document,
-        ImportJob *job) const;
+    void convertMiscFields(
+        const RisFileParser::Entry &entry, const Document::Pointer &document, ImportJob *job) const;
     void convertNonStandardFields(
         const RisFileParser::Entry &entry, const Document::Pointer &document) const;
-    void convertDoiField(const RisFileParser::Entry &entry, const Document::Pointer &document) const;
+    void convertDoiField(
+        const RisFileParser::Entry &entry, const Document::Pointer &document) const;
     void convertAbstractField(
         const RisFileParser::Entry &entry, const Document::Pointer &document) const;
 };

@@ -69,28 +69,22 @@ void TestRisFileParser::records_data()
                                  << QList<Record> { { { u"TY"_s, {} }, { u"ER"_s, {} } } };
     QTest::newRow("title over two lines")
         << QByteArray("TY  - JOUR\nT1  - A study of\nrenal function\nER  - \n")
-        << QList<Record> {
-               { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study of renal function"_s },
-                   { u"ER"_s, {} } }
-           };
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study of renal function"_s },
+               { u"ER"_s, {} } } };
     QTest::newRow("note keeps its line feeds and empty lines")
         << QByteArray("TY  - JOUR\nN1  - first\n\nsecond\nER  - \n")
-        << QList<Record> {
-               { { u"TY"_s, u"JOUR"_s }, { u"N1"_s, u"first\n\nsecond"_s }, { u"ER"_s, {} } }
-           };
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"N1"_s, u"first\n\nsecond"_s },
+               { u"ER"_s, {} } } };
     QTest::newRow("wrapped lines that begin with two-letter words stay in the field")
         << QByteArray("TY  - JOUR\nAB  - Effects measured\nin vivo and\nan effect of\nde la "
                       "cruz\nER  - \n")
-        << QList<Record> {
-               { { u"TY"_s, u"JOUR"_s },
-                   { u"AB"_s, u"Effects measured in vivo and an effect of de la cruz"_s },
-                   { u"ER"_s, {} } }
-           };
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s },
+               { u"AB"_s, u"Effects measured in vivo and an effect of de la cruz"_s },
+               { u"ER"_s, {} } } };
     QTest::newRow("unknown tag inside a record is continuation")
         << QByteArray("TY  - JOUR\nT1  - A\nXY  - text\nER  - \n")
-        << QList<Record> {
-               { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A XY  - text"_s }, { u"ER"_s, {} } }
-           };
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A XY  - text"_s },
+               { u"ER"_s, {} } } };
     const QList<Record> two { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A"_s }, { u"ER"_s, {} } },
         { { u"TY"_s, u"BOOK"_s }, { u"T1"_s, u"B"_s }, { u"ER"_s, {} } } };
     QTest::newRow("ER without its dash ends the record")
@@ -105,8 +99,7 @@ void TestRisFileParser::records_data()
         << QByteArray("TY  - JOUR\nAU  - Curie, Marie\nA1  - Bohr, Niels\nAU  - Meitner, "
                       "Lise\nER  - \n")
         << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"AU"_s, u"Curie, Marie"_s },
-               { u"A1"_s, u"Bohr, Niels"_s }, { u"AU"_s, u"Meitner, Lise"_s },
-               { u"ER"_s, {} } } };
+               { u"A1"_s, u"Bohr, Niels"_s }, { u"AU"_s, u"Meitner, Lise"_s }, { u"ER"_s, {} } } };
     QTest::newRow("UTF-8 text") << QByteArray("TY  - JOUR\nT1  - Über Ångström\nER  - \n")
                                 << QList<Record> { { { u"TY"_s, u"JOUR"_s },
                                        { u"T1"_s, u"Über Ångström"_s }, { u"ER"_s, {} } } };
@@ -133,9 +126,8 @@ void TestRisFileParser::byteOrderMarks()
     QFETCH(QStringConverter::Encoding, encoding);
     QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder.encode(u"TY  - JOUR\nT1  - Éire\nER  - \n"_s);
-    const QList<Record> expected {
-        { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"Éire"_s }, { u"ER"_s, {} } }
-    };
+    const QList<Record> expected { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"Éire"_s },
+        { u"ER"_s, {} } } };
     QCOMPARE(parse(bytes), expected);
 }
 

@@ -83,10 +83,11 @@ void TestRisImportPlugin::contentTest_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("type line") << QByteArray("\n\nTY  - JOUR\nER  - \n") << true;
-    QTest::newRow("after a UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBFTY  - BOOK\n") << true;
+    QTest::newRow("after a UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBFTY  - BOOK\n") << true;
     QTest::newRow("one blank before the dash") << QByteArray("TY - JOUR\n") << false;
-    QTest::newRow("beyond the first 100 characters")
-        << QByteArray(120, ' ') + "TY  - JOUR\n" << false;
+    QTest::newRow("beyond the first 100 characters") << QByteArray(120, ' ') + "TY  - JOUR\n"
+                                                     << false;
 }
 
 void TestRisImportPlugin::contentTest()
@@ -106,7 +107,8 @@ void TestRisImportPlugin::types_data()
     QTest::addColumn<Document::Type>("type");
     QTest::addColumn<bool>("warned");
     QTest::newRow("JOUR") << u"JOUR"_s << Document::JournalArticle << false;
-    QTest::newRow("MGZN reads as a journal article") << u"MGZN"_s << Document::JournalArticle << false;
+    QTest::newRow("MGZN reads as a journal article")
+        << u"MGZN"_s << Document::JournalArticle << false;
     QTest::newRow("CHAP") << u"CHAP"_s << Document::BookSection << false;
     QTest::newRow("RPRT") << u"RPRT"_s << Document::Report << false;
     QTest::newRow("ICOMM") << u"ICOMM"_s << Document::WebPage << false;
@@ -114,7 +116,8 @@ void TestRisImportPlugin::types_data()
     QTest::newRow("GEN") << u"GEN"_s << Document::Generic << false;
     QTest::newRow("ABST has no type of its own") << u"ABST"_s << Document::Generic << false;
     QTest::newRow("unknown") << u"FOO"_s << Document::Generic << true;
-    QTest::newRow("lower case book, through the source type") << u"book"_s << Document::Book << true;
+    QTest::newRow("lower case book, through the source type")
+        << u"book"_s << Document::Book << true;
 }
 
 void TestRisImportPlugin::types()
@@ -128,8 +131,8 @@ void TestRisImportPlugin::types()
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first()->type(), type);
     QCOMPARE(documents.first()->sourceType(), risType);
-    QCOMPARE(documents.first()->fieldValue<int>(Document::ImporterField),
-        int(Document::RisImporter));
+    QCOMPARE(
+        documents.first()->fieldValue<int>(Document::ImporterField), int(Document::RisImporter));
     QCOMPARE(warnings,
         warned ? QStringList { u"RIS entry type %1 is unknown"_s.arg(risType) } : QStringList());
 }
@@ -147,25 +150,22 @@ void TestRisImportPlugin::fields_data()
     QTest::addColumn<FieldCase>("row");
     QTest::newRow("T1 or TI, whichever comes first")
         << FieldCase { "JOUR", "TI  - first\nT1  - second\n", Document::TitleField, u"first"_s };
-    QTest::newRow("BT is the title of a book")
-        << FieldCase { "BOOK", "BT  - Book title\nT1  - Later\n", Document::TitleField,
-               u"Book title"_s };
+    QTest::newRow("BT is the title of a book") << FieldCase { "BOOK",
+        "BT  - Book title\nT1  - Later\n", Document::TitleField, u"Book title"_s };
     QTest::newRow("BT is not the publication of a book")
         << FieldCase { "BOOK", "BT  - Book title\n", Document::PublicationField, QString() };
-    QTest::newRow("BT is the publication of an article")
-        << FieldCase { "JOUR", "BT  - Proceedings\n", Document::PublicationField,
-               u"Proceedings"_s };
-    QTest::newRow("JA only when nothing else names the publication")
-        << FieldCase { "JOUR", "JA  - J. Abbr.\nJO  - Journal\n", Document::PublicationField,
-               u"Journal"_s };
-    QTest::newRow("JA alone") << FieldCase { "JOUR", "JA  - J. Abbr.\n",
-        Document::PublicationField, u"J. Abbr."_s };
+    QTest::newRow("BT is the publication of an article") << FieldCase { "JOUR",
+        "BT  - Proceedings\n", Document::PublicationField, u"Proceedings"_s };
+    QTest::newRow("JA only when nothing else names the publication") << FieldCase { "JOUR",
+        "JA  - J. Abbr.\nJO  - Journal\n", Document::PublicationField, u"Journal"_s };
+    QTest::newRow("JA alone") << FieldCase { "JOUR", "JA  - J. Abbr.\n", Document::PublicationField,
+        u"J. Abbr."_s };
     QTest::newRow("T3 series") << FieldCase { "BOOK", "T3  - Lecture Notes\n",
         Document::SeriesField, u"Lecture Notes"_s };
-    QTest::newRow("full date, year") << FieldCase { "JOUR", "Y1  - 2004/05/12/\n",
-        Document::YearField, u"2004"_s };
-    QTest::newRow("full date, day") << FieldCase { "JOUR", "Y1  - 2004/05/12/\n",
-        Document::DayField, u"12"_s };
+    QTest::newRow("full date, year")
+        << FieldCase { "JOUR", "Y1  - 2004/05/12/\n", Document::YearField, u"2004"_s };
+    QTest::newRow("full date, day")
+        << FieldCase { "JOUR", "Y1  - 2004/05/12/\n", Document::DayField, u"12"_s };
     QTest::newRow("earliest year wins")
         << FieldCase { "JOUR", "PY  - 1999\nY1  - 2004/06\n", Document::YearField, u"1999"_s };
     QTest::newRow("month from a later date")
@@ -174,21 +174,19 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::MonthField, u"3"_s };
     QTest::newRow("month name gives no year")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::YearField, QString() };
-    QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n",
-        Document::AbstractField, u"Short."_s };
-    QTest::newRow("a longer AB replaces N2")
-        << FieldCase { "JOUR", "N2  - Short.\nAB  - Much longer.\n", Document::AbstractField,
-               u"Much longer."_s };
-    QTest::newRow("an equally long AB does not")
-        << FieldCase { "JOUR", "N2  - Short.\nAB  - Other.\n", Document::AbstractField,
-               u"Short."_s };
+    QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n", Document::AbstractField,
+        u"Short."_s };
+    QTest::newRow("a longer AB replaces N2") << FieldCase { "JOUR",
+        "N2  - Short.\nAB  - Much longer.\n", Document::AbstractField, u"Much longer."_s };
+    QTest::newRow("an equally long AB does not") << FieldCase { "JOUR",
+        "N2  - Short.\nAB  - Other.\n", Document::AbstractField, u"Short."_s };
     QTest::newRow("keywords sorted") << FieldCase { "JOUR", "KW  - zeta\nKW  - alpha\n",
         Document::KeywordsField, u"alpha,zeta"_s };
     QTest::newRow("volume") << FieldCase { "JOUR", "VL  - 12\n", Document::VolumeField, u"12"_s };
     QTest::newRow("volume of a report is also its series number")
         << FieldCase { "RPRT", "VL  - 7\n", Document::SeriesNumberField, u"7"_s };
-    QTest::newRow("IS before CP")
-        << FieldCase { "JOUR", "CP  - 3\nIS  - 4\n", Document::IssueField, u"3"_s };
+    QTest::newRow("IS before CP") << FieldCase { "JOUR", "CP  - 3\nIS  - 4\n", Document::IssueField,
+        u"3"_s };
     QTest::newRow("start and end page")
         << FieldCase { "JOUR", "SP  - 12\nEP  - 19\n", Document::PagesField, u"12-19"_s };
     QTest::newRow("end page alone")
@@ -199,14 +197,14 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "BOOK", "SN  - 978-3-16\n", Document::IsbnField, u"978-3-16"_s };
     QTest::newRow("AD replaces CY as the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
-    QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n",
-        Document::PublisherField, u"Springer"_s };
+    QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
+        u"Springer"_s };
     QTest::newRow("language") << FieldCase { "JOUR", "LA  - French\n", Document::LanguageField,
         u"French"_s };
     QTest::newRow("edition") << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField,
         u"2nd"_s };
-    QTest::newRow("institution") << FieldCase { "RPRT", "IN  - CERN\n",
-        Document::InstitutionField, u"CERN"_s };
+    QTest::newRow("institution") << FieldCase { "RPRT", "IN  - CERN\n", Document::InstitutionField,
+        u"CERN"_s };
     QTest::newRow("DOI") << FieldCase { "JOUR", "DO  - 10.1000/xyz\n", Document::DoiField,
         u"10.1000/xyz"_s };
 }
@@ -218,9 +216,8 @@ void TestRisImportPlugin::fields()
         = importBytes("TY  - " + row.type + "\n" + row.fields + "ER  - \n");
     QCOMPARE(documents.size(), 1);
     const QVariant value = documents.first()->fieldValue<QVariant>(row.field);
-    const QString text = value.typeId() == QMetaType::QStringList
-        ? value.toStringList().join(u',')
-        : value.toString();
+    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                                  : value.toString();
     QCOMPARE(text, row.value);
 }
 
@@ -261,8 +258,8 @@ void TestRisImportPlugin::links_data()
     QTest::newRow("file URL to a sub-folder")
         << LinkCase { u"L1  - file://{dir}/papers/b.pdf"_s, { u"b.pdf"_s }, {} };
     QTest::newRow("file URL outside the folder is a link and a warning")
-        << LinkCase { u"L1  - file://{out}/secret.pdf"_s, {}, { u"file://{out}/secret.pdf"_s },
-               0, true };
+        << LinkCase { u"L1  - file://{out}/secret.pdf"_s, {}, { u"file://{out}/secret.pdf"_s }, 0,
+               true };
     QTest::newRow("missing file is a link")
         << LinkCase { u"L1  - file://{dir}/missing.pdf"_s, {}, { u"file://{dir}/missing.pdf"_s } };
     QTest::newRow("relative path inside the folder is attached and kept as written")
@@ -274,15 +271,13 @@ void TestRisImportPlugin::links_data()
                true };
     QTest::newRow("a pipe is not attached")
         << LinkCase { u"L1  - file://{dir}/pipe.pdf"_s, {}, { u"file://{dir}/pipe.pdf"_s } };
-    QTest::newRow("two links in one value")
-        << LinkCase { u"L1  - a.pdf;papers/b.pdf"_s, { u"a.pdf"_s, u"b.pdf"_s },
-               { u"a.pdf"_s, u"papers/b.pdf"_s } };
+    QTest::newRow("two links in one value") << LinkCase { u"L1  - a.pdf;papers/b.pdf"_s,
+        { u"a.pdf"_s, u"b.pdf"_s }, { u"a.pdf"_s, u"papers/b.pdf"_s } };
     QTest::newRow("a share path is never attached")
         << LinkCase { u"L1  - //server/share/a.pdf"_s, {}, { u"//server/share/a.pdf"_s } };
-    QTest::newRow("PubMed identifier")
-        << LinkCase { u"UR  - PM:12345"_s, {}, {}, 12345 };
-    QTest::newRow("web address")
-        << LinkCase { u"UR  - https://example.org/a"_s, {}, { u"https://example.org/a"_s } };
+    QTest::newRow("PubMed identifier") << LinkCase { u"UR  - PM:12345"_s, {}, {}, 12345 };
+    QTest::newRow("web address") << LinkCase { u"UR  - https://example.org/a"_s, {},
+        { u"https://example.org/a"_s } };
 }
 
 void TestRisImportPlugin::links()
@@ -296,9 +291,8 @@ void TestRisImportPlugin::links()
     QFile::link(out + u"/secret.pdf"_s, dir + u"/leak.pdf"_s);
     ::mkfifo(QFile::encodeName(dir + u"/pipe.pdf"_s).constData(), 0600);
 
-    const auto expand = [&](QString text) {
-        return text.replace(u"{dir}"_s, dir).replace(u"{out}"_s, out);
-    };
+    const auto expand
+        = [&](QString text) { return text.replace(u"{dir}"_s, dir).replace(u"{out}"_s, out); };
     const QString path = writeFile(dir, u"refs.ris"_s,
         "TY  - JOUR\nT1  - Linked\n" + expand(row.links).toUtf8() + "\nER  - \n");
     QStringList warnings;
