@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
         file.open(QIODevice::ReadOnly);
         documents = BibtexImportPlugin().importDocuments(nullptr, &file);
     }
-    const QList<Document::Pointer> half = documents.mid(0, records);
+    QList<Document::Pointer> half = documents.mid(0, records);
 
     const QString risAll = folder.filePath(u"all.ris"_s);
     const QString xmlAll = folder.filePath(u"all.xml"_s);
@@ -192,7 +192,9 @@ int main(int argc, char *argv[])
         || !exportTo(&risExport, ris, half, u"RIS"_s)
         || !exportTo(&xmlExport, xml, half, u"EndNote XML"_s))
         return 1;
+    // The readers are timed without the written documents in memory.
     documents.clear();
+    half.clear();
 
     RisImportPlugin risImport;
     EndnoteXmlImportPlugin xmlImport;
