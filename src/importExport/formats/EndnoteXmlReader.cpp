@@ -56,6 +56,7 @@ QList<Document::Pointer> EndnoteXmlReader::read(
     if (!device)
         return documents;
     setDevice(device);
+    m_deviceSize = device->size();
     m_job = job;
     m_canceled = false;
     m_outsideLinks.clear();
@@ -110,9 +111,9 @@ void EndnoteXmlReader::reportProgress()
         return;
     if (m_job->isCanceled())
         m_canceled = true;
-    const qint64 total = device() ? device()->size() : 0;
-    if (total > 0)
-        m_job->reportProgress(0, 100, int(device()->pos() * 1000 / total), 1000);
+    // A pipe has no size: its progress jumps to the end.
+    if (m_deviceSize > 0)
+        m_job->reportProgress(0, 100, int(device()->pos() * 1000 / m_deviceSize), 1000);
 }
 
 void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)

@@ -53,6 +53,7 @@ private:
     void reportProgress();
 
     ImportJob *m_job = nullptr;
+    qint64 m_deviceSize = 0;
     QString m_xmlFolder;
     QStringList m_baseNames;
     QStringList m_dataFolders;
