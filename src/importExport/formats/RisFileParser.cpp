@@ -167,8 +167,14 @@ QPair<QString, QString> RisFileParser::parseField(
                 LOG_STANDARD << "could not step back to" << start;
             break;
         }
-        value += keepLineFeeds ? u'\n' : u' ';
-        value += next;
+        // Wrapped text is often indented; the indent is layout, not part of the value.
+        if (keepLineFeeds) {
+            value += u'\n';
+            value += next;
+        } else {
+            value += u' ';
+            value += QStringView(next).trimmed();
+        }
         start += taken;
     }
     stream->clearBuffer();

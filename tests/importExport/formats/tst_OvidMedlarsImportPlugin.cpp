@@ -77,7 +77,7 @@ void TestOvidMedlarsImportPlugin::records_data()
         << two;
     QTest::newRow("continuation lines, two-letter words included")
         << QByteArray("<1>\nTI  - First\n      in vivo\nan effect\n")
-        << QStringList { u"First       in vivo an effect"_s };
+        << QStringList { u"First in vivo an effect"_s };
     QTest::newRow("a marker with trailing blanks is no marker")
         << QByteArray("<1> \nTI  - Lost\n") << QStringList();
 }

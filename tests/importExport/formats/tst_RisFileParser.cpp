@@ -71,6 +71,10 @@ void TestRisFileParser::records_data()
         << QByteArray("TY  - JOUR\nT1  - A study of\nrenal function\nER  - \n")
         << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study of renal function"_s },
                { u"ER"_s, {} } } };
+    QTest::newRow("indented continuation")
+        << QByteArray("TY  - JOUR\nT1  - A study of\n      renal function\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study of renal function"_s },
+               { u"ER"_s, {} } } };
     QTest::newRow("note keeps its line feeds and empty lines")
         << QByteArray("TY  - JOUR\nN1  - first\n\nsecond\nER  - \n")
         << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"N1"_s, u"first\n\nsecond"_s },
