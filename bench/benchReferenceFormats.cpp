@@ -20,6 +20,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -163,16 +164,37 @@ int main(int argc, char *argv[])
     parser.addOption({ u"source"_s, u"The real BibTeX file whose entries are repeated."_s,
         u"FILE"_s,
         u"/usr/share/texlive/texmf-dist/bibtex/bib/biblatex/biblatex/biblatex-examples.bib"_s });
+    parser.addOption({ u"keep"_s, u"Writes the files into this folder and keeps them."_s,
+        u"DIR"_s });
+    parser.addPositionalArgument(u"FILE"_s,
+        u"A .ris or .xml file to read and import alone, for its own peak memory."_s,
+        u"[FILE]"_s);
     parser.process(app);
     const int records = parser.value(u"records"_s).toInt();
 
-    QTemporaryDir folder;
+    QTemporaryDir folder(parser.isSet(u"keep"_s)
+            ? parser.value(u"keep"_s) + u"/benchReferenceFormats-XXXXXX"_s
+            : QDir::tempPath() + u"/benchReferenceFormats-XXXXXX"_s);
+    folder.setAutoRemove(!parser.isSet(u"keep"_s));
+    BenchUtils::registerLibraryTypes();
+    if (const QStringList files = parser.positionalArguments(); !files.isEmpty()) {
+        const bool ris = files.first().endsWith(u".ris"_s, Qt::CaseInsensitive);
+        RisImportPlugin risImport;
+        EndnoteXmlImportPlugin xmlImport;
+        const QString label = ris ? u"RIS"_s : u"EndNote XML"_s;
+        timeParse(ris ? static_cast<ImportPlugin *>(&risImport) : &xmlImport, files.first(), label);
+        timeBibutils(ris ? u"ris2xml"_s : u"endx2xml"_s, files.first());
+        timeImport(folder.path(), u"library"_s, files.first(), label);
+        BenchUtils::printLine(
+            u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
+        return 0;
+    }
+
     const QString bibPath = folder.filePath(u"big.bib"_s);
     if (!writeLargeBibtex(parser.value(u"source"_s), bibPath, records * 2)) {
         BenchUtils::printLine(u"could not read %1"_s.arg(parser.value(u"source"_s)));
         return 1;
     }
-    BenchUtils::registerLibraryTypes();
     QList<Document::Pointer> documents;
     {
         QFile file(bibPath);
