@@ -164,11 +164,10 @@ int main(int argc, char *argv[])
     parser.addOption({ u"source"_s, u"The real BibTeX file whose entries are repeated."_s,
         u"FILE"_s,
         u"/usr/share/texlive/texmf-dist/bibtex/bib/biblatex/biblatex/biblatex-examples.bib"_s });
-    parser.addOption({ u"keep"_s, u"Writes the files into this folder and keeps them."_s,
-        u"DIR"_s });
+    parser.addOption(
+        { u"keep"_s, u"Writes the files into this folder and keeps them."_s, u"DIR"_s });
     parser.addPositionalArgument(u"FILE"_s,
-        u"A .ris or .xml file to read and import alone, for its own peak memory."_s,
-        u"[FILE]"_s);
+        u"A .ris or .xml file to read and import alone, for its own peak memory."_s, u"[FILE]"_s);
     parser.process(app);
     const int records = parser.value(u"records"_s).toInt();
 
