@@ -12,7 +12,7 @@ packages=(
     libsqlite3-dev sqlite3 zlib1g-dev libzip-dev libhttp-parser-dev unzip
     libpoppler-private-dev libsvm-dev libqpdf-dev qtkeychain-qt6-dev libunwind-dev libjemalloc-dev
     citation-style-language-styles citation-style-language-locales
-    texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf
+    texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf bibutils
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
 )
 

@@ -12,6 +12,11 @@
 #include "MetadataExtractor.h"
 #include "PdfImportPlugin.h"
 #include "TextImportPlugin.h"
+#include "formats/EndnoteXmlExportPlugin.h"
+#include "formats/EndnoteXmlImportPlugin.h"
+#include "formats/OvidMedlarsImportPlugin.h"
+#include "formats/RisExportPlugin.h"
+#include "formats/RisImportPlugin.h"
 
 #include <data/models/DocumentsModel.h>
 #include <localData/AbbreviationsStore.h>
@@ -82,11 +87,16 @@ void ImportExportManager::createProcessWideState()
     m_globalRegistry = new ImportPluginRegistry(); // deleted by cleanup()
     m_globalRegistry->registerImportPlugin(pdf);
     m_globalRegistry->registerImportPlugin(new BibtexImportPlugin()); // owned by the registry
+    m_globalRegistry->registerImportPlugin(new RisImportPlugin()); // owned by the registry
+    m_globalRegistry->registerImportPlugin(new EndnoteXmlImportPlugin()); // owned by the registry
+    m_globalRegistry->registerImportPlugin(new OvidMedlarsImportPlugin()); // owned by the registry
     // The reference formats register themselves here as they come: RIS and EndNote XML
     // before the text plug-in, Zotero and Ovid-Medlars after it.
     m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
     m_globalRegistry->registerExportPlugin(new BibtexExportPlugin()); // owned by the registry
+    m_globalRegistry->registerExportPlugin(new RisExportPlugin()); // owned by the registry
+    m_globalRegistry->registerExportPlugin(new EndnoteXmlExportPlugin()); // owned by the registry
     qAddPostRoutine(&ImportExportManager::cleanup);
 }
 
@@ -573,9 +583,9 @@ QStringList ImportExportManager::importNameFilters(const QList<ImportPlugin::Typ
     for (ImportPlugin *plugin : plugins) {
         if (!types.isEmpty() && !types.contains(plugin->type()))
             continue;
-        if (!patterns.isEmpty())
-            patterns += u' ';
-        patterns += plugin->urlPattern().pattern();
+        // A plug-in chosen by content only has no pattern of its own to add.
+        if (!plugin->urlPattern().isEmpty())
+            patterns += (patterns.isEmpty() ? QString() : u" "_s) + plugin->urlPattern().pattern();
         filters.append(plugin->nameFilter());
     }
     filters.prepend(tr("All supported formats (%1)").arg(patterns));

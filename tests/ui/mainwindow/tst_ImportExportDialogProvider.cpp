@@ -244,15 +244,19 @@ void TestImportExportDialogProvider::exportAsksBeforeOverwriting()
     m_dialogs->saveChoice = { folder + u"/refs"_s, u"RIS (*.ris)"_s };
     m_dialogs->overwrite = overwrite;
 
-    // No export format writes *.ris here, so even a confirmed export starts nothing.
-    QVERIFY(!m_provider->showExportDialog(nullptr, { Document::create(QString()) }));
+    // The export starts exactly when it goes ahead; a declined overwrite leaves the file.
+    const bool started = m_provider->showExportDialog(nullptr, { Document::create(QString()) });
+    QCOMPARE(started, remembered);
     QCOMPARE(m_dialogs->asked, asked);
     QCOMPARE(Locations::lastDocumentsLocation(), remembered ? folder : u"/nowhere/before"_s);
-    if (exists) {
+    const auto contents = [&folder] {
         QFile file(folder + u"/refs.ris"_s);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("kept"));
-    }
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    if (started)
+        QTRY_COMPARE(contents(), QByteArray("TY  - GEN\nT1  - No Title\nER  - \n"));
+    else if (exists)
+        QCOMPARE(contents(), QByteArray("kept"));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestImportExportDialogProvider)

@@ -1,0 +1,283 @@
+#include "EndnoteXmlExportPlugin.h"
+
+#include "EndnoteXmlImportPlugin.h"
+
+#include <data/records/DocumentFile.h>
+#include <shared/DebugLog.h>
+#include <shared/ExportUtilities.h>
+#include <shared/FileNameGenerator.h>
+#include <shared/NameParser.h>
+#include <shared/NoteFormatter.h>
+#include <shared/WorkerJob.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// XML 1.0 cannot carry most control characters, nor a lone half of a surrogate pair.
+QString xmlSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            safe.append(c);
+            safe.append(text.at(++i));
+        } else if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF
+            || (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')) {
+            safe.append(u' ');
+        } else {
+            safe.append(c);
+        }
+    }
+    return safe;
+}
+
+QString baseNameOf(const QUrl &url)
+{
+    return QFileInfo(url.toLocalFile()).baseName();
+}
+
+} // namespace
+
+EndnoteXmlExportPlugin::EndnoteXmlExportPlugin()
+    : ExportPlugin(u"endnote-xml"_s)
+{
+    setTitle(u"EndNote XML - EndNote v8, X1 or X2"_s);
+    setUrlPattern(WildcardPattern(u"*.xml"_s));
+}
+
+QString EndnoteXmlExportPlugin::createsAttachmentsDirectory(const QUrl &url)
+{
+    const QString target = url.toLocalFile();
+    if (target.isEmpty())
+        return QString();
+    const QString folder
+        = QFileInfo(target).absolutePath() + u'/' + baseNameOf(url) + u".Data/PDF"_s;
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+void EndnoteXmlExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
+    const QList<Document::Pointer> &documents, const QHash<QString, QString> &)
+{
+    if (!device)
+        return;
+    m_job = job;
+    m_libraryName = baseNameOf(url()) + u".enl"_s;
+    m_attachmentsFolder.clear();
+    m_attachmentsFolderTried = false;
+    m_writer.setDevice(device);
+    m_writer.setAutoFormatting(false);
+    m_writer.writeStartDocument(u"1.0"_s);
+    m_writer.writeStartElement(u"xml"_s);
+    m_writer.writeStartElement(u"records"_s);
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            writeRecord(document);
+        if (m_writer.hasError())
+            break;
+    }
+    // Closes every element and ends the file with a line feed.
+    m_writer.writeEndDocument();
+    bool failed = m_writer.hasError();
+    if (auto *file = qobject_cast<QFileDevice *>(device); file && !failed)
+        failed = !file->flush();
+    m_writer.setDevice(nullptr);
+    if (failed) {
+        const QString name = url().isLocalFile() ? url().toLocalFile() : url().toString();
+        LOG_STANDARD << "EndNote XML export failed:" << name << device->errorString();
+        if (job)
+            job->addWarning(tr("Could not write \"%1\": %2. The exported file is incomplete.")
+                                .arg(name, device->errorString()));
+    }
+    m_job = nullptr;
+}
+
+void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
+{
+    m_writer.writeStartElement(u"record"_s);
+    writeDatabase();
+    writeReferenceType(document);
+    writeContributors(document);
+    writeTitles(document);
+    writePeriodical(document);
+    writePages(document);
+    const auto text
+        = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
+    writeIfNotEmpty(u"volume"_s, text(Document::VolumeField));
+    writeIfNotEmpty(u"issue"_s, text(Document::IssueField));
+    writeIfNotEmpty(u"edition"_s, text(Document::EditionField));
+    writeIfNotEmpty(u"reprint-edition"_s, text(Document::ReprintEditionField));
+    writeList(u"keywords"_s, u"keyword"_s, document->keywords());
+    writeDates(document);
+    writeIfNotEmpty(u"pub-location"_s, text(Document::CityField));
+    writeIfNotEmpty(u"publisher"_s, text(Document::PublisherField));
+    writeIfNotEmpty(u"isbn"_s, text(Document::IsbnField));
+    if (const quint64 pmid = document->fieldValue<quint64>(Document::PmidField); pmid != 0)
+        m_writer.writeTextElement(u"accession-num"_s, QString::number(pmid));
+    writeIfNotEmpty(u"electronic-resource-num"_s, text(Document::DoiField));
+    const QString note = text(Document::NoteField);
+    const QString plainNote = note.isEmpty() ? QString() : NoteFormatter::noteXmlToPlainText(note);
+    writeIfNotEmpty(u"notes"_s, plainNote);
+    writeIfNotEmpty(u"research-notes"_s, plainNote);
+    writeIfNotEmpty(u"language"_s, text(Document::LanguageField));
+    writeUrls(document);
+    writeIfNotEmpty(u"label"_s, document->tags().join(u';'));
+    writeIfNotEmpty(u"abstract"_s, text(Document::AbstractField));
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writeDatabase()
+{
+    m_writer.writeStartElement(u"database"_s);
+    m_writer.writeAttribute(u"name"_s, m_libraryName);
+    m_writer.writeAttribute(u"path"_s, m_libraryName);
+    m_writer.writeCharacters(m_libraryName);
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writeReferenceType(const Document::Pointer &document)
+{
+    const QPair<int, QString> type
+        = EndnoteXmlImportPlugin::documentToEndnoteType(document->type());
+    m_writer.writeStartElement(u"ref-type"_s);
+    m_writer.writeAttribute(u"name"_s, type.second);
+    m_writer.writeCharacters(QString::number(type.first));
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writeContributors(const Document::Pointer &document)
+{
+    const auto formatted = [](const QList<QStringList> &persons) {
+        QStringList names;
+        for (const QStringList &person : persons) {
+            const QString name = NameParser::formatName(person, NameParser::LastNameFirstOutput);
+            if (!name.isEmpty())
+                names.append(name);
+        }
+        return names;
+    };
+    const QStringList authors = formatted(document->authors());
+    const QStringList editors
+        = formatted(document->fieldValue<QList<QStringList>>(Document::EditorsField));
+    if (authors.isEmpty() && editors.isEmpty())
+        return;
+    m_writer.writeStartElement(u"contributors"_s);
+    if (!authors.isEmpty())
+        writeList(u"authors"_s, u"author"_s, authors);
+    if (!editors.isEmpty())
+        writeList(u"secondary-authors"_s, u"author"_s, editors);
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writeTitles(const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    if (title.isEmpty())
+        return;
+    m_writer.writeStartElement(u"titles"_s);
+    writeIfNotEmpty(u"title"_s, title);
+    writeIfNotEmpty(
+        u"secondary-title"_s, document->fieldValue<QString>(Document::PublicationField));
+    writeIfNotEmpty(u"short-title"_s, document->fieldValue<QString>(Document::ShortTitleField));
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writePeriodical(const Document::Pointer &document)
+{
+    m_writer.writeStartElement(u"periodical"_s);
+    writeIfNotEmpty(u"full-title"_s, document->fieldValue<QString>(Document::PublicationField));
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writePages(const Document::Pointer &document)
+{
+    writeIfNotEmpty(u"pages"_s,
+        ExportUtilities::cleanPageRange(document->fieldValue<QString>(Document::PagesField)));
+}
+
+void EndnoteXmlExportPlugin::writeDates(const Document::Pointer &document)
+{
+    const int year = document->fieldValue<int>(Document::YearField);
+    if (year == 0)
+        return;
+    m_writer.writeStartElement(u"dates"_s);
+    m_writer.writeTextElement(u"year"_s, QString::number(year));
+    m_writer.writeEndElement();
+}
+
+QString EndnoteXmlExportPlugin::placeAttachment(const QString &sourcePath)
+{
+    if (!m_attachmentsFolderTried) {
+        m_attachmentsFolderTried = true;
+        m_attachmentsFolder = createsAttachmentsDirectory(url());
+        if (m_attachmentsFolder.isEmpty() && m_job && !url().isEmpty())
+            m_job->addWarning(tr("Could not create the folder for the attached files beside "
+                                 "\"%1\"; the files were not exported.")
+                                  .arg(url().toLocalFile()));
+    }
+    if (m_attachmentsFolder.isEmpty() || !QFileInfo(sourcePath).isFile())
+        return QString();
+    // A file of the same name and content is shared; another one gets a numbered name.
+    const QString target = FileNameGenerator::generateUniqueFilePath(
+        m_attachmentsFolder + u'/' + QFileInfo(sourcePath).fileName(), sourcePath);
+    if (target.isEmpty() || (!QFile::exists(target) && !QFile::copy(sourcePath, target))) {
+        if (m_job)
+            m_job->addWarning(
+                tr("Could not copy \"%1\" beside the exported file; its link was left out.")
+                    .arg(sourcePath));
+        return QString();
+    }
+    return QFileInfo(target).fileName();
+}
+
+void EndnoteXmlExportPlugin::writeUrls(const Document::Pointer &document)
+{
+    m_writer.writeStartElement(u"urls"_s);
+    QStringList links;
+    const QList<DocumentFile> files = document->files();
+    for (const DocumentFile &file : files) {
+        const QString path = file.localFilePath();
+        if (path.isEmpty())
+            continue;
+        const QString name = placeAttachment(path);
+        if (!name.isEmpty())
+            links.append(u"internal-pdf://"_s + name);
+    }
+    if (!links.isEmpty())
+        writeList(u"pdf-urls"_s, u"url"_s, links);
+    const QList<QUrl> urls = document->urls();
+    if (!urls.isEmpty()) {
+        QStringList texts;
+        texts.reserve(urls.size());
+        for (const QUrl &url : urls)
+            texts.append(url.toString(QUrl::FullyEncoded));
+        writeList(u"web-urls"_s, u"url"_s, texts);
+    }
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writeList(
+    const QString &listName, const QString &itemName, const QStringList &items)
+{
+    m_writer.writeStartElement(listName);
+    for (const QString &item : items) {
+        if (!item.isEmpty())
+            m_writer.writeTextElement(itemName, xmlSafe(item));
+    }
+    m_writer.writeEndElement();
+}
+
+void EndnoteXmlExportPlugin::writeIfNotEmpty(const QString &name, const QString &text)
+{
+    if (!text.isEmpty())
+        m_writer.writeTextElement(name, xmlSafe(text));
+}

@@ -1,0 +1,430 @@
+#include "EndnoteXmlReader.h"
+
+#include "EndnoteXmlImportPlugin.h"
+#include "ReferenceFileLinks.h"
+
+#include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
+#include <shared/DebugLog.h>
+#include <shared/FileNameGenerator.h>
+#include <shared/Locations.h>
+#include <shared/NameParser.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString internalPdfPrefix = u"internal-pdf://"_s;
+
+QString printableOnly(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!QChar::isPrint(QChar::surrogateToUcs4(c, text.at(i + 1)))) {
+                text[i] = u' ';
+                text[i + 1] = u' ';
+            }
+            ++i;
+        } else if (c.isSurrogate() || !c.isPrint()) {
+            text[i] = u' ';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+EndnoteXmlReader::EndnoteXmlReader() = default;
+
+bool EndnoteXmlReader::nameIs(const char *name) const
+{
+    return this->name() == QLatin1StringView(name);
+}
+
+QList<Document::Pointer> EndnoteXmlReader::read(
+    QIODevice *device, ImportJob *job, const QString &xmlFilePath)
+{
+    QList<Document::Pointer> documents;
+    if (!device)
+        return documents;
+    setDevice(device);
+    m_deviceSize = device->size();
+    m_job = job;
+    m_canceled = false;
+    m_outsideLinks.clear();
+    m_missingInternalLinks = 0;
+    m_baseNames.clear();
+    if (!xmlFilePath.isEmpty()) {
+        const QFileInfo info(xmlFilePath);
+        m_xmlFolder = info.absolutePath();
+        m_baseNames.append(info.baseName());
+        if (info.completeBaseName() != info.baseName())
+            m_baseNames.append(info.completeBaseName());
+    }
+    while (!atEnd() && !m_canceled) {
+        const TokenType token = readNext();
+        if (token == EndElement)
+            break;
+        if (token == StartElement)
+            readRecords(&documents);
+    }
+    if (hasError())
+        LOG_STANDARD << "EndNote XML ends early:" << errorString() << "at line" << lineNumber();
+    m_job = nullptr;
+    return m_canceled ? QList<Document::Pointer>() : documents;
+}
+
+QStringList EndnoteXmlReader::warnings() const
+{
+    QStringList texts;
+    const QSet<QString> unhandled = unhandledElementNames();
+    for (const QString &name : unhandled)
+        texts.append(
+            EndnoteXmlImportPlugin::tr("Valid but unsupported field '%1' was not imported.")
+                .arg(name));
+    const QSet<QString> unexpected = unexpectedElementNames();
+    for (const QString &name : unexpected)
+        texts.append(EndnoteXmlImportPlugin::tr("Incorrect or unknown field '%1' was not imported.")
+                         .arg(name));
+    for (const QString &link : m_outsideLinks)
+        texts.append(tr("The file \"%1\" named in the imported file is missing or lies outside "
+                        "its folder and was not attached.")
+                         .arg(link));
+    if (m_missingInternalLinks > 0)
+        texts.append(tr("%n attached file(s) were not found in the data folder beside the "
+                        "imported file and were not attached.",
+            nullptr, m_missingInternalLinks));
+    return texts;
+}
+
+void EndnoteXmlReader::reportProgress()
+{
+    if (!m_job)
+        return;
+    if (m_job->isCanceled())
+        m_canceled = true;
+    // A pipe has no size: its progress jumps to the end.
+    if (m_deviceSize > 0)
+        m_job->reportProgress(0, 100, int(device()->pos() * 1000 / m_deviceSize), 1000);
+}
+
+void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
+{
+    if (nameIs("xml") || nameIs("records")) {
+        while (!atEnd() && !m_canceled) {
+            const TokenType token = readNext();
+            if (token == EndElement)
+                return;
+            if (token == StartElement)
+                readRecords(documents);
+        }
+        return;
+    }
+    if (nameIs("record")) {
+        const Document::Pointer document = Document::create(QString());
+        m_dataFolders.clear();
+        for (const QString &base : std::as_const(m_baseNames))
+            m_dataFolders.append(m_xmlFolder + u'/' + base + u".Data/PDF"_s);
+        document->setFieldValue(
+            Document::ImporterField, QVariant::fromValue(Document::EndNoteImporter));
+        readChildElements(&EndnoteXmlReader::readRecord, document);
+        documents->append(document);
+        reportProgress();
+        return;
+    }
+    skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readRecord(Document::Pointer document)
+{
+    static const QHash<QString, Document::Field> textFields {
+        { u"volume"_s, Document::VolumeField },
+        { u"number"_s, Document::IssueField },
+        { u"issue"_s, Document::IssueField },
+        { u"edition"_s, Document::EditionField },
+        { u"section"_s, Document::ChapterField },
+        { u"reprint-edition"_s, Document::ReprintEditionField },
+        { u"pub-location"_s, Document::CityField },
+        { u"publisher"_s, Document::PublisherField },
+        { u"orig-pub"_s, Document::OriginalPublicationField },
+        { u"isbn"_s, Document::IsbnField },
+        { u"electronic-resource-num"_s, Document::DoiField },
+        { u"language"_s, Document::LanguageField },
+        { u"title"_s, Document::TitleField },
+        { u"secondary_title"_s, Document::PublicationField },
+        { u"place_published"_s, Document::CityField },
+    };
+    static const QSet<QString> unhandled { u"source-app"_s, u"rec-number"_s, u"foreign-keys"_s,
+        u"auth-address"_s, u"auth-affiliation"_s, u"secondary-volume"_s, u"secondary-issue"_s,
+        u"num-vols"_s, u"reprint-status"_s, u"call-num"_s, u"report-id"_s, u"coden"_s, u"image"_s,
+        u"caption"_s, u"work-type"_s, u"reviewed-item"_s, u"availability"_s, u"remote-source"_s,
+        u"meeting-place"_s, u"work-location"_s, u"work-extent"_s, u"pack-method"_s, u"size"_s,
+        u"repro-ratio"_s, u"remote-database-name"_s, u"remote-database-provider"_s,
+        u"access-date"_s, u"modify-date"_s, u"reference_type"_s };
+    static const QRegularExpression discarded(u"^(custom|misc)\\d$"_s);
+
+    const QString element = name().toString();
+    if (const auto field = textFields.constFind(element); field != textFields.cend()) {
+        document->setFieldValue(*field, readNestedElementText());
+    } else if (element == "database"_L1) {
+        setDataFolders(attributes().value(u"path"_s).toString());
+        readNestedElementText(false);
+    } else if (element == "ref-type"_L1) {
+        const QString typeName = attributes().value(u"name"_s).toString();
+        document->setType(EndnoteXmlImportPlugin::endnoteToDocumentType(typeName));
+        document->setSourceType(typeName);
+        readNestedElementText(false);
+    } else if (element == "contributors"_L1) {
+        readChildElements(&EndnoteXmlReader::readContributors, document);
+    } else if (element == "titles"_L1) {
+        readChildElements(&EndnoteXmlReader::readTitles, document);
+    } else if (element == "periodical"_L1) {
+        readChildElements(&EndnoteXmlReader::readPeriodical, document);
+    } else if (element == "keywords"_L1) {
+        readChildElements(&EndnoteXmlReader::readKeyword, document);
+    } else if (element == "dates"_L1) {
+        readChildElements(&EndnoteXmlReader::readDates, document);
+    } else if (element == "urls"_L1) {
+        readChildElements(&EndnoteXmlReader::readUrls, document);
+    } else if (element == "authors"_L1) {
+        readChildElements(&EndnoteXmlReader::readAuthor, document);
+    } else if (element == "pages"_L1) {
+        document->setFieldValue(
+            Document::PagesField, ImportUtilities::convertPageRange(readNestedElementText()));
+    } else if (element == "accession-num"_L1) {
+        document->setPmid(readNestedElementText().trimmed().toULongLong());
+    } else if (element == "year"_L1) {
+        document->setYear(readNestedElementText().trimmed().toInt());
+    } else if (element == "abstract"_L1) {
+        document->setFieldValue(Document::AbstractField, printableOnly(readNestedElementText()));
+    } else if (element == "label"_L1) {
+        static const QRegularExpression separators(u"\\s*(,|;|\n|\r|&#xD;)\\s*"_s);
+        document->setTags(readNestedElementText().split(separators, Qt::SkipEmptyParts));
+    } else if (element == "notes"_L1 || element == "research-notes"_L1) {
+        const QString text = readNestedElementText();
+        const QString note = document->note();
+        if (!text.isEmpty() && text != note)
+            document->setNote(note.isEmpty() ? text : note + u'\n' + text);
+    } else if (element == "type_of_work"_L1) {
+        document->setSourceType(readNestedElementText());
+    } else if (element == "url"_L1) {
+        document->setUrls({ QUrl(readNestedElementText().trimmed(), QUrl::TolerantMode) });
+    } else if (element == "pdf"_L1) {
+        readPdfLink(document);
+    } else if (discarded.match(element).hasMatch()) {
+        readNestedElementText(false);
+    } else if (unhandled.contains(element)) {
+        skipUnhandledElement();
+    } else {
+        skipUnexpectedElement();
+    }
+}
+
+void EndnoteXmlReader::setDataFolders(const QString &libraryPath)
+{
+    if (m_xmlFolder.isEmpty() || libraryPath.isEmpty())
+        return;
+    // Only the library's file name counts: its data folder is looked for beside the XML file.
+    QString name = QFileInfo(QDir::fromNativeSeparators(libraryPath)).fileName();
+    if (name.endsWith(u".enl"_s))
+        name.chop(4);
+    if (name.isEmpty())
+        return;
+    const QString folder = m_xmlFolder + u'/' + name + u".Data/PDF"_s;
+    if (!m_dataFolders.contains(folder))
+        m_dataFolders.prepend(folder);
+}
+
+void EndnoteXmlReader::readContributors(Document::Pointer document)
+{
+    if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("subsidiary-authors")
+        || nameIs("translated-authors"))
+        readChildElements(&EndnoteXmlReader::readAuthor, document);
+    else if (nameIs("secondary-authors"))
+        readChildElements(&EndnoteXmlReader::readEditor, document);
+    else
+        skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::addPerson(const Document::Pointer &document, Document::Field field)
+{
+    if (!nameIs("author")) {
+        skipUnexpectedElement();
+        return;
+    }
+    QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
+    persons.append(NameParser::parseName(readNestedElementText(), NameParser::CommaSeparatedInput));
+    document->setFieldValue(field, persons);
+}
+
+void EndnoteXmlReader::readAuthor(Document::Pointer document)
+{
+    addPerson(document, Document::AuthorsField);
+}
+
+void EndnoteXmlReader::readEditor(Document::Pointer document)
+{
+    addPerson(document, Document::EditorsField);
+}
+
+void EndnoteXmlReader::readTitles(Document::Pointer document)
+{
+    if (nameIs("title"))
+        document->setFieldValue(Document::TitleField, readNestedElementText());
+    else if (nameIs("short-title"))
+        document->setFieldValue(Document::ShortTitleField, readNestedElementText());
+    else if (nameIs("secondary-title"))
+        document->setFieldValue(Document::PublicationField, readNestedElementText());
+    else if (nameIs("tertiary-title") || nameIs("alt-title") || nameIs("translated-title"))
+        skipUnhandledElement();
+    else
+        skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readPeriodical(Document::Pointer document)
+{
+    if (nameIs("full-title"))
+        document->setFieldValue(Document::PublicationField, readNestedElementText());
+    else if (nameIs("abbr-1") || nameIs("abbr-2") || nameIs("abbr-3"))
+        skipUnhandledElement();
+    else
+        skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readKeyword(Document::Pointer document)
+{
+    if (!nameIs("keyword")) {
+        skipUnexpectedElement();
+        return;
+    }
+    const QString keyword = readNestedElementText();
+    if (!keyword.isEmpty())
+        document->setKeywords(document->keywords() << keyword);
+}
+
+void EndnoteXmlReader::readDates(Document::Pointer document)
+{
+    if (nameIs("year"))
+        document->setYear(readNestedElementText().trimmed().toInt());
+    else if (nameIs("pub-dates") || nameIs("copyright-dates"))
+        readChildElements(&EndnoteXmlReader::readDate, document);
+    else
+        skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readDate(Document::Pointer)
+{
+    if (nameIs("date"))
+        readNestedElementText(false);
+    else
+        skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readUrls(Document::Pointer document)
+{
+    if (nameIs("pdf-urls"))
+        readChildElements(&EndnoteXmlReader::readPdfUrls, document);
+    else if (nameIs("web-urls") || nameIs("text-urls") || nameIs("related-urls")
+        || nameIs("image-urls"))
+        readChildElements(&EndnoteXmlReader::readUrl, document);
+    else
+        skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readPdfUrls(Document::Pointer document)
+{
+    if (nameIs("url") || nameIs("pdf"))
+        readPdfLink(document);
+    else
+        skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readPdfLink(const Document::Pointer &document)
+{
+    const QString text = readNestedElementText().trimmed();
+    if (text.startsWith(u"internal-pdf"_s)) {
+        const QString relative = text.startsWith(internalPdfPrefix)
+            ? text.mid(internalPdfPrefix.size())
+            : text.mid(QStringLiteral("internal-pdf").size());
+        DocumentFile source;
+        for (const QString &folder : std::as_const(m_dataFolders)) {
+            source = ReferenceFileLinks::attachInside(folder, relative);
+            if (source.isValid())
+                break;
+        }
+        if (!source.isValid()) {
+            ++m_missingInternalLinks;
+            LOG_STANDARD << "not attached: no such file in the data folder" << relative;
+            return;
+        }
+        // The library keeps its own copy: the data folder belongs to the other program.
+        const QString sourcePath = source.localFilePath();
+        const QString target = FileNameGenerator::generateUniqueFilePath(
+            Locations::downloadLocation() + u'/' + QFileInfo(sourcePath).fileName(), QString());
+        if (target.isEmpty()) {
+            LOG_STANDARD << "Could not generate unique import file path from:" << sourcePath;
+            return;
+        }
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::exists(target) && !QFile::copy(sourcePath, target)) {
+            LOG_STANDARD << "could not copy" << sourcePath << "to" << target;
+            return;
+        }
+        addFile(document, ImportUtilities::createDocumentFile(target));
+    } else if (text.startsWith(u"file://"_s)) {
+        addFileInPlace(document, QString(text).remove(u"file://"_s));
+    } else {
+        LOG_VERBOSE << "Unrecongized url type:" << text;
+    }
+}
+
+void EndnoteXmlReader::readUrl(Document::Pointer document)
+{
+    if (!nameIs("url")) {
+        skipUnexpectedElement();
+        return;
+    }
+    const QString text = readNestedElementText().trimmed();
+    const QUrl url(text, QUrl::TolerantMode);
+    if (url.isValid() && url.scheme().compare(u"file"_s, Qt::CaseInsensitive) == 0) {
+        addFileInPlace(document, url.toLocalFile());
+    } else if (url.isValid() && url.scheme().compare(u"PM"_s, Qt::CaseInsensitive) == 0) {
+        document->setPmid(text.mid(3).trimmed().toULongLong());
+    } else if (url.isValid() && !url.isEmpty()) {
+        QList<QUrl> urls = document->urls();
+        urls.append(url);
+        document->setUrls(urls);
+    } else if (text.startsWith(u"file:///"_s)) {
+        addFileInPlace(document, u"/"_s + text.mid(8));
+    }
+}
+
+void EndnoteXmlReader::addFileInPlace(const Document::Pointer &document, const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const DocumentFile file = ReferenceFileLinks::attachInside(m_xmlFolder, path);
+    if (file.isValid()) {
+        addFile(document, file);
+        return;
+    }
+    if (!m_outsideLinks.contains(path))
+        m_outsideLinks.append(path);
+}
+
+void EndnoteXmlReader::addFile(const Document::Pointer &document, const DocumentFile &file)
+{
+    if (!file.isValid())
+        return;
+    QList<DocumentFile> files = document->files();
+    files.append(file);
+    document->setFiles(files);
+}

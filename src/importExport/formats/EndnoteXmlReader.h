@@ -1,0 +1,63 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <shared/XmlStreamReader.h>
+
+#include <QCoreApplication>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class ImportJob;
+class QIODevice;
+
+// Reads the records of an EndNote XML file into new documents, one reader per import. Files
+// are attached only from inside the folder of the XML file: "internal-pdf://" links from the
+// library's data folder beside it, "file://" links when they point inside that folder; other
+// links are reported to the job. Never resolves a path the file gives against anything else.
+class EndnoteXmlReader final : public XmlStreamReader
+{
+    Q_DECLARE_TR_FUNCTIONS(EndnoteXmlReader)
+public:
+    EndnoteXmlReader();
+
+    // xmlFilePath is the local file being read, empty for data from elsewhere: then no file is
+    // attached. Stops early, returning nothing, when the job is cancelled.
+    QList<Document::Pointer> read(
+        QIODevice *device, ImportJob *job, const QString &xmlFilePath = QString());
+    // The warnings of the last read: elements left out and links not followed.
+    QStringList warnings() const;
+
+private:
+    void readRecords(QList<Document::Pointer> *documents);
+    void readRecord(Document::Pointer document);
+    void readContributors(Document::Pointer document);
+    void readAuthor(Document::Pointer document);
+    void readEditor(Document::Pointer document);
+    void readTitles(Document::Pointer document);
+    void readPeriodical(Document::Pointer document);
+    void readKeyword(Document::Pointer document);
+    void readDates(Document::Pointer document);
+    void readDate(Document::Pointer document);
+    void readUrls(Document::Pointer document);
+    void readUrl(Document::Pointer document);
+    void readPdfUrls(Document::Pointer document);
+    void readPdfLink(const Document::Pointer &document);
+    void addPerson(const Document::Pointer &document, Document::Field field);
+    // Attaches the file when it lies inside the XML file's folder; otherwise warns.
+    void addFileInPlace(const Document::Pointer &document, const QString &path);
+    void addFile(const Document::Pointer &document, const DocumentFile &file);
+    void setDataFolders(const QString &libraryPath);
+    bool nameIs(const char *name) const;
+    void reportProgress();
+
+    ImportJob *m_job = nullptr;
+    qint64 m_deviceSize = 0;
+    QString m_xmlFolder;
+    QStringList m_baseNames;
+    QStringList m_dataFolders;
+    bool m_canceled = false;
+    QStringList m_outsideLinks;
+    int m_missingInternalLinks = 0;
+};

@@ -1,0 +1,158 @@
+#include "OvidMedlarsImportPlugin.h"
+
+#include "OvidMedlarsFileParser.h"
+#include "ReferenceFileLinks.h"
+#include "RisTextStream.h"
+
+#include <importExport/ImportJob.h>
+#include <shared/DebugLog.h>
+#include <shared/NameParser.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The DOI resolver answers under both host names.
+bool isResolverHost(const QString &host)
+{
+    return host.compare(u"doi.org"_s, Qt::CaseInsensitive) == 0
+        || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0;
+}
+
+QList<QStringList> personsOf(const QStringList &names)
+{
+    QList<QStringList> persons;
+    persons.reserve(names.size());
+    for (const QString &name : names)
+        persons.append(NameParser::parseName(name, NameParser::CommaSeparatedInput));
+    return persons;
+}
+
+// The path of a resolver link without its leading "/": the DOI itself.
+QString doiOfLink(const QUrl &url)
+{
+    return url.path().mid(1);
+}
+
+} // namespace
+
+OvidMedlarsImportPlugin::OvidMedlarsImportPlugin()
+    : ImportPlugin(u"ovid-medlars"_s, ReferenceFormat)
+{
+    setTitle(QCoreApplication::translate("QObject", "Ovid - Reprint, Medlars Format"));
+}
+
+QString OvidMedlarsImportPlugin::nameFilter() const
+{
+    return title() + u" (*)"_s;
+}
+
+bool OvidMedlarsImportPlugin::canImportFrom(QIODevice *device) const
+{
+    static const QRegularExpression marker(u"^<[0-9]+>"_s);
+    return marker.match(ReferenceFileLinks::peekText(device, 20)).hasMatch();
+}
+
+QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
+{
+    QList<Document::Pointer> documents;
+    if (!device)
+        return documents;
+    const qint64 total = device->size();
+    RisTextStream stream(device);
+    OvidMedlarsFileParser parser(job);
+    while (!stream.atEnd()) {
+        if (job && job->isCanceled())
+            return {};
+        const RisFileParser::Entry entry = parser.parseEntry(&stream);
+        if (!entry.isEmpty())
+            documents.append(convertEntryToDocument(entry));
+        if (job && total > 0)
+            job->reportProgress(0, 100, int(device->pos() * 1000 / total), 1000);
+    }
+    LOG_STANDARD << "read" << documents.size() << "Ovid records";
+    return documents;
+}
+
+Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
+    const RisFileParser::Entry &entry) const
+{
+    const Document::Pointer document = Document::create(QString());
+    document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::RisImporter));
+
+    if (entry.firstValue(u"ST"_s) == "MEDLINE"_L1) {
+        bool ok = false;
+        const quint64 pmid = entry.firstValue(u"UI"_s).trimmed().toULongLong(&ok);
+        if (ok)
+            document->setPmid(pmid);
+    }
+    QList<QStringList> authors = personsOf(entry.fieldValues(u"FA"_s));
+    if (authors.isEmpty())
+        authors = personsOf(entry.fieldValues(u"AU"_s));
+    if (!authors.isEmpty())
+        document->setAuthors(authors);
+    const QList<QStringList> editors = personsOf(entry.fieldValues(u"ED"_s));
+    if (!editors.isEmpty())
+        document->setFieldValue(Document::EditorsField, editors);
+
+    document->setFieldValue(Document::InstitutionField, entry.firstValue(u"IN"_s));
+    document->setFieldValue(Document::TitleField, entry.firstValue(u"TI"_s));
+    document->setFieldValue(Document::PublicationField, entry.firstValue(u"NJ"_s));
+    document->setFieldValue(Document::AbstractField, entry.firstValue(u"AB"_s));
+
+    QString doi = entry.firstValue(u"DO"_s);
+    if (!doi.isEmpty()) {
+        if (const QUrl url(doi.trimmed()); isResolverHost(url.host()))
+            doi = doiOfLink(url);
+        document->setFieldValue(Document::DoiField, doi);
+    }
+    document->setFieldValue(Document::IssnField, entry.firstValue(u"ES"_s));
+    if (document->fieldValue<QString>(Document::IssnField).isEmpty())
+        document->setFieldValue(Document::IssnField, entry.firstValue(u"IL"_s));
+    document->setFieldValue(Document::CountryField, entry.firstValue(u"CP"_s));
+    document->setFieldValue(Document::LanguageField, entry.firstValue(u"LG"_s));
+
+    const QDate date = QLocale::c().toDate(entry.firstValue(u"DP"_s).trimmed(), u"yyyy MMM d"_s);
+    if (date.isValid()) {
+        document->setFieldValue(Document::YearField, date.year());
+        document->setFieldValue(Document::MonthField, date.month());
+    } else {
+        bool ok = false;
+        const int year = entry.firstValue(u"YR"_s).trimmed().toInt(&ok);
+        if (ok)
+            document->setFieldValue(Document::YearField, year);
+    }
+
+    const QString publicationType = entry.firstValue(u"PT"_s);
+    document->setSourceType(publicationType);
+    if (publicationType.contains(u"Journal"_s, Qt::CaseInsensitive)
+        || publicationType.contains(u"Article"_s, Qt::CaseInsensitive))
+        document->setType(Document::JournalArticle);
+
+    static const QRegularExpression link(u"([a-z]+://[^ \\n]+)"_s);
+    QList<QUrl> urls;
+    const QStringList electronicLinks = entry.fieldValues(u"EL"_s);
+    for (const QString &value : electronicLinks) {
+        for (auto it = link.globalMatch(value); it.hasNext();)
+            urls.append(QUrl(it.next().captured(1)));
+    }
+    if (const QString xl = entry.firstValue(u"XL"_s); !xl.isEmpty())
+        urls.append(QUrl(xl.trimmed()));
+    const QStringList linkValues = entry.fieldValues(u"UR"_s);
+    for (const QString &value : linkValues)
+        urls.append(QUrl(value.trimmed()));
+    for (const QUrl &url : std::as_const(urls)) {
+        if (isResolverHost(url.host())
+            && document->fieldValue<QString>(Document::DoiField).isEmpty())
+            document->setFieldValue(Document::DoiField, doiOfLink(url));
+    }
+    if (!urls.isEmpty())
+        document->setUrls(urls);
+    return document;
+}

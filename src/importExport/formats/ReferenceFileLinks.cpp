@@ -1,0 +1,30 @@
+#include "ReferenceFileLinks.h"
+
+#include <importExport/ImportUtilities.h>
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStringDecoder>
+
+DocumentFile ReferenceFileLinks::attachInside(const QString &folder, const QString &path)
+{
+    const QString inside = ImportUtilities::fileInsideFolder(folder, path);
+    if (inside.isEmpty())
+        return DocumentFile();
+    const QFileInfo info(inside);
+    if (!info.isFile() || info.size() > maximumAttachmentSize)
+        return DocumentFile();
+    return ImportUtilities::createDocumentFile(inside);
+}
+
+QString ReferenceFileLinks::peekText(QIODevice *device, int characters)
+{
+    if (!device)
+        return QString();
+    const QByteArray bytes = device->peek(qint64(characters) * 4);
+    const std::optional<QStringConverter::Encoding> byBom
+        = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(byBom.value_or(QStringConverter::Utf8));
+    const QString text = decoder.decode(bytes);
+    return text.left(characters);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <data/records/DocumentFile.h>
+
+#include <QString>
+
+class QIODevice;
+
+// What the reference-format readers share about the input and the files its records name.
+// A record may attach only a regular file (no pipe or device) of bounded size that lies inside
+// the folder of the file being imported; a name never reaches another path.
+class ReferenceFileLinks final
+{
+public:
+    ReferenceFileLinks() = delete;
+
+    static constexpr qint64 maximumAttachmentSize = qint64(2) << 30;
+
+    // The attached-file record of path (relative names taken from folder), or an empty record
+    // when it is missing, not a regular file, too large, unreadable or outside folder. An empty
+    // folder attaches nothing.
+    static DocumentFile attachInside(const QString &folder, const QString &path);
+    // The first characters of the device without consuming them, decoded as UTF-8 unless a
+    // byte-order mark names another encoding.
+    static QString peekText(QIODevice *device, int characters);
+};

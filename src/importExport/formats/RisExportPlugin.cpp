@@ -1,0 +1,175 @@
+#include "RisExportPlugin.h"
+
+#include "RisFileParser.h"
+#include "RisImportPlugin.h"
+
+#include <data/records/DocumentFile.h>
+#include <shared/ExportUtilities.h>
+#include <shared/NameParser.h>
+#include <shared/NoteFormatter.h>
+#include <shared/WorkerJob.h>
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <QStringEncoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One record's lines. Multi-line values: the tags that keep line feeds get one line per line,
+// and a line that the reader would take for a field or the record's end gets a leading blank;
+// every other tag is read back with blanks for its line ends, so it is written on one line.
+class RecordWriter
+{
+public:
+    explicit RecordWriter(QString *out)
+        : m_out(out)
+        , m_parser(nullptr)
+    {
+    }
+
+    void writeField(const QString &tag, const QString &value)
+    {
+        if (value.isEmpty() && tag != "ER"_L1)
+            return;
+        m_out->append(tag);
+        m_out->append(u"  - "_s);
+        if (!value.contains(u'\n') && !value.contains(u'\r')) {
+            m_out->append(value);
+            m_out->append(u'\n');
+            return;
+        }
+        QString text = value;
+        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        if (tag != "N1"_L1 && tag != "N2"_L1 && tag != "RN"_L1) {
+            m_out->append(text.replace(u'\n', u' '));
+            m_out->append(u'\n');
+            return;
+        }
+        const QStringList lines = text.split(u'\n');
+        m_out->append(lines.first());
+        m_out->append(u'\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            if (m_parser.isFieldLine(line) || RisFileParser::isEndOfRecordLine(line))
+                m_out->append(u' ');
+            m_out->append(line);
+            m_out->append(u'\n');
+        }
+    }
+
+private:
+    QString *m_out;
+    RisFileParser m_parser;
+};
+
+} // namespace
+
+RisExportPlugin::RisExportPlugin()
+    : ExportPlugin(u"ris"_s)
+{
+    setTitle(u"RIS - Research Information Systems"_s);
+    setUrlPattern(WildcardPattern(u"*.ris"_s));
+}
+
+QString RisExportPlugin::formatName(const QStringList &nameParts)
+{
+    return NameParser::formatName(nameParts, NameParser::LastNameFirstOutput);
+}
+
+QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)
+{
+    const QString clean = ExportUtilities::cleanPageRange(pages);
+    const qsizetype dash = clean.indexOf(u'-');
+    if (dash < 0 || dash == clean.size() - 1)
+        return { clean, clean };
+    return { clean.left(dash), clean.mid(dash + 1) };
+}
+
+QString RisExportPlugin::recordOf(const Document::Pointer &document)
+{
+    QString out;
+    RecordWriter writer(&out);
+    const auto text
+        = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
+
+    QString type = document->sourceType();
+    if (document->fieldValue<int>(Document::ImporterField) != Document::RisImporter
+        || type.isEmpty())
+        type = RisImportPlugin::documentToRisType(document->type());
+    writer.writeField(u"TY"_s, type);
+    writer.writeField(u"T1"_s, text(Document::TitleField));
+    const QList<QStringList> authors = document->authors();
+    for (const QStringList &person : authors)
+        writer.writeField(u"A1"_s, formatName(person));
+    const QList<QStringList> editors
+        = document->fieldValue<QList<QStringList>>(Document::EditorsField);
+    for (const QStringList &person : editors)
+        writer.writeField(u"ED"_s, formatName(person));
+    const int year = document->fieldValue<int>(Document::YearField);
+    const int month = document->fieldValue<int>(Document::MonthField);
+    if (year > 0 || month > 0) {
+        writer.writeField(u"Y1"_s,
+            (year > 0 ? document->yearAsYYYYString() : QString()) + u'/'
+                + (month > 0 ? document->monthAsMMString() : QString()) + u"//"_s);
+    }
+    const QStringList keywords = document->keywords();
+    for (const QString &keyword : keywords)
+        writer.writeField(u"KW"_s, keyword);
+    writer.writeField(u"PB"_s, text(Document::PublisherField));
+    writer.writeField(u"JF"_s, text(Document::PublicationField));
+    writer.writeField(u"VL"_s, text(Document::VolumeField));
+    writer.writeField(u"ET"_s, text(Document::EditionField));
+    writer.writeField(u"LA"_s, text(Document::LanguageField));
+    if (document->type() == Document::Report)
+        writer.writeField(u"VL"_s, text(Document::SeriesNumberField));
+    writer.writeField(u"T3"_s, text(Document::SeriesField));
+    writer.writeField(u"IS"_s, text(Document::IssueField));
+    const QPair<QString, QString> pages = formatPages(text(Document::PagesField));
+    writer.writeField(u"SP"_s, pages.first);
+    writer.writeField(u"EP"_s, pages.second);
+    writer.writeField(u"CY"_s, text(Document::CityField));
+    writer.writeField(u"SN"_s, text(Document::IsbnField));
+    writer.writeField(u"DO"_s, text(Document::DoiField));
+    const QList<QUrl> urls = document->urls();
+    for (const QUrl &url : urls)
+        writer.writeField(u"UR"_s, url.toString());
+    const QList<DocumentFile> files = document->files();
+    for (const DocumentFile &file : files) {
+        if (file.localFileState() == 1)
+            writer.writeField(u"L1"_s, file.localFile().toString());
+    }
+    const QString note = text(Document::NoteField);
+    if (!note.isEmpty())
+        writer.writeField(u"N1"_s, NoteFormatter::noteXmlToPlainText(note));
+    writer.writeField(u"N2"_s, text(Document::AbstractField));
+    writer.writeField(u"ER"_s, QString());
+    return out;
+}
+
+void RisExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
+    const QList<Document::Pointer> &documents, const QHash<QString, QString> &)
+{
+    if (!device)
+        return;
+    QStringEncoder encoder(QStringConverter::Utf8);
+    QString block;
+    bool failed = false;
+    for (qsizetype i = 0; i < documents.size() && !failed; ++i) {
+        if (documents.at(i))
+            block += recordOf(documents.at(i));
+        if (block.size() > 65536 || i == documents.size() - 1) {
+            const QByteArray bytes = encoder.encode(block);
+            failed = device->write(bytes) != bytes.size();
+            block.clear();
+        }
+    }
+    if (auto *file = qobject_cast<QFileDevice *>(device); file && !failed)
+        failed = !file->flush();
+    if (failed && job) {
+        const QString name = url().isLocalFile() ? url().toLocalFile() : url().toString();
+        job->addWarning(tr("Could not write \"%1\": %2. The exported file is incomplete.")
+                            .arg(name, device->errorString()));
+    }
+}

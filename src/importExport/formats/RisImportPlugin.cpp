@@ -1,0 +1,366 @@
+#include "RisImportPlugin.h"
+
+#include "ReferenceFileLinks.h"
+#include "RisTextStream.h"
+
+#include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
+#include <shared/DebugLog.h>
+#include <shared/NameParser.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+const char *RisImportPlugin::RIS_REFERENCE_TYPES[] = { "ABST", "ADVS", "ART", "BILL", "BOOK",
+    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "GEN", "HEAR", "ICOMM", "INPR", "JFULL",
+    "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER", "SLIDE",
+    "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
+
+namespace {
+
+using TypeRow = std::pair<const char *, Document::Type>;
+
+// RIS types and document types, both ways; "MGZN" reads as a journal article.
+constexpr TypeRow typeRows[] = {
+    { "BILL", Document::Bill },
+    { "BOOK", Document::Book },
+    { "CASE", Document::Case },
+    { "CHAP", Document::BookSection },
+    { "COMP", Document::ComputerProgram },
+    { "CONF", Document::ConferenceProceedings },
+    { "HEAR", Document::Hearing },
+    { "ICOMM", Document::WebPage },
+    { "JOUR", Document::JournalArticle },
+    { "MGZN", Document::MagazineArticle },
+    { "MPCT", Document::Film },
+    { "NEWS", Document::NewspaperArticle },
+    { "PAT", Document::Patent },
+    { "RPRT", Document::Report },
+    { "STAT", Document::Statute },
+    { "THES", Document::Thesis },
+    { "UNPB", Document::WorkingPaper },
+};
+
+QList<QStringList> personsOf(const QStringList &names)
+{
+    QList<QStringList> persons;
+    persons.reserve(names.size());
+    for (const QString &name : names)
+        persons.append(NameParser::parseName(name, NameParser::CommaSeparatedInput));
+    return persons;
+}
+
+int numberOrZero(const QStringList &pieces, int index)
+{
+    return index < pieces.size() ? pieces.at(index).trimmed().toInt() : 0;
+}
+
+void setIfUnset(const Document::Pointer &document, Document::Field field, int value)
+{
+    if (value != 0 && document->fieldValue<int>(field) == 0)
+        document->setFieldValue(field, value);
+}
+
+QString cleanLinkText(QString text)
+{
+    text.remove(QChar(0x15)).remove(QChar(0x17)).remove(QChar(0x04)).remove(QChar(0x02));
+    return text.trimmed();
+}
+
+} // namespace
+
+RisImportPlugin::RisImportPlugin()
+    : ImportPlugin(u"ris"_s, ReferenceFormat)
+{
+    setTitle(tr("RIS - Research Information Systems"));
+    setUrlPattern(WildcardPattern(u"*.ris"_s));
+}
+
+int RisImportPlugin::steps() const
+{
+    return 100;
+}
+
+bool RisImportPlugin::canImportFrom(QIODevice *device) const
+{
+    static const QRegularExpression typeLine(u"TY  - [a-zA-Z0-9]+"_s);
+    return typeLine.match(ReferenceFileLinks::peekText(device, 100)).hasMatch();
+}
+
+Document::Type RisImportPlugin::risToDocumentType(const QString &risType)
+{
+    static const QHash<QString, Document::Type> types = [] {
+        QHash<QString, Document::Type> table;
+        for (const TypeRow &row : typeRows)
+            table.insert(QString::fromLatin1(row.first), row.second);
+        table.insert(u"MGZN"_s, Document::JournalArticle);
+        return table;
+    }();
+    return types.value(risType, Document::Generic);
+}
+
+QString RisImportPlugin::documentToRisType(Document::Type type)
+{
+    static const QHash<Document::Type, QString> types = [] {
+        QHash<Document::Type, QString> table;
+        for (const TypeRow &row : typeRows)
+            table.insert(row.second, QString::fromLatin1(row.first));
+        return table;
+    }();
+    return types.value(type, u"GEN"_s);
+}
+
+bool RisImportPlugin::isValidEntryType(const QString &risType)
+{
+    return stringListContains(RIS_REFERENCE_TYPES, risType);
+}
+
+bool RisImportPlugin::isBookOrUnpublished(const RisFileParser::Entry &entry)
+{
+    const QString type = entry.firstValue(u"TY"_s);
+    return type == "BOOK"_L1 || type == "UNPB"_L1;
+}
+
+QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
+{
+    QList<Document::Pointer> documents;
+    if (!device)
+        return documents;
+    // Only a file read from this machine's disk may name files to attach.
+    QString rootDir;
+    if (auto *file = qobject_cast<QFile *>(device);
+        file && (!job || job->url(ImportJob::RemoteUrl).isEmpty()) && !file->fileName().isEmpty())
+        rootDir = QFileInfo(file->fileName()).canonicalPath();
+    // A pipe or a socket has no size: progress then jumps to the end.
+    const qint64 total = device->size();
+
+    RisTextStream stream(device);
+    RisFileParser parser(job);
+    while (!stream.atEnd()) {
+        if (job && job->isCanceled())
+            return {};
+        RisFileParser::Entry entry = parser.parseEntry(&stream);
+        if (!entry.isEmpty()) {
+            entry.setRootDir(rootDir);
+            documents.append(convertEntryToDocument(entry, job));
+        }
+        if (job && total > 0)
+            job->reportProgress(0, 100, int(device->pos() * 1000 / total), 1000);
+    }
+    if (job)
+        job->setProgress(100, 100);
+    LOG_STANDARD << "read" << documents.size() << "RIS records";
+    return documents;
+}
+
+Document::Pointer RisImportPlugin::convertEntryToDocument(
+    const RisFileParser::Entry &entry, ImportJob *job) const
+{
+    const Document::Pointer document = Document::create(QString());
+    document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::RisImporter));
+    convertTitleFields(entry, document, job);
+    convertAuthorFields(entry, document);
+    convertYearNotesAbstractFields(entry, document);
+    convertKeywordsReprintFields(entry, document);
+    convertPeriodicalFields(entry, document);
+    convertPeriodicalPublisherFields(entry, document);
+    convertMiscFields(entry, document, job);
+    convertNonStandardFields(entry, document);
+    convertDoiField(entry, document);
+    convertAbstractField(entry, document);
+    return document;
+}
+
+void RisImportPlugin::convertTitleFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document, ImportJob *job) const
+{
+    const QString type = entry.firstValue(u"TY"_s).trimmed();
+    if (!isValidEntryType(type) && job)
+        job->addWarning(tr("RIS entry type %1 is unknown").arg(type));
+    document->setType(risToDocumentType(type));
+    document->setSourceType(type);
+
+    QStringList titleTags { u"T1"_s, u"TI"_s, u"CT"_s };
+    if (isBookOrUnpublished(entry))
+        titleTags.append(u"BT"_s);
+    document->setFieldValue(Document::TitleField, entry.firstValue(titleTags));
+    document->setFieldValue(Document::SeriesField, entry.firstValue(u"T3"_s));
+}
+
+void RisImportPlugin::convertAuthorFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    const QList<QStringList> authors = personsOf(entry.fieldValues({ u"A1"_s, u"AU"_s }));
+    if (!authors.isEmpty())
+        document->setAuthors(authors);
+    const QList<QStringList> editors = personsOf(entry.fieldValues({ u"A2"_s, u"ED"_s }));
+    if (!editors.isEmpty())
+        document->setFieldValue(Document::EditorsField, editors);
+}
+
+void RisImportPlugin::convertYearNotesAbstractFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    const QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s, u"Y2"_s });
+    for (const QString &date : dates) {
+        if (date.trimmed().isEmpty())
+            continue;
+        const QStringList pieces = date.split(u'/');
+        const int year = numberOrZero(pieces, 0);
+        int month = numberOrZero(pieces, 1);
+        int day = numberOrZero(pieces, 2);
+        if (year == 0 && month == 0) {
+            const QLocale locale;
+            const QString text = date.trimmed();
+            const QDate monthDay = locale.toDate(text, u"MMM d"_s);
+            if (monthDay.isValid()) {
+                month = monthDay.month();
+                day = monthDay.day();
+            } else if (const QDate monthOnly = locale.toDate(text, u"MMM"_s); monthOnly.isValid()) {
+                month = monthOnly.month();
+            }
+        }
+        setIfUnset(document, Document::YearField, year);
+        setIfUnset(document, Document::MonthField, month);
+        setIfUnset(document, Document::DayField, day);
+    }
+
+    QStringList notes = entry.fieldValues(u"N1"_s);
+    notes += entry.fieldValues(u"RN"_s);
+    notes.removeAll(QString());
+    document->setFieldValue(Document::NoteField, notes.join(u"\n\n"_s));
+    document->setFieldValue(Document::AbstractField, entry.firstValue(u"N2"_s));
+}
+
+void RisImportPlugin::convertKeywordsReprintFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    QStringList keywords = entry.fieldValues(u"KW"_s);
+    keywords.removeAll(QString());
+    if (!keywords.isEmpty())
+        document->setKeywords(keywords);
+}
+
+void RisImportPlugin::convertPeriodicalFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    QStringList tags { u"JF"_s, u"JO"_s, u"T2"_s };
+    if (!isBookOrUnpublished(entry))
+        tags.append(u"BT"_s);
+    document->setFieldValue(Document::PublicationField, entry.firstValue(tags));
+    if (document->fieldValue<QString>(Document::PublicationField).isEmpty())
+        document->setFieldValue(Document::PublicationField, entry.firstValue(u"JA"_s));
+}
+
+void RisImportPlugin::convertPeriodicalPublisherFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    const QString volume = entry.firstValue(u"VL"_s);
+    document->setFieldValue(Document::VolumeField, volume);
+    if (document->type() == Document::Report)
+        document->setFieldValue(Document::SeriesNumberField, volume);
+    document->setFieldValue(Document::IssueField, entry.firstValue({ u"IS"_s, u"CP"_s }));
+
+    const QString startPage = entry.firstValue(u"SP"_s).trimmed();
+    const QString endPage = entry.firstValue(u"EP"_s).trimmed();
+    const QString pages = !startPage.isEmpty() && !endPage.isEmpty()
+        ? startPage + u'-' + endPage
+        : (startPage.isEmpty() ? endPage : startPage);
+    if (!pages.isEmpty())
+        document->setFieldValue(Document::PagesField, ImportUtilities::convertPageRange(pages));
+
+    document->setFieldValue(Document::CityField, entry.firstValue(u"CY"_s));
+    document->setFieldValue(Document::PublisherField, entry.firstValue(u"PB"_s));
+    document->setFieldValue(
+        document->type() == Document::JournalArticle ? Document::IssnField : Document::IsbnField,
+        entry.firstValue(u"SN"_s));
+    const QString address = entry.firstValue(u"AD"_s);
+    if (!address.isEmpty())
+        document->setFieldValue(Document::CityField, address);
+}
+
+void RisImportPlugin::convertMiscFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document, ImportJob *job) const
+{
+    static const QRegularExpression fileSchemes(
+        u"file:/+"_s, QRegularExpression::CaseInsensitiveOption);
+    QList<QUrl> urls;
+    QList<DocumentFile> files;
+    const QStringList values = entry.fieldValues({ u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s });
+    for (const QString &value : values) {
+        const QStringList pieces = value.split(u';', Qt::SkipEmptyParts);
+        for (const QString &piece : pieces) {
+            const QString text = cleanLinkText(piece);
+            if (text.isEmpty())
+                continue;
+            QUrl url(text);
+            if (!url.isValid())
+                url = QUrl(QDir::fromNativeSeparators(text));
+            if (text.startsWith(u"file://localhost/"_s) && !QFileInfo::exists(u"/localhost"_s))
+                url = QUrl(u"file:///"_s + text.mid(17));
+
+            DocumentFile file;
+            const QString scheme = url.scheme().toLower();
+            if (url.isValid() && scheme == "file"_L1) {
+                file = ReferenceFileLinks::attachInside(entry.rootDir(), url.toLocalFile());
+                if (!file.isValid()) {
+                    const QString path = QString(text).remove(fileSchemes);
+                    file = ReferenceFileLinks::attachInside(entry.rootDir(), path);
+                }
+                if (!file.isValid()) {
+                    if (job && QFileInfo(url.toLocalFile()).isFile())
+                        job->addWarning(tr("The file \"%1\" lies outside the folder of the "
+                                           "imported file and was not attached; it is kept as "
+                                           "a link.")
+                                            .arg(url.toLocalFile()));
+                    urls.append(url);
+                }
+            } else if (url.isValid() && scheme == "pm"_L1) {
+                bool ok = false;
+                const qint64 pmid = text.mid(3).trimmed().toLongLong(&ok);
+                if (ok && pmid > 0)
+                    document->setPmid(quint64(pmid));
+            } else if (url.isValid()) {
+                urls.append(url);
+            }
+            if (!file.isValid() && url.scheme().size() < 2 && !text.startsWith(u"//"_s))
+                file = ReferenceFileLinks::attachInside(entry.rootDir(), text);
+            if (file.isValid())
+                files.append(file);
+        }
+    }
+    if (!urls.isEmpty())
+        document->setUrls(urls);
+    if (!files.isEmpty())
+        document->setFiles(files);
+    document->setFieldValue(Document::LanguageField, entry.firstValue(u"LA"_s));
+    document->setFieldValue(Document::EditionField, entry.firstValue(u"ET"_s));
+}
+
+void RisImportPlugin::convertNonStandardFields(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    document->setFieldValue(Document::InstitutionField, entry.firstValue(u"IN"_s));
+}
+
+void RisImportPlugin::convertDoiField(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    document->setFieldValue(Document::DoiField, entry.firstValue(u"DO"_s));
+}
+
+void RisImportPlugin::convertAbstractField(
+    const RisFileParser::Entry &entry, const Document::Pointer &document) const
+{
+    const QString abstract = entry.firstValue(u"AB"_s);
+    if (abstract.size() > document->fieldValue<QString>(Document::AbstractField).size())
+        document->setFieldValue(Document::AbstractField, abstract);
+}

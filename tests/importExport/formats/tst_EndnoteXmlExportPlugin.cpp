@@ -1,0 +1,219 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/ExportJob.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
+#include <importExport/formats/EndnoteXmlExportPlugin.h>
+#include <importExport/formats/EndnoteXmlImportPlugin.h>
+#include <shared/NoteFormatter.h>
+
+#include <QBuffer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray exportToBytes(const QList<Document::Pointer> &documents, const QString &target)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EndnoteXmlExportPlugin plugin;
+    plugin.setUrl(QUrl::fromLocalFile(target));
+    plugin.exportDocuments(nullptr, &buffer, documents, {});
+    return buffer.data();
+}
+
+Document::Pointer article()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Growth & Form"_s);
+    document->setAuthors({ { u"D'Arcy"_s, u"Thompson"_s }, { u"Plato"_s } });
+    document->setFieldValue(
+        Document::EditorsField, QList<QStringList> { { u"John"_s, u"Tyler"_s, u"Bonner"_s } });
+    document->setFieldValue(Document::PublicationField, u"Nature"_s);
+    document->setFieldValue(Document::ShortTitleField, u"Growth"_s);
+    document->setFieldValue(Document::PagesField, u"12\u201319"_s);
+    document->setFieldValue(Document::VolumeField, u"2"_s);
+    document->setFieldValue(Document::IssueField, u"4"_s);
+    document->setKeywords({ u"morphology"_s });
+    document->setFieldValue(Document::YearField, 1917);
+    document->setFieldValue(Document::PublisherField, u"CUP"_s);
+    document->setPmid(4711);
+    document->setFieldValue(Document::DoiField, u"10.1000/x"_s);
+    document->setNote(NoteFormatter::format(u"line one\nline two"_s));
+    document->setTags({ u"to read"_s, u"growth"_s });
+    document->setUrls({ QUrl(u"https://example.org/a?b=c&d"_s) });
+    document->setFieldValue(Document::AbstractField, u"About <form>."_s);
+    return document;
+}
+
+} // namespace
+
+class TestEndnoteXmlExportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void golden();
+    void emptyDocuments_data();
+    void emptyDocuments();
+    void roundTripWithAttachments();
+    void writeErrorFailsTheJob();
+    void bibutilsReadsOurRecords();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestEndnoteXmlExportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestEndnoteXmlExportPlugin::golden()
+{
+    const QByteArray expected
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xml><records><record>"
+          "<database name=\"refs.enl\" path=\"refs.enl\">refs.enl</database>"
+          "<ref-type name=\"Journal Article\">0</ref-type>"
+          "<contributors><authors><author>Thompson, D'Arcy</author><author>Plato</author>"
+          "</authors><secondary-authors><author>Bonner, John Tyler</author>"
+          "</secondary-authors></contributors>"
+          "<titles><title>Growth &amp; Form</title><secondary-title>Nature</secondary-title>"
+          "<short-title>Growth</short-title></titles>"
+          "<periodical><full-title>Nature</full-title></periodical>"
+          "<pages>12-19</pages><volume>2</volume><issue>4</issue>"
+          "<keywords><keyword>morphology</keyword></keywords>"
+          "<dates><year>1917</year></dates><publisher>CUP</publisher>"
+          "<accession-num>4711</accession-num>"
+          "<electronic-resource-num>10.1000/x</electronic-resource-num>"
+          "<notes>line one\nline two</notes><research-notes>line one\nline two</research-notes>"
+          "<urls><web-urls><url>https://example.org/a?b=c&amp;d</url></web-urls></urls>"
+          "<label>growth;to read</label><abstract>About &lt;form&gt;.</abstract>"
+          "</record></records></xml>\n";
+    QCOMPARE(exportToBytes({ article() }, m_dir.filePath(u"refs.v2.xml"_s)), expected);
+}
+
+void TestEndnoteXmlExportPlugin::emptyDocuments_data()
+{
+    QTest::addColumn<QList<Document::Pointer>>("documents");
+    QTest::addColumn<QByteArray>("records");
+    QTest::newRow("no document") << QList<Document::Pointer>() << QByteArray("<records/>");
+    // A new document's title is "No Title".
+    const Document::Pointer television = Document::create();
+    television->setType(Document::TelevisionBroadcast);
+    QTest::newRow("a document without fields")
+        << QList<Document::Pointer> { television }
+        << QByteArray("<records><record><database name=\"refs.enl\" path=\"refs.enl\">refs.enl"
+                      "</database><ref-type name=\"Film or Broadcast\">21</ref-type><titles>"
+                      "<title>No Title</title></titles><periodical/><keywords/><urls/></record>"
+                      "</records>");
+}
+
+void TestEndnoteXmlExportPlugin::emptyDocuments()
+{
+    QFETCH(QList<Document::Pointer>, documents);
+    QFETCH(QByteArray, records);
+    QCOMPARE(exportToBytes(documents, m_dir.filePath(u"refs.xml"_s)),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xml>" + records + "</xml>\n");
+}
+
+void TestEndnoteXmlExportPlugin::roundTripWithAttachments()
+{
+    // Two different files of one name, and the same file twice.
+    const QString first = writeFile(m_dir.filePath(u"a"_s), u"paper.pdf"_s, pdfBytes() + "first");
+    const QString second = writeFile(m_dir.filePath(u"b"_s), u"paper.pdf"_s, pdfBytes() + "second");
+    const Document::Pointer one = article();
+    one->setFiles({ ImportUtilities::createDocumentFile(first),
+        ImportUtilities::createDocumentFile(second) });
+    const Document::Pointer two = article();
+    two->setFieldValue(Document::TitleField, u"Second"_s);
+    two->setFiles({ ImportUtilities::createDocumentFile(first) });
+
+    const QString target = m_dir.filePath(u"out/library.xml"_s);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    EndnoteXmlExportPlugin plugin;
+    plugin.setUrl(QUrl::fromLocalFile(target));
+    ExportJob exportJob(nullptr, nullptr, {}, {});
+    plugin.exportDocuments(&exportJob, &file, { one, two }, {});
+    file.close();
+    QCOMPARE(exportJob.warnings(), QStringList());
+    QCOMPARE(QDir(m_dir.filePath(u"out/library.Data/PDF"_s)).entryList(QDir::Files).size(), 2);
+
+    EndnoteXmlImportPlugin reader;
+    ImportJob importJob(&reader, new QFile(target), QUrl::fromLocalFile(target)); // owns it
+    importJob.run();
+    QCOMPARE(importJob.warnings(), QStringList());
+    const QList<Document::Pointer> read = importJob.documents();
+    QCOMPARE(read.size(), 2);
+    const auto hashes = [](const Document::Pointer &document) {
+        QStringList list;
+        for (const DocumentFile &file : document->files())
+            list.append(file.hash());
+        return list;
+    };
+    QCOMPARE(hashes(read.at(0)), hashes(one));
+    QCOMPARE(hashes(read.at(1)), hashes(two));
+    QCOMPARE(read.at(0)->fieldValue<QString>(Document::TitleField), u"Growth & Form"_s);
+    QCOMPARE(read.at(0)->authors(), one->authors());
+    QCOMPARE(read.at(0)->tags(), one->tags());
+    QCOMPARE(read.at(0)->urls(), one->urls());
+    QCOMPARE(read.at(0)->fieldValue<quint64>(Document::PmidField), quint64(4711));
+    QCOMPARE(NoteFormatter::noteXmlToPlainText(read.at(0)->note()), u"line one\nline two"_s);
+}
+
+void TestEndnoteXmlExportPlugin::writeErrorFailsTheJob()
+{
+    QFile full(u"/dev/full"_s);
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("/dev/full is not available");
+    EndnoteXmlExportPlugin plugin;
+    plugin.setUrl(QUrl::fromLocalFile(u"/dev/full"_s));
+    ExportJob job(nullptr, nullptr, {}, {});
+    plugin.exportDocuments(&job, &full, { article() }, {});
+    QCOMPARE(job.warnings().size(), 1);
+    QVERIFY(job.warnings().first().contains(u"/dev/full"_s));
+}
+
+void TestEndnoteXmlExportPlugin::bibutilsReadsOurRecords()
+{
+    const QString endx2xml = QStandardPaths::findExecutable(u"endx2xml"_s);
+    if (endx2xml.isEmpty())
+        QSKIP("bibutils is not installed");
+    QList<Document::Pointer> documents;
+    QStringList titles;
+    for (const Document::Type type : { Document::JournalArticle, Document::Book,
+             Document::BookSection, Document::Report, Document::Thesis, Document::Generic }) {
+        const Document::Pointer document = article();
+        document->setType(type);
+        const QString title = u"Record %1 on growth"_s.arg(documents.size() + 1);
+        document->setFieldValue(Document::TitleField, title);
+        documents.append(document);
+        titles.append(title);
+    }
+    const QString path = m_dir.filePath(u"ours.xml"_s);
+    writeFile(m_dir.path(), u"ours.xml"_s, exportToBytes(documents, path));
+    QProcess process;
+    process.start(endx2xml, { path });
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString mods = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList records = mods.split(u"<mods ID="_s).mid(1);
+    QStringList read;
+    static const QRegularExpression firstTitle(u"<title>([^<]*)</title>"_s);
+    for (const QString &record : records)
+        read.append(firstTitle.match(record).captured(1));
+    QCOMPARE(read, titles);
+}
+
+QTEST_GUILESS_MAIN(TestEndnoteXmlExportPlugin)
+#include "tst_EndnoteXmlExportPlugin.moc"

@@ -1,0 +1,339 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/ImportJob.h>
+#include <importExport/formats/EndnoteXmlImportPlugin.h>
+
+#include <QBuffer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray xmlOf(const QByteArray &records)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xml><records>" + records
+        + "</records></xml>\n";
+}
+
+QList<Document::Pointer> importBytes(const QByteArray &bytes, QStringList *warnings = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    EndnoteXmlImportPlugin plugin;
+    ImportJob job(&plugin, nullptr, QUrl());
+    const QList<Document::Pointer> documents = plugin.importDocuments(&job, &buffer);
+    if (warnings)
+        *warnings = job.warnings();
+    return documents;
+}
+
+QList<Document::Pointer> importFile(const QString &path, QStringList *warnings = nullptr)
+{
+    EndnoteXmlImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path)); // owns the file
+    job.run();
+    if (warnings)
+        *warnings = job.warnings();
+    return job.documents();
+}
+
+QString textOf(const Document::Pointer &document, Document::Field field)
+{
+    const QVariant value = document->fieldValue<QVariant>(field);
+    if (field == Document::AuthorsField || field == Document::EditorsField) {
+        QStringList names;
+        const QList<QStringList> persons = value.value<QList<QStringList>>();
+        for (const QStringList &person : persons)
+            names.append(person.join(u' '));
+        return names.join(u';');
+    }
+    if (field == Document::UrlsField) {
+        QStringList urls;
+        for (const QUrl &url : document->urls())
+            urls.append(url.toString());
+        return urls.join(u' ');
+    }
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u'|');
+    return value.toString();
+}
+
+} // namespace
+
+class TestEndnoteXmlImportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void contentTest_data();
+    void contentTest();
+    void fields_data();
+    void fields();
+    void types_data();
+    void types();
+    void containersAndWarnings_data();
+    void containersAndWarnings();
+    void truncatedFileKeepsEveryRecordRead();
+    void links_data();
+    void links();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestEndnoteXmlImportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestEndnoteXmlImportPlugin::contentTest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("records near the start") << xmlOf("<record/>") << true;
+    QTest::newRow("records with attributes") << QByteArray("<xml><records a=\"1\">") << false;
+    QTest::newRow("a long comment first")
+        << QByteArray("<!--") + QByteArray(120, 'x') + "--><xml><records>" << false;
+}
+
+void TestEndnoteXmlImportPlugin::contentTest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(EndnoteXmlImportPlugin().canImportFrom(&buffer), accepted);
+}
+
+struct FieldCase
+{
+    QByteArray record;
+    Document::Field field;
+    QString value;
+};
+
+void TestEndnoteXmlImportPlugin::fields_data()
+{
+    QTest::addColumn<FieldCase>("row");
+    QTest::newRow("title in nested style runs")
+        << FieldCase { "<titles><title><style face=\"normal\" font=\"default\" size=\"100%\">On "
+                       "Growth</style> <style face=\"italic\">and</style><style> Form</style>"
+                       "</title></titles>",
+               Document::TitleField, u"On Growthand Form"_s };
+    QTest::newRow("authors in order, tertiary between")
+        << FieldCase { "<contributors><authors><author>Curie, Marie</author></authors>"
+                       "<tertiary-authors><author>Bohr, Niels</author></tertiary-authors>"
+                       "<authors><author><style>Meitner, Lise</style></author></authors>"
+                       "</contributors>",
+               Document::AuthorsField, u"Marie Curie;Niels Bohr;Lise Meitner"_s };
+    QTest::newRow("secondary authors are editors")
+        << FieldCase { "<contributors><secondary-authors><author>Born, Max</author>"
+                       "</secondary-authors></contributors>",
+               Document::EditorsField, u"Max Born"_s };
+    QTest::newRow("the later of the two publications")
+        << FieldCase { "<titles><secondary-title>Nature</secondary-title></titles>"
+                       "<periodical><full-title>Science</full-title></periodical>",
+               Document::PublicationField, u"Science"_s };
+    QTest::newRow("number is the issue")
+        << FieldCase { "<number>7</number>", Document::IssueField, u"7"_s };
+    QTest::newRow("pages normalised")
+        << FieldCase { "<pages>123-45</pages>", Document::PagesField, u"123-145"_s };
+    QTest::newRow("year") << FieldCase { "<dates><year>1917</year><pub-dates><date>May</date>"
+                                         "</pub-dates></dates>",
+        Document::YearField, u"1917"_s };
+    QTest::newRow("year that is no number")
+        << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
+    QTest::newRow("accession number")
+        << FieldCase { "<accession-num>123</accession-num>", Document::PmidField, u"123"_s };
+    QTest::newRow("notes then research notes")
+        << FieldCase { "<notes>a</notes><research-notes>b</research-notes>", Document::NoteField,
+               u"a\nb"_s };
+    QTest::newRow("the same research note once")
+        << FieldCase { "<notes>a</notes><research-notes>a</research-notes>", Document::NoteField,
+               u"a"_s };
+    QTest::newRow("abstract on one line") << FieldCase { "<abstract>one\ntwo\tthree</abstract>",
+        Document::AbstractField, u"one two three"_s };
+    QTest::newRow("tags split") << FieldCase { "<label>x, y;z\nw</label>", Document::TagsField,
+        u"w|x|y|z"_s };
+    QTest::newRow("keywords appended")
+        << FieldCase { "<keywords><keyword>growth</keyword><keyword>form</keyword></keywords>",
+               Document::KeywordsField, u"form|growth"_s };
+    QTest::newRow("web links, PubMed and a web address")
+        << FieldCase { "<urls><web-urls><url>PM:4711</url><url>https://example.org/a</url>"
+                       "</web-urls></urls>",
+               Document::UrlsField, u"https://example.org/a"_s };
+    QTest::newRow("PubMed link") << FieldCase { "<urls><web-urls><url>PM:4711</url></web-urls>"
+                                                "</urls>",
+        Document::PmidField, u"4711"_s };
+    QTest::newRow("older layout: title, place, year")
+        << FieldCase { "<reference_type>0</reference_type><title>Flat</title>"
+                       "<place_published>Oslo</place_published><year>1990</year>",
+               Document::CityField, u"Oslo"_s };
+    QTest::newRow("older layout: authors")
+        << FieldCase { "<authors><author>Curie, Marie</author></authors>", Document::AuthorsField,
+               u"Marie Curie"_s };
+    QTest::newRow("older layout: url replaces the list")
+        << FieldCase { "<urls><web-urls><url>https://a.org</url></web-urls></urls>"
+                       "<url>https://b.org</url>",
+               Document::UrlsField, u"https://b.org"_s };
+    QTest::newRow("older layout: type of work")
+        << FieldCase { "<type_of_work>Book</type_of_work>", Document::SourceTypeField, u"Book"_s };
+}
+
+void TestEndnoteXmlImportPlugin::fields()
+{
+    QFETCH(FieldCase, row);
+    const QList<Document::Pointer> documents
+        = importBytes(xmlOf("<record>" + row.record + "</record>"));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(textOf(documents.first(), row.field), row.value);
+    QCOMPARE(documents.first()->fieldValue<int>(Document::ImporterField),
+        int(Document::EndNoteImporter));
+}
+
+void TestEndnoteXmlImportPlugin::types_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Document::Type>("type");
+    QTest::newRow("journal article, whatever its number")
+        << u"Journal Article"_s << Document::JournalArticle;
+    QTest::newRow("film or broadcast") << u"Film or Broadcast"_s << Document::Film;
+    QTest::newRow("unpublished work") << u"Unpublished Work"_s << Document::WorkingPaper;
+    QTest::newRow("edited book has no type of its own") << u"Edited Book"_s << Document::Generic;
+    QTest::newRow("unknown name") << u"Clay Tablet"_s << Document::Generic;
+}
+
+void TestEndnoteXmlImportPlugin::types()
+{
+    QFETCH(QString, name);
+    QFETCH(Document::Type, type);
+    const QList<Document::Pointer> documents = importBytes(
+        xmlOf("<record><ref-type name=\"" + name.toUtf8() + "\">99</ref-type></record>"));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->type(), type);
+    QCOMPARE(documents.first()->sourceType(), name);
+}
+
+void TestEndnoteXmlImportPlugin::containersAndWarnings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("records under xml without records")
+        << QByteArray("<xml><record><title>a</title></record><record/></xml>") << 2
+        << QStringList();
+    QTest::newRow("a single record as the root")
+        << QByteArray("<record><title>a</title></record>") << 1 << QStringList();
+    QTest::newRow("records inside records")
+        << QByteArray("<records><records><record/></records></records>") << 1 << QStringList();
+    QTest::newRow("the same unknown element in every record warns once")
+        << xmlOf("<record><shoe>1</shoe></record><record><shoe>2</shoe></record>") << 2
+        << QStringList { u"Incorrect or unknown field 'shoe' was not imported."_s };
+    QTest::newRow("known but not imported")
+        << xmlOf("<record><call-num>1</call-num><custom1>x</custom1></record>") << 1
+        << QStringList { u"Valid but unsupported field 'call-num' was not imported."_s };
+    QTest::newRow("a record inside a record")
+        << xmlOf("<record><record/></record>") << 1
+        << QStringList { u"Incorrect or unknown field 'record' was not imported."_s };
+    QTest::newRow("another root") << QByteArray("<library><record/></library>") << 0
+                                  << QStringList {
+                                         u"Incorrect or unknown field 'library' was not imported."_s
+                                     };
+}
+
+void TestEndnoteXmlImportPlugin::containersAndWarnings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, documents);
+    QFETCH(QStringList, warnings);
+    QStringList given;
+    QCOMPARE(importBytes(bytes, &given).size(), documents);
+    QCOMPARE(given, warnings);
+}
+
+void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead()
+{
+    const QByteArray whole = xmlOf("<record><titles><title>First</title></titles></record>"
+                                   "<record><titles><title>Second</title></titles></record>");
+    const QList<Document::Pointer> documents
+        = importBytes(whole.left(whole.lastIndexOf("</titles>")));
+    QCOMPARE(documents.size(), 2);
+    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::TitleField), u"First"_s);
+    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::TitleField), u"Second"_s);
+}
+
+struct LinkCase
+{
+    QByteArray record; // "{dir}" the XML file's folder, "{out}" a folder beside it
+    QStringList attachedContent; // the contents of the attached files, in order
+    bool warned = false;
+};
+
+void TestEndnoteXmlImportPlugin::links_data()
+{
+    QTest::addColumn<LinkCase>("row");
+    QTest::newRow("internal link into the data folder named after the file")
+        << LinkCase { "<urls><pdf-urls><url>internal-pdf://a.pdf</url></pdf-urls></urls>",
+               { u"own a"_s } };
+    QTest::newRow("internal link into the data folder of the library named")
+        << LinkCase { "<database name=\"Lib.enl\" path=\"/far/away/Lib.enl\">Lib.enl</database>"
+                      "<urls><pdf-urls><url>internal-pdf://1234/c.pdf</url></pdf-urls></urls>",
+               { u"library c"_s } };
+    QTest::newRow("internal link climbing out of the data folder")
+        << LinkCase { "<urls><pdf-urls><url>internal-pdf://../../out/secret.pdf</url></pdf-urls>"
+                      "</urls>",
+               {}, true };
+    QTest::newRow("missing internal link")
+        << LinkCase { "<urls><pdf-urls><url>internal-pdf://none.pdf</url></pdf-urls></urls>", {},
+               true };
+    QTest::newRow("file link inside the folder")
+        << LinkCase { "<urls><pdf-urls><url>file://{dir}/papers/b.pdf</url></pdf-urls></urls>",
+               { u"own b"_s } };
+    QTest::newRow("file link outside the folder")
+        << LinkCase { "<urls><pdf-urls><url>file://{out}/secret.pdf</url></pdf-urls></urls>", {},
+               true };
+    QTest::newRow("file web link outside the folder")
+        << LinkCase { "<urls><related-urls><url>file://{out}/secret.pdf</url></related-urls>"
+                      "</urls>",
+               {}, true };
+    QTest::newRow("older layout pdf element")
+        << LinkCase { "<pdf>internal-pdf://a.pdf</pdf>", { u"own a"_s } };
+}
+
+void TestEndnoteXmlImportPlugin::links()
+{
+    QFETCH(LinkCase, row);
+    const QString dir = m_dir.filePath(u"links"_s);
+    const QString out = m_dir.filePath(u"out"_s);
+    writeFile(dir + u"/refs.Data/PDF"_s, u"a.pdf"_s, "own a");
+    writeFile(dir + u"/Lib.Data/PDF/1234"_s, u"c.pdf"_s, "library c");
+    writeFile(dir + u"/papers"_s, u"b.pdf"_s, "own b");
+    writeFile(out, u"secret.pdf"_s, "secret");
+    QByteArray record = row.record;
+    record.replace("{dir}", QFile::encodeName(dir)).replace("{out}", QFile::encodeName(out));
+    const QString path = writeFile(dir, u"refs.xml"_s, xmlOf("<record>" + record + "</record>"));
+
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importFile(path, &warnings);
+    QCOMPARE(documents.size(), 1);
+    QStringList contents;
+    const QList<DocumentFile> files = documents.first()->files();
+    for (const DocumentFile &file : files) {
+        QFile attached(file.localFilePath());
+        QVERIFY(attached.open(QIODevice::ReadOnly));
+        contents.append(QString::fromUtf8(attached.readAll()));
+        // Attached files are the library's own copies or lie inside the folder.
+        QVERIFY(!file.localFilePath().startsWith(out));
+    }
+    QCOMPARE(contents, row.attachedContent);
+    QCOMPARE(warnings.size(), row.warned ? 1 : 0);
+}
+
+QTEST_GUILESS_MAIN(TestEndnoteXmlImportPlugin)
+#include "tst_EndnoteXmlImportPlugin.moc"

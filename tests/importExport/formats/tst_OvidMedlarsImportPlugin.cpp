@@ -1,0 +1,160 @@
+#include <importExport/ImportJob.h>
+#include <importExport/formats/OvidMedlarsImportPlugin.h>
+
+#include <QBuffer>
+#include <QMetaEnum>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<Document::Pointer> importBytes(const QByteArray &bytes, QStringList *warnings = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    OvidMedlarsImportPlugin plugin;
+    ImportJob job(&plugin, nullptr, QUrl());
+    const QList<Document::Pointer> documents = plugin.importDocuments(&job, &buffer);
+    if (warnings)
+        *warnings = job.warnings();
+    return documents;
+}
+
+QStringList titlesOf(const QList<Document::Pointer> &documents)
+{
+    QStringList titles;
+    for (const Document::Pointer &document : documents)
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    return titles;
+}
+
+} // namespace
+
+class TestOvidMedlarsImportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void contentTest_data();
+    void contentTest();
+    void records_data();
+    void records();
+    void fields_data();
+    void fields();
+};
+
+void TestOvidMedlarsImportPlugin::contentTest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("record number") << QByteArray("<12>\nTI  - A\n") << true;
+    QTest::newRow("leading blank") << QByteArray(" <12>\nTI  - A\n") << false;
+    QTest::newRow("other text") << QByteArray("TY  - JOUR\n") << false;
+}
+
+void TestOvidMedlarsImportPlugin::contentTest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(OvidMedlarsImportPlugin().canImportFrom(&buffer), accepted);
+}
+
+void TestOvidMedlarsImportPlugin::records_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("titles");
+    const QStringList two { u"First title"_s, u"Second"_s };
+    QTest::newRow("separated by empty lines")
+        << QByteArray("<1>\nTI  - First title\nAU  - Curie M\n\n<2>\nTI  - Second\n\n") << two;
+    QTest::newRow("without an empty line between them")
+        << QByteArray("<1>\nTI  - First title\nAU  - Curie M\n<2>\nTI  - Second\n") << two;
+    QTest::newRow("header lines before the first marker")
+        << QByteArray("Ovid Technologies\nResults\n\n<1>\nTI  - First title\n\n<2>\nTI  - Second")
+        << two;
+    QTest::newRow("continuation lines, two-letter words included")
+        << QByteArray("<1>\nTI  - First\n      in vivo\nan effect\n")
+        << QStringList { u"First in vivo an effect"_s };
+    QTest::newRow("a marker with trailing blanks is no marker")
+        << QByteArray("<1> \nTI  - Lost\n") << QStringList();
+}
+
+void TestOvidMedlarsImportPlugin::records()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, titles);
+    QStringList warnings;
+    QCOMPARE(titlesOf(importBytes(bytes, &warnings)), titles);
+    QCOMPARE(warnings, QStringList());
+}
+
+struct FieldCase
+{
+    QByteArray fields;
+    Document::Field field;
+    QString value;
+};
+
+void TestOvidMedlarsImportPlugin::fields_data()
+{
+    QTest::addColumn<FieldCase>("row");
+    QTest::newRow("MEDLINE identifier")
+        << FieldCase { "ST  - MEDLINE\nUI  - 12345\n", Document::PmidField, u"12345"_s };
+    QTest::newRow("identifier of another source")
+        << FieldCase { "ST  - medline\nUI  - 12345\n", Document::PmidField, QString() };
+    QTest::newRow("full author names win") << FieldCase { "AU  - Curie M\nFA  - Curie, Marie\n",
+        Document::AuthorsField, u"Marie Curie"_s };
+    QTest::newRow("short names without full ones")
+        << FieldCase { "AU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
+    QTest::newRow("date with a day gives the year")
+        << FieldCase { "DP  - 2004 Mar 15\nYR  - 1999\n", Document::YearField, u"2004"_s };
+    QTest::newRow("date with a day gives the month")
+        << FieldCase { "DP  - 2004 Mar 15\n", Document::MonthField, u"3"_s };
+    QTest::newRow("date without a day: the year from YR")
+        << FieldCase { "DP  - 2004 Mar\nYR  - 2003\n", Document::YearField, u"2003"_s };
+    QTest::newRow("journal article type")
+        << FieldCase { "PT  - Journal Article\n", Document::TypeField, u"JournalArticle"_s };
+    QTest::newRow("DOI as a resolver link") << FieldCase { "DO  - https://doi.org/10.1000/xyz\n",
+        Document::DoiField, u"10.1000/xyz"_s };
+    QTest::newRow("plain DOI") << FieldCase { "DO  - 10.1000/abc\n", Document::DoiField,
+        u"10.1000/abc"_s };
+    QTest::newRow("DOI from a resolver link")
+        << FieldCase { "UR  - https://doi.org/10.1000/u\n", Document::DoiField, u"10.1000/u"_s };
+    QTest::newRow("two addresses in one EL")
+        << FieldCase { "EL  - http://a.org/x http://b.org/y HTTP://c.org/z\n", Document::UrlsField,
+               u"http://a.org/x http://b.org/y"_s };
+    QTest::newRow("ISSN from ES, else IL")
+        << FieldCase { "IL  - 1111-1111\n", Document::IssnField, u"1111-1111"_s };
+}
+
+void TestOvidMedlarsImportPlugin::fields()
+{
+    QFETCH(FieldCase, row);
+    const QList<Document::Pointer> documents = importBytes("<1>\nTI  - T\n" + row.fields);
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QString text;
+    if (row.field == Document::AuthorsField) {
+        QStringList names;
+        for (const QStringList &person : document->authors())
+            names.append(person.join(u' '));
+        text = names.join(u';');
+    } else if (row.field == Document::UrlsField) {
+        QStringList urls;
+        for (const QUrl &url : document->urls())
+            urls.append(url.toString());
+        text = urls.join(u' ');
+    } else if (row.field == Document::TypeField) {
+        text = QString::fromLatin1(
+            QMetaEnum::fromType<Document::Type>().valueToKey(document->type()));
+    } else {
+        text = document->fieldValue<QVariant>(row.field).toString();
+    }
+    QCOMPARE(text, row.value);
+}
+
+QTEST_GUILESS_MAIN(TestOvidMedlarsImportPlugin)
+#include "tst_OvidMedlarsImportPlugin.moc"

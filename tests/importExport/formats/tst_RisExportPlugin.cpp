@@ -1,0 +1,270 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/ExportJob.h>
+#include <importExport/ImportJob.h>
+#include <importExport/formats/RisExportPlugin.h>
+#include <importExport/formats/RisImportPlugin.h>
+#include <shared/NoteFormatter.h>
+
+#include <QBuffer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray exportToBytes(const QList<Document::Pointer> &documents)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    RisExportPlugin().exportDocuments(nullptr, &buffer, documents, {});
+    return buffer.data();
+}
+
+QList<Document::Pointer> importBytes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return RisImportPlugin().importDocuments(nullptr, &buffer);
+}
+
+// Every field kind the format carries, the note and the abstract over several lines.
+Document::Pointer fullDocument()
+{
+    const Document::Pointer document = Document::create();
+    document->setType(Document::Book);
+    document->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+    document->setAuthors(
+        { { u"D'Arcy"_s, u"Wentworth"_s, u"Thompson"_s }, { u"Ada"_s, u"Lovelace"_s } });
+    document->setFieldValue(
+        Document::EditorsField, QList<QStringList> { { u"John"_s, u"Tyler"_s, u"Bonner"_s } });
+    document->setFieldValue(Document::YearField, 1917);
+    document->setFieldValue(Document::MonthField, 5);
+    document->setKeywords({ u"morphology"_s, u"biology"_s });
+    document->setFieldValue(Document::PublisherField, u"Cambridge University Press"_s);
+    document->setFieldValue(Document::PublicationField, u"Collected Works"_s);
+    document->setFieldValue(Document::VolumeField, u"2"_s);
+    document->setFieldValue(Document::EditionField, u"2nd"_s);
+    document->setFieldValue(Document::LanguageField, u"English"_s);
+    document->setFieldValue(Document::SeriesField, u"Canto"_s);
+    document->setFieldValue(Document::IssueField, u"4"_s);
+    document->setFieldValue(Document::PagesField, u"12\u201319"_s);
+    document->setFieldValue(Document::CityField, u"Cambridge"_s);
+    document->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
+    document->setFieldValue(Document::IssnField, u"1234-5678"_s);
+    document->setFieldValue(Document::DoiField, u"10.1017/CBO9781107325852"_s);
+    document->setUrls({ QUrl(u"https://example.org/growth"_s) });
+    document->setNote(NoteFormatter::format(
+        u"First paragraph\nin vivo results\nAU  - not an author\nER\n\nlast"_s));
+    document->setFieldValue(
+        Document::AbstractField, u"Form follows\nan effect of growth.\nER  - not the end"_s);
+    return document;
+}
+
+} // namespace
+
+class TestRisExportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void golden();
+    void lines_data();
+    void lines();
+    void roundTripKeepsEveryField();
+    void emptyListWritesNothing();
+    void writeErrorIsReported();
+    void bibutilsReadsOurRecords();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRisExportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestRisExportPlugin::golden()
+{
+    const QByteArray expected = "TY  - BOOK\n"
+                                "T1  - On Growth and Form\n"
+                                "A1  - Thompson, D'Arcy Wentworth\n"
+                                "A1  - Lovelace, Ada\n"
+                                "ED  - Bonner, John Tyler\n"
+                                "Y1  - 1917/05//\n"
+                                "KW  - biology\n"
+                                "KW  - morphology\n"
+                                "PB  - Cambridge University Press\n"
+                                "JF  - Collected Works\n"
+                                "VL  - 2\n"
+                                "ET  - 2nd\n"
+                                "LA  - English\n"
+                                "T3  - Canto\n"
+                                "IS  - 4\n"
+                                "SP  - 12\n"
+                                "EP  - 19\n"
+                                "CY  - Cambridge\n"
+                                "SN  - 978-0-521-43776-9\n"
+                                "DO  - 10.1017/CBO9781107325852\n"
+                                "UR  - https://example.org/growth\n"
+                                "N1  - First paragraph\n"
+                                "in vivo results\n"
+                                " AU  - not an author\n"
+                                " ER\n"
+                                "\n"
+                                "last\n"
+                                "N2  - Form follows\n"
+                                "an effect of growth.\n"
+                                " ER  - not the end\n"
+                                "ER  - \n";
+    QCOMPARE(exportToBytes({ fullDocument() }), expected);
+}
+
+void TestRisExportPlugin::lines_data()
+{
+    QTest::addColumn<Document::Pointer>("document");
+    QTest::addColumn<QByteArray>("lines");
+
+    // A new document's title is "No Title".
+    const auto typed = [](Document::Type type) {
+        const Document::Pointer document = Document::create();
+        document->setType(type);
+        return document;
+    };
+    QTest::newRow("magazine article")
+        << typed(Document::MagazineArticle) << QByteArray("TY  - MGZN\nT1  - No Title\nER  - \n");
+    QTest::newRow("encyclopedia article") << typed(Document::EncyclopediaArticle)
+                                          << QByteArray("TY  - GEN\nT1  - No Title\nER  - \n");
+    const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();
+    QTest::newRow("RIS type read is written back")
+        << fromRis << QByteArray("TY  - ABST\nT1  - No Title\nER  - \n");
+
+    const auto dated = [&typed](int year, int month) {
+        const Document::Pointer document = typed(Document::Generic);
+        document->setFieldValue(Document::YearField, year);
+        document->setFieldValue(Document::MonthField, month);
+        return document;
+    };
+    QTest::newRow("year alone") << dated(2004, 0)
+                                << QByteArray("TY  - GEN\nT1  - No Title\nY1  - 2004///\nER  - \n");
+    QTest::newRow("month alone") << dated(0, 5)
+                                 << QByteArray("TY  - GEN\nT1  - No Title\nY1  - /05//\nER  - \n");
+    QTest::newRow("early year") << dated(987, 0)
+                                << QByteArray("TY  - GEN\nT1  - No Title\nY1  - 0987///\nER  - \n");
+
+    const auto paged = [&typed](const QString &pages) {
+        const Document::Pointer document = typed(Document::Generic);
+        document->setFieldValue(Document::PagesField, pages);
+        return document;
+    };
+    QTest::newRow("single page") << paged(
+        u"12"_s) << QByteArray("TY  - GEN\nT1  - No Title\nSP  - 12\nEP  - 12\nER  - \n");
+    QTest::newRow("open range") << paged(
+        u"12-"_s) << QByteArray("TY  - GEN\nT1  - No Title\nSP  - 12-\nEP  - 12-\nER  - \n");
+    QTest::newRow("three parts") << paged(
+        u"1-2-3"_s) << QByteArray("TY  - GEN\nT1  - No Title\nSP  - 1\nEP  - 2-3\nER  - \n");
+
+    const Document::Pointer report = typed(Document::Report);
+    report->setFieldValue(Document::VolumeField, u"3"_s);
+    report->setFieldValue(Document::SeriesNumberField, u"12"_s);
+    QTest::newRow("report: volume, then series number")
+        << report << QByteArray("TY  - RPRT\nT1  - No Title\nVL  - 3\nVL  - 12\nER  - \n");
+
+    const Document::Pointer title = typed(Document::JournalArticle);
+    title->setFieldValue(Document::TitleField, u"A study of\nTY  - renal function"_s);
+    QTest::newRow("a title over lines stays on one")
+        << title << QByteArray("TY  - JOUR\nT1  - A study of TY  - renal function\nER  - \n");
+
+    const Document::Pointer files = typed(Document::Generic);
+    files->setFiles({ DocumentFile(u"abc"_s, QUrl(), QUrl()) });
+    QTest::newRow("file without a local copy")
+        << files << QByteArray("TY  - GEN\nT1  - No Title\nER  - \n");
+}
+
+void TestRisExportPlugin::lines()
+{
+    QFETCH(Document::Pointer, document);
+    QFETCH(QByteArray, lines);
+    QCOMPARE(exportToBytes({ document }), lines);
+}
+
+void TestRisExportPlugin::roundTripKeepsEveryField()
+{
+    const Document::Pointer original = fullDocument();
+    const QList<Document::Pointer> read = importBytes(exportToBytes({ original, original }));
+    QCOMPARE(read.size(), 2);
+    const Document::Pointer copy = read.last();
+    for (Document::Field field : { Document::TitleField, Document::AuthorsField,
+             Document::EditorsField, Document::YearField, Document::MonthField,
+             Document::KeywordsField, Document::PublisherField, Document::PublicationField,
+             Document::VolumeField, Document::EditionField, Document::LanguageField,
+             Document::SeriesField, Document::IssueField, Document::CityField, Document::IsbnField,
+             Document::DoiField, Document::UrlsField, Document::TypeField }) {
+        QVERIFY2(copy->fieldValue<QVariant>(field) == original->fieldValue<QVariant>(field),
+            qPrintable(Document::nameFromField(field)));
+    }
+    QCOMPARE(copy->fieldValue<QString>(Document::PagesField), u"12-19"_s);
+    // Lines that would read as tags come back with the blank that kept them in the note.
+    QCOMPARE(
+        copy->note(), u"First paragraph\nin vivo results\n AU  - not an author\n ER\n\nlast"_s);
+    QCOMPARE(copy->fieldValue<QString>(Document::AbstractField),
+        u"Form follows\nan effect of growth.\n ER  - not the end"_s);
+}
+
+void TestRisExportPlugin::emptyListWritesNothing()
+{
+    QCOMPARE(exportToBytes({}), QByteArray());
+}
+
+void TestRisExportPlugin::writeErrorIsReported()
+{
+    QFile full(u"/dev/full"_s);
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("/dev/full is not available");
+    RisExportPlugin plugin;
+    plugin.setUrl(QUrl::fromLocalFile(u"/dev/full"_s));
+    ExportJob job(nullptr, nullptr, {}, {});
+    plugin.exportDocuments(&job, &full, { fullDocument() }, {});
+    QCOMPARE(job.warnings().size(), 1);
+    QVERIFY(job.warnings().first().contains(u"/dev/full"_s));
+}
+
+void TestRisExportPlugin::bibutilsReadsOurRecords()
+{
+    const QString ris2xml = QStandardPaths::findExecutable(u"ris2xml"_s);
+    if (ris2xml.isEmpty())
+        QSKIP("bibutils is not installed");
+    QList<Document::Pointer> documents;
+    QStringList titles;
+    for (const Document::Type type : { Document::JournalArticle, Document::Book,
+             Document::BookSection, Document::Report, Document::Thesis, Document::Generic }) {
+        const Document::Pointer document = fullDocument();
+        document->setType(type);
+        const QString title = u"Record %1 on growth"_s.arg(documents.size() + 1);
+        document->setFieldValue(Document::TitleField, title);
+        documents.append(document);
+        titles.append(title);
+    }
+    const QString path = writeFile(m_dir.path(), u"ours.ris"_s, exportToBytes(documents));
+    QProcess process;
+    process.start(ris2xml, { path });
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString mods = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList records = mods.split(u"<mods ID="_s).mid(1);
+    QStringList read;
+    static const QRegularExpression firstTitle(u"<title>([^<]*)</title>"_s);
+    for (const QString &record : records)
+        read.append(firstTitle.match(record).captured(1));
+    QCOMPARE(read, titles);
+}
+
+QTEST_GUILESS_MAIN(TestRisExportPlugin)
+#include "tst_RisExportPlugin.moc"

@@ -1,0 +1,193 @@
+#include <importExport/ImportJob.h>
+#include <importExport/formats/RisFileParser.h>
+#include <importExport/formats/RisTextStream.h>
+
+#include <QBuffer>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Field = QPair<QString, QString>;
+using Record = QList<Field>;
+
+// Every record of the bytes as (tag, value) pairs in file order, the warnings beside them.
+QList<Record> parse(const QByteArray &bytes, QStringList *warnings = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ImportJob job(nullptr, nullptr, QUrl());
+    RisTextStream stream(&buffer);
+    RisFileParser parser(&job);
+    QList<Record> records;
+    while (!stream.atEnd()) {
+        const RisFileParser::Entry entry = parser.parseEntry(&stream);
+        if (entry.isEmpty())
+            continue;
+        const Record record = entry.fields();
+        records.append(record);
+    }
+    if (warnings)
+        *warnings = job.warnings();
+    return records;
+}
+
+} // namespace
+
+class TestRisFileParser : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void records_data();
+    void records();
+    void byteOrderMarks_data();
+    void byteOrderMarks();
+    void warnings_data();
+    void warnings();
+    void lookupsKeepFileOrder();
+    void seekStaysInsideTheBuffer();
+};
+
+void TestRisFileParser::records_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<Record>>("expected");
+
+    const Record journal { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study"_s }, { u"ER"_s, {} } };
+    QTest::newRow("line feeds") << QByteArray("TY  - JOUR\nT1  - A study\nER  - \n")
+                                << QList<Record> { journal };
+    QTest::newRow("carriage returns and line feeds")
+        << QByteArray("TY  - JOUR\r\nT1  - A study\r\nER  - \r\n") << QList<Record> { journal };
+    QTest::newRow("lone carriage returns")
+        << QByteArray("TY  - JOUR\rT1  - A study\rER  - \r") << QList<Record> { journal };
+    QTest::newRow("lower case, one blank, no blank after the dash")
+        << QByteArray("ty - JOUR\nT1  -A study\nER  - ") << QList<Record> { journal };
+    QTest::newRow("empty value") << QByteArray("TY  - \nER  - \n")
+                                 << QList<Record> { { { u"TY"_s, {} }, { u"ER"_s, {} } } };
+    QTest::newRow("title over two lines")
+        << QByteArray("TY  - JOUR\nT1  - A study of\nrenal function\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study of renal function"_s },
+               { u"ER"_s, {} } } };
+    QTest::newRow("indented continuation")
+        << QByteArray("TY  - JOUR\nT1  - A study of\n      renal function\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study of renal function"_s },
+               { u"ER"_s, {} } } };
+    QTest::newRow("note keeps its line feeds and empty lines")
+        << QByteArray("TY  - JOUR\nN1  - first\n\nsecond\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"N1"_s, u"first\n\nsecond"_s },
+               { u"ER"_s, {} } } };
+    QTest::newRow("wrapped lines that begin with two-letter words stay in the field")
+        << QByteArray("TY  - JOUR\nAB  - Effects measured\nin vivo and\nan effect of\nde la "
+                      "cruz\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s },
+               { u"AB"_s, u"Effects measured in vivo and an effect of de la cruz"_s },
+               { u"ER"_s, {} } } };
+    QTest::newRow("unknown tag inside a record is continuation")
+        << QByteArray("TY  - JOUR\nT1  - A\nXY  - text\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A XY  - text"_s },
+               { u"ER"_s, {} } } };
+    const QList<Record> two { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A"_s }, { u"ER"_s, {} } },
+        { { u"TY"_s, u"BOOK"_s }, { u"T1"_s, u"B"_s }, { u"ER"_s, {} } } };
+    QTest::newRow("ER without its dash ends the record")
+        << QByteArray("TY  - JOUR\nT1  - A\nER\nTY  - BOOK\nT1  - B\nER  \n") << two;
+    QTest::newRow("blank lines between records")
+        << QByteArray("\n\nTY  - JOUR\nT1  - A\nER  - \n\n\nTY  - BOOK\nT1  - B\nER  - \n\n")
+        << two;
+    QTest::newRow("last record without ER")
+        << QByteArray("TY  - JOUR\nT1  - A\nER  - \nTY  - BOOK\nT1  - B\n")
+        << QList<Record> { two.first(), { { u"TY"_s, u"BOOK"_s }, { u"T1"_s, u"B"_s } } };
+    QTest::newRow("repeated tags keep every value in order")
+        << QByteArray("TY  - JOUR\nAU  - Curie, Marie\nA1  - Bohr, Niels\nAU  - Meitner, "
+                      "Lise\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"AU"_s, u"Curie, Marie"_s },
+               { u"A1"_s, u"Bohr, Niels"_s }, { u"AU"_s, u"Meitner, Lise"_s }, { u"ER"_s, {} } } };
+    QTest::newRow("UTF-8 text") << QByteArray("TY  - JOUR\nT1  - Über Ångström\nER  - \n")
+                                << QList<Record> { { { u"TY"_s, u"JOUR"_s },
+                                       { u"T1"_s, u"Über Ångström"_s }, { u"ER"_s, {} } } };
+}
+
+void TestRisFileParser::records()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<Record>, expected);
+    QCOMPARE(parse(bytes), expected);
+}
+
+void TestRisFileParser::byteOrderMarks_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::newRow("UTF-8") << QStringConverter::Utf8;
+    QTest::newRow("UTF-16 little-endian") << QStringConverter::Utf16LE;
+    QTest::newRow("UTF-16 big-endian") << QStringConverter::Utf16BE;
+    QTest::newRow("UTF-32 little-endian") << QStringConverter::Utf32LE;
+}
+
+void TestRisFileParser::byteOrderMarks()
+{
+    QFETCH(QStringConverter::Encoding, encoding);
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    const QByteArray bytes = encoder.encode(u"TY  - JOUR\nT1  - Éire\nER  - \n"_s);
+    const QList<Record> expected { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"Éire"_s },
+        { u"ER"_s, {} } } };
+    QCOMPARE(parse(bytes), expected);
+}
+
+void TestRisFileParser::warnings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("line without a tag")
+        << QByteArray("TY  - JOUR\nER  - \nstray text\nTY  - BOOK\nER  - \n")
+        << QStringList { u"RIS entry is not valid: stray text"_s };
+    QTest::newRow("unknown tag opening a record")
+        << QByteArray("XY  - JOUR\nER  - \n")
+        << QStringList { u"RIS tag XY is not recognised and could not be imported"_s };
+    QTest::newRow("a clean file") << QByteArray("TY  - JOUR\nT1  - A\nER  - \n") << QStringList();
+}
+
+void TestRisFileParser::warnings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, warnings);
+    QStringList given;
+    parse(bytes, &given);
+    QCOMPARE(given, warnings);
+}
+
+void TestRisFileParser::lookupsKeepFileOrder()
+{
+    RisFileParser::Entry entry;
+    entry.insert(u"TI"_s, u"first"_s);
+    entry.insert(u"AU"_s, u"Curie, Marie"_s);
+    entry.insert(u"T1"_s, u"second"_s);
+    entry.insert(u"AU"_s, u"Bohr, Niels"_s);
+    QCOMPARE(entry.firstValue(QStringList { u"T1"_s, u"TI"_s }), u"first"_s);
+    QCOMPARE(entry.fieldValues(u"AU"_s), (QStringList { u"Curie, Marie"_s, u"Bohr, Niels"_s }));
+    QCOMPARE(entry.fieldValues(QStringList { u"T1"_s, u"AU"_s, u"TI"_s }),
+        (QStringList { u"first"_s, u"Curie, Marie"_s, u"second"_s, u"Bohr, Niels"_s }));
+    QCOMPARE(entry.firstValue(u"PY"_s), QString());
+}
+
+void TestRisFileParser::seekStaysInsideTheBuffer()
+{
+    QBuffer buffer;
+    buffer.setData("TY  - JOUR\nT1  - A\n");
+    buffer.open(QIODevice::ReadOnly);
+    RisTextStream stream(&buffer);
+    QCOMPARE(stream.readLine(), u"TY  - JOUR"_s);
+    stream.clearBuffer();
+    const qint64 start = stream.pos();
+    QCOMPARE(stream.readLine(), u"T1  - A"_s);
+    QVERIFY(stream.seek(int(start)));
+    QCOMPARE(stream.readLine(), u"T1  - A"_s);
+    QVERIFY(!stream.seek(int(start) - 1));
+    QCOMPARE(stream.pos(), start + 8);
+    QVERIFY(stream.atEnd());
+    QVERIFY(!stream.seek(int(start) + 20));
+}
+
+QTEST_GUILESS_MAIN(TestRisFileParser)
+#include "tst_RisFileParser.moc"

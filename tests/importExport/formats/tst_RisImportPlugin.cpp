@@ -1,0 +1,389 @@
+#include "ImportTestSupport.h"
+
+#include <importExport/ImportJob.h>
+#include <importExport/formats/RisImportPlugin.h>
+#include <shared/NameParser.h>
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<Document::Pointer> importBytes(const QByteArray &bytes, QStringList *warnings = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    RisImportPlugin plugin;
+    ImportJob job(&plugin, nullptr, QUrl());
+    const QList<Document::Pointer> documents = plugin.importDocuments(&job, &buffer);
+    if (warnings)
+        *warnings = job.warnings();
+    return documents;
+}
+
+Document::Pointer importRecord(const QByteArray &fields, QStringList *warnings = nullptr)
+{
+    const QList<Document::Pointer> documents
+        = importBytes("TY  - JOUR\n" + fields + "ER  - \n", warnings);
+    return documents.size() == 1 ? documents.first() : Document::Pointer();
+}
+
+// Runs an import job over a local RIS file on this thread, as the manager does.
+QList<Document::Pointer> importFile(const QString &path, QStringList *warnings = nullptr)
+{
+    RisImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path)); // owns the file
+    job.run();
+    if (warnings)
+        *warnings = job.warnings();
+    return job.documents();
+}
+
+} // namespace
+
+class TestRisImportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void contentTest_data();
+    void contentTest();
+    void types_data();
+    void types();
+    void fields_data();
+    void fields();
+    void peopleInFileOrder();
+    void notesJoinedByEmptyLines();
+    void links_data();
+    void links();
+    void progressOnADeviceWithoutSize();
+    void bibutilsFilesReadWithTheirCountAndTitles();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRisImportPlugin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestRisImportPlugin::contentTest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("type line") << QByteArray("\n\nTY  - JOUR\nER  - \n") << true;
+    QTest::newRow("after a UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBFTY  - BOOK\n") << true;
+    QTest::newRow("one blank before the dash") << QByteArray("TY - JOUR\n") << false;
+    QTest::newRow("beyond the first 100 characters") << QByteArray(120, ' ') + "TY  - JOUR\n"
+                                                     << false;
+}
+
+void TestRisImportPlugin::contentTest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(RisImportPlugin().canImportFrom(&buffer), accepted);
+    QCOMPARE(buffer.pos(), 0);
+}
+
+void TestRisImportPlugin::types_data()
+{
+    QTest::addColumn<QString>("risType");
+    QTest::addColumn<Document::Type>("type");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("JOUR") << u"JOUR"_s << Document::JournalArticle << false;
+    QTest::newRow("MGZN reads as a journal article")
+        << u"MGZN"_s << Document::JournalArticle << false;
+    QTest::newRow("CHAP") << u"CHAP"_s << Document::BookSection << false;
+    QTest::newRow("RPRT") << u"RPRT"_s << Document::Report << false;
+    QTest::newRow("ICOMM") << u"ICOMM"_s << Document::WebPage << false;
+    QTest::newRow("UNPB") << u"UNPB"_s << Document::WorkingPaper << false;
+    QTest::newRow("GEN") << u"GEN"_s << Document::Generic << false;
+    QTest::newRow("ABST has no type of its own") << u"ABST"_s << Document::Generic << false;
+    QTest::newRow("unknown") << u"FOO"_s << Document::Generic << true;
+    QTest::newRow("lower case book, through the source type")
+        << u"book"_s << Document::Book << true;
+}
+
+void TestRisImportPlugin::types()
+{
+    QFETCH(QString, risType);
+    QFETCH(Document::Type, type);
+    QFETCH(bool, warned);
+    QStringList warnings;
+    const QList<Document::Pointer> documents
+        = importBytes("TY  - " + risType.toUtf8() + "\nT1  - A\nER  - \n", &warnings);
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->type(), type);
+    QCOMPARE(documents.first()->sourceType(), risType);
+    QCOMPARE(
+        documents.first()->fieldValue<int>(Document::ImporterField), int(Document::RisImporter));
+    QCOMPARE(warnings,
+        warned ? QStringList { u"RIS entry type %1 is unknown"_s.arg(risType) } : QStringList());
+}
+
+struct FieldCase
+{
+    QByteArray type;
+    QByteArray fields;
+    Document::Field field;
+    QString value;
+};
+
+void TestRisImportPlugin::fields_data()
+{
+    QTest::addColumn<FieldCase>("row");
+    QTest::newRow("T1 or TI, whichever comes first")
+        << FieldCase { "JOUR", "TI  - first\nT1  - second\n", Document::TitleField, u"first"_s };
+    QTest::newRow("BT is the title of a book") << FieldCase { "BOOK",
+        "BT  - Book title\nT1  - Later\n", Document::TitleField, u"Book title"_s };
+    QTest::newRow("BT is not the publication of a book")
+        << FieldCase { "BOOK", "BT  - Book title\n", Document::PublicationField, QString() };
+    QTest::newRow("BT is the publication of an article") << FieldCase { "JOUR",
+        "BT  - Proceedings\n", Document::PublicationField, u"Proceedings"_s };
+    QTest::newRow("JA only when nothing else names the publication") << FieldCase { "JOUR",
+        "JA  - J. Abbr.\nJO  - Journal\n", Document::PublicationField, u"Journal"_s };
+    QTest::newRow("JA alone") << FieldCase { "JOUR", "JA  - J. Abbr.\n", Document::PublicationField,
+        u"J. Abbr."_s };
+    QTest::newRow("T3 series") << FieldCase { "BOOK", "T3  - Lecture Notes\n",
+        Document::SeriesField, u"Lecture Notes"_s };
+    QTest::newRow("full date, year")
+        << FieldCase { "JOUR", "Y1  - 2004/05/12/\n", Document::YearField, u"2004"_s };
+    QTest::newRow("full date, day")
+        << FieldCase { "JOUR", "Y1  - 2004/05/12/\n", Document::DayField, u"12"_s };
+    QTest::newRow("earliest year wins")
+        << FieldCase { "JOUR", "PY  - 1999\nY1  - 2004/06\n", Document::YearField, u"1999"_s };
+    QTest::newRow("month from a later date")
+        << FieldCase { "JOUR", "PY  - 1999\nY1  - 2004/06\n", Document::MonthField, u"6"_s };
+    QTest::newRow("month name and day")
+        << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::MonthField, u"3"_s };
+    QTest::newRow("month name gives no year")
+        << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::YearField, QString() };
+    QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n", Document::AbstractField,
+        u"Short."_s };
+    QTest::newRow("a longer AB replaces N2") << FieldCase { "JOUR",
+        "N2  - Short.\nAB  - Much longer.\n", Document::AbstractField, u"Much longer."_s };
+    QTest::newRow("an equally long AB does not") << FieldCase { "JOUR",
+        "N2  - Short.\nAB  - Other.\n", Document::AbstractField, u"Short."_s };
+    QTest::newRow("keywords sorted") << FieldCase { "JOUR", "KW  - zeta\nKW  - alpha\n",
+        Document::KeywordsField, u"alpha,zeta"_s };
+    QTest::newRow("volume") << FieldCase { "JOUR", "VL  - 12\n", Document::VolumeField, u"12"_s };
+    QTest::newRow("volume of a report is also its series number")
+        << FieldCase { "RPRT", "VL  - 7\n", Document::SeriesNumberField, u"7"_s };
+    QTest::newRow("IS before CP") << FieldCase { "JOUR", "CP  - 3\nIS  - 4\n", Document::IssueField,
+        u"3"_s };
+    QTest::newRow("start and end page")
+        << FieldCase { "JOUR", "SP  - 12\nEP  - 19\n", Document::PagesField, u"12-19"_s };
+    QTest::newRow("end page alone")
+        << FieldCase { "JOUR", "EP  - 19\n", Document::PagesField, u"19"_s };
+    QTest::newRow("SN of an article is its ISSN")
+        << FieldCase { "JOUR", "SN  - 1234-5678\n", Document::IssnField, u"1234-5678"_s };
+    QTest::newRow("SN of a book is its ISBN")
+        << FieldCase { "BOOK", "SN  - 978-3-16\n", Document::IsbnField, u"978-3-16"_s };
+    QTest::newRow("AD replaces CY as the city")
+        << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
+    QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
+        u"Springer"_s };
+    QTest::newRow("language") << FieldCase { "JOUR", "LA  - French\n", Document::LanguageField,
+        u"French"_s };
+    QTest::newRow("edition") << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField,
+        u"2nd"_s };
+    QTest::newRow("institution") << FieldCase { "RPRT", "IN  - CERN\n", Document::InstitutionField,
+        u"CERN"_s };
+    QTest::newRow("DOI") << FieldCase { "JOUR", "DO  - 10.1000/xyz\n", Document::DoiField,
+        u"10.1000/xyz"_s };
+}
+
+void TestRisImportPlugin::fields()
+{
+    QFETCH(FieldCase, row);
+    const QList<Document::Pointer> documents
+        = importBytes("TY  - " + row.type + "\n" + row.fields + "ER  - \n");
+    QCOMPARE(documents.size(), 1);
+    const QVariant value = documents.first()->fieldValue<QVariant>(row.field);
+    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                                  : value.toString();
+    QCOMPARE(text, row.value);
+}
+
+void TestRisImportPlugin::peopleInFileOrder()
+{
+    const Document::Pointer document = importRecord(
+        "AU  - Curie, Marie\nA1  - Bohr, Niels Henrik\nED  - Born, Max\nA2  - Noether, Emmy\n");
+    QVERIFY(document);
+    const QList<QStringList> authors { { u"Marie"_s, u"Curie"_s },
+        { u"Niels"_s, u"Henrik"_s, u"Bohr"_s } };
+    QCOMPARE(document->authors(), authors);
+    const QList<QStringList> editors { { u"Max"_s, u"Born"_s }, { u"Emmy"_s, u"Noether"_s } };
+    QCOMPARE(document->fieldValue<QList<QStringList>>(Document::EditorsField), editors);
+}
+
+void TestRisImportPlugin::notesJoinedByEmptyLines()
+{
+    const Document::Pointer document
+        = importRecord("N1  - first\nRN  - third\nN1  - second\nline\n");
+    QVERIFY(document);
+    QCOMPARE(document->note(), u"first\n\nsecond\nline\n\nthird"_s);
+}
+
+struct LinkCase
+{
+    QString links; // "{dir}" stands for the folder of the RIS file, "{out}" for one beside it
+    QStringList attached; // names of the attached files
+    QStringList urls; // "{dir}" and "{out}" as above
+    quint64 pmid = 0;
+    bool warned = false;
+};
+
+void TestRisImportPlugin::links_data()
+{
+    QTest::addColumn<LinkCase>("row");
+    QTest::newRow("file URL inside the folder")
+        << LinkCase { u"L1  - file://{dir}/a.pdf"_s, { u"a.pdf"_s }, {} };
+    QTest::newRow("file URL to a sub-folder")
+        << LinkCase { u"L1  - file://{dir}/papers/b.pdf"_s, { u"b.pdf"_s }, {} };
+    QTest::newRow("file URL outside the folder is a link and a warning")
+        << LinkCase { u"L1  - file://{out}/secret.pdf"_s, {}, { u"file://{out}/secret.pdf"_s }, 0,
+               true };
+    QTest::newRow("missing file is a link")
+        << LinkCase { u"L1  - file://{dir}/missing.pdf"_s, {}, { u"file://{dir}/missing.pdf"_s } };
+    QTest::newRow("relative path inside the folder is attached and kept as written")
+        << LinkCase { u"L1  - papers/b.pdf"_s, { u"b.pdf"_s }, { u"papers/b.pdf"_s } };
+    QTest::newRow("relative path climbing out is not attached")
+        << LinkCase { u"L1  - ../out/secret.pdf"_s, {}, { u"../out/secret.pdf"_s } };
+    QTest::newRow("symbolic link leading out is not attached")
+        << LinkCase { u"L1  - file://{dir}/leak.pdf"_s, {}, { u"file://{dir}/leak.pdf"_s }, 0,
+               true };
+    QTest::newRow("a pipe is not attached")
+        << LinkCase { u"L1  - file://{dir}/pipe.pdf"_s, {}, { u"file://{dir}/pipe.pdf"_s } };
+    QTest::newRow("two links in one value") << LinkCase { u"L1  - a.pdf;papers/b.pdf"_s,
+        { u"a.pdf"_s, u"b.pdf"_s }, { u"a.pdf"_s, u"papers/b.pdf"_s } };
+    QTest::newRow("a share path is never attached")
+        << LinkCase { u"L1  - //server/share/a.pdf"_s, {}, { u"//server/share/a.pdf"_s } };
+    QTest::newRow("PubMed identifier") << LinkCase { u"UR  - PM:12345"_s, {}, {}, 12345 };
+    QTest::newRow("web address") << LinkCase { u"UR  - https://example.org/a"_s, {},
+        { u"https://example.org/a"_s } };
+}
+
+void TestRisImportPlugin::links()
+{
+    QFETCH(LinkCase, row);
+    const QString dir = m_dir.filePath(u"links"_s);
+    const QString out = m_dir.filePath(u"out"_s);
+    writeFile(dir, u"a.pdf"_s, pdfBytes());
+    writeFile(dir + u"/papers"_s, u"b.pdf"_s, pdfBytes() + "b");
+    writeFile(out, u"secret.pdf"_s, pdfBytes() + "secret");
+    QFile::link(out + u"/secret.pdf"_s, dir + u"/leak.pdf"_s);
+    ::mkfifo(QFile::encodeName(dir + u"/pipe.pdf"_s).constData(), 0600);
+
+    const auto expand
+        = [&](QString text) { return text.replace(u"{dir}"_s, dir).replace(u"{out}"_s, out); };
+    const QString path = writeFile(dir, u"refs.ris"_s,
+        "TY  - JOUR\nT1  - Linked\n" + expand(row.links).toUtf8() + "\nER  - \n");
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importFile(path, &warnings);
+    QCOMPARE(documents.size(), 1);
+    QStringList attached;
+    const QList<DocumentFile> files = documents.first()->files();
+    for (const DocumentFile &file : files)
+        attached.append(QFileInfo(file.localFilePath()).fileName());
+    QCOMPARE(attached, row.attached);
+    QStringList urls;
+    const QList<QUrl> links = documents.first()->urls();
+    for (const QUrl &url : links)
+        urls.append(url.toString());
+    QStringList expectedUrls;
+    for (const QString &url : std::as_const(row.urls))
+        expectedUrls.append(expand(url));
+    QCOMPARE(urls, expectedUrls);
+    QCOMPARE(documents.first()->fieldValue<quint64>(Document::PmidField), row.pmid);
+    QCOMPARE(warnings.size(), row.warned ? 1 : 0);
+}
+
+void TestRisImportPlugin::progressOnADeviceWithoutSize()
+{
+    // A pipe: sequential, its size no more than what has arrived, 0 at first.
+    const QString path = writeFile(m_dir.filePath(u"pipe"_s), u"two.ris"_s,
+        "TY  - JOUR\nT1  - A\nER  - \nTY  - BOOK\nT1  - B\nER  - \n");
+    QProcess pipe;
+    pipe.start(u"cat"_s, { path }, QIODevice::ReadOnly);
+    QVERIFY(pipe.waitForFinished(10000));
+    RisImportPlugin plugin;
+    ImportJob job(&plugin, nullptr, QUrl());
+    QCOMPARE(plugin.importDocuments(&job, &pipe).size(), 2);
+    QCOMPARE(job.completedSteps(), 100);
+}
+
+void TestRisImportPlugin::bibutilsFilesReadWithTheirCountAndTitles()
+{
+    const QString bib2xml = QStandardPaths::findExecutable(u"bib2xml"_s);
+    const QString xml2ris = QStandardPaths::findExecutable(u"xml2ris"_s);
+    if (bib2xml.isEmpty() || xml2ris.isEmpty())
+        QSKIP("bibutils is not installed");
+    QStringList bibFiles;
+    QDirIterator it(u"/usr/share"_s, { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bibFiles.append(it.next());
+    if (bibFiles.isEmpty())
+        QSKIP("no BibTeX files installed");
+
+    int filesRead = 0;
+    for (const QString &bibFile : std::as_const(bibFiles)) {
+        QProcess toXml;
+        QProcess toRis;
+        toXml.setStandardOutputProcess(&toRis);
+        toXml.setStandardErrorFile(QProcess::nullDevice());
+        toRis.setStandardErrorFile(QProcess::nullDevice());
+        const QString risPath = m_dir.filePath(u"bibutils.ris"_s);
+        toRis.setStandardOutputFile(risPath);
+        toXml.start(bib2xml, { bibFile });
+        toRis.start(xml2ris, {});
+        QVERIFY(toXml.waitForFinished(60000));
+        QVERIFY(toRis.waitForFinished(60000));
+        QFile file(risPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        // bibutils writes one line per field and "ER  - " after every record.
+        QStringList titles;
+        QString title;
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("TI  - ") && title.isEmpty())
+                title = QString::fromUtf8(line.mid(6)).trimmed();
+            if (line.startsWith("ER  -")) {
+                titles.append(title);
+                title.clear();
+            }
+        }
+        if (titles.isEmpty())
+            continue;
+        ++filesRead;
+        const QList<Document::Pointer> documents = importFile(risPath);
+        QVERIFY2(documents.size() == titles.size(), qPrintable(bibFile));
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            if (!titles.at(i).isEmpty())
+                QVERIFY2(documents.at(i)->fieldValue<QString>(Document::TitleField).trimmed()
+                        == titles.at(i),
+                    qPrintable(bibFile + u": "_s + titles.at(i)));
+        }
+    }
+    QVERIFY(filesRead > 0);
+}
+
+QTEST_GUILESS_MAIN(TestRisImportPlugin)
+#include "tst_RisImportPlugin.moc"
