@@ -4,6 +4,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
+#include <data/store/DataStore.h>
 
 #include <shared/Settings.h>
 #include <shared/SettingStore.h>
@@ -95,3 +96,59 @@ inline Document::Pointer detachedCopy(const Document::Pointer &document)
     copy->setFields(document->fields());
     return copy;
 }
+
+// A store over a list of documents that counts its transactions and modification batches and
+// emits its change signals when told to.
+class CountingStore final : public DataStore
+{
+public:
+    QList<Document::Pointer> documents;
+    int transactions = 0;
+    int batches = 0;
+    int openTransactions = 0;
+
+    QList<Group *> groups() const override { return {}; }
+    QStringList documentsFromContentHash(const QString &hash) const override
+    {
+        QStringList uuids;
+        for (const Document::Pointer &document : documents) {
+            for (const DocumentFile &file : document->files()) {
+                if (file.hash() == hash) {
+                    uuids.append(document->uuid());
+                    break;
+                }
+            }
+        }
+        return uuids;
+    }
+    Document::Pointer documentFromUuid(const QString &uuid) override
+    {
+        for (const Document::Pointer &document : std::as_const(documents)) {
+            if (document->uuid() == uuid)
+                return document;
+        }
+        return {};
+    }
+    QStringList documentsModifiedSince(const QDateTime &, QFlags<DataStore::QueryFlag>) override
+    {
+        return {};
+    }
+    bool fetchDocument(const QString &, Document::Pointer) override { return false; }
+    QString key() const override { return QStringLiteral("counting"); }
+    void startTransaction() override
+    {
+        if (openTransactions++ == 0)
+            ++transactions;
+    }
+    void endTransaction() override { --openTransactions; }
+    void startModificationBatch() override { ++batches; }
+    QSet<QString> listKnownFiles() override
+    {
+        QSet<QString> paths;
+        for (const Document::Pointer &document : std::as_const(documents)) {
+            for (const DocumentFile &file : document->files())
+                paths.insert(file.localFilePath());
+        }
+        return paths;
+    }
+};
