@@ -5,14 +5,14 @@
 #include <shared/DebugLog.h>
 #include <shared/RunWorkerJobTask.h>
 #include <shared/TaskThread.h>
-#include <shared/UpdateTimer.h>
 
 #include <QCoreApplication>
 #include <QMetaType>
 #include <QUrl>
 
-OrganizerThread::OrganizerThread(Organizer *organizer, DataStore *dataStore)
-    : m_updateTimer(new UpdateTimer(this))
+OrganizerThread::OrganizerThread(
+    Organizer *organizer, DataStore *dataStore, std::unique_ptr<UpdateTimer::Clock> clock)
+    : m_updateTimer(new UpdateTimer(std::move(clock), this))
     , m_dataStore(dataStore)
     , m_taskThread(std::make_unique<TaskThread>())
     , m_organizer(organizer)

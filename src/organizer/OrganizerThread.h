@@ -7,6 +7,8 @@
 #include <data/records/DocumentObserver.h>
 #include <data/store/DataStore.h>
 
+#include <shared/UpdateTimer.h>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -18,7 +20,6 @@
 #include <memory>
 
 class TaskThread;
-class UpdateTimer;
 class WorkerJob;
 
 // The organiser's scheduler: runs its jobs one after another on a task thread of its own,
@@ -42,7 +43,9 @@ public:
         QList<OrganizerJob::FilePathUpdate> files;
     };
 
-    explicit OrganizerThread(Organizer *organizer, DataStore *dataStore);
+    // clock: the time the commits go by; null for the system's.
+    OrganizerThread(Organizer *organizer, DataStore *dataStore,
+        std::unique_ptr<UpdateTimer::Clock> clock = nullptr);
     // Ends the task thread first; the owner calls waitForFinished() before, so that waiting
     // jobs are deleted and reported paths are committed.
     ~OrganizerThread() override;
