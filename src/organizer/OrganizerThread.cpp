@@ -7,7 +7,9 @@
 #include <shared/TaskThread.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaType>
+#include <QTimer>
 #include <QUrl>
 
 OrganizerThread::OrganizerThread(
@@ -155,14 +157,27 @@ void OrganizerThread::updateDocumentFiles(
 
 void OrganizerThread::commitFileLinkUpdates()
 {
+    commitPass(commitPassMilliseconds);
+    // The rest in further passes, each its own transaction, with the event loop in between:
+    // thousands of documents in one pass would stop the window for seconds.
+    if (!m_pendingUpdates.isEmpty())
+        QTimer::singleShot(0, this, &OrganizerThread::commitFileLinkUpdates);
+}
+
+void OrganizerThread::commitPass(int milliseconds)
+{
+    if (m_pendingUpdates.isEmpty())
+        return;
+    QElapsedTimer clock;
+    clock.start();
     {
         DataStore::Transaction transaction(m_dataStore);
         if (m_dataStore)
             m_dataStore->startModificationBatch();
-        while (!m_pendingUpdates.isEmpty()) {
+        do {
             const PendingFileUpdate update = m_pendingUpdates.dequeue();
             executeUpdate(update.uuid, update.files);
-        }
+        } while (!m_pendingUpdates.isEmpty() && (milliseconds < 0 || clock.elapsed() < milliseconds));
         if (m_dataStore)
             m_dataStore->endModificationBatch();
     }
@@ -233,5 +248,7 @@ void OrganizerThread::waitForFinished()
     // The reports the canceled jobs sent on their way out.
     QCoreApplication::sendPostedEvents(this);
     m_updateTimer->emitPendingUpdate();
+    while (!m_pendingUpdates.isEmpty())
+        commitPass(-1);
     m_waitingForFinish = false;
 }

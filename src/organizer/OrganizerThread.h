@@ -26,7 +26,7 @@ class WorkerJob;
 // never two at once on one document and at most two unfinished ones per document, and
 // writes the paths the jobs report into the documents in batches (after 200 ms of quiet, at
 // most 5 s after the first report), each batch in one store transaction and modification
-// batch. Lives on the GUI thread; only the jobs run on the task thread.
+// batch, a long batch split into passes of about 20 ms. Lives on the GUI thread; only the jobs run on the task thread.
 class OrganizerThread final : public QObject, public DocumentObserver
 {
     Q_OBJECT
@@ -80,6 +80,11 @@ private:
     void unregisterDocument(const Document::Pointer &document);
     bool tryRunJob(const QueuedJob &queued);
     void executeUpdate(const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files);
+    // One transaction and modification batch over the reports that arrived, for about the
+    // given time at most (less than 0: all of them).
+    void commitPass(int milliseconds);
+
+    static constexpr int commitPassMilliseconds = 20;
 
     QHash<QString, Document::Pointer> m_registeredDocuments;
     QHash<Document::Pointer, int> m_jobCounts;
