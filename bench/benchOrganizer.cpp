@@ -17,6 +17,7 @@
 #include <shared/Locations.h>
 #include <shared/SettingStore.h>
 #include <shared/Settings.h>
+#include <shared/WorkerJob.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -166,10 +167,15 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(u"%1 documents with %2 KB papers in the library"_s.arg(count).arg(
         paperBytes(base, 0).size() / 1024));
 
+    QDir().mkpath(work.filePath(u"cp-copy"_s));
     const qint64 copyTime = runProcess(u"cp"_s,
         { u"-r"_s, papers, downloaded, work.filePath(u"cp-copy"_s) });
+    const qint64 syncTime = runProcess(u"sync"_s, {});
     runProcess(u"rm"_s, { u"-rf"_s, work.filePath(u"cp-copy"_s) });
-    BenchUtils::printLine(u"cp -r of the same files: %1 ms"_s.arg(copyTime));
+    runProcess(u"sync"_s, {});
+    // The organiser's copies are written through to the disk one by one before the library
+    // points at them; cp leaves them in the page cache, so the sync after it is timed too.
+    BenchUtils::printLine(u"cp -r of the same files: %1 ms, then sync: %2 ms"_s.arg(copyTime).arg(syncTime));
 
     Organizer organizer(store->settings());
     const QString organised = work.filePath(u"Organised"_s);
@@ -183,13 +189,23 @@ int main(int argc, char *argv[])
     organizer.setCopyToCollectionEnabled(true);
 
     qint64 pause = 0;
+    QElapsedTimer sinceStart;
+    qint64 jobTime = -1;
+    QObject::connect(&organizer, &Organizer::jobStarted, &app, [&](WorkerJob *job) {
+        if (jobTime < 0)
+            QObject::connect(job, &WorkerJob::finished, &app,
+                [&] { jobTime = sinceStart.elapsed(); }, Qt::DirectConnection);
+    });
+    sinceStart.start();
     organizer.organizeAllDocuments();
     const qint64 organiseTime = runUntil(
         [&] { return countFiledUnder(documents, organised) == count; }, &pause);
     BenchUtils::printLine(u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r; "
-                          "longest event-loop pause %3 ms"_s.arg(organiseTime)
+                          "longest event-loop pause %3 ms; the file job alone %4 ms"_s
+                              .arg(organiseTime)
                               .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
-                              .arg(pause));
+                              .arg(pause)
+                              .arg(jobTime));
     // The store's change signals bring every document back once; those jobs would find it in
     // place. Dropped here, so that the renaming is timed alone.
     QElapsedTimer settle;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 FindUnusedFilesJob::FindUnusedFilesJob(const QString &folder, const QString &archivePath,
     const QSet<QString> &linkedFiles, QObject *parent)
     : ScanFolderJob(folder, ScanFolderJob::Recursive, parent)
@@ -48,9 +50,27 @@ void FindUnusedFilesJob::run()
     ScanFolderJob::run();
 }
 
+QString FindUnusedFilesJob::canonicalPath(const QFileInfo &entry) const
+{
+    if (entry.isSymLink())
+        return entry.canonicalFilePath();
+    // An entry that is no link resolves through its folder alone: one look-up per folder
+    // instead of one per entry.
+    const QString folder = entry.path();
+    if (folder != m_lastFolder) {
+        m_lastFolder = folder;
+        m_lastCanonicalFolder = Organizer::canonicalFolder(folder);
+    }
+    if (m_lastCanonicalFolder.isEmpty())
+        return QString();
+    if (m_lastCanonicalFolder == u"/"_s)
+        return m_lastCanonicalFolder + entry.fileName();
+    return m_lastCanonicalFolder + u'/' + entry.fileName();
+}
+
 bool FindUnusedFilesJob::acceptFile(const QFileInfo &entry, QVariant *) const
 {
-    const QString canonical = entry.canonicalFilePath();
+    const QString canonical = canonicalPath(entry);
     if (canonical.isEmpty())
         return false;
     if (!m_archivePath.isEmpty()

@@ -24,10 +24,15 @@ protected:
     bool acceptFile(const QFileInfo &entry, QVariant *data) const override;
 
 private:
+    QString canonicalPath(const QFileInfo &entry) const;
+
     QString m_archivePath;
     QSet<QString> m_linkedFiles;
     // The canonical folders that hold a linked file at any depth.
     QSet<QString> m_linkedFolders;
+    // The folder of the entry seen last and its canonical form; the scan runs on one thread.
+    mutable QString m_lastFolder;
+    mutable QString m_lastCanonicalFolder;
 };
 
 // The canonical forms of the paths; a path that cannot be resolved gives none.

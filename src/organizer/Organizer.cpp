@@ -75,7 +75,9 @@ Organizer::JobSettings Organizer::jobSettings() const
     settings.renameEnabled = renameEnabled();
     settings.fileFormat = organizeFileFormat();
     settings.renameFormat = renameFileFormat();
-    settings.downloadLocation = Locations::downloadLocation();
+    if (m_downloadLocation.isEmpty())
+        m_downloadLocation = Locations::downloadLocation();
+    settings.downloadLocation = m_downloadLocation;
     return settings;
 }
 
@@ -336,7 +338,12 @@ OrganizerJob *Organizer::organizeDocumentFiles(
 OrganizerJob *Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation)
 {
     LOG_STANDARD << "re-organizing all document files";
+    if (operation == OrganizeOperation && !isOrganizing())
+        return nullptr;
     QList<Document::Pointer> list;
+    // Every document with files is in the list, so the files they share are found here in one
+    // pass instead of one store query per file; only a shared file needs an entry.
+    QHash<QString, QList<Document::Pointer>> holders;
     if (store) {
         const QList<Group *> groups = store->groups();
         for (Group *group : groups) {
@@ -344,12 +351,28 @@ OrganizerJob *Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperat
                 continue;
             const auto documents = group->documents();
             for (const Document::Pointer &document : documents) {
-                if (document && !document->files().isEmpty())
-                    list.append(document);
+                if (!document || document->files().isEmpty())
+                    continue;
+                list.append(document);
+                const QList<DocumentFile> files = document->files();
+                for (const DocumentFile &file : files)
+                    holders[file.hash()].append(document);
             }
         }
     }
-    return organizeDocumentFiles(list, operation);
+    FilesToDocumentsMap map;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        QList<Document::Pointer> &copies = map[it.key()];
+        for (const Document::Pointer &document : it.value()) {
+            Document::Pointer copy = Document::create();
+            copy->setFields(document->fields());
+            copies.append(copy);
+        }
+    }
+    setupThread();
+    return m_thread->enqueue(list, operation, map);
 }
 
 void Organizer::organizeAllDocuments()

@@ -161,4 +161,6 @@ private:
     Settings *m_settings = nullptr;
     DataStore *m_dataStore = nullptr;
     std::unique_ptr<OrganizerThread> m_thread;
+    // Looked up once: finding it makes the folder, and every job needs it.
+    mutable QString m_downloadLocation;
 };

@@ -32,7 +32,7 @@ void OrganizerJob::setDocuments(const QList<Document::Pointer> &documents)
     m_documentFields.clear();
     for (const Document::Pointer &document : documents) {
         if (document)
-            m_documentFields.insert(document->uuid(), document->fields());
+            m_documentFields.insert(document->uuid(), document->fieldList());
     }
 }
 
@@ -157,11 +157,14 @@ int OrganizerJob::countFilesToOrganize() const
 {
     int count = 0;
     for (auto it = m_documentFields.cbegin(); it != m_documentFields.cend(); ++it) {
-        const QList<DocumentFile> files
-            = it.value().value(Document::FilesField).value<QList<DocumentFile>>();
-        for (const DocumentFile &file : files) {
-            if (file.localFileState() == 1)
-                ++count;
+        for (const auto &[field, value] : it.value()) {
+            if (field != Document::FilesField)
+                continue;
+            const QList<DocumentFile> files = value.value<QList<DocumentFile>>();
+            for (const DocumentFile &file : files) {
+                if (file.localFileState() == 1)
+                    ++count;
+            }
         }
     }
     return count;
@@ -200,7 +203,7 @@ void OrganizerJob::run()
     int processed = 0;
     const QStringList uuids = m_documentFields.keys();
     for (const QString &uuid : uuids) {
-        document->setFields(m_documentFields.value(uuid));
+        document->setFieldList(m_documentFields.value(uuid));
         QList<FilePathUpdate> updates;
         organizeFiles(document, &updates, total, &processed);
         Q_EMIT documentFilesChanged(uuid, updates);

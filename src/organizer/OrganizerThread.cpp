@@ -54,10 +54,13 @@ OrganizerJob *OrganizerThread::enqueue(const QList<Document::Pointer> &documents
         return nullptr;
     QueuedJob queued = createJob(operation);
     queued.job->setFilesToDocumentsMap(filesToDocuments);
+    QSet<Document::Pointer> taken;
+    taken.reserve(documents.size());
     for (const Document::Pointer &document : documents) {
         // One document given twice counts once: the job handles it once.
-        if (queued.documents.contains(document) || !shouldEnqueue(document))
+        if (taken.contains(document) || !shouldEnqueue(document))
             continue;
+        taken.insert(document);
         ++m_jobCounts[document];
         queued.documents.append(document);
     }
@@ -218,6 +221,8 @@ void OrganizerThread::documentOrganisationCanceled(const QString &uuid)
         return;
     m_busyDocuments.remove(document);
     unregisterDocument(document);
+    // The document no longer holds back the jobs waiting for it.
+    QTimer::singleShot(0, this, &OrganizerThread::runPendingJob);
 }
 
 void OrganizerThread::documentRemoved(Document::Pointer document)
@@ -232,6 +237,7 @@ void OrganizerThread::documentRemoved(Document::Pointer document)
     m_busyDocuments.remove(document);
     for (QueuedJob &queued : m_pendingJobs)
         queued.documents.removeAll(document);
+    QTimer::singleShot(0, this, &OrganizerThread::runPendingJob);
 }
 
 void OrganizerThread::waitForFinished()

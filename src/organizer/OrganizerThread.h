@@ -26,7 +26,7 @@ class WorkerJob;
 // never two at once on one document and at most two unfinished ones per document, and
 // writes the paths the jobs report into the documents in batches (after 200 ms of quiet, at
 // most 5 s after the first report), each batch in one store transaction and modification
-// batch, a long batch split into passes of about 20 ms. Lives on the GUI thread; only the jobs run on the task thread.
+// batch, a long batch split into short passes. Lives on the GUI thread; only the jobs run on the task thread.
 class OrganizerThread final : public QObject, public DocumentObserver
 {
     Q_OBJECT
@@ -84,7 +84,7 @@ private:
     // given time at most (less than 0: all of them).
     void commitPass(int milliseconds);
 
-    static constexpr int commitPassMilliseconds = 20;
+    static constexpr int commitPassMilliseconds = 10;
 
     QHash<QString, Document::Pointer> m_registeredDocuments;
     QHash<Document::Pointer, int> m_jobCounts;

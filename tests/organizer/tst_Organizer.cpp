@@ -59,6 +59,7 @@ private Q_SLOTS:
     void archiveAndDeleteRequestsInside();
     void emptyingTheArchiveStaysInsideIt();
     void storeChangesAreOrganisedWhileSwitchedOn();
+    void aDocumentSharingTheFileJoinsTheJob();
 
 private:
     MapSettingStore m_store;
@@ -283,6 +284,28 @@ void TestOrganizer::storeChangesAreOrganisedWhileSwitchedOn()
         QTRY_COMPARE(documents.at(i)->files().first().localFilePath(), expected);
         QVERIFY(QFile::exists(fixture.path(u"user/%1.pdf"_s.arg(i))));
     }
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizer::aDocumentSharingTheFileJoinsTheJob()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QByteArray content = "%PDF shared";
+    const QString shared = writeFile(fixture.path(u"user/shared.pdf"_s), content);
+    const Document::Pointer first = documentWithFiles(
+        u"Alpha"_s, { { shared, content } }, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    const Document::Pointer second = documentWithFiles(
+        u"Beta"_s, { { shared, content } }, QDateTime(QDate(2005, 1, 1), QTime(0, 0)));
+    store.documents = { first, second };
+    fixture.organizer->setDataStore(&store);
+
+    QVERIFY(fixture.organizer->organizeDocumentFiles({ second }, Organizer::OrganizeOperation));
+    const QString expected = fixture.organizerFolder() + u"/Alpha.pdf"_s;
+    QTRY_COMPARE(second->files().first().localFilePath(), expected);
+    QTRY_COMPARE(first->files().first().localFilePath(), expected);
+    QCOMPARE(QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Alpha.pdf"_s });
+    fixture.organizer->waitForFinished();
     fixture.organizer->setDataStore(nullptr);
 }
 

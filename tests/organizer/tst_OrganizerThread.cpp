@@ -65,6 +65,7 @@ private Q_SLOTS:
     void reportsAreCommittedAfterQuietInOnePass();
     void aSteadyStreamIsCommittedWithinTheMaximumDelay();
     void waitForFinishedDropsWaitingJobsAndCommitsWhatArrived();
+    void aRemovedDocumentLeavesEveryJob();
 
 private:
     Document::Pointer paperIn(const QString &folder, const QString &title);
@@ -221,6 +222,26 @@ void TestOrganizerThread::waitForFinishedDropsWaitingJobsAndCommitsWhatArrived()
     m_clock->advance(200);
     QCOMPARE(waiting->files().first().localFilePath(),
         m_fixture->organizerFolder() + u"/Waiting.pdf"_s);
+}
+
+void TestOrganizerThread::aRemovedDocumentLeavesEveryJob()
+{
+    const Document::Pointer removed = paperIn(m_fixture->path(u"user"_s), u"Removed"_s);
+    const QString path = removed->files().first().localFilePath();
+    OrganizerJob *running = m_thread->enqueue({ removed }, Organizer::OrganizeOperation, {});
+    OrganizerJob *waiting = m_thread->enqueue({ removed }, Organizer::OrganizeOperation, {});
+    QSignalSpy waitingReports(waiting, &OrganizerJob::documentFilesChanged);
+    QSignalSpy waitingFinished(waiting, &WorkerJob::finished);
+    removed->notifyRemoved();
+
+    waitForReport(running);
+    // The waiting job starts without the document; the report of the job that was under way
+    // is dropped.
+    QTRY_COMPARE(waitingFinished.count(), 1);
+    QCOMPARE(waitingReports.count(), 0);
+    m_clock->advance(5000);
+    QCOMPARE(removed->files().first().localFilePath(), path);
+    QCOMPARE(m_store.transactions, 0);
 }
 
 QTEST_GUILESS_MAIN(TestOrganizerThread)
