@@ -198,6 +198,7 @@ int main(int argc, char *argv[])
     });
     sinceStart.start();
     organizer.organizeAllDocuments();
+    const qint64 requestTime = sinceStart.elapsed();
     const qint64 organiseTime = runUntil(
         [&] { return countFiledUnder(documents, organised) == count; }, &pause);
     BenchUtils::printLine(u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r; "
@@ -206,6 +207,7 @@ int main(int argc, char *argv[])
                               .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
                               .arg(pause)
                               .arg(jobTime));
+    BenchUtils::printLine(u"  of which the request on the GUI thread: %1 ms"_s.arg(requestTime));
     // The store's change signals bring every document back once; those jobs would find it in
     // place. Dropped here, so that the renaming is timed alone.
     QElapsedTimer settle;

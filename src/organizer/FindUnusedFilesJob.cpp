@@ -3,6 +3,7 @@
 #include "Organizer.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -24,8 +25,23 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
 {
     QSet<QString> result;
     result.reserve(paths.size());
+    // A file that is no link resolves through its folder; the folders are few and resolving
+    // them once keeps a library of 100,000 files from costing a million system calls.
+    QHash<QString, QString> folders;
     for (const QString &path : paths) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
+        const QFileInfo info(path);
+        QString canonical;
+        if (info.isSymLink()) {
+            canonical = info.canonicalFilePath();
+        } else if (info.exists()) {
+            const QString folder = info.absolutePath();
+            auto known = folders.find(folder);
+            if (known == folders.end())
+                known = folders.insert(folder, Organizer::canonicalFolder(folder));
+            if (!known.value().isEmpty())
+                canonical = known.value() + (known.value() == u"/"_s ? u""_s : u"/"_s)
+                    + info.fileName();
+        }
         if (!canonical.isEmpty())
             result.insert(canonical);
     }
