@@ -109,9 +109,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Times the file organiser."_s);
     parser.addHelpOption();
-    parser.addOption({ u"count"_s, u"Documents, each with one PDF (10000)."_s, u"n"_s, u"10000"_s });
-    parser.addOption({ u"unused"_s, u"Files for the unused-file finder (100000)."_s, u"n"_s,
-        u"100000"_s });
+    parser.addOption(
+        { u"count"_s, u"Documents, each with one PDF (10000)."_s, u"n"_s, u"10000"_s });
+    parser.addOption(
+        { u"unused"_s, u"Files for the unused-file finder (100000)."_s, u"n"_s, u"100000"_s });
     parser.addOption({ u"pdf"_s, u"The real PDF the papers are made from."_s, u"file"_s,
         QStringLiteral(BENCH_SAMPLE_PDF) });
     parser.addOption({ u"work"_s, u"Keep the library and files in this new folder."_s, u"dir"_s });
@@ -133,7 +134,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(dataDirectory);
     Settings::global()->store()->setValue(u"dataDirectory"_s, dataDirectory);
     BenchUtils::registerLibraryTypes();
-    const std::unique_ptr<LocalDataStore> store = BenchUtils::openLibrary(dataDirectory, u"bench"_s);
+    const std::unique_ptr<LocalDataStore> store
+        = BenchUtils::openLibrary(dataDirectory, u"bench"_s);
     if (!store)
         return 1;
     store->disableFsync();
@@ -144,8 +146,8 @@ int main(int argc, char *argv[])
     QList<Document::Pointer> documents;
     documents.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString folder = i % 2 ? u"%1/%2"_s.arg(downloaded).arg(i % 100)
-                                     : u"%1/%2"_s.arg(papers).arg(i);
+        const QString folder
+            = i % 2 ? u"%1/%2"_s.arg(downloaded).arg(i % 100) : u"%1/%2"_s.arg(papers).arg(i);
         QDir().mkpath(folder);
         const QString path = folder + u"/paper-%1.pdf"_s.arg(i);
         const QByteArray bytes = paperBytes(base, i);
@@ -153,11 +155,12 @@ int main(int argc, char *argv[])
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
         Document::Pointer document = Document::create();
-        document->setFieldValue(Document::TitleField, u"Field study number %1 of seed dispersal"_s.arg(i));
+        document->setFieldValue(
+            Document::TitleField, u"Field study number %1 of seed dispersal"_s.arg(i));
         document->setAuthors({ { u"Anna"_s, u"Berg%1"_s.arg(i % 300) }, { u"Carl"_s, u"Dahl"_s } });
         document->setYear(1990 + i % 30);
-        const QString hash
-            = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+        const QString hash = QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
         document->setFiles({ DocumentFile(hash, QUrl::fromLocalFile(path), QUrl()) });
         documents.append(document);
     }
@@ -168,14 +171,15 @@ int main(int argc, char *argv[])
         paperBytes(base, 0).size() / 1024));
 
     QDir().mkpath(work.filePath(u"cp-copy"_s));
-    const qint64 copyTime = runProcess(u"cp"_s,
-        { u"-r"_s, papers, downloaded, work.filePath(u"cp-copy"_s) });
+    const qint64 copyTime
+        = runProcess(u"cp"_s, { u"-r"_s, papers, downloaded, work.filePath(u"cp-copy"_s) });
     const qint64 syncTime = runProcess(u"sync"_s, {});
     runProcess(u"rm"_s, { u"-rf"_s, work.filePath(u"cp-copy"_s) });
     runProcess(u"sync"_s, {});
     // The organiser's copies are written through to the disk one by one before the library
     // points at them; cp leaves them in the page cache, so the sync after it is timed too.
-    BenchUtils::printLine(u"cp -r of the same files: %1 ms, then sync: %2 ms"_s.arg(copyTime).arg(syncTime));
+    BenchUtils::printLine(
+        u"cp -r of the same files: %1 ms, then sync: %2 ms"_s.arg(copyTime).arg(syncTime));
 
     Organizer organizer(store->settings());
     const QString organised = work.filePath(u"Organised"_s);
@@ -193,20 +197,21 @@ int main(int argc, char *argv[])
     qint64 jobTime = -1;
     QObject::connect(&organizer, &Organizer::jobStarted, &app, [&](WorkerJob *job) {
         if (jobTime < 0)
-            QObject::connect(job, &WorkerJob::finished, &app,
-                [&] { jobTime = sinceStart.elapsed(); }, Qt::DirectConnection);
+            QObject::connect(
+                job, &WorkerJob::finished, &app, [&] { jobTime = sinceStart.elapsed(); },
+                Qt::DirectConnection);
     });
     sinceStart.start();
     organizer.organizeAllDocuments();
     const qint64 requestTime = sinceStart.elapsed();
-    const qint64 organiseTime = runUntil(
-        [&] { return countFiledUnder(documents, organised) == count; }, &pause);
-    BenchUtils::printLine(u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r; "
-                          "longest event-loop pause %3 ms; the file job alone %4 ms"_s
-                              .arg(organiseTime)
-                              .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
-                              .arg(pause)
-                              .arg(jobTime));
+    const qint64 organiseTime
+        = runUntil([&] { return countFiledUnder(documents, organised) == count; }, &pause);
+    BenchUtils::printLine(
+        u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r; "
+        "longest event-loop pause %3 ms; the file job alone %4 ms"_s.arg(organiseTime)
+            .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
+            .arg(pause)
+            .arg(jobTime));
     BenchUtils::printLine(u"  of which the request on the GUI thread: %1 ms"_s.arg(requestTime));
     // The store's change signals bring every document back once; those jobs would find it in
     // place. Dropped here, so that the renaming is timed alone.
@@ -220,11 +225,10 @@ int main(int argc, char *argv[])
     // Switched off, or the organiser would file the renamed files back under its own pattern.
     organizer.setCopyToCollectionEnabled(false);
     organizer.organizeDataStoreFiles(store.get(), Organizer::RenameOperation);
-    const qint64 renameTime = runUntil(
-        [&] { return countFiledUnder(documents, organised, renamed) == count; }, &pause);
-    BenchUtils::printLine(u"rename all in place: %1 ms; longest event-loop pause %2 ms"_s
-                              .arg(renameTime)
-                              .arg(pause));
+    const qint64 renameTime
+        = runUntil([&] { return countFiledUnder(documents, organised, renamed) == count; }, &pause);
+    BenchUtils::printLine(
+        u"rename all in place: %1 ms; longest event-loop pause %2 ms"_s.arg(renameTime).arg(pause));
     organizer.waitForFinished();
 
     const QString unusedRoot = work.filePath(u"unused"_s);

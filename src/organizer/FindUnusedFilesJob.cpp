@@ -3,8 +3,8 @@
 #include "Organizer.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -39,8 +39,8 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
             if (known == folders.end())
                 known = folders.insert(folder, Organizer::canonicalFolder(folder));
             if (!known.value().isEmpty())
-                canonical = known.value() + (known.value() == u"/"_s ? u""_s : u"/"_s)
-                    + info.fileName();
+                canonical
+                    = known.value() + (known.value() == u"/"_s ? u""_s : u"/"_s) + info.fileName();
         }
         if (!canonical.isEmpty())
             result.insert(canonical);

@@ -57,8 +57,8 @@ void Organizer::setDataStore(DataStore *dataStore)
     if (dataStore) {
         connect(dataStore, &DataStore::changedDocumentFiles, this,
             &Organizer::dataStoreDocumentFilesChanged);
-        connect(dataStore, &DataStore::documentsChanged, this,
-            &Organizer::dataStoreDocumentsChanged);
+        connect(
+            dataStore, &DataStore::documentsChanged, this, &Organizer::dataStoreDocumentsChanged);
         connect(dataStore, &DataStore::fileRemoved, this, &Organizer::dataStoreFileRemoved);
     }
     m_dataStore = dataStore;
@@ -251,7 +251,8 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     // inside the folder.
     const QString subFolder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(subFolder)
-        || !isInsideFolder(canonicalFolder(subFolder) + u"/x"_s, canonicalFolder(folder.absolutePath()))) {
+        || !isInsideFolder(
+            canonicalFolder(subFolder) + u"/x"_s, canonicalFolder(folder.absolutePath()))) {
         LOG_STANDARD << "could not make the folder for" << path;
         return QString();
     }

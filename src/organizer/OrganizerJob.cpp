@@ -116,10 +116,10 @@ QString OrganizerJob::baseFolder(
 QString OrganizerJob::trimmedDestinationPath(Organizer::OrganizeOperationType operation,
     const Document::Pointer &document, const QFileInfo &source) const
 {
-    const QString folder = trimmedSubFolderPath(baseFolder(operation, source),
-        untrimmedFolderPath(operation, document, source));
-    const QString name
-        = FileNameGenerator::trimFileNameIfNeeded(untrimmedFileName(operation, document, source), -1);
+    const QString folder = trimmedSubFolderPath(
+        baseFolder(operation, source), untrimmedFolderPath(operation, document, source));
+    const QString name = FileNameGenerator::trimFileNameIfNeeded(
+        untrimmedFileName(operation, document, source), -1);
     return FileNameGenerator::trimPathIfNeeded(folder + name);
 }
 
@@ -234,8 +234,8 @@ void OrganizerJob::organizeFiles(
 
         // Names made from fields are cleaned level by level; this keeps a fault in that from
         // ever writing outside the folder the operation works in.
-        const QString base
-            = QDir::cleanPath(FileNameGenerator::trimPathIfNeeded(baseFolder(m_operationType, source)));
+        const QString base = QDir::cleanPath(
+            FileNameGenerator::trimPathIfNeeded(baseFolder(m_operationType, source)));
         if (base.isEmpty() || !QDir::cleanPath(destination).startsWith(base + u'/')) {
             LOG_STANDARD << "Refusing destination" << destination << "outside of" << base;
             Q_EMIT failedToOrganize(uuid);
@@ -281,8 +281,7 @@ void OrganizerJob::organizeFiles(
             continue;
         const bool destinationExists = QFileInfo::exists(destination);
 
-        setProgressMessage(
-            tr("Organising files (%1 of %2 processed)").arg(*processed).arg(total));
+        setProgressMessage(tr("Organising files (%1 of %2 processed)").arg(*processed).arg(total));
         setProgress(*processed, total);
         ++*processed;
 

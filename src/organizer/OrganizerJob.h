@@ -67,7 +67,8 @@ public:
     // The document whose fields name a file that several documents share: the first one that
     // is not about to be deleted, then a confirmed one, then the one added first; on a full
     // tie the second. A document without an added time loses to one with it.
-    static Document::Pointer preferredDocument(const Document::Pointer &a, const Document::Pointer &b);
+    static Document::Pointer preferredDocument(
+        const Document::Pointer &a, const Document::Pointer &b);
     Document::Pointer findDocumentForFile(const DocumentFile &file) const;
 
     // Moves the file into the folder under a free name; a file that the archive already holds

@@ -180,7 +180,8 @@ void OrganizerThread::commitPass(int milliseconds)
         do {
             const PendingFileUpdate update = m_pendingUpdates.dequeue();
             executeUpdate(update.uuid, update.files);
-        } while (!m_pendingUpdates.isEmpty() && (milliseconds < 0 || clock.elapsed() < milliseconds));
+        } while (
+            !m_pendingUpdates.isEmpty() && (milliseconds < 0 || clock.elapsed() < milliseconds));
         if (m_dataStore)
             m_dataStore->endModificationBatch();
     }
@@ -198,8 +199,8 @@ void OrganizerThread::executeUpdate(
         for (const OrganizerJob::FilePathUpdate &update : files) {
             if (update.hash != file.hash())
                 continue;
-            LOG_STANDARD << "Saving updated file path for document" << uuid << "file"
-                         << update.hash << "path" << update.newPath;
+            LOG_STANDARD << "Saving updated file path for document" << uuid << "file" << update.hash
+                         << "path" << update.newPath;
             const QString current = file.localFilePath();
             if (update.oldPath != current) {
                 LOG_STANDARD << "Committing file organizer update, expected old file path"

@@ -26,7 +26,8 @@ class WorkerJob;
 // never two at once on one document and at most two unfinished ones per document, and
 // writes the paths the jobs report into the documents in batches (after 200 ms of quiet, at
 // most 5 s after the first report), each batch in one store transaction and modification
-// batch, a long batch split into short passes. Lives on the GUI thread; only the jobs run on the task thread.
+// batch, a long batch split into short passes. Lives on the GUI thread; only the jobs run on the
+// task thread.
 class OrganizerThread final : public QObject, public DocumentObserver
 {
     Q_OBJECT
@@ -68,8 +69,7 @@ public:
 
 private Q_SLOTS:
     void runPendingJob();
-    void updateDocumentFiles(
-        const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files);
+    void updateDocumentFiles(const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files);
     void commitFileLinkUpdates();
     void documentOrganisationCanceled(const QString &uuid);
 

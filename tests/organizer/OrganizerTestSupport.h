@@ -6,9 +6,9 @@
 #include <data/records/DocumentFile.h>
 #include <data/store/DataStore.h>
 
-#include <shared/Settings.h>
-#include <shared/SettingStore.h>
 #include <shared/GlobalSettings.h>
+#include <shared/SettingStore.h>
+#include <shared/Settings.h>
 
 #include <common/MapSettingStore.h>
 

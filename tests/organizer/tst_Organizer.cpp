@@ -234,7 +234,8 @@ void TestOrganizer::archiveAndDeleteRequestsInside()
     QVERIFY(fixture.organizer->deleteFile(deleted));
     QCOMPARE(started.count(), 2);
     QTRY_VERIFY(!QFileInfo::exists(deleted) && !QFileInfo::exists(archived));
-    QTRY_COMPARE(readFile(fixture.organizer->archiveDir() + u"/report.pdf"_s), QByteArray("report"));
+    QTRY_COMPARE(
+        readFile(fixture.organizer->archiveDir() + u"/report.pdf"_s), QByteArray("report"));
     QVERIFY(!QFileInfo::exists(fixture.organizerFolder() + u"/a"_s));
 }
 
@@ -304,7 +305,8 @@ void TestOrganizer::aDocumentSharingTheFileJoinsTheJob()
     const QString expected = fixture.organizerFolder() + u"/Alpha.pdf"_s;
     QTRY_COMPARE(second->files().first().localFilePath(), expected);
     QTRY_COMPARE(first->files().first().localFilePath(), expected);
-    QCOMPARE(QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Alpha.pdf"_s });
+    QCOMPARE(
+        QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Alpha.pdf"_s });
     fixture.organizer->waitForFinished();
     fixture.organizer->setDataStore(nullptr);
 }

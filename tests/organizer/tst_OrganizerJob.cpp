@@ -35,7 +35,9 @@ struct JobRun
     explicit JobRun(OrganizerJob &job)
     {
         QObject::connect(&job, &OrganizerJob::documentFilesChanged, &job,
-            [this](const QString &uuid, const Updates &files) { changed.append({ uuid, files }); });
+            [this](const QString &uuid, const Updates &files) {
+                changed.append({ uuid, files });
+            });
         QObject::connect(&job, &OrganizerJob::failedToOrganize, &job,
             [this](const QString &uuid) { failed.append(uuid); });
         QObject::connect(&job, &OrganizerJob::organisationCanceled, &job,
@@ -90,28 +92,28 @@ void TestOrganizerJob::destinationPaths_data()
 {
     QTest::addColumn<PathRow>("row");
     const QString named = u"Berg, Dahl - 1843 - Notes on the Engine"_s;
-    QTest::newRow("organise, location without slash") << PathRow { Organizer::OrganizeOperation,
-        u"/o/Papers"_s, {}, u"%a - %y - %t"_s, u"/home/u/Downloads/x.pdf"_s,
-        u"/o/Papers/"_s + named + u".pdf"_s };
-    QTest::newRow("organise, location with slash") << PathRow { Organizer::OrganizeOperation,
-        u"/o/Papers/"_s, {}, u"%a - %y - %t"_s, u"/home/u/Downloads/x.pdf"_s,
-        u"/o/Papers/"_s + named + u".pdf"_s };
-    QTest::newRow("organise, renaming off, two folder levels") << PathRow {
-        Organizer::OrganizeOperation, u"/o/Papers"_s, u"%y/%p"_s, {}, u"/home/u/x.PDF"_s,
-        u"/o/Papers/1843/Nature/x.PDF"_s };
+    QTest::newRow("organise, location without slash")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%a - %y - %t"_s,
+               u"/home/u/Downloads/x.pdf"_s, u"/o/Papers/"_s + named + u".pdf"_s };
+    QTest::newRow("organise, location with slash")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers/"_s, {}, u"%a - %y - %t"_s,
+               u"/home/u/Downloads/x.pdf"_s, u"/o/Papers/"_s + named + u".pdf"_s };
+    QTest::newRow("organise, renaming off, two folder levels")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%y/%p"_s, {},
+               u"/home/u/x.PDF"_s, u"/o/Papers/1843/Nature/x.PDF"_s };
     QTest::newRow("rename stays in its folder") << PathRow { Organizer::RenameOperation,
         u"/o/Papers"_s, u"%y"_s, {}, u"/home/u/in/x.pdf"_s, u"/home/u/in/"_s + named + u".pdf"_s };
     QTest::newRow("no suffix, no full stop") << PathRow { Organizer::OrganizeOperation,
         u"/o/Papers"_s, {}, {}, u"/home/u/README"_s, u"/o/Papers/README"_s };
-    QTest::newRow("name ending in a full stop gets no second one") << PathRow {
-        Organizer::OrganizeOperation, u"/o/Papers"_s, {}, {}, u"/home/u/notes..pdf"_s,
-        u"/o/Papers/notes.pdf"_s };
-    QTest::newRow("blanks simplified in every component") << PathRow {
-        Organizer::RenameOperation, u"/o/Papers"_s, {}, {}, u"/home/u/two  blanks/x.pdf"_s,
-        u"/home/u/two blanks/"_s + named + u".pdf"_s };
-    QTest::newRow("a field cannot climb out of its level") << PathRow {
-        Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
-        u"/o/Papers/..a..b/x.pdf"_s, u"../a/../b"_s };
+    QTest::newRow("name ending in a full stop gets no second one")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, {}, u"/home/u/notes..pdf"_s,
+               u"/o/Papers/notes.pdf"_s };
+    QTest::newRow("blanks simplified in every component")
+        << PathRow { Organizer::RenameOperation, u"/o/Papers"_s, {}, {},
+               u"/home/u/two  blanks/x.pdf"_s, u"/home/u/two blanks/"_s + named + u".pdf"_s };
+    QTest::newRow("a field cannot climb out of its level")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
+               u"/o/Papers/..a..b/x.pdf"_s, u"../a/../b"_s };
 }
 
 void TestOrganizerJob::destinationPaths()
@@ -128,8 +130,8 @@ void TestOrganizerJob::destinationPaths()
     const OrganizerJob job(&organizer);
     Document::Pointer document = engineNotes();
     document->setFieldValue(Document::PublicationField, row.publication);
-    QCOMPARE(job.trimmedDestinationPath(row.operation, document, QFileInfo(row.source)),
-        row.expected);
+    QCOMPARE(
+        job.trimmedDestinationPath(row.operation, document, QFileInfo(row.source)), row.expected);
 }
 
 void TestOrganizerJob::namesAndPathsAreCutToTheirLimits_data()
@@ -222,13 +224,15 @@ void TestOrganizerJob::sharedFileIsCopiedOnceUnderThePreferredName()
 
     OrganizerJob job(fixture.organizer.get());
     job.setOperationType(Organizer::OrganizeOperation);
-    job.setFilesToDocumentsMap({ { hashOf(content), { detachedCopy(later), detachedCopy(earlier) } } });
+    job.setFilesToDocumentsMap(
+        { { hashOf(content), { detachedCopy(later), detachedCopy(earlier) } } });
     job.setDocuments({ later, earlier });
     JobRun run(job);
     job.run();
 
     const QString expected = fixture.organizerFolder() + u"/Earlier.pdf"_s;
-    QCOMPARE(QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Earlier.pdf"_s });
+    QCOMPARE(
+        QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Earlier.pdf"_s });
     QCOMPARE(readFile(expected), content);
     QVERIFY(QFile::exists(source));
     QCOMPARE(run.changed.size(), 2);
@@ -388,9 +392,10 @@ void TestOrganizerJob::archiving()
     const QByteArray content = "%PDF report";
     if (!archived.isEmpty())
         writeFile(archive + u"/report.pdf"_s, archived);
-    const QString file = writeFile(ownArchivedPath ? archive + u"/report.pdf"_s
-                                                   : fixture.organizerFolder() + u"/sub/report.pdf"_s,
-        content);
+    const QString file
+        = writeFile(ownArchivedPath ? archive + u"/report.pdf"_s
+                                    : fixture.organizerFolder() + u"/sub/report.pdf"_s,
+            content);
     writeFile(fixture.organizerFolder() + u"/keep.pdf"_s, "keep");
 
     const OrganizerJob job(fixture.organizer.get());

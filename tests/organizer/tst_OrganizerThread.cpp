@@ -129,8 +129,8 @@ void TestOrganizerThread::oneDocumentIsNeverInTwoRunningJobs()
     QList<QSignalSpy *> failures;
     QList<OrganizerJob *> jobs;
     for (int i = 0; i < 3; ++i) {
-        OrganizerJob *job = m_thread->enqueue({ document, withoutFiles },
-            Organizer::OrganizeOperation, {});
+        OrganizerJob *job
+            = m_thread->enqueue({ document, withoutFiles }, Organizer::OrganizeOperation, {});
         QVERIFY(job);
         jobs.append(job);
         reports.append(new QSignalSpy(job, &OrganizerJob::documentFilesChanged));
@@ -175,9 +175,10 @@ void TestOrganizerThread::reportsAreCommittedAfterQuietInOnePass()
     QCOMPARE(m_store.transactions, 1);
     QCOMPARE(m_store.batches, 1);
     QCOMPARE(m_store.openTransactions, 0);
-    QCOMPARE(first->files().first().localFilePath(), m_fixture->organizerFolder() + u"/First.pdf"_s);
-    QCOMPARE(second->files().first().localFilePath(),
-        m_fixture->organizerFolder() + u"/Second.pdf"_s);
+    QCOMPARE(
+        first->files().first().localFilePath(), m_fixture->organizerFolder() + u"/First.pdf"_s);
+    QCOMPARE(
+        second->files().first().localFilePath(), m_fixture->organizerFolder() + u"/Second.pdf"_s);
     // One change of each document's files.
     QCOMPARE(m_counter.changes, 2);
 }
@@ -220,8 +221,8 @@ void TestOrganizerThread::waitForFinishedDropsWaitingJobsAndCommitsWhatArrived()
     // A fresh start: the document is free again.
     waitForReport(m_thread->enqueue({ waiting }, Organizer::OrganizeOperation, {}));
     m_clock->advance(200);
-    QCOMPARE(waiting->files().first().localFilePath(),
-        m_fixture->organizerFolder() + u"/Waiting.pdf"_s);
+    QCOMPARE(
+        waiting->files().first().localFilePath(), m_fixture->organizerFolder() + u"/Waiting.pdf"_s);
 }
 
 void TestOrganizerThread::aRemovedDocumentLeavesEveryJob()
