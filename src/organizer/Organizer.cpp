@@ -1,7 +1,14 @@
 #include "Organizer.h"
 
+#include "FindUnusedFilesJob.h"
+#include "OrganizerJob.h"
+#include "OrganizerThread.h"
+
+#include <data/store/DataStore.h>
+
 #include <shared/DebugLog.h>
 #include <shared/FileNameGenerator.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 
 #include <QByteArray>
@@ -9,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -44,7 +52,33 @@ Organizer::~Organizer() = default;
 
 void Organizer::setDataStore(DataStore *dataStore)
 {
+    if (m_dataStore)
+        disconnect(m_dataStore, nullptr, this, nullptr);
+    if (dataStore) {
+        connect(dataStore, &DataStore::changedDocumentFiles, this,
+            &Organizer::dataStoreDocumentFilesChanged);
+        connect(
+            dataStore, &DataStore::documentsChanged, this, &Organizer::dataStoreDocumentsChanged);
+        connect(dataStore, &DataStore::fileRemoved, this, &Organizer::dataStoreFileRemoved);
+    }
     m_dataStore = dataStore;
+    if (m_thread)
+        m_thread->setDataStore(dataStore);
+}
+
+Organizer::JobSettings Organizer::jobSettings() const
+{
+    JobSettings settings;
+    settings.location = organizerLocation();
+    settings.subFoldersEnabled = subFoldersEnabled();
+    settings.folderFormat = organizeFolderFormat();
+    settings.renameEnabled = renameEnabled();
+    settings.fileFormat = organizeFileFormat();
+    settings.renameFormat = renameFileFormat();
+    if (m_downloadLocation.isEmpty())
+        m_downloadLocation = Locations::downloadLocation();
+    settings.downloadLocation = m_downloadLocation;
+    return settings;
 }
 
 bool Organizer::copyToCollectionEnabled() const
@@ -134,6 +168,44 @@ QString Organizer::archiveDir() const
     return location + u"Archive"_s;
 }
 
+bool Organizer::emptyArchiveDir() const
+{
+    const QString archive = archiveDir();
+    const QFileInfo info(archive);
+    if (!info.exists())
+        return true;
+    const QString location = canonicalFolder(organizerLocation());
+    // A link named Archive, or an archive that resolves anywhere but beside it, is not ours
+    // to empty: its contents may be anything of the user's.
+    if (info.isSymLink() || !info.isDir() || location.isEmpty()
+        || info.canonicalFilePath() != location + u"/Archive"_s) {
+        LOG_STANDARD << "not emptying" << archive << "because it is not a folder of the organizer";
+        return false;
+    }
+    return QDir(archive).removeRecursively();
+}
+
+QString Organizer::canonicalFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    QString canonical = QFileInfo(folder).canonicalFilePath();
+    while (canonical.size() > 1 && canonical.endsWith(u'/'))
+        canonical.chop(1);
+    return canonical;
+}
+
+bool Organizer::isInsideFolder(const QString &canonicalPath, const QString &canonicalFolder)
+{
+    if (canonicalPath.isEmpty() || canonicalFolder.isEmpty())
+        return false;
+    if (canonicalFolder == u"/"_s)
+        return canonicalPath.size() > 1 && canonicalPath.startsWith(u'/');
+    return canonicalPath.size() > canonicalFolder.size() + 1
+        && canonicalPath.startsWith(canonicalFolder)
+        && canonicalPath.at(canonicalFolder.size()) == u'/';
+}
+
 QString Organizer::fieldText(const Document::Pointer &document, const QString &code)
 {
     QString text;
@@ -175,6 +247,15 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
         u"%1/%2.%3"_s.arg(folder.absolutePath(), name, suffix), QString());
     if (path.isEmpty())
         return QString();
+    // A pattern with '/' names sub-folders; each level is a cleaned name, so they stay
+    // inside the folder.
+    const QString subFolder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(subFolder)
+        || !isInsideFolder(
+            canonicalFolder(subFolder) + u"/x"_s, canonicalFolder(folder.absolutePath()))) {
+        LOG_STANDARD << "could not make the folder for" << path;
+        return QString();
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
         LOG_STANDARD << "could not write" << path << file.errorString();
@@ -190,13 +271,216 @@ QString Organizer::saveDownloadedFile(const Document::Pointer &document, const Q
     return saveDownloadedFileWithFormat(document, data, folder, suffix, renameFileFormat());
 }
 
-void Organizer::waitForFinished()
+bool Organizer::isOrganizing() const
 {
-    // No file job runs outside this call's sight yet: organising is not done in the
-    // background in this build, so there is nothing to wait for.
+    return copyToCollectionEnabled() && !organizerLocation().isEmpty()
+        && !m_settings->value(Settings::Organiser_OrganiserLocation).toString().isEmpty();
+}
+
+void Organizer::dataStoreDocumentFilesChanged(
+    const Document::Pointer &document, const QList<DocumentFile> &)
+{
+    if (!isOrganizing() || !document)
+        return;
+    if (OrganizerJob *job = organizeDocumentFiles({ document }, OrganizeOperation))
+        Q_EMIT jobStarted(job);
+}
+
+void Organizer::dataStoreDocumentsChanged(const QList<Document::Pointer> &documents)
+{
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            dataStoreDocumentFilesChanged(document, document->files());
+    }
+}
+
+void Organizer::dataStoreFileRemoved(const QString &, const QUrl &localUrl)
+{
+    if (copyToCollectionEnabled())
+        archiveFile(localUrl.toLocalFile());
+}
+
+OrganizerJob *Organizer::organizeDocumentFiles(
+    const QList<Document::Pointer> &documents, OrganizeOperationType operation)
+{
+    if (operation == OrganizeOperation && !isOrganizing())
+        return nullptr;
+
+    FilesToDocumentsMap map;
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        const FilesToDocumentsMap found = findDocumentsForFiles(document->files());
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            map[it.key()].append(it.value());
+    }
+
+    QList<Document::Pointer> list = documents;
+    QSet<QString> listed;
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            listed.insert(document->uuid());
+    }
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        for (const Document::Pointer &copy : it.value()) {
+            const QString uuid = copy->uuid();
+            if (listed.contains(uuid) || !m_dataStore)
+                continue;
+            if (const Document::Pointer shared = m_dataStore->documentFromUuid(uuid)) {
+                list.append(shared);
+                listed.insert(uuid);
+            }
+        }
+    }
+    setupThread();
+    return m_thread->enqueue(list, operation, map);
+}
+
+OrganizerJob *Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation)
+{
+    LOG_STANDARD << "re-organizing all document files";
+    if (operation == OrganizeOperation && !isOrganizing())
+        return nullptr;
+    QList<Document::Pointer> list;
+    // Every document with files is in the list, so the files they share are found here in one
+    // pass instead of one store query per file; only a shared file needs an entry.
+    QHash<QString, QList<Document::Pointer>> holders;
+    if (store) {
+        const QList<Group *> groups = store->groups();
+        for (Group *group : groups) {
+            if (!group)
+                continue;
+            const auto documents = group->documents();
+            for (const Document::Pointer &document : documents) {
+                if (!document || document->files().isEmpty())
+                    continue;
+                list.append(document);
+                const QList<DocumentFile> files = document->files();
+                for (const DocumentFile &file : files)
+                    holders[file.hash()].append(document);
+            }
+        }
+    }
+    FilesToDocumentsMap map;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        QList<Document::Pointer> &copies = map[it.key()];
+        for (const Document::Pointer &document : it.value()) {
+            Document::Pointer copy = Document::create();
+            copy->setFields(document->fields());
+            copies.append(copy);
+        }
+    }
+    setupThread();
+    return m_thread->enqueue(list, operation, map);
 }
 
 void Organizer::organizeAllDocuments()
 {
-    LOG_STANDARD << "organising of attached files is not available; nothing moved";
+    LOG_ASSERT(m_dataStore, return );
+    if (OrganizerJob *job = organizeDataStoreFiles(m_dataStore, OrganizeOperation))
+        Q_EMIT jobStarted(job);
+}
+
+QString Organizer::fileInsideOrganizerFolder(const QString &path) const
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!info.isFile() || !isInsideFolder(canonical, canonicalFolder(organizerLocation())))
+        return QString();
+    return canonical;
+}
+
+OrganizerJob *Organizer::archiveFile(const QString &path)
+{
+    const QString file = fileInsideOrganizerFolder(path);
+    if (file.isEmpty()) {
+        LOG_STANDARD << "not archiving file" << path
+                     << "because it is outside of the file organizer directory";
+        return nullptr;
+    }
+    setupThread();
+    OrganizerJob *job = m_thread->enqueueArchiveJob(file, archiveDir());
+    if (job)
+        Q_EMIT jobStarted(job);
+    return job;
+}
+
+OrganizerJob *Organizer::deleteFile(const QString &path)
+{
+    const QString file = fileInsideOrganizerFolder(path);
+    if (file.isEmpty()) {
+        LOG_STANDARD << "not removing file" << path
+                     << "because it is outside of the file organizer directory";
+        return nullptr;
+    }
+    setupThread();
+    OrganizerJob *job = m_thread->enqueueDeleteJob(file);
+    if (job)
+        Q_EMIT jobStarted(job);
+    return job;
+}
+
+FindUnusedFilesJob *Organizer::findUnusedFiles()
+{
+    LOG_ASSERT(m_dataStore, return nullptr);
+    auto *job = new FindUnusedFilesJob(organizerLocation(), archiveDir(),
+        m_dataStore->listKnownFiles()); // deletes itself once finished
+    job->setAutoDelete(true);
+    setupThread();
+    m_thread->enqueueJob(job);
+    Q_EMIT jobStarted(job);
+    return job;
+}
+
+void Organizer::waitForFinished()
+{
+    if (!m_thread)
+        return;
+    m_thread->waitForFinished();
+    m_thread.reset();
+}
+
+OrganizerThread *Organizer::organizerThread()
+{
+    setupThread();
+    return m_thread.get();
+}
+
+void Organizer::setupThread()
+{
+    if (!m_thread)
+        m_thread = std::make_unique<OrganizerThread>(this, m_dataStore);
+}
+
+Organizer::FilesToDocumentsMap Organizer::findDocumentsForFiles(
+    const QList<DocumentFile> &files) const
+{
+    FilesToDocumentsMap result;
+    if (!m_dataStore)
+        return result;
+    for (const DocumentFile &file : files) {
+        const QStringList uuids = m_dataStore->documentsFromContentHash(file.hash());
+        for (const QString &uuid : uuids) {
+            const Document::Pointer document = m_dataStore->documentFromUuid(uuid);
+            if (!document)
+                continue;
+            Document::Pointer copy = Document::create();
+            copy->setFields(document->fields());
+            result[file.hash()].append(copy);
+        }
+    }
+    return result;
+}
+
+bool Organizer::isDocumentInList(
+    const Document::Pointer &document, const QList<Document::Pointer> &documents)
+{
+    const QString uuid = document->uuid();
+    for (const Document::Pointer &other : documents) {
+        if (other && other->uuid() == uuid)
+            return true;
+    }
+    return false;
 }

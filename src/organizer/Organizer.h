@@ -1,11 +1,20 @@
 #pragma once
 
 #include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
+
+#include <memory>
 
 class DataStore;
+class FindUnusedFilesJob;
+class OrganizerJob;
+class OrganizerThread;
 class QByteArray;
 class QDir;
 class Settings;
@@ -14,17 +23,46 @@ class WorkerJob;
 // The file organiser: keeps attached files in the organiser folder under names and sub-folders
 // made from the document's fields. Its settings are those of the registry it is given (the
 // global one at start, the open library's afterwards); it owns neither the settings nor the
-// store. GUI thread; the pattern functions are static and callable from any thread.
+// store. GUI thread; the pattern functions are static and callable from any thread. While
+// "Organiser/Enabled" is on it files the attached files of every document the store reports
+// as changed; the file work runs on its OrganizerThread.
 class Organizer final : public QObject
 {
     Q_OBJECT
 public:
+    enum OrganizeOperationType {
+        OrganizeOperation = 0,
+        RenameOperation = 1,
+        ArchiveOperation = 2,
+        DeleteOperation = 3,
+    };
+    Q_ENUM(OrganizeOperationType)
+
+    // File hash to detached copies of the library documents that hold a file with that hash;
+    // the copies are never saved and safe to read on another thread.
+    using FilesToDocumentsMap = QHash<QString, QList<Document::Pointer>>;
+
+    // The settings a file job works with, read on the GUI thread: the library's settings
+    // belong to the thread of its database.
+    struct JobSettings
+    {
+        QString location;
+        bool subFoldersEnabled = false;
+        QString folderFormat;
+        bool renameEnabled = false;
+        QString fileFormat;
+        QString renameFormat;
+        QString downloadLocation;
+    };
+
     explicit Organizer(Settings *settings, QObject *parent = nullptr);
     ~Organizer() override;
 
     Settings *settings() const { return m_settings; }
+    // Follows the store's changes from now on; also handed to the thread's commits.
     void setDataStore(DataStore *dataStore);
     DataStore *dataStore() const { return m_dataStore; }
+    JobSettings jobSettings() const;
 
     bool copyToCollectionEnabled() const;
     void setCopyToCollectionEnabled(bool enabled);
@@ -45,6 +83,17 @@ public:
     void setOrganizerLocation(const QString &location);
     static QString defaultOrganizerLocation();
     QString archiveDir() const;
+    // Deletes what the archive folder holds and the folder itself; never anything its symbolic
+    // links point to, and nothing when the folder is itself a link. False when something
+    // stayed.
+    bool emptyArchiveDir() const;
+
+    // The canonical path of a folder without a trailing separator; empty when it does not
+    // exist.
+    static QString canonicalFolder(const QString &folder);
+    // Whether a canonical path lies below a canonical folder; the folder itself is not inside.
+    // "/srv/Papers Old/x" is not inside "/srv/Papers".
+    static bool isInsideFolder(const QString &canonicalPath, const QString &canonicalFolder);
 
     // Each '/'-separated level of the pattern with "%a", "%y", "%t" and "%p" replaced by the
     // document's authors, year, title and publication ("Unknown" when empty), made a valid
@@ -68,9 +117,28 @@ public:
     QString saveDownloadedFile(const Document::Pointer &document, const QByteArray &data,
         const QDir &folder, const QString &suffix) const;
 
-    // Blocks until the running file jobs have ended; the owner calls it before it discards
-    // the organiser or the store the jobs work on.
+    // Queues a job over the documents and every library document sharing a file with them.
+    // Null for OrganizeOperation while the organiser folder is off, and while the thread is
+    // finishing. The caller gets the job; jobStarted is not emitted.
+    OrganizerJob *organizeDocumentFiles(
+        const QList<Document::Pointer> &documents, OrganizeOperationType operation);
+    OrganizerJob *organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation);
+    // Only a regular file inside the organiser folder (after resolving links and "..") is
+    // archived or deleted; anything else is refused with a log entry and null.
+    OrganizerJob *archiveFile(const QString &path);
+    OrganizerJob *deleteFile(const QString &path);
+    // A data store must be set.
+    FindUnusedFilesJob *findUnusedFiles();
+
+    // Drops the waiting jobs, cancels the running one and commits what it reported; the
+    // owner calls it before it discards the organiser or the store the jobs work on.
     void waitForFinished();
+    OrganizerThread *organizerThread();
+    void setupThread();
+
+    FilesToDocumentsMap findDocumentsForFiles(const QList<DocumentFile> &files) const;
+    static bool isDocumentInList(
+        const Document::Pointer &document, const QList<Document::Pointer> &documents);
 
 public Q_SLOTS:
     // Files the attached files of every document of the store by the settings.
@@ -79,7 +147,20 @@ public Q_SLOTS:
 Q_SIGNALS:
     void jobStarted(WorkerJob *job);
 
+private Q_SLOTS:
+    void dataStoreDocumentsChanged(const QList<Document::Pointer> &documents);
+    void dataStoreDocumentFilesChanged(
+        const Document::Pointer &document, const QList<DocumentFile> &files);
+    void dataStoreFileRemoved(const QString &hash, const QUrl &localUrl);
+
 private:
+    // The canonical path of a regular file inside the organiser folder; empty otherwise.
+    QString fileInsideOrganizerFolder(const QString &path) const;
+    bool isOrganizing() const;
+
     Settings *m_settings = nullptr;
     DataStore *m_dataStore = nullptr;
+    std::unique_ptr<OrganizerThread> m_thread;
+    // Looked up once: finding it makes the folder, and every job needs it.
+    mutable QString m_downloadLocation;
 };

@@ -1,4 +1,7 @@
 #include <organizer/Organizer.h>
+#include <organizer/OrganizerJob.h>
+
+#include "OrganizerTestSupport.h"
 
 #include <data/records/Document.h>
 
@@ -8,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +53,13 @@ private Q_SLOTS:
     void storedFormsOfPatternsAndLocation_data();
     void storedFormsOfPatternsAndLocation();
     void downloadedFilesNeverOverwrite();
+    void downloadedFilesGoIntoThePatternsSubFolders();
+    void requestsOutsideTheOrganizerFolderAreRefused_data();
+    void requestsOutsideTheOrganizerFolderAreRefused();
+    void archiveAndDeleteRequestsInside();
+    void emptyingTheArchiveStaysInsideIt();
+    void storeChangesAreOrganisedWhileSwitchedOn();
+    void aDocumentSharingTheFileJoinsTheJob();
 
 private:
     MapSettingStore m_store;
@@ -161,6 +172,143 @@ void TestOrganizer::downloadedFilesNeverOverwrite()
     QFile other(second);
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArray("two"));
+}
+
+void TestOrganizer::downloadedFilesGoIntoThePatternsSubFolders()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Document::Pointer document = makeDocument(people({ u"Curie"_s }), 1898, u"T"_s, u"P"_s);
+
+    const QString path = Organizer::saveDownloadedFileWithFormat(
+        document, "%PDF", QDir(folder.path()), u"pdf"_s, u"%y/%a"_s);
+    QCOMPARE(path, folder.filePath(u"1898/Curie.pdf"_s));
+    QCOMPARE(readFile(path), QByteArray("%PDF"));
+
+    // A folder that cannot be made: nothing is written and no path comes back.
+    writeFile(folder.filePath(u"blocked"_s), "a file, not a folder");
+    QCOMPARE(Organizer::saveDownloadedFileWithFormat(
+                 document, "%PDF", QDir(folder.filePath(u"blocked"_s)), u"pdf"_s, u"%y/%a"_s),
+        QString());
+}
+
+void TestOrganizer::requestsOutsideTheOrganizerFolderAreRefused_data()
+{
+    QTest::addColumn<QString>("request"); // relative to the fixture's root
+    QTest::newRow("climbing out with ..") << u"Quillery Desktop/../user/mine.pdf"_s;
+    QTest::newRow("sibling folder with the same start") << u"Quillery Desktop Old/mine.pdf"_s;
+    QTest::newRow("link inside pointing out") << u"Quillery Desktop/link.pdf"_s;
+    QTest::newRow("a folder inside") << u"Quillery Desktop/sub"_s;
+    QTest::newRow("the organiser folder itself") << u"Quillery Desktop"_s;
+    QTest::newRow("letter case differs") << u"quillery desktop/inside.pdf"_s;
+}
+
+void TestOrganizer::requestsOutsideTheOrganizerFolderAreRefused()
+{
+    QFETCH(QString, request);
+    OrganizerFixture fixture;
+    const QString mine = writeFile(fixture.path(u"user/mine.pdf"_s), "mine");
+    const QString old = writeFile(fixture.path(u"Quillery Desktop Old/mine.pdf"_s), "old");
+    const QString inside = writeFile(fixture.organizerFolder() + u"/sub/inside.pdf"_s, "inside");
+    QVERIFY(QFile::link(mine, fixture.organizerFolder() + u"/link.pdf"_s));
+    QSignalSpy started(fixture.organizer.get(), &Organizer::jobStarted);
+
+    QVERIFY(!fixture.organizer->archiveFile(fixture.path(request)));
+    QVERIFY(!fixture.organizer->deleteFile(fixture.path(request)));
+    fixture.organizer->waitForFinished();
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(readFile(mine), QByteArray("mine"));
+    QCOMPARE(readFile(old), QByteArray("old"));
+    QCOMPARE(readFile(inside), QByteArray("inside"));
+}
+
+void TestOrganizer::archiveAndDeleteRequestsInside()
+{
+    OrganizerFixture fixture;
+    const QString archived = writeFile(fixture.organizerFolder() + u"/a/report.pdf"_s, "report");
+    const QString deleted = writeFile(fixture.organizerFolder() + u"/b/old.pdf"_s, "old");
+    QSignalSpy started(fixture.organizer.get(), &Organizer::jobStarted);
+
+    // A path with "." and ".." parts that stays inside is resolved, not refused.
+    QVERIFY(fixture.organizer->archiveFile(fixture.organizerFolder() + u"/b/../a/./report.pdf"_s));
+    QVERIFY(fixture.organizer->deleteFile(deleted));
+    QCOMPARE(started.count(), 2);
+    QTRY_VERIFY(!QFileInfo::exists(deleted) && !QFileInfo::exists(archived));
+    QTRY_COMPARE(
+        readFile(fixture.organizer->archiveDir() + u"/report.pdf"_s), QByteArray("report"));
+    QVERIFY(!QFileInfo::exists(fixture.organizerFolder() + u"/a"_s));
+}
+
+void TestOrganizer::emptyingTheArchiveStaysInsideIt()
+{
+    OrganizerFixture fixture;
+    const QString mine = writeFile(fixture.path(u"user/keep/mine.pdf"_s), "mine");
+    const QString archive = fixture.organizer->archiveDir();
+    writeFile(archive + u"/old/report.pdf"_s, "report");
+    QVERIFY(QFile::link(fixture.path(u"user/keep"_s), archive + u"/link"_s));
+
+    QVERIFY(fixture.organizer->emptyArchiveDir());
+    QVERIFY(!QFileInfo::exists(archive));
+    QCOMPARE(readFile(mine), QByteArray("mine"));
+
+    // An archive that is itself a link to the user's folder is left alone.
+    QVERIFY(QFile::link(fixture.path(u"user/keep"_s), archive));
+    QVERIFY(!fixture.organizer->emptyArchiveDir());
+    QCOMPARE(readFile(mine), QByteArray("mine"));
+}
+
+void TestOrganizer::storeChangesAreOrganisedWhileSwitchedOn()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray content = "%PDF " + QByteArray::number(i);
+        const QString source = writeFile(fixture.path(u"user/%1.pdf"_s.arg(i)), content);
+        documents.append(documentWithFiles(u"Paper %1"_s.arg(i), { { source, content } }));
+    }
+    store.documents = documents;
+    fixture.organizer->setDataStore(&store);
+    QSignalSpy started(fixture.organizer.get(), &Organizer::jobStarted);
+
+    fixture.organizer->setCopyToCollectionEnabled(false);
+    Q_EMIT store.documentsChanged(documents);
+    QCOMPARE(started.count(), 0);
+    // An explicit request does not depend on the switch.
+    QVERIFY(fixture.organizer->organizeDocumentFiles({}, Organizer::RenameOperation));
+
+    fixture.organizer->setCopyToCollectionEnabled(true);
+    Q_EMIT store.documentsChanged(documents);
+    QCOMPARE(started.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString expected = fixture.organizerFolder() + u"/Paper %1.pdf"_s.arg(i);
+        QTRY_COMPARE(documents.at(i)->files().first().localFilePath(), expected);
+        QVERIFY(QFile::exists(fixture.path(u"user/%1.pdf"_s.arg(i))));
+    }
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizer::aDocumentSharingTheFileJoinsTheJob()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QByteArray content = "%PDF shared";
+    const QString shared = writeFile(fixture.path(u"user/shared.pdf"_s), content);
+    const Document::Pointer first = documentWithFiles(
+        u"Alpha"_s, { { shared, content } }, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    const Document::Pointer second = documentWithFiles(
+        u"Beta"_s, { { shared, content } }, QDateTime(QDate(2005, 1, 1), QTime(0, 0)));
+    store.documents = { first, second };
+    fixture.organizer->setDataStore(&store);
+
+    QVERIFY(fixture.organizer->organizeDocumentFiles({ second }, Organizer::OrganizeOperation));
+    const QString expected = fixture.organizerFolder() + u"/Alpha.pdf"_s;
+    QTRY_COMPARE(second->files().first().localFilePath(), expected);
+    QTRY_COMPARE(first->files().first().localFilePath(), expected);
+    QCOMPARE(
+        QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Alpha.pdf"_s });
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestOrganizer)

@@ -226,6 +226,11 @@ void MainWindow::setupPreferencesDialog()
             &MainWindow::showJoinQuilleryForm);
         connect(m_preferencesDialog, &PreferencesDialog::zoteroSettingsChanged, this,
             &MainWindow::updateZoteroSettings);
+        // Changed patterns or folder re-file the whole library.
+        connect(m_preferencesDialog, &PreferencesDialog::organizerSettingsChanged, this, [this] {
+            if (m_organizer && m_organizer->dataStore())
+                m_organizer->organizeAllDocuments();
+        });
     }
     m_preferencesDialog->selectType(documentsType());
 }

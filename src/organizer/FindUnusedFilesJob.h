@@ -1,0 +1,39 @@
+#pragma once
+
+#include <shared/ScanFolderJob.h>
+
+#include <QSet>
+#include <QString>
+
+// Lists the files and folders of the organiser folder that no document uses: every entry
+// except the archive folder and what it holds, the linked files, and the folders on the way to
+// a linked file. Paths are compared in their canonical forms, so a file linked through a
+// symbolic link or "." and ".." is still found used. Made on the GUI thread, run on the
+// organiser's task thread; the result arrives in foundFiles.
+class FindUnusedFilesJob final : public ScanFolderJob
+{
+    Q_OBJECT
+public:
+    FindUnusedFilesJob(const QString &folder, const QString &archivePath,
+        const QSet<QString> &linkedFiles, QObject *parent = nullptr);
+    ~FindUnusedFilesJob() override;
+
+    void run() override;
+
+protected:
+    bool acceptFile(const QFileInfo &entry, QVariant *data) const override;
+
+private:
+    QString canonicalPath(const QFileInfo &entry) const;
+
+    QString m_archivePath;
+    QSet<QString> m_linkedFiles;
+    // The canonical folders that hold a linked file at any depth.
+    QSet<QString> m_linkedFolders;
+    // The folder of the entry seen last and its canonical form; the scan runs on one thread.
+    mutable QString m_lastFolder;
+    mutable QString m_lastCanonicalFolder;
+};
+
+// The canonical forms of the paths; a path that cannot be resolved gives none.
+QSet<QString> normalizePaths(const QSet<QString> &paths);

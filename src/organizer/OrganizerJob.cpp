@@ -1,0 +1,405 @@
+#include "OrganizerJob.h"
+
+#include <shared/DebugLog.h>
+#include <shared/FileNameGenerator.h>
+
+#include <quillery/FileSystemUtils.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+OrganizerJob::OrganizerJob(Organizer *organizer, QObject *parent)
+    : WorkerJob(parent)
+    , m_organizer(organizer)
+{
+    if (organizer)
+        m_settings = organizer->jobSettings();
+}
+
+OrganizerJob::~OrganizerJob()
+{
+    destroyMutex()->lock();
+    freeFilesToDocumentsMap();
+}
+
+void OrganizerJob::setDocuments(const QList<Document::Pointer> &documents)
+{
+    if (m_organizer)
+        m_settings = m_organizer->jobSettings();
+    m_documentFields.clear();
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            m_documentFields.insert(document->uuid(), document->fieldList());
+    }
+}
+
+void OrganizerJob::setFilesToDocumentsMap(const Organizer::FilesToDocumentsMap &map)
+{
+    freeFilesToDocumentsMap();
+    m_filesToDocumentsMap = map;
+}
+
+void OrganizerJob::freeFilesToDocumentsMap()
+{
+    m_filesToDocumentsMap.clear();
+}
+
+void OrganizerJob::setDocumentFiles(
+    const Document::Pointer &document, const QList<FilePathUpdate> &files)
+{
+    Q_EMIT documentFilesChanged(document->uuid(), files);
+}
+
+QString OrganizerJob::untrimmedFolderPath(Organizer::OrganizeOperationType operation,
+    const Document::Pointer &document, const QFileInfo &source) const
+{
+    QString folder;
+    if (operation == Organizer::OrganizeOperation) {
+        folder = m_settings.location;
+        if (m_settings.subFoldersEnabled)
+            folder += Organizer::parseFolderName(document, m_settings.folderFormat);
+    }
+    if (folder.isEmpty())
+        folder = source.absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QString OrganizerJob::untrimmedFileName(Organizer::OrganizeOperationType operation,
+    const Document::Pointer &document, const QFileInfo &source) const
+{
+    QString pattern;
+    if (operation != Organizer::OrganizeOperation)
+        pattern = m_settings.renameFormat;
+    else if (m_settings.renameEnabled)
+        pattern = m_settings.fileFormat;
+
+    QString name = pattern.isEmpty() ? source.completeBaseName()
+                                     : Organizer::parseFileName(document, pattern);
+    const QString suffix = source.suffix();
+    if (!suffix.isEmpty()) {
+        if (!name.endsWith(u'.'))
+            name += u'.';
+        name += suffix;
+    }
+    return name;
+}
+
+QString OrganizerJob::trimmedSubFolderPath(const QString &base, const QString &folder)
+{
+    const QStringList pieces = folder.mid(base.size()).split(u'/', Qt::SkipEmptyParts);
+    QString result = base;
+    if (!result.endsWith(u'/'))
+        result += u'/';
+    for (const QString &piece : pieces)
+        result += FileNameGenerator::trimFileNameIfNeeded(piece, -1) + u'/';
+    return result;
+}
+
+QString OrganizerJob::baseFolder(
+    Organizer::OrganizeOperationType operation, const QFileInfo &source) const
+{
+    switch (operation) {
+    case Organizer::OrganizeOperation:
+        return m_settings.location;
+    case Organizer::RenameOperation:
+        return source.absolutePath();
+    default:
+        return QString();
+    }
+}
+
+QString OrganizerJob::trimmedDestinationPath(Organizer::OrganizeOperationType operation,
+    const Document::Pointer &document, const QFileInfo &source) const
+{
+    const QString folder = trimmedSubFolderPath(
+        baseFolder(operation, source), untrimmedFolderPath(operation, document, source));
+    const QString name = FileNameGenerator::trimFileNameIfNeeded(
+        untrimmedFileName(operation, document, source), -1);
+    return FileNameGenerator::trimPathIfNeeded(folder + name);
+}
+
+Document::Pointer OrganizerJob::preferredDocument(
+    const Document::Pointer &a, const Document::Pointer &b)
+{
+    const bool aPending = a->fieldValue<bool>(Document::DeletionPendingField);
+    const bool bPending = b->fieldValue<bool>(Document::DeletionPendingField);
+    if (aPending != bPending)
+        return aPending ? b : a;
+    const bool aConfirmed = a->fieldValue<bool>(Document::ConfirmedField);
+    const bool bConfirmed = b->fieldValue<bool>(Document::ConfirmedField);
+    if (aConfirmed != bConfirmed)
+        return aConfirmed ? a : b;
+    const QDateTime aAdded = a->fieldValue<QDateTime>(Document::AddedField);
+    const QDateTime bAdded = b->fieldValue<QDateTime>(Document::AddedField);
+    if (aAdded.isValid() && (!bAdded.isValid() || aAdded < bAdded))
+        return a;
+    return b;
+}
+
+Document::Pointer OrganizerJob::findDocumentForFile(const DocumentFile &file) const
+{
+    const QList<Document::Pointer> documents = m_filesToDocumentsMap.value(file.hash());
+    Document::Pointer owner;
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        owner = owner ? preferredDocument(owner, document) : document;
+    }
+    return owner;
+}
+
+int OrganizerJob::countFilesToOrganize() const
+{
+    int count = 0;
+    for (auto it = m_documentFields.cbegin(); it != m_documentFields.cend(); ++it) {
+        for (const auto &[field, value] : it.value()) {
+            if (field != Document::FilesField)
+                continue;
+            const QList<DocumentFile> files = value.value<QList<DocumentFile>>();
+            for (const DocumentFile &file : files) {
+                if (file.localFileState() == 1)
+                    ++count;
+            }
+        }
+    }
+    return count;
+}
+
+bool OrganizerJob::checkForCancelation()
+{
+    if (!isCanceled())
+        return false;
+    for (auto it = m_documentFields.cbegin(); it != m_documentFields.cend(); ++it)
+        Q_EMIT organisationCanceled(it.key());
+    return true;
+}
+
+void OrganizerJob::run()
+{
+    if (checkForCancelation()) {
+        Q_EMIT finished();
+        return;
+    }
+    if (m_operationType == Organizer::ArchiveOperation) {
+        if (!archiveFile(m_sourceFile, m_archivePath))
+            LOG_STANDARD << "archiving failed for" << m_sourceFile;
+        Q_EMIT finished();
+        return;
+    }
+    if (m_operationType == Organizer::DeleteOperation) {
+        if (!deleteFile(m_sourceFile))
+            LOG_STANDARD << "deleting failed for" << m_sourceFile;
+        Q_EMIT finished();
+        return;
+    }
+
+    const Document::Pointer document = Document::create();
+    const int total = countFilesToOrganize();
+    int processed = 0;
+    const QStringList uuids = m_documentFields.keys();
+    for (const QString &uuid : uuids) {
+        document->setFieldList(m_documentFields.value(uuid));
+        QList<FilePathUpdate> updates;
+        organizeFiles(document, &updates, total, &processed);
+        Q_EMIT documentFilesChanged(uuid, updates);
+        m_documentFields.remove(uuid);
+        if (checkForCancelation()) {
+            LOG_STANDARD << "File organization canceled";
+            break;
+        }
+    }
+    Q_EMIT finished();
+}
+
+void OrganizerJob::organizeFiles(
+    const Document::Pointer &document, QList<FilePathUpdate> *updates, int total, int *processed)
+{
+    const QString uuid = document->uuid();
+    const QList<DocumentFile> files = document->files();
+    for (const DocumentFile &file : files) {
+        if (file.localFileState() != 1)
+            continue;
+        Document::Pointer owner = findDocumentForFile(file);
+        if (!owner)
+            owner = document;
+        const QFileInfo source(file.localFilePath());
+        const QString sourcePath = source.absoluteFilePath();
+        const QString computed = trimmedDestinationPath(m_operationType, owner, source);
+        QString destination = computed;
+
+        // Names made from fields are cleaned level by level; this keeps a fault in that from
+        // ever writing outside the folder the operation works in.
+        const QString base = QDir::cleanPath(
+            FileNameGenerator::trimPathIfNeeded(baseFolder(m_operationType, source)));
+        if (base.isEmpty() || !QDir::cleanPath(destination).startsWith(base + u'/')) {
+            LOG_STANDARD << "Refusing destination" << destination << "outside of" << base;
+            Q_EMIT failedToOrganize(uuid);
+            continue;
+        }
+
+        if (!source.exists() || !source.isReadable()) {
+            if (m_filesToDocumentsMap.value(file.hash()).size() >= 2
+                && QFileInfo::exists(computed)) {
+                // Another document sharing the file has put it there already.
+                updates->append({ file.hash(), sourcePath, computed });
+            } else {
+                LOG_STANDARD << "Failed to organize file" << sourcePath << "attached to document"
+                             << uuid;
+                Q_EMIT failedToOrganize(uuid);
+            }
+            continue;
+        }
+
+        const QString folder = QFileInfo(destination).absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!QDir().mkpath(folder)) {
+                LOG_STANDARD << "Failed to create new folder" << folder;
+                Q_EMIT failedToOrganize(uuid);
+                continue;
+            }
+            LOG_STANDARD << "Created new folder" << folder;
+        }
+        if (sourcePath == destination)
+            continue;
+        destination = FileNameGenerator::generateUniqueFilePath(destination, sourcePath);
+        if (destination.isEmpty()) {
+            LOG_STANDARD << "Tried to create a path or filename that was too long for source file"
+                         << source.absolutePath();
+            Q_EMIT failedToOrganize(uuid);
+            continue;
+        }
+        if (sourcePath == destination)
+            continue;
+        // The same file reached through another path (a symbolic link on the way): it is in
+        // place, and removing the "second copy" would remove the only one.
+        if (QFileInfo(destination).canonicalFilePath() == source.canonicalFilePath())
+            continue;
+        const bool destinationExists = QFileInfo::exists(destination);
+
+        setProgressMessage(tr("Organising files (%1 of %2 processed)").arg(*processed).arg(total));
+        setProgress(*processed, total);
+        ++*processed;
+
+        Organizer::OrganizeOperationType mode = m_operationType;
+        QString holdingFolder;
+        if (m_operationType == Organizer::OrganizeOperation) {
+            const QString canonical = source.canonicalFilePath();
+            for (const QString &candidate : { m_settings.downloadLocation, m_settings.location }) {
+                const QString canonicalFolder = Organizer::canonicalFolder(candidate);
+                if (Organizer::isInsideFolder(canonical, canonicalFolder)) {
+                    holdingFolder = canonicalFolder;
+                    break;
+                }
+            }
+            if (!holdingFolder.isEmpty()) {
+                LOG_STANDARD << "Source file is already in download or organizer directory, "
+                                "renaming instead of copying.";
+                mode = Organizer::RenameOperation;
+            }
+        }
+
+        QString action;
+        bool succeeded;
+        if (mode == Organizer::RenameOperation) {
+            action = u"rename"_s;
+            LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination;
+            if (destinationExists) {
+                // The destination holds the same contents: the file is there already, and
+                // the source is a second copy of it.
+                succeeded = QFile::remove(sourcePath);
+            } else {
+                succeeded = QFile::rename(sourcePath, destination);
+            }
+        } else {
+            action = u"copy"_s;
+            if (destinationExists) {
+                LOG_STANDARD << "Copying" << sourcePath << "to" << destination
+                             << ": destination already exists";
+                succeeded = true;
+            } else {
+                LOG_STANDARD << "Copying" << sourcePath << "to" << destination;
+                succeeded = QFile::copy(sourcePath, destination);
+            }
+        }
+        if (!succeeded) {
+            LOG_STANDARD << "Failed to" << action << sourcePath << "to" << destination;
+            Q_EMIT failedToOrganize(uuid);
+            continue;
+        }
+        updates->append({ file.hash(), sourcePath, destination });
+        if (!holdingFolder.isEmpty()) {
+            LOG_STANDARD << "Removing source file from organizer folder" << source.absolutePath();
+            removeEmptyFolders(QDir(source.absolutePath()), holdingFolder);
+        }
+    }
+}
+
+bool OrganizerJob::archiveFile(const QString &file, const QString &archiveDir) const
+{
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        LOG_STANDARD << "unable to archive" << file << "because the file does not exist";
+        return false;
+    }
+    if (!QFileInfo(archiveDir).isDir()) {
+        if (!QDir().mkpath(archiveDir)) {
+            LOG_STANDARD << "failed to create archive directory" << archiveDir;
+            return false;
+        }
+        LOG_STANDARD << "created archive directory" << archiveDir;
+    }
+    const QString target = FileNameGenerator::generateUniqueFilePath(
+        QDir(archiveDir).filePath(info.fileName()), info.absoluteFilePath());
+    const QString organizerFolder = Organizer::canonicalFolder(m_settings.location);
+    if (!target.isEmpty() && QFileInfo::exists(target)) {
+        if (QFileInfo(target).canonicalFilePath() == info.canonicalFilePath()) {
+            // The file lies at its own archived path: it is the archive's only copy.
+            LOG_STANDARD << "already archived" << file;
+            return true;
+        }
+        if (!QFile::remove(info.absoluteFilePath())) {
+            LOG_STANDARD << "unable to delete" << file;
+            return false;
+        }
+        LOG_STANDARD << "deleted" << file;
+        removeEmptyFolders(info.absoluteDir(), organizerFolder);
+        return true;
+    }
+    if (target.isEmpty()) {
+        LOG_STANDARD << "unable to generate a unique archived name for file" << file;
+        return false;
+    }
+    if (!QFile::rename(info.absoluteFilePath(), target)) {
+        LOG_STANDARD << "unable to move file" << file << "to" << target;
+        return false;
+    }
+    LOG_STANDARD << "moved file" << file << "to" << target;
+    removeEmptyFolders(info.absoluteDir(), organizerFolder);
+    return true;
+}
+
+bool OrganizerJob::deleteFile(const QString &file) const
+{
+    if (!QFile::remove(file)) {
+        LOG_STANDARD << "unable to remove file" << file;
+        return false;
+    }
+    return true;
+}
+
+void OrganizerJob::removeEmptyFolders(const QDir &dir, const QString &stopFolder)
+{
+    if (stopFolder.isEmpty())
+        return;
+    QString folder = dir.canonicalPath();
+    while (Organizer::isInsideFolder(folder, stopFolder)) {
+        if (!QDir().rmdir(folder))
+            return;
+        folder = QFileInfo(folder).absolutePath();
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Organizer.h"
+
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
+
+#include <shared/WorkerJob.h>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QPointer>
+#include <QString>
+
+class QDir;
+
+// One piece of organiser work: files the present local files of some documents into the
+// organiser folder, renames them in place, archives one file or deletes one file. The setters
+// run on the GUI thread, run() on the organiser's task thread, which only reads the job's own
+// copies of field values and settings. The job never writes to the library: every file that
+// moved is reported in documentFilesChanged, one signal per handled document.
+class OrganizerJob final : public WorkerJob
+{
+    Q_OBJECT
+public:
+    struct FilePathUpdate
+    {
+        QString hash;
+        QString oldPath;
+        QString newPath;
+        bool operator==(const FilePathUpdate &other) const
+        {
+            return hash == other.hash && oldPath == other.oldPath && newPath == other.newPath;
+        }
+    };
+
+    // Takes a snapshot of the organiser's settings; a null organiser leaves them empty.
+    explicit OrganizerJob(Organizer *organizer, QObject *parent = nullptr);
+    ~OrganizerJob() override;
+
+    Organizer::OrganizeOperationType operationType() const { return m_operationType; }
+    void setOperationType(Organizer::OrganizeOperationType type) { m_operationType = type; }
+    void setSourceFile(const QString &path) { m_sourceFile = path; }
+    QString sourceFile() const { return m_sourceFile; }
+    void setArchivePath(const QString &path) { m_archivePath = path; }
+    // Copies the field values of each document and takes a fresh snapshot of the settings;
+    // GUI thread, just before the job is handed to its thread.
+    void setDocuments(const QList<Document::Pointer> &documents);
+    void setFilesToDocumentsMap(const Organizer::FilesToDocumentsMap &map);
+    Organizer::FilesToDocumentsMap filesToDocumentsMap() const { return m_filesToDocumentsMap; }
+    void freeFilesToDocumentsMap();
+    void setDocumentFiles(const Document::Pointer &document, const QList<FilePathUpdate> &files);
+
+    // Where a file of the document goes: the folder (ending in '/'), the name with the
+    // source's suffix, and the whole path with every name below the base folder cut to the
+    // file-name limit and the path to the platform's limit. Text only; nothing is touched.
+    QString untrimmedFolderPath(Organizer::OrganizeOperationType operation,
+        const Document::Pointer &document, const QFileInfo &source) const;
+    QString untrimmedFileName(Organizer::OrganizeOperationType operation,
+        const Document::Pointer &document, const QFileInfo &source) const;
+    static QString trimmedSubFolderPath(const QString &base, const QString &folder);
+    QString trimmedDestinationPath(Organizer::OrganizeOperationType operation,
+        const Document::Pointer &document, const QFileInfo &source) const;
+
+    // The document whose fields name a file that several documents share: the first one that
+    // is not about to be deleted, then a confirmed one, then the one added first; on a full
+    // tie the second. A document without an added time loses to one with it.
+    static Document::Pointer preferredDocument(
+        const Document::Pointer &a, const Document::Pointer &b);
+    Document::Pointer findDocumentForFile(const DocumentFile &file) const;
+
+    // Moves the file into the folder under a free name; a file that the archive already holds
+    // with the same contents is deleted instead. False when the file stays where it was.
+    bool archiveFile(const QString &file, const QString &archiveDir) const;
+    bool deleteFile(const QString &file) const;
+
+public Q_SLOTS:
+    void run() override;
+
+Q_SIGNALS:
+    void documentFilesChanged(QString uuid, QList<OrganizerJob::FilePathUpdate> files);
+    void failedToOrganize(QString uuid);
+    void organisationCanceled(QString uuid);
+
+private:
+    void organizeFiles(const Document::Pointer &document, QList<FilePathUpdate> *updates, int total,
+        int *processed);
+    int countFilesToOrganize() const;
+    bool checkForCancelation();
+    // Removes the folder and then each parent while it is empty, stopping below stopFolder:
+    // neither stopFolder nor anything outside it is ever removed.
+    static void removeEmptyFolders(const QDir &dir, const QString &stopFolder);
+    QString baseFolder(Organizer::OrganizeOperationType operation, const QFileInfo &source) const;
+
+    QPointer<Organizer> m_organizer;
+    Organizer::JobSettings m_settings;
+    QHash<QString, Document::FieldList> m_documentFields;
+    Organizer::OrganizeOperationType m_operationType = Organizer::OrganizeOperation;
+    Organizer::FilesToDocumentsMap m_filesToDocumentsMap;
+    QString m_archivePath;
+    QString m_sourceFile;
+};
+
+Q_DECLARE_METATYPE(OrganizerJob::FilePathUpdate)

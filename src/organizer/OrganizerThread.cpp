@@ -1,0 +1,261 @@
+#include "OrganizerThread.h"
+
+#include <data/store/DataStore.h>
+
+#include <shared/DebugLog.h>
+#include <shared/RunWorkerJobTask.h>
+#include <shared/TaskThread.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaType>
+#include <QTimer>
+#include <QUrl>
+
+OrganizerThread::OrganizerThread(
+    Organizer *organizer, DataStore *dataStore, std::unique_ptr<UpdateTimer::Clock> clock)
+    : m_updateTimer(new UpdateTimer(std::move(clock), this))
+    , m_dataStore(dataStore)
+    , m_taskThread(std::make_unique<TaskThread>())
+    , m_organizer(organizer)
+{
+    qRegisterMetaType<QList<OrganizerJob::FilePathUpdate>>("QList<OrganizerJob::FilePathUpdate>");
+    m_updateTimer->setMinimumDelay(200);
+    m_updateTimer->setMaximumDelay(5000);
+    connect(m_updateTimer, &UpdateTimer::update, this, &OrganizerThread::commitFileLinkUpdates);
+    m_taskThread->setAutoStart(true);
+}
+
+OrganizerThread::~OrganizerThread()
+{
+    // Documents hold their observers weakly: nothing to undo there.
+    m_taskThread.reset();
+}
+
+OrganizerThread::QueuedJob OrganizerThread::createJob(Organizer::OrganizeOperationType operation)
+{
+    auto *job = new OrganizerJob(m_organizer, nullptr); // deletes itself once finished
+    job->setPriority(-1);
+    job->setOperationType(operation);
+    job->setAutoDelete(true);
+    return QueuedJob { job, {} };
+}
+
+bool OrganizerThread::shouldEnqueue(const Document::Pointer &document) const
+{
+    return document && !document->files().isEmpty() && m_jobCounts.value(document, 0) < 2;
+}
+
+OrganizerJob *OrganizerThread::enqueue(const QList<Document::Pointer> &documents,
+    Organizer::OrganizeOperationType operation,
+    const Organizer::FilesToDocumentsMap &filesToDocuments)
+{
+    if (m_waitingForFinish)
+        return nullptr;
+    QueuedJob queued = createJob(operation);
+    queued.job->setFilesToDocumentsMap(filesToDocuments);
+    QSet<Document::Pointer> taken;
+    taken.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        // One document given twice counts once: the job handles it once.
+        if (taken.contains(document) || !shouldEnqueue(document))
+            continue;
+        taken.insert(document);
+        ++m_jobCounts[document];
+        queued.documents.append(document);
+    }
+    if (!tryRunJob(queued))
+        m_pendingJobs.enqueue(queued);
+    return queued.job;
+}
+
+OrganizerJob *OrganizerThread::enqueueArchiveJob(const QString &path, const QString &archiveDir)
+{
+    if (m_waitingForFinish)
+        return nullptr;
+    const QueuedJob queued = createJob(Organizer::ArchiveOperation);
+    queued.job->setSourceFile(path);
+    queued.job->setArchivePath(archiveDir);
+    tryRunJob(queued);
+    return queued.job;
+}
+
+OrganizerJob *OrganizerThread::enqueueDeleteJob(const QString &path)
+{
+    if (m_waitingForFinish)
+        return nullptr;
+    const QueuedJob queued = createJob(Organizer::DeleteOperation);
+    queued.job->setSourceFile(path);
+    tryRunJob(queued);
+    return queued.job;
+}
+
+void OrganizerThread::enqueueJob(WorkerJob *job)
+{
+    LOG_ASSERT(job, return );
+    m_taskThread->enqueueLater(Task::Pointer(new RunWorkerJobTask(job, job->destroyMutex())));
+}
+
+bool OrganizerThread::tryRunJob(const QueuedJob &queued)
+{
+    for (const Document::Pointer &document : queued.documents) {
+        if (m_busyDocuments.contains(document))
+            return false;
+    }
+    queued.job->setDocuments(queued.documents);
+    for (const Document::Pointer &document : queued.documents) {
+        registerDocument(document);
+        m_busyDocuments.insert(document);
+    }
+    connect(queued.job, &OrganizerJob::documentFilesChanged, this,
+        &OrganizerThread::updateDocumentFiles);
+    connect(queued.job, &OrganizerJob::organisationCanceled, this,
+        &OrganizerThread::documentOrganisationCanceled);
+    enqueueJob(queued.job);
+    return true;
+}
+
+void OrganizerThread::registerDocument(const Document::Pointer &document)
+{
+    const QString uuid = document->uuid();
+    if (m_registeredDocuments.contains(uuid))
+        return;
+    document->addObserver(this);
+    m_registeredDocuments.insert(uuid, document);
+}
+
+void OrganizerThread::unregisterDocument(const Document::Pointer &document)
+{
+    const auto count = m_jobCounts.find(document);
+    if (count == m_jobCounts.end())
+        return;
+    if (--count.value() > 0)
+        return;
+    m_jobCounts.erase(count);
+    const QString uuid = document->uuid();
+    if (m_registeredDocuments.remove(uuid) > 0) {
+        // Tells this observer documentRemoved() once it is gone from the list; the entries
+        // are already dropped, so that call finds nothing to do.
+        document->removeObserver(this);
+    }
+}
+
+void OrganizerThread::runPendingJob()
+{
+    while (!m_pendingJobs.isEmpty()) {
+        if (!tryRunJob(m_pendingJobs.head()))
+            return;
+        m_pendingJobs.dequeue();
+    }
+}
+
+void OrganizerThread::updateDocumentFiles(
+    const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files)
+{
+    if (!m_registeredDocuments.contains(uuid))
+        return;
+    m_pendingUpdates.enqueue(PendingFileUpdate { uuid, files });
+    m_updateTimer->scheduleUpdate();
+}
+
+void OrganizerThread::commitFileLinkUpdates()
+{
+    commitPass(commitPassMilliseconds);
+    // The rest in further passes, each its own transaction, with the event loop in between:
+    // thousands of documents in one pass would stop the window for seconds.
+    if (!m_pendingUpdates.isEmpty())
+        QTimer::singleShot(0, this, &OrganizerThread::commitFileLinkUpdates);
+}
+
+void OrganizerThread::commitPass(int milliseconds)
+{
+    if (m_pendingUpdates.isEmpty())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        DataStore::Transaction transaction(m_dataStore);
+        if (m_dataStore)
+            m_dataStore->startModificationBatch();
+        do {
+            const PendingFileUpdate update = m_pendingUpdates.dequeue();
+            executeUpdate(update.uuid, update.files);
+        } while (
+            !m_pendingUpdates.isEmpty() && (milliseconds < 0 || clock.elapsed() < milliseconds));
+        if (m_dataStore)
+            m_dataStore->endModificationBatch();
+    }
+    runPendingJob();
+}
+
+void OrganizerThread::executeUpdate(
+    const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files)
+{
+    const Document::Pointer document = m_registeredDocuments.value(uuid);
+    if (!document)
+        return;
+    QList<DocumentFile> attached = document->files();
+    for (DocumentFile &file : attached) {
+        for (const OrganizerJob::FilePathUpdate &update : files) {
+            if (update.hash != file.hash())
+                continue;
+            LOG_STANDARD << "Saving updated file path for document" << uuid << "file" << update.hash
+                         << "path" << update.newPath;
+            const QString current = file.localFilePath();
+            if (update.oldPath != current) {
+                LOG_STANDARD << "Committing file organizer update, expected old file path"
+                             << update.oldPath << "does not match actual old file path" << current;
+            }
+            file.setLocalFile(QUrl::fromLocalFile(update.newPath));
+            break;
+        }
+    }
+    document->setFiles(attached);
+    m_busyDocuments.remove(document);
+    unregisterDocument(document);
+}
+
+void OrganizerThread::documentOrganisationCanceled(const QString &uuid)
+{
+    const Document::Pointer document = m_registeredDocuments.value(uuid);
+    if (!document)
+        return;
+    m_busyDocuments.remove(document);
+    unregisterDocument(document);
+    // The document no longer holds back the jobs waiting for it.
+    QTimer::singleShot(0, this, &OrganizerThread::runPendingJob);
+}
+
+void OrganizerThread::documentRemoved(Document::Pointer document)
+{
+    if (!document)
+        return;
+    const auto registered = m_registeredDocuments.find(document->uuid());
+    if (registered == m_registeredDocuments.end() || registered.value() != document)
+        return;
+    m_registeredDocuments.erase(registered);
+    m_jobCounts.remove(document);
+    m_busyDocuments.remove(document);
+    for (QueuedJob &queued : m_pendingJobs)
+        queued.documents.removeAll(document);
+    QTimer::singleShot(0, this, &OrganizerThread::runPendingJob);
+}
+
+void OrganizerThread::waitForFinished()
+{
+    m_waitingForFinish = true;
+    while (!m_pendingJobs.isEmpty()) {
+        const QueuedJob queued = m_pendingJobs.dequeue();
+        for (const Document::Pointer &document : queued.documents)
+            unregisterDocument(document);
+        queued.job->deleteLater();
+    }
+    m_taskThread->cancel();
+    m_taskThread->wait();
+    // The reports the canceled jobs sent on their way out.
+    QCoreApplication::sendPostedEvents(this);
+    m_updateTimer->emitPendingUpdate();
+    while (!m_pendingUpdates.isEmpty())
+        commitPass(-1);
+    m_waitingForFinish = false;
+}

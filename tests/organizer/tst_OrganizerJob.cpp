@@ -1,0 +1,416 @@
+#include <organizer/OrganizerJob.h>
+
+#include <shared/FileNameGenerator.h>
+
+#include "OrganizerTestSupport.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using Updates = QList<OrganizerJob::FilePathUpdate>;
+
+namespace {
+
+Document::Pointer engineNotes()
+{
+    Document::Pointer document = Document::create();
+    document->setAuthors({ { u"Anna"_s, u"Berg"_s }, { u"Carl"_s, u"Dahl"_s } });
+    document->setYear(1843);
+    document->setFieldValue(Document::TitleField, u"Notes: on the Engine?"_s);
+    document->setFieldValue(Document::PublicationField, u"Nature"_s);
+    return document;
+}
+
+// Runs the job on this thread and collects what it reported.
+struct JobRun
+{
+    QList<std::pair<QString, Updates>> changed;
+    QStringList failed;
+    QStringList canceled;
+    int finished = 0;
+
+    explicit JobRun(OrganizerJob &job)
+    {
+        QObject::connect(&job, &OrganizerJob::documentFilesChanged, &job,
+            [this](const QString &uuid, const Updates &files) {
+                changed.append({ uuid, files });
+            });
+        QObject::connect(&job, &OrganizerJob::failedToOrganize, &job,
+            [this](const QString &uuid) { failed.append(uuid); });
+        QObject::connect(&job, &OrganizerJob::organisationCanceled, &job,
+            [this](const QString &uuid) { canceled.append(uuid); });
+        QObject::connect(&job, &WorkerJob::finished, &job, [this] { ++finished; });
+    }
+};
+
+} // namespace
+
+class TestOrganizerJob : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void destinationPaths_data();
+    void destinationPaths();
+    void namesAndPathsAreCutToTheirLimits_data();
+    void namesAndPathsAreCutToTheirLimits();
+    void preferredDocument_data();
+    void preferredDocument();
+    void sharedFileIsCopiedOnceUnderThePreferredName();
+    void nameClashesGetNumbers_data();
+    void nameClashesGetNumbers();
+    void cancelReportsTheDocumentsLeft();
+    void moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt();
+    void siblingFolderWithTheSameStartIsCopiedNotMoved();
+    void archiving_data();
+    void archiving();
+};
+
+void TestOrganizerJob::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+}
+
+struct PathRow
+{
+    Organizer::OrganizeOperationType operation;
+    QString location;
+    QString folderFormat; // empty: no sub-folders
+    QString fileFormat; // empty: renaming off
+    QString source;
+    QString expected;
+    QString publication = u"Nature"_s;
+};
+Q_DECLARE_METATYPE(PathRow)
+
+void TestOrganizerJob::destinationPaths_data()
+{
+    QTest::addColumn<PathRow>("row");
+    const QString named = u"Berg, Dahl - 1843 - Notes on the Engine"_s;
+    QTest::newRow("organise, location without slash")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%a - %y - %t"_s,
+               u"/home/u/Downloads/x.pdf"_s, u"/o/Papers/"_s + named + u".pdf"_s };
+    QTest::newRow("organise, location with slash")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers/"_s, {}, u"%a - %y - %t"_s,
+               u"/home/u/Downloads/x.pdf"_s, u"/o/Papers/"_s + named + u".pdf"_s };
+    QTest::newRow("organise, renaming off, two folder levels")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%y/%p"_s, {},
+               u"/home/u/x.PDF"_s, u"/o/Papers/1843/Nature/x.PDF"_s };
+    QTest::newRow("rename stays in its folder") << PathRow { Organizer::RenameOperation,
+        u"/o/Papers"_s, u"%y"_s, {}, u"/home/u/in/x.pdf"_s, u"/home/u/in/"_s + named + u".pdf"_s };
+    QTest::newRow("no suffix, no full stop") << PathRow { Organizer::OrganizeOperation,
+        u"/o/Papers"_s, {}, {}, u"/home/u/README"_s, u"/o/Papers/README"_s };
+    QTest::newRow("name ending in a full stop gets no second one")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, {}, u"/home/u/notes..pdf"_s,
+               u"/o/Papers/notes.pdf"_s };
+    QTest::newRow("blanks simplified in every component")
+        << PathRow { Organizer::RenameOperation, u"/o/Papers"_s, {}, {},
+               u"/home/u/two  blanks/x.pdf"_s, u"/home/u/two blanks/"_s + named + u".pdf"_s };
+    QTest::newRow("a field cannot climb out of its level")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
+               u"/o/Papers/..a..b/x.pdf"_s, u"../a/../b"_s };
+}
+
+void TestOrganizerJob::destinationPaths()
+{
+    QFETCH(PathRow, row);
+    MapSettingStore store;
+    Settings settings(&store);
+    Organizer organizer(&settings);
+    organizer.setOrganizerLocation(row.location);
+    organizer.setSubFoldersEnabled(!row.folderFormat.isEmpty());
+    organizer.setOrganizeFolderFormat(row.folderFormat);
+    organizer.setRenameEnabled(!row.fileFormat.isEmpty());
+    organizer.setOrganizeFileFormat(row.fileFormat);
+    const OrganizerJob job(&organizer);
+    Document::Pointer document = engineNotes();
+    document->setFieldValue(Document::PublicationField, row.publication);
+    QCOMPARE(
+        job.trimmedDestinationPath(row.operation, document, QFileInfo(row.source)), row.expected);
+}
+
+void TestOrganizerJob::namesAndPathsAreCutToTheirLimits_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("ASCII folder name of 200 characters") << u"/o/Papers"_s << QString(200, u'a');
+    QTest::newRow("characters outside ASCII count as bytes")
+        << u"/o/Papers"_s << QString(120, QChar(0xe9));
+    QTest::newRow("path beyond the platform's limit")
+        << u"/o/"_s + QStringList(45, QString(100, u'p')).join(u'/') << u"Title"_s;
+}
+
+void TestOrganizerJob::namesAndPathsAreCutToTheirLimits()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, title);
+    MapSettingStore store;
+    Settings settings(&store);
+    Organizer organizer(&settings);
+    organizer.setOrganizerLocation(location);
+    organizer.setSubFoldersEnabled(true);
+    organizer.setOrganizeFolderFormat(u"%t/%y"_s);
+    organizer.setRenameEnabled(true);
+    organizer.setOrganizeFileFormat(u"%t"_s);
+    const OrganizerJob job(&organizer);
+    Document::Pointer document = engineNotes();
+    document->setFieldValue(Document::TitleField, title);
+
+    const QString path = job.trimmedDestinationPath(
+        Organizer::OrganizeOperation, document, QFileInfo(u"/home/u/x.pdf"_s));
+    QVERIFY(path.size() <= FileNameGenerator::pathLengthLimit());
+    QVERIFY(path.endsWith(u".pdf"_s));
+    const QString below = location.size() < 100 ? path.mid(location.size()) : path;
+    for (const QString &name : below.split(u'/', Qt::SkipEmptyParts)) {
+        QVERIFY2(name.toLocal8Bit().size() <= 140, qPrintable(name));
+        QVERIFY(!name.endsWith(u'.'));
+    }
+    if (location.size() > 4095)
+        QCOMPARE(path.section(u'/', 0, -2).size(), 4075);
+}
+
+void TestOrganizerJob::preferredDocument_data()
+{
+    QTest::addColumn<QVariantMap>("a");
+    QTest::addColumn<QVariantMap>("b");
+    QTest::addColumn<bool>("firstWins");
+    const QDateTime early(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime late(QDate(2005, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("a document about to be deleted loses")
+        << QVariantMap { { u"pending"_s, true }, { u"added"_s, early } }
+        << QVariantMap { { u"added"_s, late } } << false;
+    QTest::newRow("a confirmed one wins over an earlier one")
+        << QVariantMap { { u"added"_s, early } }
+        << QVariantMap { { u"confirmed"_s, true }, { u"added"_s, late } } << false;
+    QTest::newRow("the one added first wins")
+        << QVariantMap { { u"added"_s, early } } << QVariantMap { { u"added"_s, late } } << true;
+    QTest::newRow("a full tie gives the second")
+        << QVariantMap { { u"added"_s, early } } << QVariantMap { { u"added"_s, early } } << false;
+    QTest::newRow("an added time wins over none")
+        << QVariantMap { { u"added"_s, late } } << QVariantMap {} << true;
+}
+
+void TestOrganizerJob::preferredDocument()
+{
+    QFETCH(QVariantMap, a);
+    QFETCH(QVariantMap, b);
+    QFETCH(bool, firstWins);
+    const auto make = [](const QVariantMap &values) {
+        Document::Pointer document = Document::create();
+        document->setFieldValue(Document::DeletionPendingField, values.value(u"pending"_s));
+        document->setFieldValue(Document::ConfirmedField, values.value(u"confirmed"_s));
+        document->setFieldValue(Document::AddedField, values.value(u"added"_s));
+        return document;
+    };
+    const Document::Pointer first = make(a);
+    const Document::Pointer second = make(b);
+    QCOMPARE(OrganizerJob::preferredDocument(first, second), firstWins ? first : second);
+}
+
+void TestOrganizerJob::sharedFileIsCopiedOnceUnderThePreferredName()
+{
+    OrganizerFixture fixture;
+    const QByteArray content = "%PDF shared";
+    const QString source = writeFile(fixture.path(u"user/paper.pdf"_s), content);
+    const Document::Pointer later = documentWithFiles(
+        u"Later"_s, { { source, content } }, QDateTime(QDate(2005, 1, 1), QTime(0, 0)));
+    const Document::Pointer earlier = documentWithFiles(
+        u"Earlier"_s, { { source, content } }, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperation);
+    job.setFilesToDocumentsMap(
+        { { hashOf(content), { detachedCopy(later), detachedCopy(earlier) } } });
+    job.setDocuments({ later, earlier });
+    JobRun run(job);
+    job.run();
+
+    const QString expected = fixture.organizerFolder() + u"/Earlier.pdf"_s;
+    QCOMPARE(
+        QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Earlier.pdf"_s });
+    QCOMPARE(readFile(expected), content);
+    QVERIFY(QFile::exists(source));
+    QCOMPARE(run.changed.size(), 2);
+    for (const auto &[uuid, updates] : std::as_const(run.changed))
+        QCOMPARE(updates, (Updates { { hashOf(content), source, expected } }));
+    QVERIFY(run.failed.isEmpty());
+    QCOMPARE(run.finished, 1);
+}
+
+void TestOrganizerJob::nameClashesGetNumbers_data()
+{
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected"); // empty: the file cannot be placed
+    QTest::newRow("free name") << QStringList {} << u"T.pdf"_s;
+    QTest::newRow("taken once") << QStringList { u"T.pdf"_s } << u"T(2).pdf"_s;
+    QTest::newRow("taken twice") << QStringList { u"T.pdf"_s, u"T(2).pdf"_s } << u"T(3).pdf"_s;
+    QStringList all { u"T.pdf"_s };
+    for (int n = 2; n <= 999; ++n)
+        all.append(u"T(%1).pdf"_s.arg(n));
+    QTest::newRow("all 999 taken") << all << QString();
+}
+
+void TestOrganizerJob::nameClashesGetNumbers()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(QString, expected);
+    OrganizerFixture fixture;
+    for (const QString &name : std::as_const(taken))
+        writeFile(fixture.organizerFolder() + u'/' + name, "other " + name.toUtf8());
+    const QByteArray content = "%PDF new";
+    const QString source = writeFile(fixture.path(u"user/x.pdf"_s), content);
+    const Document::Pointer document = documentWithFiles(u"T"_s, { { source, content } });
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setDocuments({ document });
+    JobRun run(job);
+    job.run();
+
+    QCOMPARE(run.changed.size(), 1);
+    if (expected.isEmpty()) {
+        QCOMPARE(run.failed, QStringList { document->uuid() });
+        QVERIFY(run.changed.first().second.isEmpty());
+        return;
+    }
+    const QString destination = fixture.organizerFolder() + u'/' + expected;
+    QCOMPARE(readFile(destination), content);
+    QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
+    for (const QString &name : std::as_const(taken))
+        QCOMPARE(readFile(fixture.organizerFolder() + u'/' + name), "other " + name.toUtf8());
+}
+
+void TestOrganizerJob::cancelReportsTheDocumentsLeft()
+{
+    OrganizerFixture fixture;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray content = "%PDF " + QByteArray::number(i);
+        const QString source = writeFile(fixture.path(u"user/%1.pdf"_s.arg(i)), content);
+        documents.append(documentWithFiles(u"D%1"_s.arg(i), { { source, content } }));
+    }
+    OrganizerJob job(fixture.organizer.get());
+    job.setDocuments(documents);
+    JobRun run(job);
+    connect(&job, &OrganizerJob::documentFilesChanged, &job, [&] {
+        if (run.changed.size() == 2)
+            job.cancel();
+    });
+    job.run();
+
+    QCOMPARE(run.changed.size(), 2);
+    QCOMPARE(run.canceled.size(), 3);
+    QStringList reported = run.canceled;
+    for (const auto &[uuid, updates] : std::as_const(run.changed)) {
+        QCOMPARE(updates.size(), 1);
+        reported.append(uuid);
+    }
+    QStringList all;
+    for (const Document::Pointer &document : std::as_const(documents))
+        all.append(document->uuid());
+    reported.sort();
+    all.sort();
+    QCOMPARE(reported, all);
+    QCOMPARE(QDir(fixture.organizerFolder()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(run.finished, 1);
+}
+
+void TestOrganizerJob::moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt()
+{
+    OrganizerFixture fixture;
+    const QByteArray content = "%PDF downloaded";
+    const QString source = writeFile(fixture.downloaded() + u"/a/b/x.pdf"_s, content);
+    const QString kept = writeFile(fixture.downloaded() + u"/c/keep.pdf"_s, "keep");
+    const Document::Pointer document = documentWithFiles(u"Moved"_s, { { source, content } });
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setDocuments({ document });
+    JobRun run(job);
+    job.run();
+
+    const QString destination = fixture.organizerFolder() + u"/Moved.pdf"_s;
+    QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
+    QCOMPARE(readFile(destination), content);
+    QVERIFY(!QFile::exists(source));
+    QVERIFY(!QFileInfo::exists(fixture.downloaded() + u"/a"_s));
+    QVERIFY(QFile::exists(kept));
+
+    // Emptying the download folder leaves the download folder itself.
+    const QString direct = writeFile(fixture.downloaded() + u"/c/y.pdf"_s, "%PDF y");
+    QVERIFY(QFile::remove(kept));
+    const Document::Pointer second = documentWithFiles(u"Second"_s, { { direct, "%PDF y" } });
+    OrganizerJob again(fixture.organizer.get());
+    again.setDocuments({ second });
+    again.run();
+    QVERIFY(!QFileInfo::exists(fixture.downloaded() + u"/c"_s));
+    QVERIFY(QFileInfo(fixture.downloaded()).isDir());
+}
+
+void TestOrganizerJob::siblingFolderWithTheSameStartIsCopiedNotMoved()
+{
+    OrganizerFixture fixture;
+    const QByteArray content = "%PDF old";
+    const QString source = writeFile(fixture.path(u"Quillery Desktop Old/x.pdf"_s), content);
+    const Document::Pointer document = documentWithFiles(u"Kept"_s, { { source, content } });
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setDocuments({ document });
+    JobRun run(job);
+    job.run();
+
+    const QString destination = fixture.organizerFolder() + u"/Kept.pdf"_s;
+    QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
+    QCOMPARE(readFile(destination), content);
+    QCOMPARE(readFile(source), content);
+}
+
+void TestOrganizerJob::archiving_data()
+{
+    QTest::addColumn<QByteArray>("archived"); // what the archive holds as report.pdf, if anything
+    QTest::addColumn<bool>("ownArchivedPath");
+    QTest::addColumn<QStringList>("archiveAfter");
+    QTest::newRow("free name") << QByteArray() << false << QStringList { u"report.pdf"_s };
+    QTest::newRow("different file of that name")
+        << QByteArray("other") << false << QStringList { u"report(2).pdf"_s, u"report.pdf"_s };
+    QTest::newRow("identical file already archived")
+        << QByteArray("%PDF report") << false << QStringList { u"report.pdf"_s };
+    QTest::newRow("the file is its own archived copy")
+        << QByteArray() << true << QStringList { u"report.pdf"_s };
+}
+
+void TestOrganizerJob::archiving()
+{
+    QFETCH(QByteArray, archived);
+    QFETCH(bool, ownArchivedPath);
+    QFETCH(QStringList, archiveAfter);
+    OrganizerFixture fixture;
+    const QString archive = fixture.organizer->archiveDir();
+    const QByteArray content = "%PDF report";
+    if (!archived.isEmpty())
+        writeFile(archive + u"/report.pdf"_s, archived);
+    const QString file
+        = writeFile(ownArchivedPath ? archive + u"/report.pdf"_s
+                                    : fixture.organizerFolder() + u"/sub/report.pdf"_s,
+            content);
+    writeFile(fixture.organizerFolder() + u"/keep.pdf"_s, "keep");
+
+    const OrganizerJob job(fixture.organizer.get());
+    QVERIFY(job.archiveFile(file, archive));
+
+    QCOMPARE(QDir(archive).entryList(QDir::Files, QDir::Name), archiveAfter);
+    const QString newest = archive + u'/' + archiveAfter.first();
+    QCOMPARE(readFile(newest), content);
+    if (!ownArchivedPath) {
+        QVERIFY(!QFileInfo::exists(file));
+        // Its emptied folder goes, the organiser folder stays.
+        QVERIFY(!QFileInfo::exists(fixture.organizerFolder() + u"/sub"_s));
+        QVERIFY(QFileInfo(fixture.organizerFolder()).isDir());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestOrganizerJob)
+#include "tst_OrganizerJob.moc"
