@@ -39,12 +39,8 @@ const char *const defaultRecentStyles[]
           "modern-humanities-research-association", "modern-language-association", "nature" };
 
 // Only the info block is read: a style file runs to hundreds of kilobytes.
-std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
+std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QXmlStreamReader xml(&file);
     CslStyles::StyleInformation style;
     bool inInfo = false;
     while (!xml.atEnd()) {
@@ -73,7 +69,18 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
     }
     if (style.id.isEmpty())
         return std::nullopt;
-    style.fileName = path;
+    return style;
+}
+
+std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&file);
+    std::optional<CslStyles::StyleInformation> style = readStyleInfo(xml);
+    if (style)
+        style->fileName = path;
     return style;
 }
 
@@ -82,8 +89,8 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
 CslStyles *CslStyles::instance()
 {
     if (!s_instance) {
-        const QStringList directories
-            = { systemStylesDirectory(), Locations::userCitationStyles() };
+        const QStringList directories = { systemStylesDirectory(),
+            Locations::userCitationStylesParents(), Locations::userCitationStyles() };
         s_instance = std::make_unique<CslStyles>(directories);
     }
     return s_instance.get();
@@ -93,7 +100,8 @@ void CslStyles::readInBackground()
 {
     if (s_instance)
         return;
-    const QStringList directories = { systemStylesDirectory(), Locations::userCitationStyles() };
+    const QStringList directories = { systemStylesDirectory(),
+        Locations::userCitationStylesParents(), Locations::userCitationStyles() };
     s_instance.reset(new CslStyles(directories, ReadLater {}));
 }
 
@@ -363,6 +371,18 @@ QList<CslStyles::StyleInformation> CslStyles::recentlyUsedStyles() const
     std::stable_sort(styles.begin(), styles.end(),
         [](const StyleInformation &a, const StyleInformation &b) { return a.title < b.title; });
     return styles;
+}
+
+std::optional<CslStyles::StyleInformation> CslStyles::parseStyleInfo(const QByteArray &csl)
+{
+    QXmlStreamReader xml(csl);
+    return readStyleInfo(xml);
+}
+
+bool CslStyles::styleAvailableSystemDirectory(const QString &id) const
+{
+    const auto style = m_styles.constFind(id);
+    return style != m_styles.cend() && !style->userStyle;
 }
 
 std::optional<CslStyles::StyleInformation> CslStyles::resolveAlias(const QString &id) const

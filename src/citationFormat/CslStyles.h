@@ -87,6 +87,12 @@ public:
     // The style whose rules are used for the id: the style itself, or a dependent style's
     // parent with the dependent's language. Null when the id or the parent is not installed.
     std::optional<StyleInformation> resolveAlias(const QString &id) const;
+    // The info block of a style file's text (no file name); null when it names no id.
+    static std::optional<StyleInformation> parseStyleInfo(const QByteArray &csl);
+    // Whether the id is installed from the shipped styles rather than the user's own.
+    bool styleAvailableSystemDirectory(const QString &id) const;
+    // Reads the style directories again.
+    void readLocalStyles();
 
     void setAbbreviationsStore(AbbreviationsStore *store);
     // The selected style's formatted reference of the document, when it has been formatted
@@ -132,7 +138,6 @@ private:
     };
     CslStyles(const QStringList &directories, ReadLater);
 
-    void readLocalStyles();
     // The styles of each directory, in the order of the directories; also run on workers.
     static QList<QList<StyleInformation>> readDirectories(const QStringList &directories);
     void takeStyles(const QList<QList<StyleInformation>> &directoryStyles);
