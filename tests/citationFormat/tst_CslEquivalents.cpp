@@ -34,6 +34,8 @@ void TestCslEquivalents::types_data()
         << int(Document::JournalArticle) << u"article-journal"_s << int(Document::JournalArticle);
     QTest::newRow("type without a row")
         << int(Document::MaxTypeId) << u"article"_s << int(Document::Generic);
+    QTest::newRow("unknown CSL type reads as generic")
+        << int(Document::Generic) << u"dataset"_s << int(Document::Generic);
 }
 
 void TestCslEquivalents::types()
@@ -41,7 +43,8 @@ void TestCslEquivalents::types()
     QFETCH(int, type);
     QFETCH(QString, cslType);
     QFETCH(int, readBack);
-    QCOMPARE(CslEquivalents::quilleryToCslType(Document::Type(type)), cslType);
+    if (cslType != u"dataset")
+        QCOMPARE(CslEquivalents::quilleryToCslType(Document::Type(type)), cslType);
     QCOMPARE(int(CslEquivalents::cslToQuilleryType(cslType)), readBack);
 }
 
