@@ -4,6 +4,8 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 CitationsDocumentsModel::CitationsDocumentsModel(
@@ -12,7 +14,7 @@ CitationsDocumentsModel::CitationsDocumentsModel(
     , m_styles(styles)
 {
     connect(m_styles, &CslStyles::styleChanged, this, &CitationsDocumentsModel::updateStyle);
-    connect(m_styles, &CslStyles::citationsReady, this, &CitationsDocumentsModel::updateStyle);
+    connect(m_styles, &CslStyles::citationsReady, this, &CitationsDocumentsModel::updateCitations);
 }
 
 QVariant CitationsDocumentsModel::data(const QModelIndex &index, int role) const
@@ -42,6 +44,27 @@ void CitationsDocumentsModel::updateStyle()
     if (column < 0 || rowCount() == 0)
         return;
     Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void CitationsDocumentsModel::updateCitations(const QList<Document::Pointer> &documents)
+{
+    const int column = columnForField(Document::CitationField);
+    if (column < 0)
+        return;
+    QList<int> rows;
+    rows.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        if (const int row = rowOfDocument(document.data()); row >= 0)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1) <= rows.at(last) + 1)
+            ++last;
+        Q_EMIT dataChanged(index(rows.at(first), column), index(rows.at(last), column));
+        first = last + 1;
+    }
 }
 
 QVariant CitationsDocumentsModel::createMimeData(

@@ -27,6 +27,9 @@ public:
 
 private Q_SLOTS:
     void updateStyle();
+    // Only the rows of the documents: a whole column would make the proxies above look at
+    // every row of the library.
+    void updateCitations(const QList<Document::Pointer> &documents);
 
 private:
     CslStyles *m_styles;
