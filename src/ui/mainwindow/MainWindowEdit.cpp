@@ -29,6 +29,12 @@ void MainWindow::setupEditCommands()
 {
     m_copyDocumentAsMenu // owned by this
         = new CopyDocumentAsMenu(m_ui->actionCopyAs, CslStyles::instance(), this);
+    connect(m_copyDocumentAsMenu, &CopyDocumentAsMenu::copyFailed, this, [this] {
+        addNotification(Notification::Pointer::create(QIcon(),
+            tr("The documents could not be formatted in the selected citation style; nothing "
+               "was copied. Choose another style and copy again."),
+            false, nullptr));
+    });
     connect(m_ui->actionCut, &QAction::triggered, this, &MainWindow::cut);
     connect(m_ui->actionCopy, &QAction::triggered, this, &MainWindow::copy);
     connect(m_ui->actionSend_by_E_Mail, &QAction::triggered, this,
