@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
@@ -218,6 +220,15 @@ int CslEngine::formatClusters(
     run.request.insert(u"abbreviations"_s, abbreviationsFor(items));
     run.request.insert(u"items"_s, items);
     run.request.insert(u"clusters"_s, clusterList);
+    if (applicationDebugLog()->logLevel() >= DebugLog::Verbose) {
+        QStringList clusterTexts;
+        for (const QVariant &cluster : std::as_const(clusterList))
+            clusterTexts.append(DocumentToCiteprocJson::serialize(cluster.toMap()));
+        const QStringList record = citeprocTestRecord(
+            m_styleText, DocumentToCiteprocJson::serialize(items), clusterTexts);
+        for (const QString &entry : record)
+            LOG_VERBOSE << entry;
+    }
     run.request.insert(u"bibliographyOnly"_s, options.testFlag(BibliographyOnly));
     return enqueue(std::move(run));
 }
@@ -421,6 +432,28 @@ void CslEngine::timedOut()
     m_current = 0;
     if (!m_queue.isEmpty())
         ensurePage();
+}
+
+QStringList CslEngine::citeprocTestRecord(
+    const QString &styleText, const QString &json, const QStringList &clusterTexts)
+{
+    // The items object's members as the array a unit test takes.
+    const QVariantMap items = QJsonDocument::fromJson(json.toUtf8()).object().toVariantMap();
+    QStringList itemTexts;
+    itemTexts.reserve(items.size());
+    for (const QVariant &item : items)
+        itemTexts.append(DocumentToCiteprocJson::serialize(item.toMap()));
+    const QString input = itemTexts.join(u",\n"_s);
+    QStringList citations;
+    citations.reserve(clusterTexts.size());
+    for (const QString &cluster : clusterTexts)
+        citations.append(u'[' + cluster + u']');
+    return { u">>===== MODE =====>>"_s, u"bibliography"_s, u"<<===== MODE =====<<"_s,
+        u">>===== RESULT =====>>"_s, u"unknown at the time of writing it"_s,
+        u"<<===== RESULT =====<<"_s, u">>===== CSL =====>>"_s, styleText, u"<<===== CSL =====<<"_s,
+        u">>===== CITATIONS =====>>"_s, u'[' + citations.join(u',') + u']',
+        u"<<===== CITATIONS =====<<"_s, u">>===== INPUT =====>>"_s, u"[\n"_s + input + u"\n]"_s,
+        u"<<===== INPUT =====<<"_s };
 }
 
 QString CslEngine::decodeCharacterReferences(const QString &text)

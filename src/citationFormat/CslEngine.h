@@ -95,6 +95,10 @@ public:
     static QString decodeCharacterReferences(const QString &text);
     // The hanging-indent markers of a bibliography as paragraphs with their indent.
     static QString rewriteBibliographyMarkers(const QString &bibliography);
+    // A run written as a citeproc-js unit test, one log entry per element: its mode, result,
+    // style, citations (clusterTexts, each cluster's JSON) and input (json, the items object).
+    static QStringList citeprocTestRecord(
+        const QString &styleText, const QString &json, const QStringList &clusterTexts);
     // The text of a style file as the processor gets it: UTF-8 without byte-order mark.
     static QString readStyleText(const QString &path, QString *errorMessage);
 

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void decodesReferencesOnceKeepingMarkup_data();
     void decodesReferencesOnceKeepingMarkup();
     void hangingIndentBecomesParagraphs();
+    void testRecordMatchesGoldenText();
 };
 
 void TestCslEngine::initTestCase()
@@ -375,6 +376,24 @@ void TestCslEngine::hangingIndentBecomesParagraphs()
                  JSCitations::bibliography({ u"A"_s, u"B"_s }, true, u"<p>"_s)),
         p24 + u"A</p>"_s + p24 + u"B</p>"_s);
     QCOMPARE(CslEngine::rewriteBibliographyMarkers(u"A<p>B"_s), u"A<p>B"_s);
+}
+
+void TestCslEngine::testRecordMatchesGoldenText()
+{
+    const QString json = DocumentToCiteprocJson::serialize(QVariantMap {
+        { u"ITEM-1"_s, QVariantMap { { u"id"_s, u"ITEM-1"_s }, { u"title"_s, u"A"_s } } },
+        { u"ITEM-2"_s, QVariantMap { { u"id"_s, u"ITEM-2"_s }, { u"title"_s, u"B"_s } } } });
+    const QStringList record = CslEngine::citeprocTestRecord(u"<style/>"_s, json,
+        { u"{\"citationId\": \"CITATION-0\"}"_s, u"{\"citationId\": \"CITATION-1\"}"_s });
+    QFile golden(QFINDTESTDATA("data/test-record.txt"));
+    const QString text = record.join(u"\n--\n"_s);
+    if (qEnvironmentVariableIsSet("QUILLERY_UPDATE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+        golden.write(text.toUtf8() + '\n');
+        golden.close();
+    }
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(text, QString::fromUtf8(golden.readAll()).chopped(1));
+    QCOMPARE(CslEngine::citeprocTestRecord({}, {}, {}).at(13), u"[\n\n]"_s);
 }
 
 QTEST_MAIN(TestCslEngine)
