@@ -39,9 +39,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-# citeproc runs inside the program's JavaScript engine; it lives in a git-ignored folder.
+# citeproc runs inside the program's hidden web page; it lives in a git-ignored folder.
 npm_dir="$here/third_party/npm"
 if [ ! -f "$npm_dir/node_modules/citeproc/citeproc_commonjs.js" ]; then
     echo "Installing citeproc into $npm_dir"
     (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error </dev/null)
 fi
+# The page in data/citeproc-js loads the processor from beside itself; the copy and its licence
+# (CPAL-1.0 OR AGPL-1.0) are git-ignored and shipped with the page.
+for file in citeproc_commonjs.js LICENSE; do
+    if ! cmp -s "$npm_dir/node_modules/citeproc/$file" "$here/data/citeproc-js/$file"; then
+        cp "$npm_dir/node_modules/citeproc/$file" "$here/data/citeproc-js/$file"
+    fi
+done

@@ -1,5 +1,7 @@
 #include "CslStyles.h"
 
+#include "CslEngine.h"
+
 #include <data/store/EventUtils.h>
 
 #include <shared/DebugLog.h>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QSettings>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtConcurrentRun>
 
@@ -26,7 +29,7 @@ QString CslStyles::s_systemStylesDirectory;
 namespace {
 
 // Debian's citation-style-language-styles: the independent styles at the top, the dependent
-// ones in a folder of their own, which the registry does not read.
+// ones (journal styles naming a parent) in the folder "dependent".
 const QString debianStylesDirectory = u"/usr/share/citation-style-language/styles"_s;
 
 const QString defaultRecentStylesRoot = u"http://www.zotero.org/styles/"_s;
@@ -36,24 +39,25 @@ const char *const defaultRecentStyles[]
           "modern-humanities-research-association", "modern-language-association", "nature" };
 
 // Only the info block is read: a style file runs to hundreds of kilobytes.
-std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
+std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QXmlStreamReader xml(&file);
     CslStyles::StyleInformation style;
     bool inInfo = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             const QStringView name = xml.name();
-            if (name == u"info") {
+            if (name == u"style") {
+                style.locale = xml.attributes().value(u"default-locale"_s).toString();
+            } else if (name == u"info") {
                 inInfo = true;
             } else if (inInfo && name == u"id" && style.id.isEmpty()) {
                 style.id = xml.readElementText().trimmed();
             } else if (inInfo && name == u"title" && style.title.isEmpty()) {
                 style.title = xml.readElementText().simplified();
+            } else if (inInfo && name == u"link"
+                && xml.attributes().value(u"rel"_s) == u"independent-parent") {
+                style.parentId = xml.attributes().value(u"href"_s).toString().trimmed();
             } else if (inInfo && name == u"updated") {
                 style.updated = QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODate);
             } else if (!inInfo && name != u"style") {
@@ -65,7 +69,18 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
     }
     if (style.id.isEmpty())
         return std::nullopt;
-    style.fileName = path;
+    return style;
+}
+
+std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&file);
+    std::optional<CslStyles::StyleInformation> style = readStyleInfo(xml);
+    if (style)
+        style->fileName = path;
     return style;
 }
 
@@ -74,8 +89,8 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
 CslStyles *CslStyles::instance()
 {
     if (!s_instance) {
-        const QStringList directories
-            = { systemStylesDirectory(), Locations::userCitationStyles() };
+        const QStringList directories = { systemStylesDirectory(),
+            Locations::userCitationStylesParents(), Locations::userCitationStyles() };
         s_instance = std::make_unique<CslStyles>(directories);
     }
     return s_instance.get();
@@ -85,7 +100,8 @@ void CslStyles::readInBackground()
 {
     if (s_instance)
         return;
-    const QStringList directories = { systemStylesDirectory(), Locations::userCitationStyles() };
+    const QStringList directories = { systemStylesDirectory(),
+        Locations::userCitationStylesParents(), Locations::userCitationStyles() };
     s_instance.reset(new CslStyles(directories, ReadLater {}));
 }
 
@@ -113,7 +129,11 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     : QAbstractListModel(parent)
     , m_directories(directories)
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
+    , m_formatTimer(new QTimer(this))
 {
+    m_formatTimer->setSingleShot(true);
+    m_formatTimer->setInterval(0);
+    connect(m_formatTimer, &QTimer::timeout, this, &CslStyles::formatWantedCitations);
     readLocalStyles();
 }
 
@@ -121,7 +141,11 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     : m_directories(directories)
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
     , m_read(false)
+    , m_formatTimer(new QTimer(this))
 {
+    m_formatTimer->setSingleShot(true);
+    m_formatTimer->setInterval(0);
+    connect(m_formatTimer, &QTimer::timeout, this, &CslStyles::formatWantedCitations);
     // The watcher dies with the registry: a read that ends after it is dropped.
     auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -170,6 +194,8 @@ void CslStyles::takeStyles(const QList<QList<StyleInformation>> &directoryStyles
     }
     selectStyleAsEnabled(selected);
     endResetModel();
+    if (m_selectedEngine)
+        loadSelectedStyle(m_engineStyleId.isEmpty() ? selectedStyleId() : m_engineStyleId);
     if (m_styles.isEmpty())
         LOG_STANDARD << "no citation styles installed in" << m_directories;
     else
@@ -182,7 +208,8 @@ QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(const QString 
     QList<StyleInformation> styles;
     if (directory.isEmpty())
         return styles;
-    const QFileInfoList files = QDir(directory).entryInfoList(QDir::Files, QDir::Unsorted);
+    QFileInfoList files = QDir(directory).entryInfoList(QDir::Files, QDir::Unsorted);
+    files += QDir(directory + u"/dependent"_s).entryInfoList(QDir::Files, QDir::Unsorted);
     styles.reserve(files.size());
     for (const QFileInfo &file : files) {
         if (const auto style = readStyleInfo(file.filePath()))
@@ -262,8 +289,13 @@ bool CslStyles::setSelectedStyleId(const QString &styleId, bool showAccess, bool
         if (!m_visibleIds.isEmpty())
             Q_EMIT dataChanged(index(0), index(int(m_visibleIds.size()) - 1));
     }
+    const bool formattingChanged = styleId != m_engineStyleId || showAccess != m_showAccess;
     m_showAccess = showAccess;
     writeToSettings(styleId, showAccess);
+    if (formattingChanged && m_selectedEngine)
+        loadSelectedStyle(styleId);
+    else if (formattingChanged)
+        m_engineStyleId = styleId;
     if (confirmed)
         addToRecentlyUsed(styleId);
     Q_EMIT styleChanged(style->title, showAccess);
@@ -339,4 +371,183 @@ QList<CslStyles::StyleInformation> CslStyles::recentlyUsedStyles() const
     std::stable_sort(styles.begin(), styles.end(),
         [](const StyleInformation &a, const StyleInformation &b) { return a.title < b.title; });
     return styles;
+}
+
+std::optional<CslStyles::StyleInformation> CslStyles::parseStyleInfo(const QByteArray &csl)
+{
+    QXmlStreamReader xml(csl);
+    return readStyleInfo(xml);
+}
+
+bool CslStyles::styleAvailableSystemDirectory(const QString &id) const
+{
+    const auto style = m_styles.constFind(id);
+    return style != m_styles.cend() && !style->userStyle;
+}
+
+std::optional<CslStyles::StyleInformation> CslStyles::resolveAlias(const QString &id) const
+{
+    const auto style = m_styles.constFind(id);
+    if (style == m_styles.cend())
+        return std::nullopt;
+    if (style->parentId.isEmpty())
+        return *style;
+    const auto parent = m_styles.constFind(style->parentId);
+    if (parent == m_styles.cend() || !parent->parentId.isEmpty()) {
+        LOG_VERBOSE << "parent of" << id << "not installed:" << style->parentId;
+        return std::nullopt;
+    }
+    StyleInformation resolved = *parent;
+    if (!style->locale.isEmpty())
+        resolved.locale = style->locale;
+    return resolved;
+}
+
+void CslStyles::setAbbreviationsStore(AbbreviationsStore *store)
+{
+    m_abbreviationsStore = store;
+    if (m_selectedEngine) {
+        m_selectedEngine->setAbbreviationsStore(store);
+        loadSelectedStyle(m_engineStyleId);
+    }
+}
+
+CslEngine *CslStyles::selectedEngine()
+{
+    if (!m_selectedEngine) {
+        m_selectedEngine = new CslEngine(m_abbreviationsStore, this);
+        connect(m_selectedEngine, &CslEngine::runFinished, this,
+            [this](const CslEngine::Result &result) {
+                takeEngineResult(
+                    result.runId, result.citations, result.bibliography, result.errorMessage);
+            });
+        loadSelectedStyle(m_engineStyleId.isEmpty() ? selectedStyleId() : m_engineStyleId);
+    }
+    return m_selectedEngine;
+}
+
+void CslStyles::clearCitations()
+{
+    m_citationCache.clear();
+    m_pendingUuids.clear();
+    m_wantedCitations.clear();
+    ++m_citationGeneration;
+}
+
+void CslStyles::loadSelectedStyle(const QString &styleId)
+{
+    clearCitations();
+    m_engineStyleId = styleId;
+    m_selectedEngine->setShowAccess(m_showAccess);
+    const std::optional<StyleInformation> resolved = resolveAlias(m_engineStyleId);
+    if (!resolved) {
+        if (!m_engineStyleId.isEmpty())
+            LOG_STANDARD << "Unable to format with style" << m_engineStyleId << "style not found";
+        (void)m_selectedEngine->loadStyle(QString());
+        return;
+    }
+    if (!m_selectedEngine->loadStyle(resolved->fileName, resolved->locale))
+        LOG_STANDARD << "style not loaded" << m_engineStyleId << m_selectedEngine->errorMessage();
+}
+
+std::optional<QString> CslStyles::cachedCitation(const Document::Pointer &document) const
+{
+    if (!document)
+        return std::nullopt;
+    const auto text = m_citationCache.constFind(document->uuid());
+    if (text == m_citationCache.cend())
+        return std::nullopt;
+    return *text;
+}
+
+void CslStyles::requestCitations(const QList<Document::Pointer> &documents)
+{
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        const QString uuid = document->uuid();
+        if (uuid.isEmpty() || m_citationCache.contains(uuid) || m_pendingUuids.contains(uuid))
+            continue;
+        m_pendingUuids.insert(uuid);
+        m_wantedCitations.append(document);
+    }
+    if (!m_wantedCitations.isEmpty() && !m_formatTimer->isActive())
+        m_formatTimer->start();
+}
+
+void CslStyles::forgetCitation(const Document *document)
+{
+    if (!document)
+        return;
+    const QString uuid = document->uuid();
+    m_citationCache.remove(uuid);
+    // A run under way formats the document as it was: its answer must not be kept.
+    if (m_pendingUuids.remove(uuid)) {
+        for (auto it = m_citationRuns.begin(); it != m_citationRuns.end(); ++it) {
+            for (Document::Pointer &pending : it->documents) {
+                if (pending.data() == document)
+                    pending.reset();
+            }
+        }
+        m_wantedCitations.removeIf(
+            [document](const Document::Pointer &wanted) { return wanted.data() == document; });
+    }
+}
+
+void CslStyles::formatWantedCitations()
+{
+    if (m_wantedCitations.isEmpty())
+        return;
+    const QList<Document::Pointer> documents = std::exchange(m_wantedCitations, {});
+    CslEngine *engine = selectedEngine();
+    const int runId = engine->formatDocuments(documents);
+    m_citationRuns.insert(runId, { documents, m_citationGeneration });
+}
+
+int CslStyles::requestBibliography(const QList<Document::Pointer> &documents)
+{
+    const int requestId = m_nextBibliographyRequest++;
+    CslEngine::Cluster cluster;
+    for (const Document::Pointer &document : documents)
+        cluster.items.append({ document, {} });
+    const int runId = selectedEngine()->formatClusters({ cluster }, CslEngine::BibliographyOnly);
+    m_bibliographyRuns.insert(runId, requestId);
+    return requestId;
+}
+
+void CslStyles::takeEngineResult(
+    int runId, const QStringList &texts, const QString &bibliography, const QString &errorMessage)
+{
+    if (const auto request = m_bibliographyRuns.constFind(runId);
+        request != m_bibliographyRuns.cend()) {
+        const int requestId = *request;
+        m_bibliographyRuns.erase(request);
+        Q_EMIT bibliographyReady(requestId, bibliography, errorMessage);
+        return;
+    }
+    const auto run = m_citationRuns.constFind(runId);
+    if (run == m_citationRuns.cend())
+        return;
+    const CitationRun finished = *run;
+    m_citationRuns.erase(run);
+    if (finished.generation != m_citationGeneration)
+        return;
+    QList<Document::Pointer> ready;
+    ready.reserve(finished.documents.size());
+    for (int i = 0; i < finished.documents.size(); ++i) {
+        const Document::Pointer &document = finished.documents.at(i);
+        if (!document)
+            continue;
+        const QString uuid = document->uuid();
+        if (!m_pendingUuids.remove(uuid))
+            continue;
+        // A failed run leaves the rows empty until the style or the document changes, rather
+        // than asking the engine again on every repaint.
+        m_citationCache.insert(uuid, texts.value(i));
+        ready.append(document);
+    }
+    if (!errorMessage.isEmpty())
+        LOG_STANDARD << "citations not formatted in" << m_engineStyleId << errorMessage;
+    if (!ready.isEmpty())
+        Q_EMIT citationsReady(ready);
 }

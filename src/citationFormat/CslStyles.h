@@ -1,15 +1,24 @@
 #pragma once
 
+#include <data/records/Document.h>
+
 #include <QAbstractListModel>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
+class AbbreviationsStore;
+class CslEngine;
 class EventLog;
+class QTimer;
 
 // The process-wide registry of the CSL citation styles installed on this computer: the system's
 // style directory and the user's own, one record per style id. It is the model behind every list
@@ -36,6 +45,10 @@ public:
         int status = NormalStatus;
         bool userStyle = false;
         bool visible = false;
+        // The id of the style whose rules a dependent style uses; empty for an independent one.
+        QString parentId;
+        // A dependent style's own language ("default-locale"), given to its parent's rules.
+        QString locale;
     };
 
     static constexpr int StyleIdRole = Qt::UserRole;
@@ -71,6 +84,29 @@ public:
     QString selectedStyleId() const;
     bool showAccess() const { return m_showAccess; }
 
+    // The style whose rules are used for the id: the style itself, or a dependent style's
+    // parent with the dependent's language. Null when the id or the parent is not installed.
+    std::optional<StyleInformation> resolveAlias(const QString &id) const;
+    // The info block of a style file's text (no file name); null when it names no id.
+    static std::optional<StyleInformation> parseStyleInfo(const QByteArray &csl);
+    // Whether the id is installed from the shipped styles rather than the user's own.
+    bool styleAvailableSystemDirectory(const QString &id) const;
+    // Reads the style directories again.
+    void readLocalStyles();
+
+    void setAbbreviationsStore(AbbreviationsStore *store);
+    // The selected style's formatted reference of the document, when it has been formatted
+    // since the style or the document last changed.
+    std::optional<QString> cachedCitation(const Document::Pointer &document) const;
+    // Formats the documents not yet cached in the selected style, together in one run after
+    // the current event; citationsReady tells when they are in. Never waits for the engine.
+    void requestCitations(const QList<Document::Pointer> &documents);
+    // Drops the document's formatted reference: it changed or left the library.
+    void forgetCitation(const Document *document);
+    // The bibliography of the documents in the selected style, answered by
+    // bibliographyReady with the returned number (as HTML, empty with the error on failure).
+    int requestBibliography(const QList<Document::Pointer> &documents);
+
     // False while the styles are read in the background.
     bool isRead() const { return m_read; }
     // Restores the recently used styles and the selected style from the settings; while the
@@ -92,6 +128,9 @@ Q_SIGNALS:
     void styleDeleted(const QString &id);
     void stylesReloaded();
     void selectNext();
+    // Formatted references of these documents are in the cache.
+    void citationsReady(const QList<Document::Pointer> &documents);
+    void bibliographyReady(int requestId, const QString &html, const QString &errorMessage);
 
 private:
     struct ReadLater
@@ -99,7 +138,6 @@ private:
     };
     CslStyles(const QStringList &directories, ReadLater);
 
-    void readLocalStyles();
     // The styles of each directory, in the order of the directories; also run on workers.
     static QList<QList<StyleInformation>> readDirectories(const QStringList &directories);
     void takeStyles(const QList<QList<StyleInformation>> &directoryStyles);
@@ -109,6 +147,13 @@ private:
     void writeToSettings(const QString &id, bool showAccess);
     void writeRecentlyUsedStylesToSettings() const;
     const StyleInformation *visibleStyle(int row) const;
+    CslEngine *selectedEngine();
+    // The style the views show; an unconfirmed choice is shown before it is marked selected.
+    void loadSelectedStyle(const QString &styleId);
+    void clearCitations();
+    void formatWantedCitations();
+    void takeEngineResult(int runId, const QStringList &texts, const QString &bibliography,
+        const QString &errorMessage);
 
     QStringList m_directories;
     QMap<QString, StyleInformation> m_styles;
@@ -118,6 +163,25 @@ private:
     bool m_read = true;
     bool m_configurationWanted = false;
     EventLog *m_eventLog = nullptr;
+
+    AbbreviationsStore *m_abbreviationsStore = nullptr;
+    CslEngine *m_selectedEngine = nullptr;
+    QString m_engineStyleId;
+    // Formatted references in the selected style, by document uuid.
+    QHash<QString, QString> m_citationCache;
+    QList<Document::Pointer> m_wantedCitations;
+    QSet<QString> m_pendingUuids;
+    struct CitationRun
+    {
+        QList<Document::Pointer> documents;
+        int generation = 0;
+    };
+    QHash<int, CitationRun> m_citationRuns;
+    // Counts the emptyings of the cache: a run of an earlier style is dropped.
+    int m_citationGeneration = 0;
+    QHash<int, int> m_bibliographyRuns;
+    int m_nextBibliographyRequest = 1;
+    QTimer *m_formatTimer = nullptr;
 
     static std::unique_ptr<CslStyles> s_instance;
     static QString s_systemStylesDirectory;

@@ -1,27 +1,308 @@
 #include "StylesFetcher.h"
 
 #include <shared/DebugLog.h>
+#include <shared/Locations.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+qint64 StylesFetcher::s_maximumCslSize = 512000;
 
 StylesFetcher::StylesFetcher(CslStyles *styles, QObject *parent)
     : QObject(parent)
     , m_styles(styles)
+    , m_network(new QNetworkAccessManager(this))
 {
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    init();
 }
 
 StylesFetcher::~StylesFetcher() = default;
 
+QString StylesFetcher::downloadFromUrlErrorUserString(DownloadFromUrlError error)
+{
+    switch (error) {
+    case CannotConnect:
+        return tr("Cannot connect to the server.");
+    case WrongScheme:
+        return tr("Make sure that the address starts with https://");
+    case NotCslFile:
+        return tr("The downloaded file doesn't seem to be a CSL file.");
+    case PageNotFound:
+        return tr("Page not found.");
+    case FileTooLarge:
+        return tr("File is larger than the limit of %1 KB.").arg(s_maximumCslSize / 1024);
+    case CannotOpenFile:
+        return tr("Cannot open file.");
+    case CannotWriteFile:
+        return tr("The style could not be saved in your styles folder.");
+    case NoError:
+        break;
+    }
+    return tr("No error.");
+}
+
+void StylesFetcher::setMaximumCslSize(qint64 bytes)
+{
+    s_maximumCslSize = bytes;
+}
+
+qint64 StylesFetcher::maximumCslSize()
+{
+    return s_maximumCslSize;
+}
+
+QUrl StylesFetcher::safeDownloadUrl(const QUrl &url)
+{
+    QUrl safe = url;
+    if (url.scheme() == u"http") {
+        const QHostAddress host(url.host());
+        const bool loopback = url.host() == u"localhost" || (!host.isNull() && host.isLoopback());
+        if (!loopback)
+            safe.setScheme(u"https"_s);
+    } else if (url.scheme() != u"https") {
+        return {};
+    }
+    return safe.isValid() && !safe.host().isEmpty() ? safe : QUrl();
+}
+
+QString StylesFetcher::fileNameForId(const QString &id)
+{
+    static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
+    QString name = id.section(u'/', -1, -1, QString::SectionSkipEmpty);
+    name.remove(unsafe);
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    if (name.endsWith(u".csl"_s))
+        name.chop(4);
+    return name.isEmpty() ? u"UnknownName"_s : name;
+}
+
+QString StylesFetcher::generateName(const QString &directory, const QString &name)
+{
+    QString candidate = QDir(directory).filePath(name + u".csl"_s);
+    for (int counter = 1; QFileInfo::exists(candidate); ++counter)
+        candidate = QDir(directory).filePath(name + QString::number(counter) + u".csl"_s);
+    return candidate;
+}
+
+void StylesFetcher::init()
+{
+    m_currentStyleId.clear();
+    m_savedFiles.clear();
+    m_action = CslStyles::AddToRecentlyUsedAfterDownload;
+    m_parentOnly = false;
+    m_sizeExceeded = false;
+}
+
 void StylesFetcher::searchCsls(const QString &text, int start, int maximumNumberOfResults)
 {
-    Q_UNUSED(text)
     Q_UNUSED(start)
     Q_UNUSED(maximumNumberOfResults)
-    Q_EMIT searchCslsFailed(tr("Searching for citation styles is not available."));
+    if (text.trimmed().isEmpty())
+        return;
+    Q_EMIT searchCslsFailed(tr("The style service cannot be reached."));
 }
 
 void StylesFetcher::downloadStyle(
     const QString &styleId, CslStyles::ActionPostDownload actionPostDownload)
 {
-    LOG_STANDARD << "no style service to download" << styleId << "from; action"
-                 << int(actionPostDownload);
-    Q_EMIT fetchCslFailed(tr("Downloading citation styles is not available."));
+    // The style service cannot be reached: a style's id is its address.
+    init();
+    m_idToSelect = styleId;
+    m_requestedId = styleId;
+    m_currentStyleId = styleId;
+    m_action = actionPostDownload;
+    m_sourceUrl = QUrl(styleId);
+    downloadCslFromUrl(m_sourceUrl, false);
+}
+
+void StylesFetcher::downloadAndAddCsl(const QString &styleId)
+{
+    init();
+    m_requestedId = styleId;
+    m_currentStyleId = styleId;
+    m_idToSelect.clear();
+    m_action = CslStyles::SelectAfterDownload;
+    m_sourceUrl = QUrl(styleId);
+    downloadCslFromUrl(m_sourceUrl, false);
+}
+
+void StylesFetcher::fetchAndAddCslFromUrl(const QUrl &url)
+{
+    init();
+    m_requestedId.clear();
+    m_idToSelect.clear();
+    m_sourceUrl = url;
+    m_action = CslStyles::SelectAfterDownload;
+    downloadCslFromUrl(url, false);
+}
+
+void StylesFetcher::addCslFromFile(const QString &path)
+{
+    init();
+    m_requestedId.clear();
+    m_idToSelect.clear();
+    m_action = CslStyles::SelectAfterDownload;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errorDownloading(CannotOpenFile);
+        return;
+    }
+    if (file.size() > s_maximumCslSize) {
+        m_sizeExceeded = true;
+        errorDownloading(FileTooLarge);
+        return;
+    }
+    const QByteArray csl = file.read(s_maximumCslSize + 1);
+    if (csl.size() > s_maximumCslSize) {
+        errorDownloading(FileTooLarge);
+        return;
+    }
+    const auto info = CslStyles::parseStyleInfo(csl);
+    m_currentStyleId = info ? info->id : QString();
+    if (saveCsl(csl))
+        processDownloadedStyle(csl);
+}
+
+void StylesFetcher::downloadCslFromUrl(const QUrl &url, bool onlyParentStyle)
+{
+    m_sizeExceeded = false;
+    m_parentOnly = onlyParentStyle;
+    const QUrl safe = safeDownloadUrl(url);
+    if (!safe.isValid()) {
+        LOG_STANDARD << "style address refused:" << url.toString();
+        errorDownloading(WrongScheme);
+        return;
+    }
+    if (m_reply)
+        m_reply->abort();
+    m_received.clear();
+    QNetworkReply *reply = m_network->get(QNetworkRequest(safe));
+    m_reply = reply;
+    // The limit counts what arrives: a server may announce no size, or a wrong one.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        m_received += reply->readAll();
+        if (m_received.size() > s_maximumCslSize) {
+            m_sizeExceeded = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64, qint64 total) {
+        if (total > s_maximumCslSize) {
+            m_sizeExceeded = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
+}
+
+void StylesFetcher::downloadFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    if (reply->error() == QNetworkReply::NoError && !m_sizeExceeded) {
+        m_received += reply->readAll();
+        const QByteArray csl = std::exchange(m_received, {});
+        if (csl.size() > s_maximumCslSize) {
+            errorDownloading(FileTooLarge);
+            return;
+        }
+        // The file names itself; an address may differ from its id (http for https ...).
+        if (!m_parentOnly) {
+            if (const auto info = CslStyles::parseStyleInfo(csl))
+                m_currentStyleId = info->id;
+        }
+        if (saveCsl(csl))
+            processDownloadedStyle(csl);
+        return;
+    }
+    m_received.clear();
+    LOG_STANDARD << "Cannot download CSL file:"
+                 << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())
+                 << "Original URL:" << m_sourceUrl.toString();
+    if (m_sizeExceeded)
+        errorDownloading(FileTooLarge);
+    else if (reply->error() == QNetworkReply::ProtocolUnknownError)
+        errorDownloading(WrongScheme);
+    else if (reply->error() == QNetworkReply::ContentNotFoundError)
+        errorDownloading(PageNotFound);
+    else
+        errorDownloading(CannotConnect);
+}
+
+void StylesFetcher::errorDownloading(DownloadFromUrlError error)
+{
+    const QString id = m_requestedId.isEmpty() ? m_currentStyleId : m_requestedId;
+    Q_EMIT downloadCslFromUrlError(error, id);
+    Q_EMIT fetchCslFailed(downloadFromUrlErrorUserString(error));
+}
+
+bool StylesFetcher::saveCsl(const QByteArray &csl)
+{
+    const auto info = CslStyles::parseStyleInfo(csl);
+    const QString id = info ? info->id : QString();
+    const QString directory = m_parentOnly && !m_styles->styleAvailableSystemDirectory(id)
+        ? Locations::userCitationStylesParents()
+        : Locations::userCitationStyles();
+    QDir().mkpath(directory);
+    const QString path = generateName(directory, fileNameForId(id));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csl) != csl.size() || !file.flush()) {
+        LOG_STANDARD << "cannot write style file" << path << file.errorString();
+        file.remove();
+        const QStringList saved = std::exchange(m_savedFiles, {});
+        for (const QString &written : saved)
+            QFile::remove(written);
+        m_styles->readLocalStyles();
+        errorDownloading(CannotWriteFile);
+        return false;
+    }
+    file.close();
+    m_savedFiles.append(path);
+    m_styles->readLocalStyles();
+
+    if (info && !info->parentId.isEmpty() && !m_styles->available(info->parentId)) {
+        m_action = CslStyles::NothingAfterDownload;
+        downloadCslFromUrl(QUrl(info->parentId), true);
+        return false;
+    }
+    return true;
+}
+
+void StylesFetcher::processDownloadedStyle(const QByteArray &csl)
+{
+    Q_UNUSED(csl)
+    const QString id = m_currentStyleId;
+    if (!id.isEmpty() && m_styles->selectedStyleId() == id) {
+        Q_EMIT styleInstalled(id);
+        return;
+    }
+    const QString toSelect = m_styles->available(m_idToSelect) ? m_idToSelect : id;
+    // A dependent style is installed once its parent is: both must resolve.
+    if (!id.isEmpty() && m_styles->resolveAlias(id)) {
+        if (m_action == CslStyles::AddToRecentlyUsedAfterDownload) {
+            m_styles->addToRecentlyUsed(id);
+        } else if (m_action == CslStyles::SelectAfterDownload || m_parentOnly) {
+            (void)m_styles->setSelectedStyleId(toSelect, m_styles->showAccess(), true);
+        }
+        Q_EMIT styleInstalled(id);
+        return;
+    }
+    const QStringList saved = std::exchange(m_savedFiles, {});
+    for (const QString &path : saved)
+        QFile::remove(path);
+    m_styles->readLocalStyles();
+    errorDownloading(NotCslFile);
 }

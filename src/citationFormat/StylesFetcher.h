@@ -3,20 +3,58 @@
 #include "CslStyles.h"
 #include "RemoteStylesProxy.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
-// Finds and installs further citation styles. This build has no style service to ask, so every
-// search and download fails at once with a message the dialogs show.
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Installs citation styles into the user's style directory and tells the registry: by id (the
+// id taken as an address, as the style service cannot be reached), from an address, or from a
+// local file; a dependent style brings its parent. Addresses are fetched over https only (an
+// http one is tried as https; plain http only on this computer's loopback), never from file:.
+// Every install ends with styleInstalled or downloadCslFromUrlError. One operation at a time;
+// GUI thread.
 class StylesFetcher final : public QObject
 {
     Q_OBJECT
 public:
+    enum DownloadFromUrlError {
+        NoError = 0,
+        CannotConnect = 1,
+        WrongScheme = 2,
+        NotCslFile = 3,
+        PageNotFound = 4,
+        FileTooLarge = 5,
+        CannotOpenFile = 6,
+        CannotWriteFile = 7,
+    };
+    Q_ENUM(DownloadFromUrlError)
+
     // The registry is not owned.
     explicit StylesFetcher(CslStyles *styles, QObject *parent = nullptr);
     ~StylesFetcher() override;
 
     CslStyles *styles() const { return m_styles; }
+    static QString downloadFromUrlErrorUserString(DownloadFromUrlError error);
+    static void setMaximumCslSize(qint64 bytes);
+    static qint64 maximumCslSize();
+    // The address a style is fetched from: https, or plain http on the loopback; invalid for
+    // every other address.
+    static QUrl safeDownloadUrl(const QUrl &url);
+    // The file name a style id is saved under: the id's last path part kept to letters,
+    // digits, ".", "_" and "-", without leading dots; "UnknownName" when nothing is left.
+    static QString fileNameForId(const QString &id);
+    // A free path for the name inside directory: name.csl, name1.csl, name2.csl ...
+    static QString generateName(const QString &directory, const QString &name);
+
+    void downloadAndAddCsl(const QString &styleId);
+    void fetchAndAddCslFromUrl(const QUrl &url);
+    void addCslFromFile(const QString &path);
 
 public Q_SLOTS:
     void searchCsls(const QString &text, int start, int maximumNumberOfResults);
@@ -29,7 +67,29 @@ Q_SIGNALS:
     void fetchCslFailed(const QString &error);
     void checkUpdateFailed(const QString &error);
     void searchCslsCanceled();
+    void downloadCslFromUrlError(StylesFetcher::DownloadFromUrlError error, const QString &styleId);
 
 private:
+    void init();
+    void downloadCslFromUrl(const QUrl &url, bool onlyParentStyle);
+    void downloadFinished(QNetworkReply *reply);
+    void errorDownloading(DownloadFromUrlError error);
+    // False, with the error reported, when the file could not be written.
+    bool saveCsl(const QByteArray &csl);
+    void processDownloadedStyle(const QByteArray &csl);
+
     CslStyles *m_styles;
+    QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_received;
+    QString m_currentStyleId;
+    QString m_requestedId;
+    QString m_idToSelect;
+    CslStyles::ActionPostDownload m_action = CslStyles::AddToRecentlyUsedAfterDownload;
+    bool m_parentOnly = false;
+    bool m_sizeExceeded = false;
+    QStringList m_savedFiles;
+    QUrl m_sourceUrl;
+
+    static qint64 s_maximumCslSize;
 };

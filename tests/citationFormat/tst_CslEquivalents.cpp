@@ -1,7 +1,6 @@
 #include <citationFormat/CslEquivalents.h>
 #include <data/records/Document.h>
 
-#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -10,38 +9,120 @@ class TestCslEquivalents : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void listsMapping_data();
-    void listsMapping();
-    void everyBuiltInTypeHasACslType();
+    void types_data();
+    void types();
+    void fields_data();
+    void fields();
+    void locators_data();
+    void locators();
+    void pubmedIds();
+    void reportSortsEachTypesFieldsAndEndsWithTheVersion();
 };
 
-void TestCslEquivalents::listsMapping_data()
+void TestCslEquivalents::types_data()
 {
-    QTest::addColumn<QString>("line");
-    QTest::newRow("journal article type") << u"    JournalArticle -> article-journal\n"_s;
-    QTest::newRow("generic type") << u"    Generic -> article\n"_s;
-    QTest::newRow("title field") << u"    title -> title\n"_s;
-    QTest::newRow("publication is the container") << u"    publication -> container-title\n"_s;
-    QTest::newRow("identifier in capitals") << u"    doi -> DOI\n"_s;
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("cslType");
+    QTest::addColumn<int>("readBack");
+    QTest::newRow("generic") << int(Document::Generic) << u"article"_s << int(Document::Generic);
+    QTest::newRow("program shares article")
+        << int(Document::ComputerProgram) << u"article"_s << int(Document::Generic);
+    QTest::newRow("working paper shares report")
+        << int(Document::WorkingPaper) << u"report"_s << int(Document::Report);
+    QTest::newRow("hearing") << int(Document::Hearing) << u"speech"_s << int(Document::Hearing);
+    QTest::newRow("journal article")
+        << int(Document::JournalArticle) << u"article-journal"_s << int(Document::JournalArticle);
+    QTest::newRow("type without a row")
+        << int(Document::MaxTypeId) << u"article"_s << int(Document::Generic);
+    QTest::newRow("unknown CSL type reads as generic")
+        << int(Document::Generic) << u"dataset"_s << int(Document::Generic);
 }
 
-void TestCslEquivalents::listsMapping()
+void TestCslEquivalents::types()
 {
-    QFETCH(QString, line);
-    QVERIFY2(CslEquivalents::equivalencesInfo().contains(line), qPrintable(line));
+    QFETCH(int, type);
+    QFETCH(QString, cslType);
+    QFETCH(int, readBack);
+    if (cslType != u"dataset")
+        QCOMPARE(CslEquivalents::quilleryToCslType(Document::Type(type)), cslType);
+    QCOMPARE(int(CslEquivalents::cslToQuilleryType(cslType)), readBack);
 }
 
-void TestCslEquivalents::everyBuiltInTypeHasACslType()
+void TestCslEquivalents::fields_data()
 {
-    QSet<int> mapped;
-    const QList<std::pair<int, QString>> types = CslEquivalents::typeEquivalents();
-    for (const auto &[type, cslType] : types) {
-        QVERIFY(!cslType.isEmpty());
-        mapped.insert(type);
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<int>("field");
+    QTest::newRow("DOI in capitals") << u"DOI"_s << int(Document::DoiField);
+    QTest::newRow("doi in lower case") << u"doi"_s << int(Document::AddedFieldShort);
+    QTest::newRow("URL is no simple field") << u"URL"_s << int(Document::AddedFieldShort);
+    QTest::newRow("camel-case short title") << u"shortTitle"_s << int(Document::ShortTitleField);
+    QTest::newRow("revision number") << u"number"_s << int(Document::RevisionNumberField);
+}
+
+void TestCslEquivalents::fields()
+{
+    QFETCH(QString, variable);
+    QFETCH(int, field);
+    QCOMPARE(int(CslEquivalents::documentField(variable)), field);
+    if (field != Document::AddedFieldShort)
+        QCOMPARE(CslEquivalents::quilleryToCslField(Document::Field(field)), variable);
+    QCOMPARE(CslEquivalents::quilleryToCslField(Document::TagsField), QString());
+}
+
+void TestCslEquivalents::locators_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<int>("type");
+    QTest::newRow("page") << u"page"_s << int(CslEquivalents::PageLocator);
+    QTest::newRow("capital P is unknown") << u"Page"_s << int(CslEquivalents::NoLocator);
+    QTest::newRow("empty") << QString() << int(CslEquivalents::NoLocator);
+    QTest::newRow("sub verbo") << u"sub verbo"_s << int(CslEquivalents::SubVerboLocator);
+    QTest::newRow("subverbo") << u"subverbo"_s << int(CslEquivalents::SubVerboLocator);
+    QTest::newRow("sub-verbo") << u"sub-verbo"_s << int(CslEquivalents::SubVerboLocator);
+}
+
+void TestCslEquivalents::locators()
+{
+    QFETCH(QString, term);
+    QFETCH(int, type);
+    QCOMPARE(int(CslEquivalents::cslToQuilleryLocator(term)), type);
+    // The processor knows "sub verbo" with its blank and drops "subverbo".
+    QCOMPARE(CslEquivalents::quilleryToCslLocator(CslEquivalents::SubVerboLocator), u"sub verbo"_s);
+    QCOMPARE(CslEquivalents::quilleryToCslLocator(CslEquivalents::NoLocator), QString());
+}
+
+void TestCslEquivalents::pubmedIds()
+{
+    QCOMPARE(CslEquivalents::quilleryToCslPmid(0), QString());
+    QCOMPARE(CslEquivalents::quilleryToCslPmid(12345), u"12345"_s);
+    QCOMPARE(CslEquivalents::cslToQuilleryPmid(u"12a"_s), quint64(0));
+    QCOMPARE(CslEquivalents::cslToQuilleryPmid(QString()), quint64(0));
+    QCOMPARE(CslEquivalents::cslToQuilleryPmid(u"987"_s), quint64(987));
+}
+
+void TestCslEquivalents::reportSortsEachTypesFieldsAndEndsWithTheVersion()
+{
+    QCoreApplication::setApplicationVersion(u"1.2.3"_s);
+    const QString report = CslEquivalents::equivalencesInfo(u"abc1234"_s);
+    QVERIFY(report.endsWith(u"\n\nQuillery Version 1.2.3 (Build abc1234)\n"_s));
+    const QStringList sections = report.split(u"\n\n"_s);
+    QCOMPARE(sections.first().section(u'\n', 0, 0),
+        u"* TYPE: %1 -> %2"_s.arg(Document::typeName(Document::typeIds().first()),
+            CslEquivalents::quilleryToCslType(Document::typeIds().first())));
+    bool thesisSeen = false;
+    for (const QString &section : sections.mid(0, sections.size() - 1)) {
+        QStringList lines = section.split(u'\n');
+        QVERIFY(lines.takeFirst().startsWith(u"* TYPE: "_s));
+        if (section.startsWith(u"* TYPE: Thesis -> thesis"_s)) {
+            thesisSeen = true;
+            QVERIFY(lines.takeLast().startsWith(u"Note: if "_s));
+        }
+        QStringList sorted = lines;
+        sorted.sort();
+        QCOMPARE(lines, sorted);
+        QVERIFY(lines.first().startsWith(u"   "_s));
     }
-    const QList<Document::Type> builtIns = Document::typeIds();
-    for (Document::Type type : builtIns)
-        QVERIFY2(mapped.contains(type), qPrintable(Document::typeName(type)));
+    QVERIFY(thesisSeen);
 }
 
 QTEST_GUILESS_MAIN(TestCslEquivalents)

@@ -118,6 +118,10 @@ public:
     virtual QVariant createMimeData(
         const QString &format, const QList<Document::Pointer> &documents) const;
 
+protected:
+    // -1 when no row holds the document.
+    int rowOfDocument(const Document *document) const { return rowOf(document); }
+
 Q_SIGNALS:
     void citationKeyResult(Document::Pointer document, const QString &key);
     void latexCitationResult(const QList<Document::Pointer> &documents, const QString &citation);

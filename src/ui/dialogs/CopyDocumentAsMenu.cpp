@@ -1,42 +1,36 @@
 #include "CopyDocumentAsMenu.h"
 
-#include <data/models/DocumentModelHelper.h>
+#include <citationFormat/CitationsDocumentsModel.h>
+#include <citationFormat/CslStyles.h>
+#include <shared/DebugLog.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QStringList>
+#include <QMimeData>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
-CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, QObject *parent)
+CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObject *parent)
     : QObject(parent)
     , m_action(action)
+    , m_styles(styles)
 {
     setObjectName(u"copyDocumentAsMenu"_s);
+    if (m_styles)
+        connect(
+            m_styles, &CslStyles::bibliographyReady, this, &CopyDocumentAsMenu::takeBibliography);
 }
 
-QString CopyDocumentAsMenu::formattedCitation(const Document::Pointer &document)
+QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const QString &html)
 {
-    if (!document)
-        return QString();
-    const auto field = [&document](Document::Field id) {
-        return document->fieldValue<QVariant>(id).toString().simplified();
-    };
-    QString citation = DocumentModelHelper::peopleLine(document->authors()).simplified();
-    if (const QString year = field(Document::YearField); !year.isEmpty() && year != "0"_L1)
-        citation += (citation.isEmpty() ? u"("_s : u" ("_s) + year + u')';
-    QStringList parts;
-    if (!citation.isEmpty())
-        parts.append(citation);
-    for (const Document::Field id : { Document::TitleField, Document::PublicationField }) {
-        QString part = field(id);
-        while (part.endsWith(u'.'))
-            part.chop(1);
-        if (!part.isEmpty())
-            parts.append(part);
-    }
-    return parts.isEmpty() ? QString() : parts.join(". "_L1) + u'.';
+    auto *data = new QMimeData; // the caller owns it
+    data->setHtml(CitationsDocumentsModel::convertUnicodeToXmlEntities(html));
+    QTextDocument text;
+    text.setHtml(html);
+    data->setText(text.toPlainText());
+    return data;
 }
 
 void CopyDocumentAsMenu::setDocuments(const QList<Document::Pointer> &documents)
@@ -46,12 +40,23 @@ void CopyDocumentAsMenu::setDocuments(const QList<Document::Pointer> &documents)
 
 void CopyDocumentAsMenu::copyAsFormattedCitation()
 {
-    QStringList lines;
-    for (const Document::Pointer &document : std::as_const(m_documents)) {
-        if (const QString line = formattedCitation(document); !line.isEmpty())
-            lines.append(line);
-    }
-    if (lines.isEmpty())
+    if (m_documents.isEmpty() || !m_styles)
         return;
-    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    // A later copy replaces one still being formatted.
+    m_pendingRequest = m_styles->requestBibliography(m_documents);
+}
+
+void CopyDocumentAsMenu::takeBibliography(
+    int requestId, const QString &html, const QString &errorMessage)
+{
+    if (requestId != m_pendingRequest)
+        return;
+    m_pendingRequest = 0;
+    if (!errorMessage.isEmpty() || html.isEmpty()) {
+        LOG_STANDARD << "copy as citation failed:" << errorMessage;
+        Q_EMIT copyFailed(errorMessage);
+        return;
+    }
+    QGuiApplication::clipboard()->setMimeData(bibliographyMimeData(html));
+    Q_EMIT copied();
 }

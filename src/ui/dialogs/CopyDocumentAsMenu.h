@@ -6,28 +6,39 @@
 #include <QObject>
 #include <QPointer>
 
+class CslStyles;
 class QAction;
+class QMimeData;
 
-// The "Copy As" entry of the Edit menu and what it copies: for now the documents as plain
-// formatted citations, one a line.
+// The "Copy As" entry of the Edit menu: puts the documents on the clipboard as their
+// bibliography in the selected citation style, as HTML and as plain text.
 class CopyDocumentAsMenu final : public QObject
 {
     Q_OBJECT
 public:
-    // action: the menu entry; not owned.
-    CopyDocumentAsMenu(QAction *action, QObject *parent);
+    // action: the menu entry; styles: the registry that formats. Neither is owned.
+    CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObject *parent);
 
     QAction *action() const { return m_action; }
     QList<Document::Pointer> documents() const { return m_documents; }
-    // "Authors (Year). Title. Publication." with the parts the document has.
-    static QString formattedCitation(const Document::Pointer &document);
+    // The clipboard data of a formatted bibliography; the caller owns it.
+    static QMimeData *bibliographyMimeData(const QString &html);
 
 public Q_SLOTS:
     void setDocuments(const QList<Document::Pointer> &documents);
-    // Puts the documents' citations on the clipboard; nothing without documents.
+    // Asks for the documents' bibliography; the clipboard gets it once it is formatted.
+    // Nothing without documents.
     void copyAsFormattedCitation();
 
+Q_SIGNALS:
+    void copied();
+    void copyFailed(const QString &errorMessage);
+
 private:
+    void takeBibliography(int requestId, const QString &html, const QString &errorMessage);
+
     QPointer<QAction> m_action;
+    QPointer<CslStyles> m_styles;
     QList<Document::Pointer> m_documents;
+    int m_pendingRequest = 0;
 };

@@ -9,6 +9,8 @@
 #include "MainWindowTabViewController.h"
 #include "WidgetFactory.h"
 
+#include <citationFormat/CitationsDocumentsModel.h>
+#include <citationFormat/CslStyles.h>
 #include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/models/DocumentsModel.h>
@@ -725,7 +727,7 @@ void MainWindow::setupDataStore()
 
 void MainWindow::setupDocumentsModelView()
 {
-    m_documentsModel = new DocumentsModel(m_unionDataStore, this);
+    m_documentsModel = new CitationsDocumentsModel(m_unionDataStore, CslStyles::instance(), this);
     m_documentsFilter = new FolderDocumentsFilter(this);
     m_documentsFilter->setSourceModel(m_documentsModel);
     setupSearchFilters();

@@ -14,6 +14,8 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 
+#include <citationFormat/CslStyles.h>
+
 #include <data/models/DocumentsModel.h>
 
 #include <QAction>
@@ -25,7 +27,14 @@ using namespace Qt::StringLiterals;
 
 void MainWindow::setupEditCommands()
 {
-    m_copyDocumentAsMenu = new CopyDocumentAsMenu(m_ui->actionCopyAs, this); // owned by this
+    m_copyDocumentAsMenu // owned by this
+        = new CopyDocumentAsMenu(m_ui->actionCopyAs, CslStyles::instance(), this);
+    connect(m_copyDocumentAsMenu, &CopyDocumentAsMenu::copyFailed, this, [this] {
+        addNotification(Notification::Pointer::create(QIcon(),
+            tr("The documents could not be formatted in the selected citation style; nothing "
+               "was copied. Choose another style and copy again."),
+            false, nullptr));
+    });
     connect(m_ui->actionCut, &QAction::triggered, this, &MainWindow::cut);
     connect(m_ui->actionCopy, &QAction::triggered, this, &MainWindow::copy);
     connect(m_ui->actionSend_by_E_Mail, &QAction::triggered, this,

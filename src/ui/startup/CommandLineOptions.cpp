@@ -7,6 +7,7 @@
 #include <shared/DefaultEndpoints.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Platform.h>
+#include <shared/widgets/QuilleryApplication.h>
 #include <shared/widgets/QuilleryLinkHandlerInstaller.h>
 #include <wordPluginInstaller/OpenOfficePluginInstaller.h>
 
@@ -179,7 +180,7 @@ bool CommandLineOptions::handleOptions(
     }
 
     if (parser.isSet(u"show-csl-mappings"_s)) {
-        *output << CslEquivalents::equivalencesInfo();
+        *output << CslEquivalents::equivalencesInfo(QuilleryApplication::buildVersion());
         return true;
     }
 

@@ -1062,8 +1062,9 @@ void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot_data()
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QString>("address");
     QTest::newRow("installed style") << true << QString();
+    // Fetched from a loopback port nobody listens on: the download fails without the network.
     QTest::newRow("style that would need a download")
-        << false << u"https://styles.example.org/not-installed"_s;
+        << false << u"https://127.0.0.1:1/not-installed"_s;
     // Plain http may name an installed style, but nothing is fetched over it.
     QTest::newRow("style at an http address") << false << u"http://styles.example.org/x"_s;
 }
@@ -1090,8 +1091,8 @@ void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot()
 
     window->handleLink(u"quillery://csl//"_s + styleId);
     QCOMPARE(m_questions.size(), 1);
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
     const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
-    QVERIFY(notice);
     if (installed) {
         QCOMPARE(styles->selectedStyleId(), styleId);
         QCOMPARE(notice->text(), u"Style selected - %1"_s.arg(styles->nameFromStyleId(styleId)));

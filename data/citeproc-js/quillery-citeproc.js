@@ -1,0 +1,157 @@
+"use strict";
+
+// Drives citeproc-js for the program. Every value arrives as data through the web channel
+// (never as script text): the program asks the page to run a request by its number, the page
+// fetches the request, formats and hands the result back.
+(function() {
+var bridge = null;
+var locales = {};
+var engines = {};
+var items = {};
+var abbreviations = {};
+var collator = new Intl.Collator();
+
+function retrieveLocale(lang)
+{
+    if (locales[lang])
+        return locales[lang];
+    var language = String(lang).split("-")[0];
+    var main = language + "-" + language.toUpperCase();
+    if (locales[main])
+        return locales[main];
+    for (var name in locales) {
+        if (name.split("-")[0] === language)
+            return locales[name];
+    }
+    return false;
+}
+
+var sys = {
+    retrieveLocale : retrieveLocale,
+    retrieveItem : function(id) { return items[id]; },
+    getAbbreviation : function(styleId, obj, jurisdiction, category, key) {
+        if (!obj[jurisdiction])
+            obj[jurisdiction] = new CSL.AbbreviationSegments();
+        if (!obj[jurisdiction][category])
+            obj[jurisdiction][category] = {};
+        var known = abbreviations[category];
+        if (known && Object.prototype.hasOwnProperty.call(known, key))
+            obj[jurisdiction][category][key] = known[key];
+        return jurisdiction;
+    },
+    stringCompare : function(
+        a, b) { return collator.compare(String(a).toLowerCase(), String(b).toLowerCase()); }
+};
+
+function errorText(error)
+{
+    var text = error && error.message ? error.message : String(error);
+    return "CSL error: " + text;
+}
+
+function engineFor(request)
+{
+    var engine = engines[request.styleKey];
+    if (!engine) {
+        engine = new CSL.Engine(sys, request.style, request.lang || undefined);
+        engines[request.styleKey] = engine;
+    }
+    return engine;
+}
+
+// Item ids are reused for other documents by later requests, and the processor keeps
+// what it once loaded under an id: every request gets ids of its own.
+function takeItems(request, prefix)
+{
+    items = {};
+    for (var id in request.items) {
+        var item = request.items[id];
+        item.id = prefix + id;
+        items[prefix + id] = item;
+    }
+}
+
+function bibliographyOf(engine)
+{
+    var bibliography = engine.makeBibliography();
+    if (!bibliography)
+        return null;
+    return { entries : bibliography[1], hangingIndent : !!bibliography[0].hangingindent };
+}
+
+function format(runId, request)
+{
+    var prefix = "r" + runId + "-";
+    takeItems(request, prefix);
+    abbreviations = request.abbreviations || {};
+    collator = new Intl.Collator(request.collation || undefined);
+    var engine = engineFor(request);
+    if (request.each) {
+        var each = [];
+        for (var i = 0; i < request.each.length; ++i) {
+            var id = prefix + request.each[i];
+            engine.updateItems([ id ]);
+            var alone = bibliographyOf(engine);
+            if (!alone) {
+                var citation = engine.previewCitationCluster(
+                    { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [],
+                    "html");
+                alone = { entries : [ citation ], hangingIndent : false, noBibliography : true };
+            }
+            each.push(alone);
+        }
+        engine.updateItems([]);
+        return { each : each };
+    }
+    var clusters = request.clusters || [];
+    for (var c = 0; c < clusters.length; ++c) {
+        var citationItems = clusters[c].citationItems || [];
+        for (var k = 0; k < citationItems.length; ++k)
+            citationItems[k].id = prefix + citationItems[k].id;
+        if (clusters[c].citationId !== undefined)
+            clusters[c].citationID = clusters[c].citationId;
+        if (!clusters[c].properties)
+            clusters[c].properties = { noteIndex : 0 };
+    }
+    var citations = [];
+    if (request.bibliographyOnly) {
+        engine.updateItems(Object.keys(items));
+    } else {
+        var built = engine.rebuildProcessorState(clusters, "html", []);
+        for (var n = 0; n < built.length; ++n)
+            citations.push(built[n] ? built[n][2] : "");
+    }
+    var bibliography = bibliographyOf(engine);
+    engine.updateItems([]);
+    return {
+        citations : citations,
+        bibliography : bibliography ? bibliography.entries : citations,
+        hangingIndent : bibliography ? bibliography.hangingIndent : false,
+        hasBibliography : !!bibliography
+    };
+}
+
+window.quilleryRun = function(runId) {
+    bridge.request(runId, function(request) {
+        var result;
+        try {
+            if (request.locales)
+                locales = request.locales;
+            result = format(runId, request);
+        } catch (error) {
+            result = { error : errorText(error) };
+            console.error(result.error);
+        }
+        bridge.finishRun(runId, result);
+    });
+};
+
+window.citeprocVersion = function() {
+    return CSL.PROCESSOR_VERSION;
+};
+
+new QWebChannel(qt.webChannelTransport, function(channel) {
+    bridge = channel.objects.QuilleryDesktop;
+    bridge.pageReady(CSL.PROCESSOR_VERSION);
+});
+})();

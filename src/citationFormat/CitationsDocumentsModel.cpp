@@ -1,0 +1,110 @@
+#include "CitationsDocumentsModel.h"
+
+#include "CslStyles.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+CitationsDocumentsModel::CitationsDocumentsModel(
+    DataStore *store, CslStyles *styles, QObject *parent)
+    : DocumentsModel(store, parent)
+    , m_styles(styles)
+{
+    connect(m_styles, &CslStyles::styleChanged, this, &CitationsDocumentsModel::updateStyle);
+    connect(m_styles, &CslStyles::citationsReady, this, &CitationsDocumentsModel::updateCitations);
+}
+
+QVariant CitationsDocumentsModel::data(const QModelIndex &index, int role) const
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid()
+        && index.column() == columnForField(Document::CitationField)) {
+        const Document::Pointer document = DocumentsModel::document(index);
+        if (const std::optional<QString> citation = m_styles->cachedCitation(document))
+            return *citation;
+        // The views ask for the rows they show: those are formatted together, later.
+        m_styles->requestCitations({ document });
+        return QString();
+    }
+    return DocumentsModel::data(index, role);
+}
+
+void CitationsDocumentsModel::documentModified(
+    Document::Pointer document, Document::Field field, const QVariant &newValue)
+{
+    m_styles->forgetCitation(document.data());
+    DocumentsModel::documentModified(document, field, newValue);
+}
+
+void CitationsDocumentsModel::updateStyle()
+{
+    const int column = columnForField(Document::CitationField);
+    if (column < 0 || rowCount() == 0)
+        return;
+    Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void CitationsDocumentsModel::updateCitations(const QList<Document::Pointer> &documents)
+{
+    const int column = columnForField(Document::CitationField);
+    if (column < 0)
+        return;
+    QList<int> rows;
+    rows.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        if (const int row = rowOfDocument(document.data()); row >= 0)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1) <= rows.at(last) + 1)
+            ++last;
+        Q_EMIT dataChanged(index(rows.at(first), column), index(rows.at(last), column));
+        first = last + 1;
+    }
+}
+
+QVariant CitationsDocumentsModel::createMimeData(
+    const QString &format, const QList<Document::Pointer> &documents) const
+{
+    if (format == u"text/uri-list")
+        return QVariant();
+    if (format != u"text/plain" && format != u"text/html")
+        return DocumentsModel::createMimeData(format, documents);
+    QStringList references;
+    QList<Document::Pointer> missing;
+    for (const Document::Pointer &document : documents) {
+        if (const std::optional<QString> citation = m_styles->cachedCitation(document)) {
+            references.append(*citation);
+        } else if (document) {
+            missing.append(document);
+            references.append(document->fieldValue<QString>(Document::TitleField).toHtmlEscaped());
+        }
+    }
+    // A drop cannot wait for the engine: what was not formatted yet goes as its title, and is
+    // formatted for the next copy.
+    if (!missing.isEmpty())
+        m_styles->requestCitations(missing);
+    const QString html = references.join(QString());
+    if (format == u"text/html")
+        return convertUnicodeToXmlEntities(html);
+    QTextDocument text;
+    text.setHtml(html);
+    return text.toPlainText();
+}
+
+QString CitationsDocumentsModel::convertUnicodeToXmlEntities(const QString &text)
+{
+    QString converted;
+    converted.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() <= 126)
+            converted.append(c);
+        else
+            converted.append(u"&#%1;"_s.arg(c.unicode()));
+    }
+    return converted;
+}

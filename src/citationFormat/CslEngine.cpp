@@ -1,0 +1,501 @@
+#include "CslEngine.h"
+
+#include "DocumentToCiteprocJson.h"
+#include "JSCitations.h"
+#include "WebPageReportErrors.h"
+
+#include <localData/AbbreviationsStore.h>
+#include <shared/DebugLog.h>
+#include <shared/Locations.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+QString CslEngine::s_localesDirectory = u"/usr/share/citation-style-language/locales"_s;
+QPointer<QWebEngineProfile> CslEngine::s_profile;
+
+namespace {
+
+const QString P24 = u"<p style='margin-left:24pt;text-indent:-24.0pt'>"_s;
+const QString P32 = u"<p style='margin-left:32pt;text-indent:-32.0pt'>"_s;
+
+QString styleTitle(const QString &text)
+{
+    QXmlStreamReader xml(text);
+    bool inInfo = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"info")
+                inInfo = true;
+            else if (inInfo && xml.name() == u"title")
+                return xml.readElementText().simplified();
+        } else if (xml.isEndElement() && xml.name() == u"info") {
+            break;
+        }
+    }
+    return {};
+}
+
+// The collation the processor sorts by: the program's locale, English for the C locale.
+QString collationName()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return u"en-US"_s;
+    return locale.bcp47Name();
+}
+
+} // namespace
+
+CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
+    : QObject(parent)
+    , m_abbreviationsStore(store)
+    , m_bridge(new JSCitations(store, this))
+    , m_watchdog(new QTimer(this))
+{
+    qRegisterMetaType<CslEngine::Result>();
+    m_watchdog->setSingleShot(true);
+    connect(m_watchdog, &QTimer::timeout, this, &CslEngine::timedOut);
+    connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
+    connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
+}
+
+CslEngine::~CslEngine() = default;
+
+void CslEngine::setLocalesDirectory(const QString &directory)
+{
+    s_localesDirectory = directory;
+}
+
+void CslEngine::setProfile(QWebEngineProfile *profile)
+{
+    s_profile = profile;
+}
+
+void CslEngine::setAbbreviationsStore(AbbreviationsStore *store)
+{
+    m_abbreviationsStore = store;
+    m_bridge->setAbbreviationsStore(store);
+}
+
+const QVariantMap &CslEngine::locales()
+{
+    static const QVariantMap all = [] {
+        QVariantMap map;
+        const QDir directory(s_localesDirectory);
+        const QStringList files = directory.entryList({ u"locales-*.xml"_s }, QDir::Files);
+        for (const QString &name : files) {
+            QFile file(directory.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QString text = QString::fromUtf8(file.readAll());
+            if (text.startsWith(QChar(0xfeff)))
+                text.remove(0, 1);
+            map.insert(name.mid(8, name.size() - 12), text);
+        }
+        if (map.isEmpty())
+            LOG_STANDARD << "no CSL locales in" << s_localesDirectory;
+        return map;
+    }();
+    return all;
+}
+
+QString CslEngine::readStyleText(const QString &path, QString *errorMessage)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (errorMessage)
+            *errorMessage = tr("Cannot open CSL file %1").arg(path);
+        return {};
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return text;
+}
+
+bool CslEngine::loadStyle(const QString &path, const QString &locale)
+{
+    m_fileName = path;
+    m_errorMessage.clear();
+    m_styleText = readStyleText(path, &m_errorMessage);
+    m_title = styleTitle(m_styleText);
+    m_locale = locale;
+    if (m_errorMessage.isEmpty() && !m_styleText.contains(u"<style"_s))
+        m_errorMessage = tr("%1 is not a CSL style.").arg(QFileInfo(path).fileName());
+    m_styleKey = QString::fromLatin1(
+        QCryptographicHash::hash((m_styleText + u'\n' + locale).toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
+    if (!m_errorMessage.isEmpty()) {
+        LOG_STANDARD << "style not loaded" << path << m_errorMessage;
+        return false;
+    }
+    ensurePage();
+    return true;
+}
+
+QVariantMap CslEngine::baseRequest() const
+{
+    QVariantMap request { { u"styleKey"_s, m_styleKey }, { u"style"_s, m_styleText },
+        { u"collation"_s, collationName() } };
+    if (!m_locale.isEmpty())
+        request.insert(u"lang"_s, m_locale);
+    return request;
+}
+
+QVariantMap CslEngine::abbreviationsFor(const QVariantMap &items) const
+{
+    if (!m_abbreviationsStore)
+        return {};
+    QVariantMap titles;
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QString publication = it->toMap().value(u"container-title"_s).toString();
+        if (publication.isEmpty() || titles.contains(publication))
+            continue;
+        const QString abbreviation = m_abbreviationsStore->abbreviationOrPublication(publication);
+        if (!abbreviation.isEmpty() && abbreviation != publication)
+            titles.insert(publication, abbreviation);
+    }
+    if (titles.isEmpty())
+        return {};
+    return { { u"container-title"_s, titles } };
+}
+
+int CslEngine::formatClusters(
+    const QList<Cluster> &clusters, OutputOptions options, const QString &separator)
+{
+    Run run;
+    run.separator = separator;
+    run.expectedTexts = options.testFlag(BibliographyOnly) ? 0 : int(clusters.size());
+    QVariantMap items;
+    QHash<Document *, int> itemNumbers;
+    QVariantList clusterList;
+    int i = 1;
+    for (int c = 0; c < clusters.size(); ++c) {
+        QString citationId = u"CITATION-%1"_s.arg(c);
+        QVariantList citationItems;
+        bool missing = false;
+        for (const CitationItem &cited : clusters.at(c).items) {
+            const QString id = u"ITEM-%1"_s.arg(i);
+            int number = i;
+            if (cited.document) {
+                items.insert(id, DocumentToCiteprocJson::convert(cited.document, id, m_showAccess));
+                number = itemNumbers.value(cited.document.data(), i);
+                itemNumbers.insert(cited.document.data(), number);
+            } else {
+                Document::Pointer placeholder = Document::create(QString());
+                placeholder->setFieldValue(
+                    Document::TitleField, DocumentToCiteprocJson::documentNotInLibrary());
+                placeholder->setAuthors({ { DocumentToCiteprocJson::documentNotInLibrary() } });
+                items.insert(id, DocumentToCiteprocJson::convert(placeholder, id, false));
+                citationId += JSCitations::documentNotInLibrary;
+                missing = true;
+            }
+            QVariantMap item = cited.properties;
+            item.remove(u"itemData"_s);
+            item.insert(u"id"_s, u"ITEM-%1"_s.arg(number));
+            citationItems.append(item);
+            ++i;
+        }
+        run.missing.append(missing);
+        clusterList.append(QVariantMap { { u"citationId"_s, citationId },
+            { u"citationItems"_s, citationItems },
+            { u"properties"_s, QVariantMap { { u"noteIndex"_s, clusters.at(c).noteIndex } } } });
+    }
+    run.request = baseRequest();
+    run.request.insert(u"abbreviations"_s, abbreviationsFor(items));
+    run.request.insert(u"items"_s, items);
+    run.request.insert(u"clusters"_s, clusterList);
+    if (applicationDebugLog()->logLevel() >= DebugLog::Verbose) {
+        QStringList clusterTexts;
+        for (const QVariant &cluster : std::as_const(clusterList))
+            clusterTexts.append(DocumentToCiteprocJson::serialize(cluster.toMap()));
+        const QStringList record = citeprocTestRecord(
+            m_styleText, DocumentToCiteprocJson::serialize(items), clusterTexts);
+        for (const QString &entry : record)
+            LOG_VERBOSE << entry;
+    }
+    run.request.insert(u"bibliographyOnly"_s, options.testFlag(BibliographyOnly));
+    return enqueue(std::move(run));
+}
+
+int CslEngine::formatDocuments(const QList<Document::Pointer> &documents)
+{
+    Run run;
+    run.eachDocument = true;
+    run.separator = u"<p>"_s;
+    run.expectedTexts = int(documents.size());
+    const QVariantMap items = DocumentToCiteprocJson::convert(documents, m_showAccess);
+    run.request = baseRequest();
+    run.request.insert(u"abbreviations"_s, abbreviationsFor(items));
+    run.request.insert(u"items"_s, items);
+    QStringList ids;
+    ids.reserve(documents.size());
+    for (int i = 1; i <= documents.size(); ++i)
+        ids.append(u"ITEM-%1"_s.arg(i));
+    run.request.insert(u"each"_s, ids);
+    return enqueue(std::move(run));
+}
+
+int CslEngine::enqueue(Run run)
+{
+    run.id = m_nextRunId++;
+    const int id = run.id;
+    if (m_styleText.isEmpty()) {
+        const QString message
+            = m_errorMessage.isEmpty() ? tr("No citation style is loaded.") : m_errorMessage;
+        QTimer::singleShot(0, this, [this, run, message] { fail(run, message); });
+        return id;
+    }
+    m_queue.append(std::move(run));
+    ensurePage();
+    if (m_pageReady && m_current == 0)
+        sendNextRun();
+    return id;
+}
+
+void CslEngine::ensurePage()
+{
+    if (m_page)
+        return;
+    const QString directory = Locations::findDirectory(u"citeproc-js"_s);
+    const QString mainPage = directory + u"/main.html"_s;
+    if (directory.isEmpty() || !QFileInfo::exists(mainPage)
+        || !QFileInfo::exists(directory + u"/citeproc_commonjs.js"_s)) {
+        LOG_STANDARD << "citeproc-js page missing in" << directory;
+        m_loadedStatus = LoadFailed;
+        m_loadError = tr("Failed to load citeproc-js engine");
+        m_errorMessage = m_loadError;
+        const QList<Run> queued = std::exchange(m_queue, {});
+        for (const Run &run : queued)
+            QTimer::singleShot(0, this, [this, run] { fail(run, m_loadError); });
+        return;
+    }
+    QWebEngineProfile *profile = s_profile ? s_profile.data() : QWebEngineProfile::defaultProfile();
+    m_page = new WebPageReportErrors(profile, this);
+    m_channel = new QWebChannel(m_page);
+    m_channel->registerObject(u"QuilleryDesktop"_s, m_bridge);
+    m_page->setWebChannel(m_channel);
+    m_pageReady = false;
+    m_localesSent = false;
+    m_loadedStatus = Loading;
+    m_page->load(QUrl::fromLocalFile(mainPage));
+    // The page has the same time to load as a run has to answer.
+    m_watchdog->start(m_runTimeoutMs);
+}
+
+void CslEngine::dropPage()
+{
+    if (m_page) {
+        m_page->disconnect(this);
+        m_page->deleteLater();
+    }
+    m_page = nullptr;
+    m_channel = nullptr;
+    m_pageReady = false;
+    m_localesSent = false;
+    m_loadedStatus = NotLoaded;
+}
+
+void CslEngine::pageReady(const QString &version)
+{
+    m_watchdog->stop();
+    m_pageReady = true;
+    m_loadedStatus = Loaded;
+    m_processorVersion = u"citeproc-js-%1"_s.arg(version);
+    if (!std::exchange(m_loadedOnce, true))
+        Q_EMIT styleEngineLoaded();
+    sendNextRun();
+}
+
+void CslEngine::sendNextRun()
+{
+    if (!m_pageReady || m_current != 0 || m_queue.isEmpty())
+        return;
+    Run &run = m_queue.first();
+    m_current = run.id;
+    QVariantMap request = run.request;
+    if (!m_localesSent) {
+        request.insert(u"locales"_s, locales());
+        m_localesSent = true;
+    }
+    m_bridge->setRequest(run.id, request);
+    m_page->setDebugInformation(u"CSL Style:%1"_s.arg(m_title));
+    m_page->clearJavaScriptErrors();
+    // Only the run's number is script text; the request itself travels as data.
+    m_page->runJavaScript(u"quilleryRun(%1);"_s.arg(run.id));
+    m_watchdog->start(m_runTimeoutMs);
+}
+
+void CslEngine::takeResult(int runId, const QVariantMap &answer)
+{
+    if (m_queue.isEmpty() || runId != m_current || m_queue.first().id != runId)
+        return;
+    m_watchdog->stop();
+    const Run run = m_queue.takeFirst();
+    m_current = 0;
+    Result result;
+    result.runId = run.id;
+    const QString error = answer.value(u"error"_s).toString();
+    if (!error.isEmpty()) {
+        result.errorMessage = tr("JavaScript error found:\n") + u'\n' + error;
+    } else if (run.eachDocument) {
+        const QVariantList each = answer.value(u"each"_s).toList();
+        if (each.size() != run.expectedTexts) {
+            result.errorMessage = tr("The citation processor answered %1 of %2 references.")
+                                      .arg(each.size())
+                                      .arg(run.expectedTexts);
+        } else {
+            for (const QVariant &value : each) {
+                const QVariantMap entry = value.toMap();
+                const QStringList entries = entry.value(u"entries"_s).toStringList();
+                if (entry.value(u"noBibliography"_s).toBool()) {
+                    result.citations.append(decodeCharacterReferences(entries.join(QString())));
+                } else {
+                    result.citations.append(rewriteBibliographyMarkers(JSCitations::bibliography(
+                        entries, entry.value(u"hangingIndent"_s).toBool(), run.separator)));
+                }
+            }
+        }
+    } else {
+        const QStringList citations = answer.value(u"citations"_s).toStringList();
+        if (citations.size() != run.expectedTexts) {
+            result.errorMessage = tr("The citation processor answered %1 of %2 citations.")
+                                      .arg(citations.size())
+                                      .arg(run.expectedTexts);
+        } else {
+            for (int i = 0; i < citations.size(); ++i) {
+                result.citations.append(run.missing.value(i)
+                        ? DocumentToCiteprocJson::documentNotInLibrary()
+                        : decodeCharacterReferences(citations.at(i)));
+            }
+            result.bibliography = rewriteBibliographyMarkers(
+                JSCitations::bibliography(answer.value(u"bibliography"_s).toStringList(),
+                    answer.value(u"hangingIndent"_s).toBool(), run.separator));
+        }
+    }
+    if (!result.ok()) {
+        result.citations.clear();
+        result.bibliography.clear();
+        LOG_STANDARD << "formatting failed in" << m_fileName << result.errorMessage;
+    }
+    m_errorMessage = result.errorMessage;
+    Q_EMIT runFinished(result);
+    sendNextRun();
+}
+
+void CslEngine::fail(const Run &run, const QString &message)
+{
+    m_errorMessage = message;
+    Result result;
+    result.runId = run.id;
+    result.errorMessage = message;
+    Q_EMIT runFinished(result);
+}
+
+void CslEngine::timedOut()
+{
+    if (!m_pageReady) {
+        LOG_STANDARD << "citeproc-js page did not load within" << m_runTimeoutMs << "ms";
+        dropPage();
+        m_loadedStatus = LoadFailed;
+        const QList<Run> queued = std::exchange(m_queue, {});
+        m_current = 0;
+        for (const Run &run : queued)
+            fail(run, tr("Failed to load citeproc-js engine"));
+        return;
+    }
+    LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs
+                 << "ms; the page is made anew";
+    m_bridge->dropRequest(m_current);
+    dropPage();
+    if (!m_queue.isEmpty()) {
+        const Run run = m_queue.takeFirst();
+        m_current = 0;
+        fail(run,
+            tr("The citation style did not answer within %1 seconds.").arg(m_runTimeoutMs / 1000));
+    }
+    m_current = 0;
+    if (!m_queue.isEmpty())
+        ensurePage();
+}
+
+QStringList CslEngine::citeprocTestRecord(
+    const QString &styleText, const QString &json, const QStringList &clusterTexts)
+{
+    // The items object's members as the array a unit test takes.
+    const QVariantMap items = QJsonDocument::fromJson(json.toUtf8()).object().toVariantMap();
+    QStringList itemTexts;
+    itemTexts.reserve(items.size());
+    for (const QVariant &item : items)
+        itemTexts.append(DocumentToCiteprocJson::serialize(item.toMap()));
+    const QString input = itemTexts.join(u",\n"_s);
+    QStringList citations;
+    citations.reserve(clusterTexts.size());
+    for (const QString &cluster : clusterTexts)
+        citations.append(u'[' + cluster + u']');
+    return { u">>===== MODE =====>>"_s, u"bibliography"_s, u"<<===== MODE =====<<"_s,
+        u">>===== RESULT =====>>"_s, u"unknown at the time of writing it"_s,
+        u"<<===== RESULT =====<<"_s, u">>===== CSL =====>>"_s, styleText, u"<<===== CSL =====<<"_s,
+        u">>===== CITATIONS =====>>"_s, u'[' + citations.join(u',') + u']',
+        u"<<===== CITATIONS =====<<"_s, u">>===== INPUT =====>>"_s, u"[\n"_s + input + u"\n]"_s,
+        u"<<===== INPUT =====<<"_s };
+}
+
+QString CslEngine::decodeCharacterReferences(const QString &text)
+{
+    static const QRegularExpression reference(u"&#([0-9]+);"_s);
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype last = 0;
+    auto it = reference.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        bool ok = false;
+        const uint code = match.capturedView(1).toUInt(&ok);
+        decoded += QStringView(text).mid(last, match.capturedStart() - last);
+        // Markup characters stay encoded: the text is HTML.
+        if (!ok || code == '&' || code == '<' || code == '>' || code > 0xffff)
+            decoded += match.capturedView();
+        else
+            decoded += QChar(char16_t(code));
+        last = match.capturedEnd();
+    }
+    decoded += QStringView(text).mid(last);
+    return decoded;
+}
+
+QString CslEngine::rewriteBibliographyMarkers(const QString &bibliography)
+{
+    QString text = bibliography;
+    const auto rewrite = [&text](const QString &marker, const QString &paragraph) {
+        text.replace(u"<p>"_s, u"</p>"_s + paragraph);
+        text.replace(u"<%1>"_s.arg(marker), paragraph);
+        text.replace(u"</%1>"_s.arg(marker), u"</p>"_s);
+    };
+    if (text.contains(u"<hanging-indent>"_s)) {
+        rewrite(u"hanging-indent"_s, P24);
+    } else if (text.contains(u"<hanging-indent-field-align>"_s)) {
+        rewrite(u"hanging-indent-field-align"_s, P24);
+    } else if (text.contains(u"<second-field-align>"_s)) {
+        text.replace(u"<p>"_s, u"</p>"_s + P32);
+        text.replace(u"<second-field-align>"_s, P32);
+        text.replace(u"</second-field-align> "_s, u"</second-field-align>"_s);
+        text.replace(u"</second-field-align>"_s, u"<span style='mso-tab-count:1'> </span>"_s);
+    }
+    return text;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <data/records/Document.h>
+
+#include <QFlags>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class AbbreviationsStore;
+class JSCitations;
+class QTimer;
+class QWebChannel;
+class QWebEngineProfile;
+class WebPageReportErrors;
+
+// Formats citations and bibliographies in one CSL style by running citeproc-js in a hidden web
+// page, made on first use on the shared web profile. Runs are asynchronous and answered in the
+// order asked, each by runFinished; the style and every item reach the page as data through
+// the web channel. A run that is not answered within the time limit fails and the page is made
+// anew for the next one. GUI thread; the page and the bridge are its children.
+class CslEngine final : public QObject
+{
+    Q_OBJECT
+public:
+    enum OutputOption { NoOutputOption = 0x0, BibliographyOnly = 0x2 };
+    Q_DECLARE_FLAGS(OutputOptions, OutputOption)
+
+    enum LoadedStatus { NotLoaded = 0, Loading = 1, Loaded = 2, LoadFailed = 3 };
+
+    // One cited document (null when its record is not in the library) with the citation
+    // item's own members: "locator", "label", "prefix", "suffix", "suppress-author" ...
+    struct CitationItem
+    {
+        Document::Pointer document;
+        QVariantMap properties;
+    };
+    struct Cluster
+    {
+        QList<CitationItem> items;
+        int noteIndex = 0;
+    };
+    struct Result
+    {
+        int runId = 0;
+        // One text per cluster, or per document for formatDocuments().
+        QStringList citations;
+        QString bibliography;
+        // Empty when the run succeeded.
+        QString errorMessage;
+        bool ok() const { return errorMessage.isEmpty(); }
+    };
+
+    static constexpr int DefaultRunTimeoutMs = 60'000;
+
+    explicit CslEngine(AbbreviationsStore *store, QObject *parent = nullptr);
+    ~CslEngine() override;
+
+    // Where the locale files (locales-xx-XX.xml) are read; Debian's by default.
+    static void setLocalesDirectory(const QString &directory);
+    // The profile pages are made on; the default profile when none is set. Not owned.
+    static void setProfile(QWebEngineProfile *profile);
+
+    void setAbbreviationsStore(AbbreviationsStore *store);
+    void setShowAccess(bool showAccess) { m_showAccess = showAccess; }
+    bool showAccess() const { return m_showAccess; }
+    void setTitle(const QString &title) { m_title = title; }
+    QString title() const { return m_title; }
+    QString fileName() const { return m_fileName; }
+    // The error of the last run or of loading; empty when there is none.
+    QString errorMessage() const { return m_errorMessage; }
+    int engineLoadedStatus() const { return m_loadedStatus; }
+    // "citeproc-js-" and the processor's version once the page has loaded; empty before.
+    QString processorVersion() const { return m_processorVersion; }
+    void setRunTimeout(int milliseconds) { m_runTimeoutMs = milliseconds; }
+
+    // Reads the style file (a leading byte-order mark dropped). locale, when given, is the
+    // language the style is forced to (a dependent style's own). False, with errorMessage,
+    // when the file cannot be read or is no CSL style.
+    [[nodiscard]] bool loadStyle(const QString &path, const QString &locale = QString());
+
+    // The citations of the clusters in order and, unless BibliographyOnly, the bibliography
+    // in result.bibliography with the entries separated by separator. Returns the run's id.
+    int formatClusters(const QList<Cluster> &clusters, OutputOptions options,
+        const QString &separator = QStringLiteral("<p>"));
+    // Each document formatted alone as its bibliography entry (its citation for a style
+    // without bibliography), one text per document in result.citations.
+    int formatDocuments(const QList<Document::Pointer> &documents);
+
+    // "&#N;" references decoded once; &, < and > stay encoded.
+    static QString decodeCharacterReferences(const QString &text);
+    // The hanging-indent markers of a bibliography as paragraphs with their indent.
+    static QString rewriteBibliographyMarkers(const QString &bibliography);
+    // A run written as a citeproc-js unit test, one log entry per element: its mode, result,
+    // style, citations (clusterTexts, each cluster's JSON) and input (json, the items object).
+    static QStringList citeprocTestRecord(
+        const QString &styleText, const QString &json, const QStringList &clusterTexts);
+    // The text of a style file as the processor gets it: UTF-8 without byte-order mark.
+    static QString readStyleText(const QString &path, QString *errorMessage);
+
+Q_SIGNALS:
+    void runFinished(const CslEngine::Result &result);
+    // Once, when the page has loaded the processor.
+    void styleEngineLoaded();
+
+private:
+    struct Run
+    {
+        int id = 0;
+        QVariantMap request;
+        bool eachDocument = false;
+        int expectedTexts = 0;
+        QString separator;
+        QList<bool> missing;
+    };
+
+    int enqueue(Run run);
+    void ensurePage();
+    void dropPage();
+    void pageReady(const QString &version);
+    void sendNextRun();
+    void takeResult(int runId, const QVariantMap &result);
+    void timedOut();
+    void fail(const Run &run, const QString &message);
+    QVariantMap baseRequest() const;
+    QVariantMap abbreviationsFor(const QVariantMap &items) const;
+    static const QVariantMap &locales();
+
+    AbbreviationsStore *m_abbreviationsStore;
+    JSCitations *m_bridge;
+    QPointer<WebPageReportErrors> m_page;
+    QPointer<QWebChannel> m_channel;
+    QTimer *m_watchdog;
+    bool m_pageReady = false;
+    bool m_localesSent = false;
+    int m_loadedStatus = NotLoaded;
+    bool m_loadedOnce = false;
+    QList<Run> m_queue;
+    int m_current = 0;
+    int m_nextRunId = 1;
+    int m_runTimeoutMs = DefaultRunTimeoutMs;
+
+    QString m_fileName;
+    QString m_title;
+    QString m_styleText;
+    QString m_styleKey;
+    QString m_locale;
+    QString m_errorMessage;
+    QString m_loadError;
+    QString m_processorVersion;
+    bool m_showAccess = true;
+
+    static QString s_localesDirectory;
+    static QPointer<QWebEngineProfile> s_profile;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(CslEngine::OutputOptions)
+Q_DECLARE_METATYPE(CslEngine::Result)

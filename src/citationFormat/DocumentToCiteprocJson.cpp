@@ -1,0 +1,241 @@
+#include "DocumentToCiteprocJson.h"
+
+#include "CslEquivalents.h"
+
+#include <shared/DateTime.h>
+#include <shared/DateUtils.h>
+#include <shared/Locations.h>
+#include <shared/NoteFormatter.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype MaximumFieldLength = 2500;
+
+QString shortened(const QString &text)
+{
+    if (text.size() <= MaximumFieldLength)
+        return text;
+    return text.left(MaximumFieldLength - 1) + QChar(0x2026);
+}
+
+bool isEmptyValue(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isEmpty();
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
+        return value.toList().isEmpty();
+    return false;
+}
+
+void readParticles(QFile &file, QStringList *particles)
+{
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        const qsizetype zero = line.indexOf('\0');
+        if (zero >= 0)
+            line.truncate(zero);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        particles->append(QString::fromLatin1(line));
+    }
+}
+
+} // namespace
+
+bool lessIfLongerThan(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return a.size() > b.size();
+    return QString::compare(a, b, Qt::CaseSensitive) > 0;
+}
+
+QString DocumentToCiteprocJson::documentNotInLibrary()
+{
+    return u"{Document not in library}"_s;
+}
+
+QStringList DocumentToCiteprocJson::initParticles()
+{
+    QStringList particles;
+    QFile own(u"%1/%2"_s.arg(Locations::dataLocation(), u"particles.txt"_s));
+    if (own.exists() && own.open(QIODevice::ReadOnly)) {
+        readParticles(own, &particles);
+    } else {
+        QFile shipped(Locations::findReadOnlyDataFile(u"particles.txt"_s));
+        if (shipped.open(QIODevice::ReadOnly))
+            readParticles(shipped, &particles);
+    }
+    std::sort(particles.begin(), particles.end(), lessIfLongerThan);
+    return particles;
+}
+
+const QStringList &DocumentToCiteprocJson::particles()
+{
+    static const QStringList list = initParticles();
+    return list;
+}
+
+QString DocumentToCiteprocJson::getNonDroppingParticle(const QString &familyName)
+{
+    for (const QString &particle : particles()) {
+        if (familyName.size() > particle.size() && familyName.at(particle.size()) == u' '
+            && familyName.startsWith(particle, Qt::CaseInsensitive))
+            return familyName.left(particle.size());
+    }
+    return {};
+}
+
+QString DocumentToCiteprocJson::getDroppingParticle(const QString &givenNames)
+{
+    for (const QString &particle : particles()) {
+        const qsizetype blank = givenNames.size() - particle.size() - 1;
+        if (blank >= 0 && givenNames.at(blank) == u' '
+            && givenNames.endsWith(particle, Qt::CaseInsensitive))
+            return givenNames.right(particle.size());
+    }
+    return {};
+}
+
+QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &people)
+{
+    if (people.isEmpty())
+        return {};
+    QVariantList names;
+    names.reserve(people.size());
+    for (const QStringList &person : people) {
+        if (person.isEmpty())
+            continue;
+        QString family = person.last();
+        QString given = person.mid(0, person.size() - 1).join(u' ');
+        const QString nonDropping = getNonDroppingParticle(family);
+        const QString dropping = getDroppingParticle(given);
+        if (!dropping.isEmpty())
+            given.chop(dropping.size() + 1);
+        if (!nonDropping.isEmpty())
+            family.remove(0, nonDropping.size() + 1);
+        names.append(QVariantMap {
+            { u"dropping-particle"_s, dropping },
+            { u"non-dropping-particle"_s, nonDropping },
+            { u"suffix"_s, QString() },
+            { u"family"_s, family },
+            { u"given"_s, given },
+            { u"parse-names"_s, false },
+        });
+    }
+    return names;
+}
+
+QVariant DocumentToCiteprocJson::dateTimeToVariant(const DateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    QVariantList parts { QString::number(date.year()) };
+    if (date.isMonthValid()) {
+        parts.append(QString::number(date.month()));
+        if (date.isDayValid())
+            parts.append(QString::number(date.day()));
+    }
+    return QVariantMap { { u"date-parts"_s, QVariantList { QVariant(parts) } } };
+}
+
+QVariantMap DocumentToCiteprocJson::convert(
+    const Document::Pointer &document, const QString &id, bool showAccess)
+{
+    QVariantMap item;
+    if (!document)
+        return item;
+    const QStringList simple = CslEquivalents::simpleFields();
+    for (const QString &name : simple) {
+        const Document::Field field = CslEquivalents::documentField(name);
+        if (field == Document::DateAccessedField)
+            continue;
+        item.insert(name, shortened(document->fieldValue<QString>(field)));
+    }
+    item.insert(u"type"_s, CslEquivalents::quilleryToCslType(document->type()));
+    item.insert(u"id"_s, id);
+    item.insert(u"author"_s, peopleToVariant(document->authors()));
+    item.insert(u"editor"_s,
+        peopleToVariant(document->fieldValue<QList<QStringList>>(Document::EditorsField)));
+    item.insert(u"translator"_s,
+        peopleToVariant(document->fieldValue<QList<QStringList>>(Document::TranslatorsField)));
+    item.insert(u"note"_s, NoteFormatter::noteXmlToPlainText(document->note()));
+
+    const QList<QUrl> urls = document->urls();
+    if (!urls.isEmpty() && (showAccess || document->type() == Document::WebPage)) {
+        item.insert(u"URL"_s, urls.first().toString(QUrl::FullyEncoded));
+        item.insert(CslEquivalents::quilleryToCslField(Document::DateAccessedField),
+            dateTimeToVariant(DateUtils::fromFreeText(
+                document->fieldValue<QString>(Document::DateAccessedField))));
+    }
+
+    const int day = document->fieldValue<int>(Document::DayField);
+    const int month
+        = Document::monthFromVariant(document->fieldValue<QVariant>(Document::MonthField));
+    const int year = document->year();
+    // Year 0 would count as a valid date: a document without a year has no date at all.
+    if (year != 0)
+        item.insert(u"issued"_s,
+            dateTimeToVariant(DateTime::fromPartialData(year, month, day, -1, -1, -1)));
+    item.insert(u"PMID"_s, CslEquivalents::quilleryToCslPmid(document->pmid()));
+
+    if (document->type() == Document::Thesis
+        && document->fieldValue<QString>(Document::PublisherField).isEmpty())
+        item.insert(u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
+
+    const QString city = document->fieldValue<QString>(Document::CityField);
+    const QString country = document->fieldValue<QString>(Document::CountryField);
+    item.insert(u"publisher-place"_s,
+        !city.isEmpty() && !country.isEmpty() ? u"%1, %2"_s.arg(city, country) : city + country);
+
+    for (auto it = item.begin(); it != item.end();) {
+        if (isEmptyValue(it.value()))
+            it = item.erase(it);
+        else
+            ++it;
+    }
+    return item;
+}
+
+QVariantMap DocumentToCiteprocJson::convert(
+    const QList<Document::Pointer> &documents, bool showAccess)
+{
+    QVariantMap items;
+    for (int i = 0; i < documents.size(); ++i) {
+        const QString id = u"ITEM-%1"_s.arg(i + 1);
+        items.insert(id, convert(documents.at(i), id, showAccess));
+    }
+    return items;
+}
+
+QString DocumentToCiteprocJson::serialize(const QVariantMap &map)
+{
+    const QJsonArray list { QJsonObject::fromVariantMap(map) };
+    QByteArray bytes = QJsonDocument(list).toJson(QJsonDocument::Indented);
+    // The serializer writes UTF-8; the text is kept in ASCII with \u escapes.
+    QString text;
+    text.reserve(bytes.size());
+    const QString decoded = QString::fromUtf8(bytes);
+    for (const QChar c : decoded) {
+        if (c.unicode() < 0x80)
+            text.append(c);
+        else
+            text.append(u"\\u%1"_s.arg(c.unicode(), 4, 16, QChar(u'0')));
+    }
+    text = text.trimmed();
+    if (text.size() > 1)
+        text = text.mid(1, text.size() - 2).trimmed();
+    return text;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class AbbreviationsStore;
+
+// The object the citeproc page calls back through the web channel, known there as
+// "QuilleryDesktop": it hands the page the request of a run by number and takes its result.
+// Only the slots are the page's to call. GUI thread; a child of its engine.
+class JSCitations final : public QObject
+{
+    Q_OBJECT
+public:
+    // Appended to a cluster's citation id for each cited document not in the library.
+    static inline const QString documentNotInLibrary = QStringLiteral("-deleted");
+
+    JSCitations(AbbreviationsStore *store, QObject *parent);
+
+    void setAbbreviationsStore(AbbreviationsStore *store) { m_abbreviationsStore = store; }
+    AbbreviationsStore *abbreviationsStore() const { return m_abbreviationsStore; }
+    void setRequest(int runId, const QVariantMap &request) { m_requests.insert(runId, request); }
+    void dropRequest(int runId) { m_requests.remove(runId); }
+
+    // The entries joined by the separator; with a hanging indent wrapped in the marker
+    // "<hanging-indent>" that the engine turns into paragraphs.
+    static QString bibliography(
+        const QStringList &entries, bool hangingIndent, const QString &separator);
+
+public Q_SLOTS:
+    void pageReady(const QString &processorVersion);
+    // The page takes the request once: a second call for the same run gets an empty map.
+    QVariantMap request(int runId);
+    void finishRun(int runId, const QVariantMap &result);
+    int localeAwareCaseInsensitiveStringCompare(const QString &s1, const QString &s2) const;
+    QString getAbbreviation(const QString &journal) const;
+
+Q_SIGNALS:
+    void pageIsReady(const QString &processorVersion);
+    void runResult(int runId, const QVariantMap &result);
+
+private:
+    AbbreviationsStore *m_abbreviationsStore;
+    QHash<int, QVariantMap> m_requests;
+};

@@ -1,0 +1,197 @@
+#include "FakeDataStore.h"
+
+#include <citationFormat/CitationsDocumentsModel.h>
+#include <citationFormat/CslEngine.h>
+#include <citationFormat/CslStyles.h>
+
+#include <data/records/Group.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/widgets/CitationTextDelegate.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString debianStyles = u"/usr/share/citation-style-language/styles/"_s;
+const QString apa = u"http://www.zotero.org/styles/apa"_s;
+const QString ieee = u"http://www.zotero.org/styles/ieee"_s;
+const QString harvard1 = u"http://www.zotero.org/styles/harvard1"_s;
+
+Document::Pointer makeDocument(const QString &family, const QString &title, int year)
+{
+    Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setAuthors({ { u"A."_s, family } });
+    document->setFieldValue(Document::TitleField, title);
+    document->setFieldValue(Document::PublicationField, u"Journal of Tests"_s);
+    document->setYear(year);
+    return document;
+}
+
+} // namespace
+
+class TestCitationsDocumentsModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void dependentStyleResolvesToItsParent();
+    void citationColumnFollowsStyleAndDocuments();
+    void copiesCarryTheFormattedReferences();
+
+private:
+    QString citation(const CitationsDocumentsModel &model, int row) const;
+    QString citation(const CitationsDocumentsModel &model, const Document::Pointer &document) const;
+    bool waitForCitations(CitationsDocumentsModel &model, const QString &contained);
+
+    QTemporaryDir m_directory;
+    std::unique_ptr<CslStyles> m_styles;
+};
+
+void TestCitationsDocumentsModel::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    CslEngine::setLocalesDirectory(u"/usr/share/citation-style-language/locales"_s);
+    const QString system = m_directory.path() + u"/system"_s;
+    QVERIFY(QDir().mkpath(system + u"/dependent"_s));
+    for (const QString &file : { u"apa.csl"_s, u"ieee.csl"_s, u"harvard-cite-them-right.csl"_s,
+             u"dependent/harvard1.csl"_s, u"dependent/nature-physics.csl"_s })
+        QVERIFY(QFile::copy(debianStyles + file, system + u'/' + file));
+    m_styles = std::make_unique<CslStyles>(QStringList { system, m_directory.path() + u"/user"_s });
+}
+
+QString TestCitationsDocumentsModel::citation(const CitationsDocumentsModel &model, int row) const
+{
+    return model.index(row, model.columnForField(Document::CitationField)).data().toString();
+}
+
+QString TestCitationsDocumentsModel::citation(
+    const CitationsDocumentsModel &model, const Document::Pointer &document) const
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (DocumentsModel::document(model.index(row, 0)) == document)
+            return citation(model, row);
+    }
+    return {};
+}
+
+bool TestCitationsDocumentsModel::waitForCitations(
+    CitationsDocumentsModel &model, const QString &contained)
+{
+    for (int round = 0; round < 300; ++round) {
+        bool all = true;
+        for (int row = 0; row < model.rowCount(); ++row)
+            all = all && citation(model, row).contains(contained);
+        if (all)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+void TestCitationsDocumentsModel::dependentStyleResolvesToItsParent()
+{
+    const auto resolved = m_styles->resolveAlias(harvard1);
+    QVERIFY(resolved);
+    QVERIFY(resolved->fileName.endsWith(u"/harvard-cite-them-right.csl"_s));
+    // nature-physics names "nature" as its parent, which is not installed here.
+    QVERIFY(m_styles->available(u"http://www.zotero.org/styles/nature-physics"_s));
+    QVERIFY(!m_styles->resolveAlias(u"http://www.zotero.org/styles/nature-physics"_s));
+    QVERIFY(!m_styles->resolveAlias(u"http://www.zotero.org/styles/unknown"_s));
+}
+
+void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
+{
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    const QList<Document::Pointer> documents = { makeDocument(u"Müller"_s, u"Crystals"_s, 2001),
+        makeDocument(u"Zoë"_s, u"Ice"_s, 2019), makeDocument(u"Ängström"_s, u"Spectra"_s, 1868) };
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    QVERIFY(m_styles->setSelectedStyleId(apa, false));
+    CitationsDocumentsModel model(&store, m_styles.get(), nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int column = model.columnForField(Document::CitationField);
+
+    // The first answer never waits for the engine.
+    QCOMPARE(citation(model, 0), QString());
+    QVERIFY(waitForCitations(model, u", A. ("_s));
+    QVERIFY2(citation(model, documents.at(1)).contains(u"Zoë, A. (2019). Ice."_s),
+        qPrintable(citation(model, documents.at(1))));
+
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegateForColumn(column, new CitationTextDelegate(&view));
+    for (int c = 0; c < model.columnCount(); ++c)
+        view.setColumnHidden(c, c != column);
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.resize(800, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(m_styles->setSelectedStyleId(ieee, false));
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.first().at(0).value<QModelIndex>().column(), column);
+    QVERIFY(waitForCitations(model, u"[1]"_s));
+    QVERIFY2(citation(model, documents.at(1)).contains(u"“Ice,”"_s),
+        qPrintable(citation(model, documents.at(1))));
+    view.viewport()->update();
+    QTest::qWait(200);
+    view.grab().save(
+        QCoreApplication::applicationDirPath() + u"/tst_CitationsDocumentsModel.png"_s);
+
+    documents.at(1)->setFieldValue(Document::TitleField, u"Glaciers"_s);
+    QVERIFY(waitForCitations(model, u"[1]"_s));
+    QTRY_VERIFY(citation(model, documents.at(1)).contains(u"Glaciers"_s));
+
+    // A dependent style formats with its parent's rules.
+    QVERIFY(m_styles->setSelectedStyleId(harvard1, false));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        citation(model, documents.at(0)).contains(u"Müller, A. (2001)"_s), 30000);
+}
+
+void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
+{
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    const QList<Document::Pointer> documents = { makeDocument(u"Ängström"_s, u"Spectra"_s, 1868) };
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    QVERIFY(m_styles->setSelectedStyleId(apa, false));
+    CitationsDocumentsModel model(&store, m_styles.get(), nullptr);
+    QVERIFY(waitForCitations(model, u"(1868)"_s));
+
+    QVERIFY(!model.createMimeData(u"text/uri-list"_s, documents).isValid());
+    const QString html = model.createMimeData(u"text/html"_s, documents).toString();
+    QVERIFY2(html.contains(u"&#196;ngstr&#246;m"_s), qPrintable(html));
+    QVERIFY(html.contains(u"~"_s) || !html.contains(u"&#126;"_s));
+    const QString plain = model.createMimeData(u"text/plain"_s, documents).toString();
+    QVERIFY2(plain.startsWith(u"Ängström, A. (1868). Spectra."_s), qPrintable(plain));
+    QVERIFY(!plain.contains(u'<'));
+
+    QSignalSpy bibliography(m_styles.get(), &CslStyles::bibliographyReady);
+    const int request = m_styles->requestBibliography(documents);
+    QVERIFY(bibliography.wait(30000));
+    QCOMPARE(bibliography.first().at(0).toInt(), request);
+    QVERIFY2(bibliography.first().at(1).toString().contains(u"Ängström"_s),
+        qPrintable(bibliography.first().at(1).toString()));
+    QCOMPARE(CitationsDocumentsModel::convertUnicodeToXmlEntities(u"é~\U0001F600"_s),
+        u"&#233;~&#55357;&#56832;"_s);
+}
+
+QTEST_MAIN(TestCitationsDocumentsModel)
+#include "tst_CitationsDocumentsModel.moc"

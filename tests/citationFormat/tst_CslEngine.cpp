@@ -1,0 +1,400 @@
+#include <citationFormat/CslEngine.h>
+#include <citationFormat/DocumentToCiteprocJson.h>
+#include <citationFormat/JSCitations.h>
+
+#include <shared/Locations.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString stylesDirectory = u"/usr/share/citation-style-language/styles/"_s;
+const QString localesDirectory = u"/usr/share/citation-style-language/locales"_s;
+
+Document::Pointer makeDocument(Document::Type type, const QList<QStringList> &authors,
+    const QString &title, int year, const QHash<Document::Field, QVariant> &fields = {})
+{
+    Document::Pointer document = Document::create();
+    document->setType(type);
+    document->setAuthors(authors);
+    document->setFieldValue(Document::TitleField, title);
+    if (year)
+        document->setYear(year);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        document->setFieldValue(it.key(), it.value());
+    return document;
+}
+
+// A small library with what real references carry: accents, particles, institutions, editors,
+// a thesis, a web page, a document without a year.
+QList<Document::Pointer> library()
+{
+    return {
+        makeDocument(Document::JournalArticle, { { u"Emile"_s, u"Zoë"_s }, { u"Ann"_s, u"Lee"_s } },
+            u"Ice sheets & sea level"_s, 2019,
+            { { Document::PublicationField, u"Nature"_s }, { Document::VolumeField, u"571"_s },
+                { Document::IssueField, u"7765"_s }, { Document::PagesField, u"193-197"_s },
+                { Document::DoiField, u"10.1038/s41586-019-1330-3"_s } }),
+        makeDocument(Document::Book, { { u"Anders"_s, u"Ängström"_s } },
+            u"Recherches sur le spectre solaire"_s, 1868,
+            { { Document::PublisherField, u"W. Schultz"_s },
+                { Document::CityField, u"Uppsala"_s } }),
+        makeDocument(Document::BookSection, { { u"Hans"_s, u"Müller"_s } }, u"Über Kristalle"_s,
+            2001,
+            { { Document::PublicationField, u"Handbuch der Physik"_s },
+                { Document::EditorsField,
+                    QVariant::fromValue(QList<QStringList> { { u"Vincent"_s, u"van Gogh"_s } }) },
+                { Document::PagesField, u"12-40"_s }, { Document::PublisherField, u"Springer"_s },
+                { Document::CityField, u"Berlin"_s }, { Document::CountryField, u"Germany"_s } }),
+        makeDocument(Document::Thesis, { { u"John"_s, u"Adams"_s } }, u"On \"quoted\" words"_s,
+            2015, { { Document::InstitutionField, u"University of Leeds"_s } }),
+        makeDocument(Document::JournalArticle, { { u"Ludwig van"_s, u"Beethoven"_s } },
+            u"Letters without a date"_s, 0, { { Document::PublicationField, u"Music Letters"_s } }),
+        makeDocument(Document::Report, { { u"World Health Organization"_s } },
+            u"World report on ageing and health"_s, 2015,
+            { { Document::PublisherField, u"WHO"_s }, { Document::CityField, u"Geneva"_s } }),
+    };
+}
+
+// The engine's answer for each document alone, or its citations and bibliography.
+CslEngine::Result waitForRun(CslEngine &engine, int runId)
+{
+    QSignalSpy finished(&engine, &CslEngine::runFinished);
+    for (int round = 0; round < 200; ++round) {
+        for (const QList<QVariant> &arguments : std::as_const(finished)) {
+            const auto result = arguments.at(0).value<CslEngine::Result>();
+            if (result.runId == runId)
+                return result;
+        }
+        finished.wait(1000);
+    }
+    CslEngine::Result none;
+    none.errorMessage = u"no answer"_s;
+    return none;
+}
+
+// What citeproc-js gives for the same request run by node directly, or the answer node gave
+// once, kept beside the test, when node is not installed.
+QJsonObject referenceAnswer(const QString &name, const QJsonObject &request)
+{
+    const QString golden
+        = QStringLiteral(QUILLERY_TEST_DATA_DIR) + u"/golden/"_s + name + u".json"_s;
+    const QString node = QStandardPaths::findExecutable(u"node"_s);
+    const QString citeproc
+        = Locations::findDirectory(u"citeproc-js"_s) + u"/citeproc_commonjs.js"_s;
+    if (!node.isEmpty() && QFile::exists(citeproc)) {
+        QProcess process;
+        process.start(
+            node, { QFINDTESTDATA("data/citeproc-reference.js"), citeproc, localesDirectory });
+        process.write(QJsonDocument(request).toJson());
+        process.closeWriteChannel();
+        if (process.waitForFinished(60000) && process.exitCode() == 0) {
+            const QByteArray answer = process.readAllStandardOutput();
+            if (qEnvironmentVariableIsSet("QUILLERY_UPDATE_GOLDEN")) {
+                QFile file(golden);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(answer);
+            }
+            return QJsonDocument::fromJson(answer).object();
+        }
+        qWarning() << "node failed" << process.readAllStandardError();
+    }
+    QFile file(golden);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString parentOf(const QString &dependentPath)
+{
+    QFile file(dependentPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype link = text.indexOf(u"rel=\"independent-parent\""_s);
+    const qsizetype href = text.lastIndexOf(u"href=\""_s, link);
+    const QString id = text.mid(href + 6, text.indexOf(u'"', href + 6) - href - 6);
+    return stylesDirectory + id.section(u'/', -1) + u".csl"_s;
+}
+
+} // namespace
+
+class TestCslEngine : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void formatsAsCiteprocDoes_data();
+    void formatsAsCiteprocDoes();
+    void eachDocumentAloneAsCiteprocDoes_data();
+    void eachDocumentAloneAsCiteprocDoes();
+    void sortsNamesByLocale();
+    void styleWithQuotesAndBackslashesFormats();
+    void failedRunDoesNotBlockLaterRuns();
+    void unansweredRunFailsAndThePageIsMadeAnew();
+    void missingDocumentGivesThePlaceholder();
+    void decodesReferencesOnceKeepingMarkup_data();
+    void decodesReferencesOnceKeepingMarkup();
+    void hangingIndentBecomesParagraphs();
+    void testRecordMatchesGoldenText();
+};
+
+void TestCslEngine::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    CslEngine::setLocalesDirectory(localesDirectory);
+    if (Locations::findDirectory(u"citeproc-js"_s).isEmpty())
+        QSKIP("the citeproc-js page is not installed (tools/setup-debian.sh)");
+}
+
+void TestCslEngine::formatsAsCiteprocDoes_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("apa") << u"apa.csl"_s;
+    QTest::newRow("ieee") << u"ieee.csl"_s;
+    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s;
+    QTest::newRow("nature") << u"nature.csl"_s;
+    QTest::newRow("harvard1 through its parent") << u"dependent/harvard1.csl"_s;
+}
+
+void TestCslEngine::formatsAsCiteprocDoes()
+{
+    QFETCH(QString, style);
+    QString path = stylesDirectory + style;
+    if (style.startsWith(u"dependent/"_s))
+        path = parentOf(path);
+    CslEngine engine(nullptr);
+    engine.setShowAccess(false);
+    QVERIFY2(engine.loadStyle(path), qPrintable(engine.errorMessage()));
+
+    const QList<Document::Pointer> documents = library();
+    QList<CslEngine::Cluster> clusters;
+    QJsonArray clusterJson;
+    for (int i = 0; i < documents.size(); ++i) {
+        CslEngine::Cluster cluster;
+        cluster.noteIndex = i + 1;
+        cluster.items.append({ documents.at(i), {} });
+        if (i == 0)
+            cluster.items.first().properties.insert(u"locator"_s, u"12"_s);
+        clusters.append(cluster);
+        QJsonObject item { { u"id"_s, u"ITEM-%1"_s.arg(i + 1) } };
+        if (i == 0)
+            item.insert(u"locator"_s, u"12"_s);
+        clusterJson.append(QJsonObject { { u"citationID"_s, u"CITATION-%1"_s.arg(i) },
+            { u"citationItems"_s, QJsonArray { item } },
+            { u"properties"_s, QJsonObject { { u"noteIndex"_s, i + 1 } } } });
+    }
+    const CslEngine::Result result = waitForRun(engine, engine.formatClusters(clusters, {}));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+
+    const QJsonObject request { { u"style"_s, CslEngine::readStyleText(path, nullptr) },
+        { u"items"_s,
+            QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(documents, false)) },
+        { u"clusters"_s, clusterJson } };
+    const QJsonObject reference = referenceAnswer(QFileInfo(style).baseName(), request);
+    QVERIFY2(!reference.isEmpty(), "no reference answer");
+    QStringList citations;
+    const QJsonArray referenceCitations = reference.value(u"citations"_s).toArray();
+    for (const QJsonValue &citation : referenceCitations)
+        citations.append(CslEngine::decodeCharacterReferences(citation.toString()));
+    QCOMPARE(result.citations, citations);
+    QStringList entries;
+    const QJsonArray referenceEntries = reference.value(u"entries"_s).toArray();
+    for (const QJsonValue &entry : referenceEntries)
+        entries.append(entry.toString());
+    QCOMPARE(result.bibliography,
+        CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
+            entries, reference.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
+}
+
+void TestCslEngine::eachDocumentAloneAsCiteprocDoes_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("apa") << u"apa.csl"_s;
+    QTest::newRow("ieee") << u"ieee.csl"_s;
+}
+
+void TestCslEngine::eachDocumentAloneAsCiteprocDoes()
+{
+    QFETCH(QString, style);
+    const QString path = stylesDirectory + style;
+    CslEngine engine(nullptr);
+    engine.setShowAccess(false);
+    QVERIFY(engine.loadStyle(path));
+    const QList<Document::Pointer> documents = library();
+    const CslEngine::Result first = waitForRun(engine, engine.formatDocuments(documents));
+    QVERIFY2(first.ok(), qPrintable(first.errorMessage));
+    // The same ids stand for other documents in a later run.
+    const QList<Document::Pointer> reversed(documents.crbegin(), documents.crend());
+    const CslEngine::Result second = waitForRun(engine, engine.formatDocuments(reversed));
+    QVERIFY2(second.ok(), qPrintable(second.errorMessage));
+
+    QJsonArray ids;
+    for (int i = 1; i <= documents.size(); ++i)
+        ids.append(u"ITEM-%1"_s.arg(i));
+    const QJsonObject request { { u"style"_s, CslEngine::readStyleText(path, nullptr) },
+        { u"items"_s,
+            QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(documents, false)) },
+        { u"each"_s, ids } };
+    const QJsonArray reference = referenceAnswer(QFileInfo(style).baseName() + u"-each"_s, request)
+                                     .value(u"each"_s)
+                                     .toArray();
+    QCOMPARE(reference.size(), documents.size());
+    for (int i = 0; i < documents.size(); ++i) {
+        const QJsonObject entry = reference.at(i).toObject();
+        QStringList entries;
+        const QJsonArray texts = entry.value(u"entries"_s).toArray();
+        for (const QJsonValue &text : texts)
+            entries.append(text.toString());
+        const QString expected = CslEngine::rewriteBibliographyMarkers(
+            JSCitations::bibliography(entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s));
+        QCOMPARE(first.citations.at(i), expected);
+        QCOMPARE(second.citations.at(documents.size() - 1 - i), expected);
+    }
+}
+
+void TestCslEngine::sortsNamesByLocale()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    const QList<Document::Pointer> documents = {
+        makeDocument(Document::Book, { { u"E."_s, u"Zoë"_s } }, u"Z"_s, 2001),
+        makeDocument(Document::Book, { { u"H."_s, u"Müller"_s } }, u"M"_s, 2002),
+        makeDocument(Document::Book, { { u"A."_s, u"Ängström"_s } }, u"A"_s, 2003),
+        makeDocument(Document::Book, { { u"B."_s, u"Zeller"_s } }, u"Z2"_s, 2004),
+        makeDocument(Document::Book, { { u"C."_s, u"Adams"_s } }, u"A2"_s, 2005),
+    };
+    CslEngine::Cluster cluster;
+    for (const Document::Pointer &document : documents)
+        cluster.items.append({ document, {} });
+    const CslEngine::Result result = waitForRun(engine, engine.formatClusters({ cluster }, {}));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QStringList order;
+    for (const QString &name : { u"Adams"_s, u"Ängström"_s, u"Müller"_s, u"Zeller"_s, u"Zoë"_s })
+        order.append(QString::number(result.bibliography.indexOf(name)).rightJustified(6, u'0'));
+    QStringList sorted = order;
+    sorted.sort();
+    QVERIFY2(!order.contains(u"0000-1"_s), qPrintable(result.bibliography));
+    QCOMPARE(order, sorted);
+}
+
+void TestCslEngine::styleWithQuotesAndBackslashesFormats()
+{
+    for (const QString &file : { u"data/quotes-and-backslashes.csl"_s, u"data/bom.csl"_s }) {
+        CslEngine engine(nullptr);
+        QVERIFY(engine.loadStyle(QFINDTESTDATA(file)));
+        const Document::Pointer document = makeDocument(Document::Book, {}, u"Walden"_s, 1854);
+        const CslEngine::Result result
+            = waitForRun(engine, engine.formatClusters({ { { { document, {} } }, 0 } }, {}));
+        QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+        QVERIFY2(result.citations.value(0).contains(u"Walden\\"_s),
+            qPrintable(result.citations.value(0)));
+        QVERIFY2(result.bibliography.contains(u"\\"_s), qPrintable(result.bibliography));
+    }
+}
+
+void TestCslEngine::failedRunDoesNotBlockLaterRuns()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(QFINDTESTDATA("data/unknown-element.csl")));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    const CslEngine::Result failed = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.errorMessage.contains(u"CSL error: "_s), qPrintable(failed.errorMessage));
+    QVERIFY(failed.citations.isEmpty());
+
+    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    const CslEngine::Result later = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(later.ok(), qPrintable(later.errorMessage));
+    QVERIFY(later.citations.value(0).contains(u"Thoreau"_s));
+    QVERIFY(engine.errorMessage().isEmpty());
+}
+
+void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ document })).ok());
+    engine.setRunTimeout(1);
+    const CslEngine::Result late = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY(!late.ok());
+    QVERIFY(late.errorMessage.contains(u"did not answer"_s));
+    engine.setRunTimeout(CslEngine::DefaultRunTimeoutMs);
+    const CslEngine::Result again = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(again.ok(), qPrintable(again.errorMessage));
+    QVERIFY(again.citations.value(0).contains(u"Walden"_s));
+}
+
+void TestCslEngine::missingDocumentGivesThePlaceholder()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    const CslEngine::Result result = waitForRun(
+        engine, engine.formatClusters({ { { { document, {} } }, 0 }, { { { {}, {} } }, 0 } }, {}));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QCOMPARE(result.citations.size(), 2);
+    QVERIFY(result.citations.at(0).contains(u"Thoreau"_s));
+    QCOMPARE(result.citations.at(1), u"{Document not in library}"_s);
+}
+
+void TestCslEngine::decodesReferencesOnceKeepingMarkup_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("quote mark") << u"O&#8217;Brien"_s << u"O\u2019Brien"_s;
+    QTest::newRow("once only") << u"&#38;#51;"_s << u"&#38;#51;"_s;
+    QTest::newRow("markup stays encoded")
+        << u"a &#60;b&#62; &#38; c"_s << u"a &#60;b&#62; &#38; c"_s;
+    QTest::newRow("none") << u"plain"_s << u"plain"_s;
+}
+
+void TestCslEngine::decodesReferencesOnceKeepingMarkup()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, decoded);
+    QCOMPARE(CslEngine::decodeCharacterReferences(text), decoded);
+}
+
+void TestCslEngine::hangingIndentBecomesParagraphs()
+{
+    const QString p24 = u"<p style='margin-left:24pt;text-indent:-24.0pt'>"_s;
+    QCOMPARE(CslEngine::rewriteBibliographyMarkers(
+                 JSCitations::bibliography({ u"A"_s, u"B"_s }, true, u"<p>"_s)),
+        p24 + u"A</p>"_s + p24 + u"B</p>"_s);
+    QCOMPARE(CslEngine::rewriteBibliographyMarkers(u"A<p>B"_s), u"A<p>B"_s);
+}
+
+void TestCslEngine::testRecordMatchesGoldenText()
+{
+    const QString json = DocumentToCiteprocJson::serialize(QVariantMap {
+        { u"ITEM-1"_s, QVariantMap { { u"id"_s, u"ITEM-1"_s }, { u"title"_s, u"A"_s } } },
+        { u"ITEM-2"_s, QVariantMap { { u"id"_s, u"ITEM-2"_s }, { u"title"_s, u"B"_s } } } });
+    const QStringList record = CslEngine::citeprocTestRecord(u"<style/>"_s, json,
+        { u"{\"citationId\": \"CITATION-0\"}"_s, u"{\"citationId\": \"CITATION-1\"}"_s });
+    QFile golden(QFINDTESTDATA("data/test-record.txt"));
+    const QString text = record.join(u"\n--\n"_s);
+    if (qEnvironmentVariableIsSet("QUILLERY_UPDATE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+        golden.write(text.toUtf8() + '\n');
+        golden.close();
+    }
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(text, QString::fromUtf8(golden.readAll()).chopped(1));
+    QCOMPARE(CslEngine::citeprocTestRecord({}, {}, {}).at(13), u"[\n\n]"_s);
+}
+
+QTEST_MAIN(TestCslEngine)
+#include "tst_CslEngine.moc"

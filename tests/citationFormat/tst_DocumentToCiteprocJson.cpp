@@ -1,0 +1,163 @@
+#include <citationFormat/DocumentToCiteprocJson.h>
+
+#include <shared/DateTime.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+class TestDocumentToCiteprocJson : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void particles_data();
+    void particles();
+    void itemMatchesGoldenText();
+    void accessRule_data();
+    void accessRule();
+    void keysAreLeftOutWhenEmpty();
+    void dates_data();
+    void dates();
+};
+
+void TestDocumentToCiteprocJson::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+}
+
+void TestDocumentToCiteprocJson::particles_data()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("dropping");
+    QTest::addColumn<QString>("nonDropping");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("dropping") << QStringList { u"Ludwig van"_s, u"Beethoven"_s } << u"Ludwig"_s
+                              << u"van"_s << QString() << u"Beethoven"_s;
+    QTest::newRow("non-dropping") << QStringList { u"Vincent"_s, u"van Gogh"_s } << u"Vincent"_s
+                                  << QString() << u"van"_s << u"Gogh"_s;
+    QTest::newRow("longest particle wins") << QStringList { u"Jan"_s, u"van der Berg"_s }
+                                           << u"Jan"_s << QString() << u"van der"_s << u"Berg"_s;
+    QTest::newRow("the name's own case") << QStringList { u"Anthony"_s, u"Van Dyke"_s }
+                                         << u"Anthony"_s << QString() << u"Van"_s << u"Dyke"_s;
+    QTest::newRow("no blank, no particle")
+        << QStringList { u"Cornelius"_s, u"Vanderbilt"_s } << u"Cornelius"_s << QString()
+        << QString() << u"Vanderbilt"_s;
+    QTest::newRow("institution") << QStringList { u"World Health Organization"_s } << QString()
+                                 << QString() << QString() << u"World Health Organization"_s;
+}
+
+void TestDocumentToCiteprocJson::particles()
+{
+    QFETCH(QStringList, person);
+    QFETCH(QString, given);
+    QFETCH(QString, dropping);
+    QFETCH(QString, nonDropping);
+    QFETCH(QString, family);
+    const QVariantMap name
+        = DocumentToCiteprocJson::peopleToVariant({ person }).toList().value(0).toMap();
+    QCOMPARE(name.value(u"given"_s).toString(), given);
+    QCOMPARE(name.value(u"dropping-particle"_s).toString(), dropping);
+    QCOMPARE(name.value(u"non-dropping-particle"_s).toString(), nonDropping);
+    QCOMPARE(name.value(u"family"_s).toString(), family);
+    QCOMPARE(name.size(), 6);
+}
+
+void TestDocumentToCiteprocJson::itemMatchesGoldenText()
+{
+    Document::Pointer thesis = Document::create();
+    thesis->setType(Document::Thesis);
+    thesis->setAuthors({ { u"Zoë"_s, u"de la Cruz"_s } });
+    thesis->setFieldValue(Document::TitleField, u"Über \"Kristalle\""_s);
+    thesis->setFieldValue(Document::InstitutionField, u"University of Leeds"_s);
+    thesis->setFieldValue(Document::CityField, u"Leeds"_s);
+    thesis->setFieldValue(Document::CountryField, u"UK"_s);
+    thesis->setFieldValue(Document::DoiField, u"10.1/x"_s);
+    thesis->setYear(2010);
+    thesis->setFieldValue(Document::MonthField, 5);
+    thesis->setFieldValue(Document::DayField, 3);
+    thesis->setPmid(12345);
+    thesis->setFieldValue(Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org/a b"_s) }));
+    thesis->setFieldValue(Document::DateAccessedField, u"2020-01-02"_s);
+    const QString text = DocumentToCiteprocJson::serialize(
+        DocumentToCiteprocJson::convert(thesis, u"ITEM-1"_s, true));
+    QFile golden(QFINDTESTDATA("data/thesis-item.json"));
+    if (qEnvironmentVariableIsSet("QUILLERY_UPDATE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+        golden.write(text.toUtf8() + '\n');
+        golden.close();
+    }
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(text, QString::fromUtf8(golden.readAll()).trimmed());
+}
+
+void TestDocumentToCiteprocJson::accessRule_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("showAccess");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("article without access") << int(Document::JournalArticle) << false << false;
+    QTest::newRow("article with access") << int(Document::JournalArticle) << true << true;
+    QTest::newRow("web page always") << int(Document::WebPage) << false << true;
+}
+
+void TestDocumentToCiteprocJson::accessRule()
+{
+    QFETCH(int, type);
+    QFETCH(bool, showAccess);
+    QFETCH(bool, written);
+    Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    document->setFieldValue(Document::TitleField, u"T"_s);
+    document->setFieldValue(
+        Document::UrlsField, QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org"_s) }));
+    document->setFieldValue(Document::DateAccessedField, u"2020-01-02"_s);
+    const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, showAccess);
+    QCOMPARE(item.contains(u"URL"_s), written);
+    QCOMPARE(item.contains(u"accessed"_s), written);
+}
+
+void TestDocumentToCiteprocJson::keysAreLeftOutWhenEmpty()
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, QString(3000, u'x'));
+    document->setFieldValue(Document::CityField, u"London"_s);
+    const QVariantMap item = DocumentToCiteprocJson::convert(document, QString(), false);
+    QCOMPARE(item.keys(), (QStringList { u"publisher-place"_s, u"title"_s, u"type"_s }));
+    QCOMPARE(item.value(u"publisher-place"_s).toString(), u"London"_s);
+    QVERIFY(item.value(u"title"_s).toString().size() <= 2500);
+}
+
+void TestDocumentToCiteprocJson::dates_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("year only") << 2010 << 0 << 0 << QStringList { u"2010"_s };
+    QTest::newRow("full date") << 2010 << 5 << 3 << QStringList { u"2010"_s, u"5"_s, u"3"_s };
+}
+
+void TestDocumentToCiteprocJson::dates()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QStringList, parts);
+    const QVariant date = DocumentToCiteprocJson::dateTimeToVariant(
+        DateTime::fromPartialData(year, month, day, -1, -1, -1));
+    QCOMPARE(date.toMap().value(u"date-parts"_s).toList().value(0).toStringList(), parts);
+    // Without a year a document has no date at all, not the year 0.
+    Document::Pointer undated = Document::create();
+    undated->setFieldValue(Document::TitleField, u"T"_s);
+    QVERIFY(!DocumentToCiteprocJson::convert(undated, u"ITEM-1"_s, false).contains(u"issued"_s));
+}
+
+QTEST_GUILESS_MAIN(TestDocumentToCiteprocJson)
+#include "tst_DocumentToCiteprocJson.moc"

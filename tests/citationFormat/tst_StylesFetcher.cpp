@@ -1,0 +1,225 @@
+#include <citationFormat/CslStyles.h>
+#include <citationFormat/StylesFetcher.h>
+#include <common/HttpTestServer.h>
+
+#include <shared/Locations.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray style(const QString &id, const QString &parentId = {}, qsizetype size = 0)
+{
+    const QString link = parentId.isEmpty()
+        ? QString()
+        : u"<link href=\"%1\" rel=\"independent-parent\"/>"_s.arg(parentId);
+    QByteArray csl
+        = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+          "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\">"
+          "<info><title>%1</title><id>%1</id>%2<updated>2024-01-01T00:00:00+00:00</updated></info>"
+          "<citation><layout><text variable=\"title\"/></layout></citation></style>\n"_s
+              .arg(id, link)
+              .toUtf8();
+    if (size > csl.size())
+        csl.insert(csl.indexOf("<style"), "<!--" + QByteArray(size - csl.size() - 7, 'x') + "-->");
+    return csl;
+}
+
+} // namespace
+
+class TestStylesFetcher : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void addressesAreFetchedOverHttpsOnly_data();
+    void addressesAreFetchedOverHttpsOnly();
+    void fileNamesStayInsideTheirFolder_data();
+    void fileNamesStayInsideTheirFolder();
+    void localFileUpToTheLimitInstalls_data();
+    void localFileUpToTheLimitInstalls();
+    void downloadFailuresAreReported_data();
+    void downloadFailuresAreReported();
+    void dependentStyleComesWithItsParent();
+    void sameIdTwiceKeepsBothFiles();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_system;
+    std::unique_ptr<CslStyles> m_styles;
+};
+
+void TestStylesFetcher::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestStylesFetcher::init()
+{
+    QDir(Locations::userCitationStyles()).removeRecursively();
+    QDir(Locations::userCitationStylesParents()).removeRecursively();
+    m_system = std::make_unique<QTemporaryDir>();
+    m_styles = std::make_unique<CslStyles>(QStringList { m_system->path(),
+        Locations::userCitationStylesParents(), Locations::userCitationStyles() });
+}
+
+void TestStylesFetcher::addressesAreFetchedOverHttpsOnly_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("fetched");
+    QTest::newRow("https") << u"https://example.org/styles/apa"_s
+                           << u"https://example.org/styles/apa"_s;
+    QTest::newRow("http tried as https")
+        << u"http://www.zotero.org/styles/apa"_s << u"https://www.zotero.org/styles/apa"_s;
+    QTest::newRow("loopback keeps http")
+        << u"http://127.0.0.1:8080/a.csl"_s << u"http://127.0.0.1:8080/a.csl"_s;
+    QTest::newRow("file refused") << u"file:///etc/passwd"_s << QString();
+    QTest::newRow("ftp refused") << u"ftp://example.org/a.csl"_s << QString();
+    QTest::newRow("no address") << u"apa"_s << QString();
+}
+
+void TestStylesFetcher::addressesAreFetchedOverHttpsOnly()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, fetched);
+    QCOMPARE(StylesFetcher::safeDownloadUrl(QUrl(address)).toString(), fetched);
+    if (fetched.isEmpty()) {
+        StylesFetcher fetcher(m_styles.get());
+        QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
+        fetcher.fetchAndAddCslFromUrl(QUrl(address));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>(),
+            StylesFetcher::WrongScheme);
+    }
+}
+
+void TestStylesFetcher::fileNamesStayInsideTheirFolder_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("repository id") << u"http://www.zotero.org/styles/apa"_s << u"apa"_s;
+    QTest::newRow("climbing out") << u"../../../.bashrc"_s << u"bashrc"_s;
+    QTest::newRow("hidden") << u"..hidden"_s << u"hidden"_s;
+    QTest::newRow("odd characters") << u"https://x.org/st yle?x=1;rm"_s << u"stylex1rm"_s;
+    QTest::newRow("nothing left") << u"https://x.org/../"_s << u"UnknownName"_s;
+    QTest::newRow("no id") << QString() << u"UnknownName"_s;
+}
+
+void TestStylesFetcher::fileNamesStayInsideTheirFolder()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QCOMPARE(StylesFetcher::fileNameForId(id), name);
+}
+
+void TestStylesFetcher::localFileUpToTheLimitInstalls_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("512,000 bytes") << qsizetype(512000) << true;
+    QTest::newRow("512,001 bytes") << qsizetype(512001) << false;
+}
+
+void TestStylesFetcher::localFileUpToTheLimitInstalls()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, installed);
+    const QString id = u"http://example.org/styles/big"_s;
+    const QByteArray csl = style(id, {}, size);
+    QCOMPARE(csl.size(), size);
+    QTemporaryDir directory;
+    QFile file(directory.filePath(u"big.csl"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(csl) == size);
+    file.close();
+    StylesFetcher fetcher(m_styles.get());
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
+    fetcher.addCslFromFile(file.fileName());
+    QCOMPARE(done.size(), installed ? 1 : 0);
+    QCOMPARE(m_styles->available(id), installed);
+    if (!installed) {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>(),
+            StylesFetcher::FileTooLarge);
+        QCOMPARE(failed.first().at(1).toString(), QString());
+        QCOMPARE(StylesFetcher::downloadFromUrlErrorUserString(StylesFetcher::FileTooLarge),
+            u"File is larger than the limit of 500 KB."_s);
+    }
+}
+
+void TestStylesFetcher::downloadFailuresAreReported_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("error");
+    QTest::newRow("404") << QByteArray() << u"/missing.csl"_s << int(StylesFetcher::PageNotFound);
+    QTest::newRow("an HTML page") << QByteArray("<!DOCTYPE html><html><body>Styles</body></html>")
+                                  << u"/page.csl"_s << int(StylesFetcher::NotCslFile);
+    QTest::newRow("512,001 bytes received") << style(u"http://example.org/styles/big"_s, {}, 512001)
+                                            << u"/big.csl"_s << int(StylesFetcher::FileTooLarge);
+}
+
+void TestStylesFetcher::downloadFailuresAreReported()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, path);
+    QFETCH(int, error);
+    HttpTestServer server;
+    QVERIFY(server.isListening());
+    if (!body.isEmpty())
+        server.setResponse(path, { body, "text/html", {} });
+    StylesFetcher fetcher(m_styles.get());
+    QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    fetcher.fetchAndAddCslFromUrl(server.url(path));
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(int(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>()), error);
+    QVERIFY(done.isEmpty());
+    QCOMPARE(QDir(Locations::userCitationStyles()).entryList(QDir::Files), QStringList());
+}
+
+void TestStylesFetcher::dependentStyleComesWithItsParent()
+{
+    HttpTestServer server;
+    const QString parentId = server.url(u"/styles/parent"_s).toString();
+    const QString dependentId = u"http://example.org/styles/journal"_s;
+    server.setResponse(u"/styles/parent"_s, { style(parentId), "text/xml", {} });
+    server.setResponse(u"/journal.csl"_s, { style(dependentId, parentId), "text/xml", {} });
+    StylesFetcher fetcher(m_styles.get());
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
+    fetcher.fetchAndAddCslFromUrl(server.url(u"/journal.csl"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 10000);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.first().at(0).toString(), dependentId);
+    QVERIFY(QFile::exists(Locations::userCitationStyles() + u"/journal.csl"_s));
+    QVERIFY(QFile::exists(Locations::userCitationStylesParents() + u"/parent.csl"_s));
+    QCOMPARE(m_styles->resolveAlias(dependentId)->id, parentId);
+    QCOMPARE(m_styles->selectedStyleId(), dependentId);
+}
+
+void TestStylesFetcher::sameIdTwiceKeepsBothFiles()
+{
+    QTemporaryDir directory;
+    QFile file(directory.filePath(u"apa.csl"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(style(u"http://www.zotero.org/styles/apa"_s));
+    file.close();
+    StylesFetcher fetcher(m_styles.get());
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    fetcher.addCslFromFile(file.fileName());
+    fetcher.addCslFromFile(file.fileName());
+    QCOMPARE(done.size(), 2);
+    QCOMPARE(QDir(Locations::userCitationStyles()).entryList(QDir::Files),
+        (QStringList { u"apa.csl"_s, u"apa1.csl"_s }));
+}
+
+QTEST_GUILESS_MAIN(TestStylesFetcher)
+#include "tst_StylesFetcher.moc"
