@@ -86,7 +86,8 @@ QList<QList<QString>> TestDuplicateDocumentsFinder::check(
     const int documents = int(m_finder->search(searchId).documentIds.size());
     [&] { QTRY_COMPARE(m_finder->addDocumentsProgress(searchId).first, documents); }();
     m_finder->findDuplicates(searchId, restrictTo);
-    if (!results.wait(5000))
+    // The report comes from the pool thread and may be in before the spy would start to wait.
+    if (results.isEmpty() && !results.wait(5000))
         return { { u"no report"_s } };
     if (results.first().at(0).toInt() != searchId)
         return { { u"wrong search"_s } };
@@ -305,7 +306,7 @@ void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
     QCOMPARE(sizes, (QList<int> { 300, 300, 50 }));
     QCOMPARE(m_finder->addDocumentsProgress(searchId), qMakePair(650, 650));
     m_finder->findDuplicates(searchId);
-    QVERIFY(results.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 10000);
     QTest::qWait(50);
     QCOMPARE(results.count(), 1);
     const auto clusters = results.first().at(1).value<QList<QList<QString>>>();
@@ -323,7 +324,7 @@ void TestDuplicateDocumentsFinder::deletingTheLastSearchMidBatchKeepsTheFinderUs
     QSignalSpy batches(m_finder.get(), &DuplicateDocumentsFinder::addDocumentsStarted);
     const int abandoned = m_finder->newSearch();
     m_finder->addDocuments(abandoned, many);
-    QVERIFY(batches.wait(5000));
+    QTRY_VERIFY(!batches.isEmpty());
     m_finder->deleteSearch(abandoned);
 
     const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s)),
