@@ -43,15 +43,16 @@ void DuplicateFinderJob::start()
     const Document::Pointer document = m_documents.first();
     SearchJob *search = nullptr;
     if (m_engine)
-        search = m_engine->asyncSearch(
-            SearchEngineDuplicateFinder::duplicateCandidatesQuery(document),
-            SearchEngine::SearchDocuments);
+        search
+            = m_engine->asyncSearch(SearchEngineDuplicateFinder::duplicateCandidatesQuery(document),
+                SearchEngine::SearchDocuments);
     if (!search) {
         // No engine, or one cancelled or without an index: no candidates from it. The next
         // document follows from the event loop, as it would after a search.
         m_documents.removeFirst();
         addResult({ document,
-            !m_engine && m_finder ? m_finder->duplicatesOf(document) : QList<Document::Pointer>() });
+            !m_engine && m_finder ? m_finder->duplicatesOf(document)
+                                  : QList<Document::Pointer>() });
         QTimer::singleShot(0, this, &DuplicateFinderJob::start);
         return;
     }
@@ -97,9 +98,7 @@ void DuplicateFinderJob::addResult(const SearchEngineDuplicateFinder::DuplicateR
     setProgress(int(m_results.size()), int(m_results.size() + m_documents.size()));
 }
 
-void DuplicateFinderJob::run()
-{
-}
+void DuplicateFinderJob::run() { }
 
 void DuplicateFinderJob::finish()
 {

@@ -68,7 +68,8 @@ QList<SearchEngineDuplicateFinder::DuplicateResult> TestSearchEngineDuplicateFin
         QTest::qWait(20);
         QCOMPARE(finished.count(), 1);
         if (!documents.isEmpty())
-            QCOMPARE(progress.last(), (QList<QVariant> { int(documents.size()), int(documents.size()) }));
+            QCOMPARE(progress.last(),
+                (QList<QVariant> { int(documents.size()), int(documents.size()) }));
     }();
     const auto results = job->results();
     return QList<SearchEngineDuplicateFinder::DuplicateResult>(results.cbegin(), results.cend());
@@ -107,13 +108,13 @@ void TestSearchEngineDuplicateFinder::similarity_data()
     QTest::addColumn<Document::Pointer>("first");
     QTest::addColumn<Document::Pointer>("second");
     QTest::addColumn<double>("expected");
-    QTest::newRow("punctuation and case") << paper(u"Deep learning."_s) << paper(u"deep-learning"_s)
-                                          << 1.0;
+    QTest::newRow("punctuation and case")
+        << paper(u"Deep learning."_s) << paper(u"deep-learning"_s) << 1.0;
     QTest::newRow("four characters, one edit") << paper(u"abcd"_s) << paper(u"abce"_s) << 0.0;
-    QTest::newRow("ten characters, two edits") << paper(u"abcdefghij"_s)
-                                               << paper(u"abcdefghxy"_s) << 1.0;
-    QTest::newRow("ten characters, three edits") << paper(u"abcdefghij"_s)
-                                                 << paper(u"abcdefgxyz"_s) << 0.0;
+    QTest::newRow("ten characters, two edits")
+        << paper(u"abcdefghij"_s) << paper(u"abcdefghxy"_s) << 1.0;
+    QTest::newRow("ten characters, three edits")
+        << paper(u"abcdefghij"_s) << paper(u"abcdefgxyz"_s) << 0.0;
     QTest::newRow("an unknown year") << paper(u"Graphs"_s, 0) << paper(u"Graphs"_s, 2001) << 1.0;
     QTest::newRow("another year") << paper(u"Graphs"_s, 2001) << paper(u"Graphs"_s, 2002) << 0.0;
     QTest::newRow("surnames contained")
@@ -122,9 +123,9 @@ void TestSearchEngineDuplicateFinder::similarity_data()
     QTest::newRow("same first author")
         << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Jones"_s }))
         << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Brown"_s })) << 1.0;
-    QTest::newRow("other authors") << paper(u"Graphs"_s, 0, surnames({ u"Jones"_s, u"Smith"_s }))
-                                   << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Brown"_s }))
-                                   << 0.0;
+    QTest::newRow("other authors")
+        << paper(u"Graphs"_s, 0, surnames({ u"Jones"_s, u"Smith"_s }))
+        << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Brown"_s })) << 0.0;
     QTest::newRow("no authors on one side")
         << paper(u"Graphs"_s) << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s })) << 1.0;
     QTest::newRow("an author without name parts")
@@ -146,7 +147,8 @@ void TestSearchEngineDuplicateFinder::eachDocumentGetsItsCandidates()
     MemoryLibrary library;
     TitleSearchEngine engine;
     const Document::Pointer inLibrary = library.addDocument(u"Graph colouring with few colours"_s);
-    const Document::Pointer other = library.addDocument(u"Graph colouring with few colours in sparse random graphs"_s);
+    const Document::Pointer other
+        = library.addDocument(u"Graph colouring with few colours in sparse random graphs"_s);
     for (const Document::Pointer &document : { inLibrary, other })
         engine.titles.insert(document->uuid(), document->fieldValue<QString>(Document::TitleField));
     SearchEngineDuplicateFinder finder(&engine, &library.store);

@@ -147,13 +147,13 @@ bool DeduplicationTreeModel::setData(const QModelIndex &index, const QVariant &v
 
 void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters, bool manual)
 {
-    LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return);
+    LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return );
     beginResetModel();
     m_removedItems.clear();
     for (QList<QString> cluster : clusters) {
         if (!manual)
-            cluster = m_notDuplicatesManager ? m_notDuplicatesManager->filterCluster(cluster)
-                                             : cluster;
+            cluster
+                = m_notDuplicatesManager ? m_notDuplicatesManager->filterCluster(cluster) : cluster;
         // A document deleted since the check has nothing to merge.
         QList<Document::Pointer> documents = getDocumentsFromUuids(cluster);
         documents.removeAll(Document::Pointer());
@@ -161,7 +161,8 @@ void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters
             continue;
         Document::Pointer proposal = Document::create();
         proposal->setFieldValue(Document::ConfirmedField, true);
-        const auto merger = std::unique_ptr<DocumentsMerger>(DocumentsMerger::buildDefault(nullptr));
+        const auto merger
+            = std::unique_ptr<DocumentsMerger>(DocumentsMerger::buildDefault(nullptr));
         const Suggestion suggestion = adaptMerge(merger->suggestMerge(documents));
         setupMergeProposal(proposal, suggestion);
         addDuplicate(proposal, documents, suggestion, false);
@@ -179,7 +180,7 @@ void DeduplicationTreeModel::appendDuplicate(const Document::Pointer &proposal,
 void DeduplicationTreeModel::addDuplicate(const Document::Pointer &proposal,
     const QList<Document::Pointer> &documents, const Suggestion &suggestion, bool notify)
 {
-    LOG_ASSERT(m_duplicateDocumentsFinder && !documents.isEmpty(), return);
+    LOG_ASSERT(m_duplicateDocumentsFinder && !documents.isEmpty(), return );
     m_mergedFieldsByProposal.insert(proposal, suggestion);
     const QList<float> similarities = m_duplicateDocumentsFinder->similarity(proposal, documents);
 
@@ -289,7 +290,7 @@ int DeduplicationTreeModel::averageSimilarity(const QList<float> &similarities)
 void DeduplicationTreeModel::updateSimilarities(const QModelIndex &clusterIndex)
 {
     DeduplicationItem *cluster = m_rootItem->child(clusterIndex.row());
-    LOG_ASSERT(cluster && m_duplicateDocumentsFinder, return);
+    LOG_ASSERT(cluster && m_duplicateDocumentsFinder, return );
     QList<Document::Pointer> documents;
     const QList<DeduplicationItem *> rows = cluster->childItems();
     for (const DeduplicationItem *row : rows)
@@ -309,14 +310,14 @@ void DeduplicationTreeModel::setEditSource(
     const QModelIndex &clusterIndex, Document::Field field, Document::FieldSource source)
 {
     DeduplicationItem *cluster = m_rootItem->child(clusterIndex.row());
-    LOG_ASSERT(cluster, return);
+    LOG_ASSERT(cluster, return );
     cluster->information().fieldInformation[field].source = source;
 }
 
 void DeduplicationTreeModel::mergeDocumentFiles(const QModelIndex &clusterIndex)
 {
     DeduplicationItem *cluster = m_rootItem->child(clusterIndex.row());
-    LOG_ASSERT(cluster, return);
+    LOG_ASSERT(cluster, return );
     const Document::Pointer proposal = cluster->information().document;
     const QList<DocumentFile> proposed = proposal->files();
     const QList<DeduplicationItem *> rows = cluster->childItems();
@@ -396,7 +397,7 @@ void DeduplicationTreeModel::removeDocument(const Document::Pointer &document)
 
 void DeduplicationTreeModel::notADuplicateUsed(const QString &uuid, const QStringList &uuids)
 {
-    LOG_ASSERT(m_notDuplicatesManager, return);
+    LOG_ASSERT(m_notDuplicatesManager, return );
     m_notDuplicatesManager->save(uuid, uuids);
 }
 
@@ -441,8 +442,8 @@ QList<Document::Pointer> DeduplicationTreeModel::getDocumentsFromUuids(
     QList<Document::Pointer> documents;
     documents.reserve(uuids.size());
     for (const QString &uuid : uuids)
-        documents.append(m_localDataStore ? m_localDataStore->documentFromUuid(uuid)
-                                          : Document::Pointer());
+        documents.append(
+            m_localDataStore ? m_localDataStore->documentFromUuid(uuid) : Document::Pointer());
     return documents;
 }
 

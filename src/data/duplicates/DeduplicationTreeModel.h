@@ -85,7 +85,8 @@ public:
     QList<Document::Pointer> documentsOfChildren(const QModelIndex &index) const;
     QList<Document::Pointer> getDocumentsFromUuids(const QList<QString> &uuids) const;
     Suggestion getMergedFields(const Document::Pointer &proposal) const;
-    static DeduplicationItem::Information informationFromDocument(const Document::Pointer &document);
+    static DeduplicationItem::Information informationFromDocument(
+        const Document::Pointer &document);
     DeduplicationItem::Information informationFromUuid(const QString &uuid) const;
 
     void documentModified(
@@ -99,7 +100,8 @@ Q_SIGNALS:
 
 private:
     DeduplicationItem *itemFromIndex(const QModelIndex &index) const;
-    void removeItem(const QModelIndex &index, DeduplicationItem *parentItem, DeduplicationItem *item);
+    void removeItem(
+        const QModelIndex &index, DeduplicationItem *parentItem, DeduplicationItem *item);
 
     std::unique_ptr<DeduplicationItem> m_rootItem;
     LocalDataStore *m_localDataStore = nullptr;

@@ -78,8 +78,8 @@ void DocumentMergeCommand::redo()
         EventUtils::MergedFields fields;
         for (auto it = m_fieldInformation.cbegin(); it != m_fieldInformation.cend(); ++it)
             fields.insert(it.key(), { it.value().source, it.value().value });
-        EventUtils::recordMergeEvent(m_store->eventLog(), m_newDocument->uuid(),
-            uuids(m_duplicates), fields, m_manualMerge);
+        EventUtils::recordMergeEvent(
+            m_store->eventLog(), m_newDocument->uuid(), uuids(m_duplicates), fields, m_manualMerge);
     }
     if (m_model)
         m_model->redoneUsed(int(m_duplicates.size()));
@@ -112,9 +112,9 @@ void DocumentMergeCommand::mergeAnnotations()
         for (const Annotation::Pointer &annotation : annotations) {
             Annotation::Pointer copy = annotation->clone({});
             if (annotation->type() == Annotation::Note && !annotation->author().isEmpty())
-                copy->setNote(QCoreApplication::translate(
-                                  "DocumentMergeCommand", "(Comment from %1) ")
-                                  .arg(annotation->author())
+                copy->setNote(
+                    QCoreApplication::translate("DocumentMergeCommand", "(Comment from %1) ")
+                        .arg(annotation->author())
                     + copy->note());
             copies.append(copy);
         }

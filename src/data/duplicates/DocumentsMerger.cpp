@@ -205,8 +205,8 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
             tagSources.insert(uuid);
         const QList<DocumentFile> documentFiles = document->files();
         for (const DocumentFile &file : documentFiles) {
-            const auto known = std::find_if(files.begin(), files.end(),
-                [&file](const QPair<DocumentFile, int> &counted) {
+            const auto known = std::find_if(
+                files.begin(), files.end(), [&file](const QPair<DocumentFile, int> &counted) {
                     return counted.first.hash() == file.hash();
                 });
             if (known != files.end()) {
@@ -264,7 +264,8 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
     for (const Document::Field field : { Document::AuthorsField, Document::TranslatorsField }) {
         QStringList sources;
         bool selected = true;
-        const QList<QStringList> persons = getMergedPersons(field, participants, &selected, &sources);
+        const QList<QStringList> persons
+            = getMergedPersons(field, participants, &selected, &sources);
         if (!persons.isEmpty())
             suggestion.insert(field, { sources, QVariant::fromValue(persons), selected });
     }

@@ -201,7 +201,8 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
         } else {
             id = known.value();
         }
-        m_documentsByToken[id].insert(uuid);
+        if (m_recordsDocuments)
+            m_documentsByToken[id].insert(uuid);
         result.insert(id);
         produced.insert(token);
     }
@@ -292,8 +293,7 @@ DuplicateDocumentsFinder *DuplicateDocumentsFinder::buildDefault(QObject *parent
         u"their"_s, u"then"_s, u"there"_s, u"these"_s, u"they"_s, u"this"_s, u"to"_s, u"was"_s,
         u"will"_s, u"with"_s };
     parameters.removedCharacters = { u'-', u'\'', u'<', u'>' };
-    parameters.blankedCharacters
-        = { u':', u',', u';', u'.', u'+', u'*', u'?', u'!', u'/', u'~' };
+    parameters.blankedCharacters = { u':', u',', u';', u'.', u'+', u'*', u'?', u'!', u'/', u'~' };
     finder->setSearchParameters(parameters);
     return finder;
 }
@@ -395,7 +395,8 @@ QList<float> DuplicateDocumentsFinder::similarity(const QString &uuid, const QLi
     result.reserve(uuids.size());
     for (const QString &other : uuids) {
         QMutexLocker locker(&m_documentsMutex);
-        result.append(similarity(m_tokenizedDocuments.value(uuid), m_tokenizedDocuments.value(other)));
+        result.append(
+            similarity(m_tokenizedDocuments.value(uuid), m_tokenizedDocuments.value(other)));
     }
     return result;
 }
@@ -451,8 +452,11 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
         fields = m_fieldParameters;
         generation = m_generation;
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-            if (!m_tokensCollections.contains(it.key()))
-                m_tokensCollections.insert(it.key(), TokensCollection(m_searchParameters));
+            if (!m_tokensCollections.contains(it.key())) {
+                TokensCollection collection(m_searchParameters);
+                collection.setRecordsDocuments(it->flags & CandidateFlag);
+                m_tokensCollections.insert(it.key(), collection);
+            }
         }
     }
     for (const Document::Pointer &document : documents) {
@@ -588,8 +592,9 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
     QList<QString> released;
     {
         QMutexLocker locker(&m_searchesMutex);
-        LOG_ASSERT(searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
-            return);
+        LOG_ASSERT(
+            searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
+            return );
         released = m_searches.at(searchId).documentIds;
         m_searches[searchId].release();
         // Counted down first, so that a running cluster update ends early instead of holding
@@ -624,8 +629,9 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
         uuids.append(document ? document->uuid() : QString());
     {
         QMutexLocker locker(&m_searchesMutex);
-        LOG_ASSERT(searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
-            return);
+        LOG_ASSERT(
+            searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
+            return );
         m_searches[searchId].addDocuments(uuids);
     }
     m_importer->enqueue(docs);

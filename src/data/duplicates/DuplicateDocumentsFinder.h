@@ -68,11 +68,15 @@ public:
         // without words.
         QSet<quint32> addTokens(const QString &uuid, const QString &value, int shingleSize);
         QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
+        // Only the collections that propose candidates need to know who holds a token; the
+        // others keep just their dictionary, which saves most of the memory of a large check.
+        void setRecordsDocuments(bool records) { m_recordsDocuments = records; }
         int tokensCount() const { return int(m_documentsByToken.size()); }
         void reset();
 
     private:
         const SearchParameters *m_parameters = nullptr;
+        bool m_recordsDocuments = true;
         quint32 m_nextTokenId = 0;
         QVector<QSet<QString>> m_documentsByToken;
         QHash<QString, quint32> m_tokenIds;
@@ -145,7 +149,8 @@ public:
     float similarity(const TokenizedDocument &a, const TokenizedDocument &b) const;
     QList<float> similarity(const QString &uuid, const QList<QString> &uuids);
     // Tokenises the documents on the calling thread; they need not be in any search.
-    QList<float> similarity(const Document::Pointer &document, const QList<Document::Pointer> &documents);
+    QList<float> similarity(
+        const Document::Pointer &document, const QList<Document::Pointer> &documents);
 
     void updateClusters();
     QHash<QString, QSet<QString>> clusters() const;
@@ -162,7 +167,7 @@ public:
     bool keepUpdating() const { return !m_stopping && m_activeSearchCount > 0; }
     bool stopping() const { return m_stopping; }
     QThread *importer() const;
-    void removeTokenizedDoc(const QString &) {}
+    void removeTokenizedDoc(const QString &) { }
 
     // Tokenises a batch: the importer thread's step, also run synchronously by similarity().
     void addDocumentsWorker(const QList<Document::Pointer> &documents);
@@ -187,8 +192,8 @@ public Q_SLOTS:
     void findDuplicates(int searchId, const QList<QString> &restrictTo = {});
 
 private:
-    TokenizedDocument tokenize(const Document::Pointer &document,
-        const QHash<Document::Field, FieldParameters> &fields);
+    TokenizedDocument tokenize(
+        const Document::Pointer &document, const QHash<Document::Field, FieldParameters> &fields);
     void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
     void clusteringPass(float threshold);
     void processSearch(int searchId, const QList<QString> &restrictTo);

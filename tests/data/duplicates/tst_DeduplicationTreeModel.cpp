@@ -96,7 +96,9 @@ void TestDeduplicationTreeModel::shownValues()
         (QStringList { QString(), u"a"_s, u"b"_s, u"c"_s }));
     DocumentsMerger::Suggestion suggestion;
     suggestion.insert(Document::AuthorsField,
-        { {}, QVariant::fromValue(QList<QStringList> { { u"Doe"_s, u"Jane"_s }, { u"Roe"_s, u"Richard"_s } }),
+        { {},
+            QVariant::fromValue(
+                QList<QStringList> { { u"Doe"_s, u"Jane"_s }, { u"Roe"_s, u"Richard"_s } }),
             true });
     suggestion.insert(Document::TitleField, { {}, u"T"_s, true });
     const auto sources = DeduplicationTreeModel::prepareSources(suggestion);

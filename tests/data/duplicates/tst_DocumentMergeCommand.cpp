@@ -1,7 +1,7 @@
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/duplicates/DocumentMergeCommand.h>
-#include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/duplicates/DocumentsMerger.h>
+#include <data/duplicates/DuplicateDocumentsFinder.h>
 
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
@@ -103,8 +103,8 @@ void TestDocumentMergeCommand::everyMergeIsItsOwnUndoStep()
     QUndoStack stack;
     for (int i = 0; i < 2; ++i) {
         const QList<Document::Pointer> duplicates = titledDocuments(2);
-        stack.push(
-            new DocumentMergeCommand(Document::create(), duplicates, nullptr, {}, nullptr, {}, true));
+        stack.push(new DocumentMergeCommand(
+            Document::create(), duplicates, nullptr, {}, nullptr, {}, true));
     }
     QCOMPARE(stack.count(), 2);
     QCOMPARE(stack.undoText(), u"Merge Documents"_s);
@@ -147,8 +147,8 @@ void TestDocumentMergeCommand::repeatedUndoAndRedoKeepOneCopyOfEachAnnotation()
     QSignalSpy undone(&model, &DeduplicationTreeModel::undoTriggered);
 
     QUndoStack stack;
-    stack.push(new DocumentMergeCommand(merged, merging, &model,
-        model.getMergedFields(merged), store.get(), {}, false));
+    stack.push(new DocumentMergeCommand(
+        merged, merging, &model, model.getMergedFields(merged), store.get(), {}, false));
     for (int round = 0; round < 3; ++round) {
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(merged->group(), store->libraryGroup());
@@ -160,8 +160,8 @@ void TestDocumentMergeCommand::repeatedUndoAndRedoKeepOneCopyOfEachAnnotation()
             notes.insert(copy->note());
         }
         QCOMPARE(copies.size(), 3);
-        QCOMPARE(notes,
-            (QSet<QString> { u"(Comment from Ada) check this"_s, u"mine"_s, QString() }));
+        QCOMPARE(
+            notes, (QSet<QString> { u"(Comment from Ada) check this"_s, u"mine"_s, QString() }));
         QCOMPARE(service->annotationsForDocument(duplicates.at(0)).size(), 1);
 
         stack.undo();

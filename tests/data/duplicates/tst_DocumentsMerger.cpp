@@ -270,8 +270,8 @@ void TestDocumentsMerger::differingListsAreNotUnanimous_data()
     QTest::newRow("producers") << Document::ProducersField
                                << QVariant::fromValue(People { { u"Ann"_s, u"Lee"_s } })
                                << QVariant::fromValue(People { { u"Ann"_s, u"Leigh"_s } });
-    QTest::newRow("titles beyond Latin-1") << Document::TitleField << QVariant(u"\u03b1 rays"_s)
-                                           << QVariant(u"\u03b2 rays"_s);
+    QTest::newRow("titles beyond Latin-1")
+        << Document::TitleField << QVariant(u"\u03b1 rays"_s) << QVariant(u"\u03b2 rays"_s);
 }
 
 void TestDocumentsMerger::differingListsAreNotUnanimous()
@@ -303,9 +303,8 @@ void TestDocumentsMerger::dateAccessed_data()
     QTest::newRow("a full day beats an earlier year")
         << QStringList { u"1999"_s, u"2004-05-06"_s } << u"2004-05-06"_s << QList<int> { 1 }
         << false;
-    QTest::newRow("the earlier of two days")
-        << QStringList { u"2004-05-07"_s, u"2004-05-06"_s } << u"2004-05-06"_s
-        << QList<int> { 1 } << false;
+    QTest::newRow("the earlier of two days") << QStringList { u"2004-05-07"_s, u"2004-05-06"_s }
+                                             << u"2004-05-06"_s << QList<int> { 1 } << false;
     QTest::newRow("the same day") << QStringList { u"2004-05-06"_s, u"2004-05-06"_s }
                                   << u"2004-05-06"_s << QList<int> { 0, 1 } << true;
 }
@@ -351,15 +350,15 @@ void TestDocumentsMerger::people_data()
                { { u"X"_s, u"Ax"_s }, { u"Z"_s, u"Cz"_s } } }
         << People { { u"X"_s, u"Ax"_s }, { u"Y"_s, u"By"_s }, { u"Z"_s, u"Cz"_s } } << true
         << QList<int> { 0, 1 };
-    QTest::newRow("the same list") << QList<People> { { { u"Ann"_s, u"Lee"_s } },
-        { { u"Ann"_s, u"Lee"_s } } } << People { { u"Ann"_s, u"Lee"_s } } << true
-                                   << QList<int> { 0, 1 };
+    QTest::newRow("the same list")
+        << QList<People> { { { u"Ann"_s, u"Lee"_s } }, { { u"Ann"_s, u"Lee"_s } } }
+        << People { { u"Ann"_s, u"Lee"_s } } << true << QList<int> { 0, 1 };
     QTest::newRow("pattern characters are plain text")
         << QList<People> { { { u"X.+"_s, u"Smith"_s } }, { { u"Xavier"_s, u"Smith"_s } } }
         << People { { u"Xavier"_s, u"X.+"_s, u"Smith"_s } } << false << QList<int> {};
-    QTest::newRow("an unbalanced bracket") << QList<People> { { { u"J(["_s, u"Smith"_s } },
-        { { u"J(["_s, u"Smith"_s } } } << People { { u"J(["_s, u"Smith"_s } } << true
-                                           << QList<int> { 0, 1 };
+    QTest::newRow("an unbalanced bracket")
+        << QList<People> { { { u"J(["_s, u"Smith"_s } }, { { u"J(["_s, u"Smith"_s } } }
+        << People { { u"J(["_s, u"Smith"_s } } << true << QList<int> { 0, 1 };
     QTest::newRow("a person without name parts is skipped")
         << QList<People> { { {}, { u"Ann"_s, u"Lee"_s } }, { { u"Ann"_s, u"Lee"_s } } }
         << People { { u"Ann"_s, u"Lee"_s } } << true << QList<int> { 0, 1 };
@@ -392,12 +391,10 @@ void TestDocumentsMerger::notes_data()
     QTest::newRow("one note in every document")
         << QStringList { u"same"_s, u"same"_s } << QStringList {} << true;
     QTest::newRow("one note in one of two documents")
-        << QStringList { u"only"_s, QString() } << QStringList { u"From Duplicate 1 ("_s }
-        << false;
+        << QStringList { u"only"_s, QString() } << QStringList { u"From Duplicate 1 ("_s } << false;
     QTest::newRow("notes shared across documents")
         << QStringList { u"one"_s, u"two"_s, u"one"_s }
-        << QStringList { u"From Duplicate 1 ("_s, u"And  Duplicate 3 ("_s,
-               u"From Duplicate 2 ("_s }
+        << QStringList { u"From Duplicate 1 ("_s, u"And  Duplicate 3 ("_s, u"From Duplicate 2 ("_s }
         << false;
 }
 

@@ -101,12 +101,11 @@ void TestDuplicateDocumentsFinder::tokens_data()
     QTest::addColumn<QStringList>("tokens");
     QTest::newRow("hyphen deleted, colon blanked, short words kept")
         << u"Deep-learning: a survey"_s << 2 << QStringList { u"deeplearninga"_s, u"asurvey"_s };
-    QTest::newRow("one word under a shingle of two") << u"Learning"_s << 2
-                                                     << QStringList { u"learning"_s };
+    QTest::newRow("one word under a shingle of two")
+        << u"Learning"_s << 2 << QStringList { u"learning"_s };
     QTest::newRow("eight words lose short words, keep stop words")
         << u"The Art Of Deep Nets In Big Graphs"_s << 2
-        << QStringList { u"theart"_s, u"artdeep"_s, u"deepnets"_s, u"netsbig"_s,
-               u"biggraphs"_s };
+        << QStringList { u"theart"_s, u"artdeep"_s, u"deepnets"_s, u"netsbig"_s, u"biggraphs"_s };
     QTest::newRow("nine words lose stop words too")
         << u"The Art Of Deep Nets In Big Graphs Today"_s << 2
         << QStringList { u"artdeep"_s, u"deepnets"_s, u"netsbig"_s, u"biggraphs"_s,
@@ -115,8 +114,7 @@ void TestDuplicateDocumentsFinder::tokens_data()
         << u"of in at to by an on deep nets"_s << 3 << QStringList {};
     QTest::newRow("repeats are numbered")
         << u"x y x y"_s << 1 << QStringList { u"x"_s, u"y"_s, u"x~0"_s, u"y~0"_s };
-    QTest::newRow("third repeat") << u"x x x"_s << 1
-                                  << QStringList { u"x"_s, u"x~0"_s, u"x~1"_s };
+    QTest::newRow("third repeat") << u"x x x"_s << 1 << QStringList { u"x"_s, u"x~0"_s, u"x~1"_s };
     QTest::newRow("blanks only") << u"  "_s << 1 << QStringList {};
 }
 
@@ -151,9 +149,8 @@ void TestDuplicateDocumentsFinder::similarity_data()
                                   << (0.3f + 0.35f) / (0.3f + 0.15f + 0.35f);
     QTest::newRow("titles at half their word pairs")
         << paper(title) << paper(u"Alpha beta gamma epsilon"_s) << (0.15f + 0.35f) / 0.8f;
-    QTest::newRow("no field on both sides")
-        << Values { { Document::TitleField, title } } << Values { { Document::YearField, 2001 } }
-        << 0.0f;
+    QTest::newRow("no field on both sides") << Values { { Document::TitleField, title } }
+                                            << Values { { Document::YearField, 2001 } } << 0.0f;
     QTest::newRow("the default title counts for nothing")
         << paper(u"No Title"_s) << paper(u"No Title"_s, 1999, u"Jones"_s) << 0.0f;
     QTest::newRow("the same words in lower case count")

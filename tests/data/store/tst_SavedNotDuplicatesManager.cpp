@@ -28,12 +28,10 @@ void TestSavedNotDuplicatesManager::filterCluster_data()
     QTest::addColumn<QStringList>("cluster");
     QTest::addColumn<QStringList>("kept");
     const Pairs dismissedD { { u"D"_s, { u"A"_s, u"C"_s } } };
-    QTest::newRow("a dismissed document drops out") << dismissedD
-                                                    << QStringList { u"A"_s, u"C"_s, u"D"_s }
-                                                    << QStringList { u"A"_s, u"C"_s };
-    QTest::newRow("a pair left without partners") << dismissedD
-                                                  << QStringList { u"A"_s, u"D"_s }
-                                                  << QStringList {};
+    QTest::newRow("a dismissed document drops out")
+        << dismissedD << QStringList { u"A"_s, u"C"_s, u"D"_s } << QStringList { u"A"_s, u"C"_s };
+    QTest::newRow("a pair left without partners")
+        << dismissedD << QStringList { u"A"_s, u"D"_s } << QStringList {};
     QTest::newRow("one distinct pair keeps the cluster whole")
         << Pairs { { u"A"_s, { u"B"_s } } } << QStringList { u"A"_s, u"B"_s, u"C"_s }
         << QStringList { u"A"_s, u"B"_s, u"C"_s };
@@ -78,8 +76,8 @@ void TestSavedNotDuplicatesManager::decisionsReachTheLibraryWhenMadeAndSurviveAR
     }
     auto store = openLibraryStore(dir);
     SavedNotDuplicatesManager manager(store->notDuplicatesMapper());
-    QCOMPARE(manager.fetchAll(),
-        (Pairs { { u"B"_s, { u"A"_s } }, { u"D"_s, { u"A"_s, u"C"_s } } }));
+    QCOMPARE(
+        manager.fetchAll(), (Pairs { { u"B"_s, { u"A"_s } }, { u"D"_s, { u"A"_s, u"C"_s } } }));
 }
 
 QTEST_GUILESS_MAIN(TestSavedNotDuplicatesManager)
