@@ -73,6 +73,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(u"Times the duplicate check over a library."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption limitOption(
+        u"limit"_s, u"Check only the first N documents (by UUID)."_s, u"N"_s);
+    parser.addOption(limitOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -93,6 +96,9 @@ int main(int argc, char *argv[])
     QList<Document::Pointer> documents = store->libraryGroup()->documents();
     std::sort(documents.begin(), documents.end(),
         [](const Document::Pointer &a, const Document::Pointer &b) { return a->uuid() < b->uuid(); });
+    if (parser.isSet(limitOption))
+        documents = documents.mid(0, parser.value(limitOption).toInt());
+    BenchUtils::printLine(u"opened: %1 documents"_s.arg(documents.size()));
     QList<QPair<Document::Pointer, Document::Pointer>> planted;
     {
         QList<Document::Pointer> copies;
@@ -118,14 +124,19 @@ int main(int argc, char *argv[])
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         longestPause = std::max(longestPause, sinceTick.restart());
     });
+    QElapsedTimer timer;
     QEventLoop loop;
     QList<QList<QString>> clusters;
     const int searchId = finder->newSearch();
     bool requested = false;
+    qint64 tokenised = 0;
     QObject::connect(finder.get(), &DuplicateDocumentsFinder::addDocumentsFinished, &loop, [&] {
+        if (requested)
+            return;
         const QPair<int, int> progress = finder->addDocumentsProgress(searchId);
-        if (!requested && progress.first == progress.second) {
+        if (progress.first == progress.second) {
             requested = true;
+            tokenised = timer.elapsed();
             finder->findDuplicates(searchId);
         }
     });
@@ -136,7 +147,6 @@ int main(int argc, char *argv[])
                 loop.quit();
             }
         });
-    QElapsedTimer timer;
     timer.start();
     sinceTick.start();
     ticker.start();
@@ -164,10 +174,12 @@ int main(int argc, char *argv[])
             }
         }
     }
-    BenchUtils::printLine(u"check of all documents: %1 ms, %2 clusters, %3 of %4 planted pairs "
-                          "found, longest event-loop pause %5 ms"_s.arg(checkTime)
+    BenchUtils::printLine(u"check of all documents: %1 ms (tokenised after %6 ms), %2 clusters, "
+                          "%3 of %4 planted pairs found, longest event-loop pause %5 ms"_s
+                              .arg(checkTime)
                               .arg(clusters.size()).arg(found).arg(planted.size())
-                              .arg(longestPause));
+                              .arg(longestPause)
+                              .arg(tokenised));
 
     DeduplicationTreeModel model;
     model.setLocalDataStore(store.get());
