@@ -1,48 +1,114 @@
 #include "DuplicateFinderJob.h"
 
+#include <data/search/SearchEngine.h>
+#include <data/search/SearchJob.h>
+#include <data/search/SearchResult.h>
+#include <data/store/DataStore.h>
+
 #include <QTimer>
 
-DuplicateFinderJob::DuplicateFinderJob(
-    SearchEngineDuplicateFinder *finder, const QList<Document::Pointer> &documents, QObject *parent)
+DuplicateFinderJob::DuplicateFinderJob(SearchEngine *engine, DataStore *store,
+    const QList<Document::Pointer> &documents, QObject *parent)
     : WorkerJob(parent)
-    , m_finder(finder)
+    , m_engine(engine)
+    , m_store(store)
     , m_documents(documents)
 {
-    setProgress(0, int(documents.size()));
+    setProgressMessage(tr("Searching for duplicates in your library"));
+    // Finishing is queued: a caller that cancels while it is being destroyed is not called back.
+    connect(this, &WorkerJob::canceled, this, [this] {
+        if (m_search)
+            m_search->disconnect(this);
+        QTimer::singleShot(0, this, &DuplicateFinderJob::finish);
+    });
 }
 
 DuplicateFinderJob::~DuplicateFinderJob()
 {
-    destroyMutex()->lock();
+    if (m_search)
+        m_search->deleteLater();
     if (m_finder)
-        m_finder->searchFinished(this);
+        m_finder->duplicateSearchFinished(this);
 }
 
 void DuplicateFinderJob::start()
 {
-    if (m_started)
-        return;
     m_started = true;
+    if (m_finished || isCanceled() || m_search)
+        return;
     if (m_documents.isEmpty()) {
-        run();
+        finish();
         return;
     }
-    QTimer::singleShot(0, this, &DuplicateFinderJob::run);
+    const Document::Pointer document = m_documents.first();
+    SearchJob *search = nullptr;
+    if (m_engine)
+        search
+            = m_engine->asyncSearch(SearchEngineDuplicateFinder::duplicateCandidatesQuery(document),
+                SearchEngine::SearchDocuments);
+    if (!search) {
+        // No engine, or one cancelled or without an index: no candidates from it. The next
+        // document follows from the event loop, as it would after a search.
+        m_documents.removeFirst();
+        addResult({ document,
+            !m_engine && m_finder ? m_finder->duplicatesOf(document)
+                                  : QList<Document::Pointer>() });
+        QTimer::singleShot(0, this, &DuplicateFinderJob::start);
+        return;
+    }
+    m_search = search;
+    connect(
+        search, &WorkerJob::finished, this, [this, search] { candidateSearchFinished(search); });
+    search->start();
 }
 
-void DuplicateFinderJob::run()
+void DuplicateFinderJob::candidateSearchFinished(SearchJob *search)
 {
-    m_results.clear();
-    m_results.reserve(m_documents.size());
-    for (qsizetype i = 0; i < m_documents.size() && !isCanceled(); ++i) {
-        SearchEngineDuplicateFinder::DuplicateResult result;
-        result.document = m_documents.at(i);
-        if (m_finder)
-            result.duplicates = m_finder->duplicatesOf(result.document);
-        m_results.append(result);
-        setProgress(int(i + 1), int(m_documents.size()));
+    search->deleteLater();
+    if (search != m_search || m_documents.isEmpty())
+        return;
+    m_search = nullptr;
+    const Document::Pointer document = m_documents.takeFirst();
+    addResult({ document, filterCandidates(document, search->result()) });
+    start();
+}
+
+QList<Document::Pointer> DuplicateFinderJob::filterCandidates(
+    const Document::Pointer &document, const SearchResult &result) const
+{
+    QList<Document::Pointer> candidates;
+    if (!m_store || !document)
+        return candidates;
+    const QStringList uuids = result.results();
+    for (const QString &uuid : uuids) {
+        // A document already in the library finds itself; it is not its own duplicate.
+        if (uuid == document->uuid())
+            continue;
+        const Document::Pointer candidate = m_store->documentFromUuid(uuid);
+        if (candidate && candidate != document
+            && SearchEngineDuplicateFinder::similarity(document, candidate) > 0.9)
+            candidates.append(candidate);
     }
-    if (m_finder)
-        m_finder->searchFinished(this);
+    return candidates;
+}
+
+void DuplicateFinderJob::addResult(const SearchEngineDuplicateFinder::DuplicateResult &result)
+{
+    m_results.append(result);
+    setProgress(int(m_results.size()), int(m_results.size() + m_documents.size()));
+}
+
+void DuplicateFinderJob::run() { }
+
+void DuplicateFinderJob::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_search) {
+        m_search->disconnect(this);
+        m_search->deleteLater();
+        m_search = nullptr;
+    }
     Q_EMIT finished();
 }

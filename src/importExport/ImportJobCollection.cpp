@@ -155,7 +155,7 @@ QList<Document::Pointer> ImportJobCollection::processDuplicateSearchResults(
     for (const SearchEngineDuplicateFinder::DuplicateResult &result : results) {
         if (!result.document)
             continue;
-        if (result.duplicates.isEmpty()) {
+        if (result.candidates.isEmpty()) {
             documents.append(result.document);
             continue;
         }
@@ -163,9 +163,9 @@ QList<Document::Pointer> ImportJobCollection::processDuplicateSearchResults(
         // A library document from the existing-file path is linked as it is: a duplicate
         // without files receives its files, and one with other files declines.
         linkFileToExistingDocuments(
-            result.document, result.duplicates, primaryFileHash(result.document), url, &keep);
+            result.document, result.candidates, primaryFileHash(result.document), url, &keep);
         documents.append(
-            keep ? closestDocument(result.document, result.duplicates) : result.document);
+            keep ? closestDocument(result.document, result.candidates) : result.document);
     }
     return documents;
 }

@@ -2,6 +2,46 @@
 
 #include "DuplicateFinderJob.h"
 
+#include <data/search/SearchEngine.h>
+#include <data/search/SearchTokenizer.h>
+#include <data/search/SimilarTermFinder.h>
+#include <data/store/DataStore.h>
+#include <quillery/StringUtils.h>
+
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString cleanTitle(const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField).toLower();
+    QString cleaned;
+    cleaned.reserve(title.size());
+    for (const QChar c : title) {
+        if (c.isLetterOrNumber())
+            cleaned.append(c);
+    }
+    return cleaned;
+}
+
+// Authors without any name part have no surname and are left out.
+QStringList surnames(const Document::Pointer &document)
+{
+    QStringList result;
+    const QList<QStringList> authors = document->authors();
+    for (const QStringList &author : authors) {
+        if (!author.isEmpty())
+            result.append(author.last().toLower());
+    }
+    return result;
+}
+
+} // namespace
+
 SearchEngineDuplicateFinder::SearchEngineDuplicateFinder(
     SearchEngine *engine, DataStore *store, QObject *parent)
     : QObject(parent)
@@ -15,11 +55,18 @@ SearchEngineDuplicateFinder::~SearchEngineDuplicateFinder()
     waitForFinished();
 }
 
+SearchEngine *SearchEngineDuplicateFinder::searchEngine() const
+{
+    return m_engine;
+}
+
 DuplicateFinderJob *SearchEngineDuplicateFinder::findDuplicates(
     const QList<Document::Pointer> &documents)
 {
-    auto *job = new DuplicateFinderJob(this, documents, nullptr); // owned by the caller
+    auto *job = new DuplicateFinderJob(m_engine, m_store, documents); // owned by the caller
+    job->m_finder = this;
     m_runningJobs.append(job);
+    connect(job, &WorkerJob::finished, this, [this, job] { duplicateSearchFinished(job); });
     return job;
 }
 
@@ -32,13 +79,62 @@ void SearchEngineDuplicateFinder::waitForFinished()
     }
 }
 
+void SearchEngineDuplicateFinder::duplicateSearchFinished(DuplicateFinderJob *job)
+{
+    m_runningJobs.removeAll(job);
+    m_runningJobs.removeAll(nullptr);
+}
+
 QList<Document::Pointer> SearchEngineDuplicateFinder::duplicatesOf(const Document::Pointer &)
 {
     return {};
 }
 
-void SearchEngineDuplicateFinder::searchFinished(DuplicateFinderJob *job)
+double SearchEngineDuplicateFinder::similarity(
+    const Document::Pointer &first, const Document::Pointer &second)
 {
-    m_runningJobs.removeAll(job);
-    m_runningJobs.removeAll(nullptr);
+    const QString a = cleanTitle(first);
+    const QString b = cleanTitle(second);
+    const int allowance = int(std::max(a.size(), b.size()) / 5);
+    if (StringUtils::editDistance(a, b) > allowance)
+        return 0.0;
+
+    const int firstYear = first->year();
+    const int secondYear = second->year();
+    if (firstYear != 0 && secondYear != 0 && firstYear != secondYear)
+        return 0.0;
+
+    const QStringList firstNames = surnames(first);
+    const QStringList secondNames = surnames(second);
+    if (first->authors().isEmpty() || second->authors().isEmpty())
+        return 1.0;
+    const QSet<QString> firstSet(firstNames.cbegin(), firstNames.cend());
+    const QSet<QString> secondSet(secondNames.cbegin(), secondNames.cend());
+    const QSet<QString> common = QSet<QString>(firstSet).intersect(secondSet);
+    if (common == firstSet || common == secondSet)
+        return 1.0;
+    if (!firstNames.isEmpty() && !secondNames.isEmpty()
+        && firstNames.first().compare(secondNames.first(), Qt::CaseInsensitive) == 0)
+        return 1.0;
+    return 0.0;
+}
+
+QList<SearchParameters> SearchEngineDuplicateFinder::duplicateCandidatesQuery(
+    const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField).toLower();
+    QStringList words = SearchTokenizer().tokenize(title);
+    if (words == QStringList { u"no"_s, u"title"_s })
+        return {};
+    std::sort(words.begin(), words.end());
+    QStringList kept;
+    for (const QString &word : std::as_const(words)) {
+        if (word.size() > 3 && !SimilarTermFinder::isStopWord(word))
+            kept.append(word);
+    }
+    if (kept.size() < 2)
+        return {};
+    SearchParameters parameters;
+    parameters.setMustContain(Document::NullField, kept);
+    return { parameters };
 }

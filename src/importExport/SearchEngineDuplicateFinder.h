@@ -1,6 +1,7 @@
 #pragma once
 
 #include <data/records/Document.h>
+#include <data/search/SearchParameters.h>
 
 #include <QList>
 #include <QObject>
@@ -11,8 +12,9 @@ class DataStore;
 class DuplicateFinderJob;
 class SearchEngine;
 
-// Finds library documents that duplicate given documents. This version knows no similarity
-// measure yet and reports no duplicates; the import collections work with it unchanged.
+// Finds, for each given document, the library documents that may be the same work: the
+// full-text engine proposes the documents holding every significant title word, and those with
+// a close title, a compatible year and shared author surnames are kept. GUI thread.
 class SearchEngineDuplicateFinder : public QObject
 {
     Q_OBJECT
@@ -20,27 +22,36 @@ public:
     struct DuplicateResult
     {
         Document::Pointer document;
-        QList<Document::Pointer> duplicates; // library documents; empty when none
+        // Library documents, in the engine's ranking order; empty when none.
+        QList<Document::Pointer> candidates;
     };
 
-    // Engine and store are not owned and may be null.
+    // Engine and store are not owned and may be null or go away first: a document is then
+    // checked without candidates.
     SearchEngineDuplicateFinder(SearchEngine *engine, DataStore *store, QObject *parent = nullptr);
     ~SearchEngineDuplicateFinder() override;
 
-    // A new search over the documents, not started yet; the caller owns it.
+    SearchEngine *searchEngine() const;
+    // A new search over the documents, not started yet; the caller owns it and deletes it after
+    // its finished().
     DuplicateFinderJob *findDuplicates(const QList<Document::Pointer> &documents);
     // Cancels every running search; does not wait.
     void waitForFinished();
 
+    // 1 when the titles are close, the years compatible and the author surnames shared, else 0.
+    static double similarity(const Document::Pointer &first, const Document::Pointer &second);
+    // One condition with every significant title word, or none for a title without two.
+    static QList<SearchParameters> duplicateCandidatesQuery(const Document::Pointer &document);
+
 protected:
-    // The library documents judged duplicates of the document. Called on the GUI thread.
+    // The candidates of a document when there is no engine to ask: none here.
     virtual QList<Document::Pointer> duplicatesOf(const Document::Pointer &document);
 
 private:
     friend class DuplicateFinderJob;
-    void searchFinished(DuplicateFinderJob *job);
+    void duplicateSearchFinished(DuplicateFinderJob *job);
 
-    SearchEngine *m_engine;
-    DataStore *m_store;
+    QPointer<SearchEngine> m_engine;
+    QPointer<DataStore> m_store;
     QList<QPointer<DuplicateFinderJob>> m_runningJobs;
 };

@@ -1,10 +1,14 @@
 #include "DocumentMergeCommand.h"
 
+#include "DeduplicationTreeModel.h"
+
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
+#include <data/store/AnnotationService.h>
 #include <data/store/DataStore.h>
 #include <data/store/EventUtils.h>
 #include <data/store/LocalDataStore.h>
+#include <localData/PdfNote.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,15 +27,21 @@ QStringList uuids(const QList<Document::Pointer> &documents)
 } // namespace
 
 DocumentMergeCommand::DocumentMergeCommand(const Document::Pointer &newDocument,
-    const QList<Document::Pointer> &duplicates, LocalDataStore *store, bool manualMerge,
-    QUndoCommand *parent)
+    const QList<Document::Pointer> &duplicates, DeduplicationTreeModel *model,
+    const DocumentsMerger::Suggestion &mergedFields, LocalDataStore *store,
+    const FieldInformation &fieldInformation, bool manualMerge, QUndoCommand *parent)
     : QUndoCommand(QCoreApplication::translate("DocumentMergeCommand", "Merge Documents"), parent)
     , m_newDocument(newDocument)
     , m_duplicates(duplicates)
+    , m_model(model)
+    , m_mergedFields(mergedFields)
     , m_store(store)
+    , m_fieldInformation(fieldInformation)
     , m_manualMerge(manualMerge)
 {
 }
+
+DocumentMergeCommand::~DocumentMergeCommand() = default;
 
 QList<DocumentFile> DocumentMergeCommand::resetFileRemoteUrls(const QList<DocumentFile> &files)
 {
@@ -63,11 +73,16 @@ void DocumentMergeCommand::redo()
             earliest = added;
     }
     m_newDocument->setFieldValue(Document::AddedField, earliest);
-    if (!m_store)
-        return;
-    // Nothing was chosen field by field, so the event names no fields (and carries no values).
-    EventUtils::recordMergeEvent(
-        m_store->eventLog(), m_newDocument->uuid(), uuids(m_duplicates), {}, m_manualMerge);
+    if (m_store) {
+        mergeAnnotations();
+        EventUtils::MergedFields fields;
+        for (auto it = m_fieldInformation.cbegin(); it != m_fieldInformation.cend(); ++it)
+            fields.insert(it.key(), { it.value().source, it.value().value });
+        EventUtils::recordMergeEvent(
+            m_store->eventLog(), m_newDocument->uuid(), uuids(m_duplicates), fields, m_manualMerge);
+    }
+    if (m_model)
+        m_model->redoneUsed(int(m_duplicates.size()));
 }
 
 void DocumentMergeCommand::undo()
@@ -80,6 +95,33 @@ void DocumentMergeCommand::undo()
     if (m_store)
         EventUtils::recordUndoMergeEvent(
             m_store->eventLog(), m_newDocument->uuid(), uuids(m_duplicates), m_manualMerge);
+    if (m_model) {
+        m_model->appendDuplicate(m_newDocument, m_duplicates, m_mergedFields);
+        m_model->undoneUsed(int(m_duplicates.size()));
+    }
+}
+
+void DocumentMergeCommand::mergeAnnotations()
+{
+    if (m_annotationsMerged || !m_store || !m_store->annotationService())
+        return;
+    AnnotationService *service = m_store->annotationService();
+    QList<Annotation::Pointer> copies;
+    for (const Document::Pointer &duplicate : std::as_const(m_duplicates)) {
+        const QSet<Annotation::Pointer> annotations = service->annotationsForDocument(duplicate);
+        for (const Annotation::Pointer &annotation : annotations) {
+            Annotation::Pointer copy = annotation->clone({});
+            if (annotation->type() == Annotation::Note && !annotation->author().isEmpty())
+                copy->setNote(
+                    QCoreApplication::translate("DocumentMergeCommand", "(Comment from %1) ")
+                        .arg(annotation->author())
+                    + copy->note());
+            copies.append(copy);
+        }
+    }
+    for (const Annotation::Pointer &copy : std::as_const(copies))
+        service->addAnnotation(m_newDocument, copy);
+    m_annotationsMerged = true;
 }
 
 int DocumentMergeCommand::id() const

@@ -1,24 +1,35 @@
 #pragma once
 
+#include "DeduplicationItem.h"
+#include "DocumentsMerger.h"
+
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QUndoCommand>
 
+class DeduplicationTreeModel;
 class LocalDataStore;
 
 // Merges duplicates into a new document as one undo step. Redo files the new document where
 // the duplicates are and marks the duplicates merged away (pending deletion); undo brings them
 // back unchanged and marks the new document pending deletion. Nothing is deleted either way.
+// GUI thread; the review model is held weakly, since a new duplicate check replaces it.
 class DocumentMergeCommand final : public QUndoCommand
 {
 public:
-    // The store is not owned and may be null (no transaction, no usage events).
+    using FieldInformation = QHash<Document::Field, DeduplicationItem::FieldInformation>;
+
+    // The model and the store are not owned and may be null: without a store no annotations
+    // are copied and no usage events recorded.
     DocumentMergeCommand(const Document::Pointer &newDocument,
-        const QList<Document::Pointer> &duplicates, LocalDataStore *store, bool manualMerge,
-        QUndoCommand *parent = nullptr);
+        const QList<Document::Pointer> &duplicates, DeduplicationTreeModel *model,
+        const DocumentsMerger::Suggestion &mergedFields, LocalDataStore *store,
+        const FieldInformation &fieldInformation, bool manualMerge, QUndoCommand *parent = nullptr);
+    ~DocumentMergeCommand() override;
 
     void redo() override;
     void undo() override;
@@ -29,10 +40,17 @@ public:
 
     // The linked files only, each without its server address.
     static QList<DocumentFile> resetFileRemoteUrls(const QList<DocumentFile> &files);
+    // Copies the duplicates' annotations onto the new document, once: the copies stay on it
+    // through undo and come back with it on redo.
+    void mergeAnnotations();
 
 private:
     Document::Pointer m_newDocument;
     QList<Document::Pointer> m_duplicates;
+    QPointer<DeduplicationTreeModel> m_model;
+    DocumentsMerger::Suggestion m_mergedFields;
     QPointer<LocalDataStore> m_store;
+    FieldInformation m_fieldInformation;
     bool m_manualMerge = false;
+    bool m_annotationsMerged = false;
 };

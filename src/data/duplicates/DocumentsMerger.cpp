@@ -1,5 +1,8 @@
 #include "DocumentsMerger.h"
 
+#include <data/records/DocumentValueComparison.h>
+#include <shared/DateTime.h>
+#include <shared/DateUtils.h>
 #include <shared/NoteFormatter.h>
 
 #include <QDateTime>
@@ -12,18 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> bool mergeLists(const QList<T> &source, QList<T> *target)
-{
-    bool appended = false;
-    for (const T &element : source) {
-        if (!target->contains(element)) {
-            target->append(element);
-            appended = true;
-        }
-    }
-    return appended;
-}
 
 bool isPdf(const DocumentFile &file)
 {
@@ -44,15 +35,6 @@ bool isOwnField(int field)
     default:
         return false;
     }
-}
-
-// Same text, same group; values without a text form (lists, dates) all share one group, so the
-// heaviest document's value wins for them.
-QByteArray groupKey(Document::Field field, const QVariant &value)
-{
-    if (field == Document::TypeField)
-        return QByteArray::number(value.toInt());
-    return value.toByteArray();
 }
 
 // A value that says nothing: absent, or an empty text or list. It takes no part, so that an
@@ -97,6 +79,23 @@ QString composedNote(const QList<Document::Pointer> &documents, const QStringLis
     }
     text += u"</m:note>"_s;
     return NoteFormatter::format(text);
+}
+
+// Spellings of one person share the surname and the first initial.
+QString personKey(const QStringList &person)
+{
+    const QString first = person.first();
+    return person.last().toLower() + u'|' + (first.isEmpty() ? QChar(0) : first.at(0).toLower());
+}
+
+// An initial ("J." or "J") stands for any longer name part beginning with its letters; the
+// parts are compared as text, never read as a pattern.
+bool abbreviates(const QString &shorter, const QString &longer)
+{
+    QString stem = shorter.toLower();
+    while (stem.endsWith(u'.'))
+        stem.chop(1);
+    return longer.toLower().startsWith(stem);
 }
 
 } // namespace
@@ -151,24 +150,26 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
     const qsizetype count = participants.size();
 
     QDateTime added;
+    bool addedKept = false;
+    bool addedSelected = true;
     QStringList addedSources, readSources, favouriteSources;
+    DateTime accessed;
+    QString accessedText;
+    QStringList accessedSources;
     QList<QUrl> urls;
     QStringList keywords, tags;
     QSet<QString> urlSources, keywordSources, tagSources, fileSources;
-    struct CountedFile
-    {
-        DocumentFile file;
-        int count = 0;
-    };
-    QList<CountedFile> files;
+    QList<QPair<DocumentFile, int>> files;
     bool filesAgree = true;
     for (qsizetype i = 0; i < count; ++i) {
         const Document::Pointer &document = participants.at(i);
         const QString uuid = document->uuid();
         const QDateTime documentAdded = document->added();
-        if (addedSources.isEmpty() || documentAdded < added) {
+        if (!addedKept || documentAdded < added) {
             added = documentAdded;
             addedSources = { uuid };
+            addedKept = true;
+            addedSelected = false;
         } else if (documentAdded == added) {
             addedSources.append(uuid);
         }
@@ -176,19 +177,40 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
             readSources.append(uuid);
         if (document->fieldValue<bool>(Document::FavouriteField))
             favouriteSources.append(uuid);
+
+        // The earliest of the most complete dates wins.
+        const QString accessedValue = document->fieldValue<QString>(Document::DateAccessedField);
+        const DateTime documentAccessed = DateUtils::fromFreeText(accessedValue);
+        if (documentAccessed.completeness() > accessed.completeness()
+            || (documentAccessed.completeness() == accessed.completeness()
+                && documentAccessed.cmp(accessed) < 0)) {
+            accessed = documentAccessed;
+            accessedText = accessedValue;
+            accessedSources = { uuid };
+        } else if (documentAccessed.completeness() == accessed.completeness()
+            && documentAccessed.completeness() > 0 && documentAccessed.cmp(accessed) == 0) {
+            accessedSources.append(uuid);
+        }
+
         // The first document's lists are the base: only what later ones add is credited.
-        if (mergeLists(document->urls(), &urls) && i > 0)
+        bool appended = false;
+        mergeLists(document->urls(), urls, &appended);
+        if (appended && i > 0)
             urlSources.insert(uuid);
-        if (mergeLists(document->keywords(), &keywords) && i > 0)
+        mergeLists(document->keywords(), keywords, &appended);
+        if (appended && i > 0)
             keywordSources.insert(uuid);
-        if (mergeLists(document->tags(), &tags) && i > 0)
+        mergeLists(document->tags(), tags, &appended);
+        if (appended && i > 0)
             tagSources.insert(uuid);
         const QList<DocumentFile> documentFiles = document->files();
         for (const DocumentFile &file : documentFiles) {
-            const auto known = std::find_if(files.begin(), files.end(),
-                [&file](const CountedFile &counted) { return counted.file.hash() == file.hash(); });
+            const auto known = std::find_if(
+                files.begin(), files.end(), [&file](const QPair<DocumentFile, int> &counted) {
+                    return counted.first.hash() == file.hash();
+                });
             if (known != files.end()) {
-                ++known->count;
+                ++known->second;
                 continue;
             }
             files.append({ file, 1 });
@@ -199,7 +221,7 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
     }
 
     Suggestion suggestion;
-    suggestion.insert(Document::AddedField, { addedSources, added, true });
+    suggestion.insert(Document::AddedField, { addedSources, added, addedSelected });
     suggestion.insert(
         Document::ReadField, { readSources, !readSources.isEmpty(), readSources.size() == count });
     suggestion.insert(Document::FavouriteField,
@@ -215,20 +237,18 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
         suggestion.insert(Document::TagsField,
             { QStringList(tagSources.cbegin(), tagSources.cend()), tags, true });
     if (!files.isEmpty()) {
-        std::stable_sort(
-            files.begin(), files.end(), [](const CountedFile &a, const CountedFile &b) {
-                if (isPdf(a.file) != isPdf(b.file))
-                    return isPdf(a.file);
-                return a.count > b.count;
-            });
+        std::stable_sort(files.begin(), files.end(), documentFilesComparator);
         QList<DocumentFile> merged;
         merged.reserve(files.size());
-        for (const CountedFile &counted : std::as_const(files))
-            merged.append(counted.file);
+        for (const auto &counted : std::as_const(files))
+            merged.append(counted.first);
         suggestion.insert(Document::FilesField,
             { QStringList(fileSources.cbegin(), fileSources.cend()), QVariant::fromValue(merged),
                 filesAgree });
     }
+    if (accessed.completeness() > 0)
+        suggestion.insert(Document::DateAccessedField,
+            { accessedSources, accessedText, accessedSources.size() == count });
 
     QStringList published, normal;
     for (const Document::Pointer &document : std::as_const(participants))
@@ -241,24 +261,20 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
         suggestion.insert(Document::PrivacyField,
             { normal, QVariant::fromValue(Document::NormalDocument), normal.size() == count });
 
-    // Notes: one shared note is kept as it is; differing notes are kept all, each under the
-    // documents it came from, so that no note is lost.
-    QStringList notes, noteSources;
-    QHash<QString, QList<int>> notePositions;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString note = participants.at(i)->note();
-        if (note.isEmpty())
-            continue;
-        noteSources.append(participants.at(i)->uuid());
-        if (!notePositions.contains(note))
-            notes.append(note);
-        notePositions[note].append(int(i));
+    for (const Document::Field field : { Document::AuthorsField, Document::TranslatorsField }) {
+        QStringList sources;
+        bool selected = true;
+        const QList<QStringList> persons
+            = getMergedPersons(field, participants, &selected, &sources);
+        if (!persons.isEmpty())
+            suggestion.insert(field, { sources, QVariant::fromValue(persons), selected });
     }
-    if (notes.size() == 1 && notePositions.value(notes.first()).size() == count)
-        suggestion.insert(Document::NoteField, { noteSources, notes.first(), true });
-    else if (!notes.isEmpty())
-        suggestion.insert(Document::NoteField,
-            { noteSources, composedNote(participants, notes, notePositions), false });
+
+    QStringList noteSources;
+    bool noteSelected = true;
+    const QString note = getMergedNotes(participants, &noteSelected, &noteSources);
+    if (!note.isEmpty())
+        suggestion.insert(Document::NoteField, { noteSources, note, noteSelected });
 
     if (count > 0) {
         QList<int> weights;
@@ -269,35 +285,39 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
             weights.append(weight(document));
             values.append(document->fields());
         }
+        struct Group
+        {
+            QStringList sources;
+            QVariant value;
+            int topWeight = 0;
+        };
+        QList<Group> groups;
         for (int f = Document::AddedFieldShort; f < Document::LastField; ++f) {
             const auto field = Document::Field(f);
             if (isOwnField(f) || suggestion.contains(field))
                 continue;
-            struct Group
-            {
-                QStringList sources;
-                QVariant value;
-                int topWeight = 0;
-            };
-            QHash<QByteArray, Group> groups;
-            QList<QByteArray> keys; // in the order the groups were met
+            // Equal values as the rest of the program compares them: lists and dates by their
+            // content, texts in full.
+            groups.clear();
             for (qsizetype i = 0; i < count; ++i) {
                 const QVariant value = values.at(i).value(field);
                 if (isBlank(value))
                     continue;
-                const QByteArray key = groupKey(field, value);
-                Group &group = groups[key];
-                if (group.sources.isEmpty()) {
-                    keys.append(key);
-                    group.value = value;
-                    group.topWeight = weights.at(i);
-                } else {
-                    group.topWeight = std::max(group.topWeight, weights.at(i));
+                auto group = std::find_if(groups.begin(), groups.end(), [&](const Group &known) {
+                    return field == Document::TypeField ? known.value.toInt() == value.toInt()
+                                                        : Quillery::valueEquals(known.value, value);
+                });
+                if (group == groups.end()) {
+                    groups.append({ { participants.at(i)->uuid() }, value, weights.at(i) });
+                    continue;
                 }
-                group.sources.append(participants.at(i)->uuid());
+                group->sources.append(participants.at(i)->uuid());
+                group->topWeight = std::max(group->topWeight, weights.at(i));
             }
-            if (groups.isEmpty())
+            if (groups.isEmpty()) {
+                suggestion.insert(field, { {}, {}, false });
                 continue;
+            }
             const bool unanimous = groups.size() == 1;
             // The heaviest group wins, the first one met among equals. When every document
             // weighs nothing the value most documents share is taken: a merge never drops a
@@ -305,8 +325,7 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
             const Group *best = nullptr;
             const Group *mostShared = nullptr;
             qsizetype bestScore = 0;
-            for (const QByteArray &key : std::as_const(keys)) {
-                const Group &group = groups[key];
+            for (const Group &group : std::as_const(groups)) {
                 // A generic type is only a guess: any real type beats it.
                 if (field == Document::TypeField && !unanimous
                     && group.value.toInt() == Document::Generic)
@@ -329,6 +348,117 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
     suggestion.insert(Document::ImporterField,
         { {}, QVariant::fromValue(Document::MergedDocumentsImporter), false });
     return suggestion;
+}
+
+QList<QStringList> DocumentsMerger::getMergedPersons(Document::Field field,
+    const QList<Document::Pointer> &documents, bool *selected, QStringList *sources)
+{
+    QHash<QString, QList<QStringList>> spellings;
+    QStringList order;
+    for (const Document::Pointer &document : documents) {
+        const QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
+        int position = 0;
+        for (const QStringList &person : persons) {
+            if (person.isEmpty())
+                continue;
+            const QString key = personKey(person);
+            QList<QStringList> &known = spellings[key];
+            if (!known.contains(person))
+                known.append(person);
+            if (!order.contains(key)) {
+                if (position >= order.size())
+                    order.append(key);
+                else
+                    order.insert(position, key);
+            }
+            ++position;
+        }
+    }
+
+    QList<QStringList> merged;
+    merged.reserve(order.size());
+    for (const QString &key : std::as_const(order)) {
+        const QList<QStringList> &known = spellings[key];
+        if (known.size() > 1)
+            *selected = false;
+        QStringList person = known.first();
+        for (qsizetype v = 1; v < known.size(); ++v) {
+            const QStringList &spelling = known.at(v);
+            // The surname, the last part, is never compared.
+            for (qsizetype p = 0; p + 1 < spelling.size(); ++p) {
+                if (p >= person.size() - 1) {
+                    person.insert(p, spelling.at(p));
+                    continue;
+                }
+                const QString &ours = person.at(p);
+                const QString &theirs = spelling.at(p);
+                const bool oursShorter = ours.size() <= theirs.size();
+                if (abbreviates(oursShorter ? ours : theirs, oursShorter ? theirs : ours))
+                    person[p] = oursShorter ? theirs : ours;
+                else
+                    person.insert(p, theirs);
+            }
+        }
+        merged.append(person);
+    }
+
+    for (const QStringList &person : std::as_const(merged)) {
+        for (const Document::Pointer &document : documents) {
+            if (document->fieldValue<QList<QStringList>>(field).contains(person)
+                && !sources->contains(document->uuid()))
+                sources->append(document->uuid());
+        }
+    }
+    return merged;
+}
+
+QString DocumentsMerger::getMergedNotes(
+    const QList<Document::Pointer> &documents, bool *selected, QStringList *sources)
+{
+    QStringList notes;
+    QHash<QString, QList<int>> positions;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const QString note = documents.at(i)->fieldValue<QString>(Document::NoteField);
+        if (note.isEmpty())
+            continue;
+        sources->append(documents.at(i)->uuid());
+        if (!positions.contains(note))
+            notes.append(note);
+        positions[note].append(int(i));
+    }
+    if (notes.isEmpty()) {
+        *selected = true;
+        return {};
+    }
+    *selected = notes.size() == 1 && positions.value(notes.first()).size() == documents.size();
+    if (*selected)
+        return notes.first();
+    return composedNote(documents, notes, positions);
+}
+
+QList<DocumentFile> DocumentsMerger::getMergedDocumentFiles(const QList<DocumentFile> &files)
+{
+    QList<DocumentFile> result;
+    QSet<QString> hashes;
+    for (const DocumentFile &file : files) {
+        if (hashes.contains(file.hash()))
+            continue;
+        hashes.insert(file.hash());
+        result.append(file);
+    }
+    return result;
+}
+
+bool documentFilesComparator(const QPair<DocumentFile, int> &a, const QPair<DocumentFile, int> &b)
+{
+    if (isPdf(a.first) != isPdf(b.first))
+        return isPdf(a.first);
+    return a.second > b.second;
+}
+
+bool operator==(const QPair<DocumentFile, int> &a, const QPair<DocumentFile, int> &b)
+{
+    return a.first.hash() == b.first.hash();
 }
 
 Document::Pointer DocumentsMerger::mergedDocument(const Suggestion &suggestion)

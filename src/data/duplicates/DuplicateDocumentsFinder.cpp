@@ -1,13 +1,726 @@
 #include "DuplicateDocumentsFinder.h"
 
-DuplicateDocumentsFinder::DuplicateDocumentsFinder(QObject *parent)
-    : QObject(parent)
+#include <shared/DebugLog.h>
+
+#include <QMetaType>
+#include <QMutexLocker>
+#include <QThread>
+#include <QWaitCondition>
+
+using namespace Qt::StringLiterals;
+
+// Tokenises queued documents in batches. One mutex guards the queue and the flags and is held
+// from the check of the queue to the wait, so a wake-up can never fall between the two.
+class DuplicateDocumentsFinder::ImporterThread final : public QThread
+{
+public:
+    ImporterThread(DuplicateDocumentsFinder *finder, int batchSize)
+        : m_finder(finder)
+        , m_batchSize(batchSize)
+    {
+    }
+
+    void enqueue(const QList<Document::Pointer> &documents)
+    {
+        QMutexLocker locker(&m_queueMutex);
+        m_queue.append(documents);
+        m_wakeCondition.wakeAll();
+    }
+
+    void reset()
+    {
+        QMutexLocker locker(&m_queueMutex);
+        m_queue.clear();
+        m_paused = false;
+        m_wakeCondition.wakeAll();
+    }
+
+    void setPause(bool pause)
+    {
+        QMutexLocker locker(&m_queueMutex);
+        m_paused = pause;
+        if (!pause)
+            m_wakeCondition.wakeAll();
+    }
+
+    void requestStop()
+    {
+        QMutexLocker locker(&m_queueMutex);
+        m_stopRequested = true;
+        m_wakeCondition.wakeAll();
+    }
+
+    void stop()
+    {
+        requestStop();
+        wait();
+    }
+
+protected:
+    void run() override
+    {
+        for (;;) {
+            QList<Document::Pointer> batch;
+            {
+                QMutexLocker locker(&m_queueMutex);
+                while ((m_queue.isEmpty() || m_paused) && !m_stopRequested)
+                    m_wakeCondition.wait(&m_queueMutex);
+                if (m_stopRequested || m_finder->stopping())
+                    return;
+                const qsizetype count = std::min<qsizetype>(m_batchSize, m_queue.size());
+                batch = m_queue.mid(0, count);
+                m_queue.remove(0, count);
+            }
+            m_finder->addDocumentsWorker(batch);
+        }
+    }
+
+private:
+    DuplicateDocumentsFinder *m_finder;
+    QList<Document::Pointer> m_queue;
+    bool m_stopRequested = false;
+    bool m_paused = false;
+    int m_batchSize;
+    QMutex m_queueMutex;
+    QWaitCondition m_wakeCondition;
+};
+
+namespace {
+
+const QString noTitle = u"No Title"_s;
+
+QString fieldText(const Document::Pointer &document, Document::Field field)
+{
+    switch (field) {
+    case Document::TitleField: {
+        const QString title = document->fieldValue<QString>(Document::TitleField);
+        return title == noTitle ? QString() : title;
+    }
+    case Document::AuthorsField: {
+        QString text;
+        const QList<QStringList> persons
+            = document->fieldValue<QList<QStringList>>(Document::AuthorsField);
+        for (const QStringList &person : persons)
+            text += person.join(u' ') + u' ';
+        return text;
+    }
+    case Document::PmidField: {
+        const quint64 pmid = document->pmid();
+        return pmid == 0 ? QString() : QString::number(pmid);
+    }
+    case Document::YearField:
+        return document->yearAsYYYYString();
+    default:
+        return document->fieldValue<QString>(field);
+    }
+}
+
+QPair<QString, QString> orderedPair(const QString &a, const QString &b)
+{
+    return a < b ? qMakePair(a, b) : qMakePair(b, a);
+}
+
+} // namespace
+
+DuplicateDocumentsFinder::FieldParameters::FieldParameters(Document::Field field, float weight,
+    float minSimilarity, int shingleSize, float spareThreshold, int flags)
+    : field(field)
+    , weight(weight)
+    , minSimilarity(minSimilarity)
+    , shingleSize(shingleSize)
+    , spareThreshold(spareThreshold)
+    , flags(flags)
 {
 }
 
-DuplicateDocumentsFinder::~DuplicateDocumentsFinder() = default;
+DuplicateDocumentsFinder::TokensCollection::TokensCollection()
+    : m_documentsByToken(512)
+{
+}
+
+DuplicateDocumentsFinder::TokensCollection::TokensCollection(SearchParameters &parameters)
+    : m_parameters(&parameters)
+    , m_documentsByToken(512)
+{
+}
+
+QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
+    const QString &uuid, const QString &value, int shingleSize)
+{
+    QSet<quint32> result;
+    if (value.isEmpty() || !m_parameters)
+        return result;
+    const SearchParameters &parameters = *m_parameters;
+    QString text = value;
+    for (const QChar c : parameters.removedCharacters)
+        text.remove(c);
+    for (const QChar c : parameters.blankedCharacters)
+        text.replace(c, u' ');
+    for (const auto &replacement : parameters.replacements)
+        text.replace(replacement.first, replacement.second);
+    text = text.toLower();
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype wordCount = words.size();
+    if (wordCount == 0)
+        return result;
+    const qsizetype shingle = std::min<qsizetype>(std::max(shingleSize, 1), wordCount);
+    const bool dropShort = wordCount >= parameters.minWordsForShortWords;
+    const bool dropStop = wordCount >= parameters.minWordsForStopWords;
+    QStringList kept;
+    kept.reserve(wordCount);
+    for (const QString &word : words) {
+        if (dropShort && word.size() <= parameters.shortWordLength)
+            continue;
+        if (dropStop && parameters.stopWords.contains(word))
+            continue;
+        kept.append(word);
+    }
+    if (kept.size() < shingle)
+        return result;
+    QSet<QString> produced;
+    for (qsizetype k = shingle - 1; k < kept.size(); ++k) {
+        QString token;
+        for (qsizetype i = k - shingle + 1; i <= k; ++i)
+            token += kept.at(i);
+        if (produced.contains(token)) {
+            for (int n = 0;; ++n) {
+                const QString numbered = token + u'~' + QString::number(n);
+                if (!produced.contains(numbered)) {
+                    token = numbered;
+                    break;
+                }
+            }
+        }
+        auto known = m_tokenIds.constFind(token);
+        quint32 id;
+        if (known == m_tokenIds.cend()) {
+            id = m_nextTokenId++;
+            m_tokenIds.insert(token, id);
+            if (id == quint32(m_documentsByToken.size()))
+                m_documentsByToken.append(QSet<QString>());
+        } else {
+            id = known.value();
+        }
+        if (m_recordsDocuments)
+            m_documentsByToken[id].insert(uuid);
+        result.insert(id);
+        produced.insert(token);
+    }
+    return result;
+}
+
+QSet<QString> DuplicateDocumentsFinder::TokensCollection::getIdsFromTokenId(quint32 tokenId) const
+{
+    return tokenId < quint32(m_documentsByToken.size()) ? m_documentsByToken.at(tokenId)
+                                                        : QSet<QString>();
+}
+
+void DuplicateDocumentsFinder::TokensCollection::reset()
+{
+    m_documentsByToken.clear();
+    m_tokenIds.clear();
+    m_nextTokenId = 0;
+}
+
+DuplicateDocumentsFinder::TokenizedDocument::TokenizedDocument(const Document::Pointer &document)
+    : m_uuid(document ? document->uuid() : QString())
+    , m_source(document)
+{
+}
+
+DuplicateDocumentsFinder::DuplicateDocumentsFinder(QObject *parent)
+    : QObject(parent)
+    , m_importer(std::make_unique<ImporterThread>(this, 300))
+{
+    qRegisterMetaType<DuplicateDocumentsFinder::FieldParameters>(
+        "DuplicateDocumentsFinder::FieldParameters");
+    qRegisterMetaType<QList<Document::Pointer>>("QList<Document::Pointer>");
+    qRegisterMetaType<QList<QList<QString>>>("QList<QList<QString> >");
+    m_threadPool.setMaxThreadCount(1);
+    m_importer->start(QThread::InheritPriority);
+}
+
+DuplicateDocumentsFinder::~DuplicateDocumentsFinder()
+{
+    m_stopping = true;
+    m_importer->stop();
+    m_threadPool.waitForDone();
+}
 
 DuplicateDocumentsFinder *DuplicateDocumentsFinder::buildDefault(QObject *parent)
 {
-    return new DuplicateDocumentsFinder(parent);
+    auto *finder = new DuplicateDocumentsFinder(parent);
+    const struct
+    {
+        Document::Field field;
+        float weight;
+        float minSimilarity;
+        int shingleSize;
+        int flags;
+    } rows[] = {
+        { Document::TitleField, 0.3f, 0.6f, 2, 7 },
+        { Document::YearField, 0.15f, 1.0f, 1, 5 },
+        { Document::AuthorsField, 0.35f, 0.6f, 1, 5 },
+        { Document::PublicationField, 0.1f, 0.3f, 1, 5 },
+        { Document::AbstractField, 0.5f, 0.8f, 3, 5 },
+        { Document::IssueField, 0.1f, 1.0f, 1, 5 },
+        { Document::VolumeField, 0.1f, 1.0f, 1, 5 },
+        { Document::PagesField, 0.05f, 1.0f, 1, 5 },
+        { Document::ChapterField, 0.05f, 1.0f, 1, 5 },
+        { Document::CityField, 0.05f, 1.0f, 1, 5 },
+        { Document::DateAccessedField, 0.05f, 1.0f, 1, 5 },
+        { Document::DoiField, 0.05f, 1.0f, 1, 5 },
+        { Document::EditionField, 0.05f, 1.0f, 1, 5 },
+        { Document::IsbnField, 0.05f, 1.0f, 1, 5 },
+        { Document::GenreField, 0.05f, 1.0f, 1, 5 },
+        { Document::NoteField, 0.05f, 1.0f, 1, 5 },
+        { Document::PublisherField, 0.05f, 1.0f, 1, 5 },
+        { Document::ShortTitleField, 0.05f, 1.0f, 1, 5 },
+        { Document::RevisionNumberField, 0.05f, 1.0f, 1, 5 },
+    };
+    for (const auto &row : rows)
+        finder->addFieldParameters(FieldParameters(
+            row.field, row.weight, row.minSimilarity, row.shingleSize, 0.9f, row.flags));
+
+    SearchParameters parameters;
+    parameters.minWordsForStopWords = 9;
+    parameters.minWordsForShortWords = 8;
+    parameters.shortWordLength = 2;
+    parameters.duplicateThreshold = 0.5f;
+    parameters.stopWords = { u"a"_s, u"an"_s, u"and"_s, u"are"_s, u"as"_s, u"at"_s, u"be"_s,
+        u"but"_s, u"by"_s, u"for"_s, u"if"_s, u"in"_s, u"into"_s, u"is"_s, u"it"_s, u"no"_s,
+        u"not"_s, u"of"_s, u"on"_s, u"or"_s, u"s"_s, u"such"_s, u"t"_s, u"that"_s, u"the"_s,
+        u"their"_s, u"then"_s, u"there"_s, u"these"_s, u"they"_s, u"this"_s, u"to"_s, u"was"_s,
+        u"will"_s, u"with"_s };
+    parameters.removedCharacters = { u'-', u'\'', u'<', u'>' };
+    parameters.blankedCharacters = { u':', u',', u';', u'.', u'+', u'*', u'?', u'!', u'/', u'~' };
+    finder->setSearchParameters(parameters);
+    return finder;
+}
+
+void DuplicateDocumentsFinder::setSearchParameters(const SearchParameters &parameters)
+{
+    QMutexLocker locker(&m_documentsMutex);
+    m_searchParameters = parameters;
+    m_parametersChanged = true;
+}
+
+DuplicateDocumentsFinder::SearchParameters DuplicateDocumentsFinder::searchParameters() const
+{
+    QMutexLocker locker(&m_documentsMutex);
+    return m_searchParameters;
+}
+
+void DuplicateDocumentsFinder::addFieldParameters(const FieldParameters &fieldParameters)
+{
+    QMutexLocker locker(&m_documentsMutex);
+    m_fieldParameters.insert(fieldParameters.field, fieldParameters);
+    m_parametersChanged = true;
+}
+
+DuplicateDocumentsFinder::FieldParameters DuplicateDocumentsFinder::fieldParameters(
+    Document::Field field) const
+{
+    QMutexLocker locker(&m_documentsMutex);
+    return m_fieldParameters.value(field);
+}
+
+void DuplicateDocumentsFinder::removeFieldParameters(Document::Field field)
+{
+    QMutexLocker locker(&m_documentsMutex);
+    m_fieldParameters.remove(field);
+    m_parametersChanged = true;
+}
+
+void DuplicateDocumentsFinder::removeFieldParameters(const FieldParameters &fieldParameters)
+{
+    removeFieldParameters(fieldParameters.field);
+}
+
+bool DuplicateDocumentsFinder::uniqueIdDiscard(
+    const TokenizedDocument &a, const TokenizedDocument &b) const
+{
+    const Document::Pointer first = a.source();
+    const Document::Pointer second = b.source();
+    if (!first || !second)
+        return false;
+    for (const Document::Field field : { Document::IsbnField, Document::IssnField }) {
+        if (first->fieldValue<QString>(field) != second->fieldValue<QString>(field))
+            return true;
+    }
+    if (first->pmid() != second->pmid())
+        return true;
+    for (const Document::Field field : { Document::ArxivIdField, Document::DoiField }) {
+        if (first->fieldValue<QString>(field) != second->fieldValue<QString>(field))
+            return true;
+    }
+    return false;
+}
+
+// Runs with m_documentsMutex held by the caller.
+float DuplicateDocumentsFinder::similarity(
+    const TokenizedDocument &a, const TokenizedDocument &b) const
+{
+    if (!a.source() || !b.source())
+        return -1;
+    float total = 0;
+    float score = 0;
+    for (const FieldParameters &row : m_fieldParameters) {
+        if (!(row.flags & SimilarityFlag))
+            continue;
+        const auto first = a.tokens.constFind(row.field);
+        const auto second = b.tokens.constFind(row.field);
+        if (first == a.tokens.cend() || second == b.tokens.cend() || first->isEmpty()
+            || second->isEmpty())
+            continue;
+        total += row.weight;
+        const QSet<quint32> &smaller = first->size() <= second->size() ? *first : *second;
+        const QSet<quint32> &larger = first->size() <= second->size() ? *second : *first;
+        qsizetype common = 0;
+        for (const quint32 token : smaller)
+            common += larger.contains(token) ? 1 : 0;
+        const qsizetype all = first->size() + second->size() - common;
+        const float jaccard = float(common) / float(all);
+        if (jaccard >= row.minSimilarity)
+            score += jaccard * row.weight;
+    }
+    if (score < 0.0001f)
+        return 0;
+    return score / total;
+}
+
+QList<float> DuplicateDocumentsFinder::similarity(const QString &uuid, const QList<QString> &uuids)
+{
+    QList<float> result;
+    result.reserve(uuids.size());
+    for (const QString &other : uuids) {
+        QMutexLocker locker(&m_documentsMutex);
+        result.append(
+            similarity(m_tokenizedDocuments.value(uuid), m_tokenizedDocuments.value(other)));
+    }
+    return result;
+}
+
+QList<float> DuplicateDocumentsFinder::similarity(
+    const Document::Pointer &document, const QList<Document::Pointer> &documents)
+{
+    const int searchId = newSearch();
+    QList<Document::Pointer> all { document };
+    all.append(documents);
+    QList<QString> uuids;
+    uuids.reserve(all.size());
+    for (const Document::Pointer &entry : std::as_const(all))
+        uuids.append(entry ? entry->uuid() : QString());
+    {
+        QMutexLocker locker(&m_searchesMutex);
+        m_searches[searchId].addDocuments(uuids);
+    }
+    addDocumentsWorker(all);
+    QList<float> result;
+    result.reserve(documents.size());
+    for (qsizetype i = 1; i < uuids.size(); ++i) {
+        QMutexLocker locker(&m_documentsMutex);
+        result.append(similarity(
+            m_tokenizedDocuments.value(uuids.first()), m_tokenizedDocuments.value(uuids.at(i))));
+    }
+    deleteSearch(searchId);
+    return result;
+}
+
+// Runs with m_documentsMutex held by the caller.
+DuplicateDocumentsFinder::TokenizedDocument DuplicateDocumentsFinder::tokenize(
+    const Document::Pointer &document, const QHash<Document::Field, FieldParameters> &fields)
+{
+    TokenizedDocument record(document);
+    for (const FieldParameters &row : fields) {
+        if (!(row.flags & TokenizeFlag))
+            continue;
+        const QString value = document ? fieldText(document, row.field) : QString();
+        record.tokens.insert(row.field,
+            m_tokensCollections[row.field].addTokens(record.uuid(), value, row.shingleSize));
+    }
+    return record;
+}
+
+void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer> &documents)
+{
+    Q_EMIT addDocumentsStarted(documents);
+    QHash<Document::Field, FieldParameters> fields;
+    quint64 generation;
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        fields = m_fieldParameters;
+        generation = m_generation;
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            if (!m_tokensCollections.contains(it.key())) {
+                TokensCollection collection(m_searchParameters);
+                collection.setRecordsDocuments(it->flags & CandidateFlag);
+                m_tokensCollections.insert(it.key(), collection);
+            }
+        }
+    }
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        if (m_stopping || m_activeSearchCount == 0)
+            break;
+        const QString uuid = document->uuid();
+        QMutexLocker locker(&m_documentsMutex);
+        // A reset since the batch began: its documents belong to no search any more.
+        if (generation != m_generation)
+            break;
+        auto known = m_tokenizedDocuments.find(uuid);
+        if (known != m_tokenizedDocuments.end()) {
+            ++known->searchCount;
+            continue;
+        }
+        TokenizedDocument record = tokenize(document, fields);
+        record.searchCount = 1;
+        m_tokenizedDocuments.insert(uuid, record);
+    }
+    m_documentsChanged = true;
+    Q_EMIT addDocumentsFinished(documents);
+}
+
+void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldParameters> &fields)
+{
+    m_candidatePairs.clear();
+    for (auto it = m_tokenizedDocuments.begin(); it != m_tokenizedDocuments.end() && keepUpdating();
+         ++it) {
+        it->clusterId.clear();
+        for (const FieldParameters &row : fields) {
+            if (!(row.flags & CandidateFlag))
+                continue;
+            const auto collection = m_tokensCollections.constFind(row.field);
+            if (collection == m_tokensCollections.cend())
+                continue;
+            const QSet<quint32> tokens = it->tokens.value(row.field);
+            for (const quint32 token : tokens) {
+                const QSet<QString> holders = collection->getIdsFromTokenId(token);
+                if (holders.size() == 1)
+                    continue;
+                for (const QString &other : holders) {
+                    if (other == it.key() || !m_tokenizedDocuments.contains(other))
+                        continue;
+                    ++m_candidatePairs[orderedPair(it.key(), other)];
+                }
+            }
+        }
+    }
+}
+
+void DuplicateDocumentsFinder::clusteringPass(float threshold)
+{
+    m_clusters.clear();
+    // Labels are rebuilt from the pairs; stale ones from an earlier update would keep a
+    // document out of the cluster that carries its old label.
+    for (TokenizedDocument &record : m_tokenizedDocuments)
+        record.clusterId.clear();
+    const QList<QPair<QString, QString>> pairs = m_candidatePairs.keys();
+    for (const QPair<QString, QString> &pair : pairs) {
+        if (!keepUpdating())
+            break;
+        // A pair names only documents that were tokenised; one missing scores -1.
+        const auto first = m_tokenizedDocuments.find(pair.first);
+        const auto second = m_tokenizedDocuments.find(pair.second);
+        if (first == m_tokenizedDocuments.end() || second == m_tokenizedDocuments.end())
+            continue;
+        TokenizedDocument &x = *first;
+        TokenizedDocument &y = *second;
+        if (similarity(x, y) < threshold)
+            continue;
+        const QString label = x.clusterId.isEmpty() ? pair.first : x.clusterId;
+        m_clusters[label];
+        if (!y.clusterId.isEmpty() && y.clusterId != label) {
+            const QString other = y.clusterId;
+            const QSet<QString> moved = m_clusters.take(other);
+            for (const QString &uuid : moved) {
+                m_tokenizedDocuments[uuid].clusterId = label;
+                m_clusters[label].insert(uuid);
+            }
+        } else if (y.clusterId.isEmpty()) {
+            y.clusterId = label;
+            m_clusters[label].insert(pair.second);
+        }
+        if (x.clusterId.isEmpty()) {
+            x.clusterId = label;
+            m_clusters[label].insert(pair.first);
+        }
+    }
+}
+
+void DuplicateDocumentsFinder::updateClusters()
+{
+    int count;
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        const bool documentsChanged = m_documentsChanged.exchange(false);
+        const bool parametersChanged = m_parametersChanged.exchange(false);
+        if (documentsChanged)
+            candidatePass(m_fieldParameters);
+        if (documentsChanged || parametersChanged)
+            clusteringPass(m_searchParameters.duplicateThreshold);
+        count = int(m_clusters.size());
+    }
+    Q_EMIT duplicatesFound(count);
+}
+
+QHash<QString, QSet<QString>> DuplicateDocumentsFinder::clusters() const
+{
+    QMutexLocker locker(&m_documentsMutex);
+    return m_clusters;
+}
+
+int DuplicateDocumentsFinder::newSearch()
+{
+    QMutexLocker locker(&m_searchesMutex);
+    ++m_activeSearchCount;
+    for (Search &search : m_searches) {
+        if (!search.active()) {
+            search.reserve();
+            return search.id();
+        }
+    }
+    Search search(int(m_searches.size()));
+    search.reserve();
+    m_searches.append(search);
+    return search.id();
+}
+
+void DuplicateDocumentsFinder::deleteSearch(int searchId)
+{
+    QList<QString> released;
+    {
+        QMutexLocker locker(&m_searchesMutex);
+        LOG_ASSERT(
+            searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
+            return );
+        released = m_searches.at(searchId).documentIds;
+        m_searches[searchId].release();
+        // Counted down first, so that a running cluster update ends early instead of holding
+        // the documents while they are released.
+        --m_activeSearchCount;
+    }
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        for (const QString &uuid : std::as_const(released)) {
+            auto record = m_tokenizedDocuments.find(uuid);
+            if (record == m_tokenizedDocuments.end())
+                continue;
+            if (--record->searchCount == 0)
+                m_tokenizedDocuments.erase(record);
+        }
+    }
+    if (m_activeSearchCount == 0)
+        reset();
+}
+
+DuplicateDocumentsFinder::Search DuplicateDocumentsFinder::search(int searchId) const
+{
+    QMutexLocker locker(&m_searchesMutex);
+    return searchId >= 0 && searchId < m_searches.size() ? m_searches.at(searchId) : Search();
+}
+
+void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::Pointer> &docs)
+{
+    QList<QString> uuids;
+    uuids.reserve(docs.size());
+    for (const Document::Pointer &document : docs)
+        uuids.append(document ? document->uuid() : QString());
+    {
+        QMutexLocker locker(&m_searchesMutex);
+        LOG_ASSERT(
+            searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
+            return );
+        m_searches[searchId].addDocuments(uuids);
+    }
+    m_importer->enqueue(docs);
+}
+
+void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer &doc)
+{
+    addDocuments(searchId, { doc });
+}
+
+QPair<int, int> DuplicateDocumentsFinder::addDocumentsProgress(int searchId) const
+{
+    const QList<QString> uuids = search(searchId).documentIds;
+    int done = 0;
+    QMutexLocker locker(&m_documentsMutex);
+    for (const QString &uuid : uuids)
+        done += m_tokenizedDocuments.contains(uuid) ? 1 : 0;
+    return { done, int(uuids.size()) };
+}
+
+void DuplicateDocumentsFinder::findDuplicates(int searchId, const QList<QString> &restrictTo)
+{
+    Q_EMIT findDuplicatesStarted(searchId);
+    m_threadPool.start([this] { updateClusters(); });
+    m_threadPool.start([this, searchId, restrictTo] { processSearch(searchId, restrictTo); });
+}
+
+void DuplicateDocumentsFinder::processSearch(int searchId, const QList<QString> &restrictTo)
+{
+    const Search slot = search(searchId);
+    if (slot.id() < 0 || !slot.active())
+        return;
+    const QHash<QString, QSet<QString>> table = clusters();
+    const QSet<QString> members(slot.documentIds.cbegin(), slot.documentIds.cend());
+    const QSet<QString> restricted(restrictTo.cbegin(), restrictTo.cend());
+    QList<QList<QString>> results;
+    for (const QSet<QString> &cluster : table) {
+        if (m_stopping || m_activeSearchCount < 1)
+            break;
+        QList<QString> found;
+        for (const QString &uuid : cluster) {
+            if (members.contains(uuid))
+                found.append(uuid);
+        }
+        if (found.size() < 2)
+            continue;
+        if (!restricted.isEmpty()
+            && std::none_of(found.cbegin(), found.cend(),
+                [&restricted](const QString &uuid) { return restricted.contains(uuid); }))
+            continue;
+        results.append(found);
+    }
+    Q_EMIT findDuplicatesFinished(searchId);
+    Q_EMIT findDuplicatesResults(searchId, results);
+}
+
+bool DuplicateDocumentsFinder::indexed(const QString &uuid) const
+{
+    QMutexLocker locker(&m_documentsMutex);
+    return m_tokenizedDocuments.contains(uuid);
+}
+
+void DuplicateDocumentsFinder::reset()
+{
+    QList<int> active;
+    {
+        QMutexLocker locker(&m_searchesMutex);
+        for (const Search &search : std::as_const(m_searches)) {
+            if (search.active())
+                active.append(search.id());
+        }
+    }
+    for (const int searchId : std::as_const(active))
+        deleteSearch(searchId);
+    m_importer->reset();
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        for (TokensCollection &collection : m_tokensCollections)
+            collection.reset();
+        m_clusters.clear();
+        m_candidatePairs.clear();
+        m_tokenizedDocuments.clear();
+        ++m_generation;
+    }
+    m_documentsChanged = false;
+    m_parametersChanged = false;
+}
+
+QThread *DuplicateDocumentsFinder::importer() const
+{
+    return m_importer.get();
 }

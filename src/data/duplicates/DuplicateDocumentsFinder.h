@@ -1,17 +1,227 @@
 #pragma once
 
-#include <QObject>
+#include <data/records/Document.h>
 
-// The library's duplicate engine, shared by the window with the duplicate review and the
-// word-processor plug-ins. It has no rules yet, so it finds no duplicates: the window and its
-// neighbours already hold it, so that the rules can come without changing them.
+#include <QChar>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+// The library's token-clustering duplicate engine, shared by the window with the duplicate
+// review and the word-processor plug-ins. Clients open numbered searches, add documents (an
+// importer thread tokenises them in batches) and ask for the clusters, which the finder's one
+// pool thread computes and reports as lists of document UUIDs. Every public operation is called
+// on the thread that owns the finder; the signals come from the importer and pool threads.
 class DuplicateDocumentsFinder : public QObject
 {
     Q_OBJECT
 public:
+    enum FieldFlag { TokenizeFlag = 1, CandidateFlag = 2, SimilarityFlag = 4 };
+
+    // One row of the field table. spareThreshold is kept and copied, never read.
+    struct FieldParameters
+    {
+        FieldParameters() = default;
+        FieldParameters(Document::Field field, float weight, float minSimilarity, int shingleSize,
+            float spareThreshold, int flags);
+
+        Document::Field field = Document::AddedFieldShort;
+        float weight = 0;
+        float minSimilarity = 0;
+        int shingleSize = 0;
+        float spareThreshold = 0;
+        int flags = 0;
+    };
+
+    struct SearchParameters
+    {
+        int minWordsForStopWords = 0;
+        int minWordsForShortWords = 0;
+        int shortWordLength = 0;
+        float duplicateThreshold = 0;
+        QStringList stopWords;
+        QList<QChar> removedCharacters;
+        QList<QChar> blankedCharacters;
+        QList<QPair<QString, QString>> replacements;
+    };
+
+    // The token dictionary of one field: ids are dense and private to the collection.
+    class TokensCollection
+    {
+    public:
+        TokensCollection();
+        explicit TokensCollection(SearchParameters &parameters);
+
+        // The token ids of the value, recorded for the uuid; empty for a value too short or
+        // without words.
+        QSet<quint32> addTokens(const QString &uuid, const QString &value, int shingleSize);
+        QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
+        // Only the collections that propose candidates need to know who holds a token; the
+        // others keep just their dictionary, which saves most of the memory of a large check.
+        void setRecordsDocuments(bool records) { m_recordsDocuments = records; }
+        int tokensCount() const { return int(m_documentsByToken.size()); }
+        void reset();
+
+    private:
+        const SearchParameters *m_parameters = nullptr;
+        bool m_recordsDocuments = true;
+        quint32 m_nextTokenId = 0;
+        QVector<QSet<QString>> m_documentsByToken;
+        QHash<QString, quint32> m_tokenIds;
+    };
+
+    class TokenizedDocument
+    {
+    public:
+        TokenizedDocument() = default;
+        explicit TokenizedDocument(const Document::Pointer &document);
+
+        Document::Pointer source() const { return m_source; }
+        QString uuid() const { return m_uuid; }
+        bool imported() const { return m_imported; }
+        void markImported() { m_imported = true; }
+
+        QHash<Document::Field, QSet<quint32>> tokens;
+        QString clusterId;
+        quint8 searchCount = 0;
+
+    private:
+        QString m_uuid;
+        Document::Pointer m_source;
+        bool m_imported = false;
+    };
+
+    class Search
+    {
+    public:
+        Search() = default;
+        explicit Search(int id)
+            : m_id(id)
+        {
+        }
+        int id() const { return m_id; }
+        bool active() const { return m_active; }
+        void reserve() { m_active = true; }
+        void release()
+        {
+            documentIds.clear();
+            m_active = false;
+        }
+        void addDocuments(const QList<QString> &uuids)
+        {
+            documentIds.append(uuids);
+            m_active = true;
+        }
+
+        QList<QString> documentIds;
+
+    private:
+        int m_id = -1;
+        bool m_active = false;
+    };
+
+    class ImporterThread;
+
     explicit DuplicateDocumentsFinder(QObject *parent = nullptr);
     ~DuplicateDocumentsFinder() override;
 
-    // A finder with the default rules, owned by parent (or by the caller without one).
+    // A finder with the default field table and search parameters, owned by parent (or by the
+    // caller without one).
     static DuplicateDocumentsFinder *buildDefault(QObject *parent);
+
+    // True when the two documents differ in one of ISBN, ISSN, PMID, arXiv id or DOI; false
+    // when either record has no document.
+    bool uniqueIdDiscard(const TokenizedDocument &a, const TokenizedDocument &b) const;
+
+    // In [0, 1]; -1 when either record has no document.
+    float similarity(const TokenizedDocument &a, const TokenizedDocument &b) const;
+    QList<float> similarity(const QString &uuid, const QList<QString> &uuids);
+    // Tokenises the documents on the calling thread; they need not be in any search.
+    QList<float> similarity(
+        const Document::Pointer &document, const QList<Document::Pointer> &documents);
+
+    void updateClusters();
+    QHash<QString, QSet<QString>> clusters() const;
+    bool clustersNeedUpdate() const { return m_documentsChanged || m_parametersChanged; }
+
+    int newSearch();
+    // A number that is not an active search is ignored.
+    void deleteSearch(int searchId);
+    Search search(int searchId) const;
+    // (tokenised documents of the search, documents of the search).
+    QPair<int, int> addDocumentsProgress(int searchId) const;
+    bool indexed(const QString &uuid) const;
+    void reset();
+    bool keepUpdating() const { return !m_stopping && m_activeSearchCount > 0; }
+    bool stopping() const { return m_stopping; }
+    QThread *importer() const;
+    void removeTokenizedDoc(const QString &) { }
+
+    // Tokenises a batch: the importer thread's step, also run synchronously by similarity().
+    void addDocumentsWorker(const QList<Document::Pointer> &documents);
+
+Q_SIGNALS:
+    void findDuplicatesResults(int searchId, const QList<QList<QString>> &results);
+    void findDuplicatesStarted(int searchId);
+    void findDuplicatesFinished(int searchId);
+    void duplicatesFound(int nbDuplicates);
+    void addDocumentsStarted(const QList<Document::Pointer> &uuids);
+    void addDocumentsFinished(const QList<Document::Pointer> &uuids);
+
+public Q_SLOTS:
+    void setSearchParameters(const DuplicateDocumentsFinder::SearchParameters &parameters);
+    DuplicateDocumentsFinder::SearchParameters searchParameters() const;
+    void addFieldParameters(const DuplicateDocumentsFinder::FieldParameters &fieldParameters);
+    DuplicateDocumentsFinder::FieldParameters fieldParameters(Document::Field field) const;
+    void removeFieldParameters(Document::Field field);
+    void removeFieldParameters(const DuplicateDocumentsFinder::FieldParameters &fieldParameters);
+    void addDocument(int searchId, const Document::Pointer &doc);
+    void addDocuments(int searchId, const QList<Document::Pointer> &docs);
+    void findDuplicates(int searchId, const QList<QString> &restrictTo = {});
+
+private:
+    TokenizedDocument tokenize(
+        const Document::Pointer &document, const QHash<Document::Field, FieldParameters> &fields);
+    void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
+    void clusteringPass(float threshold);
+    void processSearch(int searchId, const QList<QString> &restrictTo);
+
+    // m_documentsMutex guards the field table, the search parameters, the token collections,
+    // the tokenised documents, the candidate pairs, the cluster table and the generation.
+    mutable QMutex m_documentsMutex;
+    QHash<Document::Field, FieldParameters> m_fieldParameters;
+    SearchParameters m_searchParameters;
+    QHash<Document::Field, TokensCollection> m_tokensCollections;
+    QHash<QString, TokenizedDocument> m_tokenizedDocuments;
+    QHash<QPair<QString, QString>, int> m_candidatePairs;
+    QHash<QString, QSet<QString>> m_clusters;
+    // Counts resets: a batch that began before one records nothing, since its token ids
+    // belong to collections that are gone.
+    quint64 m_generation = 0;
+
+    mutable QMutex m_searchesMutex;
+    QVector<Search> m_searches;
+    std::atomic<int> m_activeSearchCount { 0 };
+
+    std::atomic<bool> m_documentsChanged { false };
+    std::atomic<bool> m_parametersChanged { false };
+    std::atomic<bool> m_stopping { false };
+
+    std::unique_ptr<ImporterThread> m_importer;
+    QThreadPool m_threadPool;
 };
+
+Q_DECLARE_METATYPE(DuplicateDocumentsFinder::FieldParameters)
+Q_DECLARE_METATYPE(DuplicateDocumentsFinder::SearchParameters)

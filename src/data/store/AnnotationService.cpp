@@ -44,6 +44,31 @@ QSet<Annotation::Pointer> AnnotationService::annotationsForDocumentAndFile(
     return result;
 }
 
+QSet<Annotation::Pointer> AnnotationService::annotationsForDocument(
+    const QSharedPointer<Document> &document) const
+{
+    QSet<Annotation::Pointer> result;
+    const QSet<QString> uuids = m_byDocument.value(document);
+    for (const QString &uuid : uuids)
+        result.insert(m_entries.value(uuid).annotation);
+    return result;
+}
+
+bool AnnotationService::addAnnotation(
+    const QSharedPointer<Document> &document, const Annotation::Pointer &annotation)
+{
+    LOG_ASSERT(document && annotation && document->id() > 0, return false);
+    if (m_entries.contains(annotation->uuid()))
+        return false;
+    if (m_mapper && !m_mapper->save(annotation, document->id())) {
+        LOG_STANDARD << "annotation" << annotation->uuid() << "of document" << document->id()
+                     << "not saved";
+        return false;
+    }
+    cacheAnnotation(annotation, document);
+    return true;
+}
+
 Document::Pointer AnnotationService::document(const Annotation::Pointer &annotation) const
 {
     if (!annotation)

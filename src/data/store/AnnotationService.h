@@ -28,6 +28,13 @@ public:
     QSet<Annotation::Pointer> annotationsForFile(const QString &fileHash) const;
     QSet<Annotation::Pointer> annotationsForDocumentAndFile(
         const QSharedPointer<Document> &document, const DocumentFile &file) const;
+    // Empty for a document not saved yet.
+    QSet<Annotation::Pointer> annotationsForDocument(
+        const QSharedPointer<Document> &document) const;
+    // Keeps and saves a new annotation of a saved document; an annotation already kept, or one
+    // the database refuses, is not added (false).
+    bool addAnnotation(
+        const QSharedPointer<Document> &document, const Annotation::Pointer &annotation);
     // The owner, looked up by the annotation's UUID; null for an annotation the service does not
     // know.
     Document::Pointer document(const Annotation::Pointer &annotation) const;

@@ -294,5 +294,6 @@ void MainWindow::mergeSelectedDocuments()
     const Document::Pointer merged = DocumentsMerger::mergedDocument(suggestion);
     LOG_STANDARD << "merging" << documents.size() << "documents into" << merged->uuid();
     // The stack owns the command and runs it at once.
-    m_undoStack->push(new DocumentMergeCommand(merged, documents, remoteDataStore(), true));
+    m_undoStack->push(new DocumentMergeCommand(
+        merged, documents, nullptr, suggestion, remoteDataStore(), {}, true));
 }

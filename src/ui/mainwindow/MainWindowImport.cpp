@@ -413,8 +413,9 @@ void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
 
 void MainWindow::importCollectionCreated(ImportJobCollection *collection)
 {
-    // The window has no full-text search engine yet; the finder works without one.
-    auto *finder = new SearchEngineDuplicateFinder(nullptr, m_unionDataStore); // collection's
+    // Imported documents are compared with the library through the full-text index.
+    auto *finder
+        = new SearchEngineDuplicateFinder(m_searchEngine, m_unionDataStore); // collection's
     collection->setDuplicateFinder(finder);
     connect(collection, &ImportJobCollection::duplicateSearchStarted, m_jobTracker,
         &JobTracker::addJob);

@@ -1,13 +1,21 @@
+#include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/duplicates/DocumentsMerger.h>
+#include <data/duplicates/DuplicateDocumentsFinder.h>
 
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 
+#include <data/store/AnnotationService.h>
+#include <data/store/LocalDataStore.h>
 #include <localData/EventLog.h>
+#include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
 
 #include <LibraryTestSupport.h>
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -23,6 +31,7 @@ private Q_SLOTS:
     void mergeFilesTheNewDocumentWhereTheDuplicatesWere();
     void unlinkedFilesAreDroppedAndServerCopiesForgotten();
     void everyMergeIsItsOwnUndoStep();
+    void repeatedUndoAndRedoKeepOneCopyOfEachAnnotation();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -49,7 +58,7 @@ void TestDocumentMergeCommand::mergeFilesTheNewDocumentWhereTheDuplicatesWere()
     const Document::Pointer merged
         = DocumentsMerger::mergedDocument(merger.suggestMerge(duplicates));
     QUndoStack stack;
-    stack.push(new DocumentMergeCommand(merged, duplicates, store.get(), true));
+    stack.push(new DocumentMergeCommand(merged, duplicates, nullptr, {}, store.get(), {}, true));
     QCOMPARE(merged->group(), store->libraryGroup());
     QCOMPARE(merged->folders().size(), 2);
     QCOMPARE(merged->added(), earlier);
@@ -94,11 +103,82 @@ void TestDocumentMergeCommand::everyMergeIsItsOwnUndoStep()
     QUndoStack stack;
     for (int i = 0; i < 2; ++i) {
         const QList<Document::Pointer> duplicates = titledDocuments(2);
-        stack.push(new DocumentMergeCommand(Document::create(), duplicates, nullptr, true));
+        stack.push(new DocumentMergeCommand(
+            Document::create(), duplicates, nullptr, {}, nullptr, {}, true));
     }
     QCOMPARE(stack.count(), 2);
     QCOMPARE(stack.undoText(), u"Merge Documents"_s);
 }
 
-QTEST_GUILESS_MAIN(TestDocumentMergeCommand)
+void TestDocumentMergeCommand::repeatedUndoAndRedoKeepOneCopyOfEachAnnotation()
+{
+    auto store = openLibraryStore(*m_dir);
+    auto *folder = new Folder(u"F"_s, nullptr, store.get(), store.get());
+    store->libraryGroup()->addFolder(folder);
+    const QList<Document::Pointer> duplicates = titledDocuments(2);
+    store->libraryGroup()->addDocuments(duplicates);
+    duplicates.at(0)->addToFolder(folder);
+    // A duplicate outside every group is merged too; it only has no group to hand on.
+    const Document::Pointer loose = Document::create();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    AnnotationService *service = store->annotationService();
+    QVERIFY(service->addAnnotation(duplicates.at(0),
+        Annotation::Pointer(new PdfNote(PdfPoint(1, QPointF(10, 10)), u"h1"_s, u"Ada"_s, now, now,
+            u"{11111111-1111-1111-1111-111111111111}"_s, u"check this"_s, Annotation::Linked))));
+    QVERIFY(service->addAnnotation(duplicates.at(1),
+        Annotation::Pointer(new PdfNote(PdfPoint(1, QPointF(20, 20)), u"h1"_s, QString(), now, now,
+            u"{22222222-2222-2222-2222-222222222222}"_s, u"mine"_s, Annotation::Linked))));
+    QVERIFY(service->addAnnotation(duplicates.at(1),
+        Annotation::Pointer(new PdfHighlight({ PdfRect(1, QPointF(0, 0), QSizeF(5, 5)) }, u"h1"_s,
+            QString(), now, Annotation::Linked, u"{33333333-3333-3333-3333-333333333333}"_s))));
+
+    const QSharedPointer<DuplicateDocumentsFinder> finder(
+        DuplicateDocumentsFinder::buildDefault(nullptr));
+    DeduplicationTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setLocalDataStore(store.get());
+    model.setDuplicateDocumentsFinder(finder);
+    model.setDuplicates({ { duplicates.at(0)->uuid(), duplicates.at(1)->uuid() } }, false);
+    QCOMPARE(model.rowCount(), 1);
+    const QModelIndex cluster = model.index(0, 0);
+    const Document::Pointer merged = DeduplicationTreeModel::document(cluster);
+    const QList<Document::Pointer> merging = model.documentsOfChildren(cluster) << loose;
+    QSignalSpy redone(&model, &DeduplicationTreeModel::redoTriggered);
+    QSignalSpy undone(&model, &DeduplicationTreeModel::undoTriggered);
+
+    QUndoStack stack;
+    stack.push(new DocumentMergeCommand(
+        merged, merging, &model, model.getMergedFields(merged), store.get(), {}, false));
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(merged->group(), store->libraryGroup());
+        QCOMPARE(merged->folders(), QList<Folder *> { folder });
+        QSet<QString> notes;
+        const QSet<Annotation::Pointer> copies = service->annotationsForDocument(merged);
+        for (const Annotation::Pointer &copy : copies) {
+            QVERIFY(copy->author().isEmpty());
+            notes.insert(copy->note());
+        }
+        QCOMPARE(copies.size(), 3);
+        QCOMPARE(
+            notes, (QSet<QString> { u"(Comment from Ada) check this"_s, u"mine"_s, QString() }));
+        QCOMPARE(service->annotationsForDocument(duplicates.at(0)).size(), 1);
+
+        stack.undo();
+        QVERIFY(merged->fieldValue<bool>(Document::DeletionPendingField));
+        for (const Document::Pointer &duplicate : duplicates) {
+            QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
+            QCOMPARE(duplicate->group(), store->libraryGroup());
+        }
+        QCOMPARE(duplicates.at(0)->folders(), QList<Folder *> { folder });
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.rowCount(model.index(0, 0)), 3);
+        QCOMPARE(undone.count(), round + 1);
+        stack.redo();
+        QCOMPARE(redone.count(), round + 2);
+        QCOMPARE(redone.last().first().toInt(), 3);
+    }
+}
+
+QTEST_MAIN(TestDocumentMergeCommand)
 #include "tst_DocumentMergeCommand.moc"

@@ -41,7 +41,29 @@ private Q_SLOTS:
     void differingNotesAreAllKept();
     void pendingDeletionTakesNoPart();
     void mergedDocumentCarriesTheValues();
+    void differingListsAreNotUnanimous_data();
+    void differingListsAreNotUnanimous();
+    void dateAccessed_data();
+    void dateAccessed();
+    void people_data();
+    void people();
+    void notes_data();
+    void notes();
+    void filesOrder();
 };
+
+using People = QList<QStringList>;
+
+namespace {
+
+Document::Pointer withPeople(const People &authors)
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::AuthorsField, QVariant::fromValue(authors));
+    return document;
+}
+
+} // namespace
 
 void TestDocumentsMerger::heavierTitleWins_data()
 {
@@ -234,6 +256,191 @@ void TestDocumentsMerger::mergedDocumentCarriesTheValues()
     QVERIFY(merged->fieldValue<bool>(Document::FavouriteField));
     QCOMPARE(merged->fields().value(Document::ImporterField).toInt(),
         int(Document::MergedDocumentsImporter));
+}
+
+// Lists, dates and other texts group by their content: values that differ are never unanimous.
+void TestDocumentsMerger::differingListsAreNotUnanimous_data()
+{
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    QTest::newRow("editors") << Document::EditorsField
+                             << QVariant::fromValue(People { { u"Ann"_s, u"Lee"_s } })
+                             << QVariant::fromValue(People { { u"Bo"_s, u"Ray"_s } });
+    QTest::newRow("producers") << Document::ProducersField
+                               << QVariant::fromValue(People { { u"Ann"_s, u"Lee"_s } })
+                               << QVariant::fromValue(People { { u"Ann"_s, u"Leigh"_s } });
+    QTest::newRow("titles beyond Latin-1")
+        << Document::TitleField << QVariant(u"\u03b1 rays"_s) << QVariant(u"\u03b2 rays"_s);
+}
+
+void TestDocumentsMerger::differingListsAreNotUnanimous()
+{
+    QFETCH(Document::Field, field);
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    const auto merger = std::unique_ptr<DocumentsMerger>(DocumentsMerger::buildDefault(nullptr));
+    const QList<Document::Pointer> documents { imported(Document::ManualImporter, u"A"_s),
+        imported(Document::PdfImporter, u"A"_s) };
+    documents.at(0)->setFieldValue(field, first);
+    documents.at(1)->setFieldValue(field, second);
+    DocumentsMerger::MergedField merged = merger->suggestMerge(documents).value(field);
+    QCOMPARE(merged.value, first);
+    QCOMPARE(merged.sources, QStringList { documents.at(0)->uuid() });
+    QVERIFY(!merged.selected);
+    documents.at(1)->setFieldValue(field, first);
+    merged = merger->suggestMerge(documents).value(field);
+    QCOMPARE(merged.sources.size(), 2);
+    QVERIFY(merged.selected);
+}
+
+void TestDocumentsMerger::dateAccessed_data()
+{
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<int>>("sources");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("a full day beats an earlier year")
+        << QStringList { u"1999"_s, u"2004-05-06"_s } << u"2004-05-06"_s << QList<int> { 1 }
+        << false;
+    QTest::newRow("the earlier of two days") << QStringList { u"2004-05-07"_s, u"2004-05-06"_s }
+                                             << u"2004-05-06"_s << QList<int> { 1 } << false;
+    QTest::newRow("the same day") << QStringList { u"2004-05-06"_s, u"2004-05-06"_s }
+                                  << u"2004-05-06"_s << QList<int> { 0, 1 } << true;
+}
+
+void TestDocumentsMerger::dateAccessed()
+{
+    QFETCH(QStringList, dates);
+    QFETCH(QString, value);
+    QFETCH(QList<int>, sources);
+    QFETCH(bool, selected);
+    const QList<Document::Pointer> documents = titledDocuments(int(dates.size()));
+    for (int i = 0; i < dates.size(); ++i)
+        documents.at(i)->setFieldValue(Document::DateAccessedField, dates.at(i));
+    DocumentsMerger merger;
+    const auto merged = merger.suggestMerge(documents).value(Document::DateAccessedField);
+    QCOMPARE(merged.value.toString(), value);
+    QStringList uuids;
+    for (int i : std::as_const(sources))
+        uuids.append(documents.at(i)->uuid());
+    QCOMPARE(merged.sources, uuids);
+    QCOMPARE(merged.selected, selected);
+}
+
+void TestDocumentsMerger::people_data()
+{
+    QTest::addColumn<QList<People>>("documents");
+    QTest::addColumn<People>("merged");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QList<int>>("sources");
+    QTest::newRow("an initial gives way to the full name")
+        << QList<People> { { { u"J."_s, u"Smith"_s }, { u"Anne"_s, u"Jones"_s } },
+               { { u"John"_s, u"Smith"_s }, { u"Anne"_s, u"Jones"_s } } }
+        << People { { u"John"_s, u"Smith"_s }, { u"Anne"_s, u"Jones"_s } } << false
+        << QList<int> { 1, 0 };
+    QTest::newRow("a middle initial is kept")
+        << QList<People> { { { u"John"_s, u"R."_s, u"Smith"_s } }, { { u"J."_s, u"Smith"_s } } }
+        << People { { u"John"_s, u"R."_s, u"Smith"_s } } << false << QList<int> { 0 };
+    QTest::newRow("a middle initial is added")
+        << QList<People> { { { u"J."_s, u"Smith"_s } }, { { u"John"_s, u"R."_s, u"Smith"_s } } }
+        << People { { u"John"_s, u"R."_s, u"Smith"_s } } << false << QList<int> { 1 };
+    QTest::newRow("a person missing from one list keeps its place")
+        << QList<People> { { { u"X"_s, u"Ax"_s }, { u"Y"_s, u"By"_s }, { u"Z"_s, u"Cz"_s } },
+               { { u"X"_s, u"Ax"_s }, { u"Z"_s, u"Cz"_s } } }
+        << People { { u"X"_s, u"Ax"_s }, { u"Y"_s, u"By"_s }, { u"Z"_s, u"Cz"_s } } << true
+        << QList<int> { 0, 1 };
+    QTest::newRow("the same list")
+        << QList<People> { { { u"Ann"_s, u"Lee"_s } }, { { u"Ann"_s, u"Lee"_s } } }
+        << People { { u"Ann"_s, u"Lee"_s } } << true << QList<int> { 0, 1 };
+    QTest::newRow("pattern characters are plain text")
+        << QList<People> { { { u"X.+"_s, u"Smith"_s } }, { { u"Xavier"_s, u"Smith"_s } } }
+        << People { { u"Xavier"_s, u"X.+"_s, u"Smith"_s } } << false << QList<int> {};
+    QTest::newRow("an unbalanced bracket")
+        << QList<People> { { { u"J(["_s, u"Smith"_s } }, { { u"J(["_s, u"Smith"_s } } }
+        << People { { u"J(["_s, u"Smith"_s } } << true << QList<int> { 0, 1 };
+    QTest::newRow("a person without name parts is skipped")
+        << QList<People> { { {}, { u"Ann"_s, u"Lee"_s } }, { { u"Ann"_s, u"Lee"_s } } }
+        << People { { u"Ann"_s, u"Lee"_s } } << true << QList<int> { 0, 1 };
+}
+
+void TestDocumentsMerger::people()
+{
+    QFETCH(QList<People>, documents);
+    QFETCH(People, merged);
+    QFETCH(bool, selected);
+    QFETCH(QList<int>, sources);
+    QList<Document::Pointer> records;
+    for (const People &authors : std::as_const(documents))
+        records.append(withPeople(authors));
+    QStringList uuids;
+    for (int i : std::as_const(sources))
+        uuids.append(records.at(i)->uuid());
+    const auto merger = std::unique_ptr<DocumentsMerger>(DocumentsMerger::buildDefault(nullptr));
+    const auto authors = merger->suggestMerge(records).value(Document::AuthorsField);
+    QCOMPARE(authors.value.value<People>(), merged);
+    QCOMPARE(authors.selected, selected);
+    QCOMPARE(authors.sources, uuids);
+}
+
+void TestDocumentsMerger::notes_data()
+{
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QStringList>("sections");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("one note in every document")
+        << QStringList { u"same"_s, u"same"_s } << QStringList {} << true;
+    QTest::newRow("one note in one of two documents")
+        << QStringList { u"only"_s, QString() } << QStringList { u"From Duplicate 1 ("_s } << false;
+    QTest::newRow("notes shared across documents")
+        << QStringList { u"one"_s, u"two"_s, u"one"_s }
+        << QStringList { u"From Duplicate 1 ("_s, u"And  Duplicate 3 ("_s, u"From Duplicate 2 ("_s }
+        << false;
+}
+
+void TestDocumentsMerger::notes()
+{
+    QFETCH(QStringList, notes);
+    QFETCH(QStringList, sections);
+    QFETCH(bool, selected);
+    const QList<Document::Pointer> documents = titledDocuments(int(notes.size()));
+    QStringList sources;
+    for (int i = 0; i < notes.size(); ++i) {
+        documents.at(i)->setNote(notes.at(i));
+        if (!notes.at(i).isEmpty())
+            sources.append(documents.at(i)->uuid());
+    }
+    bool flag = !selected;
+    QStringList found;
+    const QString merged = DocumentsMerger::getMergedNotes(documents, &flag, &found);
+    QCOMPARE(flag, selected);
+    QCOMPARE(found, sources);
+    if (sections.isEmpty()) {
+        QCOMPARE(merged, documents.first()->note());
+        return;
+    }
+    // The sections come in the order of the notes' first appearance.
+    const QString plain = merged;
+    qsizetype from = 0;
+    for (const QString &section : std::as_const(sections)) {
+        const qsizetype at = plain.indexOf(section, from);
+        QVERIFY2(at >= 0, qPrintable(section + u" in "_s + plain));
+        from = at + 1;
+    }
+}
+
+void TestDocumentsMerger::filesOrder()
+{
+    const DocumentFile pdf = file(u"1"_s, u"x.PDF"_s);
+    const DocumentFile text = file(u"2"_s, u"y.txt"_s);
+    QVERIFY(documentFilesComparator({ pdf, 1 }, { text, 5 }));
+    QVERIFY(!documentFilesComparator({ text, 5 }, { pdf, 1 }));
+    QVERIFY(documentFilesComparator({ text, 5 }, { file(u"3"_s, u"z"_s), 2 }));
+    const QList<DocumentFile> kept
+        = DocumentsMerger::getMergedDocumentFiles({ text, file(u"2"_s, u"copy.txt"_s), pdf });
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.first().localFile(), text.localFile());
+    QVERIFY((QPair<DocumentFile, int>(text, 1) == QPair<DocumentFile, int>(text, 7)));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentsMerger)

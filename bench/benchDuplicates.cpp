@@ -1,0 +1,202 @@
+// Times the duplicate check over a library database with near-copies planted in it: the
+// finder's clusters for the whole library (with the longest pause of the event loop meanwhile),
+// the review model for the planted clusters and one merge. The library file is copied first,
+// so the planted copies never reach it.
+#include "BenchUtils.h"
+
+#include <data/duplicates/DeduplicationTreeModel.h>
+#include <data/duplicates/DocumentMergeCommand.h>
+#include <data/duplicates/DuplicateDocumentsFinder.h>
+#include <data/records/Document.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DataStore.h>
+#include <data/store/LocalDataStore.h>
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int plantedCount = 2000;
+
+// A copy of the document as a second import would bring it: one in three has another year,
+// one in three lacks its publication, one in three has one word of its title retyped.
+Document::Pointer nearCopy(const Document::Pointer &source, int variant)
+{
+    Document::Pointer copy = Document::create();
+    const QHash<Document::Field, QVariant> fields = source->fields();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.key() != Document::UuidField && it.key() != Document::FilesField)
+            copy->setFieldValue(it.key(), it.value());
+    }
+    switch (variant % 3) {
+    case 0:
+        copy->setFieldValue(Document::YearField, source->year() + 1);
+        break;
+    case 1:
+        copy->setFieldValue(Document::PublicationField, QString());
+        break;
+    default: {
+        QStringList words = source->fieldValue<QString>(Document::TitleField).split(u' ');
+        QString &word = words[words.size() / 2];
+        if (word.size() > 2)
+            std::swap(word[1], word[2]);
+        copy->setFieldValue(Document::TitleField, words.join(u' '));
+        break;
+    }
+    }
+    return copy;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times the duplicate check over a library."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption limitOption(
+        u"limit"_s, u"Check only the first N documents (by UUID)."_s, u"N"_s);
+    parser.addOption(limitOption);
+    parser.process(app);
+    QString dataDirectory;
+    QString key;
+    if (!BenchUtils::libraryFileArgument(parser, u"benchDuplicates"_s, &dataDirectory, &key))
+        return 2;
+    QTemporaryDir copyDirectory;
+    const QString fileName = key + u".sqlite"_s;
+    if (!QFile::copy(QDir(dataDirectory).filePath(fileName), copyDirectory.filePath(fileName))) {
+        BenchUtils::printLine(u"could not copy the library"_s);
+        return 1;
+    }
+    BenchUtils::registerLibraryTypes();
+    const std::unique_ptr<LocalDataStore> store
+        = BenchUtils::openLibrary(copyDirectory.path(), key);
+    if (!store)
+        return 1;
+
+    QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    std::sort(documents.begin(), documents.end(),
+        [](const Document::Pointer &a, const Document::Pointer &b) { return a->uuid() < b->uuid(); });
+    if (parser.isSet(limitOption))
+        documents = documents.mid(0, parser.value(limitOption).toInt());
+    BenchUtils::printLine(u"opened: %1 documents"_s.arg(documents.size()));
+    QList<QPair<Document::Pointer, Document::Pointer>> planted;
+    {
+        QList<Document::Pointer> copies;
+        const qsizetype step = std::max<qsizetype>(1, documents.size() / plantedCount);
+        for (qsizetype i = 0; i < documents.size() && planted.size() < plantedCount; i += step) {
+            const Document::Pointer copy = nearCopy(documents.at(i), int(planted.size()));
+            planted.append({ documents.at(i), copy });
+            copies.append(copy);
+        }
+        const DataStore::Transaction transaction(store.get());
+        store->libraryGroup()->addDocuments(copies);
+        documents.append(copies);
+    }
+    BenchUtils::printLine(u"library: %1 documents, %2 planted near-copies"_s.arg(documents.size())
+                              .arg(planted.size()));
+
+    const QSharedPointer<DuplicateDocumentsFinder> finder(
+        DuplicateDocumentsFinder::buildDefault(nullptr));
+    qint64 longestPause = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        longestPause = std::max(longestPause, sinceTick.restart());
+    });
+    QElapsedTimer timer;
+    QEventLoop loop;
+    QList<QList<QString>> clusters;
+    const int searchId = finder->newSearch();
+    bool requested = false;
+    qint64 tokenised = 0;
+    QObject::connect(finder.get(), &DuplicateDocumentsFinder::addDocumentsFinished, &loop, [&] {
+        if (requested)
+            return;
+        const QPair<int, int> progress = finder->addDocumentsProgress(searchId);
+        if (progress.first == progress.second) {
+            requested = true;
+            tokenised = timer.elapsed();
+            finder->findDuplicates(searchId);
+        }
+    });
+    QObject::connect(finder.get(), &DuplicateDocumentsFinder::findDuplicatesResults, &loop,
+        [&](int id, const QList<QList<QString>> &results) {
+            if (id == searchId) {
+                clusters = results;
+                loop.quit();
+            }
+        });
+    timer.start();
+    sinceTick.start();
+    ticker.start();
+    finder->addDocuments(searchId, documents);
+    loop.exec();
+    ticker.stop();
+    const qint64 checkTime = timer.elapsed();
+
+    QHash<QString, int> clusterOf;
+    for (int i = 0; i < clusters.size(); ++i) {
+        for (const QString &uuid : clusters.at(i))
+            clusterOf.insert(uuid, i);
+    }
+    int found = 0;
+    QList<QList<QString>> plantedClusters;
+    QSet<int> taken;
+    for (const auto &pair : std::as_const(planted)) {
+        const auto first = clusterOf.constFind(pair.first->uuid());
+        const auto second = clusterOf.constFind(pair.second->uuid());
+        if (first != clusterOf.cend() && second != clusterOf.cend() && *first == *second) {
+            ++found;
+            if (!taken.contains(*first)) {
+                taken.insert(*first);
+                plantedClusters.append(clusters.at(*first));
+            }
+        }
+    }
+    BenchUtils::printLine(u"check of all documents: %1 ms (tokenised after %6 ms), %2 clusters, "
+                          "%3 of %4 planted pairs found, longest event-loop pause %5 ms"_s
+                              .arg(checkTime)
+                              .arg(clusters.size()).arg(found).arg(planted.size())
+                              .arg(longestPause)
+                              .arg(tokenised));
+
+    DeduplicationTreeModel model;
+    model.setLocalDataStore(store.get());
+    model.setDuplicateDocumentsFinder(finder);
+    timer.restart();
+    model.setDuplicates(plantedClusters, false);
+    BenchUtils::printLine(u"review model of %1 clusters: %2 ms"_s.arg(model.rowCount())
+                              .arg(timer.elapsed()));
+
+    QUndoStack stack;
+    const QModelIndex cluster = model.index(0, 0);
+    const Document::Pointer proposal = DeduplicationTreeModel::document(cluster);
+    timer.restart();
+    stack.push(new DocumentMergeCommand(proposal, model.documentsOfChildren(cluster), &model,
+        model.getMergedFields(proposal), store.get(), {}, false));
+    BenchUtils::printLine(u"one merge: %1 ms"_s.arg(timer.elapsed()));
+    finder->deleteSearch(searchId);
+    BenchUtils::printLine(u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB()));
+    return 0;
+}

@@ -1,0 +1,482 @@
+#include "DeduplicationTreeModel.h"
+
+#include "DuplicateDocumentsFinder.h"
+
+#include <data/models/DocumentIconProvider.h>
+#include <data/models/DocumentModelHelper.h>
+#include <data/records/DocumentValueComparison.h>
+#include <data/store/LocalDataStore.h>
+#include <data/store/NotDuplicatesMapper.h>
+#include <data/store/SavedNotDuplicatesManager.h>
+#include <shared/DebugLog.h>
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+DeduplicationTreeModel::DeduplicationTreeModel(QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_rootItem(DeduplicationItem::DeduplicationRootItem())
+    , m_headerIcon(u":/icons/16x16/actions/table-view-header-document.png"_s)
+    , m_iconProvider(std::make_unique<DocumentIconProvider>())
+{
+    qRegisterMetaType<DeduplicationItem::Information>("DeduplicationItem::Information");
+}
+
+DeduplicationTreeModel::~DeduplicationTreeModel()
+{
+    const QList<DeduplicationItem *> clusters = m_rootItem->childItems();
+    for (DeduplicationItem *cluster : clusters) {
+        const QList<DeduplicationItem *> rows = cluster->childItems();
+        for (DeduplicationItem *row : rows) {
+            if (row->information().document)
+                row->information().document->removeObserver(this);
+        }
+    }
+}
+
+DeduplicationItem *DeduplicationTreeModel::itemFromIndex(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<DeduplicationItem *>(index.internalPointer())
+                           : m_rootItem.get();
+}
+
+QModelIndex DeduplicationTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || row >= rowCount(parent) || column >= columnCount(parent))
+        return {};
+    DeduplicationItem *child = itemFromIndex(parent)->child(row);
+    return child ? createIndex(row, column, child) : QModelIndex();
+}
+
+QModelIndex DeduplicationTreeModel::parent(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    DeduplicationItem *parentItem = itemFromIndex(index)->parent();
+    if (!parentItem || parentItem == m_rootItem.get())
+        return {};
+    return createIndex(parentItem->row(), 0, parentItem);
+}
+
+int DeduplicationTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return itemFromIndex(parent)->childCount();
+}
+
+int DeduplicationTreeModel::columnCount(const QModelIndex &) const
+{
+    return 5;
+}
+
+int DeduplicationTreeModel::childCount(const QModelIndex &index) const
+{
+    LOG_ASSERT(index.isValid(), return 0);
+    return itemFromIndex(index)->childCount();
+}
+
+Qt::ItemFlags DeduplicationTreeModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+QVariant DeduplicationTreeModel::headerData(int section, Qt::Orientation, int role) const
+{
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case AuthorsColumn:
+            return tr("Authors");
+        case TitleColumn:
+            return tr("Title");
+        case ConfidenceColumn:
+            return tr("Confidence");
+        default:
+            return QString();
+        }
+    }
+    if (role == Qt::DecorationRole && section == FileColumn)
+        return m_headerIcon;
+    return {};
+}
+
+QVariant DeduplicationTreeModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const DeduplicationItem *item = itemFromIndex(index);
+    const Document::Pointer document = item->information().document;
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == FileColumn)
+            return m_iconProvider->documentIcon(document);
+        if (column == AuthorsColumn)
+            return DocumentModelHelper::peopleSingleLine(document);
+        return item->data(column, role);
+    case Qt::ToolTipRole:
+        if (column != ConfidenceColumn)
+            return {};
+        return index.parent().isValid() ? tr("Similarity of this document to merge preview")
+                                        : tr("Similarity of documents in this group");
+    case SortRole:
+        if (column == FileColumn)
+            return DocumentModelHelper::dataSortRoleAttachment(document);
+        return item->data(column, role);
+    case DocumentRole:
+        return QVariant::fromValue(document);
+    case InformationRole:
+        return QVariant::fromValue(item->information());
+    default:
+        return {};
+    }
+}
+
+bool DeduplicationTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != InformationRole || !index.isValid())
+        return false;
+    itemFromIndex(index)->setInformation(value.value<DeduplicationItem::Information>());
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters, bool manual)
+{
+    LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return );
+    beginResetModel();
+    m_removedItems.clear();
+    for (QList<QString> cluster : clusters) {
+        if (!manual)
+            cluster
+                = m_notDuplicatesManager ? m_notDuplicatesManager->filterCluster(cluster) : cluster;
+        // A document deleted since the check has nothing to merge.
+        QList<Document::Pointer> documents = getDocumentsFromUuids(cluster);
+        documents.removeAll(Document::Pointer());
+        if (documents.isEmpty() || (!manual && documents.size() < 2))
+            continue;
+        Document::Pointer proposal = Document::create();
+        proposal->setFieldValue(Document::ConfirmedField, true);
+        const auto merger
+            = std::unique_ptr<DocumentsMerger>(DocumentsMerger::buildDefault(nullptr));
+        const Suggestion suggestion = adaptMerge(merger->suggestMerge(documents));
+        setupMergeProposal(proposal, suggestion);
+        addDuplicate(proposal, documents, suggestion, false);
+    }
+    mergeAllDocumentFiles();
+    endResetModel();
+}
+
+void DeduplicationTreeModel::appendDuplicate(const Document::Pointer &proposal,
+    const QList<Document::Pointer> &documents, const Suggestion &suggestion)
+{
+    addDuplicate(proposal, documents, suggestion, true);
+}
+
+void DeduplicationTreeModel::addDuplicate(const Document::Pointer &proposal,
+    const QList<Document::Pointer> &documents, const Suggestion &suggestion, bool notify)
+{
+    LOG_ASSERT(m_duplicateDocumentsFinder && !documents.isEmpty(), return );
+    m_mergedFieldsByProposal.insert(proposal, suggestion);
+    const QList<float> similarities = m_duplicateDocumentsFinder->similarity(proposal, documents);
+
+    DeduplicationItem::Information information;
+    information.document = proposal;
+    information.fileHashes = hashesFromDocument(proposal);
+    information.fieldInformation = prepareSources(suggestion);
+    information.similarity = averageSimilarity(similarities);
+    const int clusterRow = m_rootItem->childCount();
+    if (notify)
+        beginInsertRows({}, clusterRow, clusterRow);
+    auto *cluster = new DeduplicationItem(information, m_rootItem.get()); // owned by the root
+    m_rootItem->appendChild(cluster);
+    if (notify)
+        endInsertRows();
+
+    const QModelIndex clusterIndex = notify ? index(clusterRow, 0) : QModelIndex();
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        DeduplicationItem::Information row = informationFromDocument(documents.at(i));
+        row.similarity = int(similarities.value(i) * 100);
+        if (notify)
+            beginInsertRows(clusterIndex, cluster->childCount(), cluster->childCount());
+        cluster->appendChild(new DeduplicationItem(row, cluster)); // owned by the cluster
+        if (notify)
+            endInsertRows();
+        documents.at(i)->addObserver(this);
+    }
+}
+
+void DeduplicationTreeModel::setupMergeProposal(
+    const Document::Pointer &proposal, const Suggestion &suggestion)
+{
+    for (auto it = suggestion.cbegin(); it != suggestion.cend(); ++it)
+        proposal->setFieldValue(it.key(), it.value().value);
+}
+
+DeduplicationTreeModel::Suggestion DeduplicationTreeModel::adaptMerge(const Suggestion &suggestion)
+{
+    Suggestion adapted = suggestion;
+    for (const Document::Field field : { Document::KeywordsField, Document::TagsField }) {
+        auto entry = adapted.find(field);
+        if (entry != adapted.end())
+            entry->value = cleanTagsKeywords(entry->value.toStringList());
+    }
+    return adapted;
+}
+
+QStringList DeduplicationTreeModel::cleanTagsKeywords(const QStringList &list)
+{
+    const QStringList parts = list.join(u';').replace(u',', u';').split(u';');
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString &part : parts) {
+        const QString trimmed = part.trimmed();
+        if (seen.contains(trimmed))
+            continue;
+        seen.insert(trimmed);
+        result.append(trimmed);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+QHash<Document::Field, DeduplicationItem::FieldInformation> DeduplicationTreeModel::prepareSources(
+    const Suggestion &suggestion)
+{
+    QHash<Document::Field, DeduplicationItem::FieldInformation> result;
+    for (auto it = suggestion.cbegin(); it != suggestion.cend(); ++it) {
+        DeduplicationItem::FieldInformation information;
+        information.value = it.value().value;
+        if (it.key() == Document::AuthorsField || it.key() == Document::EditorsField
+            || it.key() == Document::TranslatorsField) {
+            QString text;
+            if (it.value().value.canConvert<QList<QStringList>>()) {
+                const auto names = it.value().value.value<QList<QStringList>>();
+                for (const QStringList &name : names) {
+                    if (!text.isEmpty())
+                        text += u',';
+                    text += name.join(u' ');
+                }
+            }
+            information.value = text;
+        }
+        result.insert(it.key(), information);
+    }
+    return result;
+}
+
+QStringList DeduplicationTreeModel::hashesFromDocument(const Document::Pointer &document)
+{
+    QStringList hashes;
+    const QList<DocumentFile> files = document->files();
+    for (const DocumentFile &file : files)
+        hashes.append(file.hash());
+    return hashes;
+}
+
+int DeduplicationTreeModel::averageSimilarity(const QList<float> &similarities)
+{
+    LOG_ASSERT(!similarities.isEmpty(), return 0);
+    int total = 0;
+    for (const float value : similarities)
+        total = int(std::trunc(double(total) + double(value) * 100.0));
+    return total / int(similarities.size());
+}
+
+void DeduplicationTreeModel::updateSimilarities(const QModelIndex &clusterIndex)
+{
+    DeduplicationItem *cluster = m_rootItem->child(clusterIndex.row());
+    LOG_ASSERT(cluster && m_duplicateDocumentsFinder, return );
+    QList<Document::Pointer> documents;
+    const QList<DeduplicationItem *> rows = cluster->childItems();
+    for (const DeduplicationItem *row : rows)
+        documents.append(row->information().document);
+    if (documents.isEmpty())
+        return;
+    const QList<float> similarities
+        = m_duplicateDocumentsFinder->similarity(cluster->information().document, documents);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows.at(i)->information().similarity = int(similarities.value(i) * 100);
+    cluster->information().similarity = averageSimilarity(similarities);
+    const QModelIndex changed = index(cluster->row(), 0);
+    Q_EMIT dataChanged(changed, changed);
+}
+
+void DeduplicationTreeModel::setEditSource(
+    const QModelIndex &clusterIndex, Document::Field field, Document::FieldSource source)
+{
+    DeduplicationItem *cluster = m_rootItem->child(clusterIndex.row());
+    LOG_ASSERT(cluster, return );
+    cluster->information().fieldInformation[field].source = source;
+}
+
+void DeduplicationTreeModel::mergeDocumentFiles(const QModelIndex &clusterIndex)
+{
+    DeduplicationItem *cluster = m_rootItem->child(clusterIndex.row());
+    LOG_ASSERT(cluster, return );
+    const Document::Pointer proposal = cluster->information().document;
+    const QList<DocumentFile> proposed = proposal->files();
+    const QList<DeduplicationItem *> rows = cluster->childItems();
+    QList<DocumentFile> merged;
+    for (const DocumentFile &file : proposed) {
+        QList<DocumentFile> copies;
+        for (const DeduplicationItem *row : rows) {
+            const QList<DocumentFile> files = row->information().document->files();
+            for (const DocumentFile &candidate : files) {
+                if (candidate.hash() == file.hash())
+                    copies.append(candidate);
+            }
+        }
+        merged.append(DocumentsMerger::getMergedDocumentFiles(copies));
+    }
+    proposal->setFiles(merged);
+}
+
+void DeduplicationTreeModel::mergeAllDocumentFiles()
+{
+    for (int row = 0; row < m_rootItem->childCount(); ++row)
+        mergeDocumentFiles(createIndex(row, 0, m_rootItem->child(row)));
+}
+
+void DeduplicationTreeModel::removeItem(
+    const QModelIndex &index, DeduplicationItem *parentItem, DeduplicationItem *item)
+{
+    beginRemoveRows(index.parent(), index.row(), index.row());
+    Q_EMIT documentRemovedFromModel(item->information().document);
+    parentItem->deleteChild(item);
+    m_removedItems.emplace_back(item);
+    endRemoveRows();
+}
+
+void DeduplicationTreeModel::deleteModelIndex(const QModelIndex &modelIndex)
+{
+    if (!modelIndex.isValid())
+        return;
+    DeduplicationItem *item = itemFromIndex(modelIndex);
+    const QModelIndex row = createIndex(item->row(), 0, item);
+    if (modelIndex.parent().isValid()) {
+        DeduplicationItem *cluster = item->parent();
+        removeItem(row, cluster, item);
+        if (cluster->row() >= 0 && cluster->childCount() == 1)
+            deleteModelIndex(createIndex(cluster->row(), 0, cluster));
+        if (item->information().document)
+            item->information().document->removeObserver(this);
+        return;
+    }
+    while (item->row() >= 0 && item->childCount() > 0) {
+        DeduplicationItem *first = item->child(0);
+        deleteModelIndex(createIndex(0, 0, first));
+    }
+    if (item->row() >= 0)
+        removeItem(row, m_rootItem.get(), item);
+}
+
+void DeduplicationTreeModel::removeDocument(const Document::Pointer &document)
+{
+    int clusterRow = 0;
+    while (DeduplicationItem *cluster = m_rootItem->child(clusterRow)) {
+        bool deleted = false;
+        int row = 0;
+        while (cluster->row() >= 0 && row < cluster->childCount()) {
+            DeduplicationItem *item = cluster->child(row);
+            if (item->information().document == document) {
+                deleteModelIndex(createIndex(row, 0, item));
+                deleted = true;
+            } else {
+                ++row;
+            }
+        }
+        if (!deleted)
+            ++clusterRow;
+    }
+}
+
+void DeduplicationTreeModel::notADuplicateUsed(const QString &uuid, const QStringList &uuids)
+{
+    LOG_ASSERT(m_notDuplicatesManager, return );
+    m_notDuplicatesManager->save(uuid, uuids);
+}
+
+void DeduplicationTreeModel::setLocalDataStore(LocalDataStore *store)
+{
+    m_localDataStore = store;
+    m_notDuplicatesManager.reset();
+    if (store)
+        m_notDuplicatesManager
+            = std::make_unique<SavedNotDuplicatesManager>(store->notDuplicatesMapper());
+}
+
+void DeduplicationTreeModel::setDuplicateDocumentsFinder(
+    const QSharedPointer<DuplicateDocumentsFinder> &finder)
+{
+    m_duplicateDocumentsFinder = finder;
+}
+
+Document::Pointer DeduplicationTreeModel::document(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return {};
+    if (qobject_cast<const DeduplicationTreeModel *>(index.model()))
+        return static_cast<DeduplicationItem *>(index.internalPointer())->information().document;
+    return index.data(DocumentRole).value<Document::Pointer>();
+}
+
+QList<Document::Pointer> DeduplicationTreeModel::documentsOfChildren(const QModelIndex &index) const
+{
+    QList<Document::Pointer> documents;
+    if (!index.isValid() || index.parent().isValid())
+        return documents;
+    const QList<DeduplicationItem *> rows = itemFromIndex(index)->childItems();
+    for (const DeduplicationItem *row : rows)
+        documents.append(row->information().document);
+    return documents;
+}
+
+QList<Document::Pointer> DeduplicationTreeModel::getDocumentsFromUuids(
+    const QList<QString> &uuids) const
+{
+    QList<Document::Pointer> documents;
+    documents.reserve(uuids.size());
+    for (const QString &uuid : uuids)
+        documents.append(
+            m_localDataStore ? m_localDataStore->documentFromUuid(uuid) : Document::Pointer());
+    return documents;
+}
+
+DeduplicationTreeModel::Suggestion DeduplicationTreeModel::getMergedFields(
+    const Document::Pointer &proposal) const
+{
+    return m_mergedFieldsByProposal.value(proposal);
+}
+
+DeduplicationItem::Information DeduplicationTreeModel::informationFromDocument(
+    const Document::Pointer &document)
+{
+    DeduplicationItem::Information information;
+    information.document = document;
+    return information;
+}
+
+DeduplicationItem::Information DeduplicationTreeModel::informationFromUuid(
+    const QString &uuid) const
+{
+    Document::Pointer document
+        = m_localDataStore ? m_localDataStore->documentFromUuid(uuid) : Document::Pointer();
+    return informationFromDocument(document ? document : Document::create());
+}
+
+void DeduplicationTreeModel::documentModified(
+    Document::Pointer document, Document::Field field, const QVariant &newValue)
+{
+    if (field == Document::DeletionPendingField && newValue.toBool())
+        removeDocument(document);
+}
+
+void DeduplicationTreeModel::documentRemoved(Document::Pointer document)
+{
+    removeDocument(document);
+}

@@ -1,0 +1,191 @@
+#include <data/duplicates/DeduplicationTreeModel.h>
+#include <data/duplicates/DuplicateDocumentsFinder.h>
+
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <data/store/NotDuplicatesMapper.h>
+
+#include <LibraryTestSupport.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDeduplicationTreeModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void percentages_data();
+    void percentages();
+    void shownValues();
+    void clustersFollowTheRememberedDecisions();
+    void unknownDocumentsAreDropped();
+    void rowsFollowDeletions();
+    void itemRows();
+
+private:
+    QStringList uuids(const QList<int> &positions) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LocalDataStore> m_store;
+    QSharedPointer<DuplicateDocumentsFinder> m_finder;
+    std::unique_ptr<DeduplicationTreeModel> m_model;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    QList<Document::Pointer> m_documents;
+};
+
+void TestDeduplicationTreeModel::initTestCase()
+{
+    registerLibraryTypes();
+    m_finder.reset(DuplicateDocumentsFinder::buildDefault(nullptr));
+}
+
+void TestDeduplicationTreeModel::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_store = openLibraryStore(*m_dir);
+    m_documents = titledDocuments(6);
+    m_store->libraryGroup()->addDocuments(m_documents);
+    m_model = std::make_unique<DeduplicationTreeModel>();
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_model->setLocalDataStore(m_store.get());
+    m_model->setDuplicateDocumentsFinder(m_finder);
+}
+
+void TestDeduplicationTreeModel::cleanup()
+{
+    m_tester.reset();
+    m_model.reset();
+    m_store.reset();
+}
+
+QStringList TestDeduplicationTreeModel::uuids(const QList<int> &positions) const
+{
+    QStringList result;
+    for (int i : positions)
+        result.append(m_documents.at(i)->uuid());
+    return result;
+}
+
+void TestDeduplicationTreeModel::percentages_data()
+{
+    QTest::addColumn<QList<float>>("similarities");
+    QTest::addColumn<int>("average");
+    QTest::newRow("three documents") << QList<float> { 0.905f, 0.5f, 0.333f } << 57;
+    QTest::newRow("the float nearest 0.95 is below it") << QList<float> { 0.95f } << 94;
+    QTest::newRow("identical") << QList<float> { 1.0f, 1.0f } << 100;
+}
+
+void TestDeduplicationTreeModel::percentages()
+{
+    QFETCH(QList<float>, similarities);
+    QFETCH(int, average);
+    QCOMPARE(DeduplicationTreeModel::averageSimilarity(similarities), average);
+}
+
+void TestDeduplicationTreeModel::shownValues()
+{
+    QCOMPARE(DeduplicationTreeModel::cleanTagsKeywords({ u"b, a"_s, u"a;c"_s, u" "_s }),
+        (QStringList { QString(), u"a"_s, u"b"_s, u"c"_s }));
+    DocumentsMerger::Suggestion suggestion;
+    suggestion.insert(Document::AuthorsField,
+        { {},
+            QVariant::fromValue(
+                QList<QStringList> { { u"Doe"_s, u"Jane"_s }, { u"Roe"_s, u"Richard"_s } }),
+            true });
+    suggestion.insert(Document::TitleField, { {}, u"T"_s, true });
+    const auto sources = DeduplicationTreeModel::prepareSources(suggestion);
+    QCOMPARE(sources.value(Document::AuthorsField).value.toString(), u"Doe Jane,Roe Richard"_s);
+    QCOMPARE(sources.value(Document::TitleField).source, Document::MergeSuggestedSource);
+    QCOMPARE(m_model->headerData(3, Qt::Vertical, Qt::DisplayRole).toString(), u"Title"_s);
+}
+
+void TestDeduplicationTreeModel::clustersFollowTheRememberedDecisions()
+{
+    m_store->notDuplicatesMapper()->save(
+        m_documents.at(0)->uuid(), QSet<QString> { m_documents.at(1)->uuid() });
+    m_model->setLocalDataStore(m_store.get());
+    m_model->setDuplicates({ uuids({ 0, 1 }) }, false);
+    QCOMPARE(m_model->rowCount(), 0);
+    m_model->setDuplicates({ uuids({ 0, 1 }) }, true);
+    QCOMPARE(m_model->rowCount(), 1);
+    m_model->setDuplicates({ uuids({ 2, 3 }), uuids({ 3, 4, 5 }) }, false);
+    QCOMPARE(m_model->rowCount(), 3);
+    QCOMPARE(m_model->documentsOfChildren(m_model->index(2, 0)),
+        (QList<Document::Pointer> { m_documents.at(3), m_documents.at(4), m_documents.at(5) }));
+    const QModelIndex cluster = m_model->index(1, 0);
+    QVERIFY(!m_model->data(cluster, DeduplicationTreeModel::DocumentRole)
+                 .value<Document::Pointer>()
+                 ->fieldValue<bool>(Document::DeletionPendingField));
+    QCOMPARE(m_model->data(m_model->index(1, 4), Qt::ToolTipRole).toString(),
+        u"Similarity of documents in this group"_s);
+    QCOMPARE(m_model->data(m_model->index(0, 2, cluster), Qt::ToolTipRole), QVariant());
+
+    // Dismissing reaches the library at once.
+    m_model->notADuplicateUsed(m_documents.at(2)->uuid(), uuids({ 2, 3 }));
+    QCOMPARE(m_store->notDuplicatesMapper()->fetchAll().value(m_documents.at(2)->uuid()),
+        QSet<QString> { m_documents.at(3)->uuid() });
+}
+
+void TestDeduplicationTreeModel::unknownDocumentsAreDropped()
+{
+    m_model->setDuplicates({ uuids({ 0 }) << u"{00000000-0000-0000-0000-000000000001}"_s,
+                               uuids({ 1, 2 }) << u"{00000000-0000-0000-0000-000000000002}"_s },
+        false);
+    QCOMPARE(m_model->rowCount(), 1);
+    QCOMPARE(m_model->rowCount(m_model->index(0, 0)), 2);
+}
+
+void TestDeduplicationTreeModel::rowsFollowDeletions()
+{
+    m_model->setDuplicates({ uuids({ 0, 1 }), uuids({ 2, 3, 4 }), uuids({ 5, 0 }) }, false);
+    QCOMPARE(m_model->rowCount(), 3);
+    QSignalSpy removed(m_model.get(), &DeduplicationTreeModel::documentRemovedFromModel);
+    const Document::Pointer proposal = DeduplicationTreeModel::document(m_model->index(0, 0));
+
+    // Document 0 is in two clusters of two: both go, each with its proposal.
+    m_documents.at(0)->setFieldValue(Document::DeletionPendingField, true);
+    QCOMPARE(m_model->rowCount(), 1);
+    QCOMPARE(removed.count(), 6);
+    QCOMPARE(removed.at(2).first().value<Document::Pointer>(), proposal);
+
+    removed.clear();
+    m_model->deleteModelIndex(m_model->index(0, 0));
+    QCOMPARE(m_model->rowCount(), 0);
+    QCOMPARE(removed.count(), 4);
+    // Rows no longer shown no longer follow their documents.
+    m_documents.at(3)->setFieldValue(Document::DeletionPendingField, true);
+    QCOMPARE(removed.count(), 4);
+}
+
+void TestDeduplicationTreeModel::itemRows()
+{
+    DeduplicationItem::Information information;
+    information.similarity = 87;
+    std::unique_ptr<DeduplicationItem> root(DeduplicationItem::DeduplicationRootItem());
+    auto *first = new DeduplicationItem(information, root.get());
+    auto *second = new DeduplicationItem(information, root.get());
+    auto *third = new DeduplicationItem(information, root.get());
+    root->appendChild(first);
+    root->appendChild(second);
+    root->appendChild(third);
+    QCOMPARE(root->row(), 0);
+    QCOMPARE(first->data(4, Qt::UserRole).toInt(), 13);
+    QCOMPARE(first->data(4, Qt::DisplayRole).toInt(), 87);
+    QCOMPARE(first->data(0, Qt::DisplayRole), QVariant());
+    QCOMPARE(root->data(3, Qt::DisplayRole), QVariant());
+    root->deleteChild(second);
+    QCOMPARE(root->child(1), third);
+    QCOMPARE(second->row(), -1);
+    delete second; // taken out of the tree, so no longer owned by it
+}
+
+QTEST_MAIN(TestDeduplicationTreeModel)
+#include "tst_DeduplicationTreeModel.moc"

@@ -1,0 +1,339 @@
+#include <data/duplicates/DuplicateDocumentsFinder.h>
+
+#include <RecordTestSupport.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Values = QHash<Document::Field, QVariant>;
+
+Document::Pointer document(const Values &values)
+{
+    Document::Pointer document = Document::create();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        document->setFieldValue(it.key(), it.value());
+    return document;
+}
+
+QVariant people(const QList<QStringList> &persons)
+{
+    return QVariant::fromValue(persons);
+}
+
+Values paper(const QString &title, int year = 2001, const QString &surname = u"Smith"_s)
+{
+    return { { Document::TitleField, title }, { Document::YearField, year },
+        { Document::AuthorsField, people({ { u"John"_s, surname } }) } };
+}
+
+// The clusters as sorted lists of document positions, so that rows can name them.
+QList<QList<int>> positions(
+    const QList<QList<QString>> &clusters, const QList<Document::Pointer> &documents)
+{
+    QList<QList<int>> result;
+    for (const QList<QString> &cluster : clusters) {
+        QList<int> members;
+        for (const QString &uuid : cluster) {
+            for (int i = 0; i < documents.size(); ++i) {
+                if (documents.at(i)->uuid() == uuid)
+                    members.append(i);
+            }
+        }
+        std::sort(members.begin(), members.end());
+        result.append(members);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+} // namespace
+
+class TestDuplicateDocumentsFinder : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerRecordTypes(); }
+    void init() { m_finder.reset(DuplicateDocumentsFinder::buildDefault(nullptr)); }
+    void cleanup() { m_finder.reset(); }
+
+    void tokens_data();
+    void tokens();
+    void similarity_data();
+    void similarity();
+    void uniqueIdentifiers();
+    void clusters_data();
+    void clusters();
+    void parameterChangeRescoresTheSamePairs();
+    void searchesShareTheFinder();
+    void batchesOfThreeHundredAreReportedOnce();
+    void deletingTheLastSearchMidBatchKeepsTheFinderUsable();
+
+private:
+    QList<QList<QString>> check(int searchId, const QList<QString> &restrictTo = {});
+    std::unique_ptr<DuplicateDocumentsFinder> m_finder;
+};
+
+QList<QList<QString>> TestDuplicateDocumentsFinder::check(
+    int searchId, const QList<QString> &restrictTo)
+{
+    QSignalSpy results(m_finder.get(), &DuplicateDocumentsFinder::findDuplicatesResults);
+    const int documents = int(m_finder->search(searchId).documentIds.size());
+    [&] { QTRY_COMPARE(m_finder->addDocumentsProgress(searchId).first, documents); }();
+    m_finder->findDuplicates(searchId, restrictTo);
+    // The report comes from the pool thread and may be in before the spy would start to wait.
+    if (results.isEmpty() && !results.wait(5000))
+        return { { u"no report"_s } };
+    if (results.first().at(0).toInt() != searchId)
+        return { { u"wrong search"_s } };
+    return results.first().at(1).value<QList<QList<QString>>>();
+}
+
+void TestDuplicateDocumentsFinder::tokens_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("shingleSize");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("hyphen deleted, colon blanked, short words kept")
+        << u"Deep-learning: a survey"_s << 2 << QStringList { u"deeplearninga"_s, u"asurvey"_s };
+    QTest::newRow("one word under a shingle of two")
+        << u"Learning"_s << 2 << QStringList { u"learning"_s };
+    QTest::newRow("eight words lose short words, keep stop words")
+        << u"The Art Of Deep Nets In Big Graphs"_s << 2
+        << QStringList { u"theart"_s, u"artdeep"_s, u"deepnets"_s, u"netsbig"_s, u"biggraphs"_s };
+    QTest::newRow("nine words lose stop words too")
+        << u"The Art Of Deep Nets In Big Graphs Today"_s << 2
+        << QStringList { u"artdeep"_s, u"deepnets"_s, u"netsbig"_s, u"biggraphs"_s,
+               u"graphstoday"_s };
+    QTest::newRow("too few words left for the shingle")
+        << u"of in at to by an on deep nets"_s << 3 << QStringList {};
+    QTest::newRow("repeats are numbered")
+        << u"x y x y"_s << 1 << QStringList { u"x"_s, u"y"_s, u"x~0"_s, u"y~0"_s };
+    QTest::newRow("third repeat") << u"x x x"_s << 1 << QStringList { u"x"_s, u"x~0"_s, u"x~1"_s };
+    QTest::newRow("blanks only") << u"  "_s << 1 << QStringList {};
+}
+
+void TestDuplicateDocumentsFinder::tokens()
+{
+    QFETCH(QString, value);
+    QFETCH(int, shingleSize);
+    QFETCH(QStringList, tokens);
+    DuplicateDocumentsFinder::SearchParameters parameters = m_finder->searchParameters();
+    // A tilde stays, so that a numbered repeat can be looked up as a word of its own.
+    parameters.blankedCharacters.removeAll(u'~');
+    DuplicateDocumentsFinder::TokensCollection collection(parameters);
+    QCOMPARE(collection.tokensCount(), 512);
+    const QSet<quint32> ids = collection.addTokens(u"a"_s, value, shingleSize);
+    QSet<quint32> expected;
+    for (const QString &token : std::as_const(tokens))
+        expected.unite(collection.addTokens(u"b"_s, token, 1));
+    QCOMPARE(ids, expected);
+    QCOMPARE(ids.size(), tokens.size());
+    for (const quint32 id : ids)
+        QCOMPARE(collection.getIdsFromTokenId(id), (QSet<QString> { u"a"_s, u"b"_s }));
+}
+
+void TestDuplicateDocumentsFinder::similarity_data()
+{
+    QTest::addColumn<Values>("first");
+    QTest::addColumn<Values>("second");
+    QTest::addColumn<float>("expected");
+    const QString title = u"Alpha beta gamma delta"_s;
+    QTest::newRow("same title, year and authors") << paper(title) << paper(title) << 1.0f;
+    QTest::newRow("another year") << paper(title, 2001) << paper(title, 2002)
+                                  << (0.3f + 0.35f) / (0.3f + 0.15f + 0.35f);
+    QTest::newRow("titles at half their word pairs")
+        << paper(title) << paper(u"Alpha beta gamma epsilon"_s) << (0.15f + 0.35f) / 0.8f;
+    QTest::newRow("no field on both sides") << Values { { Document::TitleField, title } }
+                                            << Values { { Document::YearField, 2001 } } << 0.0f;
+    QTest::newRow("the default title counts for nothing")
+        << paper(u"No Title"_s) << paper(u"No Title"_s, 1999, u"Jones"_s) << 0.0f;
+    QTest::newRow("the same words in lower case count")
+        << paper(u"no title"_s) << paper(u"no title"_s, 1999, u"Jones"_s) << 0.3f / 0.8f;
+    QTest::newRow("a PMID of 0 is no PMID")
+        << Values { { Document::TitleField, title }, { Document::PmidField, 0 } }
+        << Values { { Document::TitleField, title }, { Document::PmidField, 0 } } << 1.0f;
+}
+
+void TestDuplicateDocumentsFinder::similarity()
+{
+    QFETCH(Values, first);
+    QFETCH(Values, second);
+    QFETCH(float, expected);
+    const QList<float> result = m_finder->similarity(document(first), { document(second) });
+    QCOMPARE(result.size(), 1);
+    QVERIFY2(qAbs(result.first() - expected) < 1e-5f,
+        qPrintable(u"%1 instead of %2"_s.arg(result.first()).arg(expected)));
+    // The synchronous similarity leaves nothing behind once its search is gone.
+    QCOMPARE(m_finder->clusters().size(), 0);
+    QCOMPARE(m_finder->search(0).active(), false);
+    QCOMPARE(m_finder->similarity(Document::Pointer(), { document(first) }).first(), -1.0f);
+}
+
+void TestDuplicateDocumentsFinder::uniqueIdentifiers()
+{
+    using Record = DuplicateDocumentsFinder::TokenizedDocument;
+    const Record plain(document({ { Document::TitleField, u"A"_s } }));
+    const Record withDoi(
+        document({ { Document::TitleField, u"A"_s }, { Document::DoiField, u"10.1/x"_s } }));
+    QVERIFY(m_finder->uniqueIdDiscard(plain, withDoi));
+    QVERIFY(!m_finder->uniqueIdDiscard(plain, Record(document({}))));
+    QVERIFY(!m_finder->uniqueIdDiscard(Record(), withDoi));
+    QCOMPARE(m_finder->fieldParameters(Document::KeywordsField).weight, 0.0f);
+    QCOMPARE(m_finder->fieldParameters(Document::TitleField).flags, 7);
+}
+
+void TestDuplicateDocumentsFinder::clusters_data()
+{
+    QTest::addColumn<QList<Values>>("documents");
+    QTest::addColumn<QList<QList<int>>>("clusters");
+    // A and C share one word pair of four; each shares three with B.
+    QTest::newRow("a chain is one cluster")
+        << QList<Values> { { { Document::TitleField, u"one two three four five"_s } },
+               { { Document::TitleField, u"one two three four five six seven"_s } },
+               { { Document::TitleField, u"three four five six seven"_s } } }
+        << QList<QList<int>> { { 0, 1, 2 } };
+    QTest::newRow("near-copies and a stranger")
+        << QList<Values> { paper(u"Graph colouring with few colours"_s, 2001),
+               paper(u"Graph colouring with few colours"_s, 2003),
+               paper(u"Sorting networks revisited"_s), paper(u"Graph colouring"_s, 1990, u"Li"_s) }
+        << QList<QList<int>> { { 0, 1 } };
+    const QString abstract = u"we study the growth of crystals in cold water over time"_s;
+    QTest::newRow("shared abstract without a shared title pair is never compared")
+        << QList<Values> { { { Document::TitleField, u"Crystal growth"_s },
+                               { Document::AbstractField, abstract } },
+               { { Document::TitleField, u"Cold water studies"_s },
+                   { Document::AbstractField, abstract } } }
+        << QList<QList<int>> {};
+    QTest::newRow("untitled documents are no candidates")
+        << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};
+}
+
+void TestDuplicateDocumentsFinder::clusters()
+{
+    QFETCH(QList<Values>, documents);
+    QFETCH(QList<QList<int>>, clusters);
+    QList<Document::Pointer> records;
+    for (const Values &values : std::as_const(documents))
+        records.append(document(values));
+    QSignalSpy found(m_finder.get(), &DuplicateDocumentsFinder::duplicatesFound);
+    const int searchId = m_finder->newSearch();
+    m_finder->addDocuments(searchId, records);
+    QCOMPARE(positions(check(searchId), records), clusters);
+    QCOMPARE(found.count(), 1);
+    QCOMPARE(found.first().first().toInt(), clusters.size());
+    m_finder->deleteSearch(searchId);
+    QCOMPARE(m_finder->indexed(records.first()->uuid()), false);
+}
+
+void TestDuplicateDocumentsFinder::parameterChangeRescoresTheSamePairs()
+{
+    const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s, 2001)),
+        document(paper(u"Graph colouring today"_s, 2004)) };
+    const int searchId = m_finder->newSearch();
+    m_finder->addDocuments(searchId, records);
+    const QList<QList<int>> pair { { 0, 1 } };
+    QCOMPARE(positions(check(searchId), records), pair);
+
+    DuplicateDocumentsFinder::SearchParameters parameters = m_finder->searchParameters();
+    parameters.duplicateThreshold = 0.9f;
+    m_finder->setSearchParameters(parameters);
+    QVERIFY(m_finder->clustersNeedUpdate());
+    QCOMPARE(positions(check(searchId), records), QList<QList<int>> {});
+    parameters.duplicateThreshold = 0.5f;
+    m_finder->setSearchParameters(parameters);
+    QCOMPARE(positions(check(searchId), records), pair);
+    m_finder->deleteSearch(searchId);
+}
+
+void TestDuplicateDocumentsFinder::searchesShareTheFinder()
+{
+    const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s)),
+        document(paper(u"Graph colouring today"_s)), document(paper(u"Graph colouring today"_s)),
+        document(paper(u"Sorting networks revisited"_s)),
+        document(paper(u"Sorting networks revisited"_s)) };
+    const int first = m_finder->newSearch();
+    const int second = m_finder->newSearch();
+    QCOMPARE(first, 0);
+    QCOMPARE(second, 1);
+    QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(0, 0));
+    m_finder->addDocuments(first, records);
+    QTRY_COMPARE(m_finder->addDocumentsProgress(first), qMakePair(5, 5));
+    // Already tokenised for the first search: counted at once for the second.
+    m_finder->addDocuments(second, { records.at(0), records.at(1), records.at(3) });
+    QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+    QTRY_COMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+
+    QCOMPARE(positions(check(first), records), (QList<QList<int>> { { 0, 1, 2 }, { 3, 4 } }));
+    QCOMPARE(positions(check(second), records), (QList<QList<int>> { { 0, 1 } }));
+    QCOMPARE(positions(check(first, { records.at(4)->uuid() }), records),
+        (QList<QList<int>> { { 3, 4 } }));
+
+    m_finder->deleteSearch(first);
+    QCOMPARE(m_finder->newSearch(), 0);
+    m_finder->deleteSearch(0);
+    m_finder->deleteSearch(second);
+    QCOMPARE(m_finder->indexed(records.first()->uuid()), false);
+    QCOMPARE(m_finder->clusters().size(), 0);
+    QCOMPARE(m_finder->fieldParameters(Document::TitleField).shingleSize, 2);
+    QCOMPARE(m_finder->newSearch(), 0);
+    m_finder->deleteSearch(0);
+}
+
+void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
+{
+    QList<Document::Pointer> records;
+    for (int i = 0; i < 650; ++i)
+        records.append(document(
+            paper(u"Study number %1 of graph colouring"_s.arg(i / 2), 2001, u"S%1"_s.arg(i / 2))));
+    QSignalSpy batches(m_finder.get(), &DuplicateDocumentsFinder::addDocumentsStarted);
+    QSignalSpy finishedBatches(m_finder.get(), &DuplicateDocumentsFinder::addDocumentsFinished);
+    QSignalSpy results(m_finder.get(), &DuplicateDocumentsFinder::findDuplicatesResults);
+    const int searchId = m_finder->newSearch();
+    m_finder->addDocuments(searchId, records);
+    QTRY_COMPARE(finishedBatches.count(), 3);
+    QList<int> sizes;
+    for (const QList<QVariant> &batch : std::as_const(batches))
+        sizes.append(int(batch.first().value<QList<Document::Pointer>>().size()));
+    QCOMPARE(sizes, (QList<int> { 300, 300, 50 }));
+    QCOMPARE(m_finder->addDocumentsProgress(searchId), qMakePair(650, 650));
+    m_finder->findDuplicates(searchId);
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 10000);
+    QTest::qWait(50);
+    QCOMPARE(results.count(), 1);
+    const auto clusters = results.first().at(1).value<QList<QList<QString>>>();
+    QCOMPARE(clusters.size(), 325);
+    for (const QList<QString> &cluster : clusters)
+        QCOMPARE(cluster.size(), 2);
+    m_finder->deleteSearch(searchId);
+}
+
+void TestDuplicateDocumentsFinder::deletingTheLastSearchMidBatchKeepsTheFinderUsable()
+{
+    QList<Document::Pointer> many;
+    for (int i = 0; i < 2000; ++i)
+        many.append(document(paper(u"Paper %1 on lattices and graphs"_s.arg(i))));
+    QSignalSpy batches(m_finder.get(), &DuplicateDocumentsFinder::addDocumentsStarted);
+    const int abandoned = m_finder->newSearch();
+    m_finder->addDocuments(abandoned, many);
+    QTRY_VERIFY(!batches.isEmpty());
+    m_finder->deleteSearch(abandoned);
+
+    const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s)),
+        document(paper(u"Graph colouring today"_s)) };
+    const int searchId = m_finder->newSearch();
+    QCOMPARE(searchId, 0);
+    m_finder->addDocuments(searchId, records);
+    QCOMPARE(positions(check(searchId), records), (QList<QList<int>> { { 0, 1 } }));
+    for (const Document::Pointer &abandonedDocument : std::as_const(many))
+        QVERIFY(!m_finder->indexed(abandonedDocument->uuid()));
+    m_finder->deleteSearch(searchId);
+}
+
+QTEST_GUILESS_MAIN(TestDuplicateDocumentsFinder)
+#include "tst_DuplicateDocumentsFinder.moc"

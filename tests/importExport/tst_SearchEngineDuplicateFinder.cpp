@@ -1,0 +1,231 @@
+#include <importExport/BibtexImportPlugin.h>
+#include <importExport/DuplicateFinderJob.h>
+#include <importExport/SearchEngineDuplicateFinder.h>
+
+#include <ImportTestSupport.h>
+#include <TitleSearchEngine.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using People = QList<QStringList>;
+
+Document::Pointer paper(const QString &title, int year = 0, const People &authors = {})
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, title);
+    if (year != 0)
+        document->setFieldValue(Document::YearField, year);
+    if (!authors.isEmpty())
+        document->setFieldValue(Document::AuthorsField, QVariant::fromValue(authors));
+    return document;
+}
+
+People surnames(const QStringList &names)
+{
+    People people;
+    for (const QString &name : names)
+        people.append({ u"A."_s, name });
+    return people;
+}
+
+} // namespace
+
+class TestSearchEngineDuplicateFinder : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerRecordTypes(); }
+    void query_data();
+    void query();
+    void similarity_data();
+    void similarity();
+    void eachDocumentGetsItsCandidates();
+    void aMissingSearchRecordsNoDuplicate();
+    void cancelEndsTheJob();
+    void bibtexEntryAlreadyInTheLibraryIsReported();
+
+private:
+    QList<SearchEngineDuplicateFinder::DuplicateResult> check(
+        SearchEngineDuplicateFinder &finder, const QList<Document::Pointer> &documents);
+};
+
+QList<SearchEngineDuplicateFinder::DuplicateResult> TestSearchEngineDuplicateFinder::check(
+    SearchEngineDuplicateFinder &finder, const QList<Document::Pointer> &documents)
+{
+    std::unique_ptr<DuplicateFinderJob> job(finder.findDuplicates(documents));
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QSignalSpy progress(job.get(), &WorkerJob::progressChanged);
+    job->start();
+    if (finished.isEmpty() && !finished.wait(5000))
+        return {};
+    [&] {
+        QTest::qWait(20);
+        QCOMPARE(finished.count(), 1);
+        if (!documents.isEmpty())
+            QCOMPARE(progress.last(),
+                (QList<QVariant> { int(documents.size()), int(documents.size()) }));
+    }();
+    const auto results = job->results();
+    return QList<SearchEngineDuplicateFinder::DuplicateResult>(results.cbegin(), results.cend());
+}
+
+void TestSearchEngineDuplicateFinder::query_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("the default title") << u"No title"_s << QStringList {};
+    QTest::newRow("the default title with a stop") << u"no title."_s << QStringList {};
+    QTest::newRow("one significant word") << u"The Cell"_s << QStringList {};
+    QTest::newRow("sorted significant words")
+        << u"A Study of Deep Learning Methods"_s
+        << QStringList { u"deep"_s, u"learning"_s, u"methods"_s, u"study"_s };
+    QTest::newRow("a repeated word stays repeated")
+        << u"Waves upon waves"_s << QStringList { u"upon"_s, u"waves"_s, u"waves"_s };
+}
+
+void TestSearchEngineDuplicateFinder::query()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, words);
+    const QList<SearchParameters> query
+        = SearchEngineDuplicateFinder::duplicateCandidatesQuery(paper(title));
+    if (words.isEmpty()) {
+        QVERIFY(query.isEmpty());
+        return;
+    }
+    QCOMPARE(query.size(), 1);
+    QCOMPARE(query.first().mustContain(Document::NullField), words);
+}
+
+void TestSearchEngineDuplicateFinder::similarity_data()
+{
+    QTest::addColumn<Document::Pointer>("first");
+    QTest::addColumn<Document::Pointer>("second");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("punctuation and case")
+        << paper(u"Deep learning."_s) << paper(u"deep-learning"_s) << 1.0;
+    QTest::newRow("four characters, one edit") << paper(u"abcd"_s) << paper(u"abce"_s) << 0.0;
+    QTest::newRow("ten characters, two edits")
+        << paper(u"abcdefghij"_s) << paper(u"abcdefghxy"_s) << 1.0;
+    QTest::newRow("ten characters, three edits")
+        << paper(u"abcdefghij"_s) << paper(u"abcdefgxyz"_s) << 0.0;
+    QTest::newRow("an unknown year") << paper(u"Graphs"_s, 0) << paper(u"Graphs"_s, 2001) << 1.0;
+    QTest::newRow("another year") << paper(u"Graphs"_s, 2001) << paper(u"Graphs"_s, 2002) << 0.0;
+    QTest::newRow("surnames contained")
+        << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Jones"_s }))
+        << paper(u"Graphs"_s, 0, surnames({ u"jones"_s })) << 1.0;
+    QTest::newRow("same first author")
+        << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Jones"_s }))
+        << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Brown"_s })) << 1.0;
+    QTest::newRow("other authors")
+        << paper(u"Graphs"_s, 0, surnames({ u"Jones"_s, u"Smith"_s }))
+        << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Brown"_s })) << 0.0;
+    QTest::newRow("no authors on one side")
+        << paper(u"Graphs"_s) << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s })) << 1.0;
+    QTest::newRow("an author without name parts")
+        << paper(u"Graphs"_s, 0, People { {}, { u"B."_s, u"Lee"_s } })
+        << paper(u"Graphs"_s, 0, surnames({ u"Lee"_s })) << 1.0;
+}
+
+void TestSearchEngineDuplicateFinder::similarity()
+{
+    QFETCH(Document::Pointer, first);
+    QFETCH(Document::Pointer, second);
+    QFETCH(double, expected);
+    QCOMPARE(SearchEngineDuplicateFinder::similarity(first, second), expected);
+    QCOMPARE(SearchEngineDuplicateFinder::similarity(second, first), expected);
+}
+
+void TestSearchEngineDuplicateFinder::eachDocumentGetsItsCandidates()
+{
+    MemoryLibrary library;
+    TitleSearchEngine engine;
+    const Document::Pointer inLibrary = library.addDocument(u"Graph colouring with few colours"_s);
+    const Document::Pointer other
+        = library.addDocument(u"Graph colouring with few colours in sparse random graphs"_s);
+    for (const Document::Pointer &document : { inLibrary, other })
+        engine.titles.insert(document->uuid(), document->fieldValue<QString>(Document::TitleField));
+    SearchEngineDuplicateFinder finder(&engine, &library.store);
+
+    QVERIFY(check(finder, {}).isEmpty());
+    const Document::Pointer imported = paper(u"Graph colouring with few colours."_s);
+    const Document::Pointer untitled = paper(u"No Title"_s);
+    const auto results = check(finder, { imported, untitled, inLibrary });
+    QCOMPARE(results.size(), 3);
+    QCOMPARE(results.at(0).document, imported);
+    QCOMPARE(results.at(0).candidates, QList<Document::Pointer> { inLibrary });
+    QCOMPARE(results.at(1).document, untitled);
+    QVERIFY(results.at(1).candidates.isEmpty());
+    // A library document is found by its own search, and is not its own duplicate.
+    QCOMPARE(results.at(2).document, inLibrary);
+    QVERIFY(results.at(2).candidates.isEmpty());
+}
+
+void TestSearchEngineDuplicateFinder::aMissingSearchRecordsNoDuplicate()
+{
+    MemoryLibrary library;
+    TitleSearchEngine engine;
+    const Document::Pointer inLibrary = library.addDocument(u"Graph colouring with few colours"_s);
+    engine.titles.insert(inLibrary->uuid(), inLibrary->fieldValue<QString>(Document::TitleField));
+    SearchEngineDuplicateFinder finder(&engine, &library.store);
+    engine.cancel();
+    const auto results = check(finder, { paper(u"Graph colouring with few colours"_s) });
+    QCOMPARE(results.size(), 1);
+    QVERIFY(results.first().candidates.isEmpty());
+}
+
+void TestSearchEngineDuplicateFinder::cancelEndsTheJob()
+{
+    MemoryLibrary library;
+    TitleSearchEngine engine;
+    auto finder = std::make_unique<SearchEngineDuplicateFinder>(&engine, &library.store);
+    engine.closeGate();
+    std::unique_ptr<DuplicateFinderJob> job(finder->findDuplicates(
+        { paper(u"Graph colouring today"_s), paper(u"Sorting networks revisited"_s) }));
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    job->start();
+    QTRY_COMPARE(engine.started.load(), 1);
+    finder.reset(); // cancels its running jobs
+    QVERIFY(finished.isEmpty());
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(job->results().isEmpty());
+    engine.openGate();
+    QTRY_COMPARE(engine.finished.load(), 1);
+    QTest::qWait(50);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(engine.started.load(), 1);
+}
+
+void TestSearchEngineDuplicateFinder::bibtexEntryAlreadyInTheLibraryIsReported()
+{
+    MemoryLibrary library;
+    TitleSearchEngine engine;
+    const Document::Pointer inLibrary
+        = library.addDocument(u"On the Electrodynamics of Moving Bodies"_s);
+    inLibrary->setFieldValue(Document::YearField, 1905);
+    inLibrary->setFieldValue(
+        Document::AuthorsField, QVariant::fromValue(People { { u"Albert"_s, u"Einstein"_s } }));
+    engine.titles.insert(inLibrary->uuid(), inLibrary->fieldValue<QString>(Document::TitleField));
+    QByteArray bibtex("@article{einstein1905,\n"
+                      "  author = {Einstein, A.},\n"
+                      "  title = {On the {E}lectrodynamics of Moving Bodies},\n"
+                      "  year = {1905}\n}\n");
+    QBuffer buffer(&bibtex);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    BibtexImportPlugin plugin;
+    const QList<Document::Pointer> imported = plugin.importDocuments(nullptr, &buffer);
+    QCOMPARE(imported.size(), 1);
+    SearchEngineDuplicateFinder finder(&engine, &library.store);
+    const auto results = check(finder, imported);
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().candidates, QList<Document::Pointer> { inLibrary });
+}
+
+QTEST_GUILESS_MAIN(TestSearchEngineDuplicateFinder)
+#include "tst_SearchEngineDuplicateFinder.moc"
