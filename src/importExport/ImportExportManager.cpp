@@ -12,6 +12,7 @@
 #include "MetadataExtractor.h"
 #include "PdfImportPlugin.h"
 #include "TextImportPlugin.h"
+#include "zotero/ZoteroImportPlugin.h"
 
 #include <data/models/DocumentsModel.h>
 #include <localData/AbbreviationsStore.h>
@@ -85,6 +86,7 @@ void ImportExportManager::createProcessWideState()
     // The reference formats register themselves here as they come: RIS and EndNote XML
     // before the text plug-in, Zotero and Ovid-Medlars after it.
     m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
+    m_globalRegistry->registerImportPlugin(new ZoteroImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
     m_globalRegistry->registerExportPlugin(new BibtexExportPlugin()); // owned by the registry
     qAddPostRoutine(&ImportExportManager::cleanup);
