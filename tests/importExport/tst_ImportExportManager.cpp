@@ -474,10 +474,10 @@ void TestImportExportManager::nameFilters()
         (QStringList {
             u"All supported formats (*.pdf *)"_s, u"PDF (*.pdf)"_s, u"All Files (*)"_s }));
     QCOMPARE(manager.importNameFilters({ ImportPlugin::ReferenceFormat }),
-        (QStringList {
-            u"All supported formats (*.bib *.txt)"_s, u"BibTeX (*.bib)"_s, u"Text (*.txt)"_s }));
-    QCOMPARE(
-        manager.importNameFilters({}).first(), u"All supported formats (*.pdf *.bib *.txt *)"_s);
+        (QStringList { u"All supported formats (*.bib *.txt zotero.sqlite)"_s, u"BibTeX (*.bib)"_s,
+            u"Text (*.txt)"_s, u"Zotero Library (zotero.sqlite)"_s }));
+    QCOMPARE(manager.importNameFilters({}).first(),
+        u"All supported formats (*.pdf *.bib *.txt zotero.sqlite *)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"pdf"_s), u"PDF (*.pdf)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"no-such-format"_s), QString());
     QCOMPARE(manager.importNameFilterByTitle(u"Text"_s), u"Text (*.txt)"_s);
@@ -521,7 +521,8 @@ void TestImportExportManager::secondManagerSharesThePlugins()
     ImportExportManager second;
     QVERIFY(first.pluginRegistry());
     QCOMPARE(second.pluginRegistry(), first.pluginRegistry());
-    QCOMPARE(first.pluginRegistry()->importPlugins().size(), 4);
+    QCOMPARE(first.pluginRegistry()->importPlugins().size(), 5);
+    QCOMPARE(first.pluginRegistry()->importPlugins().at(3)->formatName(), u"zotero"_s);
     QCOMPARE(first.pluginRegistry()->importPlugins().at(1)->formatName(), u"bibtex"_s);
     QVERIFY(dynamic_cast<DefaultImportPlugin *>(first.pluginRegistry()->importPlugins().last()));
 }
