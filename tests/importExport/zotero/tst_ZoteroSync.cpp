@@ -38,6 +38,7 @@ private Q_SLOTS:
     void firstRunTakesOverTheLibrary();
     void laterRunFollowsChangesAndKeepsEdits();
     void failedReadChangesNothing();
+    void destroyedDuringARunAppliesNothing();
 
 private:
     bool runOnce(const QDateTime &now);
@@ -179,6 +180,17 @@ void TestZoteroSync::failedReadChangesNothing()
     QVERIFY(inLibrary(u"A statute"_s));
     QVERIFY(zoteroFolders().contains(u"Zotero - A"_s));
     QCOMPARE(m_store->getZoteroLastSync(), QDateTime(QDate(2020, 1, 4), QTime(0, 0)));
+}
+
+void TestZoteroSync::destroyedDuringARunAppliesNothing()
+{
+    m_sync->startSync();
+    QVERIFY(m_sync->isRunning());
+    m_sync.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(!inLibrary(StudyTitle));
+    QVERIFY(m_store->getAllQuilleryZoteroIds().isEmpty());
+    QCOMPARE(m_store->getZoteroLastSync(), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
 }
 
 int main(int argc, char *argv[])

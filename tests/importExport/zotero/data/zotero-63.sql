@@ -19,6 +19,9 @@ CREATE TABLE itemTags (itemID INT, tagID INT);
 CREATE TABLE collections (collectionID INTEGER PRIMARY KEY, collectionName TEXT,
     parentCollectionID INT);
 CREATE TABLE collectionItems (collectionID INT, itemID INT, orderIndex INT);
+CREATE INDEX itemAttachments_sourceItemID ON itemAttachments(sourceItemID);
+CREATE INDEX itemNotes_sourceItemID ON itemNotes(sourceItemID);
+CREATE INDEX collectionItems_itemID ON collectionItems(itemID);
 CREATE TABLE deletedItems (itemID INTEGER PRIMARY KEY, dateDeleted DEFAULT CURRENT_TIMESTAMP);
 
 INSERT INTO version VALUES ('userdata', 63);

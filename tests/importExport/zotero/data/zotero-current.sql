@@ -33,6 +33,10 @@ CREATE TABLE collectionItems (collectionID INT NOT NULL, itemID INT NOT NULL,
     orderIndex INT NOT NULL DEFAULT 0, PRIMARY KEY (collectionID, itemID));
 CREATE TABLE deletedItems (itemID INTEGER PRIMARY KEY,
     dateDeleted DEFAULT CURRENT_TIMESTAMP NOT NULL);
+CREATE INDEX itemAttachments_parentItemID ON itemAttachments(parentItemID);
+CREATE INDEX itemNotes_parentItemID ON itemNotes(parentItemID);
+CREATE INDEX collectionItems_itemID ON collectionItems(itemID);
+CREATE INDEX itemTags_tagID ON itemTags(tagID);
 CREATE TABLE feedItems (itemID INTEGER PRIMARY KEY, guid TEXT NOT NULL UNIQUE,
     readTime TIMESTAMP);
 
