@@ -391,6 +391,7 @@ QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
     m_attachmentKeys.clear();
     m_readFailed = false;
     m_errorText.clear();
+    m_downloadFolder.clear();
     m_lastSynced = m_updateSince;
 
     const auto *file = qobject_cast<QFile *>(device);
@@ -715,7 +716,9 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
     if (select->hadError())
         fail(select->currentQuery());
 
-    const QString download = Locations::downloadLocation();
+    if (m_downloadFolder.isEmpty())
+        m_downloadFolder = Locations::downloadLocation();
+    const QString &download = m_downloadFolder;
     for (const Row &row : std::as_const(rows)) {
         QString file;
         if (row.linkMode == 2) {

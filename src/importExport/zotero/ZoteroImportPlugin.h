@@ -159,6 +159,7 @@ private:
     Layout m_layout;
     Document::Pointer m_document;
     QDir m_zoteroDirectory;
+    QString m_downloadFolder; // looked up once per run
     QDateTime m_updateSince;
     QDateTime m_lastSynced;
     QList<ZoteroImportPlugin::DocumentZotero> m_documents;
