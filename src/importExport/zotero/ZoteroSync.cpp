@@ -145,6 +145,8 @@ void ZoteroSync::setEnabled(bool enabled)
     if (!enabled) {
         if (!m_fileWatcher.files().isEmpty())
             m_fileWatcher.removePaths(m_fileWatcher.files());
+        // A start already waiting would run after the user switched the synchronisation off.
+        m_timer.stop();
         m_enabled = false;
         return;
     }

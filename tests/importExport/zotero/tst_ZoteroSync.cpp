@@ -39,6 +39,8 @@ private Q_SLOTS:
     void laterRunFollowsChangesAndKeepsEdits();
     void failedReadChangesNothing();
     void destroyedDuringARunAppliesNothing();
+    void startupRunWaitsAndCanBeCalledOff_data();
+    void startupRunWaitsAndCanBeCalledOff();
 
 private:
     bool runOnce(const QDateTime &now);
@@ -191,6 +193,29 @@ void TestZoteroSync::destroyedDuringARunAppliesNothing()
     QVERIFY(!inLibrary(StudyTitle));
     QVERIFY(m_store->getAllQuilleryZoteroIds().isEmpty());
     QCOMPARE(m_store->getZoteroLastSync(), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+}
+
+void TestZoteroSync::startupRunWaitsAndCanBeCalledOff_data()
+{
+    QTest::addColumn<bool>("switchedOff");
+    QTest::newRow("the first run starts after the wait") << false;
+    QTest::newRow("switched off while waiting") << true;
+}
+
+void TestZoteroSync::startupRunWaitsAndCanBeCalledOff()
+{
+    QFETCH(bool, switchedOff);
+    QSignalSpy started(m_sync.get(), &ZoteroSync::syncStarted);
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->setEnabledStartup(true);
+    if (switchedOff)
+        m_sync->setEnabled(false);
+    QTest::qWait(4000);
+    QCOMPARE(started.count(), 0);
+    QTest::qWait(1500);
+    QCOMPARE(started.count(), switchedOff ? 0 : 1);
+    if (!switchedOff)
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
 }
 
 int main(int argc, char *argv[])
