@@ -358,15 +358,41 @@ void ZoteroSync::updateDocuments(const QList<ZoteroSync::DocumentHashesUpdate> &
             continue;
         for (auto it = update.fields.cbegin(); it != update.fields.cend(); ++it)
             document->setFieldValue(it.key(), it.value());
-        removeDocumentFromAllZoteroFilters(document);
-        for (const QString &name : update.collections) {
-            policy.addToFilter({ document }, returnFilterOfName(name), nullptr);
-            policy.addToFilter({ document }, library, nullptr);
+        // Refiled only when its collections changed: the same folders in the end, without
+        // taking every document of a large library out of them and back in on every run.
+        if (zoteroFoldersOf(document) != desiredFolders(update.collections)) {
+            removeDocumentFromAllZoteroFilters(document);
+            for (const QString &name : update.collections) {
+                policy.addToFilter({ document }, returnFilterOfName(name), nullptr);
+                policy.addToFilter({ document }, library, nullptr);
+            }
         }
         const QDateTime time = now();
         m_store->setLastZoteroSync(update.uuid, time);
         document->setFieldValue(Document::ModifiedField, time);
     }
+}
+
+QSet<Filter *> ZoteroSync::zoteroFoldersOf(const Document::Pointer &document) const
+{
+    QSet<Filter *> folders;
+    const QList<Filter *> children = m_group->childFilters();
+    for (Filter *child : children) {
+        if (child->documentRemovalType() != 0 && filterName(child).startsWith(ZoteroPrefix)
+            && child->accepts(document))
+            folders.insert(child);
+    }
+    return folders;
+}
+
+QSet<Filter *> ZoteroSync::desiredFolders(const QStringList &collections)
+{
+    QSet<Filter *> folders;
+    for (const QString &name : collections) {
+        folders.insert(returnFilterOfName(name));
+        folders.insert(returnFilterOfName(ZoteroLibraryName));
+    }
+    return folders;
 }
 
 void ZoteroSync::removeDocumentFromAllZoteroFilters(const Document::Pointer &document)

@@ -100,6 +100,8 @@ private:
     bool isDatabaseSupported();
     Filter *returnFilterOfName(const QString &name);
     void removeDocumentFromAllZoteroFilters(const Document::Pointer &document);
+    QSet<Filter *> zoteroFoldersOf(const Document::Pointer &document) const;
+    QSet<Filter *> desiredFolders(const QStringList &collections);
     void watchFile();
     QDateTime now() const;
 

@@ -46,6 +46,7 @@ private:
     bool runOnce(const QDateTime &now);
     Document::Pointer inLibrary(const QString &title) const;
     QStringList zoteroFolders() const;
+    Filter *zoteroFolder(const QString &name) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LocalDataStore> m_store;
@@ -96,6 +97,16 @@ Document::Pointer TestZoteroSync::inLibrary(const QString &title) const
     return {};
 }
 
+Filter *TestZoteroSync::zoteroFolder(const QString &name) const
+{
+    const QList<Filter *> children = m_store->libraryGroup()->childFilters();
+    for (Filter *child : children) {
+        if (child->data(Qt::EditRole).toString() == name)
+            return child;
+    }
+    return nullptr;
+}
+
 QStringList TestZoteroSync::zoteroFolders() const
 {
     QStringList names;
@@ -143,12 +154,13 @@ void TestZoteroSync::laterRunFollowsChangesAndKeepsEdits()
     edited->setFieldValue(Document::AbstractField, u"My own words"_s);
     edited->setFieldValue(Document::ModifiedField, FirstRun.addSecs(60));
 
-    // In Zotero: the study is renamed, the statute and the edited book are deleted, and an
-    // item is added in the same second as the newest one read before.
+    // In Zotero: the study is renamed and leaves collection D, the statute and the edited book are
+    // deleted, and an item is added in the same second as the newest one read before.
     QVERIFY(changeZotero(m_zotero,
         "UPDATE itemDataValues SET value = 'A study revised' WHERE valueID = 1;"
         "UPDATE items SET dateModified = '2021-01-01 00:00:00' WHERE itemID = 1;"
         "DELETE FROM items WHERE itemID IN (2, 5);"
+        "DELETE FROM collectionItems WHERE itemID = 1 AND collectionID = 4;"
         "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, libraryID, key) VALUES"
         " (9, 2, '2020-01-04 00:00:00', '2020-01-04 00:00:00', 1, 'ITEM9AAA');"
         "INSERT INTO itemDataValues VALUES (30, 'Same second');"
@@ -159,6 +171,10 @@ void TestZoteroSync::laterRunFollowsChangesAndKeepsEdits()
     const Document::Pointer study = inLibrary(u"A study revised"_s);
     QVERIFY(study);
     QCOMPARE(study->fieldValue<QDateTime>(Document::ModifiedField), secondRun);
+    QVERIFY(zoteroFolder(u"Zotero - A"_s)->accepts(study));
+    QVERIFY(!zoteroFolder(u"Zotero - D"_s)->accepts(study));
+    QVERIFY(zoteroFolder(u"Zotero - Zotero Library"_s)->accepts(study));
+    QVERIFY(zoteroFolder(u"Zotero - Zotero Library"_s)->accepts(inLibrary(u"Same second"_s)));
     QVERIFY(inLibrary(u"Same second"_s));
     QVERIFY(!inLibrary(u"A statute"_s));
     // The edited document neither follows nor leaves.
