@@ -437,11 +437,10 @@ QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
         if (execute(select)) {
             while (select->next()) {
                 const int id = select->value(0).toInt();
-                if (!m_skippedItemIds.contains(id))
-                    items.append({ id, select->value(1).toString() });
-                else if (const QDateTime added = parseZoteroTime(select->value(1).toString());
-                         added.isValid() && m_lastSynced < added)
-                    m_lastSynced = added;
+                const QString added = select->value(1).toString();
+                // Only items at the bound itself can have been read by the run before.
+                if (!m_skippedItemIds.contains(id) || parseZoteroTime(added) != m_updateSince)
+                    items.append({ id, added });
             }
             if (select->hadError())
                 fail(select->currentQuery());

@@ -94,7 +94,8 @@ public:
 
     void setUpdateSince(const QDateTime &since) { m_updateSince = since; }
     QDateTime getLastSyncedDateTime() const { return m_lastSynced; }
-    // Items with these ids are not read again by a run, even when added at the lower bound.
+    // Items added exactly at the lower bound are read again, unless they have these ids: those
+    // were read by the run that set the bound.
     void setSkippedItemIds(const QSet<int> &ids) { m_skippedItemIds = ids; }
     void setCancel(bool cancel) { m_cancel = cancel; }
 

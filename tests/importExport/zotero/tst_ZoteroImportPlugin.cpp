@@ -234,6 +234,8 @@ void TestZoteroImportPlugin::lowerBoundKeepsSameSecondItems_data()
         << QList<int> {} << QSet<QString> { u"A statute"_s, u"Cycle book"_s };
     QTest::newRow("those read before are passed by")
         << QList<int> { 2 } << QSet<QString> { u"Cycle book"_s };
+    QTest::newRow("ids recorded for later items do not matter")
+        << QList<int> { 5 } << QSet<QString> { u"A statute"_s, u"Cycle book"_s };
 }
 
 void TestZoteroImportPlugin::lowerBoundKeepsSameSecondItems()
