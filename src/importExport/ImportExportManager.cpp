@@ -17,6 +17,7 @@
 #include "formats/OvidMedlarsImportPlugin.h"
 #include "formats/RisExportPlugin.h"
 #include "formats/RisImportPlugin.h"
+#include "zotero/ZoteroImportPlugin.h"
 
 #include <data/models/DocumentsModel.h>
 #include <localData/AbbreviationsStore.h>
@@ -89,10 +90,11 @@ void ImportExportManager::createProcessWideState()
     m_globalRegistry->registerImportPlugin(new BibtexImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new RisImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new EndnoteXmlImportPlugin()); // owned by the registry
+    // Ovid files often end in .txt: their content is looked at before the text plug-in
+    // takes them by name.
     m_globalRegistry->registerImportPlugin(new OvidMedlarsImportPlugin()); // owned by the registry
-    // The reference formats register themselves here as they come: RIS and EndNote XML
-    // before the text plug-in, Zotero and Ovid-Medlars after it.
     m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
+    m_globalRegistry->registerImportPlugin(new ZoteroImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
     m_globalRegistry->registerExportPlugin(new BibtexExportPlugin()); // owned by the registry
     m_globalRegistry->registerExportPlugin(new RisExportPlugin()); // owned by the registry

@@ -474,12 +474,13 @@ void TestImportExportManager::nameFilters()
         (QStringList {
             u"All supported formats (*.pdf *)"_s, u"PDF (*.pdf)"_s, u"All Files (*)"_s }));
     QCOMPARE(manager.importNameFilters({ ImportPlugin::ReferenceFormat }),
-        (QStringList { u"All supported formats (*.bib *.ris *.xml *.txt)"_s, u"BibTeX (*.bib)"_s,
-            u"RIS - Research Information Systems (*.ris)"_s,
+        (QStringList { u"All supported formats (*.bib *.ris *.xml *.txt zotero.sqlite)"_s,
+            u"BibTeX (*.bib)"_s, u"RIS - Research Information Systems (*.ris)"_s,
             u"EndNote XML - EndNote v8, X1 to X3 (*.xml)"_s,
-            u"Ovid - Reprint, Medlars Format (*)"_s, u"Text (*.txt)"_s }));
+            u"Ovid - Reprint, Medlars Format (*)"_s, u"Text (*.txt)"_s,
+            u"Zotero Library (zotero.sqlite)"_s }));
     QCOMPARE(manager.importNameFilters({}).first(),
-        u"All supported formats (*.pdf *.bib *.ris *.xml *.txt *)"_s);
+        u"All supported formats (*.pdf *.bib *.ris *.xml *.txt zotero.sqlite *)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"pdf"_s), u"PDF (*.pdf)"_s);
     QCOMPARE(manager.importNameFilterByFormat(u"no-such-format"_s), QString());
     QCOMPARE(manager.importNameFilterByTitle(u"Text"_s), u"Text (*.txt)"_s);
@@ -523,7 +524,8 @@ void TestImportExportManager::secondManagerSharesThePlugins()
     ImportExportManager second;
     QVERIFY(first.pluginRegistry());
     QCOMPARE(second.pluginRegistry(), first.pluginRegistry());
-    QCOMPARE(first.pluginRegistry()->importPlugins().size(), 7);
+    QCOMPARE(first.pluginRegistry()->importPlugins().size(), 8);
+    QCOMPARE(first.pluginRegistry()->importPlugins().at(6)->formatName(), u"zotero"_s);
     QCOMPARE(first.pluginRegistry()->importPlugins().at(1)->formatName(), u"bibtex"_s);
     QCOMPARE(first.pluginRegistry()->importPlugins().at(2)->formatName(), u"ris"_s);
     QVERIFY(dynamic_cast<DefaultImportPlugin *>(first.pluginRegistry()->importPlugins().last()));

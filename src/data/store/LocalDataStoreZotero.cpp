@@ -134,8 +134,11 @@ bool LocalDataStore::hasChangedSinceZoteroSync(const QString &uuid)
                   "LEFT JOIN Documents ON DocumentZotero.documentId = Documents.Id WHERE Uuid = "
                   ":uuid"_s);
     query.bindValue(":uuid", uuid);
-    if (!query.exec() || !query.next())
-        return false;
+    // A read that fails counts as an edit: the caller must not remove the document.
+    if (!query.exec())
+        return true;
+    if (!query.next())
+        return query.hadError();
     return query.value(0).toBool();
 }
 

@@ -42,7 +42,7 @@
 
 #include <organizer/Organizer.h>
 
-#include <importExport/ZoteroSync.h>
+#include <importExport/zotero/ZoteroSync.h>
 
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>

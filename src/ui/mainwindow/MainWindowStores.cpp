@@ -8,7 +8,7 @@
 
 #include <organizer/Organizer.h>
 
-#include <importExport/ZoteroSync.h>
+#include <importExport/zotero/ZoteroSync.h>
 
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void failedLastSyncWriteKeepsThePreviousTime_data();
     void failedLastSyncWriteKeepsThePreviousTime();
     void documentBookkeeping();
+    void failedChangeCheckCountsAsEdited();
     void readersRunOnPoolThreads();
     void publications();
 
@@ -166,6 +167,18 @@ void TestLocalDataStoreZotero::documentBookkeeping()
     const QList<LocalDataStore::ZoteroQuillery> notModified = store->getZoteroNotModified();
     QCOMPARE(notModified.size(), 1);
     QCOMPARE(notModified.first().uuid, unchanged->uuid());
+}
+
+void TestLocalDataStoreZotero::failedChangeCheckCountsAsEdited()
+{
+    // The deleted-item pass removes a document only on a clear "not changed".
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer document = addDocument(store.get(), true, Synced);
+    store->insertZoteroDocumentInformation(document->uuid(), 11, Synced);
+    QVERIFY(!store->hasChangedSinceZoteroSync(document->uuid()));
+    SqliteQuery drop(store->database());
+    QVERIFY(drop.exec(u"DROP TABLE DocumentZotero"_s));
+    QVERIFY(store->hasChangedSinceZoteroSync(document->uuid()));
 }
 
 void TestLocalDataStoreZotero::readersRunOnPoolThreads()

@@ -29,6 +29,8 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include "../../importExport/zotero/ZoteroFixture.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -159,6 +161,7 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
     void messageCountsTheDocumentsOfAFile();
+    void zoteroLibraryImportsLikeAnyFile();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
     void cancelledDialogsStartNothing_data();
@@ -367,6 +370,28 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 3);
     QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents successfully imported"_s);
+}
+
+void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
+{
+    MainWindow *window = openWindow();
+    const QString zotero = makeZoteroLibrary(m_files.path() + u"/Zotero"_s,
+        u"zotero-current.sql"_s, QByteArray(),
+        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../importExport/zotero/data"));
+    QVERIFY(!zotero.isEmpty());
+    window->importUrls({ QUrl::fromLocalFile(zotero) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 3);
+    QStringList titles;
+    const QList<Document::Pointer> documents = libraryDocuments();
+    for (const Document::Pointer &document : documents)
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    titles.sort();
+    QCOMPARE(titles,
+        (QStringList { u"A statute"_s, u"A study of everything"_s, u"Cycle book"_s }));
+    selectEntry(window->form(), u"All Documents"_s);
+    QTest::qWait(200);
+    QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() + u"/zoteroImport.png"_s));
 }
 
 void TestMainWindowImport::pastedTextImportsEachUrlLine_data()

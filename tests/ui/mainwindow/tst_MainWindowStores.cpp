@@ -3,7 +3,7 @@
 
 #include <organizer/Organizer.h>
 
-#include <importExport/ZoteroSync.h>
+#include <importExport/zotero/ZoteroSync.h>
 
 #include <data/models/FiltersModel.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -17,6 +17,8 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <shared/Singleton.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
 
 #include <ui/dialogs/PreferencesDialog.h>
 #include <ui/library/DeduplicationFilterPresenter.h>
@@ -36,6 +38,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -203,12 +206,27 @@ void TestMainWindowStores::zoteroSettingsFollowThePreferences()
 {
     MainWindow *window = openWindow();
     QVERIFY(window->zoteroSync());
+    // A missing file leaves the synchronisation off; a Zotero library is followed.
     Settings::global()->setValue(Settings::Zotero_SqliteFilePath, u"/srv/zotero.sqlite"_s);
     Settings::global()->setValue(Settings::Zotero_SyncEnabled, true);
     window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ZoteroSettings);
     QCOMPARE(window->zoteroSync()->sqlitePath(), u"/srv/zotero.sqlite"_s);
+    QVERIFY(!window->zoteroSync()->isEnabled());
+
+    QTemporaryDir zoteroFolder;
+    const QString zotero = zoteroFolder.filePath(u"zotero.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(zotero, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE version (schema TEXT, version INT)"_s));
+        QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO version VALUES ('userdata', 120)"_s));
+    }
+    Settings::global()->setValue(Settings::Zotero_SqliteFilePath, zotero);
+    Q_EMIT window->preferencesDialog()->zoteroSettingsChanged();
+    QCOMPARE(window->zoteroSync()->sqlitePath(), zotero);
     QVERIFY(window->zoteroSync()->isEnabled());
-    QVERIFY(!window->zoteroSync()->isRunning());
+    // The library has no items table: the run reads nothing and ends.
+    QTRY_VERIFY(!window->zoteroSync()->isRunning());
 
     Settings::global()->setValue(Settings::Zotero_SyncEnabled, false);
     Q_EMIT window->preferencesDialog()->zoteroSettingsChanged();

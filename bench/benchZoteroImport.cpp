@@ -1,0 +1,130 @@
+// Times a Zotero library (made by makeZoteroLibrary.py, or the one given): reading it into
+// documents through the plug-in, importing it into a library through the manager, a first
+// synchronisation run into an empty library and a second one over the unchanged database,
+// and the peak memory.
+
+#include "BenchUtils.h"
+
+#include <data/records/DocumentCopyMovePolicy.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
+#include <importExport/zotero/ZoteroImportPlugin.h>
+#include <importExport/zotero/ZoteroSync.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint64 timeSyncRun(ZoteroSync *sync, int *documents)
+{
+    QEventLoop loop;
+    QObject::connect(sync, &ZoteroSync::syncFinished, &loop, [&loop, documents](int count) {
+        *documents = count;
+        loop.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    sync->startSync();
+    loop.exec();
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times importing and following a Zotero library."_s);
+    parser.addHelpOption();
+    parser.addOption({ u"pause"_s,
+        u"Milliseconds the changed-item pass rests after each document (default 50)."_s, u"MS"_s,
+        u"50"_s });
+    parser.addPositionalArgument(u"zotero.sqlite"_s, u"The library to time."_s);
+    parser.process(app);
+    if (parser.positionalArguments().isEmpty()) {
+        parser.showHelp(1);
+    }
+    const QString path = parser.positionalArguments().first();
+    BenchUtils::registerLibraryTypes();
+
+    QElapsedTimer timer;
+    {
+        ZoteroImportPlugin plugin;
+        QFile file(path);
+        timer.start();
+        const QList<Document::Pointer> documents
+            = plugin.openAndImportDocuments(nullptr, &file, true);
+        BenchUtils::printLine(
+            u"read into %1 documents: %2 ms, peak %3 MiB so far"_s.arg(documents.size())
+                .arg(timer.elapsed())
+                .arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
+    }
+
+    QTemporaryDir folder;
+    {
+        const std::unique_ptr<LocalDataStore> store
+            = BenchUtils::openLibrary(folder.path(), u"library"_s);
+        if (!store)
+            return 1;
+        store->disableFsync();
+        DocumentCopyMovePolicy policy(nullptr);
+        ImportExportManager manager;
+        timer.restart();
+        ImportJob *job = manager.importFromFile(path, false);
+        if (!job) {
+            BenchUtils::printLine(u"the manager refused the file"_s);
+            return 1;
+        }
+        job->setAutoDelete(true);
+        ImportJobCollection collection({ job }, store->libraryGroup(), &policy, store.get());
+        QEventLoop loop;
+        qsizetype imported = 0;
+        QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
+            [&loop, &imported](const QList<Document::Pointer> &documents) {
+                imported = documents.size();
+                loop.quit();
+            });
+        loop.exec();
+        BenchUtils::printLine(
+            u"import into the library: %1 documents in %2 ms"_s.arg(imported).arg(timer.elapsed()));
+    }
+    {
+        const std::unique_ptr<LocalDataStore> store
+            = BenchUtils::openLibrary(folder.path(), u"synchronised"_s);
+        if (!store)
+            return 1;
+        store->disableFsync();
+        ZoteroSync sync(store->libraryGroup(), store.get(), nullptr);
+        sync.setPauseBetweenDocuments(0);
+        sync.setSqlitePath(path);
+        int documents = 0;
+        qint64 elapsed = timeSyncRun(&sync, &documents);
+        BenchUtils::printLine(
+            u"first synchronisation run: %1 documents filed in %2 ms"_s.arg(documents).arg(
+                elapsed));
+        const int pause = parser.value(u"pause"_s).toInt();
+        sync.setPauseBetweenDocuments(pause);
+        elapsed = timeSyncRun(&sync, &documents);
+        BenchUtils::printLine(
+            u"run over the unchanged database, %1 ms rest per document: %2 new, %3 ms"_s.arg(pause)
+                .arg(documents)
+                .arg(elapsed));
+    }
+    BenchUtils::printLine(
+        u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
+    return 0;
+}

@@ -1,0 +1,989 @@
+#include "ZoteroImportPlugin.h"
+
+#include "ZoteroSync.h"
+
+#include <importExport/ImportJob.h>
+
+#include <data/records/DocumentObserver.h>
+#include <shared/DebugLog.h>
+#include <shared/Locations.h>
+#include <shared/Platform.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NoteSeparator = u"<m:linebreak/>----------<m:linebreak/>"_s;
+
+// Records the fields a reading fills, with their final values.
+class ChangeObserver final : public DocumentObserver
+{
+public:
+    void documentModified(
+        Document::Pointer, Document::Field field, const QVariant &newValue) override
+    {
+        changes.insert(field, newValue);
+    }
+
+    QHash<Document::Field, QVariant> changes;
+};
+
+// Zotero stores times as UTC text "yyyy-MM-dd hh:mm:ss".
+QDateTime parseZoteroTime(const QString &text)
+{
+    QDateTime time = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    if (!time.isValid())
+        time = QDateTime::fromString(text, Qt::ISODate);
+    return time;
+}
+
+QDateTime utcToLocal(const QString &text)
+{
+    QDateTime time = parseZoteroTime(text);
+    if (!time.isValid())
+        return time;
+    time.setTimeSpec(Qt::UTC);
+    return time.toLocalTime();
+}
+
+bool isSafeKey(const QString &key)
+{
+    static const QRegularExpression keyPattern(u"^[A-Za-z0-9]+$"_s);
+    return keyPattern.match(key).hasMatch();
+}
+
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
+        && !name.contains(u'\\');
+}
+
+// Whether the canonical path lies strictly inside the canonical folder.
+bool isInside(const QString &canonicalPath, const QString &canonicalFolder)
+{
+    return !canonicalPath.isEmpty() && !canonicalFolder.isEmpty()
+        && canonicalPath.startsWith(canonicalFolder + u'/');
+}
+
+bool hasColumn(SqliteDatabase *database, const QString &table, const QString &column)
+{
+    SqlQuery query(database);
+    query.setAssertOnErrors(false);
+    // Table names are our own literals.
+    if (!query.exec(u"PRAGMA table_info(%1)"_s.arg(table)))
+        return false;
+    const int nameColumn = SqliteUtils::columnIndex(&query, u"name"_s);
+    while (query.next()) {
+        if (query.value(nameColumn).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Copies a file unless the target exists; true when the target is there afterwards.
+bool copyOnce(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        return true;
+    return QFile::copy(source, target);
+}
+
+} // namespace
+
+QString findFirefoxProfilePath()
+{
+    QString firefox;
+    switch (Platform::operatingSystem()) {
+    case Platform::Linux:
+        firefox = QDir::homePath() + u"/.mozilla/firefox"_s;
+        break;
+    case Platform::Mac:
+        firefox = QDir::homePath() + u"/Library/Application Support/Firefox"_s;
+        break;
+    case Platform::Windows:
+        firefox = QString::fromLocal8Bit(qgetenv("APPDATA")) + u"/Mozilla/Firefox"_s;
+        break;
+    default:
+        break;
+    }
+    QSettings profiles(firefox + u"/profiles.ini"_s, QSettings::IniFormat);
+    QString chosen;
+    const QStringList keys = profiles.allKeys();
+    for (const QString &key : keys) {
+        const QStringList parts = key.split(u'/');
+        if (parts.size() != 2)
+            continue;
+        if (parts.at(1) == u"Default"_s) {
+            chosen = parts.at(0);
+            break;
+        }
+        if (parts.at(1) == u"Name"_s)
+            chosen = parts.at(0);
+    }
+    const QString path = profiles.value(chosen + u"/Path"_s).toString();
+    const QString profile = firefox + u'/' + path;
+    if (QFileInfo::exists(profile))
+        return profile;
+    LOG_STANDARD << "Firefox profile directory" << path << "not found";
+    return QString();
+}
+
+ZoteroImportPlugin::ZoteroImportPlugin()
+    : ImportPlugin(u"zotero"_s, ImportPlugin::ReferenceFormat)
+    , m_updateSince(QDate(1970, 1, 1), QTime(0, 0))
+{
+    setTitle(tr("Zotero Library"));
+    setUrlPattern(WildcardPattern(u"zotero.sqlite"_s));
+}
+
+ZoteroImportPlugin::~ZoteroImportPlugin()
+{
+    closeDatabase();
+}
+
+int ZoteroImportPlugin::steps() const
+{
+    return 3;
+}
+
+QString ZoteroImportPlugin::findZoteroDatabase()
+{
+    QStringList candidates;
+    const QString profile = findFirefoxProfilePath();
+    if (!profile.isEmpty())
+        candidates.append(profile + u"/zotero/zotero.sqlite"_s);
+    // Zotero 5 and later keep their data in ~/Zotero.
+    candidates.append(QDir::homePath() + u"/Zotero/zotero.sqlite"_s);
+    for (const QString &candidate : std::as_const(candidates)) {
+        LOG_STANDARD << "Zotero path:" << candidate;
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isReadable())
+            return candidate;
+        LOG_STANDARD << "File: " << candidate << "is not readable";
+    }
+    return QString();
+}
+
+bool ZoteroImportPlugin::isOpenDatabase() const
+{
+    return m_database != nullptr;
+}
+
+bool ZoteroImportPlugin::openDatabase(QIODevice *device)
+{
+    m_valueCache.clear();
+    if (m_database)
+        return true;
+    auto *file = qobject_cast<QFile *>(device);
+    if (!file) {
+        LOG_STANDARD << "openDatabase: invalid file";
+        return false;
+    }
+    const QFileInfo source(file->fileName());
+    m_zoteroDirectory = source.absoluteDir();
+
+    // A folder of our own for the copy and its write-ahead log, removed with the copy.
+    const QString temp = Locations::makeAndReturnDataLocationDirectory(u"temp"_s);
+    auto folder = std::make_unique<QTemporaryDir>(temp + u"zoteroXXXXXX"_s);
+    const QString copy = folder->filePath(u"zotero.sqlite"_s);
+    const QString wal = source.absoluteFilePath() + u"-wal"_s;
+    if (!folder->isValid() || !QFile::copy(source.absoluteFilePath(), copy)
+        || (QFileInfo(wal).isFile() && !QFile::copy(wal, copy + u"-wal"_s))) {
+        LOG_STANDARD << "openDatabase: no success copying.  Error" << file->errorString()
+                     << source.absoluteFilePath();
+        return false;
+    }
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(copy + u"-wal"_s, QFile::ReadOwner | QFile::WriteOwner);
+
+    auto database = std::make_unique<SqliteDatabase>();
+    // SQLite opens lazily: a file that is no database fails at its first read.
+    if (!database->open(copy, SqliteDatabase::ReadOnly)
+        || !SqliteUtils::queryResultOneData(database.get(), u"PRAGMA schema_version"_s).isValid()) {
+        LOG_STANDARD << "openDatabase: the zotero.sqlite database could not be opened.";
+        database->close();
+        return false;
+    }
+    m_database = std::move(database);
+    m_copyFolder = std::move(folder);
+    return true;
+}
+
+void ZoteroImportPlugin::closeDatabase()
+{
+    qDeleteAll(m_queries);
+    m_queries.clear();
+    if (m_database) {
+        m_database->close();
+        m_database.reset();
+    }
+    m_copyFolder.reset(); // removes the copy
+}
+
+int ZoteroImportPlugin::getSchema(QIODevice *device)
+{
+    m_errorStatus = -2;
+    if (!openDatabase(device))
+        return UnsupportedSchema;
+    m_errorStatus = -1;
+    const QVariant version = SqliteUtils::queryResultOneData(
+        m_database.get(), u"SELECT version FROM version WHERE schema = 'userdata'"_s);
+    if (!version.isValid())
+        return UnsupportedSchema;
+    m_errorStatus = version.toInt();
+    if (m_errorStatus == 36)
+        return OlderSchema;
+    return m_errorStatus >= 63 ? NewerSchema : UnsupportedSchema;
+}
+
+bool ZoteroImportPlugin::isDatabaseSupported(QIODevice *device)
+{
+    return getSchema(device) != UnsupportedSchema;
+}
+
+void ZoteroImportPlugin::fail(const QString &logText)
+{
+    if (!m_readFailed)
+        LOG_STANDARD << "Zotero read failed:" << logText;
+    m_readFailed = true;
+}
+
+SqlQuery *ZoteroImportPlugin::query(const QString &text)
+{
+    if (SqlQuery *known = m_queries.value(text))
+        return known;
+    LOG_ASSERT(m_database, return nullptr);
+    auto *prepared = new SqlQuery(m_database.get()); // owned by m_queries
+    prepared->setAssertOnErrors(false);
+    if (!prepared->prepare(text)) {
+        delete prepared;
+        fail(text);
+        return nullptr;
+    }
+    m_queries.insert(text, prepared);
+    return prepared;
+}
+
+bool ZoteroImportPlugin::execute(SqlQuery *query)
+{
+    if (query && query->exec())
+        return true;
+    fail(query ? query->currentQuery() : u"statement not prepared"_s);
+    return false;
+}
+
+bool ZoteroImportPlugin::readLayout()
+{
+    SqliteDatabase *database = m_database.get();
+    const auto parentColumn = [database](const QString &table) {
+        if (hasColumn(database, table, u"parentItemID"_s))
+            return u"parentItemID"_s;
+        return hasColumn(database, table, u"sourceItemID"_s) ? u"sourceItemID"_s : QString();
+    };
+    m_layout.attachmentParent = parentColumn(u"itemAttachments"_s);
+    m_layout.noteParent = parentColumn(u"itemNotes"_s);
+    m_layout.tagColumn = hasColumn(database, u"tags"_s, u"name"_s) ? u"name"_s : u"tag"_s;
+    m_layout.creatorData = hasColumn(database, u"creators"_s, u"creatorDataID"_s)
+        && SqliteUtils::containsTable(database, u"creatorData"_s);
+    m_layout.itemKeys = hasColumn(database, u"items"_s, u"key"_s);
+    m_layout.deletedItems = SqliteUtils::containsTable(database, u"deletedItems"_s);
+    if (m_layout.attachmentParent.isEmpty() || m_layout.noteParent.isEmpty()) {
+        fail(u"no parent column in itemAttachments or itemNotes"_s);
+        return false;
+    }
+    return true;
+}
+
+QString ZoteroImportPlugin::deletedCondition() const
+{
+    return m_layout.deletedItems ? u" AND items.itemID NOT IN (SELECT itemID FROM deletedItems)"_s
+                                 : QString();
+}
+
+const QHash<int, QString> &ZoteroImportPlugin::valueIdToValue()
+{
+    if (!m_valueCache.isEmpty())
+        return m_valueCache;
+    SqlQuery *values = query(u"SELECT valueID,value FROM itemDataValues"_s);
+    if (!execute(values))
+        return m_valueCache;
+    while (values->next())
+        m_valueCache.insert(values->value(0).toInt(), values->value(1).toString());
+    if (values->hadError())
+        fail(values->currentQuery());
+    return m_valueCache;
+}
+
+void ZoteroImportPlugin::prepareToReadDocuments()
+{
+    const auto readPairs = [this](const QString &text, auto insert) {
+        SqlQuery *pairs = query(text);
+        if (!execute(pairs))
+            return;
+        while (pairs->next())
+            insert(pairs);
+        if (pairs->hadError())
+            fail(text);
+    };
+    readPairs(u"SELECT typeName,itemTypeID FROM itemTypes"_s, [this](SqlQuery *row) {
+        m_itemTypes.insert(row->value(1).toInt(), row->value(0).toString());
+    });
+    readPairs(u"SELECT fieldID,fieldName FROM fields"_s, [this](SqlQuery *row) {
+        m_fields.insert(row->value(0).toInt(), row->value(1).toString());
+    });
+    readPairs(m_layout.creatorData
+            ? u"SELECT creators.creatorID,firstName,lastName FROM creators LEFT JOIN creatorData "
+              "ON creators.creatorDataID=creatorData.creatorDataID"_s
+            : u"SELECT creatorID,firstName,lastName FROM creators"_s,
+        [this](SqlQuery *row) {
+            QString first = row->value(1).toString();
+            first.replace(u',', u' ');
+            QStringList parts = first.split(u' ', Qt::SkipEmptyParts);
+            parts.append(row->value(2).toString());
+            m_creators.insert(row->value(0).toInt(), parts);
+        });
+    readPairs(u"SELECT creatorTypeID,creatorType FROM creatorTypes"_s, [this](SqlQuery *row) {
+        m_creatorTypes.insert(row->value(0).toInt(), row->value(1).toString());
+    });
+    readPairs(u"SELECT items.itemID,%1 FROM items LEFT JOIN itemTypes ON "
+              "items.itemTypeID=itemTypes.itemTypeID WHERE typeName='attachment'%2"_s.arg(
+                  m_layout.itemKeys ? u"items.key"_s : u"items.itemID"_s, deletedCondition()),
+        [this](SqlQuery *row) {
+            m_attachmentKeys.insert(row->value(0).toInt(), row->value(1).toString());
+        });
+}
+
+QList<Document::Pointer> ZoteroImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
+{
+    const QList<Document::Pointer> documents = openAndImportDocuments(job, device, true);
+    if (!m_importSuccess && job)
+        job->addWarning(m_errorText);
+    return documents;
+}
+
+QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(QIODevice *device)
+{
+    return openAndImportDocuments(nullptr, device, false);
+}
+
+QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
+    ImportJob *job, QIODevice *device, bool closeAfterwards)
+{
+    // Every run starts afresh; one plug-in object serves every import of the program.
+    m_documents.clear();
+    m_documentsCollections.clear();
+    m_collectionsFirstLevel.clear();
+    m_itemTypes.clear();
+    m_fields.clear();
+    m_creators.clear();
+    m_creatorTypes.clear();
+    m_attachmentKeys.clear();
+    m_readFailed = false;
+    m_errorText.clear();
+    m_downloadFolder.clear();
+    m_lastSynced = m_updateSince;
+
+    const auto *file = qobject_cast<QFile *>(device);
+    const QString fileName = file ? QFileInfo(file->fileName()).fileName() : QString();
+    QList<Document::Pointer> result;
+    const auto finish = [&](bool success) {
+        m_importSuccess = success;
+        if (closeAfterwards || !success)
+            closeDatabase();
+        return result;
+    };
+
+    const int schema = getSchema(device);
+    if (schema == UnsupportedSchema) {
+        m_errorText = m_errorStatus >= 0
+            ? tr("\"%1\" comes from a Zotero version that cannot be read (database version %2); "
+                 "nothing was imported.")
+                  .arg(fileName)
+                  .arg(m_errorStatus)
+            : tr("\"%1\" could not be read as a Zotero database; nothing was imported.")
+                  .arg(fileName);
+        return finish(false);
+    }
+    m_schema = schema;
+    if (!readLayout()) {
+        m_errorText = tr("\"%1\" is not laid out as a Zotero database; nothing was imported.")
+                          .arg(fileName);
+        return finish(false);
+    }
+    prepareToReadDocuments();
+
+    const QString feedCondition = SqliteUtils::containsTable(m_database.get(), u"feedItems"_s)
+        ? u" AND items.itemID NOT IN (SELECT itemID FROM feedItems)"_s
+        : QString();
+    SqlQuery *select
+        = query(u"SELECT items.itemID,items.dateAdded FROM items LEFT JOIN itemTypes ON "
+                "items.itemTypeID=itemTypes.itemTypeID WHERE typeName NOT IN "
+                "('note','attachment','annotation')%1%2 AND items.dateAdded>=:updateSince "
+                "ORDER BY items.dateAdded,items.itemID"_s.arg(deletedCondition(), feedCondition));
+    QList<QPair<int, QString>> items;
+    if (select) {
+        select->bindValue(":updateSince", m_updateSince.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        if (execute(select)) {
+            while (select->next()) {
+                const int id = select->value(0).toInt();
+                const QString added = select->value(1).toString();
+                // Only items at the bound itself can have been read by the run before.
+                if (!m_skippedItemIds.contains(id) || parseZoteroTime(added) != m_updateSince)
+                    items.append({ id, added });
+            }
+            if (select->hadError())
+                fail(select->currentQuery());
+        }
+    }
+    if (m_readFailed) {
+        m_errorText
+            = tr("The items of \"%1\" could not be read; nothing was imported.").arg(fileName);
+        m_lastSynced = m_updateSince;
+        return finish(false);
+    }
+
+    // In order of addition, so that the time of the newest item read is the bound of the next
+    // run also when this one is cancelled.
+    for (int i = 0; i < items.size(); ++i) {
+        if (m_cancel || (job && job->isCanceled())) {
+            LOG_STANDARD << "ZoteroImportPlugin canceling import";
+            break;
+        }
+        const Document::Pointer document = Document::create();
+        getDocumentProperties(items.at(i).first, document);
+        if (m_readFailed)
+            break;
+        m_documents.append({ document, items.at(i).first });
+        result.append(document);
+        const QDateTime added = parseZoteroTime(items.at(i).second);
+        if (added.isValid() && m_lastSynced < added)
+            m_lastSynced = added;
+        if (job)
+            job->reportProgress(0, 100, i + 1, items.size());
+    }
+    if (m_readFailed) {
+        result.clear();
+        m_documents.clear();
+        m_documentsCollections.clear();
+        m_lastSynced = m_updateSince;
+        m_errorText
+            = tr("The items of \"%1\" could not be read; nothing was imported.").arg(fileName);
+        return finish(false);
+    }
+    return finish(true);
+}
+
+std::optional<QSet<int>> ZoteroImportPlugin::getAllZoteroIds()
+{
+    if (!m_database || m_readFailed)
+        return std::nullopt;
+    SqlQuery *select = query(u"SELECT items.itemID FROM items LEFT JOIN itemTypes ON "
+                             "items.itemTypeID=itemTypes.itemTypeID WHERE typeName NOT IN "
+                             "('note','attachment','annotation')%1"_s.arg(deletedCondition()));
+    if (!execute(select))
+        return std::nullopt;
+    QSet<int> ids;
+    while (select->next())
+        ids.insert(select->value(0).toInt());
+    if (select->hadError()) {
+        fail(select->currentQuery());
+        return std::nullopt;
+    }
+    return ids;
+}
+
+QStringList ZoteroImportPlugin::getFirstLevelCollections()
+{
+    QStringList names;
+    if (!m_database)
+        return names;
+    SqlQuery *select
+        = query(u"SELECT collectionName FROM collections WHERE parentCollectionID IS NULL"_s);
+    if (!execute(select))
+        return names;
+    while (select->next())
+        names.append(u"Zotero - "_s + select->value(0).toString());
+    if (select->hadError())
+        fail(select->currentQuery());
+    return names;
+}
+
+QDateTime ZoteroImportPlugin::modifiedDateTime(int itemId)
+{
+    SqlQuery *select = query(u"SELECT dateModified FROM items WHERE itemID=:zoteroId"_s);
+    if (!select)
+        return QDateTime();
+    select->bindValue(":zoteroId", itemId);
+    if (!execute(select) || !select->next())
+        return QDateTime();
+    const QDateTime modified = utcToLocal(select->value(0).toString());
+    select->reset();
+    return modified;
+}
+
+QHash<Document::Field, QVariant> ZoteroImportPlugin::readDocument(
+    int itemId, const QDateTime &since)
+{
+    if (!m_document)
+        m_document = Document::create();
+    else
+        m_document->setFields({});
+    const QDateTime modified = modifiedDateTime(itemId);
+    if (!modified.isValid() || !(since < modified))
+        return {};
+    return getDocumentProperties(itemId, m_document);
+}
+
+QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
+    int itemId, const Document::Pointer &document)
+{
+    static const QHash<QString, Document::Field> fieldTable = initZoteroToDocumentField();
+    const QHash<int, QString> &values = valueIdToValue();
+    ChangeObserver observer;
+    document->addObserver(&observer);
+    document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::ZoteroImporter));
+
+    QList<QPair<int, int>> pairs;
+    if (SqlQuery *data = query(u"SELECT fieldID,valueID FROM itemData WHERE itemID=:itemId"_s)) {
+        data->bindValue(":itemId", itemId);
+        if (execute(data)) {
+            while (data->next())
+                pairs.append({ data->value(0).toInt(), data->value(1).toInt() });
+            if (data->hadError())
+                fail(data->currentQuery());
+        }
+    }
+    for (const auto &[fieldId, valueId] : std::as_const(pairs)) {
+        const QString name = m_fields.value(fieldId);
+        const QString value = values.value(valueId);
+        if (name == u"date"_s) {
+            const QStringList words = value.split(u' ', Qt::SkipEmptyParts);
+            const QStringList parts = words.value(0).split(u'-');
+            if (parts.size() >= 3) {
+                document->setFieldValue(Document::YearField, parts.at(0).toInt());
+                document->setFieldValue(Document::MonthField, parts.at(1).toInt());
+            }
+        } else if (name == u"url"_s) {
+            document->setUrls({ QUrl(value) });
+        } else if (name == u"numPages"_s) {
+            if (document->fieldValue<QString>(Document::PagesField).isEmpty())
+                document->setFieldValue(Document::PagesField, value);
+        } else if (const auto field = fieldTable.constFind(name); field != fieldTable.cend()) {
+            document->setFieldValue(*field, value);
+        }
+    }
+
+    const DocumentCollections collections = getDocumentCollections(itemId);
+    const DocumentContributors contributors = getDocumentContributors(itemId);
+    document->setFieldValue(Document::AuthorsField, contributors.authors);
+    document->setFieldValue(Document::TranslatorsField, contributors.translators);
+    document->setFieldValue(Document::EditorsField, contributors.editors);
+
+    if (SqlQuery *row = query(u"SELECT dateAdded,itemTypeID FROM items WHERE itemID=:itemId"_s)) {
+        row->bindValue(":itemId", itemId);
+        if (execute(row) && row->next()) {
+            document->setFieldValue(Document::AddedField, utcToLocal(row->value(0).toString()));
+            document->setType(documentType(m_itemTypes.value(row->value(1).toInt())));
+        }
+        row->reset();
+    }
+
+    document->setFiles(getDocumentFiles(itemId));
+    QString note = getDocumentNote(itemId);
+    const QString attachmentsNote = getAttachmentsNote(itemId);
+    if (!attachmentsNote.isEmpty()) {
+        if (!note.isEmpty())
+            note += NoteSeparator;
+        note += attachmentsNote;
+    }
+    document->setFieldValue(Document::NoteField, note);
+    document->setTags(getDocumentTags(itemId) + collections.folderNames);
+
+    QList<QUrl> urls = document->urls();
+    if (SqlQuery *links = query(
+            u"SELECT value FROM itemAttachments LEFT JOIN itemData ON "
+            "itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues ON "
+            "itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
+            "itemData.fieldID=fields.fieldID WHERE fieldName='url' AND itemAttachments.%1=:itemId "
+            "ORDER BY value"_s.arg(m_layout.attachmentParent))) {
+        links->bindValue(":itemId", itemId);
+        if (execute(links)) {
+            while (links->next())
+                urls.append(QUrl(links->value(0).toString()));
+            if (links->hadError())
+                fail(links->currentQuery());
+        }
+    }
+    document->setUrls(urls);
+
+    m_collectionsFirstLevel = collections.filterNames;
+    for (const QString &name : collections.filterNames)
+        m_documentsCollections.insert(name, { document, itemId });
+    document->removeObserver(&observer);
+    return observer.changes;
+}
+
+ZoteroImportPlugin::DocumentContributors ZoteroImportPlugin::getDocumentContributors(int itemId)
+{
+    DocumentContributors contributors;
+    SqlQuery *select = query(u"SELECT creatorID,creatorTypeID FROM itemCreators WHERE "
+                             "itemID=:itemId ORDER BY orderIndex"_s);
+    if (!select)
+        return contributors;
+    select->bindValue(":itemId", itemId);
+    if (!execute(select))
+        return contributors;
+    while (select->next()) {
+        const QString type = m_creatorTypes.value(select->value(1).toInt());
+        const QStringList person = m_creators.value(select->value(0).toInt());
+        if (type == u"translator"_s)
+            contributors.translators.append(person);
+        else if (type == u"editor"_s)
+            contributors.editors.append(person);
+        else
+            contributors.authors.append(person);
+    }
+    if (select->hadError())
+        fail(select->currentQuery());
+    contributors.authors = ImportJob::cleanListStringListField(contributors.authors);
+    contributors.translators = ImportJob::cleanListStringListField(contributors.translators);
+    contributors.editors = ImportJob::cleanListStringListField(contributors.editors);
+    return contributors;
+}
+
+QString ZoteroImportPlugin::storageFolder(const QString &key) const
+{
+    return m_zoteroDirectory.absolutePath() + u"/storage/"_s + key + u'/';
+}
+
+// The stored file of an attachment inside <zotero dir>/storage/<key>/; nothing for a path that
+// leads elsewhere or names no regular file.
+std::optional<QString> ZoteroImportPlugin::attachmentSource(
+    const QString &key, const QString &path) const
+{
+    const QString folder = storageFolder(key);
+    QString candidate;
+    if (path.startsWith(u"storage:"_s)) {
+        const QString name = path.mid(8);
+        if (!isPlainName(name))
+            return std::nullopt;
+        candidate = folder + name;
+    } else if (m_schema == OlderSchema) {
+        const QString name = QFileInfo(path).fileName();
+        if (!isPlainName(name))
+            return std::nullopt;
+        candidate = folder + name;
+    } else {
+        candidate = path;
+    }
+    const QFileInfo info(candidate);
+    if (!info.isFile() || !isInside(info.canonicalFilePath(), QDir(folder).canonicalPath()))
+        return std::nullopt;
+    return info.absoluteFilePath();
+}
+
+QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
+{
+    QList<DocumentFile> files;
+    SqlQuery *select = query(u"SELECT itemID,linkMode,path FROM itemAttachments WHERE linkMode "
+                             "IN (0,1,2) AND %1=:itemId"_s.arg(m_layout.attachmentParent));
+    if (!select)
+        return files;
+    select->bindValue(":itemId", itemId);
+    if (!execute(select))
+        return files;
+    struct Row
+    {
+        int attachmentId;
+        int linkMode;
+        QVariant path;
+    };
+    QList<Row> rows;
+    while (select->next())
+        rows.append({ select->value(0).toInt(), select->value(1).toInt(), select->value(2) });
+    if (select->hadError())
+        fail(select->currentQuery());
+
+    if (m_downloadFolder.isEmpty())
+        m_downloadFolder = Locations::downloadLocation();
+    const QString &download = m_downloadFolder;
+    for (const Row &row : std::as_const(rows)) {
+        QString file;
+        if (row.linkMode == 2) {
+            // A linked file is used where it is, when it is a regular file.
+            const QString path = row.path.typeId() == QMetaType::QByteArray
+                ? getPosixPath(row.path.toByteArray())
+                : row.path.toString();
+            const QFileInfo info(path);
+            if (path.isEmpty() || !info.isAbsolute() || !info.isFile()) {
+                LOG_STANDARD << "Zotero linked file skipped:" << path;
+                continue;
+            }
+            file = info.absoluteFilePath();
+        } else {
+            const QString key = m_attachmentKeys.value(row.attachmentId);
+            const std::optional<QString> source
+                = isSafeKey(key) ? attachmentSource(key, row.path.toString()) : std::nullopt;
+            if (!source) {
+                LOG_STANDARD << "Zotero attachment outside its storage folder skipped:" << key
+                             << row.path.toString();
+                continue;
+            }
+            const QString fileName = QFileInfo(*source).fileName();
+            if (row.linkMode == 0) {
+                file = QDir(download).filePath(key + u'-' + fileName);
+                if (!copyOnce(*source, file))
+                    LOG_STANDARD << "Zotero attachment not copied:" << *source;
+            } else {
+                // A snapshot: the files of its folder go together.
+                const QString target = QDir(download).filePath(key);
+                QDir().mkpath(target);
+                const QFileInfoList entries = QFileInfo(*source).absoluteDir().entryInfoList(
+                    QDir::Files | QDir::NoSymLinks);
+                for (const QFileInfo &entry : entries)
+                    copyOnce(entry.absoluteFilePath(), target + u'/' + entry.fileName());
+                file = target + u'/' + fileName;
+            }
+        }
+        QFile content(file);
+        if (!QFileInfo(file).isFile() || !content.open(QIODevice::ReadOnly))
+            continue;
+        files.append(DocumentFile(Document::generateHash(&content), QUrl::fromLocalFile(file), {}));
+    }
+    return files;
+}
+
+QString ZoteroImportPlugin::getDocumentNote(int itemId)
+{
+    QString text;
+    SqlQuery *select
+        = query(u"SELECT note FROM itemNotes WHERE %1=:itemId"_s.arg(m_layout.noteParent));
+    if (!select)
+        return text;
+    select->bindValue(":itemId", itemId);
+    if (!execute(select))
+        return text;
+    while (select->next()) {
+        if (!text.isEmpty())
+            text += NoteSeparator;
+        text += prepareNote(select->value(0).toString());
+    }
+    if (select->hadError())
+        fail(select->currentQuery());
+    return text;
+}
+
+QString ZoteroImportPlugin::getAttachmentsNote(int itemId)
+{
+    QString text;
+    SqlQuery *select = query(
+        u"SELECT path,note FROM itemAttachments LEFT JOIN itemNotes ON "
+        "itemAttachments.itemID=itemNotes.itemID WHERE linkMode IN (0,1,2) AND "
+        "itemAttachments.%1=:itemId UNION SELECT value AS path,note FROM itemAttachments "
+        "LEFT JOIN itemData ON itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues "
+        "ON itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
+        "itemData.fieldID=fields.fieldID LEFT JOIN itemNotes ON "
+        "itemAttachments.itemID=itemNotes.itemID WHERE fieldName='url' AND "
+        "itemAttachments.%1=:itemId"_s.arg(m_layout.attachmentParent));
+    if (!select)
+        return text;
+    select->bindValue(":itemId", itemId);
+    if (!execute(select))
+        return text;
+    const int pathColumn = SqliteUtils::columnIndex(select, u"path"_s);
+    const int noteColumn = SqliteUtils::columnIndex(select, u"note"_s);
+    while (select->next()) {
+        const QVariant note = select->value(noteColumn);
+        if (note.isNull())
+            continue;
+        if (!text.isEmpty())
+            text += NoteSeparator;
+        QVariant pathValue = select->value(pathColumn);
+        QString path = pathValue.typeId() == QMetaType::QByteArray
+            ? getPosixPath(pathValue.toByteArray())
+            : pathValue.toString();
+        path.remove(u"storage:"_s);
+        text += u"<m:bold>"_s + path + u"<m:linebreak/></m:bold>"_s + prepareNote(note.toString());
+    }
+    if (select->hadError())
+        fail(select->currentQuery());
+    return text;
+}
+
+QString ZoteroImportPlugin::prepareNote(const QString &html)
+{
+    static const QList<QPair<QRegularExpression, QString>> rules = {
+        { QRegularExpression(u"<br>"_s), u"<m:linebreak/>"_s },
+        { QRegularExpression(u"</div>"_s), QString() },
+        { QRegularExpression(u"</h[0-6]>"_s), u"</b></p>"_s },
+        { QRegularExpression(u"<li>"_s), u"* "_s },
+        { QRegularExpression(u"<ol>"_s), QString() },
+        { QRegularExpression(u"</li>"_s), u"<m:linebreak/>"_s },
+        { QRegularExpression(u"</ol>"_s), QString() },
+        { QRegularExpression(u"<p>"_s), u"<m:linebreak/>"_s },
+        { QRegularExpression(u"<ul>"_s), QString() },
+        { QRegularExpression(u"<div class=\"zotero-note znv1\">"_s), QString() },
+        { QRegularExpression(u"<h[0-6]>"_s), u"<p><b>"_s },
+        { QRegularExpression(u"</ul>"_s), QString() },
+    };
+    QString text = html;
+    for (const auto &[pattern, replacement] : rules) {
+        // No replacement text contains its own pattern, so one pass reaches the fixed point.
+        text.replace(pattern, replacement);
+    }
+    const qsizetype close = text.indexOf(u"</p>"_s);
+    if (close >= 0)
+        text.replace(close, 4, u"<m:linebreak/>"_s);
+    return text;
+}
+
+QStringList ZoteroImportPlugin::getDocumentTags(int itemId)
+{
+    QStringList tags;
+    SqlQuery *select = query(u"SELECT %1 FROM itemTags LEFT JOIN tags ON itemTags.tagID=tags.tagID "
+                             "WHERE itemID=:itemId"_s.arg(m_layout.tagColumn));
+    if (!select)
+        return tags;
+    select->bindValue(":itemId", itemId);
+    if (!execute(select))
+        return tags;
+    while (select->next()) {
+        QString tag = select->value(0).toString();
+        tag.replace(u',', u'-');
+        tag.replace(u';', u'-');
+        if (!tag.isEmpty())
+            tags.append(tag);
+    }
+    if (select->hadError())
+        fail(select->currentQuery());
+    return tags;
+}
+
+ZoteroImportPlugin::DocumentCollections ZoteroImportPlugin::getDocumentCollections(int itemId)
+{
+    DocumentCollections collections;
+    QList<int> ids;
+    SqlQuery *select = query(u"SELECT collectionID FROM collectionItems WHERE itemID=:itemId"_s);
+    if (select) {
+        select->bindValue(":itemId", itemId);
+        if (execute(select)) {
+            while (select->next())
+                ids.append(select->value(0).toInt());
+            if (select->hadError())
+                fail(select->currentQuery());
+        }
+    }
+    SqlQuery *parent = query(u"SELECT collectionName,parentCollectionID FROM collections WHERE "
+                             "collectionID=:collectionId"_s);
+    for (const int id : std::as_const(ids)) {
+        QStringList path;
+        QSet<int> visited;
+        int current = id;
+        // A parent chain that comes back to a collection already seen ends there.
+        while (parent && current != 0 && !visited.contains(current)) {
+            visited.insert(current);
+            parent->bindValue(":collectionId", current);
+            if (!execute(parent))
+                break;
+            if (!parent->next()) {
+                path.prepend(QString());
+                break;
+            }
+            path.prepend(parent->value(0).toString());
+            current = parent->value(1).toInt();
+            parent->reset();
+        }
+        if (path.isEmpty())
+            continue;
+        collections.filterNames.append(u"Zotero - "_s + path.first());
+        if (path.size() > 1)
+            collections.folderNames.append(u"Folder - "_s + path.mid(1).join(u" - "_s));
+    }
+    if (ids.isEmpty())
+        collections.filterNames.append(ZoteroSync::getZoteroLibraryName());
+    return collections;
+}
+
+QString ZoteroImportPlugin::getPosixPath(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+}
+
+Document::Type ZoteroImportPlugin::documentType(const QString &zoteroTypeName)
+{
+    static const QHash<QString, Document::Type> types = initZoteroToDocumentType();
+    return types.value(zoteroTypeName, Document::Generic);
+}
+
+QHash<QString, Document::Type> ZoteroImportPlugin::initZoteroToDocumentType()
+{
+    return {
+        { u"book"_s, Document::Book },
+        { u"bookSection"_s, Document::BookSection },
+        { u"journalArticle"_s, Document::JournalArticle },
+        { u"magazineArticle"_s, Document::MagazineArticle },
+        { u"newspaperArticle"_s, Document::NewspaperArticle },
+        { u"thesis"_s, Document::Thesis },
+        { u"film"_s, Document::Film },
+        { u"webpage"_s, Document::WebPage },
+        { u"report"_s, Document::Report },
+        { u"bill"_s, Document::Bill },
+        { u"case"_s, Document::Case },
+        { u"hearing"_s, Document::Hearing },
+        { u"patent"_s, Document::Patent },
+        { u"statute"_s, Document::Statute },
+        { u"tvBroadcast"_s, Document::TelevisionBroadcast },
+        { u"tvRecording"_s, Document::TelevisionBroadcast },
+        { u"computerProgram"_s, Document::ComputerProgram },
+        { u"conferencePaper"_s, Document::ConferenceProceedings },
+        { u"encyclopediaArticle"_s, Document::EncyclopediaArticle },
+    };
+}
+
+QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
+{
+    return {
+        { u"url"_s, Document::UrlsField },
+        { u"series"_s, Document::SeriesField },
+        { u"volume"_s, Document::VolumeField },
+        { u"issue"_s, Document::IssueField },
+        { u"edition"_s, Document::EditionField },
+        { u"place"_s, Document::CityField },
+        { u"publisher"_s, Document::PublisherField },
+        { u"pages"_s, Document::PagesField },
+        { u"ISBN"_s, Document::IsbnField },
+        { u"publicationTitle"_s, Document::PublicationField },
+        { u"ISSN"_s, Document::IssnField },
+        { u"date"_s, Document::YearField },
+        { u"section"_s, Document::SectionsField },
+        { u"DOI"_s, Document::DoiField },
+        { u"accessDate"_s, Document::DateAccessedField },
+        { u"seriesTitle"_s, Document::SeriesField },
+        { u"seriesNumber"_s, Document::SeriesNumberField },
+        { u"institution"_s, Document::InstitutionField },
+        { u"code"_s, Document::CodeField },
+        { u"session"_s, Document::SessionField },
+        { u"committee"_s, Document::CommitteeField },
+        { u"legalStatus"_s, Document::LegalStatusField },
+        { u"codeNumber"_s, Document::CodeNumberField },
+        { u"artworkMedium"_s, Document::MediumField },
+        { u"language"_s, Document::LanguageField },
+        { u"abstractNote"_s, Document::AbstractField },
+        { u"country"_s, Document::CountryField },
+        { u"applicationNumber"_s, Document::ApplicationNumberField },
+        { u"title"_s, Document::TitleField },
+        { u"shortTitle"_s, Document::ShortTitleField },
+    };
+}

@@ -1,0 +1,372 @@
+#include "ZoteroFixture.h"
+
+#include <ImportTestSupport.h>
+
+#include <importExport/zotero/ZoteroImportPlugin.h>
+#include <importExport/zotero/ZoteroSync.h>
+#include <shared/Locations.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString StudyTitle = u"A study of everything"_s;
+
+QSet<QString> titles(const QList<Document::Pointer> &documents)
+{
+    QSet<QString> result;
+    for (const Document::Pointer &document : documents)
+        result.insert(document->fieldValue<QString>(Document::TitleField));
+    return result;
+}
+
+Document::Pointer withTitle(const QList<Document::Pointer> &documents, const QString &title)
+{
+    for (const Document::Pointer &document : documents) {
+        if (document->fieldValue<QString>(Document::TitleField) == title)
+            return document;
+    }
+    return {};
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestZoteroImportPlugin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void classification_data();
+    void classification();
+    void readsEveryRule_data();
+    void readsEveryRule();
+    void lowerBoundKeepsSameSecondItems_data();
+    void lowerBoundKeepsSameSecondItems();
+    void failingStatementFailsTheRun();
+    void cancelledRunReturnsNoEmptyDocuments();
+    void eachRunStartsAfresh();
+    void uncheckpointedChangesAreRead();
+    void prepareNote_data();
+    void prepareNote();
+    void discovery();
+
+private:
+    QString library(const QString &script, const QByteArray &extraSql = QByteArray());
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestZoteroImportPlugin::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(Locations::downloadLocation()).removeRecursively();
+}
+
+void TestZoteroImportPlugin::cleanup()
+{
+    // Whatever the run did, no copy of a Zotero database stays behind.
+    QCOMPARE(entriesOf(Locations::makeAndReturnDataLocationDirectory(u"temp"_s)), QStringList());
+}
+
+QString TestZoteroImportPlugin::library(const QString &script, const QByteArray &extraSql)
+{
+    return makeZoteroLibrary(m_dir->filePath(u"Zotero"_s), script, extraSql);
+}
+
+void TestZoteroImportPlugin::classification_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::newRow("userdata 36") << u"zotero-36.sql"_s << 0 << 36;
+    QTest::newRow("userdata 63") << u"zotero-63.sql"_s << 1 << 63;
+    QTest::newRow("current layout") << u"zotero-current.sql"_s << 1 << 120;
+    QTest::newRow("between the two") << u"CREATE TABLE version (schema TEXT, version INT); "
+                                        "INSERT INTO version VALUES ('userdata', 50);"_s
+                                     << 2 << 50;
+    QTest::newRow("no userdata row")
+        << u"CREATE TABLE version (schema TEXT, version INT);"_s << 2 << -1;
+    QTest::newRow("not a database") << QString() << 2 << -2;
+}
+
+void TestZoteroImportPlugin::classification()
+{
+    QFETCH(QString, script);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QString path = script.isEmpty() ? writeFile(m_dir->path(), u"zotero.sqlite"_s, "plain text\n")
+                                    : library(script);
+    QVERIFY(!path.isEmpty());
+
+    {
+        ZoteroImportPlugin plugin;
+        QFile file(path);
+        QCOMPARE(plugin.getSchema(&file), kind);
+        QCOMPARE(plugin.getErrorStatus(), status);
+    }
+    // A refused database imports nothing and tells why.
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QCOMPARE(plugin.importSuccess(), kind != 2);
+    QCOMPARE(plugin.errorText().isEmpty(), kind != 2);
+    if (kind == 2)
+        QVERIFY(documents.isEmpty());
+}
+
+void TestZoteroImportPlugin::readsEveryRule_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("storedKey");
+    QTest::addColumn<QString>("snapshotKey");
+    QTest::newRow("userdata 36") << u"zotero-36.sql"_s << u"10"_s << u"11"_s;
+    QTest::newRow("userdata 63") << u"zotero-63.sql"_s << u"ABCD2345"_s << u"SNAP2345"_s;
+    QTest::newRow("current layout") << u"zotero-current.sql"_s << u"ABCD2345"_s << u"SNAP2345"_s;
+}
+
+void TestZoteroImportPlugin::readsEveryRule()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, storedKey);
+    QFETCH(QString, snapshotKey);
+    // A linked file with a name outside Latin-1, and a linked FIFO that must not be read.
+    const QString linked
+        = writeFile(m_dir->filePath(u"elsewhere"_s), u"Müller – Łódź.pdf"_s, pdfBytes());
+    const QString fifo = m_dir->filePath(u"elsewhere/pipe.pdf"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString path = library(script,
+        "UPDATE itemAttachments SET path = CAST(x'" + linked.toUtf8().toHex()
+            + "' AS BLOB) WHERE itemID = 13; UPDATE itemAttachments SET path = '" + fifo.toUtf8()
+            + "' WHERE itemID = 14;");
+    QVERIFY(!path.isEmpty());
+
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    // Notes, attachments, annotations, trashed and feed items are no documents.
+    QCOMPARE(titles(documents), (QSet<QString> { StudyTitle, u"A statute"_s, u"Cycle book"_s }));
+
+    const Document::Pointer study = withTitle(documents, StudyTitle);
+    QCOMPARE(study->type(), Document::JournalArticle);
+    QCOMPARE(study->fieldValue<int>(Document::YearField), 2015);
+    QCOMPARE(study->fieldValue<int>(Document::MonthField), 3);
+    QVERIFY(study->fieldValue<QVariant>(Document::DayField).isNull());
+    QCOMPARE(study->fieldValue<QString>(Document::PagesField), u"12-34"_s);
+    QCOMPARE(study->fieldValue<QString>(Document::SeriesField), u"Series Title"_s);
+    QCOMPARE(study->fieldValue<QString>(Document::DoiField), u"10.1000/xyz"_s);
+    QCOMPARE(study->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
+    QCOMPARE(study->fieldValue<QString>(Document::AbstractField), u"What we found."_s);
+    QCOMPARE(study->fieldValue<QVariant>(Document::ImporterField).value<Document::Importer>(),
+        Document::ZoteroImporter);
+    QCOMPARE(study->fieldValue<QDateTime>(Document::AddedField),
+        QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC).toLocalTime());
+    QCOMPARE(study->authors(),
+        (QList<QStringList> { { u"Jane"_s, u"Q."_s, u"Doe"_s }, { u"Other"_s, u"Person"_s } }));
+    QCOMPARE(study->fieldValue<QList<QStringList>>(Document::EditorsField),
+        (QList<QStringList> { { u"Ed"_s, u"Itor"_s } }));
+    QCOMPARE(study->fieldValue<QList<QStringList>>(Document::TranslatorsField),
+        (QList<QStringList> { { u"Trans"_s, u"Lator"_s } }));
+    QCOMPARE(study->urls(),
+        (QList<QUrl> {
+            QUrl(u"https://example.org/article"_s), QUrl(u"https://example.org/attachment"_s) }));
+    QCOMPARE(study->tags(), (QStringList { u"Folder - B - C"_s, u"a-b-c"_s, u"plain"_s }));
+    QCOMPARE(study->fieldValue<QString>(Document::NoteField),
+        u"<m:linebreak/>One<m:linebreak/><m:linebreak/>Two</p>"
+        "<m:linebreak/>----------<m:linebreak/><m:bold>paper.pdf<m:linebreak/></m:bold>"
+        "Attachment note"_s);
+
+    // The stored file and the snapshot folder are copied into "Downloaded"; the linked file is
+    // used where it is. The path leaving its storage folder, the key that is no plain name and
+    // the FIFO are left out.
+    const QString download = Locations::downloadLocation();
+    QList<QUrl> files;
+    for (const DocumentFile &documentFile : study->files())
+        files.append(documentFile.localFile());
+    QCOMPARE(files,
+        (QList<QUrl> { QUrl::fromLocalFile(QDir(download).filePath(storedKey + u"-paper.pdf"_s)),
+            QUrl::fromLocalFile(QDir(download).filePath(snapshotKey + u"/page.html"_s)),
+            QUrl::fromLocalFile(linked) }));
+    QVERIFY(QFileInfo::exists(QDir(download).filePath(snapshotKey + u"/style.css"_s)));
+    QStringList downloaded;
+    QDirIterator it(download, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        downloaded.append(it.next().mid(download.size()));
+    QStringList expectedDownloads { snapshotKey + u"/page.html"_s, snapshotKey + u"/style.css"_s,
+        storedKey + u"-paper.pdf"_s };
+    downloaded.sort();
+    expectedDownloads.sort();
+    QCOMPARE(downloaded, expectedDownloads);
+
+    const Document::Pointer statute = withTitle(documents, u"A statute"_s);
+    QCOMPARE(statute->type(), Document::Statute);
+    const Document::Pointer cycle = withTitle(documents, u"Cycle book"_s);
+    QCOMPARE(cycle->tags(), QStringList { u"Folder - E"_s });
+
+    const QMultiHash<QString, ZoteroImportPlugin::DocumentZotero> filed
+        = plugin.getDocumentsCollections();
+    QCOMPARE(filed.value(u"Zotero - A"_s).document, study);
+    QCOMPARE(filed.value(u"Zotero - D"_s).document, study);
+    QCOMPARE(filed.value(u"Zotero - F"_s).document, cycle);
+    QCOMPARE(filed.value(ZoteroSync::getZoteroLibraryName()).zoteroId, 2);
+    QCOMPARE(filed.size(), 4);
+}
+
+void TestZoteroImportPlugin::lowerBoundKeepsSameSecondItems_data()
+{
+    QTest::addColumn<QList<int>>("skipped");
+    QTest::addColumn<QSet<QString>>("expected");
+    QTest::newRow("items at the bound come again")
+        << QList<int> {} << QSet<QString> { u"A statute"_s, u"Cycle book"_s };
+    QTest::newRow("those read before are passed by")
+        << QList<int> { 2 } << QSet<QString> { u"Cycle book"_s };
+    QTest::newRow("ids recorded for later items do not matter")
+        << QList<int> { 5 } << QSet<QString> { u"A statute"_s, u"Cycle book"_s };
+}
+
+void TestZoteroImportPlugin::lowerBoundKeepsSameSecondItems()
+{
+    QFETCH(QList<int>, skipped);
+    QFETCH(QSet<QString>, expected);
+    const QString path = library(u"zotero-current.sql"_s);
+    ZoteroImportPlugin plugin;
+    plugin.setUpdateSince(QDateTime(QDate(2020, 1, 3), QTime(0, 0)));
+    plugin.setSkippedItemIds(QSet<int>(skipped.cbegin(), skipped.cend()));
+    QFile file(path);
+    QCOMPARE(titles(plugin.openAndImportDocuments(nullptr, &file, true)), expected);
+    QCOMPARE(plugin.getLastSyncedDateTime(), QDateTime(QDate(2020, 1, 4), QTime(0, 0)));
+}
+
+void TestZoteroImportPlugin::failingStatementFailsTheRun()
+{
+    const QString path = library(u"zotero-current.sql"_s, "DROP TABLE itemCreators;");
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    QVERIFY(plugin.openAndImportDocuments(nullptr, &file, false).isEmpty());
+    QVERIFY(!plugin.importSuccess());
+    QVERIFY(!plugin.errorText().isEmpty());
+    QVERIFY(plugin.getDocumentsCollections().isEmpty());
+    QCOMPARE(plugin.getLastSyncedDateTime(), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+    // The failed run's copy is gone at once, although it was to stay open.
+    QVERIFY(!plugin.isOpenDatabase());
+}
+
+void TestZoteroImportPlugin::cancelledRunReturnsNoEmptyDocuments()
+{
+    const QString path = library(u"zotero-63.sql"_s);
+    ZoteroImportPlugin plugin;
+    plugin.setCancel(true);
+    QFile file(path);
+    QVERIFY(plugin.openAndImportDocuments(nullptr, &file, true).isEmpty());
+    QVERIFY(plugin.getDocumentsCollections().isEmpty());
+    // The next run starts where this one stopped.
+    QCOMPARE(plugin.getLastSyncedDateTime(), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+}
+
+void TestZoteroImportPlugin::eachRunStartsAfresh()
+{
+    const QString path = library(u"zotero-36.sql"_s);
+    ZoteroImportPlugin plugin;
+    MemoryLibrary library;
+    for (int run = 0; run < 2; ++run) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(plugin.importDocuments(nullptr, &file).size(), 3);
+        QCOMPARE(plugin.getDocumentsCollections().size(), 4);
+        QVERIFY(!plugin.isOpenDatabase());
+    }
+}
+
+void TestZoteroImportPlugin::uncheckpointedChangesAreRead()
+{
+    // Zotero keeps recent changes in the write-ahead log while it runs.
+    const QString path = library(u"zotero-current.sql"_s);
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                 "UPDATE itemDataValues SET value = 'Only in the log' WHERE valueID = 12;",
+                 nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    QVERIFY(QFileInfo(path + u"-wal"_s).size() > 0);
+
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    sqlite3_close(writer);
+    QVERIFY(titles(documents).contains(u"Only in the log"_s));
+}
+
+void TestZoteroImportPlugin::prepareNote_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two paragraphs")
+        << u"<p>One</p><p>Two</p>"_s << u"<m:linebreak/>One<m:linebreak/><m:linebreak/>Two</p>"_s;
+    QTest::newRow("heading and list")
+        << u"<div class=\"zotero-note znv1\"><h1>Head</h1><ul><li>a</li><li>b</li></ul></div>"_s
+        << u"<p><b>Head</b><m:linebreak/>* a<m:linebreak/>* b<m:linebreak/>"_s;
+    QTest::newRow("markup no rule knows stays")
+        << u"<p class=\"x\">Kept<br>line"_s << u"<p class=\"x\">Kept<m:linebreak/>line"_s;
+}
+
+void TestZoteroImportPlugin::prepareNote()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(ZoteroImportPlugin::prepareNote(html), expected);
+}
+
+void TestZoteroImportPlugin::discovery()
+{
+    const QString home = QDir::homePath();
+    QDir(home + u"/.mozilla"_s).removeRecursively();
+    QDir(home + u"/Zotero"_s).removeRecursively();
+    QCOMPARE(ZoteroImportPlugin::findZoteroDatabase(), QString());
+
+    // Zotero 5 and later keep their library in ~/Zotero.
+    const QString standalone = writeFile(home + u"/Zotero"_s, u"zotero.sqlite"_s, "x");
+    QCOMPARE(ZoteroImportPlugin::findZoteroDatabase(), standalone);
+
+    // The Firefox profile marked "Default" wins over later ones.
+    writeFile(home + u"/.mozilla/firefox"_s, u"profiles.ini"_s,
+        "[Profile0]\nName=main\nPath=main.default\nDefault=1\n\n"
+        "[Profile1]\nName=other\nPath=other\n");
+    QDir().mkpath(home + u"/.mozilla/firefox/other/zotero"_s);
+    const QString inProfile
+        = writeFile(home + u"/.mozilla/firefox/main.default/zotero"_s, u"zotero.sqlite"_s, "x");
+    QCOMPARE(findFirefoxProfilePath(), home + u"/.mozilla/firefox/main.default"_s);
+    QCOMPARE(ZoteroImportPlugin::findZoteroDatabase(), inProfile);
+}
+
+int main(int argc, char *argv[])
+{
+    // Home, data and settings of the run's own: copies land in its "Downloaded" folder.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(u"QuilleryTest"_s);
+    QCoreApplication::setApplicationName(u"TestZoteroImportPlugin"_s);
+    registerRecordTypes();
+    TestZoteroImportPlugin test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ZoteroImportPlugin.moc"

@@ -1,0 +1,251 @@
+#include "ZoteroFixture.h"
+
+#include <ImportTestSupport.h>
+#include <LibraryTestSupport.h>
+
+#include <data/records/Group.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <importExport/zotero/ZoteroSync.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime FirstRun = QDateTime::fromSecsSinceEpoch(1700000000);
+const QString StudyTitle = u"A study of everything"_s;
+
+bool changeZotero(const QString &path, const QByteArray &sql)
+{
+    return runSqlScript(path, sql);
+}
+
+} // namespace
+
+class TestZoteroSync : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstRunTakesOverTheLibrary();
+    void laterRunFollowsChangesAndKeepsEdits();
+    void failedReadChangesNothing();
+    void destroyedDuringARunAppliesNothing();
+    void startupRunWaitsAndCanBeCalledOff_data();
+    void startupRunWaitsAndCanBeCalledOff();
+
+private:
+    bool runOnce(const QDateTime &now);
+    Document::Pointer inLibrary(const QString &title) const;
+    QStringList zoteroFolders() const;
+    Filter *zoteroFolder(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LocalDataStore> m_store;
+    std::unique_ptr<ZoteroSync> m_sync;
+    QString m_zotero;
+};
+
+void TestZoteroSync::initTestCase()
+{
+    registerLibraryTypes();
+}
+
+void TestZoteroSync::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_zotero = makeZoteroLibrary(m_dir->filePath(u"Zotero"_s), u"zotero-current.sql"_s);
+    QVERIFY(!m_zotero.isEmpty());
+    m_store = openLibraryStore(m_dir->filePath(u"library"_s));
+    QVERIFY(m_store->libraryGroup());
+    m_sync = std::make_unique<ZoteroSync>(m_store->libraryGroup(), m_store.get(), nullptr);
+    m_sync->setPauseBetweenDocuments(0);
+    m_sync->setSqlitePath(m_zotero);
+}
+
+void TestZoteroSync::cleanup()
+{
+    m_sync.reset();
+    m_store.reset();
+}
+
+bool TestZoteroSync::runOnce(const QDateTime &now)
+{
+    m_sync->setClock([now] { return now; });
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->startSync();
+    return finished.wait(30000);
+}
+
+Document::Pointer TestZoteroSync::inLibrary(const QString &title) const
+{
+    const QList<Document::Pointer> documents = m_store->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents) {
+        if (document->fieldValue<QString>(Document::TitleField) == title
+            && !document->fieldValue<bool>(Document::DeletionPendingField))
+            return document;
+    }
+    return {};
+}
+
+Filter *TestZoteroSync::zoteroFolder(const QString &name) const
+{
+    const QList<Filter *> children = m_store->libraryGroup()->childFilters();
+    for (Filter *child : children) {
+        if (child->data(Qt::EditRole).toString() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+QStringList TestZoteroSync::zoteroFolders() const
+{
+    QStringList names;
+    const QList<Filter *> children = m_store->libraryGroup()->childFilters();
+    for (Filter *child : children) {
+        const QString name = child->data(Qt::EditRole).toString();
+        if (name.startsWith(u"Zotero"_s))
+            names.append(name);
+    }
+    names.sort();
+    return names;
+}
+
+void TestZoteroSync::firstRunTakesOverTheLibrary()
+{
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->setClock([] { return FirstRun; });
+    // Enabling with a new path starts a run at once.
+    m_sync->setEnabled(true);
+    QVERIFY(m_sync->isEnabled());
+    QVERIFY(finished.wait(30000));
+    // The study sits in two collections and counts twice.
+    QCOMPARE(finished.at(0).at(0).toInt(), 4);
+
+    const Document::Pointer study = inLibrary(StudyTitle);
+    QVERIFY(study);
+    QVERIFY(inLibrary(u"A statute"_s));
+    QVERIFY(inLibrary(u"Cycle book"_s));
+    QCOMPARE(study->fieldValue<QDateTime>(Document::ModifiedField), FirstRun);
+    QCOMPARE(m_store->getAllQuilleryZoteroIds().keys().size(), 3);
+    QCOMPARE(m_store->getAllQuilleryZoteroIds().value(1), study->uuid());
+    // Folders of the top-level collections and of the whole library; others are pruned.
+    QCOMPARE(zoteroFolders(),
+        (QStringList { u"Zotero - A"_s, u"Zotero - D"_s, u"Zotero - Zotero Library"_s }));
+    QCOMPARE(m_store->getZoteroLastSync(), QDateTime(QDate(2020, 1, 4), QTime(0, 0)));
+}
+
+void TestZoteroSync::laterRunFollowsChangesAndKeepsEdits()
+{
+    QVERIFY(runOnce(FirstRun));
+    const Document::Pointer edited = inLibrary(u"Cycle book"_s);
+    const Document::Pointer statute = inLibrary(u"A statute"_s);
+    QVERIFY(edited && statute);
+    // The user edits one document after its synchronisation.
+    edited->setFieldValue(Document::AbstractField, u"My own words"_s);
+    edited->setFieldValue(Document::ModifiedField, FirstRun.addSecs(60));
+
+    // In Zotero: the study is renamed and leaves collection D, the statute and the edited book are
+    // deleted, and an item is added in the same second as the newest one read before.
+    QVERIFY(changeZotero(m_zotero,
+        "UPDATE itemDataValues SET value = 'A study revised' WHERE valueID = 1;"
+        "UPDATE items SET dateModified = '2021-01-01 00:00:00' WHERE itemID = 1;"
+        "DELETE FROM items WHERE itemID IN (2, 5);"
+        "DELETE FROM collectionItems WHERE itemID = 1 AND collectionID = 4;"
+        "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, libraryID, key) VALUES"
+        " (9, 2, '2020-01-04 00:00:00', '2020-01-04 00:00:00', 1, 'ITEM9AAA');"
+        "INSERT INTO itemDataValues VALUES (30, 'Same second');"
+        "INSERT INTO itemData VALUES (9, 1, 30);"));
+    const QDateTime secondRun = FirstRun.addDays(1);
+    QVERIFY(runOnce(secondRun));
+
+    const Document::Pointer study = inLibrary(u"A study revised"_s);
+    QVERIFY(study);
+    QCOMPARE(study->fieldValue<QDateTime>(Document::ModifiedField), secondRun);
+    QVERIFY(zoteroFolder(u"Zotero - A"_s)->accepts(study));
+    QVERIFY(!zoteroFolder(u"Zotero - D"_s)->accepts(study));
+    QVERIFY(zoteroFolder(u"Zotero - Zotero Library"_s)->accepts(study));
+    QVERIFY(zoteroFolder(u"Zotero - Zotero Library"_s)->accepts(inLibrary(u"Same second"_s)));
+    QVERIFY(inLibrary(u"Same second"_s));
+    QVERIFY(!inLibrary(u"A statute"_s));
+    // The edited document neither follows nor leaves.
+    QCOMPARE(inLibrary(u"Cycle book"_s), edited);
+    QCOMPARE(edited->fieldValue<QString>(Document::AbstractField), u"My own words"_s);
+    QCOMPARE(m_store->getZoteroLastSync(), QDateTime(QDate(2020, 1, 4), QTime(0, 0)));
+
+    // A third run over the unchanged database adds nothing.
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->startSync();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+}
+
+void TestZoteroSync::failedReadChangesNothing()
+{
+    QVERIFY(runOnce(FirstRun));
+    // The statute is gone, but the database can no longer be read as a whole.
+    QVERIFY(changeZotero(m_zotero, "DELETE FROM items WHERE itemID = 2; DROP TABLE itemTypes;"));
+    QVERIFY(runOnce(FirstRun.addDays(1)));
+    QVERIFY(inLibrary(u"A statute"_s));
+    QVERIFY(zoteroFolders().contains(u"Zotero - A"_s));
+    QCOMPARE(m_store->getZoteroLastSync(), QDateTime(QDate(2020, 1, 4), QTime(0, 0)));
+}
+
+void TestZoteroSync::destroyedDuringARunAppliesNothing()
+{
+    m_sync->startSync();
+    QVERIFY(m_sync->isRunning());
+    m_sync.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(!inLibrary(StudyTitle));
+    QVERIFY(m_store->getAllQuilleryZoteroIds().isEmpty());
+    QCOMPARE(m_store->getZoteroLastSync(), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+}
+
+void TestZoteroSync::startupRunWaitsAndCanBeCalledOff_data()
+{
+    QTest::addColumn<bool>("switchedOff");
+    QTest::newRow("the first run starts after the wait") << false;
+    QTest::newRow("switched off while waiting") << true;
+}
+
+void TestZoteroSync::startupRunWaitsAndCanBeCalledOff()
+{
+    QFETCH(bool, switchedOff);
+    QSignalSpy started(m_sync.get(), &ZoteroSync::syncStarted);
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->setEnabledStartup(true);
+    if (switchedOff)
+        m_sync->setEnabled(false);
+    QTest::qWait(4000);
+    QCOMPARE(started.count(), 0);
+    QTest::qWait(1500);
+    QCOMPARE(started.count(), switchedOff ? 0 : 1);
+    if (!switchedOff)
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(u"QuilleryTest"_s);
+    QCoreApplication::setApplicationName(u"TestZoteroSync"_s);
+    TestZoteroSync test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ZoteroSync.moc"
