@@ -21,6 +21,9 @@ void HighlightsAugmenter::doAugumentation()
         color.setAlpha(100);
         const QList<PdfRect> region = annotation->region();
         for (const PdfRect &rect : region) {
+            // Made on another version of the file: skipped, as notes on such pages are.
+            if (rect.pageNumber() < 1 || rect.pageNumber() > m_writer->getPageCount())
+                continue;
             m_writer->selectPage(rect.pageNumber());
             const QRectF r = rect.rect();
             const QPointF from = m_writer->mapUserSpaceToCropBox(r.topLeft());

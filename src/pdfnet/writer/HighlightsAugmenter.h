@@ -11,6 +11,7 @@
 namespace PdfAugmenter {
 
 // Draws the linked highlights of an annotation list as translucent rectangles in their colours.
+// Rectangles on pages the document does not have are left out.
 class HighlightsAugmenter
 {
 public:
@@ -18,7 +19,6 @@ public:
         PdfAugmenterSettingsTO settings, QSharedPointer<PdfWriterFacade> writer);
     virtual ~HighlightsAugmenter() = default;
 
-    // Throws PdfWriterError for a rectangle on a page the document does not have.
     void doAugumentation();
 
 private:

@@ -62,7 +62,11 @@ QSharedPointer<PdfWriterFacade> createAugmentedDocument(QSharedPointer<Document>
         if (settings.addHighlights)
             HighlightsAugmenter(annotations, settings, writer).doAugumentation();
         if (settings.addNoteAnnotations) {
+            const int pageCount = writer->getPageCount();
             for (const QSharedPointer<PdfNote> &note : notes) {
+                // Notes made on another version of the file keep their entry on the note pages.
+                if (note->position().pageNumber() < 1 || note->position().pageNumber() > pageCount)
+                    continue;
                 PdfWriterFacade::Note record;
                 record.page = note->position().pageNumber();
                 record.x = int(note->position().point().x());

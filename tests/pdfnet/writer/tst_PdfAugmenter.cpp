@@ -346,6 +346,16 @@ void TestPdfAugmenter::failuresAreThrownAndTheSourceIsKept()
     QVERIFY_THROWS_EXCEPTION(PdfWriterError, writer->drawGhostNote(10, 10, Qt::red));
     QCOMPARE(fileHash(m_twelve), before);
     QVERIFY(!QFileInfo::exists(m_dir.filePath(u"missing"_s)));
+
+    // Marks made on another version of the file, with more pages, are left out.
+    PdfAugmenterSettingsTO withAnnotations;
+    withAnnotations.addNoteAnnotations = true;
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(m_twelve), QUrl());
+    QCOMPARE(createAugmentedDocument(Document::create(), {}, &file,
+                 { highlight(40, QRectF(100, 700, 50, -10)), note(40, 100, 500, u"gone"_s) },
+                 withAnnotations)
+                 ->getPageCount(),
+        13);
 }
 
 void TestPdfAugmenter::printingGivesTheCopysPages()
