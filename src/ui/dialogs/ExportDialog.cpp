@@ -2,6 +2,8 @@
 
 #include <data/records/DocumentFile.h>
 
+#include <pdfnet/writer/PdfAugmenter.h>
+#include <pdfnet/writer/PdfWriterError.h>
 #include <shared/DebugLog.h>
 
 #include <QDir>
@@ -18,9 +20,6 @@ bool ExportDialog::showDialogAndExport(QWidget *parent, const QuilleryWebProfile
     const Document::Pointer &document, const DocumentFile *file,
     const QList<Annotation::Pointer> &annotations, bool changesAllowed, EventLog *eventLog)
 {
-    Q_UNUSED(owner)
-    Q_UNUSED(document)
-    Q_UNUSED(annotations)
     Q_UNUSED(changesAllowed)
     Q_UNUSED(eventLog)
     const QString source = file ? file->localFilePath() : QString();
@@ -37,9 +36,38 @@ bool ExportDialog::showDialogAndExport(QWidget *parent, const QuilleryWebProfile
     if (target.isEmpty())
         return false;
     QString error;
-    if (!copyFile(source, target, &error)) {
+    if (!writeAnnotatedCopy(owner, document, file, annotations, target, &error)) {
         QMessageBox::warning(parent, tr("Export PDF"), error);
         return false;
+    }
+    return true;
+}
+
+bool ExportDialog::writeAnnotatedCopy(const QuilleryWebProfile &owner,
+    const Document::Pointer &document, const DocumentFile *file,
+    const QList<Annotation::Pointer> &annotations, const QString &target, QString *errorMessage)
+{
+    const auto fail = [errorMessage](const QString &text) {
+        if (errorMessage)
+            *errorMessage = text;
+        return false;
+    };
+    const QString targetName = QFileInfo(target).fileName();
+    const QString source = file ? file->localFilePath() : QString();
+    const QString existing = QFileInfo(target).canonicalFilePath();
+    if (!existing.isEmpty() && existing == QFileInfo(source).canonicalFilePath())
+        return fail(tr("\"%1\" is the file itself; choose another place or name.").arg(targetName));
+    try {
+        const PdfAugmenter::PdfAugmenterSettingsTO defaults;
+        PdfAugmenter::createAugmentedDocument(document, owner, file, annotations, defaults)
+            ->saveAs(QFileInfo(target));
+    } catch (const PdfAugmenter::PdfWriterError &error) {
+        LOG_STANDARD << "annotated copy of" << QFileInfo(source).fileName() << "to" << target
+                     << "failed:" << error.what();
+        return fail(tr("The annotated copy could not be made, so \"%1\" was not written; any file "
+                       "of that name was left as it was. Check that the PDF opens and that you may "
+                       "write to that folder.")
+                        .arg(targetName));
     }
     return true;
 }

@@ -1,0 +1,98 @@
+#include "PdfAugmenter.h"
+
+#include "HighlightsAugmenter.h"
+#include "NoteContentPageBuilder.h"
+#include "NotesAugmenter.h"
+#include "PdfNetPdfWriter.h"
+#include "PdfWriterError.h"
+
+#include <data/records/DocumentFile.h>
+
+#include <QObject>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace PdfAugmenter {
+
+QList<QSharedPointer<PdfNote>> sortAndFilter(const QList<QSharedPointer<Annotation>> &annotations)
+{
+    QList<QSharedPointer<PdfNote>> notes;
+    for (const QSharedPointer<Annotation> &annotation : annotations) {
+        QSharedPointer<PdfNote> note = annotation.dynamicCast<PdfNote>();
+        if (note && !note->isUnlinked())
+            notes.append(note);
+    }
+    std::sort(notes.begin(), notes.end(), notePointersByPositionLessThan);
+    return notes;
+}
+
+bool notePointersByPositionLessThan(QSharedPointer<PdfNote> a, QSharedPointer<PdfNote> b)
+{
+    const PdfPoint first = a->position();
+    const PdfPoint second = b->position();
+    if (first.pageNumber() != second.pageNumber())
+        return first.pageNumber() < second.pageNumber();
+    if (first.point().y() != second.point().y())
+        return first.point().y() > second.point().y();
+    return first.point().x() < second.point().x();
+}
+
+QSharedPointer<PdfWriterFacade> createAugmentedDocument(QSharedPointer<Document> document,
+    QuilleryWebProfile profile, const DocumentFile *file,
+    const QList<QSharedPointer<Annotation>> &annotations, PdfAugmenterSettingsTO settings)
+{
+    if (!file)
+        throw PdfWriterError("no file to copy");
+    const QFileInfo fileInfo(file->localFilePath());
+    const QList<QSharedPointer<PdfNote>> notes = sortAndFilter(annotations);
+    QString shortAuthor = profile.getShortNames(9);
+    if (shortAuthor.isEmpty())
+        shortAuthor = u"Qly. User"_s;
+    QString fullAuthor = profile.getFullNames();
+    if (fullAuthor.isEmpty())
+        fullAuthor = QObject::tr("Quillery User");
+
+    QSharedPointer<PdfWriterFacade> writer;
+    if (settings.includeArticleContent) {
+        writer = PdfWriterFacade::getFilledWith(fileInfo);
+        if (settings.addNoteLinks)
+            NotesAugmenter(notes, settings, writer, shortAuthor).doAugumentation();
+        if (settings.addHighlights)
+            HighlightsAugmenter(annotations, settings, writer).doAugumentation();
+        if (settings.addNoteAnnotations) {
+            const int pageCount = writer->getPageCount();
+            for (const QSharedPointer<PdfNote> &note : notes) {
+                // Notes made on another version of the file keep their entry on the note pages.
+                if (note->position().pageNumber() < 1 || note->position().pageNumber() > pageCount)
+                    continue;
+                PdfWriterFacade::Note record;
+                record.page = note->position().pageNumber();
+                record.x = int(note->position().point().x());
+                record.y = int(note->position().point().y());
+                record.contents = note->note();
+                record.creationTime = note->creationTime();
+                record.modificationTime = note->modificationTime();
+                writer->addNoteAnnotation(record);
+            }
+        }
+    } else {
+        writer = PdfWriterFacade::getWithNewFile();
+    }
+    if (settings.addNoteContentPages && !notes.isEmpty()) {
+        const QString title
+            = document ? document->fieldValue<QString>(Document::TitleField) : QString();
+        const QString people = document ? document->peopleLine() : QString();
+        NoteContentPageBuilder(writer, fullAuthor).buildNoteContentPages(title, people, notes);
+    }
+    return writer;
+}
+
+QString printJobTitle(QSharedPointer<PdfWriterFacade> writer)
+{
+    const auto *engineWriter = dynamic_cast<PdfNetPdfWriter *>(writer.data());
+    return QObject::tr("Quillery: %1").arg(engineWriter ? engineWriter->fileName() : QString());
+}
+
+} // namespace PdfAugmenter
