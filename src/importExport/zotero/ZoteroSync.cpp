@@ -255,9 +255,9 @@ void ZoteroSync::newDocumentsDuplicateSearchFinished(DuplicateFinderJob *job)
     QHash<Document::Pointer, Document::Pointer> duplicates;
     const auto results = job->results();
     for (const SearchEngineDuplicateFinder::DuplicateResult &result : results) {
-        if (result.duplicates.isEmpty())
+        if (result.candidates.isEmpty())
             continue;
-        const Document::Pointer &candidate = result.duplicates.first();
+        const Document::Pointer &candidate = result.candidates.first();
         if (candidate && candidate->group() == m_group.data())
             duplicates.insert(result.document, candidate);
     }
