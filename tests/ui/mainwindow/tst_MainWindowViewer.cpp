@@ -588,8 +588,11 @@ void TestMainWindowViewer::copyWithoutEditorCopiesTheViewedCitation()
     QVERIFY(currentWidget());
     currentWidget()->setFocus();
     window->action(ActionFactory::Copy)->trigger();
-    QCOMPARE(
-        QGuiApplication::clipboard()->text(), u"Thompson, D'Arcy (1917). On Growth and Form."_s);
+    // In the selected style, from the citation engine, which answers later.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QGuiApplication::clipboard()->text().contains(u"On Growth and Form"_s), 30000);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(u"Thompson"_s) && copied.contains(u"1917"_s), qPrintable(copied));
 }
 
 void TestMainWindowViewer::statusBarFollowsTheViewerPage()
