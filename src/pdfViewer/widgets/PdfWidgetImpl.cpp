@@ -4,6 +4,7 @@
 #include "FindPreviousNextWidget.h"
 
 #include <data/records/AnnotationCollection.h>
+#include <localData/EntityAnnotation.h>
 #include <pdfnet/PdfBackend.h>
 #include <pdfnet/PdfRenderer.h>
 #include <pdfnet/PdfTextSelector.h>
@@ -486,13 +487,19 @@ void PdfWidgetImpl::drawHighlights(QPainter *painter)
     painter->setCompositionMode(QPainter::CompositionMode_Multiply);
     const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
     for (const Annotation::Pointer &annotation : annotations) {
-        if (annotation->isUnlinked())
+        if (!isAnnotationVisible(annotation))
             continue;
         QList<QRect> rects;
         for (const PdfRect &rect : annotation->region())
             rects.append(m_renderer->mapPageToViewport(rect));
         fillUnion(painter, rects, annotation->color());
     }
+}
+
+bool PdfWidgetImpl::isAnnotationVisible(const Annotation::Pointer &annotation)
+{
+    return annotation && !annotation->isUnlinked()
+        && !dynamic_cast<const EntityAnnotation *>(annotation.get());
 }
 
 void PdfWidgetImpl::drawMessage(QPainter *painter)

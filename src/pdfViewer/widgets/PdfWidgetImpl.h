@@ -2,6 +2,8 @@
 
 #include "PdfWidget.h"
 
+#include <localData/Annotation.h>
+
 #include <QPointer>
 #include <QTimer>
 
@@ -62,6 +64,8 @@ public:
     QString messageText() const { return m_messageText; }
     int messageOpacity() const { return m_messageOpacity; }
 
+    // Neither removed nor an enrichment of the file: drawn and hit.
+    static bool isAnnotationVisible(const Annotation::Pointer &annotation);
     // The zoom step of a zoom: ln(zoom) / ln(1.2), rounded halves upwards.
     static int zoomStepIndex(double zoom);
 

@@ -1,5 +1,8 @@
 #include "../../pdfnet/PdfFixtures.h"
 
+#include <data/records/AnnotationCollection.h>
+#include <localData/EntityAnnotation.h>
+#include <localData/PdfHighlight.h>
 #include <pdfViewer/widgets/Annotator.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfnet/PdfRenderer.h>
@@ -60,6 +63,8 @@ private Q_SLOTS:
     void goesToPages();
     void viewStateRoundTrip();
     void pagesWithoutImagePaintWhiteThenSharp();
+    void highlightsMultiplyOnce();
+    void messageFadesAndScrollingRemovesIt();
 
 private:
     QTemporaryDir m_dir;
@@ -293,6 +298,63 @@ void tst_PdfWidgetImpl::pagesWithoutImagePaintWhiteThenSharp()
     const QString screenshot = QDir::current().filePath(u"tst_PdfWidgetImpl-pages.png"_s);
     QVERIFY(m_widget->grab().save(screenshot));
     qInfo("Screenshot: %s", qPrintable(screenshot));
+}
+
+void tst_PdfWidgetImpl::highlightsMultiplyOnce()
+{
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    // Blank paper of page 1, far below its text: page y runs upwards from the bottom edge.
+    const PdfRect left(1, QPointF(100, 300), QSizeF(60, -40));
+    const PdfRect overlapping(1, QPointF(130, 300), QSizeF(60, -40));
+    const PdfRect apart(1, QPointF(300, 300), QSizeF(60, -40));
+    const auto make = [](const QList<PdfRect> &region) {
+        return Annotation::Pointer(new PdfHighlight(
+            region, u"hash"_s, QString(), QDateTime(), Annotation::Linked, QString()));
+    };
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    collection->addAnnotation(make({ left, overlapping }));
+    collection->addAnnotation(make({ apart }));
+    Annotation::Pointer removed = make({ apart });
+    removed->unlink();
+    collection->addAnnotation(removed);
+    auto *entity
+        = new EntityAnnotation(QString(), u"hash"_s, QString(), QDateTime(), Annotation::Linked);
+    entity->setRegion({ apart });
+    collection->addAnnotation(Annotation::Pointer(entity));
+    m_widget->setNoteCollection(collection);
+
+    PdfRenderer *renderer = m_widget->renderer();
+    const QImage image = m_widget->viewport()->grab().toImage();
+    const auto pixelAt = [&](const PdfRect &rect, double dx) {
+        const QRect r = renderer->mapPageToViewport(rect);
+        return image.pixel(r.left() + int(dx * r.width()), r.center().y());
+    };
+    const QRgb single = pixelAt(left, 0.2);
+    QVERIFY(!isWhite(single));
+    // One highlight's own rectangles overlap without darkening each other.
+    QCOMPARE(pixelAt(left, 0.8), single);
+    // The removed one and the enrichment over the other highlight add nothing to it.
+    QCOMPARE(pixelAt(apart, 0.5), single);
+}
+
+void tst_PdfWidgetImpl::messageFadesAndScrollingRemovesIt()
+{
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoom(1.0);
+    const QImage before = m_widget->viewport()->grab().toImage();
+    m_widget->showMessage(u"Could not read the page."_s);
+    QCOMPARE(m_widget->messageOpacity(), 100);
+    QVERIFY(m_widget->viewport()->grab().toImage() != before);
+    // Fully visible for three seconds, then gone in twenty steps of 50 ms.
+    QTest::qWait(2500);
+    QCOMPARE(m_widget->messageOpacity(), 100);
+    QTRY_COMPARE_WITH_TIMEOUT(m_widget->messageOpacity(), 0, 3000);
+
+    m_widget->showMessage(u"Once more."_s);
+    m_widget->verticalScrollBar()->setValue(m_widget->verticalScrollBar()->value() + 40);
+    QVERIFY(m_widget->messageText().isEmpty());
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)
