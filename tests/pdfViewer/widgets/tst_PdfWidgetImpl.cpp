@@ -1,0 +1,361 @@
+#include "../../pdfnet/PdfFixtures.h"
+
+#include <data/records/AnnotationCollection.h>
+#include <localData/EntityAnnotation.h>
+#include <localData/PdfHighlight.h>
+#include <pdfViewer/widgets/Annotator.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfnet/PdfRenderer.h>
+
+#include <QDir>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TestAnnotator final : public Annotator
+{
+public:
+    bool canAnnotateDocument() const override { return allowed; }
+    bool allowed = false;
+};
+
+bool isWhite(QRgb pixel)
+{
+    return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255;
+}
+
+// Pixels of the rectangle that are clearly darker than paper.
+bool hasInk(const QImage &image, const QRect &rect)
+{
+    const QRect r = rect & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class tst_PdfWidgetImpl : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void constructionDefaults();
+    void annotationToolsNeedTheAnnotator();
+    void setZoomClamps_data();
+    void setZoomClamps();
+    void zoomSteps_data();
+    void zoomSteps();
+    void fitModesFollowResizes();
+    void customZoomComesBack();
+    void goesToPages_data();
+    void goesToPages();
+    void viewStateRoundTrip();
+    void pagesWithoutImagePaintWhiteThenSharp();
+    void highlightsMultiplyOnce();
+    void messageFadesAndScrollingRemovesIt();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pdf;
+    TestAnnotator m_annotator;
+    std::unique_ptr<PdfWidgetImpl> m_widget;
+};
+
+void tst_PdfWidgetImpl::initTestCase()
+{
+    if (!PdfFixtures::hasTool(u"pdftex"_s))
+        QSKIP("pdftex is not installed");
+    m_pdf = PdfFixtures::makePdf(
+        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../pdfnet/data/pages.tex"), m_dir.path());
+    QVERIFY(!m_pdf.isEmpty());
+}
+
+void tst_PdfWidgetImpl::init()
+{
+    m_annotator.allowed = false;
+    m_widget = std::make_unique<PdfWidgetImpl>(&m_annotator);
+    m_widget->resize(600, 500);
+    m_widget->setScrollMode(PdfWidget::ScrollMode::InstantScroll);
+    m_widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
+}
+
+void tst_PdfWidgetImpl::cleanup()
+{
+    m_widget.reset();
+}
+
+void tst_PdfWidgetImpl::constructionDefaults()
+{
+    PdfWidgetImpl widget(nullptr);
+    QCOMPARE(widget.toolMode(), PdfWidget::ToolMode::PanMode);
+    QCOMPARE(widget.zoomMode(), PdfViewState::ZoomFitWidth);
+    QCOMPARE(widget.scrollMode(), PdfWidget::ScrollMode::SmoothScroll);
+    QCOMPARE(widget.pageCount(), 1);
+    QCOMPARE(widget.pageNumber(), 1);
+    QVERIFY(widget.fileName().isEmpty());
+    // With no file open nothing is painted: the viewport keeps what was there.
+    widget.resize(200, 200);
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    widget.viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QCOMPARE(image.pixel(100, 100), QColor(Qt::red).rgb());
+}
+
+void tst_PdfWidgetImpl::annotationToolsNeedTheAnnotator()
+{
+    QSignalSpy changed(m_widget.get(), &PdfWidget::toolModeChanged);
+    m_widget->setToolMode(PdfWidget::ToolMode::HighlightTextMode);
+    QCOMPARE(m_widget->toolMode(), PdfWidget::ToolMode::PanMode);
+    QCOMPARE(changed.count(), 0);
+    m_widget->setToolMode(PdfWidget::ToolMode::PanMode);
+    QCOMPARE(changed.count(), 0);
+
+    m_annotator.allowed = true;
+    m_widget->setToolMode(PdfWidget::ToolMode::HighlightTextMode);
+    QCOMPARE(m_widget->toolMode(), PdfWidget::ToolMode::HighlightTextMode);
+    QCOMPARE(changed.count(), 1);
+}
+
+void tst_PdfWidgetImpl::setZoomClamps_data()
+{
+    QTest::addColumn<double>("requested");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("above the top") << 10.0 << 4.0;
+    QTest::newRow("the top") << 4.0 << 4.0;
+    QTest::newRow("inside") << 1.5 << 1.5;
+    QTest::newRow("the bottom") << 0.2 << 0.2;
+    QTest::newRow("zero") << 0.0 << 0.2;
+    QTest::newRow("negative") << -3.0 << 0.2;
+    QTest::newRow("not a number") << std::nan("") << 0.2;
+}
+
+void tst_PdfWidgetImpl::setZoomClamps()
+{
+    QFETCH(double, requested);
+    QFETCH(double, expected);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoom(requested);
+    QCOMPARE(m_widget->zoom(), expected);
+    QCOMPARE(m_widget->zoomMode(), PdfViewState::ZoomFitWidth);
+}
+
+void tst_PdfWidgetImpl::zoomSteps_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<bool>("in");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<bool>("changesMode");
+    const auto step = [](int i) { return std::pow(1.2, i); };
+    QTest::newRow("in from 1") << 1.0 << true << step(1) << true;
+    QTest::newRow("out from 1") << 1.0 << false << step(-1) << true;
+    QTest::newRow("in from between steps") << 1.1 << true << step(2) << true;
+    QTest::newRow("in from step 6") << step(6) << true << step(7) << true;
+    QTest::newRow("in at step 7") << step(7) << true << step(7) << false;
+    QTest::newRow("out at step -7") << step(-7) << false << step(-7) << false;
+    QTest::newRow("in beyond the steps stays clamped") << 4.0 << true << 4.0 << true;
+    QTest::newRow("out beyond the steps stays clamped") << 0.2 << false << 0.2 << true;
+}
+
+void tst_PdfWidgetImpl::zoomSteps()
+{
+    QFETCH(double, start);
+    QFETCH(bool, in);
+    QFETCH(double, expected);
+    QFETCH(bool, changesMode);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoom(start);
+    QCOMPARE(m_widget->maxZoomedIn(), std::abs(start - std::pow(1.2, 7)) < 1e-9);
+    QCOMPARE(m_widget->maxZoomedOut(), std::abs(start - std::pow(1.2, -7)) < 1e-9);
+    in ? m_widget->zoomIn() : m_widget->zoomOut();
+    QVERIFY2(std::abs(m_widget->zoom() - expected) < 1e-9,
+        qPrintable(u"zoom %1, expected %2"_s.arg(m_widget->zoom()).arg(expected)));
+    QCOMPARE(
+        m_widget->zoomMode(), changesMode ? PdfViewState::ZoomCustom : PdfViewState::ZoomFitWidth);
+}
+
+void tst_PdfWidgetImpl::fitModesFollowResizes()
+{
+    m_widget->setFileName(m_pdf);
+    PdfRenderer *renderer = m_widget->renderer();
+    const auto fitWidth
+        = [&] { return m_widget->viewport()->width() / renderer->canvasWidth() - 0.01; };
+    QCOMPARE(m_widget->zoom(), fitWidth());
+    // A change of height alone keeps the width's zoom.
+    m_widget->resize(600, 300);
+    QCOMPARE(m_widget->zoom(), fitWidth());
+    const double widthZoom = m_widget->zoom();
+    m_widget->resize(450, 300);
+    QVERIFY(m_widget->zoom() < widthZoom);
+    QCOMPARE(m_widget->zoom(), fitWidth());
+
+    m_widget->setZoomMode(PdfViewState::ZoomFitPage);
+    const auto fitPage = [&] {
+        return m_widget->viewport()->height()
+            / renderer->pageRectInCanvas(m_widget->pageNumber()).height();
+    };
+    QCOMPARE(m_widget->zoom(), fitPage());
+    // A change of width alone keeps the page's zoom.
+    const double pageZoom = m_widget->zoom();
+    m_widget->resize(500, 300);
+    QCOMPARE(m_widget->zoom(), pageZoom);
+    m_widget->resize(500, 400);
+    QCOMPARE(m_widget->zoom(), fitPage());
+}
+
+void tst_PdfWidgetImpl::customZoomComesBack()
+{
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.5);
+    m_widget->setZoomMode(PdfViewState::ZoomFitWidth);
+    QVERIFY(m_widget->zoom() != 1.5);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    QCOMPARE(m_widget->zoom(), 1.5);
+}
+
+void tst_PdfWidgetImpl::goesToPages_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("third page") << 1 << 3 << 3;
+    QTest::newRow("last page") << 1 << 4 << 4;
+    QTest::newRow("back to the first") << 3 << 1 << 1;
+    QTest::newRow("page 0 is ignored") << 2 << 0 << 2;
+    QTest::newRow("past the last is ignored") << 2 << 5 << 2;
+}
+
+void tst_PdfWidgetImpl::goesToPages()
+{
+    QFETCH(int, from);
+    QFETCH(int, target);
+    QFETCH(int, expected);
+    m_widget->setFileName(m_pdf);
+    QCOMPARE(m_widget->pageCount(), 4);
+    m_widget->setZoom(0.5);
+    m_widget->goToPage(from);
+    QSignalSpy changed(m_widget.get(), &PdfWidget::currentPageChanged);
+    m_widget->goToPage(target);
+    QCOMPARE(m_widget->pageNumber(), expected);
+    QCOMPARE(changed.count(), from == expected ? 0 : 1);
+    // The page's top lies at the viewport's top, unless the end of the file stops the scroll.
+    const QRect page = m_widget->renderer()->pageRectInViewport(expected);
+    if (m_widget->verticalScrollBar()->value() < m_widget->verticalScrollBar()->maximum())
+        QVERIFY2(std::abs(page.top()) <= 1, qPrintable(QString::number(page.top())));
+    else
+        QVERIFY(page.intersects(m_widget->viewport()->rect()));
+}
+
+void tst_PdfWidgetImpl::viewStateRoundTrip()
+{
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.2);
+    m_widget->goToPage(3);
+    const PdfViewState state = m_widget->viewState();
+
+    PdfWidgetImpl other(nullptr);
+    other.resize(m_widget->size());
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.setFileName(m_pdf);
+    other.setViewState(state);
+    QCOMPARE(other.scrollMode(), PdfWidget::ScrollMode::SmoothScroll);
+    QCOMPARE(other.zoomMode(), PdfViewState::ZoomCustom);
+    QVERIFY(std::abs(other.zoom() - 1.2) < 1e-6);
+    QCOMPARE(other.verticalScrollBar()->value(), m_widget->verticalScrollBar()->value());
+    QCOMPARE(other.pageNumber(), 3);
+}
+
+void tst_PdfWidgetImpl::pagesWithoutImagePaintWhiteThenSharp()
+{
+    m_widget->setFileName(m_pdf);
+    // Inside the frame of page 1 as the viewport shows it now.
+    const auto pageInView = [this] {
+        return m_widget->renderer()->pageRectInViewport(1).adjusted(3, 3, -3, -3)
+            & m_widget->viewport()->rect();
+    };
+    // The first paint only asks for the images: the pages show as white paper at once.
+    const QImage first = m_widget->viewport()->grab().toImage();
+    QVERIFY(!pageInView().isEmpty());
+    QVERIFY(isWhite(first.pixel(pageInView().center())));
+    QVERIFY(!hasInk(first, pageInView()));
+    // Its image arrives later and is painted in.
+    QTRY_VERIFY_WITH_TIMEOUT(hasInk(m_widget->viewport()->grab().toImage(), pageInView()), 10000);
+    const QString screenshot = QDir::current().filePath(u"tst_PdfWidgetImpl-pages.png"_s);
+    QVERIFY(m_widget->grab().save(screenshot));
+    qInfo("Screenshot: %s", qPrintable(screenshot));
+}
+
+void tst_PdfWidgetImpl::highlightsMultiplyOnce()
+{
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    // Blank paper of page 1, far below its text: page y runs upwards from the bottom edge.
+    const PdfRect left(1, QPointF(100, 300), QSizeF(60, -40));
+    const PdfRect overlapping(1, QPointF(130, 300), QSizeF(60, -40));
+    const PdfRect apart(1, QPointF(300, 300), QSizeF(60, -40));
+    const auto make = [](const QList<PdfRect> &region) {
+        return Annotation::Pointer(new PdfHighlight(
+            region, u"hash"_s, QString(), QDateTime(), Annotation::Linked, QString()));
+    };
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    collection->addAnnotation(make({ left, overlapping }));
+    collection->addAnnotation(make({ apart }));
+    Annotation::Pointer removed = make({ apart });
+    removed->unlink();
+    collection->addAnnotation(removed);
+    auto *entity
+        = new EntityAnnotation(QString(), u"hash"_s, QString(), QDateTime(), Annotation::Linked);
+    entity->setRegion({ apart });
+    collection->addAnnotation(Annotation::Pointer(entity));
+    m_widget->setNoteCollection(collection);
+
+    PdfRenderer *renderer = m_widget->renderer();
+    const QImage image = m_widget->viewport()->grab().toImage();
+    const auto pixelAt = [&](const PdfRect &rect, double dx) {
+        const QRect r = renderer->mapPageToViewport(rect);
+        return image.pixel(r.left() + int(dx * r.width()), r.center().y());
+    };
+    const QRgb single = pixelAt(left, 0.2);
+    QVERIFY(!isWhite(single));
+    // One highlight's own rectangles overlap without darkening each other.
+    QCOMPARE(pixelAt(left, 0.8), single);
+    // The removed one and the enrichment over the other highlight add nothing to it.
+    QCOMPARE(pixelAt(apart, 0.5), single);
+}
+
+void tst_PdfWidgetImpl::messageFadesAndScrollingRemovesIt()
+{
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoom(1.0);
+    const QImage before = m_widget->viewport()->grab().toImage();
+    m_widget->showMessage(u"Could not read the page."_s);
+    QCOMPARE(m_widget->messageOpacity(), 100);
+    QVERIFY(m_widget->viewport()->grab().toImage() != before);
+    // Fully visible for three seconds, then gone in twenty steps of 50 ms.
+    QTest::qWait(2500);
+    QCOMPARE(m_widget->messageOpacity(), 100);
+    QTRY_COMPARE_WITH_TIMEOUT(m_widget->messageOpacity(), 0, 3000);
+
+    m_widget->showMessage(u"Once more."_s);
+    m_widget->verticalScrollBar()->setValue(m_widget->verticalScrollBar()->value() + 40);
+    QVERIFY(m_widget->messageText().isEmpty());
+}
+
+QTEST_MAIN(tst_PdfWidgetImpl)
+#include "tst_PdfWidgetImpl.moc"
