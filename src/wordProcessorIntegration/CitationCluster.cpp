@@ -34,17 +34,19 @@ CitationCluster::SchemaWarningHandler &schemaWarningHandler()
     return handler;
 }
 
-QString serializeString(const QString &text)
+void appendString(QString &out, const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + 2);
+    static const char hex[] = "0123456789abcdef";
     out.append(u'"');
     for (const QChar c : text) {
         const char16_t code = c.unicode();
         if (code == 0)
             break;
         if (code >= 0x80) {
-            out.append(u"\\u%1"_s.arg(int(code), 4, 16, QChar(u'0')));
+            const char16_t escape[] = { u'\\', u'u', char16_t(hex[(code >> 12) & 0xF]),
+                char16_t(hex[(code >> 8) & 0xF]), char16_t(hex[(code >> 4) & 0xF]),
+                char16_t(hex[code & 0xF]) };
+            out.append(reinterpret_cast<const QChar *>(escape), 6);
             continue;
         }
         switch (code) {
@@ -59,7 +61,6 @@ QString serializeString(const QString &text)
         }
     }
     out.append(u'"');
-    return out;
 }
 
 QString serializeDouble(double value)
@@ -75,6 +76,65 @@ CitedDocument citationOf(const Document::Pointer &document)
     CitedDocument citation;
     citation.document = document;
     return citation;
+}
+
+void appendJson(QString &out, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        out.append(u"{ "_s);
+        bool first = true;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!first)
+                out.append(u", "_s);
+            first = false;
+            appendString(out, it.key());
+            out.append(u" : "_s);
+            appendJson(out, it.value());
+        }
+        out.append(u" }"_s);
+        return;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        out.append(u"[ "_s);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out.append(u", "_s);
+            appendJson(out, list.at(i));
+        }
+        out.append(u" ]"_s);
+        return;
+    }
+    case QMetaType::Bool:
+        out.append(value.toBool() ? u"true"_s : u"false"_s);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        out.append(value.toString());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out.append(serializeDouble(value.toDouble()));
+        return;
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        out.append(u"null"_s);
+        return;
+    default:
+        if (value.isNull() && !value.canConvert<QString>())
+            out.append(u"null"_s);
+        else
+            appendString(out, value.toString());
+    }
 }
 
 // The item data of a citation whose document the library lacks, as a new document.
@@ -672,44 +732,7 @@ void CitationCluster::merge(const CitationCluster &other)
 
 QString CitationCluster::serializeJson(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        QStringList pairs;
-        pairs.reserve(map.size());
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            pairs.append(serializeString(it.key()) + u" : "_s + serializeJson(it.value()));
-        return u"{ "_s + pairs.join(u", "_s) + u" }"_s;
-    }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
-        QStringList values;
-        values.reserve(list.size());
-        for (const QVariant &element : list)
-            values.append(serializeJson(element));
-        return u"[ "_s + values.join(u", "_s) + u" ]"_s;
-    }
-    case QMetaType::Bool:
-        return value.toBool() ? u"true"_s : u"false"_s;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toString();
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return serializeDouble(value.toDouble());
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return u"null"_s;
-    default:
-        if (value.isNull() && !value.canConvert<QString>())
-            return u"null"_s;
-        return serializeString(value.toString());
-    }
+    QString out;
+    appendJson(out, value);
+    return out;
 }
