@@ -14,12 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-const QString CitationCluster::documentNotFoundTitle = u"Document not found (%1)"_s;
-const QString CitationCluster::cslCitationSchemaUri
-    = u"https://github.com/citation-style-language/schema/raw/master/csl-citation.json"_s;
-const QString CitationCluster::defaultFieldCode
-    = u"Quillery Citation<UUIDLIST> CSL_CITATION <JSONDATA>"_s;
-
 namespace {
 
 const QString citationPrefix = u"Quillery Citation"_s;

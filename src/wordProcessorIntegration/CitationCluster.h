@@ -35,9 +35,12 @@ public:
         PendingManualEdit = 2,
     };
 
-    static const QString documentNotFoundTitle;
-    static const QString cslCitationSchemaUri;
-    static const QString defaultFieldCode;
+    // Inline, so that they are set before any variable that follows this header.
+    static inline const QString documentNotFoundTitle = QStringLiteral("Document not found (%1)");
+    static inline const QString cslCitationSchemaUri = QStringLiteral(
+        "https://github.com/citation-style-language/schema/raw/master/csl-citation.json");
+    static inline const QString defaultFieldCode
+        = QStringLiteral("Quillery Citation<UUIDLIST> CSL_CITATION <JSONDATA>");
 
     explicit CitationCluster(const Account &account);
     CitationCluster(const QList<CitedDocument> &citations, const Account &account);
