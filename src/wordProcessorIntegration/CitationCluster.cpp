@@ -1,25 +1,223 @@
 #include "CitationCluster.h"
 
+#include <citationFormat/CslEquivalents.h>
+#include <citationFormat/DocumentToCiteprocJson.h>
+#include <data/models/DocumentsModel.h>
+#include <shared/DebugLog.h>
+#include <shared/JsonUtils.h>
+#include <shared/XmlUtils.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString cslCitationSchemaUri
-    = u"https://github.com/citation-style-language/schema/raw/master/csl-citation.json"_s;
+const QString citationPrefix = u"Quillery Citation"_s;
+const QString editedCitationPrefix = u"Quillery Edited Citation"_s;
+const QString propertyBlockKey = u"quillery"_s;
+const QString previouslyFormattedKey = u"previouslyFormattedCitation"_s;
+const QString manualFormattingKey = u"manualFormatting"_s;
+
+CitationCluster::SchemaWarningHandler &schemaWarningHandler()
+{
+    static CitationCluster::SchemaWarningHandler handler;
+    return handler;
+}
+
+void appendString(QString &out, const QString &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.append(u'"');
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == 0)
+            break;
+        if (code >= 0x80) {
+            const char16_t escape[] = { u'\\', u'u', char16_t(hex[(code >> 12) & 0xF]),
+                char16_t(hex[(code >> 8) & 0xF]), char16_t(hex[(code >> 4) & 0xF]),
+                char16_t(hex[code & 0xF]) };
+            out.append(reinterpret_cast<const QChar *>(escape), 6);
+            continue;
+        }
+        switch (code) {
+        case u'\\': out.append(u"\\\\"_s); break;
+        case u'"': out.append(u"\\\""_s); break;
+        case u'\b': out.append(u"\\b"_s); break;
+        case u'\f': out.append(u"\\f"_s); break;
+        case u'\n': out.append(u"\\n"_s); break;
+        case u'\r': out.append(u"\\r"_s); break;
+        case u'\t': out.append(u"\\t"_s); break;
+        default: out.append(c);
+        }
+    }
+    out.append(u'"');
+}
+
+QString serializeDouble(double value)
+{
+    QString digits = QString::number(value, 'g', 6);
+    if (!digits.contains(u'.') && !digits.contains(u'e'))
+        digits.append(u".0"_s);
+    return digits;
+}
+
+CitedDocument citationOf(const Document::Pointer &document)
+{
+    CitedDocument citation;
+    citation.document = document;
+    return citation;
+}
+
+void appendJson(QString &out, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        out.append(u"{ "_s);
+        bool first = true;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!first)
+                out.append(u", "_s);
+            first = false;
+            appendString(out, it.key());
+            out.append(u" : "_s);
+            appendJson(out, it.value());
+        }
+        out.append(u" }"_s);
+        return;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        out.append(u"[ "_s);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out.append(u", "_s);
+            appendJson(out, list.at(i));
+        }
+        out.append(u" ]"_s);
+        return;
+    }
+    case QMetaType::Bool:
+        out.append(value.toBool() ? u"true"_s : u"false"_s);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        out.append(value.toString());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out.append(serializeDouble(value.toDouble()));
+        return;
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        out.append(u"null"_s);
+        return;
+    default:
+        if (value.isNull() && !value.canConvert<QString>())
+            out.append(u"null"_s);
+        else
+            appendString(out, value.toString());
+    }
+}
+
+// The item data of a citation whose document the library lacks, as a new document.
+Document::Pointer documentFromItemData(const QVariantMap &item)
+{
+    const Document::Pointer document = Document::create();
+    document->setType(CslEquivalents::cslToQuilleryType(item.value(u"type"_s).toString()));
+    for (auto it = item.cbegin(); it != item.cend(); ++it) {
+        const Document::Field field = CslEquivalents::documentField(it.key());
+        if (field != Document::AddedFieldShort && it.value().canConvert<QString>())
+            document->setFieldValue(field, it.value().toString());
+    }
+    QList<QStringList> authors;
+    for (const QVariant &name : item.value(u"author"_s).toList()) {
+        const QVariantMap parts = name.toMap();
+        QStringList person;
+        const QString given = parts.value(u"given"_s).toString();
+        if (!given.isEmpty())
+            person.append(given);
+        const QString family
+            = QStringList { parts.value(u"non-dropping-particle"_s).toString(),
+                  parts.value(u"family"_s).toString() }
+                  .filter(QRegularExpression(u"."_s))
+                  .join(u' ');
+        if (!family.isEmpty())
+            person.append(family);
+        if (!person.isEmpty())
+            authors.append(person);
+    }
+    if (!authors.isEmpty())
+        document->setAuthors(authors);
+    const QVariantList dateParts
+        = item.value(u"issued"_s).toMap().value(u"date-parts"_s).toList().value(0).toList();
+    bool ok = false;
+    const int year = dateParts.value(0).toInt(&ok);
+    if (ok && year != 0)
+        document->setYear(year);
+    return document;
+}
 
 } // namespace
 
-CitationCluster::CitationCluster(const Account &account)
-    : m_account(account)
+void CitationCluster::init(const Account &account)
 {
+    m_fieldCodeTemplate = defaultFieldCode;
+    m_displayedText.clear();
+    m_citationJson.clear();
+    m_documentsToImport.clear();
+    m_citationItems.clear();
+    m_citations.clear();
+    m_account = account;
+    m_manualFormatting.clear();
+    m_originalPreviouslyFormattedCitation.clear();
+    m_documentsWithNoData = 0;
+    m_citationType = AutomaticFormatting;
+    m_lastError.clear();
+    m_recordedUris.clear();
+}
+
+CitationCluster::CitationCluster(const Account &account)
+{
+    init(account);
+}
+
+CitationCluster::CitationCluster(const QList<CitedDocument> &citations, const Account &account)
+{
+    init(account);
+    setDocuments(citations);
 }
 
 CitationCluster::CitationCluster(const QList<Document::Pointer> &documents, const Account &account)
-    : m_account(account)
 {
+    init(account);
     setDocuments(documents);
+}
+
+CitationCluster::CitationCluster(const QVariantMap &json, const QString &displayedText,
+    const DocumentsModel *model, const Account &account)
+{
+    init(account);
+    m_displayedText = formatToPlainText(displayedText);
+    initFromJson(json, model);
+}
+
+CitationCluster::CitationCluster(const QString &fieldText, const QString &displayedText,
+    const DocumentsModel *model, const Account &account)
+{
+    init(account);
+    readFieldText(fieldText, displayedText, model);
 }
 
 CitationCluster::Pointer CitationCluster::emptyCluster(const Account &account)
@@ -27,27 +225,84 @@ CitationCluster::Pointer CitationCluster::emptyCluster(const Account &account)
     return Pointer::create(account);
 }
 
-void CitationCluster::setDocuments(const QList<Document::Pointer> &documents)
+void CitationCluster::setSchemaWarningHandler(const SchemaWarningHandler &handler)
 {
-    m_documents.clear();
+    schemaWarningHandler() = handler;
+}
+
+QString CitationCluster::schemaWarningText()
+{
+    return QCoreApplication::translate("QObject",
+               "The version of the CSL citation schema in this document is not supported, please "
+               "try downloading the latest version of Quillery Desktop from ")
+        + u"www.quillery.org."_s;
+}
+
+QList<Document::Pointer> CitationCluster::documents() const
+{
+    QList<Document::Pointer> documents;
+    documents.reserve(m_citations.size());
+    for (const CitedDocument &citation : m_citations)
+        documents.append(citation.document);
+    return documents;
+}
+
+void CitationCluster::setDocuments(const QList<CitedDocument> &citations)
+{
+    m_citations.clear();
     QSet<QString> cited;
-    for (const Document::Pointer &document : documents) {
-        if (!document)
-            continue;
-        const QString uuid = document->fieldValue<QString>(Document::UuidField);
+    int position = 1;
+    for (const CitedDocument &citation : citations) {
+        const QString uuid = citation.document
+            ? citation.document->fieldValue<QString>(Document::UuidField)
+            : QString();
         if (cited.contains(uuid))
             continue;
         cited.insert(uuid);
-        m_documents.append(document);
+        m_citationItems.insert(citation.document, jsonDataFromCitation(citation, position));
+        m_citations.append(citation);
+        ++position;
     }
 }
 
-QString CitationCluster::protocolAndServer() const
+void CitationCluster::setDocuments(const QList<Document::Pointer> &documents)
 {
-    QString server = u"unknownServer"_s;
-    if (!m_account.email().isEmpty())
-        server = m_account.server();
-    return u"http://%1"_s.arg(server);
+    QList<CitedDocument> citations;
+    citations.reserve(documents.size());
+    for (const Document::Pointer &document : documents)
+        citations.append(citationOf(document));
+    setDocuments(citations);
+}
+
+QStringList CitationCluster::uris(const Document::Pointer &document) const
+{
+    return m_citationItems.value(document).toMap().value(u"uris"_s).toStringList();
+}
+
+void CitationCluster::setUris(const Document::Pointer &document, const QStringList &uris)
+{
+    QVariantMap item = m_citationItems.value(document).toMap();
+    item.insert(u"uris"_s, uris);
+    m_citationItems.insert(document, item);
+}
+
+void CitationCluster::addUris(const Document::Pointer &document, const QStringList &added)
+{
+    QStringList all = uris(document) + added;
+    all.removeDuplicates();
+    setUris(document, all);
+}
+
+QStringList CitationCluster::quilleryUris(const Document::Pointer &document) const
+{
+    // The host is text, not a pattern: "." must match only a dot.
+    const QString prefix = protocolAndServer();
+    QStringList result;
+    for (const QString &uri : uris(document)) {
+        if (uri.startsWith(prefix))
+            result.append(uri);
+    }
+    return result;
 }
 
 QString CitationCluster::quilleryUri(const Document::Pointer &document) const
@@ -58,27 +313,420 @@ QString CitationCluster::quilleryUri(const Document::Pointer &document) const
     return u"%1/documents/?uuid=%2"_s.arg(protocolAndServer(), stripUuidBrackets(uuid));
 }
 
+QString CitationCluster::protocolAndServer() const
+{
+    QString server = u"unknownServer"_s;
+    if (!m_account.email().isEmpty())
+        server = m_account.server();
+    return u"http://%1"_s.arg(server);
+}
+
 QString CitationCluster::stripUuidBrackets(const QString &text)
 {
-    if (text.startsWith(u'{') && text.endsWith(u'}') && text.size() >= 2)
+    if (text.size() >= 2 && text.startsWith(u'{') && text.endsWith(u'}'))
         return text.mid(1, text.size() - 2);
     return text;
 }
 
-QVariantMap CitationCluster::jsonData() const
+QString CitationCluster::temporaryDocumentString(const Document::Pointer &document)
+{
+    QStringList parts { document->fieldValue<QString>(Document::TitleField) };
+    const QVariant authors = document->fieldValue<QVariant>(Document::AuthorsField);
+    if (authors.canConvert<QList<QStringList>>()) {
+        for (const QStringList &author : authors.value<QList<QStringList>>())
+            parts.append(author.join(u", "_s));
+    }
+    parts.append(QString::number(document->fieldValue<QVariant>(Document::YearField).toInt()));
+    parts.append(document->fieldValue<QString>(Document::PublicationField));
+    parts.append(document->fieldValue<QString>(Document::VolumeField));
+    parts.append(document->fieldValue<QString>(Document::IssueField));
+    return parts.join(u';');
+}
+
+Document::Pointer CitationCluster::createPlaceholderDocument(const QString &uuid) const
+{
+    const Document::Pointer document = Document::create(uuid);
+    document->setFieldValue(
+        Document::TitleField, documentNotFoundTitle.arg(m_originalPreviouslyFormattedCitation));
+    document->setAuthors({ QStringList { u"Document_not_found"_s } });
+    return document;
+}
+
+void CitationCluster::reportFieldCodeParsingError()
+{
+    const QString shown
+        = m_displayedText.isEmpty() ? u"(citation text is empty)"_s : m_displayedText;
+    const QString support = u"https://www.quillery.org/contact-support"_s;
+    m_lastError = QCoreApplication::translate("QObject",
+                      "Problem updating citation: %1<p>You can fix this citation by removing and "
+                      "re-inserting it.<p>If the problem persists, please get in touch with ")
+                      .arg(shown)
+        + u"<a href=\"%1\">%1</a>."_s.arg(support);
+}
+
+QVariantMap CitationCluster::jsonDataFromCitation(const CitedDocument &citation, int position) const
+{
+    const Document::Pointer &document = citation.document;
+    QVariantMap item = m_citationItems.value(document).toMap();
+    const QString id = u"ITEM-%1"_s.arg(position);
+    item.insert(u"id"_s, id);
+    item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
+
+    QStringList uris = item.value(u"uris"_s).toStringList();
+    bool changed = false;
+    const QString current = quilleryUri(document);
+    const auto recorded = m_recordedUris.constFind(document);
+    if (recorded != m_recordedUris.cend() && *recorded != current)
+        changed = uris.removeAll(*recorded) > 0;
+    if (!current.isEmpty() && !uris.contains(current)) {
+        m_recordedUris.insert(document, current);
+        uris.append(current);
+        changed = true;
+    }
+    if (changed)
+        item.insert(u"uris"_s, uris);
+
+    const auto setOrRemove = [&item](const QString &key, const QString &value) {
+        if (value.isEmpty())
+            item.remove(key);
+        else
+            item.insert(key, value);
+    };
+    setOrRemove(u"locator"_s, citation.locator);
+    setOrRemove(u"label"_s,
+        citation.locatorType == CslEquivalents::PageLocator
+            ? QString()
+            : CslEquivalents::quilleryToCslLocator(
+                  CslEquivalents::LocatorType(citation.locatorType)));
+    setOrRemove(u"prefix"_s, citation.prefix);
+    setOrRemove(u"suffix"_s, citation.suffix);
+    item.remove(u"suppress-author"_s);
+    if (citation.suppressAuthor)
+        item.insert(u"suppress-author"_s, 1);
+    return item;
+}
+
+QVariantMap CitationCluster::jsonDataFromDocument(
+    const Document::Pointer &document, int position) const
+{
+    return jsonDataFromCitation(citationOf(document), position);
+}
+
+QVariantList CitationCluster::citationItems() const
 {
     QVariantList items;
-    items.reserve(m_documents.size());
-    for (int i = 0; i < m_documents.size(); ++i) {
-        QVariantMap item;
-        item.insert(u"id"_s, u"ITEM-%1"_s.arg(i + 1));
-        const QString uri = quilleryUri(m_documents.at(i));
-        item.insert(u"uris"_s, uri.isEmpty() ? QStringList() : QStringList { uri });
-        items.append(item);
+    int position = 1;
+    for (const CitedDocument &citation : m_citations) {
+        if (!citation.document)
+            continue;
+        items.append(jsonDataFromCitation(citation, position));
+        ++position;
     }
-    return {
-        { u"citationItems"_s, items },
-        { u"properties"_s, QVariantMap { { u"noteIndex"_s, 0 } } },
-        { u"schema"_s, cslCitationSchemaUri },
-    };
+    return items;
+}
+
+QVariantMap CitationCluster::jsonData() const
+{
+    m_citationJson.insert(u"citationItems"_s, citationItems());
+    if (!m_citationJson.contains(u"schema"_s))
+        m_citationJson.insert(u"schema"_s, cslCitationSchemaUri);
+    QVariantMap properties = m_citationJson.value(u"properties"_s).toMap();
+    if (!properties.contains(u"noteIndex"_s))
+        properties.insert(u"noteIndex"_s, 0);
+    m_citationJson.insert(u"properties"_s, properties);
+    return m_citationJson;
+}
+
+QString CitationCluster::json() const
+{
+    const QString object = serializeJson(jsonData());
+    // The text of a one-element array with its brackets cut off: a blank on either side.
+    QString text = u' ' + object + u' ';
+    text.replace(u'&', u"\\u0026"_s);
+    text.replace(u'<', u"\\u003c"_s);
+    text.replace(u'>', u"\\u003e"_s);
+    return text;
+}
+
+QString CitationCluster::fieldCode() const
+{
+    if (m_citations.isEmpty())
+        return {};
+    if (m_citationType == AutomaticFormatting)
+        m_fieldCodeTemplate.replace(QRegularExpression(u"^"_s + editedCitationPrefix), citationPrefix);
+    else if (m_citationType == ManualFormatting)
+        m_fieldCodeTemplate.replace(QRegularExpression(u"^"_s + citationPrefix), editedCitationPrefix);
+    QString code = m_fieldCodeTemplate;
+    code.replace(u"<JSONDATA>"_s, json());
+    QStringList uuids;
+    for (const CitedDocument &citation : m_citations)
+        uuids.append(citation.document ? citation.document->fieldValue<QString>(Document::UuidField)
+                                       : QString());
+    code.replace(u"<UUIDLIST>"_s, uuids.join(u';'));
+    return code;
+}
+
+void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel *model)
+{
+    m_citationJson = json;
+    m_originalPreviouslyFormattedCitation = previouslyFormattedCitation();
+    determineCitationType();
+
+    const QString server = protocolAndServer();
+    const QString uuidMarker = u"/documents/?uuid="_s;
+    const QString notFoundStart = documentNotFoundTitle.left(documentNotFoundTitle.indexOf(u"%1"));
+    const QVariantList items = json.value(u"citationItems"_s).toList();
+    for (const QVariant &value : items) {
+        const QVariantMap item = value.toMap();
+        CitedDocument citation;
+        citation.locator = item.value(u"locator"_s).toString();
+        citation.prefix = item.value(u"prefix"_s).toString();
+        citation.suffix = item.value(u"suffix"_s).toString();
+        citation.suppressAuthor = item.value(u"suppress-author"_s).toBool();
+        citation.locatorType
+            = CslEquivalents::cslToQuilleryLocator(item.value(u"label"_s).toString());
+
+        for (const QString &uri : item.value(u"uris"_s).toStringList()) {
+            if (!uri.startsWith(server) || !model)
+                continue;
+            const qsizetype at = uri.lastIndexOf(uuidMarker);
+            if (at < 0)
+                continue;
+            const Document::Pointer found = model->documentFromUuid(
+                u"{%1}"_s.arg(uri.mid(at + uuidMarker.size())));
+            if (found) {
+                citation.document = found;
+                m_recordedUris.insert(found, uri);
+                break;
+            }
+        }
+        if (!citation.document) {
+            const bool hasItemData = item.contains(u"itemData"_s);
+            const Document::Pointer made = hasItemData
+                ? documentFromItemData(item.value(u"itemData"_s).toMap())
+                : createPlaceholderDocument(QString());
+            made->setFieldValue(Document::ImporterField, int(Document::WordProcessorImporter));
+            const QDateTime now = QDateTime::currentDateTime();
+            made->setFieldValue(Document::AddedField, now);
+            made->setFieldValue(Document::ModifiedField, now);
+            if (!made->fieldValue<QString>(Document::TitleField).startsWith(notFoundStart))
+                m_documentsToImport.append(made);
+            citation.document = made;
+        }
+        m_citationItems.insert(citation.document, item);
+        m_citations.append(citation);
+    }
+}
+
+void CitationCluster::readFieldText(
+    const QString &fieldText, const QString &displayedText, const DocumentsModel *model)
+{
+    m_fieldCodeTemplate = fieldText;
+    for (const QString &lead : { u"ADDIN "_s, u"PRINTDATE "_s, u"Ref "_s }) {
+        if (m_fieldCodeTemplate.startsWith(lead))
+            m_fieldCodeTemplate.remove(0, lead.size());
+    }
+    const QString marker = u"CSL_CITATION "_s;
+    const qsizetype markerAt = m_fieldCodeTemplate.indexOf(marker);
+    m_displayedText = formatToPlainText(displayedText);
+    if (m_fieldCodeTemplate.isEmpty())
+        m_fieldCodeTemplate = citationPrefix;
+
+    if (markerAt >= 0) {
+        const QString jsonText = m_fieldCodeTemplate.mid(markerAt + marker.size());
+        m_fieldCodeTemplate = m_fieldCodeTemplate.left(markerAt) + u"CSL_CITATION <JSONDATA>"_s;
+        bool ok = false;
+        const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
+        if (!ok || !object.contains(u"citationItems"_s)) {
+            LOG_STANDARD << "CitationCluster JSON parsing failed: " << jsonText;
+            reportFieldCodeParsingError();
+            return;
+        }
+        initFromJson(object, model);
+    } else {
+        static const QRegularExpression previous(u" Prev\\{(.*)\\}"_s);
+        const QRegularExpressionMatch match = previous.match(m_fieldCodeTemplate);
+        if (match.hasMatch()) {
+            m_originalPreviouslyFormattedCitation = formatToPlainText(match.captured(1));
+            m_fieldCodeTemplate.remove(match.capturedStart(), match.capturedLength());
+        } else {
+            m_originalPreviouslyFormattedCitation = m_displayedText;
+        }
+        QString rest;
+        if (m_fieldCodeTemplate.startsWith(citationPrefix)) {
+            rest = m_fieldCodeTemplate.mid(citationPrefix.size());
+        } else if (m_fieldCodeTemplate.startsWith(editedCitationPrefix)) {
+            rest = m_fieldCodeTemplate.mid(editedCitationPrefix.size());
+            setManualFormatting(m_displayedText);
+        } else {
+            LOG_STANDARD << "CitationCluster field parsing failed: " << fieldText;
+            reportFieldCodeParsingError();
+            return;
+        }
+        determineCitationType();
+        m_fieldCodeTemplate.append(u" CSL_CITATION <JSONDATA>"_s);
+        const QStringList uuids
+            = rest.section(u' ', 0, 0).split(u';', Qt::SkipEmptyParts);
+        int position = 1;
+        for (const QString &uuid : uuids) {
+            Document::Pointer document = model ? model->documentFromUuid(uuid) : nullptr;
+            if (!document) {
+                ++m_documentsWithNoData;
+                document = createPlaceholderDocument(uuid);
+            }
+            m_citationItems.insert(document, jsonDataFromDocument(document, position));
+            m_citations.append(citationOf(document));
+            ++position;
+        }
+    }
+
+    static const QRegularExpression prefixAndUuids(u"(?:^)(%1|%2)(.*?) "_s.arg(
+        QRegularExpression::escape(citationPrefix), QRegularExpression::escape(editedCitationPrefix)));
+    m_fieldCodeTemplate.replace(prefixAndUuids, u"\\1<UUIDLIST> "_s);
+    m_fieldCodeTemplate.prepend(u"ADDIN "_s);
+    if (!m_citationJson.contains(u"schema"_s))
+        m_citationJson.insert(u"schema"_s, cslCitationSchemaUri);
+    if (m_citationJson.value(u"schema"_s).toString() != cslCitationSchemaUri) {
+        LOG_STANDARD << "CitationCluster unsupported citation schema"
+                     << m_citationJson.value(u"schema"_s).toString();
+        if (schemaWarningHandler())
+            schemaWarningHandler()(schemaWarningText());
+    }
+}
+
+CitationCluster::CitationType CitationCluster::citationType()
+{
+    determineCitationType();
+    return CitationType(m_citationType);
+}
+
+void CitationCluster::determineCitationType()
+{
+    if (!manualFormatting().isEmpty()) {
+        m_citationType = ManualFormatting;
+        setManualFormatting(m_displayedText);
+        return;
+    }
+    const QString before = formatToPlainText(m_originalPreviouslyFormattedCitation);
+    const QString shown = formatToPlainText(m_displayedText);
+    if (before == shown || m_displayedText.isEmpty() || m_originalPreviouslyFormattedCitation.isEmpty())
+        m_citationType = AutomaticFormatting;
+    else
+        m_citationType = PendingManualEdit;
+}
+
+QString CitationCluster::formattedCitation() const
+{
+    return m_citationType == AutomaticFormatting ? u"%1"_s : QString();
+}
+
+void CitationCluster::setPropertyBlockValue(const QString &key, const QString &text)
+{
+    QVariantMap block = m_citationJson.value(propertyBlockKey).toMap();
+    if (text.isEmpty())
+        block.remove(key);
+    else
+        block.insert(key, text);
+    if (block.isEmpty())
+        m_citationJson.remove(propertyBlockKey);
+    else
+        m_citationJson.insert(propertyBlockKey, block);
+}
+
+void CitationCluster::setManualFormatting(const QString &text)
+{
+    m_manualFormatting = text;
+    m_citationType = ManualFormatting;
+    setPropertyBlockValue(manualFormattingKey, text);
+}
+
+QString CitationCluster::manualFormatting() const
+{
+    return m_citationJson.value(propertyBlockKey).toMap().value(manualFormattingKey).toString();
+}
+
+void CitationCluster::setAutomaticFormatting()
+{
+    setManualFormatting(QString());
+    setNewPreviouslyFormattedCitation(QString());
+    m_originalPreviouslyFormattedCitation.clear();
+    m_citationType = AutomaticFormatting;
+}
+
+QString CitationCluster::previouslyFormattedCitation() const
+{
+    const QVariantMap block = m_citationJson.value(propertyBlockKey).toMap();
+    if (!block.contains(previouslyFormattedKey))
+        return {};
+    return formatToPlainText(block.value(previouslyFormattedKey).toString());
+}
+
+void CitationCluster::setNewPreviouslyFormattedCitation(QString text)
+{
+    if (text == DocumentToCiteprocJson::documentNotInLibrary()
+        && !m_originalPreviouslyFormattedCitation.isEmpty())
+        text = m_originalPreviouslyFormattedCitation;
+    setPropertyBlockValue(previouslyFormattedKey, text);
+}
+
+QString CitationCluster::formatToPlainText(const QString &formatted)
+{
+    QString text = formatted;
+    text.replace(QChar(0x02BC), u'\'');
+    static const QRegularExpression reference(u"<unicode>([0-9]+?)</unicode>|&#([0-9]+?);"_s);
+    qsizetype from = 0;
+    while (true) {
+        const QRegularExpressionMatch match = reference.match(text, from);
+        if (!match.hasMatch())
+            break;
+        bool ok = false;
+        int code = match.captured(1).toInt(&ok);
+        if (!ok)
+            code = match.captured(2).toInt();
+        const qsizetype at = match.capturedStart();
+        text.replace(at, match.capturedLength(), QChar(char16_t(code & 0xFFFF)));
+        from = at;
+    }
+    return XmlUtils::stripXmlTags(text);
+}
+
+void CitationCluster::merge(const CitationCluster &other)
+{
+    QHash<QString, Document::Pointer> byUri;
+    QHash<QString, Document::Pointer> byKey;
+    for (const CitedDocument &citation : std::as_const(m_citations)) {
+        const Document::Pointer &document = citation.document;
+        for (const QString &uri : quilleryUris(document))
+            byUri.insert(uri, document);
+        byKey.insert(temporaryDocumentString(document), document);
+    }
+    const QList<CitedDocument> added = other.m_citations;
+    for (const CitedDocument &citation : added) {
+        const Document::Pointer &document = citation.document;
+        bool matched = false;
+        for (const QString &uri : other.quilleryUris(document)) {
+            const auto found = byUri.constFind(uri);
+            if (found != byUri.cend()) {
+                addUris(*found, other.uris(document));
+                matched = true;
+            }
+        }
+        if (matched)
+            continue;
+        const auto sameWork = byKey.constFind(temporaryDocumentString(document));
+        if (sameWork != byKey.cend()) {
+            addUris(*sameWork, other.uris(document));
+            continue;
+        }
+        m_citationItems.insert(document, other.jsonDataFromDocument(document, 1));
+        m_citations.append(citationOf(document));
+    }
+    setAutomaticFormatting();
+}
+
+QString CitationCluster::serializeJson(const QVariant &value)
+{
+    QString out;
+    appendJson(out, value);
+    return out;
 }
