@@ -8,6 +8,7 @@
 #include <data/records/DocumentObserver.h>
 #include <data/records/TwoWayHash.h>
 #include <localData/AnnotationObserver.h>
+#include <localData/PublicationList.h>
 #include <quillery/Uuid.h>
 #include <shared/Notification.h>
 #include <shared/SqlQuery.h>
@@ -45,14 +46,6 @@ class Settings;
 class SqliteDatabase;
 class SyncedEventLog;
 class SyncedFilter;
-
-// The distinct non-empty publication names of a library.
-class PublicationList
-{
-public:
-    virtual QSet<QString> listAllPublications() const = 0;
-    virtual ~PublicationList() = default;
-};
 
 // The library of one account in one SQLite file. Holds the live documents and writes every
 // change as it happens. When the file cannot be opened the store keeps an empty in-memory

@@ -350,6 +350,25 @@ def write_csv(path, journals):
         f.write(out.getvalue())
 
 
+def write_abbreviation_lists(directory, journals, table):
+    """The installation's journal abbreviation list "Default.txt" (title, tab, short title) and
+    the title-word list "ltwa.csv" (word, tab, abbreviation) of the citation formatter."""
+    os.makedirs(directory, exist_ok=True)
+    usable = lambda text: text and "\t" not in text and '"' not in text
+    with open(os.path.join(directory, "Default.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("# " + ATTRIBUTION + "\n")
+        for journal in sorted(journals, key=lambda j: j["title"]):
+            if usable(journal["title"]) and usable(journal["short"]) \
+                    and journal["short"] != journal["title"]:
+                f.write(f"{journal['title']}\t{journal['short']}\n")
+    with open(os.path.join(directory, "ltwa.csv"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("# " + ATTRIBUTION + "\n")
+        for word, short in sorted(table.items()):
+            if usable(word) and usable(short) and not word.startswith("-") \
+                    and not word.endswith("-"):
+                f.write(f"{word}\t{short}.\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--styles", default="/usr/share/citation-style-language/styles")
@@ -365,6 +384,8 @@ def main():
     write_sqlite(os.path.join(args.output, "journals.sqlite"), journals,
                  read_countries(args.iso_codes), read_cities())
     write_csv(os.path.join(args.output, "journals.csv"), journals)
+    write_abbreviation_lists(os.path.join(args.output, "publicationAbbreviations"), journals,
+                             read_word_abbreviations(journals))
     print(f"{len(journals)} journals written to {os.path.abspath(args.output)}")
 
 

@@ -1,0 +1,139 @@
+#include "CiteprocJsonToDocument.h"
+
+#include "CslEquivalents.h"
+
+#include <data/models/DocumentsModel.h>
+#include <shared/JsonUtils.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariantList firstDateParts(const QVariant &dateParts)
+{
+    const QVariantList dates = dateParts.toList();
+    return dates.isEmpty() ? QVariantList() : dates.first().toList();
+}
+
+} // namespace
+
+Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
+{
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, item->value(u"title"_s).toString());
+
+    const std::pair<QString, Document::Field> people[] = {
+        { u"author"_s, Document::AuthorsField },
+        { u"editor"_s, Document::EditorsField },
+        { u"translator"_s, Document::TranslatorsField },
+    };
+    for (const auto &[key, field] : people) {
+        document->setFieldValue(field, getContributors(item->value(key).toList()));
+        item->remove(key);
+    }
+
+    const QStringList place = item->value(u"publisher-place"_s).toString().split(u',');
+    document->setFieldValue(Document::CityField, place.first());
+    if (place.size() > 1)
+        document->setFieldValue(
+            Document::CountryField, place.mid(1).join(u',').trimmed());
+
+    document->setType(CslEquivalents::cslToQuilleryType(item->value(u"type"_s).toString()));
+    document->setPmid(CslEquivalents::cslToQuilleryPmid(item->value(u"PMID"_s).toString()));
+    item->remove(u"type"_s);
+
+    const QVariantMap issued = item->value(u"issued"_s).toMap();
+    if (issued.contains(u"date-parts"_s))
+        setDate(document, issued.value(u"date-parts"_s));
+    item->remove(u"issued"_s);
+
+    const QStringList simple = CslEquivalents::simpleFields();
+    for (const QString &name : simple) {
+        const auto it = item->constFind(name);
+        if (it == item->constEnd())
+            continue;
+        const Document::Field field = CslEquivalents::documentField(name);
+        // The writer gives the access date as a date object, not as text.
+        if (field == Document::DateAccessedField && it->typeId() == QMetaType::QVariantMap)
+            document->setFieldValue(
+                field, dateText(it->toMap().value(u"date-parts"_s)));
+        else
+            document->setFieldValue(field, it->toString());
+        item->remove(name);
+    }
+    return document;
+}
+
+void CiteprocJsonToDocument::setDate(const Document::Pointer &document, const QVariant &dateParts)
+{
+    const QVariantList parts = firstDateParts(dateParts);
+    if (parts.isEmpty() || parts.size() > 3)
+        return;
+    document->setYear(parts.at(0).toInt());
+    if (parts.size() > 1)
+        document->setFieldValue(Document::MonthField, parts.at(1).toInt());
+}
+
+QString CiteprocJsonToDocument::dateText(const QVariant &dateParts)
+{
+    const QVariantList parts = firstDateParts(dateParts);
+    if (parts.isEmpty() || parts.size() > 3 || parts.at(0).toInt() <= 0)
+        return {};
+    QString text = QString::number(parts.at(0).toInt()).rightJustified(4, u'0');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const int value = parts.at(i).toInt();
+        if (value <= 0)
+            break;
+        text += u'-' + QString::number(value).rightJustified(2, u'0');
+    }
+    return text;
+}
+
+QList<QStringList> CiteprocJsonToDocument::getContributors(const QVariantList &names)
+{
+    QList<QStringList> people;
+    people.reserve(names.size());
+    for (const QVariant &value : names) {
+        const QVariantMap name = value.toMap();
+        QString family = name.value(u"family"_s).toString();
+        QString given = name.value(u"given"_s).toString();
+        const QString dropping = name.value(u"dropping-particle"_s).toString();
+        const QString nonDropping = name.value(u"non-dropping-particle"_s).toString();
+        if (!nonDropping.isEmpty())
+            family = u"%1 %2"_s.arg(nonDropping, family);
+        if (!dropping.isEmpty())
+            given = u"%1 %2"_s.arg(given, dropping);
+        QStringList person;
+        if (!given.isEmpty())
+            person.append(given);
+        person.append(family);
+        people.append(person);
+    }
+    return people;
+}
+
+QList<Document::Pointer> CiteprocJsonToDocument::convertAndStrip(
+    const QVariantMap *items, const DocumentsModel *model)
+{
+    QList<Document::Pointer> documents;
+    for (auto it = items->constBegin(); it != items->constEnd(); ++it) {
+        if (!it.key().startsWith(u"ITEM"))
+            continue;
+        QVariantMap item = it.value().toMap();
+        Document::Pointer document;
+        const QVariantMap own = item.value(u"quillery"_s).toMap();
+        if (model && own.contains(u"uuid"_s))
+            document = model->documentFromUuid(u"{%1}"_s.arg(own.value(u"uuid"_s).toString()));
+        if (!document)
+            document = getDocument(&item);
+        documents.append(document);
+    }
+    return documents;
+}
+
+QList<Document::Pointer> CiteprocJsonToDocument::convert(
+    const QString &json, const DocumentsModel *model)
+{
+    const QVariantMap items = JsonUtils::parseObject(json);
+    return convertAndStrip(&items, model);
+}

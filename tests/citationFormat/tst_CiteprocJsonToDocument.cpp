@@ -1,0 +1,212 @@
+#include <citationFormat/CiteprocJsonToDocument.h>
+#include <citationFormat/DocumentToCiteprocJson.h>
+
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+class TestCiteprocJsonToDocument : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void dates_data();
+    void dates();
+    void names_data();
+    void names();
+    void place_data();
+    void place();
+    void types_data();
+    void types();
+    void readKeysAreRemoved();
+    void itemsInKeyOrder();
+};
+
+void TestCiteprocJsonToDocument::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+}
+
+void TestCiteprocJsonToDocument::roundTrip_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    using D = Document;
+    const auto people = [](const QList<QStringList> &list) { return QVariant::fromValue(list); };
+    QTest::newRow("title") << int(D::JournalArticle) << int(D::TitleField)
+                           << QVariant(u"Über \"Kristalle\" \\ 1"_s);
+    QTest::newRow("authors with particles")
+        << int(D::JournalArticle) << int(D::AuthorsField)
+        << people({ { u"Ludwig van"_s, u"Beethoven"_s }, { u"Vincent"_s, u"van Gogh"_s },
+               { u"World Health Organization"_s } });
+    QTest::newRow("editors") << int(D::BookSection) << int(D::EditorsField)
+                             << people({ { u"Zoë"_s, u"Müller"_s } });
+    QTest::newRow("translators") << int(D::Book) << int(D::TranslatorsField)
+                                 << people({ { u"Anna"_s, u"Ängström"_s } });
+    QTest::newRow("simple variable") << int(D::JournalArticle) << int(D::VolumeField)
+                                     << QVariant(u"12"_s);
+    QTest::newRow("publication") << int(D::JournalArticle) << int(D::PublicationField)
+                                 << QVariant(u"Journal of Physics"_s);
+    QTest::newRow("city") << int(D::Book) << int(D::CityField) << QVariant(u"London"_s);
+    QTest::newRow("year") << int(D::Book) << int(D::YearField) << QVariant(2010);
+    QTest::newRow("month") << int(D::Book) << int(D::MonthField) << QVariant(5);
+    QTest::newRow("pmid") << int(D::JournalArticle) << int(D::PmidField)
+                          << QVariant::fromValue(quint64(12345));
+    QTest::newRow("access date") << int(D::WebPage) << int(D::DateAccessedField)
+                                 << QVariant(u"2020-01-02"_s);
+}
+
+void TestCiteprocJsonToDocument::roundTrip()
+{
+    QFETCH(int, type);
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    document->setYear(2010);
+    document->setFieldValue(
+        Document::UrlsField, QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org"_s) }));
+    document->setFieldValue(Document::Field(field), value);
+    const QString json = DocumentToCiteprocJson::serialize(
+        DocumentToCiteprocJson::convert(QList<Document::Pointer> { document }, true));
+    const QList<Document::Pointer> read = CiteprocJsonToDocument::convert(json, nullptr);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->type(), Document::Type(type));
+    QCOMPARE(read.first()->fieldValue<QVariant>(Document::Field(field)).toString(),
+        document->fieldValue<QVariant>(Document::Field(field)).toString());
+    QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::Field(field)),
+        document->fieldValue<QList<QStringList>>(Document::Field(field)));
+}
+
+void TestCiteprocJsonToDocument::dates_data()
+{
+    QTest::addColumn<QVariant>("dateParts");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QVariant>("month");
+    QTest::addColumn<QString>("accessed");
+    const auto parts = [](const QVariantList &list) { return QVariant(QVariantList { list }); };
+    QTest::newRow("year, month, day") << parts({ 2010, 5, 3 }) << 2010 << QVariant(5)
+                                      << u"2010-05-03"_s;
+    QTest::newRow("year as text") << parts({ u"2010"_s }) << 2010 << QVariant() << u"2010"_s;
+    QTest::newRow("month as text") << parts({ u"2010"_s, u"11"_s }) << 2010 << QVariant(11)
+                                   << u"2010-11"_s;
+    QTest::newRow("four parts") << parts({ 2010, 5, 3, 1 }) << 0 << QVariant() << QString();
+    QTest::newRow("no parts") << parts({}) << 0 << QVariant() << QString();
+    QTest::newRow("no inner array") << QVariant(QVariantList()) << 0 << QVariant() << QString();
+}
+
+void TestCiteprocJsonToDocument::dates()
+{
+    QFETCH(QVariant, dateParts);
+    QFETCH(int, year);
+    QFETCH(QVariant, month);
+    QFETCH(QString, accessed);
+    QVariantMap item { { u"issued"_s, QVariantMap { { u"date-parts"_s, dateParts } } },
+        { u"accessed"_s, QVariantMap { { u"date-parts"_s, dateParts } } } };
+    const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
+    QCOMPARE(document->year(), year);
+    QCOMPARE(document->fieldValue<QVariant>(Document::MonthField).toInt(), month.toInt());
+    QVERIFY(!document->fieldValue<QVariant>(Document::DayField).isValid()
+        || document->fieldValue<int>(Document::DayField) == 0);
+    QCOMPARE(document->fieldValue<QString>(Document::DateAccessedField), accessed);
+}
+
+void TestCiteprocJsonToDocument::names_data()
+{
+    QTest::addColumn<QVariantMap>("name");
+    QTest::addColumn<QStringList>("person");
+    QTest::newRow("non-dropping particle")
+        << QVariantMap { { u"family"_s, u"Gogh"_s }, { u"given"_s, u"Vincent"_s },
+               { u"non-dropping-particle"_s, u"van"_s } }
+        << QStringList { u"Vincent"_s, u"van Gogh"_s };
+    QTest::newRow("dropping particle")
+        << QVariantMap { { u"family"_s, u"Beethoven"_s }, { u"given"_s, u"Ludwig"_s },
+               { u"dropping-particle"_s, u"van"_s }, { u"suffix"_s, u"Jr."_s } }
+        << QStringList { u"Ludwig van"_s, u"Beethoven"_s };
+    QTest::newRow("family only") << QVariantMap { { u"family"_s, u"Nature"_s } }
+                                 << QStringList { u"Nature"_s };
+    QTest::newRow("given only") << QVariantMap { { u"given"_s, u"Plato"_s } }
+                                << QStringList { u"Plato"_s, QString() };
+}
+
+void TestCiteprocJsonToDocument::names()
+{
+    QFETCH(QVariantMap, name);
+    QFETCH(QStringList, person);
+    QCOMPARE(CiteprocJsonToDocument::getContributors({ name }), QList<QStringList> { person });
+}
+
+void TestCiteprocJsonToDocument::place_data()
+{
+    QTest::addColumn<QVariant>("place");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("city and country") << QVariant(u"New York, NY, USA"_s) << u"New York"_s
+                                      << u"NY, USA"_s;
+    QTest::newRow("city only") << QVariant(u"London"_s) << u"London"_s << QString();
+    QTest::newRow("leading blank kept") << QVariant(u" Paris"_s) << u" Paris"_s << QString();
+    QTest::newRow("absent") << QVariant() << QString() << QString();
+}
+
+void TestCiteprocJsonToDocument::place()
+{
+    QFETCH(QVariant, place);
+    QFETCH(QString, city);
+    QFETCH(QString, country);
+    QVariantMap item;
+    if (place.isValid())
+        item.insert(u"publisher-place"_s, place);
+    const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
+    QCOMPARE(document->fieldValue<QString>(Document::CityField), city);
+    QCOMPARE(document->fieldValue<QString>(Document::CountryField), country);
+}
+
+void TestCiteprocJsonToDocument::types_data()
+{
+    QTest::addColumn<QString>("cslType");
+    QTest::addColumn<int>("type");
+    QTest::newRow("report") << u"report"_s << int(Document::Report);
+    QTest::newRow("article") << u"article"_s << int(Document::Generic);
+    QTest::newRow("webpage") << u"webpage"_s << int(Document::WebPage);
+    QTest::newRow("unknown") << u"no-such-type"_s << int(Document::Generic);
+}
+
+void TestCiteprocJsonToDocument::types()
+{
+    QFETCH(QString, cslType);
+    QFETCH(int, type);
+    QVariantMap item { { u"type"_s, cslType } };
+    QCOMPARE(CiteprocJsonToDocument::getDocument(&item)->type(), Document::Type(type));
+}
+
+void TestCiteprocJsonToDocument::readKeysAreRemoved()
+{
+    QVariantMap item { { u"id"_s, u"ITEM-1"_s }, { u"PMID"_s, u"7"_s },
+        { u"title"_s, u"T"_s }, { u"type"_s, u"book"_s },
+        { u"author"_s, QVariantList { QVariantMap { { u"family"_s, u"A"_s } } } },
+        { u"issued"_s, QVariantMap() }, { u"note"_s, u"n"_s } };
+    const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
+    QCOMPARE(item.keys(), (QStringList { u"PMID"_s, u"id"_s, u"note"_s }));
+    QCOMPARE(document->pmid(), quint64(7));
+}
+
+void TestCiteprocJsonToDocument::itemsInKeyOrder()
+{
+    const QString json = uR"({"ITEM-2": {"title": "two"}, "ITEM-10": {"title": "ten",
+        "quillery": {"uuid": "00000000-0000-0000-0000-000000000001"}},
+        "ITEM-1": {"title": "one"}, "citationItems": [{"id": "ITEM-1"}]})"_s;
+    QStringList titles;
+    for (const Document::Pointer &document : CiteprocJsonToDocument::convert(json, nullptr))
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    QCOMPARE(titles, (QStringList { u"one"_s, u"ten"_s, u"two"_s }));
+    QVERIFY(CiteprocJsonToDocument::convert(u"[1, 2]"_s, nullptr).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCiteprocJsonToDocument)
+#include "tst_CiteprocJsonToDocument.moc"
