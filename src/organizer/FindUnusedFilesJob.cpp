@@ -3,6 +3,7 @@
 #include "Organizer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 
@@ -23,27 +24,41 @@ FindUnusedFilesJob::~FindUnusedFilesJob()
 
 QSet<QString> normalizePaths(const QSet<QString> &paths)
 {
-    QSet<QString> result;
-    result.reserve(paths.size());
-    // A file that is no link resolves through its folder; the folders are few and resolving
-    // them once keeps a library of 100,000 files from costing a million system calls.
-    QHash<QString, QString> folders;
+    // The paths by folder: each folder is resolved once and listed once, and the listing tells
+    // which names exist and which are symbolic links, so a library of 100,000 files costs a
+    // few system calls per folder instead of a stat per file.
+    QHash<QString, QStringList> namesByFolder;
     for (const QString &path : paths) {
         const QFileInfo info(path);
-        QString canonical;
-        if (info.isSymLink()) {
-            canonical = info.canonicalFilePath();
-        } else if (info.exists()) {
-            const QString folder = info.absolutePath();
-            auto known = folders.find(folder);
-            if (known == folders.end())
-                known = folders.insert(folder, Organizer::canonicalFolder(folder));
-            if (!known.value().isEmpty())
-                canonical
-                    = known.value() + (known.value() == u"/"_s ? u""_s : u"/"_s) + info.fileName();
+        namesByFolder[info.absolutePath()].append(info.fileName());
+    }
+    QSet<QString> result;
+    result.reserve(paths.size());
+    for (auto it = namesByFolder.cbegin(); it != namesByFolder.cend(); ++it) {
+        const QString canonicalFolder = Organizer::canonicalFolder(it.key());
+        if (canonicalFolder.isEmpty())
+            continue;
+        // Every entry, hidden and special ones too; the types come from the listing itself.
+        QHash<QString, bool> isLink;
+        QDirIterator entries(it.key(), QDir::AllEntries | QDir::Hidden | QDir::System
+                | QDir::NoDotAndDotDot);
+        while (entries.hasNext()) {
+            entries.next();
+            const QFileInfo entry = entries.fileInfo();
+            isLink.insert(entry.fileName(), entry.isSymLink());
         }
-        if (!canonical.isEmpty())
-            result.insert(canonical);
+        const QString prefix
+            = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
+        for (const QString &name : it.value()) {
+            const auto found = isLink.constFind(name);
+            if (found == isLink.cend())
+                continue;
+            const QString canonical = found.value()
+                ? QFileInfo(it.key() + u'/' + name).canonicalFilePath()
+                : prefix + name;
+            if (!canonical.isEmpty())
+                result.insert(canonical);
+        }
     }
     return result;
 }
@@ -63,7 +78,10 @@ void FindUnusedFilesJob::run()
         }
     }
     m_archivePath = Organizer::canonicalFolder(m_archivePath);
+    m_canonicalFolders.clear();
+    m_lastFolder.clear();
     ScanFolderJob::run();
+    m_canonicalFolders.clear();
 }
 
 QString FindUnusedFilesJob::canonicalPath(const QFileInfo &entry) const
@@ -74,8 +92,12 @@ QString FindUnusedFilesJob::canonicalPath(const QFileInfo &entry) const
     // instead of one per entry.
     const QString folder = entry.path();
     if (folder != m_lastFolder) {
+        // The scan comes back to a folder after each of its subfolders: resolved once only.
+        auto known = m_canonicalFolders.constFind(folder);
+        if (known == m_canonicalFolders.cend())
+            known = m_canonicalFolders.insert(folder, Organizer::canonicalFolder(folder));
         m_lastFolder = folder;
-        m_lastCanonicalFolder = Organizer::canonicalFolder(folder);
+        m_lastCanonicalFolder = known.value();
     }
     if (m_lastCanonicalFolder.isEmpty())
         return QString();

@@ -2,6 +2,7 @@
 
 #include <shared/ScanFolderJob.h>
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -33,6 +34,8 @@ private:
     // The folder of the entry seen last and its canonical form; the scan runs on one thread.
     mutable QString m_lastFolder;
     mutable QString m_lastCanonicalFolder;
+    // The canonical forms of the folders seen during the scan.
+    mutable QHash<QString, QString> m_canonicalFolders;
 };
 
 // The canonical forms of the paths; a path that cannot be resolved gives none.

@@ -36,6 +36,7 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     make(u"Archive/nested/older.pdf"_s);
     make(u"Notes/unused.pdf"_s);
     make(u"Notes2/linked.pdf"_s);
+    make(u"aliased.pdf"_s);
     QVERIFY(QFile::link(folder + u"/deep"_s, folder + u"/link to deep"_s));
     QVERIFY(QFile::link(folder + u"/empty"_s, folder + u"/link to empty"_s));
     QVERIFY(QFile::link(folder + u"/loop b"_s, folder + u"/loop a"_s));
@@ -44,7 +45,11 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     // The library knows the files by other paths to the same place: through a link to the
     // folder, and with "." and ".." parts.
     QVERIFY(QFile::link(folder, root.filePath(u"via link"_s)));
-    const QSet<QString> linked { root.filePath(u"via link/linked.pdf"_s),
+    // A library path that is itself a link to a file in the folder, and one that dangles.
+    QVERIFY(QFile::link(folder + u"/aliased.pdf"_s, root.filePath(u"alias.pdf"_s)));
+    QVERIFY(QFile::link(root.filePath(u"nowhere.pdf"_s), root.filePath(u"dangling.pdf"_s)));
+    const QSet<QString> linked { root.filePath(u"alias.pdf"_s), root.filePath(u"dangling.pdf"_s),
+        root.filePath(u"via link/linked.pdf"_s),
         folder + u"/deep/./a/../a/b/linked.pdf"_s, folder + u"/Notes2/linked.pdf"_s,
         root.filePath(u"gone.pdf"_s) };
 
