@@ -3,11 +3,60 @@
 #include "Organizer.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class EntryType { File, Folder, Link, Other };
+
+struct FolderEntry
+{
+    QString name;
+    EntryType type;
+};
+
+// The entries of a folder, "." and ".." left out, with the types the listing itself gives:
+// no stat per entry except on file systems whose listing does not tell. Empty when the folder
+// cannot be read.
+QList<FolderEntry> listFolder(const QString &path)
+{
+    QList<FolderEntry> entries;
+    DIR *dir = opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return entries;
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat status;
+            if (fstatat(dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(status.st_mode) ? DT_DIR
+                : S_ISREG(status.st_mode)  ? DT_REG
+                : S_ISLNK(status.st_mode)  ? DT_LNK
+                                           : DT_UNKNOWN;
+        }
+        const EntryType kind = type == DT_REG ? EntryType::File
+            : type == DT_DIR                  ? EntryType::Folder
+            : type == DT_LNK                  ? EntryType::Link
+                                              : EntryType::Other;
+        entries.append(FolderEntry { QFile::decodeName(name), kind });
+    }
+    closedir(dir);
+    return entries;
+}
+
+} // namespace
 
 FindUnusedFilesJob::FindUnusedFilesJob(const QString &folder, const QString &archivePath,
     const QSet<QString> &linkedFiles, QObject *parent)
@@ -29,8 +78,13 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
     // few system calls per folder instead of a stat per file.
     QHash<QString, QStringList> namesByFolder;
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        namesByFolder[info.absolutePath()].append(info.fileName());
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash > 0 && path.startsWith(u'/')) {
+            namesByFolder[path.left(slash)].append(path.mid(slash + 1));
+        } else {
+            const QFileInfo info(path);
+            namesByFolder[info.absolutePath()].append(info.fileName());
+        }
     }
     QSet<QString> result;
     result.reserve(paths.size());
@@ -38,15 +92,12 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
         const QString canonicalFolder = Organizer::canonicalFolder(it.key());
         if (canonicalFolder.isEmpty())
             continue;
-        // Every entry, hidden and special ones too; the types come from the listing itself.
+        // Every entry, hidden and special ones too.
         QHash<QString, bool> isLink;
-        QDirIterator entries(it.key(), QDir::AllEntries | QDir::Hidden | QDir::System
-                | QDir::NoDotAndDotDot);
-        while (entries.hasNext()) {
-            entries.next();
-            const QFileInfo entry = entries.fileInfo();
-            isLink.insert(entry.fileName(), entry.isSymLink());
-        }
+        const QList<FolderEntry> entries = listFolder(it.key());
+        isLink.reserve(entries.size());
+        for (const FolderEntry &entry : entries)
+            isLink.insert(entry.name, entry.type == EntryType::Link);
         const QString prefix
             = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
         for (const QString &name : it.value()) {
@@ -108,13 +159,60 @@ QString FindUnusedFilesJob::canonicalPath(const QFileInfo &entry) const
 
 bool FindUnusedFilesJob::acceptFile(const QFileInfo &entry, QVariant *) const
 {
-    const QString canonical = canonicalPath(entry);
+    return isUnused(canonicalPath(entry), entry.isDir());
+}
+
+bool FindUnusedFilesJob::isUnused(const QString &canonical, bool isFolder) const
+{
     if (canonical.isEmpty())
         return false;
     if (!m_archivePath.isEmpty()
         && (canonical == m_archivePath || Organizer::isInsideFolder(canonical, m_archivePath)))
         return false;
-    if (entry.isDir())
+    if (isFolder)
         return !m_linkedFolders.contains(canonical);
     return !m_linkedFiles.contains(canonical);
+}
+
+ScanFolderJob::FileList FindUnusedFilesJob::importableContents(const QString &path, bool recursive)
+{
+    FileList files;
+    scanFolder(path, Organizer::canonicalFolder(path), recursive, &files);
+    return files;
+}
+
+void FindUnusedFilesJob::scanFolder(
+    const QString &path, const QString &canonicalFolder, bool recursive, FileList *files)
+{
+    if (isCanceled() || canonicalFolder.isEmpty())
+        return;
+    folderScanStarted(path);
+    // The same entries as the shared scan keeps: files, folders and links that resolve to
+    // either, hidden ones left out; links to folders are listed but never followed.
+    const QList<FolderEntry> entries = listFolder(path);
+    const QString canonicalPrefix
+        = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
+    const QString prefix = path.endsWith(u'/') ? path : path + u'/';
+    for (const FolderEntry &entry : entries) {
+        if (isCanceled())
+            return;
+        if (entry.type == EntryType::Other || entry.name.startsWith(u'.'))
+            continue;
+        const QString entryPath = prefix + entry.name;
+        QString canonical;
+        bool isFolder = entry.type == EntryType::Folder;
+        if (entry.type == EntryType::Link) {
+            const QFileInfo target(entryPath);
+            if (!target.isFile() && !target.isDir())
+                continue; // dangling, a loop, or a link to something special
+            isFolder = target.isDir();
+            canonical = target.canonicalFilePath();
+        } else {
+            canonical = canonicalPrefix + entry.name;
+        }
+        if (isUnused(canonical, isFolder))
+            files->append(FileInfo { QFileInfo(entryPath), QVariant() });
+        if (recursive && entry.type == EntryType::Folder)
+            scanFolder(entryPath, canonical, true, files);
+    }
 }

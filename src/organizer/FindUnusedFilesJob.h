@@ -23,9 +23,14 @@ public:
 
 protected:
     bool acceptFile(const QFileInfo &entry, QVariant *data) const override;
+    // Lists through the folder listing's own entry types, with no stat per entry.
+    ScanFolderJob::FileList importableContents(const QString &path, bool recursive) override;
 
 private:
     QString canonicalPath(const QFileInfo &entry) const;
+    bool isUnused(const QString &canonical, bool isFolder) const;
+    void scanFolder(const QString &path, const QString &canonicalFolder, bool recursive,
+        ScanFolderJob::FileList *files);
 
     QString m_archivePath;
     QSet<QString> m_linkedFiles;

@@ -46,18 +46,23 @@ void ScanFolderJob::run()
     Q_EMIT finished();
 }
 
-ScanFolderJob::FileList ScanFolderJob::importableContents(const QString &path, bool recursive)
+void ScanFolderJob::folderScanStarted(const QString &path)
 {
-    FileList files;
-    if (isCanceled())
-        return files;
-
     ++m_foldersScanned;
     Q_EMIT scanningDirectory(path);
     if (m_progressClock.elapsed() > 500) {
         Q_EMIT progressChanged(completedSteps(), totalSteps());
         m_elapsedMilliseconds += m_progressClock.restart();
     }
+}
+
+ScanFolderJob::FileList ScanFolderJob::importableContents(const QString &path, bool recursive)
+{
+    FileList files;
+    if (isCanceled())
+        return files;
+
+    folderScanStarted(path);
 
     const QFileInfoList entries = FileSystemUtils::createDir(path).entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);

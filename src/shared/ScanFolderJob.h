@@ -52,6 +52,9 @@ protected:
     // The kept entries of one folder and, when recursive, of its subfolders (symbolic links to
     // folders are never followed). Derived jobs override it to skip folders.
     virtual ScanFolderJob::FileList importableContents(const QString &path, bool recursive);
+    // Counts the folder and reports progress; an override of importableContents calls it once
+    // for each folder it lists.
+    void folderScanStarted(const QString &path);
 
 private:
     QString m_directory;

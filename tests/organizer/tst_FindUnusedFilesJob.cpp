@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 class TestFindUnusedFilesJob : public QObject
@@ -37,6 +39,10 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     make(u"Notes/unused.pdf"_s);
     make(u"Notes2/linked.pdf"_s);
     make(u"aliased.pdf"_s);
+    // Hidden entries and special files are never offered for removal.
+    make(u".hidden.pdf"_s);
+    make(u".cache/x.pdf"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(folder + u"/pipe"_s).constData(), 0600), 0);
     QVERIFY(QFile::link(folder + u"/deep"_s, folder + u"/link to deep"_s));
     QVERIFY(QFile::link(folder + u"/empty"_s, folder + u"/link to empty"_s));
     QVERIFY(QFile::link(folder + u"/loop b"_s, folder + u"/loop a"_s));
