@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 // Tokenises queued documents in batches. One mutex guards the queue and the flags and is held
@@ -113,11 +116,6 @@ QString fieldText(const Document::Pointer &document, Document::Field field)
     default:
         return document->fieldValue<QString>(field);
     }
-}
-
-QPair<QString, QString> orderedPair(const QString &a, const QString &b)
-{
-    return a < b ? qMakePair(a, b) : qMakePair(b, a);
 }
 
 } // namespace
@@ -485,28 +483,65 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
 void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldParameters> &fields)
 {
     m_candidatePairs.clear();
-    for (auto it = m_tokenizedDocuments.begin(); it != m_tokenizedDocuments.end() && keepUpdating();
-         ++it) {
+    m_indexedUuids.clear();
+    m_indexedUuids.reserve(m_tokenizedDocuments.size());
+    size_t distinctPairs = 0;
+    QHash<QString, quint32> indexOf;
+    indexOf.reserve(m_tokenizedDocuments.size());
+    for (auto it = m_tokenizedDocuments.begin(); it != m_tokenizedDocuments.end(); ++it) {
         it->clusterId.clear();
-        for (const FieldParameters &row : fields) {
-            if (!(row.flags & CandidateFlag))
+        indexOf.insert(it.key(), quint32(m_indexedUuids.size()));
+        m_indexedUuids.append(it.key());
+    }
+    for (const FieldParameters &row : fields) {
+        if (!(row.flags & CandidateFlag))
+            continue;
+        const auto collection = m_tokensCollections.constFind(row.field);
+        if (collection == m_tokensCollections.cend())
+            continue;
+        // The holders of a token as indices of tokenised documents, looked up once per token.
+        QHash<quint32, std::vector<quint32>> holdersByToken;
+        for (quint32 index = 0; index < quint32(m_indexedUuids.size()) && keepUpdating();
+             ++index) {
+            const auto record = m_tokenizedDocuments.constFind(m_indexedUuids.at(index));
+            const auto tokens = record->tokens.constFind(row.field);
+            if (tokens == record->tokens.cend())
                 continue;
-            const auto collection = m_tokensCollections.constFind(row.field);
-            if (collection == m_tokensCollections.cend())
-                continue;
-            const QSet<quint32> tokens = it->tokens.value(row.field);
-            for (const quint32 token : tokens) {
-                const QSet<QString> holders = collection->getIdsFromTokenId(token);
-                if (holders.size() == 1)
-                    continue;
-                for (const QString &other : holders) {
-                    if (other == it.key() || !m_tokenizedDocuments.contains(other))
+            for (const quint32 token : *tokens) {
+                auto holders = holdersByToken.find(token);
+                if (holders == holdersByToken.end()) {
+                    std::vector<quint32> indices;
+                    const QSet<QString> uuids = collection->getIdsFromTokenId(token);
+                    if (uuids.size() > 1) {
+                        for (const QString &uuid : uuids) {
+                            const auto known = indexOf.constFind(uuid);
+                            if (known != indexOf.cend())
+                                indices.push_back(*known);
+                        }
+                    }
+                    holders = holdersByToken.insert(token, std::move(indices));
+                }
+                for (const quint32 other : *holders) {
+                    if (other == index)
                         continue;
-                    ++m_candidatePairs[orderedPair(it.key(), other)];
+                    m_candidatePairs.push_back(other < index
+                            ? (quint64(other) << 32) | index
+                            : (quint64(index) << 32) | other);
+                }
+                // Most pairs come once from each side and once for each shared token.
+                if (m_candidatePairs.size() > 2 * distinctPairs + (size_t(1) << 24)) {
+                    std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
+                    m_candidatePairs.erase(
+                        std::unique(m_candidatePairs.begin(), m_candidatePairs.end()),
+                        m_candidatePairs.end());
+                    distinctPairs = m_candidatePairs.size();
                 }
             }
         }
     }
+    std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
+    m_candidatePairs.erase(
+        std::unique(m_candidatePairs.begin(), m_candidatePairs.end()), m_candidatePairs.end());
 }
 
 void DuplicateDocumentsFinder::clusteringPass(float threshold)
@@ -516,36 +551,49 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
     // document out of the cluster that carries its old label.
     for (TokenizedDocument &record : m_tokenizedDocuments)
         record.clusterId.clear();
-    const QList<QPair<QString, QString>> pairs = m_candidatePairs.keys();
-    for (const QPair<QString, QString> &pair : pairs) {
+    // The clusters are the connected parts of the graph of similar pairs: a pair whose two
+    // documents are already joined adds nothing, so it is not scored.
+    const qsizetype count = m_indexedUuids.size();
+    std::vector<quint32> leader(static_cast<size_t>(count));
+    std::iota(leader.begin(), leader.end(), 0u);
+    const auto root = [&leader](quint32 index) {
+        while (leader[index] != index) {
+            leader[index] = leader[leader[index]];
+            index = leader[index];
+        }
+        return index;
+    };
+    std::vector<TokenizedDocument *> records(size_t(count), nullptr);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto found = m_tokenizedDocuments.find(m_indexedUuids.at(i));
+        if (found != m_tokenizedDocuments.end())
+            records[size_t(i)] = &*found;
+    }
+    std::vector<bool> joined(size_t(count), false);
+    for (const quint64 pair : m_candidatePairs) {
         if (!keepUpdating())
-            break;
+            return;
+        const quint32 first = quint32(pair >> 32);
+        const quint32 second = quint32(pair & 0xffffffffu);
         // A pair names only documents that were tokenised; one missing scores -1.
-        const auto first = m_tokenizedDocuments.find(pair.first);
-        const auto second = m_tokenizedDocuments.find(pair.second);
-        if (first == m_tokenizedDocuments.end() || second == m_tokenizedDocuments.end())
+        if (!records[first] || !records[second])
             continue;
-        TokenizedDocument &x = *first;
-        TokenizedDocument &y = *second;
-        if (similarity(x, y) < threshold)
+        const quint32 firstRoot = root(first);
+        const quint32 secondRoot = root(second);
+        if (firstRoot == secondRoot)
             continue;
-        const QString label = x.clusterId.isEmpty() ? pair.first : x.clusterId;
-        m_clusters[label];
-        if (!y.clusterId.isEmpty() && y.clusterId != label) {
-            const QString other = y.clusterId;
-            const QSet<QString> moved = m_clusters.take(other);
-            for (const QString &uuid : moved) {
-                m_tokenizedDocuments[uuid].clusterId = label;
-                m_clusters[label].insert(uuid);
-            }
-        } else if (y.clusterId.isEmpty()) {
-            y.clusterId = label;
-            m_clusters[label].insert(pair.second);
-        }
-        if (x.clusterId.isEmpty()) {
-            x.clusterId = label;
-            m_clusters[label].insert(pair.first);
-        }
+        if (similarity(*records[first], *records[second]) < threshold)
+            continue;
+        leader[secondRoot] = firstRoot;
+        joined[first] = true;
+        joined[second] = true;
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!joined[size_t(i)])
+            continue;
+        const QString &label = m_indexedUuids.at(root(quint32(i)));
+        records[size_t(i)]->clusterId = label;
+        m_clusters[label].insert(m_indexedUuids.at(i));
     }
 }
 
@@ -713,6 +761,7 @@ void DuplicateDocumentsFinder::reset()
             collection.reset();
         m_clusters.clear();
         m_candidatePairs.clear();
+        m_indexedUuids.clear();
         m_tokenizedDocuments.clear();
         ++m_generation;
     }

@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <vector>
 #include <memory>
 
 class QThread;
@@ -205,7 +206,10 @@ private:
     SearchParameters m_searchParameters;
     QHash<Document::Field, TokensCollection> m_tokensCollections;
     QHash<QString, TokenizedDocument> m_tokenizedDocuments;
-    QHash<QPair<QString, QString>, int> m_candidatePairs;
+    // Candidate pairs as (smaller index << 32 | larger index) into m_indexedUuids, the order of
+    // the tokenised documents at the last candidate pass.
+    std::vector<quint64> m_candidatePairs;
+    QList<QString> m_indexedUuids;
     QHash<QString, QSet<QString>> m_clusters;
     // Counts resets: a batch that began before one records nothing, since its token ids
     // belong to collections that are gone.
