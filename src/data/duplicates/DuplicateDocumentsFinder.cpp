@@ -145,15 +145,27 @@ DuplicateDocumentsFinder::TokensCollection::TokensCollection(SearchParameters &p
 QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
     const QString &uuid, const QString &value, int shingleSize)
 {
-    QSet<quint32> result;
     if (value.isEmpty() || !m_parameters)
+        return {};
+    const QSet<QString> stopWords(
+        m_parameters->stopWords.cbegin(), m_parameters->stopWords.cend());
+    return addTokenTexts(uuid, tokenTexts(*m_parameters, stopWords, value, shingleSize));
+}
+
+QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
+    const SearchParameters &parameters, const QSet<QString> &stopWords, const QString &value,
+    int shingleSize)
+{
+    QStringList result;
+    if (value.isEmpty())
         return result;
-    const SearchParameters &parameters = *m_parameters;
-    QString text = value;
-    for (const QChar c : parameters.removedCharacters)
-        text.remove(c);
-    for (const QChar c : parameters.blankedCharacters)
-        text.replace(c, u' ');
+    QString text;
+    text.reserve(value.size());
+    for (const QChar c : value) {
+        if (parameters.removedCharacters.contains(c))
+            continue;
+        text.append(parameters.blankedCharacters.contains(c) ? QChar(u' ') : c);
+    }
     for (const auto &replacement : parameters.replacements)
         text.replace(replacement.first, replacement.second);
     text = text.toLower();
@@ -169,13 +181,14 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
     for (const QString &word : words) {
         if (dropShort && word.size() <= parameters.shortWordLength)
             continue;
-        if (dropStop && parameters.stopWords.contains(word))
+        if (dropStop && stopWords.contains(word))
             continue;
         kept.append(word);
     }
     if (kept.size() < shingle)
         return result;
     QSet<QString> produced;
+    result.reserve(kept.size() - shingle + 1);
     for (qsizetype k = shingle - 1; k < kept.size(); ++k) {
         QString token;
         for (qsizetype i = k - shingle + 1; i <= k; ++i)
@@ -189,6 +202,18 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
                 }
             }
         }
+        produced.insert(token);
+        result.append(token);
+    }
+    return result;
+}
+
+QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
+    const QString &uuid, const QStringList &tokens)
+{
+    QSet<quint32> result;
+    result.reserve(tokens.size());
+    for (const QString &token : tokens) {
         auto known = m_tokenIds.constFind(token);
         quint32 id;
         if (known == m_tokenIds.cend()) {
@@ -202,7 +227,6 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
         if (m_recordsDocuments)
             m_documentsByToken[id].insert(uuid);
         result.insert(id);
-        produced.insert(token);
     }
     return result;
 }
@@ -425,29 +449,16 @@ QList<float> DuplicateDocumentsFinder::similarity(
     return result;
 }
 
-// Runs with m_documentsMutex held by the caller.
-DuplicateDocumentsFinder::TokenizedDocument DuplicateDocumentsFinder::tokenize(
-    const Document::Pointer &document, const QHash<Document::Field, FieldParameters> &fields)
-{
-    TokenizedDocument record(document);
-    for (const FieldParameters &row : fields) {
-        if (!(row.flags & TokenizeFlag))
-            continue;
-        const QString value = document ? fieldText(document, row.field) : QString();
-        record.tokens.insert(row.field,
-            m_tokensCollections[row.field].addTokens(record.uuid(), value, row.shingleSize));
-    }
-    return record;
-}
-
 void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer> &documents)
 {
     Q_EMIT addDocumentsStarted(documents);
     QHash<Document::Field, FieldParameters> fields;
+    SearchParameters parameters;
     quint64 generation;
     {
         QMutexLocker locker(&m_documentsMutex);
         fields = m_fieldParameters;
+        parameters = m_searchParameters;
         generation = m_generation;
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
             if (!m_tokensCollections.contains(it.key())) {
@@ -457,24 +468,52 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
             }
         }
     }
-    for (const Document::Pointer &document : documents) {
-        if (!document)
-            continue;
+    // The tokens are made outside the lock; only their ids are given under it, a few
+    // documents at a time, so that progress queries and searches never wait long.
+    struct Prepared
+    {
+        Document::Pointer document;
+        QString uuid;
+        QList<QPair<Document::Field, QStringList>> tokens;
+    };
+    const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
+    constexpr qsizetype chunkSize = 50;
+    for (qsizetype start = 0; start < documents.size(); start += chunkSize) {
         if (m_stopping || m_activeSearchCount == 0)
             break;
-        const QString uuid = document->uuid();
+        std::vector<Prepared> prepared;
+        prepared.reserve(chunkSize);
+        for (qsizetype i = start; i < std::min(start + chunkSize, documents.size()); ++i) {
+            const Document::Pointer &document = documents.at(i);
+            if (!document)
+                continue;
+            Prepared entry { document, document->uuid(), {} };
+            for (const FieldParameters &row : std::as_const(fields)) {
+                if (!(row.flags & TokenizeFlag))
+                    continue;
+                entry.tokens.append({ row.field,
+                    TokensCollection::tokenTexts(
+                        parameters, stopWords, fieldText(document, row.field), row.shingleSize) });
+            }
+            prepared.push_back(std::move(entry));
+        }
         QMutexLocker locker(&m_documentsMutex);
         // A reset since the batch began: its documents belong to no search any more.
-        if (generation != m_generation)
+        if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
             break;
-        auto known = m_tokenizedDocuments.find(uuid);
-        if (known != m_tokenizedDocuments.end()) {
-            ++known->searchCount;
-            continue;
+        for (const Prepared &entry : prepared) {
+            auto known = m_tokenizedDocuments.find(entry.uuid);
+            if (known != m_tokenizedDocuments.end()) {
+                ++known->searchCount;
+                continue;
+            }
+            TokenizedDocument record(entry.document);
+            for (const auto &field : entry.tokens)
+                record.tokens.insert(field.first,
+                    m_tokensCollections[field.first].addTokenTexts(entry.uuid, field.second));
+            record.searchCount = 1;
+            m_tokenizedDocuments.insert(entry.uuid, record);
         }
-        TokenizedDocument record = tokenize(document, fields);
-        record.searchCount = 1;
-        m_tokenizedDocuments.insert(uuid, record);
     }
     m_documentsChanged = true;
     Q_EMIT addDocumentsFinished(documents);

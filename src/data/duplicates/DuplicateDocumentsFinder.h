@@ -68,6 +68,11 @@ public:
         // The token ids of the value, recorded for the uuid; empty for a value too short or
         // without words.
         QSet<quint32> addTokens(const QString &uuid, const QString &value, int shingleSize);
+        // The two steps of addTokens: the words of the value made into tokens, which needs no
+        // collection and runs outside the lock, and the tokens given ids and recorded.
+        static QStringList tokenTexts(const SearchParameters &parameters,
+            const QSet<QString> &stopWords, const QString &value, int shingleSize);
+        QSet<quint32> addTokenTexts(const QString &uuid, const QStringList &tokens);
         QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
         // Only the collections that propose candidates need to know who holds a token; the
         // others keep just their dictionary, which saves most of the memory of a large check.
@@ -193,8 +198,6 @@ public Q_SLOTS:
     void findDuplicates(int searchId, const QList<QString> &restrictTo = {});
 
 private:
-    TokenizedDocument tokenize(
-        const Document::Pointer &document, const QHash<Document::Field, FieldParameters> &fields);
     void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
     void clusteringPass(float threshold);
     void processSearch(int searchId, const QList<QString> &restrictTo);
