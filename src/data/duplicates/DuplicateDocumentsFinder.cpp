@@ -23,10 +23,13 @@ public:
     {
     }
 
-    void enqueue(const QList<Document::Pointer> &documents)
+    // generation is the finder's count of resets when the documents were added: a reset
+    // clears the queue, so every queued document shares it.
+    void enqueue(const QList<Document::Pointer> &documents, quint64 generation)
     {
         QMutexLocker locker(&m_queueMutex);
         m_queue.append(documents);
+        m_generation = generation;
         m_wakeCondition.wakeAll();
     }
 
@@ -64,6 +67,7 @@ protected:
     {
         for (;;) {
             QList<Document::Pointer> batch;
+            quint64 generation;
             {
                 QMutexLocker locker(&m_queueMutex);
                 while ((m_queue.isEmpty() || m_paused) && !m_stopRequested)
@@ -73,14 +77,16 @@ protected:
                 const qsizetype count = std::min<qsizetype>(m_batchSize, m_queue.size());
                 batch = m_queue.mid(0, count);
                 m_queue.remove(0, count);
+                generation = m_generation;
             }
-            m_finder->addDocumentsWorker(batch);
+            m_finder->addDocumentsWorker(batch, generation);
         }
     }
 
 private:
     DuplicateDocumentsFinder *m_finder;
     QList<Document::Pointer> m_queue;
+    quint64 m_generation = 0;
     bool m_stopRequested = false;
     bool m_paused = false;
     int m_batchSize;
@@ -451,15 +457,24 @@ QList<float> DuplicateDocumentsFinder::similarity(
 
 void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer> &documents)
 {
+    quint64 generation;
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        generation = m_generation;
+    }
+    addDocumentsWorker(documents, generation);
+}
+
+void DuplicateDocumentsFinder::addDocumentsWorker(
+    const QList<Document::Pointer> &documents, quint64 generation)
+{
     Q_EMIT addDocumentsStarted(documents);
     QHash<Document::Field, FieldParameters> fields;
     SearchParameters parameters;
-    quint64 generation;
     {
         QMutexLocker locker(&m_documentsMutex);
         fields = m_fieldParameters;
         parameters = m_searchParameters;
-        generation = m_generation;
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
             if (!m_tokensCollections.contains(it.key())) {
                 TokensCollection collection(m_searchParameters);
@@ -721,7 +736,12 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
             return );
         m_searches[searchId].addDocuments(uuids);
     }
-    m_importer->enqueue(docs);
+    quint64 generation;
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        generation = m_generation;
+    }
+    m_importer->enqueue(docs, generation);
 }
 
 void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer &doc)

@@ -201,6 +201,8 @@ private:
     void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
     void clusteringPass(float threshold);
     void processSearch(int searchId, const QList<QString> &restrictTo);
+    // A batch added before the reset numbered generation records nothing.
+    void addDocumentsWorker(const QList<Document::Pointer> &documents, quint64 generation);
 
     // m_documentsMutex guards the field table, the search parameters, the token collections,
     // the tokenised documents, the candidate pairs, the cluster table and the generation.
