@@ -194,15 +194,20 @@ QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
     if (kept.size() < shingle)
         return result;
     QSet<QString> produced;
+    QHash<QString, int> nextNumbers;
     result.reserve(kept.size() - shingle + 1);
     for (qsizetype k = shingle - 1; k < kept.size(); ++k) {
         QString token;
         for (qsizetype i = k - shingle + 1; i <= k; ++i)
             token += kept.at(i);
         if (produced.contains(token)) {
-            for (int n = 0;; ++n) {
+            // Every number below the one a repeat took last is taken already, so the search
+            // for a free one goes on from there.
+            int &next = nextNumbers[token];
+            for (int n = next;; ++n) {
                 const QString numbered = token + u'~' + QString::number(n);
                 if (!produced.contains(numbered)) {
+                    next = n + 1;
                     token = numbered;
                     break;
                 }
