@@ -29,7 +29,11 @@ int DeduplicationItem::row() const
 {
     if (!m_parentItem)
         return 0;
-    return int(m_parentItem->m_children.indexOf(const_cast<DeduplicationItem *>(this)));
+    const QList<DeduplicationItem *> &siblings = m_parentItem->m_children;
+    if (m_rowHint >= 0 && m_rowHint < siblings.size() && siblings.at(m_rowHint) == this)
+        return int(m_rowHint);
+    m_rowHint = siblings.indexOf(const_cast<DeduplicationItem *>(this));
+    return int(m_rowHint);
 }
 
 void DeduplicationItem::appendChild(DeduplicationItem *child)

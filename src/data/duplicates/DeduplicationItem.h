@@ -64,6 +64,8 @@ private:
     QList<QVariant> m_itemData;
     Information m_information;
     DeduplicationItem *m_parentItem;
+    // Where row() last found the item among its parent's children, tried first next time.
+    mutable qsizetype m_rowHint = -1;
     bool m_header = false;
 };
 

@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 // Tokenises queued documents in batches. One mutex guards the queue and the flags and is held
@@ -20,10 +23,13 @@ public:
     {
     }
 
-    void enqueue(const QList<Document::Pointer> &documents)
+    // generation is the finder's count of resets when the documents were added: a reset
+    // clears the queue, so every queued document shares it.
+    void enqueue(const QList<Document::Pointer> &documents, quint64 generation)
     {
         QMutexLocker locker(&m_queueMutex);
         m_queue.append(documents);
+        m_generation = generation;
         m_wakeCondition.wakeAll();
     }
 
@@ -61,6 +67,7 @@ protected:
     {
         for (;;) {
             QList<Document::Pointer> batch;
+            quint64 generation;
             {
                 QMutexLocker locker(&m_queueMutex);
                 while ((m_queue.isEmpty() || m_paused) && !m_stopRequested)
@@ -70,14 +77,16 @@ protected:
                 const qsizetype count = std::min<qsizetype>(m_batchSize, m_queue.size());
                 batch = m_queue.mid(0, count);
                 m_queue.remove(0, count);
+                generation = m_generation;
             }
-            m_finder->addDocumentsWorker(batch);
+            m_finder->addDocumentsWorker(batch, generation);
         }
     }
 
 private:
     DuplicateDocumentsFinder *m_finder;
     QList<Document::Pointer> m_queue;
+    quint64 m_generation = 0;
     bool m_stopRequested = false;
     bool m_paused = false;
     int m_batchSize;
@@ -115,11 +124,6 @@ QString fieldText(const Document::Pointer &document, Document::Field field)
     }
 }
 
-QPair<QString, QString> orderedPair(const QString &a, const QString &b)
-{
-    return a < b ? qMakePair(a, b) : qMakePair(b, a);
-}
-
 } // namespace
 
 DuplicateDocumentsFinder::FieldParameters::FieldParameters(Document::Field field, float weight,
@@ -147,15 +151,27 @@ DuplicateDocumentsFinder::TokensCollection::TokensCollection(SearchParameters &p
 QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
     const QString &uuid, const QString &value, int shingleSize)
 {
-    QSet<quint32> result;
     if (value.isEmpty() || !m_parameters)
+        return {};
+    const QSet<QString> stopWords(
+        m_parameters->stopWords.cbegin(), m_parameters->stopWords.cend());
+    return addTokenTexts(uuid, tokenTexts(*m_parameters, stopWords, value, shingleSize));
+}
+
+QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
+    const SearchParameters &parameters, const QSet<QString> &stopWords, const QString &value,
+    int shingleSize)
+{
+    QStringList result;
+    if (value.isEmpty())
         return result;
-    const SearchParameters &parameters = *m_parameters;
-    QString text = value;
-    for (const QChar c : parameters.removedCharacters)
-        text.remove(c);
-    for (const QChar c : parameters.blankedCharacters)
-        text.replace(c, u' ');
+    QString text;
+    text.reserve(value.size());
+    for (const QChar c : value) {
+        if (parameters.removedCharacters.contains(c))
+            continue;
+        text.append(parameters.blankedCharacters.contains(c) ? QChar(u' ') : c);
+    }
     for (const auto &replacement : parameters.replacements)
         text.replace(replacement.first, replacement.second);
     text = text.toLower();
@@ -171,26 +187,44 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
     for (const QString &word : words) {
         if (dropShort && word.size() <= parameters.shortWordLength)
             continue;
-        if (dropStop && parameters.stopWords.contains(word))
+        if (dropStop && stopWords.contains(word))
             continue;
         kept.append(word);
     }
     if (kept.size() < shingle)
         return result;
     QSet<QString> produced;
+    QHash<QString, int> nextNumbers;
+    result.reserve(kept.size() - shingle + 1);
     for (qsizetype k = shingle - 1; k < kept.size(); ++k) {
         QString token;
         for (qsizetype i = k - shingle + 1; i <= k; ++i)
             token += kept.at(i);
         if (produced.contains(token)) {
-            for (int n = 0;; ++n) {
+            // Every number below the one a repeat took last is taken already, so the search
+            // for a free one goes on from there.
+            int &next = nextNumbers[token];
+            for (int n = next;; ++n) {
                 const QString numbered = token + u'~' + QString::number(n);
                 if (!produced.contains(numbered)) {
+                    next = n + 1;
                     token = numbered;
                     break;
                 }
             }
         }
+        produced.insert(token);
+        result.append(token);
+    }
+    return result;
+}
+
+QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
+    const QString &uuid, const QStringList &tokens)
+{
+    QSet<quint32> result;
+    result.reserve(tokens.size());
+    for (const QString &token : tokens) {
         auto known = m_tokenIds.constFind(token);
         quint32 id;
         if (known == m_tokenIds.cend()) {
@@ -204,7 +238,6 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
         if (m_recordsDocuments)
             m_documentsByToken[id].insert(uuid);
         result.insert(id);
-        produced.insert(token);
     }
     return result;
 }
@@ -427,30 +460,26 @@ QList<float> DuplicateDocumentsFinder::similarity(
     return result;
 }
 
-// Runs with m_documentsMutex held by the caller.
-DuplicateDocumentsFinder::TokenizedDocument DuplicateDocumentsFinder::tokenize(
-    const Document::Pointer &document, const QHash<Document::Field, FieldParameters> &fields)
-{
-    TokenizedDocument record(document);
-    for (const FieldParameters &row : fields) {
-        if (!(row.flags & TokenizeFlag))
-            continue;
-        const QString value = document ? fieldText(document, row.field) : QString();
-        record.tokens.insert(row.field,
-            m_tokensCollections[row.field].addTokens(record.uuid(), value, row.shingleSize));
-    }
-    return record;
-}
-
 void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer> &documents)
 {
-    Q_EMIT addDocumentsStarted(documents);
-    QHash<Document::Field, FieldParameters> fields;
     quint64 generation;
     {
         QMutexLocker locker(&m_documentsMutex);
-        fields = m_fieldParameters;
         generation = m_generation;
+    }
+    addDocumentsWorker(documents, generation);
+}
+
+void DuplicateDocumentsFinder::addDocumentsWorker(
+    const QList<Document::Pointer> &documents, quint64 generation)
+{
+    Q_EMIT addDocumentsStarted(documents);
+    QHash<Document::Field, FieldParameters> fields;
+    SearchParameters parameters;
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        fields = m_fieldParameters;
+        parameters = m_searchParameters;
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
             if (!m_tokensCollections.contains(it.key())) {
                 TokensCollection collection(m_searchParameters);
@@ -459,24 +488,52 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
             }
         }
     }
-    for (const Document::Pointer &document : documents) {
-        if (!document)
-            continue;
+    // The tokens are made outside the lock; only their ids are given under it, a few
+    // documents at a time, so that progress queries and searches never wait long.
+    struct Prepared
+    {
+        Document::Pointer document;
+        QString uuid;
+        QList<QPair<Document::Field, QStringList>> tokens;
+    };
+    const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
+    constexpr qsizetype chunkSize = 50;
+    for (qsizetype start = 0; start < documents.size(); start += chunkSize) {
         if (m_stopping || m_activeSearchCount == 0)
             break;
-        const QString uuid = document->uuid();
+        std::vector<Prepared> prepared;
+        prepared.reserve(chunkSize);
+        for (qsizetype i = start; i < std::min(start + chunkSize, documents.size()); ++i) {
+            const Document::Pointer &document = documents.at(i);
+            if (!document)
+                continue;
+            Prepared entry { document, document->uuid(), {} };
+            for (const FieldParameters &row : std::as_const(fields)) {
+                if (!(row.flags & TokenizeFlag))
+                    continue;
+                entry.tokens.append({ row.field,
+                    TokensCollection::tokenTexts(
+                        parameters, stopWords, fieldText(document, row.field), row.shingleSize) });
+            }
+            prepared.push_back(std::move(entry));
+        }
         QMutexLocker locker(&m_documentsMutex);
         // A reset since the batch began: its documents belong to no search any more.
-        if (generation != m_generation)
+        if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
             break;
-        auto known = m_tokenizedDocuments.find(uuid);
-        if (known != m_tokenizedDocuments.end()) {
-            ++known->searchCount;
-            continue;
+        for (const Prepared &entry : prepared) {
+            auto known = m_tokenizedDocuments.find(entry.uuid);
+            if (known != m_tokenizedDocuments.end()) {
+                ++known->searchCount;
+                continue;
+            }
+            TokenizedDocument record(entry.document);
+            for (const auto &field : entry.tokens)
+                record.tokens.insert(field.first,
+                    m_tokensCollections[field.first].addTokenTexts(entry.uuid, field.second));
+            record.searchCount = 1;
+            m_tokenizedDocuments.insert(entry.uuid, record);
         }
-        TokenizedDocument record = tokenize(document, fields);
-        record.searchCount = 1;
-        m_tokenizedDocuments.insert(uuid, record);
     }
     m_documentsChanged = true;
     Q_EMIT addDocumentsFinished(documents);
@@ -485,28 +542,65 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
 void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldParameters> &fields)
 {
     m_candidatePairs.clear();
-    for (auto it = m_tokenizedDocuments.begin(); it != m_tokenizedDocuments.end() && keepUpdating();
-         ++it) {
+    m_indexedUuids.clear();
+    m_indexedUuids.reserve(m_tokenizedDocuments.size());
+    size_t distinctPairs = 0;
+    QHash<QString, quint32> indexOf;
+    indexOf.reserve(m_tokenizedDocuments.size());
+    for (auto it = m_tokenizedDocuments.begin(); it != m_tokenizedDocuments.end(); ++it) {
         it->clusterId.clear();
-        for (const FieldParameters &row : fields) {
-            if (!(row.flags & CandidateFlag))
+        indexOf.insert(it.key(), quint32(m_indexedUuids.size()));
+        m_indexedUuids.append(it.key());
+    }
+    for (const FieldParameters &row : fields) {
+        if (!(row.flags & CandidateFlag))
+            continue;
+        const auto collection = m_tokensCollections.constFind(row.field);
+        if (collection == m_tokensCollections.cend())
+            continue;
+        // The holders of a token as indices of tokenised documents, looked up once per token.
+        QHash<quint32, std::vector<quint32>> holdersByToken;
+        for (quint32 index = 0; index < quint32(m_indexedUuids.size()) && keepUpdating();
+             ++index) {
+            const auto record = m_tokenizedDocuments.constFind(m_indexedUuids.at(index));
+            const auto tokens = record->tokens.constFind(row.field);
+            if (tokens == record->tokens.cend())
                 continue;
-            const auto collection = m_tokensCollections.constFind(row.field);
-            if (collection == m_tokensCollections.cend())
-                continue;
-            const QSet<quint32> tokens = it->tokens.value(row.field);
-            for (const quint32 token : tokens) {
-                const QSet<QString> holders = collection->getIdsFromTokenId(token);
-                if (holders.size() == 1)
-                    continue;
-                for (const QString &other : holders) {
-                    if (other == it.key() || !m_tokenizedDocuments.contains(other))
+            for (const quint32 token : *tokens) {
+                auto holders = holdersByToken.find(token);
+                if (holders == holdersByToken.end()) {
+                    std::vector<quint32> indices;
+                    const QSet<QString> uuids = collection->getIdsFromTokenId(token);
+                    if (uuids.size() > 1) {
+                        for (const QString &uuid : uuids) {
+                            const auto known = indexOf.constFind(uuid);
+                            if (known != indexOf.cend())
+                                indices.push_back(*known);
+                        }
+                    }
+                    holders = holdersByToken.insert(token, std::move(indices));
+                }
+                for (const quint32 other : *holders) {
+                    if (other == index)
                         continue;
-                    ++m_candidatePairs[orderedPair(it.key(), other)];
+                    m_candidatePairs.push_back(other < index
+                            ? (quint64(other) << 32) | index
+                            : (quint64(index) << 32) | other);
+                }
+                // Most pairs come once from each side and once for each shared token.
+                if (m_candidatePairs.size() > 2 * distinctPairs + (size_t(1) << 24)) {
+                    std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
+                    m_candidatePairs.erase(
+                        std::unique(m_candidatePairs.begin(), m_candidatePairs.end()),
+                        m_candidatePairs.end());
+                    distinctPairs = m_candidatePairs.size();
                 }
             }
         }
     }
+    std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
+    m_candidatePairs.erase(
+        std::unique(m_candidatePairs.begin(), m_candidatePairs.end()), m_candidatePairs.end());
 }
 
 void DuplicateDocumentsFinder::clusteringPass(float threshold)
@@ -516,36 +610,49 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
     // document out of the cluster that carries its old label.
     for (TokenizedDocument &record : m_tokenizedDocuments)
         record.clusterId.clear();
-    const QList<QPair<QString, QString>> pairs = m_candidatePairs.keys();
-    for (const QPair<QString, QString> &pair : pairs) {
+    // The clusters are the connected parts of the graph of similar pairs: a pair whose two
+    // documents are already joined adds nothing, so it is not scored.
+    const qsizetype count = m_indexedUuids.size();
+    std::vector<quint32> leader(static_cast<size_t>(count));
+    std::iota(leader.begin(), leader.end(), 0u);
+    const auto root = [&leader](quint32 index) {
+        while (leader[index] != index) {
+            leader[index] = leader[leader[index]];
+            index = leader[index];
+        }
+        return index;
+    };
+    std::vector<TokenizedDocument *> records(size_t(count), nullptr);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto found = m_tokenizedDocuments.find(m_indexedUuids.at(i));
+        if (found != m_tokenizedDocuments.end())
+            records[size_t(i)] = &*found;
+    }
+    std::vector<bool> joined(size_t(count), false);
+    for (const quint64 pair : m_candidatePairs) {
         if (!keepUpdating())
-            break;
+            return;
+        const quint32 first = quint32(pair >> 32);
+        const quint32 second = quint32(pair & 0xffffffffu);
         // A pair names only documents that were tokenised; one missing scores -1.
-        const auto first = m_tokenizedDocuments.find(pair.first);
-        const auto second = m_tokenizedDocuments.find(pair.second);
-        if (first == m_tokenizedDocuments.end() || second == m_tokenizedDocuments.end())
+        if (!records[first] || !records[second])
             continue;
-        TokenizedDocument &x = *first;
-        TokenizedDocument &y = *second;
-        if (similarity(x, y) < threshold)
+        const quint32 firstRoot = root(first);
+        const quint32 secondRoot = root(second);
+        if (firstRoot == secondRoot)
             continue;
-        const QString label = x.clusterId.isEmpty() ? pair.first : x.clusterId;
-        m_clusters[label];
-        if (!y.clusterId.isEmpty() && y.clusterId != label) {
-            const QString other = y.clusterId;
-            const QSet<QString> moved = m_clusters.take(other);
-            for (const QString &uuid : moved) {
-                m_tokenizedDocuments[uuid].clusterId = label;
-                m_clusters[label].insert(uuid);
-            }
-        } else if (y.clusterId.isEmpty()) {
-            y.clusterId = label;
-            m_clusters[label].insert(pair.second);
-        }
-        if (x.clusterId.isEmpty()) {
-            x.clusterId = label;
-            m_clusters[label].insert(pair.first);
-        }
+        if (similarity(*records[first], *records[second]) < threshold)
+            continue;
+        leader[secondRoot] = firstRoot;
+        joined[first] = true;
+        joined[second] = true;
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!joined[size_t(i)])
+            continue;
+        const QString &label = m_indexedUuids.at(root(quint32(i)));
+        records[size_t(i)]->clusterId = label;
+        m_clusters[label].insert(m_indexedUuids.at(i));
     }
 }
 
@@ -634,7 +741,12 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
             return );
         m_searches[searchId].addDocuments(uuids);
     }
-    m_importer->enqueue(docs);
+    quint64 generation;
+    {
+        QMutexLocker locker(&m_documentsMutex);
+        generation = m_generation;
+    }
+    m_importer->enqueue(docs, generation);
 }
 
 void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer &doc)
@@ -713,6 +825,7 @@ void DuplicateDocumentsFinder::reset()
             collection.reset();
         m_clusters.clear();
         m_candidatePairs.clear();
+        m_indexedUuids.clear();
         m_tokenizedDocuments.clear();
         ++m_generation;
     }

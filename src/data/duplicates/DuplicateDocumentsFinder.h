@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <vector>
 #include <memory>
 
 class QThread;
@@ -67,6 +68,11 @@ public:
         // The token ids of the value, recorded for the uuid; empty for a value too short or
         // without words.
         QSet<quint32> addTokens(const QString &uuid, const QString &value, int shingleSize);
+        // The two steps of addTokens: the words of the value made into tokens, which needs no
+        // collection and runs outside the lock, and the tokens given ids and recorded.
+        static QStringList tokenTexts(const SearchParameters &parameters,
+            const QSet<QString> &stopWords, const QString &value, int shingleSize);
+        QSet<quint32> addTokenTexts(const QString &uuid, const QStringList &tokens);
         QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
         // Only the collections that propose candidates need to know who holds a token; the
         // others keep just their dictionary, which saves most of the memory of a large check.
@@ -192,11 +198,11 @@ public Q_SLOTS:
     void findDuplicates(int searchId, const QList<QString> &restrictTo = {});
 
 private:
-    TokenizedDocument tokenize(
-        const Document::Pointer &document, const QHash<Document::Field, FieldParameters> &fields);
     void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
     void clusteringPass(float threshold);
     void processSearch(int searchId, const QList<QString> &restrictTo);
+    // A batch added before the reset numbered generation records nothing.
+    void addDocumentsWorker(const QList<Document::Pointer> &documents, quint64 generation);
 
     // m_documentsMutex guards the field table, the search parameters, the token collections,
     // the tokenised documents, the candidate pairs, the cluster table and the generation.
@@ -205,7 +211,10 @@ private:
     SearchParameters m_searchParameters;
     QHash<Document::Field, TokensCollection> m_tokensCollections;
     QHash<QString, TokenizedDocument> m_tokenizedDocuments;
-    QHash<QPair<QString, QString>, int> m_candidatePairs;
+    // Candidate pairs as (smaller index << 32 | larger index) into m_indexedUuids, the order of
+    // the tokenised documents at the last candidate pass.
+    std::vector<quint64> m_candidatePairs;
+    QList<QString> m_indexedUuids;
     QHash<QString, QSet<QString>> m_clusters;
     // Counts resets: a batch that began before one records nothing, since its token ids
     // belong to collections that are gone.
