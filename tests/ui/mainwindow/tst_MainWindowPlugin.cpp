@@ -336,7 +336,8 @@ void TestMainWindowPlugin::citeWaitsForASelection()
     send->trigger();
     QCOMPARE(answers.size(), 1);
     const auto cluster = answers.first().first().value<CitationCluster::Pointer>();
-    QCOMPARE(QSet<Document::Pointer>(cluster->documents().cbegin(), cluster->documents().cend()),
+    const QList<Document::Pointer> cited = cluster->documents(); // a copy: one list to walk
+    QCOMPARE(QSet<Document::Pointer>(cited.cbegin(), cited.cend()),
         QSet<Document::Pointer>({ document(0), document(2) }));
     QVERIFY(!send->isVisible());
     QVERIFY(!window->action(ActionFactory::CancelCitation)->isVisible());
