@@ -1,5 +1,6 @@
 #include "CitationCluster.h"
 
+#include <citationFormat/CiteprocJsonToDocument.h>
 #include <citationFormat/CslEquivalents.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
 #include <data/models/DocumentsModel.h>
@@ -18,6 +19,12 @@ namespace {
 
 const QString citationPrefix = u"Quillery Citation"_s;
 const QString editedCitationPrefix = u"Quillery Edited Citation"_s;
+
+// The item data of a citation whose document the library lacks, as a new document.
+Document::Pointer itemDataDocument(QVariantMap item)
+{
+    return CiteprocJsonToDocument::getDocument(&item);
+}
 const QString propertyBlockKey = u"quillery"_s;
 const QString previouslyFormattedKey = u"previouslyFormattedCitation"_s;
 const QString manualFormattingKey = u"manualFormatting"_s;
@@ -129,44 +136,6 @@ void appendJson(QString &out, const QVariant &value)
         else
             appendString(out, value.toString());
     }
-}
-
-// The item data of a citation whose document the library lacks, as a new document.
-Document::Pointer documentFromItemData(const QVariantMap &item)
-{
-    const Document::Pointer document = Document::create();
-    document->setType(CslEquivalents::cslToQuilleryType(item.value(u"type"_s).toString()));
-    for (auto it = item.cbegin(); it != item.cend(); ++it) {
-        const Document::Field field = CslEquivalents::documentField(it.key());
-        if (field != Document::AddedFieldShort && it.value().canConvert<QString>())
-            document->setFieldValue(field, it.value().toString());
-    }
-    QList<QStringList> authors;
-    for (const QVariant &name : item.value(u"author"_s).toList()) {
-        const QVariantMap parts = name.toMap();
-        QStringList person;
-        const QString given = parts.value(u"given"_s).toString();
-        if (!given.isEmpty())
-            person.append(given);
-        const QString family
-            = QStringList { parts.value(u"non-dropping-particle"_s).toString(),
-                  parts.value(u"family"_s).toString() }
-                  .filter(QRegularExpression(u"."_s))
-                  .join(u' ');
-        if (!family.isEmpty())
-            person.append(family);
-        if (!person.isEmpty())
-            authors.append(person);
-    }
-    if (!authors.isEmpty())
-        document->setAuthors(authors);
-    const QVariantList dateParts
-        = item.value(u"issued"_s).toMap().value(u"date-parts"_s).toList().value(0).toList();
-    bool ok = false;
-    const int year = dateParts.value(0).toInt(&ok);
-    if (ok && year != 0)
-        document->setYear(year);
-    return document;
 }
 
 } // namespace
@@ -503,7 +472,7 @@ void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel
         if (!citation.document) {
             const bool hasItemData = item.contains(u"itemData"_s);
             const Document::Pointer made = hasItemData
-                ? documentFromItemData(item.value(u"itemData"_s).toMap())
+                ? itemDataDocument(item.value(u"itemData"_s).toMap())
                 : createPlaceholderDocument(QString());
             made->setFieldValue(Document::ImporterField, int(Document::WordProcessorImporter));
             const QDateTime now = QDateTime::currentDateTime();
