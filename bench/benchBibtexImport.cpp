@@ -3,6 +3,7 @@
 // takes to read the same file, the time of an import into a library through the manager, and
 // the peak memory.
 
+#include "BenchImport.h"
 #include "BenchUtils.h"
 
 #include <data/records/DocumentCopyMovePolicy.h>
@@ -155,27 +156,8 @@ int main(int argc, char *argv[])
         = BenchUtils::openLibrary(folder.path(), u"library"_s);
     if (!store)
         return 1;
-    store->disableFsync();
-    DocumentCopyMovePolicy policy(nullptr);
-    ImportExportManager manager;
-    timer.restart();
-    ImportJob *job = manager.importFromFile(bibPath, false);
-    if (!job) {
-        BenchUtils::printLine(u"the manager refused the file"_s);
+    if (BenchUtils::importThroughManager(store.get(), bibPath) < 0)
         return 1;
-    }
-    job->setAutoDelete(true);
-    ImportJobCollection collection({ job }, store->libraryGroup(), &policy, store.get());
-    QEventLoop loop;
-    qsizetype imported = 0;
-    QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
-        [&loop, &imported](const QList<Document::Pointer> &documents) {
-            imported = documents.size();
-            loop.quit();
-        });
-    loop.exec();
-    BenchUtils::printLine(
-        u"import into the library: %1 documents in %2 ms"_s.arg(imported).arg(timer.elapsed()));
     BenchUtils::printLine(
         u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
     return 0;

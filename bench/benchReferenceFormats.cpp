@@ -3,6 +3,7 @@
 // back (the first half of each, 50,000 records), beside bibutils' ris2xml and endx2xml on the
 // same files, then each file is imported into a new library through the manager.
 
+#include "BenchImport.h"
 #include "BenchUtils.h"
 
 #include <data/records/DocumentCopyMovePolicy.h>
@@ -122,29 +123,7 @@ void timeImport(
     const std::unique_ptr<LocalDataStore> store = BenchUtils::openLibrary(folder, key);
     if (!store)
         return;
-    store->disableFsync();
-    DocumentCopyMovePolicy policy(nullptr);
-    ImportExportManager manager;
-    QElapsedTimer timer;
-    timer.start();
-    ImportJob *job = manager.importFromFile(path, false);
-    if (!job) {
-        BenchUtils::printLine(u"the manager refused %1"_s.arg(path));
-        return;
-    }
-    job->setAutoDelete(true);
-    ImportJobCollection collection({ job }, store->libraryGroup(), &policy, store.get());
-    QEventLoop loop;
-    qsizetype imported = 0;
-    QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
-        [&loop, &imported](const QList<Document::Pointer> &documents) {
-            imported = documents.size();
-            loop.quit();
-        });
-    loop.exec();
-    BenchUtils::printLine(
-        u"%1 import into a library: %2 documents in %3 ms"_s.arg(label).arg(imported).arg(
-            timer.elapsed()));
+    BenchUtils::importThroughManager(store.get(), path, label);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // synchronisation run into an empty library and a second one over the unchanged database,
 // and the peak memory.
 
+#include "BenchImport.h"
 #include "BenchUtils.h"
 
 #include <data/records/DocumentCopyMovePolicy.h>
@@ -80,27 +81,8 @@ int main(int argc, char *argv[])
             = BenchUtils::openLibrary(folder.path(), u"library"_s);
         if (!store)
             return 1;
-        store->disableFsync();
-        DocumentCopyMovePolicy policy(nullptr);
-        ImportExportManager manager;
-        timer.restart();
-        ImportJob *job = manager.importFromFile(path, false);
-        if (!job) {
-            BenchUtils::printLine(u"the manager refused the file"_s);
+        if (BenchUtils::importThroughManager(store.get(), path) < 0)
             return 1;
-        }
-        job->setAutoDelete(true);
-        ImportJobCollection collection({ job }, store->libraryGroup(), &policy, store.get());
-        QEventLoop loop;
-        qsizetype imported = 0;
-        QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
-            [&loop, &imported](const QList<Document::Pointer> &documents) {
-                imported = documents.size();
-                loop.quit();
-            });
-        loop.exec();
-        BenchUtils::printLine(
-            u"import into the library: %1 documents in %2 ms"_s.arg(imported).arg(timer.elapsed()));
     }
     {
         const std::unique_ptr<LocalDataStore> store
