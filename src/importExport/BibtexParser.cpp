@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
-#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -213,13 +212,14 @@ bool BibtexParser::needsDecoding(QStringView text)
 bool BibtexParser::isFontCommand(QStringView name)
 {
     // The font commands taking their text as argument, then the declarations that change the
-    // font up to the end of their group.
-    static const QSet<QString> commands { u"emph"_s, u"textit"_s, u"textbf"_s, u"textsl"_s,
-        u"textsc"_s, u"textup"_s, u"textmd"_s, u"textrm"_s, u"textsf"_s, u"texttt"_s,
-        u"textnormal"_s, u"em"_s, u"it"_s, u"bf"_s, u"sl"_s, u"sc"_s, u"rm"_s, u"sf"_s, u"tt"_s,
-        u"itshape"_s, u"bfseries"_s, u"slshape"_s, u"scshape"_s, u"upshape"_s, u"mdseries"_s,
-        u"rmfamily"_s, u"sffamily"_s, u"ttfamily"_s, u"normalfont"_s };
-    return commands.contains(name.toString());
+    // font up to the end of their group. Looked up without building a string: this runs for
+    // every command of every value read.
+    static constexpr QStringView commands[] { u"emph", u"textit", u"textbf", u"textsl", u"textsc",
+        u"textup", u"textmd", u"textrm", u"textsf", u"texttt", u"textnormal", u"em", u"it", u"bf",
+        u"sl", u"sc", u"rm", u"sf", u"tt", u"itshape", u"bfseries", u"slshape", u"scshape",
+        u"upshape", u"mdseries", u"rmfamily", u"sffamily", u"ttfamily", u"normalfont" };
+    return std::any_of(std::begin(commands), std::end(commands),
+        [name](QStringView command) { return command == name; });
 }
 
 // What an unknown command keeps as written loses its font commands too, so that the text
