@@ -46,6 +46,12 @@ if [ ! -f "$npm_dir/node_modules/citeproc/citeproc_commonjs.js" ]; then
     echo "Installing citeproc into $npm_dir"
     (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error </dev/null)
 fi
+# A second RIS reader, run by node in the RIS export tests to check our writer.
+ris_dir="$here/tests/importExport/formats/npm"
+if [ ! -f "$ris_dir/node_modules/@citation-js/plugin-ris/package.json" ]; then
+    echo "Installing the RIS reader for the tests into $ris_dir"
+    (cd "$ris_dir" && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+fi
 # The page in data/citeproc-js loads the processor from beside itself; the copy and its licence
 # (CPAL-1.0 OR AGPL-1.0) are git-ignored and shipped with the page.
 for file in citeproc_commonjs.js LICENSE; do

@@ -7,6 +7,8 @@
 #include <shared/NoteFormatter.h>
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void emptyListWritesNothing();
     void writeErrorIsReported();
     void bibutilsReadsOurRecords();
+    void npmReaderReadsOurRecords();
 
 private:
     QTemporaryDir m_dir;
@@ -236,22 +239,29 @@ void TestRisExportPlugin::writeErrorIsReported()
     QVERIFY(job.warnings().first().contains(u"/dev/full"_s));
 }
 
+// One record of each common type, titled so that each reader's output can be matched to it.
+static QList<Document::Pointer> recordsOfEachType(QStringList *titles)
+{
+    QList<Document::Pointer> documents;
+    for (const Document::Type type : { Document::JournalArticle, Document::Book,
+             Document::BookSection, Document::Report, Document::Thesis, Document::Generic }) {
+        const Document::Pointer document = fullDocument();
+        document->setType(type);
+        const QString title = u"Record %1 on growth, Wachstum über Grenzen"_s.arg(documents.size() + 1);
+        document->setFieldValue(Document::TitleField, title);
+        documents.append(document);
+        titles->append(title);
+    }
+    return documents;
+}
+
 void TestRisExportPlugin::bibutilsReadsOurRecords()
 {
     const QString ris2xml = QStandardPaths::findExecutable(u"ris2xml"_s);
     if (ris2xml.isEmpty())
         QSKIP("bibutils is not installed");
-    QList<Document::Pointer> documents;
     QStringList titles;
-    for (const Document::Type type : { Document::JournalArticle, Document::Book,
-             Document::BookSection, Document::Report, Document::Thesis, Document::Generic }) {
-        const Document::Pointer document = fullDocument();
-        document->setType(type);
-        const QString title = u"Record %1 on growth"_s.arg(documents.size() + 1);
-        document->setFieldValue(Document::TitleField, title);
-        documents.append(document);
-        titles.append(title);
-    }
+    const QList<Document::Pointer> documents = recordsOfEachType(&titles);
     const QString path = writeFile(m_dir.path(), u"ours.ris"_s, exportToBytes(documents));
     QProcess process;
     process.start(ris2xml, { path });
@@ -264,6 +274,36 @@ void TestRisExportPlugin::bibutilsReadsOurRecords()
     for (const QString &record : records)
         read.append(firstTitle.match(record).captured(1));
     QCOMPARE(read, titles);
+}
+
+// A second, independent reader (citation-js, run by node) reads the same records, titles and types.
+void TestRisExportPlugin::npmReaderReadsOurRecords()
+{
+    const QString node = QStandardPaths::findExecutable(u"node"_s);
+    const QString script = QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/npm/read-ris.js"_s;
+    if (node.isEmpty())
+        QSKIP("node is not installed");
+    QVERIFY2(QFile::exists(QStringLiteral(QT_TESTCASE_SOURCEDIR)
+                 + u"/npm/node_modules/@citation-js/plugin-ris/package.json"_s),
+        "the RIS reader is not installed: run tools/setup-debian.sh");
+    QStringList titles;
+    const QList<Document::Pointer> documents = recordsOfEachType(&titles);
+    const QString path = writeFile(m_dir.path(), u"ours-npm.ris"_s, exportToBytes(documents));
+    QProcess process;
+    process.start(node, { script, path });
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const QJsonArray items = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    QStringList readTitles;
+    QStringList readTypes;
+    for (const QJsonValue &item : items) {
+        readTitles.append(item[u"title"].toString());
+        readTypes.append(item[u"type"].toString());
+    }
+    QCOMPARE(readTitles, titles);
+    QCOMPARE(readTypes,
+        QStringList({ u"article-journal"_s, u"book"_s, u"chapter"_s, u"report"_s, u"thesis"_s,
+            u"document"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestRisExportPlugin)
