@@ -6,12 +6,38 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
 namespace {
+
+// Types the path into the next file dialog that opens and presses Enter, once it shows.
+void answerNextFileDialog(const QString &path)
+{
+    auto *timer = new QTimer(qApp); // deletes itself once it answered
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->deleteLater();
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer->start();
+}
 
 void clickTab(MainWindow *window, int index)
 {
@@ -67,6 +93,28 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     typeSearch(window, u"turbidity"_s);
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
     QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
+
+    // File › Export PDF with Annotations… writes a copy of the paper where the user says, and
+    // leaves the paper itself as it was.
+    const QString exported = m_home.filePath(u"exported-meltwater.pdf"_s);
+    const QString source = window->currentPdfWidget()->fileName();
+    QFile original(source);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray sourceBytes = original.readAll();
+    original.close();
+    answerNextFileDialog(exported);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionViewerExport));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(exported).size() > 0, 20000);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), sourceBytes);
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (!pdftotext.isEmpty()) {
+        QProcess text;
+        text.start(pdftotext, { exported, u"-"_s });
+        QVERIFY(text.waitForFinished(30000));
+        QVERIFY(text.readAllStandardOutput().contains("Turbidity"));
+    }
 
     // Back and forth between the paper and the library: the document list keeps its width,
     // and the search field shows the search of the tab in front.
