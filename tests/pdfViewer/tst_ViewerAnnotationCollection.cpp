@@ -118,7 +118,10 @@ void TestViewerAnnotationCollection::joinsAndFollowsBothSources()
     QVERIFY(!viewer.contains(note));
     entities->removeAnnotation(entity);
     QCOMPARE(viewer.allAnnotations(), setOf({ later }));
-    QCOMPARE(removed.count(), 2);
+    QSet<Annotation::Pointer> announced;
+    for (const QList<QVariant> &arguments : std::as_const(removed))
+        announced.insert(arguments.at(0).value<Annotation::Pointer>());
+    QCOMPARE(announced, setOf({ note, entity }));
 }
 
 void TestViewerAnnotationCollection::replacingEntitiesRemovesTheOldOnesFirst()
