@@ -42,8 +42,8 @@ void ViewerAnnotationCollection::attach(AnnotationCollection *source)
 {
     connect(source, &AnnotationCollection::annotationAdded, this,
         &ViewerAnnotationCollection::addAnnotation);
-    connect(source, qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved),
-        this, &ViewerAnnotationCollection::removeAnnotation);
+    connect(source, qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved), this,
+        &ViewerAnnotationCollection::removeAnnotation);
     const QSet<Annotation::Pointer> members = source->allAnnotations();
     for (const Annotation::Pointer &annotation : members)
         addAnnotation(annotation);

@@ -7,8 +7,8 @@ namespace PdfViewerEventUtils {
 
 namespace {
 
-void recordRankedEvent(Event::Type type, EventLog *log, const QString &query, const QString &uri,
-    int rank, int count)
+void recordRankedEvent(
+    Event::Type type, EventLog *log, const QString &query, const QString &uri, int rank, int count)
 {
     if (!log)
         return;

@@ -119,8 +119,8 @@ void TestJSViewerPopover::lookupsAreRecorded()
     using A = Event::AttributeValue;
     QCOMPARE(log.events.at(0).type(), Event::ViewerEntitySearch);
     QCOMPARE(log.events.at(0).attributes(),
-        (QVector<A> { { Event::SearchQuery, u"mitosis"_s }, { Event::Count, 4 },
-            { Event::Url, top } }));
+        (QVector<A> {
+            { Event::SearchQuery, u"mitosis"_s }, { Event::Count, 4 }, { Event::Url, top } }));
     QCOMPARE(log.events.at(1).type(), Event::ViewerEntityView);
     QCOMPARE(log.events.at(1).attributes(),
         (QVector<A> { { Event::SearchQuery, u"mitosis"_s }, { Event::Url, top }, { Event::Rank, 1 },

@@ -24,8 +24,8 @@ Annotation::Pointer makeNote(const QString &text)
 
 Annotation::Pointer makeEntity()
 {
-    return Annotation::Pointer(new PdfHighlight({ PdfRect(1, QRectF(10, 500, 80, -12)) },
-        FileHash, u"enrichments"_s, QDateTime(), Annotation::Linked, QString()));
+    return Annotation::Pointer(new PdfHighlight({ PdfRect(1, QRectF(10, 500, 80, -12)) }, FileHash,
+        u"enrichments"_s, QDateTime(), Annotation::Linked, QString()));
 }
 
 // A source that names its members, as the note collection names a note's group.
@@ -135,10 +135,8 @@ void TestViewerAnnotationCollection::replacingEntitiesRemovesTheOldOnesFirst()
     QStringList events;
     connect(&viewer, &AnnotationCollection::annotationAdded, this,
         [&](const Annotation::Pointer &a) { events.append(a == second ? u"+new"_s : u"+?"_s); });
-    connect(&viewer, qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved),
-        this, [&](const Annotation::Pointer &a) {
-            events.append(a == first ? u"-old"_s : u"-?"_s);
-        });
+    connect(&viewer, qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved), this,
+        [&](const Annotation::Pointer &a) { events.append(a == first ? u"-old"_s : u"-?"_s); });
     viewer.setEntityAnnotations(sourceWith(u"Entities"_s, { second }));
     QCOMPARE(events, (QStringList { u"-old"_s, u"+new"_s }));
 

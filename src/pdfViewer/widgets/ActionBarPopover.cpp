@@ -94,8 +94,8 @@ void ActionBarPopover::paintEvent(QPaintEvent *event)
     PopoverWidget::paintEvent(event);
     const QPainterPath outline = outlinePath();
     QPainter painter(this);
-    const QPen separatorPen(QBrush(QColor(204, 204, 204, 200)), 1, Qt::SolidLine, Qt::SquareCap,
-        Qt::BevelJoin);
+    const QPen separatorPen(
+        QBrush(QColor(204, 204, 204, 200)), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const QRect outlineBounds = outline.boundingRect().toAlignedRect().adjusted(0, 0, -1, -1);
     const int n = m_buttons.size();
     for (int i = 0; i < n; ++i) {
@@ -110,8 +110,8 @@ void ActionBarPopover::paintEvent(QPaintEvent *event)
         if (!button->isDown())
             continue;
         const int left = i == 0 ? 0 : topLeft.x() - 1;
-        const QRect column = QRect(QPoint(left, 0), QPoint(separatorX, height() - 1))
-            & outlineBounds;
+        const QRect column
+            = QRect(QPoint(left, 0), QPoint(separatorX, height() - 1)) & outlineBounds;
         QPainterPath highlight;
         highlight.addRect(column);
         const QColor pressed(187, 187, 187, 200);

@@ -72,7 +72,8 @@ FindPreviousNextWidget::FindPreviousNextWidget(QWidget *parent)
     QIcon closeIcon(u":/icons/misc/actions/close-normal.png"_s);
     closeIcon.addFile(
         u":/icons/misc/actions/close-mouseover.png"_s, QSize(), QIcon::Active, QIcon::Off);
-    closeIcon.addFile(u":/icons/misc/actions/close-pressed.png"_s, QSize(), QIcon::Normal, QIcon::On);
+    closeIcon.addFile(
+        u":/icons/misc/actions/close-pressed.png"_s, QSize(), QIcon::Normal, QIcon::On);
     closeButton->setIcon(closeIcon);
     closeButton->setToolTip(tr("Close"));
     connect(closeButton, &QToolButton::clicked, this, &FindPreviousNextWidget::closeSearch);

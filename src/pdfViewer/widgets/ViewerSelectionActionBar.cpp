@@ -34,8 +34,8 @@ ViewerSelectionActionBar::ViewerSelectionActionBar(EventLog *eventLog, QWidget *
     m_defineAction = new QAction(tr("Define"), this);
     m_defineAction->setObjectName(u"defineAction"_s);
     m_defineAction->setToolTip(tr("Look up an explanation for this phrase"));
-    connect(m_defineAction, &QAction::triggered, this,
-        &ViewerSelectionActionBar::showEntityLookupView);
+    connect(
+        m_defineAction, &QAction::triggered, this, &ViewerSelectionActionBar::showEntityLookupView);
 
     m_actionBar->addAction(m_addNoteAction);
     m_actionBar->addAction(m_copyAction);

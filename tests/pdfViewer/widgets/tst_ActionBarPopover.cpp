@@ -108,7 +108,8 @@ void TestActionBarPopover::separatorsAfterAllButTheLast()
         = { m_bar->button(m_addNote), m_bar->button(m_copy), m_bar->button(m_define) };
     for (int i = 0; i < buttons.size(); ++i) {
         const ActionBarButton *button = buttons.at(i);
-        const QPoint right = button->mapTo(m_bar, QPoint(button->width() - 1, button->height() / 2));
+        const QPoint right
+            = button->mapTo(m_bar, QPoint(button->width() - 1, button->height() / 2));
         const QRgb pixel = image.pixel(right * image.devicePixelRatio());
         QVERIFY2(isSeparatorGrey(pixel) == (i < buttons.size() - 1),
             qPrintable(u"button %1, pixel %2"_s.arg(i).arg(pixel, 0, 16)));

@@ -79,12 +79,12 @@ void TestInputDialogPasswordProvider::initTestCase()
     const QString pages
         = PdfFixtures::makePdf(QFINDTESTDATA("../../pdfnet/data/pages.tex"), m_dir.path());
     QVERIFY(!pages.isEmpty());
-    QVERIFY(!PdfFixtures::encrypt(pages, m_dir.filePath(u"cyrillic-aes256.pdf"_s), u"пароль"_s,
-        u"256"_s)
+    QVERIFY(!PdfFixtures::encrypt(
+        pages, m_dir.filePath(u"cyrillic-aes256.pdf"_s), u"пароль"_s, u"256"_s)
                  .isEmpty());
     // Older handlers keep the password in PDFDocEncoding: Latin-1 bytes, not UTF-8.
-    QVERIFY(!PdfFixtures::encrypt(pages, m_dir.filePath(u"latin-aes128.pdf"_s), u"pässwörd"_s,
-        u"128"_s, { u"--use-aes=y"_s })
+    QVERIFY(!PdfFixtures::encrypt(
+        pages, m_dir.filePath(u"latin-aes128.pdf"_s), u"pässwörd"_s, u"128"_s, { u"--use-aes=y"_s })
                  .isEmpty());
 }
 
@@ -97,8 +97,8 @@ void TestInputDialogPasswordProvider::opensThroughThePrompt_data()
 
     const QString cyrillic = u"cyrillic-aes256.pdf"_s;
     const QString latin = u"latin-aes128.pdf"_s;
-    QTest::newRow("non-Latin password, AES-256") << cyrillic << QStringList { u"пароль"_s }
-                                                 << true << 1;
+    QTest::newRow("non-Latin password, AES-256")
+        << cyrillic << QStringList { u"пароль"_s } << true << 1;
     QTest::newRow("Latin-1 password, older handler")
         << latin << QStringList { u"pässwörd"_s } << true << 1;
     QTest::newRow("wrong password asks again")

@@ -80,9 +80,8 @@ private:
 
 void TestViewerSelectionActionBar::init()
 {
-    EntityLookupPopover::setFactory([](QWidget *parent, QObject *owner) {
-        return new FakeLookupPopover(parent, owner);
-    });
+    EntityLookupPopover::setFactory(
+        [](QWidget *parent, QObject *owner) { return new FakeLookupPopover(parent, owner); });
     m_viewport = new QWidget;
     m_viewport->resize(600, 500);
     m_bar = new ViewerSelectionActionBar(nullptr, m_viewport);

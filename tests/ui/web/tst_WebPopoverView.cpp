@@ -96,8 +96,8 @@ void TestWebPopoverView::defineShowsThePhraseAsTextAndSaysLookingUpIsUnavailable
     bar.exploreAction()->trigger();
     QVERIFY(bar.isInfoPopoverActive());
     QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, u"document.getElementById('phrase').textContent"_s).toString(),
-        u"Meiosis"_s, 10000);
+        evaluate(view, u"document.getElementById('phrase').textContent"_s).toString(), u"Meiosis"_s,
+        10000);
     QTRY_VERIFY(lookup->popover()->opacity() > 0.99);
     viewport.grab().save(QDir::current().filePath(u"tst_WebPopoverView-lookup.png"_s));
 }
