@@ -2,6 +2,7 @@
 #include <pdfViewer/widgets/ActionBarPopover.h>
 
 #include <QAction>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void pressedButtonIsHighlightedWithinTheOutline_data();
     void pressedButtonIsHighlightedWithinTheOutline();
     void clearRemovesEveryButton();
+    void actionRemovedByItsOwnClick();
 
 private:
     void showBar();
@@ -204,6 +206,17 @@ void TestActionBarPopover::clearRemovesEveryButton()
     showBar();
     m_copy->trigger();
     QVERIFY(m_bar->isActive());
+}
+
+void TestActionBarPopover::actionRemovedByItsOwnClick()
+{
+    showBar();
+    connect(m_copy, &QAction::triggered, m_bar, [this] { m_bar->removeAction(m_copy); });
+    QPointer<ActionBarButton> button = m_bar->button(m_copy);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!m_bar->button(m_copy));
+    QTRY_VERIFY(!button);
+    QCOMPARE(buttonTexts(*m_bar), (QStringList { u"Add Note"_s, u"Define"_s }));
 }
 
 QTEST_MAIN(TestActionBarPopover)
