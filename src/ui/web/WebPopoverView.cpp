@@ -23,7 +23,7 @@ const int MaximumHeight = 400;
 WebPopoverView::WebPopoverView(QWidget *parent, QObject *owner)
     : EntityLookupPopover(owner)
     , m_popover(new PopoverWidget(PopoverWidget::WidgetContainer, parent))
-    , m_webView(new WebView(nullptr))
+    , m_webView(new WebView(nullptr)) // the popover owns it once it is its content widget
     , m_channel(new QWebChannel(this))
 {
     m_popover->setObjectName(u"entityLookupPopover"_s);
