@@ -23,6 +23,9 @@ class TestAnnotator final : public Annotator
 {
 public:
     bool canAnnotateDocument() const override { return allowed; }
+    Annotation::Pointer createHighlight(const QList<PdfRect> &) override { return {}; }
+    Annotation::Pointer createNote(const PdfPoint &, const QString &) override { return {}; }
+    void removeAnnotation(const Annotation::Pointer &) override { }
     bool allowed = false;
 };
 
