@@ -46,6 +46,15 @@ void IndexingQueue::queueFiles(const QStringList &filePaths)
     Q_EMIT queueUpdated();
 }
 
+void IndexingQueue::queueDocumentIds(const QStringList &documentIds)
+{
+    if (documentIds.isEmpty())
+        return;
+    for (const QString &id : documentIds)
+        m_changedDocumentIds.insert(id);
+    Q_EMIT queueUpdated();
+}
+
 void IndexingQueue::storeDocumentsChanged(const QList<Document::Pointer> &documents)
 {
     for (const Document::Pointer &document : documents)

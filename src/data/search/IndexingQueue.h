@@ -31,6 +31,7 @@ public:
 
 public Q_SLOTS:
     void queueFiles(const QStringList &filePaths);
+    void queueDocumentIds(const QStringList &documentIds);
 
 Q_SIGNALS:
     void queueUpdated();

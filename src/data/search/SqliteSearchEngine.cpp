@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <QSet>
 #include <QUrl>
 
@@ -68,6 +70,24 @@ std::optional<QSet<QString>> readKnownFiles(const QString &libraryPath)
             paths.insert(QUrl::fromEncoded(encoded).toLocalFile());
     }
     return paths;
+}
+
+// The documents of a library file changed after the given time, on a connection of its own.
+std::optional<QStringList> readDocumentsModifiedSince(const QString &libraryPath, qint64 since)
+{
+    SqliteDatabase database;
+    if (!database.open(libraryPath, SqliteDatabase::ReadOnly))
+        return std::nullopt;
+    SqlQuery query(&database);
+    if (!query.prepare(u"SELECT uuid FROM Documents WHERE modified > :modified"_s))
+        return std::nullopt;
+    query.bindValue(":modified", since);
+    if (!query.exec())
+        return std::nullopt;
+    QStringList ids;
+    while (query.next())
+        ids.append(query.value(0).toString());
+    return ids;
 }
 
 } // namespace
@@ -125,6 +145,8 @@ void SqliteSearchEngine::stopTaskThread()
 void SqliteSearchEngine::setDataStore(DataStore *store)
 {
     stopTaskThread();
+    ++m_catchUpGeneration;
+    m_catchUpRunning = false;
     m_dataStore = store;
     if (!m_dataStore) {
         delete m_indexingQueue; // a child; no event of it can be pending past this call
@@ -155,6 +177,45 @@ void SqliteSearchEngine::attachIndexes()
     m_lastIndexTime = QDateTime::fromSecsSinceEpoch(ok && seconds > 0 ? seconds : 0, Qt::UTC);
     m_fileCheckPending = true;
     m_taskThread->start(QThread::InheritPriority);
+    startCatchUp();
+}
+
+bool SqliteSearchEngine::startCatchUp()
+{
+    // What changed in the library while no engine followed it is read beside the window: on a
+    // large library that read takes longer than a search, and the first search must not wait
+    // for it. Until it answers, the index keeps its old token, so that nothing it finds can be
+    // missed by the next start.
+    const int generation = ++m_catchUpGeneration;
+    m_catchUpRunning = false;
+    const auto *local = qobject_cast<const LocalDataStore *>(m_dataStore);
+    const QString libraryPath
+        = local && local->database() ? local->database()->filePath() : QString();
+    // An index that never finished a pass is filled by the first pass itself, before the
+    // search that starts it: a search must not run on an empty index.
+    const qint64 since = m_lastIndexTime.isNull() ? 0 : m_lastIndexTime.toSecsSinceEpoch();
+    if (since == 0 || libraryPath.isEmpty() || !QFileInfo(libraryPath).isFile())
+        return false;
+    m_catchUpRunning = true;
+    auto *watcher = new QFutureWatcher<std::optional<QStringList>>(this); // deletes itself
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_catchUpGeneration)
+            return;
+        m_catchUpRunning = false;
+        const std::optional<QStringList> ids = watcher->result();
+        if (!ids) {
+            // Unreadable beside the window: the next pass reads it through the store.
+            m_updateTimer->scheduleUpdate();
+            return;
+        }
+        m_lastIndexTime = QDateTime();
+        if (m_indexingQueue)
+            m_indexingQueue->queueDocumentIds(*ids);
+        m_updateTimer->scheduleUpdate();
+    });
+    watcher->setFuture(QtConcurrent::run(readDocumentsModifiedSince, libraryPath, since));
+    return true;
 }
 
 void SqliteSearchEngine::detachIndexes()
@@ -248,7 +309,7 @@ void SqliteSearchEngine::updateIndex()
     if (!m_dataStore || !m_indexingQueue || !m_documentIndex)
         return;
     QSet<QString> changed = m_indexingQueue->changedDocumentIds();
-    if (!m_lastIndexTime.isNull()) {
+    if (!m_lastIndexTime.isNull() && !m_catchUpRunning) {
         const QStringList modified = m_dataStore->documentsModifiedSince(m_lastIndexTime, {});
         for (const QString &id : modified)
             changed.insert(id);
@@ -273,7 +334,7 @@ void SqliteSearchEngine::updateIndex()
             new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
         m_taskThread->enqueue(task);
     }
-    if (!changed.isEmpty() || !removed.isEmpty()) {
+    if ((!changed.isEmpty() || !removed.isEmpty()) && !m_catchUpRunning) {
         // Queued behind the pass's documents at the same priority, so it runs after them.
         Task::Pointer task(
             new IndexTokenTask(m_documentIndex.get(), newest)); // shared with the thread
@@ -334,7 +395,7 @@ bool SqliteSearchEngine::isSearchTask(const Task::Pointer &task)
 
 bool SqliteSearchEngine::isIndexing() const
 {
-    if (m_busyTasks > 0)
+    if (m_busyTasks > 0 || m_catchUpRunning)
         return true;
     return m_indexingQueue
         && (!m_indexingQueue->changedDocumentIds().isEmpty()

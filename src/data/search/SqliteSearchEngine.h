@@ -102,6 +102,7 @@ private:
     void detachIndexes();
     Task::Pointer createFileCheck() const;
     void queueFileCheck(const Task::Pointer &check);
+    bool startCatchUp();
     static bool isIndexTask(const Task::Pointer &task);
     static bool isSearchTask(const Task::Pointer &task);
 
@@ -115,6 +116,10 @@ private:
     QString m_cacheDirectory;
     PartialTexts m_partialTexts;
     QDateTime m_lastIndexTime;
+    // Counts the library's catch-up reads: one answering after a newer started, or after the
+    // store was replaced, is dropped.
+    int m_catchUpGeneration = 0;
+    bool m_catchUpRunning = false;
     bool m_fileCheckPending = false;
     Task::Pointer m_fileCheck; // the slice of the file check queued last; null when none is
     int m_pendingIndexTasks = 0;

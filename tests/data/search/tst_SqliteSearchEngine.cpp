@@ -102,6 +102,7 @@ private Q_SLOTS:
     void closingWaitsForRunningJobsWithoutAnEventLoop();
     void searchesDoNotRestartAFileForEver();
     void fileCheckInSlicesReportsEachFileOnce();
+    void changesWhileDetachedAreFoundAfterReattaching();
     void repairStartsFromEmptyIndexes();
 
 private:
@@ -433,6 +434,33 @@ void TestSqliteSearchEngine::fileCheckInSlicesReportsEachFileOnce()
     const QList<int> ids = index.fileIds();
     QVERIFY(!ids.contains(gone));
     QVERIFY(ids.contains(unchangedId));
+}
+
+// What changed while no engine followed the library is read beside the window after it attaches
+// again; until then the engine says it is indexing, and then the change is found.
+void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    const SearchResult before = runSearch(u"title:quasars"_s);
+    QCOMPARE(before.count(), 1);
+    const Document::Pointer document = m_store->documentFromUuid(before.sortedResults().first());
+    QVERIFY(document);
+    // A pass that saw a modification time gives the index its token.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    document->setFieldValue(Document::ModifiedField, now);
+    document->setFieldValue(Document::TitleField, u"Quasars at very high redshift"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QVERIFY(!m_engine->documentIndex()->lastIndexToken().isEmpty());
+    m_engine->setDataStore(nullptr);
+    document->setFieldValue(Document::TitleField, u"Blazars at high redshift"_s);
+    document->setFieldValue(
+        Document::ModifiedField, now.addSecs(60));
+
+    m_engine->setDataStore(m_store.get());
+    QVERIFY(m_engine->isIndexing());
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(u"blazars"_s)), QStringList { u"Blazars at high redshift"_s });
+    QCOMPARE(runSearch(u"title:quasars"_s).count(), 0);
 }
 
 void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
