@@ -59,6 +59,23 @@ void forgetBibliographyFile(const QString &path)
     writtenBibliographyFiles().removeAll(path);
 }
 
+// Marks the formatter as inside a modal question for the life of the guard.
+class AskingGuard
+{
+public:
+    explicit AskingGuard(int *depth)
+        : m_depth(depth)
+    {
+        ++*m_depth;
+    }
+    ~AskingGuard() { --*m_depth; }
+    AskingGuard(const AskingGuard &) = delete;
+    AskingGuard &operator=(const AskingGuard &) = delete;
+
+private:
+    int *m_depth;
+};
+
 bool isInTrash(const Document::Pointer &document)
 {
     return document && document->fieldValue<QVariant>(Document::DeletionPendingField).toBool();
@@ -161,7 +178,10 @@ void WordProcessorFormatter::failRun(int citationIndex, const QString &message)
 
 void WordProcessorFormatter::abortFormatting(int citationIndex, const QString &message)
 {
-    m_errorHandler->reportError(citationIndex, message);
+    {
+        const AskingGuard asking(&m_askingDepth);
+        m_errorHandler->reportError(citationIndex, message);
+    }
     failRun(citationIndex, message);
 }
 
@@ -300,6 +320,7 @@ void WordProcessorFormatter::styleDownloadEnded()
     }
     LOG_STANDARD << "citation style not available" << m_citationStyle;
     if (m_pluginServer && m_pluginServer->windows()) {
+        const AskingGuard asking(&m_askingDepth);
         m_pluginServer->windows()->showMessage(tr("Quillery Desktop"),
             tr("The following style is not available:\n%1\n\nPlease choose an alternative.")
                 .arg(m_citationStyle),
@@ -413,6 +434,7 @@ bool WordProcessorFormatter::promptForManualEdit(const CitationCluster::Pointer 
         = tr("The citation '%1' has been manually edited.\n\nDo you want to keep this manual "
              "edit or revert to the automatically formatted version: '%2'?")
               .arg(cluster->displayedText(), cluster->previouslyFormattedCitation());
+    const AskingGuard asking(&m_askingDepth);
     if (windows->askKeepManualEdit(tr("Quillery Desktop"), tr("Keep Citation Edit?"),
             informative, tr("Keep Manual Edit"), tr("Undo Manual Edit"))) {
         cluster->setManualFormatting(cluster->displayedText());
@@ -596,8 +618,11 @@ void WordProcessorFormatter::importedDuplicateResultsReceived(
         groupName = tr("My Library");
     else if (group)
         groupName = group->data(Qt::EditRole).toString();
-    const QHash<Document::Pointer, Document::Pointer> chosen
-        = m_pluginServer->promptToConfirmDuplicates(toConfirm, groupName);
+    QHash<Document::Pointer, Document::Pointer> chosen;
+    {
+        const AskingGuard asking(&m_askingDepth);
+        chosen = m_pluginServer->promptToConfirmDuplicates(toConfirm, groupName);
+    }
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
         replacements.insert(it.key(), it.value());
 
@@ -680,8 +705,11 @@ void WordProcessorFormatter::trashedDuplicateResultsReceived(
         offered.append(byDocument.value(document, { {}, document, 1.0f }));
 
     m_duplicateCheckMode = 4;
-    const QHash<Document::Pointer, Document::Pointer> answer
-        = m_pluginServer->promptToRestoreTrashedDocuments(offered);
+    QHash<Document::Pointer, Document::Pointer> answer;
+    {
+        const AskingGuard asking(&m_askingDepth);
+        answer = m_pluginServer->promptToRestoreTrashedDocuments(offered);
+    }
 
     QHash<QString, Document::Pointer> standIns;
     for (const DuplicateDocumentPair &pair : std::as_const(offered)) {

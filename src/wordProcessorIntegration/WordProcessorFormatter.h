@@ -68,6 +68,8 @@ public:
     void setEngine(CslEngine *engine);
     void setStyleDownloadTimeout(int milliseconds) { m_styleDownloadTimeoutMs = milliseconds; }
     QList<CitationCluster::Pointer> clusters() const { return m_clusters; }
+    // True while a modal question of this formatter is open: it must not be deleted then.
+    bool isAskingUser() const { return m_askingDepth > 0; }
     QString bibliographyFile() const { return m_bibliographyFile; }
 
     void startFormatting(const QList<CitationCluster::Pointer> &clusters);
@@ -138,6 +140,7 @@ private:
     bool m_returnJsonFieldCode = false;
     std::unique_ptr<FormattingErrorHandler> m_errorHandler;
 
+    int m_askingDepth = 0;
     QPointer<CslEngine> m_engine;
     int m_engineRun = 0;
     QMetaObject::Connection m_engineConnection;
