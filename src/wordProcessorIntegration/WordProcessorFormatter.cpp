@@ -618,6 +618,9 @@ void WordProcessorFormatter::importedDuplicateResultsReceived(
         groupName = tr("My Library");
     else if (group)
         groupName = group->data(Qt::EditRole).toString();
+    // A group without an editable name is called by its label.
+    if (groupName.isEmpty() && group)
+        groupName = group->data(Qt::DisplayRole).toString();
     QHash<Document::Pointer, Document::Pointer> chosen;
     {
         const AskingGuard asking(&m_askingDepth);

@@ -3,6 +3,10 @@
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/StylesFetcher.h>
+#include <data/duplicates/DuplicateDocumentsFinder.h>
+#include <data/models/DocumentsModel.h>
+#include <data/records/Group.h>
+#include <data/store/TemporaryDataStore.h>
 #include <wordProcessorIntegration/PluginServer.h>
 #include <wordProcessorIntegration/WordProcessorFormatter.h>
 
@@ -76,6 +80,9 @@ private Q_SLOTS:
     void bibliographyPage();
     void secondRunRemovesTheFirstBibliography();
     void unwritableBibliographyFailsTheRun();
+    void sameReferenceInTwoClustersIsImportedOnce();
+    void citedDocumentsAreComparedWithTheTarget_data();
+    void citedDocumentsAreComparedWithTheTarget();
 
 private:
     std::unique_ptr<WordProcessorFormatter> makeFormatter(const QString &styleId);
@@ -406,6 +413,121 @@ void TestWordProcessorFormatter::unwritableBibliographyFailsTheRun()
     QCOMPARE(complete.size(), 0);
     QCOMPARE(failed.first().at(0).toInt(), -1);
     QCOMPARE(m_errors.size(), 1);
+}
+
+// A field of another document citing the works by their data.
+CitationCluster::Pointer foreignCluster(const QList<QVariantMap> &works, const DocumentsModel *model)
+{
+    QVariantList items;
+    for (const QVariantMap &work : works)
+        items.append(QVariantMap { { u"id"_s, u"ITEM-%1"_s.arg(items.size() + 1) },
+            { u"uris"_s, QStringList { u"http://other.example/documents/?uuid=%1"_s.arg(items.size()) } },
+            { u"itemData"_s, work } });
+    return CitationCluster::Pointer::create(
+        QVariantMap { { u"citationItems"_s, items } }, QString(), model, Account());
+}
+
+QVariantMap work(const QString &family, const QString &title, int year, const QString &journal)
+{
+    return { { u"type"_s, u"article-journal"_s }, { u"title"_s, title },
+        { u"container-title"_s, journal },
+        { u"author"_s, QVariantList { QVariantMap { { u"family"_s, family }, { u"given"_s, u"Ann"_s } } } },
+        { u"issued"_s, QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { year } } } } } };
+}
+
+void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
+{
+    const QVariantMap ice = work(u"Lee"_s, u"Ice sheets"_s, 2019, u"Nature"_s);
+    const CitationCluster::Pointer first = foreignCluster({ ice }, nullptr);
+    const CitationCluster::Pointer second
+        = foreignCluster({ ice, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
+    second->addUris(second->documents().first(), { u"http://other.example/extra"_s });
+    const QStringList secondUris = second->uris(second->documents().first());
+
+    auto formatter = makeFormatter(u"http://styles.example/not-installed"_s);
+    formatter->startFormatting({ first, second });
+    QCOMPARE(m_windows.lastImportCount, 2);
+    const Document::Pointer kept = first->documents().first();
+    // The second cluster cites the first cluster's document, now at its end, with its URIs.
+    QCOMPARE(second->documents().size(), 2);
+    QCOMPARE(second->documents().last(), kept);
+    for (const QString &uri : secondUris)
+        QVERIFY(second->uris(kept).contains(uri));
+}
+
+void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget_data()
+{
+    QTest::addColumn<bool>("useLibraryDocument");
+    QTest::newRow("the cited document is kept") << false;
+    QTest::newRow("the library document is used") << true;
+}
+
+void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
+{
+    QFETCH(bool, useLibraryDocument);
+    Document::registerMetaTypes();
+    const QVariantMap sameWork = work(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2019, u"Nature"_s);
+    const QVariantMap similarWork
+        = work(u"Åberg"_s, u"Recherches sur le spectre solaire"_s, 1868, u"Annalen"_s);
+
+    // The library holds the first work exactly and the second one with another year and journal.
+    const CitationCluster::Pointer probe = foreignCluster({ sameWork, similarWork }, nullptr);
+    const Document::Pointer identical = probe->documents().at(0);
+    const Document::Pointer similar = probe->documents().at(1);
+    similar->setYear(1869);
+    similar->setFieldValue(Document::PublicationField, u"Nova Acta"_s);
+    const Document::Pointer other = article(u"Zoë"_s, u"Unrelated glaciers"_s, 1990);
+    Group group(u"Physics Lab"_s, nullptr, nullptr);
+    group.setLabel(u"Physics Lab"_s);
+    group.addDocuments({ identical, similar, other });
+    TemporaryDataStore store(u"temp"_s, &group);
+    DocumentsModel model(&store, nullptr);
+    QSharedPointer<DuplicateDocumentsFinder> finder(DuplicateDocumentsFinder::buildDefault(nullptr));
+
+    const CitationCluster::Pointer cited = foreignCluster({ sameWork, similarWork }, &model);
+    const Document::Pointer citedSimilar = cited->documents().at(1);
+    QVERIFY(citedSimilar != similar);
+
+    m_fakeWindows->onImportQuestion = [this, &group] { m_server->importDialogAccepted(&group); };
+    m_fakeWindows->duplicateAnswer = [&](const PluginWindows::DuplicateQuestion &question) {
+        QHash<Document::Pointer, Document::Pointer> answer;
+        if (useLibraryDocument) {
+            for (const DuplicateDocumentPair &pair : question.pairs)
+                answer.insert(pair.importedDocument, pair.existingDocument);
+        }
+        return answer;
+    };
+    QList<Document::Pointer> imported;
+    Filter *importTarget = nullptr;
+    connect(m_server.get(), &PluginServer::importDocuments, this,
+        [&](const QList<Document::Pointer> &documents, Filter *target) {
+            imported += documents;
+            importTarget = target;
+        });
+    auto formatter = std::make_unique<WordProcessorFormatter>(finder, m_server.get(), &model,
+        Account(), 0, nullptr, nullptr);
+    formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
+    QSignalSpy styleRequests(m_server.get(), &PluginServer::requestCitationStyle);
+    formatter->startFormatting({ cited });
+    QVERIFY(styleRequests.wait(20000));
+
+    // The identical work is used without asking; the similar one is offered under the group.
+    QCOMPARE(cited->documents().first(), identical);
+    QCOMPARE(m_windows.duplicateQuestions.size(), 1);
+    const PluginWindows::DuplicateQuestion question = m_windows.duplicateQuestions.first();
+    QCOMPARE(question.label, u"Similar documents have been found in <i>Physics Lab</i>"_s);
+    QCOMPARE(question.pairs.size(), 1);
+    QCOMPARE(question.pairs.first().importedDocument, citedSimilar);
+    QCOMPARE(question.pairs.first().existingDocument, similar);
+    QVERIFY(question.pairs.first().similarity >= 0.5f && question.pairs.first().similarity < 1.0f);
+    if (useLibraryDocument) {
+        QCOMPARE(cited->documents().at(1), similar);
+        QVERIFY(imported.isEmpty());
+    } else {
+        QCOMPARE(cited->documents().at(1), citedSimilar);
+        QCOMPARE(imported, QList<Document::Pointer> { citedSimilar });
+        QCOMPARE(importTarget, &group);
+    }
 }
 
 QTEST_MAIN(TestWordProcessorFormatter)
