@@ -11,7 +11,7 @@
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/EventUtils.h>
-#include <data/sync/RemoteDataStore.h>
+#include <data/store/LocalDataStore.h>
 
 #include <shared/DebugLog.h>
 
@@ -115,7 +115,7 @@ CslEngine::Cluster engineCluster(const CitationCluster &cluster)
 WordProcessorFormatter::WordProcessorFormatter(
     const QSharedPointer<DuplicateDocumentsFinder> &finder, PluginServer *server,
     DocumentsModel *model, const Account &account, int connectionId, StylesFetcher *fetcher,
-    RemoteDataStore *store, QObject *parent)
+    DataStore *store, QObject *parent)
     : QObject(parent)
     , m_connectionId(connectionId)
     , m_pluginServer(server)
@@ -148,7 +148,7 @@ void WordProcessorFormatter::setCitationStyle(const QString &styleId)
         CslStyles::instance()->addToRecentlyUsed(styleId);
 }
 
-void WordProcessorFormatter::setRemoteDataStore(RemoteDataStore *store)
+void WordProcessorFormatter::setRemoteDataStore(DataStore *store)
 {
     m_remoteDataStore = store;
 }
@@ -411,9 +411,10 @@ void WordProcessorFormatter::takeEngineResult(
         return;
     }
     m_bibliographyFile = file;
-    if (m_remoteDataStore && m_remoteDataStore->eventLog()) {
+    auto *localStore = qobject_cast<LocalDataStore *>(m_remoteDataStore.data());
+    if (localStore && localStore->eventLog()) {
         EventUtils::recordRefreshDocumentsTextProcessor(
-            m_remoteDataStore->eventLog(), int(m_clusters.size()), m_citationStyle);
+            localStore->eventLog(), int(m_clusters.size()), m_citationStyle);
     }
     Q_EMIT formattingComplete(m_citationStyle, formatted, file);
 }

@@ -22,12 +22,12 @@
 #include <memory>
 
 class CslEngine;
+class DataStore;
 class DocumentsModel;
 class DuplicateDocumentsFinder;
 class Filter;
 class PluginServer;
 class QTimer;
-class RemoteDataStore;
 class StylesFetcher;
 
 // Formats the citation clusters of one word-processor document in one CSL style: it checks the
@@ -51,16 +51,17 @@ public:
 
     static constexpr int DefaultStyleDownloadTimeoutMs = 30'000;
 
-    // Nothing given is owned; the finder and the store may be null.
+    // Nothing given is owned; the finder and the store may be null. The store is the
+    // account's (its library, transactions and event log).
     WordProcessorFormatter(const QSharedPointer<DuplicateDocumentsFinder> &finder,
         PluginServer *server, DocumentsModel *model, const Account &account, int connectionId,
-        StylesFetcher *fetcher, RemoteDataStore *store, QObject *parent = nullptr);
+        StylesFetcher *fetcher, DataStore *store, QObject *parent = nullptr);
     ~WordProcessorFormatter() override;
 
     void setCitationStyle(const QString &styleId);
     QString citationStyle() const { return m_citationStyle; }
     void setReturnJsonFieldCode(bool json) { m_returnJsonFieldCode = json; }
-    void setRemoteDataStore(RemoteDataStore *store);
+    void setRemoteDataStore(DataStore *store);
     // Takes the handler over.
     void setErrorHandler(FormattingErrorHandler *handler);
     FormattingErrorHandler *errorHandler() const { return m_errorHandler.get(); }
@@ -136,7 +137,7 @@ private:
     QString m_citationStyle;
     QString m_bibliographyFile;
     QPointer<StylesFetcher> m_stylesFetcher;
-    QPointer<RemoteDataStore> m_remoteDataStore;
+    QPointer<DataStore> m_remoteDataStore;
     bool m_returnJsonFieldCode = false;
     std::unique_ptr<FormattingErrorHandler> m_errorHandler;
 

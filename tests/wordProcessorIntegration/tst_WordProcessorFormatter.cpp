@@ -6,6 +6,7 @@
 #include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/models/DocumentsModel.h>
 #include <data/records/Group.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/TemporaryDataStore.h>
 #include <wordProcessorIntegration/PluginServer.h>
 #include <wordProcessorIntegration/WordProcessorFormatter.h>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void sameReferenceInTwoClustersIsImportedOnce();
     void citedDocumentsAreComparedWithTheTarget_data();
     void citedDocumentsAreComparedWithTheTarget();
+    void citedDocumentsInTheTrash_data();
+    void citedDocumentsInTheTrash();
 
 private:
     std::unique_ptr<WordProcessorFormatter> makeFormatter(const QString &styleId);
@@ -528,6 +531,64 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
         QCOMPARE(imported, QList<Document::Pointer> { citedSimilar });
         QCOMPARE(importTarget, &group);
     }
+}
+
+void TestWordProcessorFormatter::citedDocumentsInTheTrash_data()
+{
+    QTest::addColumn<bool>("similarInLibrary");
+    QTest::addColumn<bool>("useLibraryDocument");
+    QTest::newRow("nothing similar: restored") << false << false;
+    QTest::newRow("similar one declined: restored") << true << false;
+    QTest::newRow("similar one used instead") << true << true;
+}
+
+void TestWordProcessorFormatter::citedDocumentsInTheTrash()
+{
+    QFETCH(bool, similarInLibrary);
+    QFETCH(bool, useLibraryDocument);
+    Document::registerMetaTypes();
+    const Document::Pointer trashed
+        = article(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2019);
+    trashed->setFieldValue(Document::DeletionPendingField, true);
+    const Document::Pointer similar
+        = article(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2020);
+    const Document::Pointer other = article(u"Zoë"_s, u"Unrelated glaciers"_s, 1990);
+    LibraryGroup library(nullptr, nullptr);
+    library.addDocuments(similarInLibrary ? QList<Document::Pointer> { trashed, similar, other }
+                                          : QList<Document::Pointer> { trashed, other });
+    TemporaryDataStore store(u"temp"_s, &library);
+    DocumentsModel model(&store, nullptr);
+    QSharedPointer<DuplicateDocumentsFinder> finder(DuplicateDocumentsFinder::buildDefault(nullptr));
+
+    m_fakeWindows->duplicateAnswer = [&](const PluginWindows::DuplicateQuestion &question) {
+        QHash<Document::Pointer, Document::Pointer> answer;
+        for (const DuplicateDocumentPair &pair : question.pairs) {
+            if (useLibraryDocument && pair.existingDocument)
+                answer.insert(pair.importedDocument, pair.existingDocument);
+        }
+        return answer;
+    };
+    const CitationCluster::Pointer cluster = clusterOf({ trashed, other });
+    auto formatter = std::make_unique<WordProcessorFormatter>(finder, m_server.get(), &model,
+        Account(), 0, nullptr, &store);
+    formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
+    QSignalSpy styleRequests(m_server.get(), &PluginServer::requestCitationStyle);
+    formatter->startFormatting({ cluster });
+    QVERIFY(styleRequests.wait(20000));
+
+    QCOMPARE(m_windows.duplicateQuestions.size(), 1);
+    const PluginWindows::DuplicateQuestion question = m_windows.duplicateQuestions.first();
+    QCOMPARE(question.windowTitle, u"Cited Documents in Trash"_s);
+    QCOMPARE(question.pairs.size(), 1);
+    QCOMPARE(question.pairs.first().importedDocument, trashed);
+    QCOMPARE(question.pairs.first().existingDocument,
+        similarInLibrary ? similar : Document::Pointer());
+    if (!similarInLibrary)
+        QCOMPARE(question.pairs.first().similarity, 1.0f);
+    QCOMPARE(cluster->documents(),
+        (QList<Document::Pointer> { useLibraryDocument ? similar : trashed, other }));
+    QCOMPARE(trashed->fieldValue<QVariant>(Document::DeletionPendingField).toBool(),
+        useLibraryDocument);
 }
 
 QTEST_MAIN(TestWordProcessorFormatter)
