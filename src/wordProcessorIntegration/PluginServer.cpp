@@ -190,9 +190,10 @@ void PluginServer::promptToImportReferences(
 {
     setActiveConnection(connectionId);
     if (!m_windows) {
+        // Nobody to ask: nothing enters the library, and the fields keep the works' data.
         LOG_STANDARD << "no window to ask about" << documents.size()
-                     << "cited documents to import: cancelled";
-        importDialogRejected();
+                     << "cited documents to import: none imported";
+        importDialogAccepted(nullptr);
         return;
     }
     QList<Group *> groups;

@@ -39,7 +39,7 @@ public:
     void setDuplicateDocumentsFinder(const QSharedPointer<DuplicateDocumentsFinder> &finder) override;
 
     // Takes the windows over. Without them the main window's document list stands in for the
-    // citation editor and the import question is answered "cancel".
+    // citation editor and the import question is answered "import nothing".
     void setWindows(std::unique_ptr<PluginWindows> windows);
     PluginWindows *windows() const { return m_windows.get(); }
 

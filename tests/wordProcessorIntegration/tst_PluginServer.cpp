@@ -161,7 +161,7 @@ void TestPluginServer::importAnswersEndTheConnection_data()
     QTest::addColumn<bool>("accept");
     QTest::newRow("accepted") << true << true;
     QTest::newRow("rejected") << true << false;
-    QTest::newRow("no window to ask: rejected") << false << false;
+    QTest::newRow("no window to ask: nothing imported") << false << true;
 }
 
 void TestPluginServer::importAnswersEndTheConnection()
