@@ -45,8 +45,7 @@ CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
     addPostRoute(u"/allowSetFocus"_s, "allowSetFocus", Route::JsonMimeType);
     addGetRoute(u"/citationStyles/default"_s, "citationStyles_Default");
     addPostRoute(u"/citations/merge"_s, "citationsMerge", Route::JsonMimeType);
-    addPostRoute(
-        u"/citation/undoManualFormat"_s, "citationUndoManualFormat", Route::JsonMimeType);
+    addPostRoute(u"/citation/undoManualFormat"_s, "citationUndoManualFormat", Route::JsonMimeType);
     addGetRoute(u"/userAccount"_s, "getUserAccount");
     addPostRoute(u"/wordProcessor/set"_s, "setWordProcessor", Route::JsonMimeType);
     addPostRoute(u"/testMethods/citationCluster/getFromUuid"_s, "testGetCitationClusterFromUuid",
@@ -194,9 +193,8 @@ void CitationHttpCommand::formattedCitationsAndBibliography_Interactive(
             const QVector<WordProcessorFormatter::FormattedCitation> &citations,
             const QString &file) { formattingComplete(formatter, style, citations, file); });
     connect(formatter, &WordProcessorFormatter::formattingFailed, this,
-        [this, formatter](int index, const QString &message) {
-            formattingFailed(formatter, index, message);
-        });
+        [this, formatter](
+            int index, const QString &message) { formattingFailed(formatter, index, message); });
 
     QList<CitationCluster::Pointer> clusters;
     const QVariantList objects = body.value(u"citationClusters"_s).toList();
@@ -240,18 +238,16 @@ void CitationHttpCommand::citationUpdate_Interactive(HttpRequest *, HttpResponse
         response->replyWithJsonError(400, u"No citations specified to update"_s);
         return;
     }
-    LOG_ASSERT(m_server, return);
+    LOG_ASSERT(m_server, return );
     // A formatter of its own: the one of a waiting formatting request stays untouched.
     WordProcessorFormatter formatter(m_server->duplicateDocumentsFinder(), m_server,
         m_server->documentsModel(), m_server->userAccount(), m_server->nextConnectionId(),
         m_server->stylesFetcher(), m_server->remoteDataStore());
     formatter.promptForManualEdit(cluster);
-    response->replyWithJson(200,
-        QVariantMap { { u"citationCluster"_s, cluster->jsonData() } });
+    response->replyWithJson(200, QVariantMap { { u"citationCluster"_s, cluster->jsonData() } });
 }
 
-void CitationHttpCommand::citationStyleChoose_Interactive(
-    HttpRequest *, HttpResponseData *response)
+void CitationHttpCommand::citationStyleChoose_Interactive(HttpRequest *, HttpResponseData *response)
 {
     if (!beginAsyncResponse(response, Pending::Style))
         return;
@@ -328,8 +324,7 @@ void CitationHttpCommand::setWordProcessor(HttpRequest *, HttpResponseData *resp
     response->replyWithJson(200, QVariantMap());
 }
 
-void CitationHttpCommand::testGetCitationClusterFromUuid(
-    HttpRequest *, HttpResponseData *response)
+void CitationHttpCommand::testGetCitationClusterFromUuid(HttpRequest *, HttpResponseData *response)
 {
     const QString uuid = jsonBody().value(u"documentUuid"_s).toString();
     DocumentsModel *model = m_server ? m_server->documentsModel() : nullptr;
@@ -380,9 +375,9 @@ void CitationHttpCommand::formattingComplete(WordProcessorFormatter *formatter,
         return;
     QJsonArray clusters;
     for (const WordProcessorFormatter::FormattedCitation &citation : citations) {
-        clusters.append(QJsonObject {
-            { u"citationCluster"_s, QJsonValue::fromVariant(citation.fieldCode) },
-            { u"formattedText"_s, citation.text } });
+        clusters.append(
+            QJsonObject { { u"citationCluster"_s, QJsonValue::fromVariant(citation.fieldCode) },
+                { u"formattedText"_s, citation.text } });
     }
     finishAsyncResponse(200,
         { { u"citationStyleUrl"_s, styleId }, { u"citationClusters"_s, clusters },

@@ -36,7 +36,8 @@ public:
     {
         return m_duplicateFinder;
     }
-    void setDuplicateDocumentsFinder(const QSharedPointer<DuplicateDocumentsFinder> &finder) override;
+    void setDuplicateDocumentsFinder(
+        const QSharedPointer<DuplicateDocumentsFinder> &finder) override;
 
     // Takes the windows over. Without them the main window's document list stands in for the
     // citation editor and the import question is answered "import nothing".
@@ -56,12 +57,14 @@ public:
     void launchCitationEditor(const QString &hint, const CitationCluster::Pointer &cluster,
         int connectionId, unsigned long windowId) override;
     void cancelCitationEditor() override;
-    void returnCitationClusterOverSocket(const CitationCluster::Pointer &cluster, bool flag) override;
+    void returnCitationClusterOverSocket(
+        const CitationCluster::Pointer &cluster, bool flag) override;
     void emitRequestCitationStyle(const QString &currentStyle, int connectionId) override;
     void emitRequestHandleLink(const QString &path) override;
     void setCitationStyle(const QString &styleId) override;
 
-    void promptToImportReferences(const QList<Document::Pointer> &documents, int connectionId) override;
+    void promptToImportReferences(
+        const QList<Document::Pointer> &documents, int connectionId) override;
     void closeImportReferencesDialog() override;
     QHash<Document::Pointer, Document::Pointer> promptToConfirmDuplicates(
         const QList<DuplicateDocumentPair> &pairs, const QString &groupName) override;

@@ -60,7 +60,8 @@ public:
     // May be null.
     virtual RemoteDataStore *remoteDataStore() const = 0;
     // Returns at once; the answer comes as importAccepted or importRejected.
-    virtual void promptToImportReferences(const QList<Document::Pointer> &documents, int connectionId)
+    virtual void promptToImportReferences(
+        const QList<Document::Pointer> &documents, int connectionId)
         = 0;
     virtual void closeImportReferencesDialog() = 0;
     // Modal: cited document to the library document chosen in its place; empty, asking

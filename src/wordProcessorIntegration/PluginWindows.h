@@ -51,9 +51,8 @@ public:
         const DuplicateQuestion &question)
         = 0;
     // Modal; true for "keep", false for every other ending.
-    virtual bool askKeepManualEdit(
-        const QString &title, const QString &text, const QString &informativeText,
-        const QString &keepLabel, const QString &undoLabel)
+    virtual bool askKeepManualEdit(const QString &title, const QString &text,
+        const QString &informativeText, const QString &keepLabel, const QString &undoLabel)
         = 0;
     // A modal warning or error box; text may be rich text.
     virtual void showMessage(const QString &title, const QString &text, bool warning) = 0;

@@ -268,7 +268,7 @@ void WordProcessorFormatter::startFormatting(const QList<CitationCluster::Pointe
 void WordProcessorFormatter::removeCitationFromListCitationsInformation(
     QList<CitedDocument> *citations, const Document::Pointer &document)
 {
-    LOG_ASSERT(citations, return);
+    LOG_ASSERT(citations, return );
     citations->removeIf(
         [&document](const CitedDocument &citation) { return citation.document == document; });
 }
@@ -436,8 +436,8 @@ bool WordProcessorFormatter::promptForManualEdit(const CitationCluster::Pointer 
              "edit or revert to the automatically formatted version: '%2'?")
               .arg(cluster->displayedText(), cluster->previouslyFormattedCitation());
     const AskingGuard asking(&m_askingDepth);
-    if (windows->askKeepManualEdit(tr("Quillery Desktop"), tr("Keep Citation Edit?"),
-            informative, tr("Keep Manual Edit"), tr("Undo Manual Edit"))) {
+    if (windows->askKeepManualEdit(tr("Quillery Desktop"), tr("Keep Citation Edit?"), informative,
+            tr("Keep Manual Edit"), tr("Undo Manual Edit"))) {
         cluster->setManualFormatting(cluster->displayedText());
         return true;
     }
@@ -602,7 +602,7 @@ void WordProcessorFormatter::processDuplicateDocumentClusters(
 void WordProcessorFormatter::importedDuplicateResultsReceived(
     const QList<DuplicateDocumentPair> &pairs)
 {
-    LOG_ASSERT(m_pluginServer, return);
+    LOG_ASSERT(m_pluginServer, return );
     m_pluginServer->closeImportReferencesDialog();
     QHash<Document::Pointer, Document::Pointer> replacements;
     QList<DuplicateDocumentPair> toConfirm;
@@ -699,7 +699,7 @@ void WordProcessorFormatter::getFormattedCitationsAndBibliography2()
 void WordProcessorFormatter::trashedDuplicateResultsReceived(
     const QList<DuplicateDocumentPair> &pairs)
 {
-    LOG_ASSERT(m_pluginServer, return);
+    LOG_ASSERT(m_pluginServer, return );
     QHash<Document::Pointer, DuplicateDocumentPair> byDocument;
     for (const DuplicateDocumentPair &pair : pairs)
         byDocument.insert(pair.importedDocument, pair);

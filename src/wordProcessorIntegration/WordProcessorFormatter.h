@@ -107,15 +107,16 @@ public Q_SLOTS:
     void importReferences(Filter *filterToImportTo);
 
 private Q_SLOTS:
-    void processDuplicateDocumentClusters(int searchId, const QList<QList<QString>> &duplicateClusters);
+    void processDuplicateDocumentClusters(
+        int searchId, const QList<QList<QString>> &duplicateClusters);
     void addDocumentsFinished(const QList<Document::Pointer> &documents);
     void importRejected();
 
 private:
     void failRun(int citationIndex, const QString &message);
     void styleDownloadEnded();
-    void takeEngineResult(const QStringList &citations, const QString &bibliography,
-        const QString &errorMessage);
+    void takeEngineResult(
+        const QStringList &citations, const QString &bibliography, const QString &errorMessage);
     void insertDocumentToCheck(const Document::Pointer &document);
     QList<Document::Pointer> documentsToCheck() const;
     void disconnectImportAnswers();

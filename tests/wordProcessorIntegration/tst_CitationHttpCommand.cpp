@@ -40,10 +40,11 @@ QJsonObject itemCluster(const QStringList &titles, const QString &shown = u"(Lee
             { u"itemData"_s,
                 QJsonObject { { u"type"_s, u"article-journal"_s }, { u"title"_s, title },
                     { u"author"_s,
-                        QJsonArray { QJsonObject {
-                            { u"family"_s, u"Lee"_s }, { u"given"_s, u"Ann"_s } } } },
+                        QJsonArray {
+                            QJsonObject { { u"family"_s, u"Lee"_s }, { u"given"_s, u"Ann"_s } } } },
                     { u"issued"_s,
-                        QJsonObject { { u"date-parts"_s, QJsonArray { QJsonArray { 2019 } } } } } } } });
+                        QJsonObject {
+                            { u"date-parts"_s, QJsonArray { QJsonArray { 2019 } } } } } } } });
     }
     QJsonObject json { { u"citationItems"_s, items },
         { u"properties"_s, QJsonObject { { u"noteIndex"_s, 0 } } },
@@ -203,7 +204,8 @@ void TestCitationHttpCommand::directReplies_data()
         << 400 << error(u"Request body must contain \"wordProcessor\" and \"version\" keys"_s);
     QTest::newRow("formatting without a style")
         << "POST"_ba << u"/formattedCitationsAndBibliography/interactive"_s
-        << R"({"citationClusters":[]})"_ba << true << 400 << error(u"No citation style specified"_s);
+        << R"({"citationClusters":[]})"_ba << true << 400
+        << error(u"No citation style specified"_s);
     QTest::newRow("editing a cluster without citations")
         << "POST"_ba << u"/citation/edit/interactive"_s << R"({"fieldCode":""})"_ba << true << 400
         << error(u"No citations specified to edit"_s);
@@ -365,11 +367,11 @@ void TestCitationHttpCommand::clusterRoutes_data()
         << undo << both << QStringList { u"Ice"_s } << QString();
     QJsonObject fieldCode { { u"fieldCode"_s,
         u"ADDIN Quillery Citation CSL_CITATION "_s
-            + QString::fromUtf8(QJsonDocument(itemCluster({ u"Firn"_s })
-                                                  .value(u"citationCluster"_s)
-                                                  .toObject())
-                                    .toJson(QJsonDocument::Compact)) } };
-    QTest::newRow("a field code alone") << undo << fieldCode << QStringList { u"Firn"_s } << QString();
+            + QString::fromUtf8(
+                QJsonDocument(itemCluster({ u"Firn"_s }).value(u"citationCluster"_s).toObject())
+                    .toJson(QJsonDocument::Compact)) } };
+    QTest::newRow("a field code alone")
+        << undo << fieldCode << QStringList { u"Firn"_s } << QString();
     QJsonObject edited = itemCluster({ u"Ice"_s }, u"(Lee, my copy)"_s, u"(Lee, 2019)"_s);
     QTest::newRow("undo drops the manual text")
         << undo << edited << QStringList { u"Ice"_s } << QString();

@@ -131,8 +131,8 @@ void TestCitationHttpCommandFormatting::cleanup()
 QNetworkReply *TestCitationHttpCommandFormatting::format(
     const QString &styleId, const QJsonArray &clusters)
 {
-    QNetworkRequest request(QUrl(
-        u"http://127.0.0.1:%1/formattedCitationsAndBibliography/interactive"_s.arg(m_port)));
+    QNetworkRequest request(
+        QUrl(u"http://127.0.0.1:%1/formattedCitationsAndBibliography/interactive"_s.arg(m_port)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
     request.setRawHeader(
         "X-Quillery-Secret", HttpServerSecret::read(HttpServerSecret::filePath(m_port)));
@@ -155,8 +155,8 @@ void TestCitationHttpCommandFormatting::formatsADocumentOfOtherFields()
 {
     const QJsonObject lee = itemJson(u"Lee"_s, u"Ice sheets & sea level"_s, 2019);
     const QJsonObject aberg = itemJson(u"Åberg"_s, u"Über <b>Kristalle</b>"_s, 2001);
-    std::unique_ptr<QNetworkReply> reply(format(m_apa,
-        { clusterObject({ lee }, false), clusterObject({ aberg, lee }, true) }));
+    std::unique_ptr<QNetworkReply> reply(
+        format(m_apa, { clusterObject({ lee }, false), clusterObject({ aberg, lee }, true) }));
     QJsonObject answer;
     QCOMPARE(waitForStatus(reply.get(), &answer), 200);
     QCOMPARE(answer.value(u"citationStyleUrl"_s).toString(), m_apa);
@@ -188,8 +188,8 @@ void TestCitationHttpCommandFormatting::failuresAreReported_data()
     QTest::addColumn<int>("citationIndex");
     QTest::newRow("a broken field") << true << QString() << 1;
     QTest::newRow("import cancelled")
-        << false << u"Citation formatting failed: Import of cited documents into Quillery canceled"_s
-        << -1;
+        << false
+        << u"Citation formatting failed: Import of cited documents into Quillery canceled"_s << -1;
 }
 
 void TestCitationHttpCommandFormatting::failuresAreReported()
@@ -236,8 +236,8 @@ void TestCitationHttpCommandFormatting::missingStyleIsChosenAgain()
     QJsonObject answer;
     QCOMPARE(waitForStatus(reply.get(), &answer), 200);
     QCOMPARE(answer.value(u"citationStyleUrl"_s).toString(), m_apa);
-    QCOMPARE(answer.value(u"citationClusters"_s)[0][u"formattedText"_s].toString(),
-        u"(Lee, 2019)"_s);
+    QCOMPARE(
+        answer.value(u"citationClusters"_s)[0][u"formattedText"_s].toString(), u"(Lee, 2019)"_s);
 }
 
 void TestCitationHttpCommandFormatting::pluginLeavingClosesTheImportQuestion()

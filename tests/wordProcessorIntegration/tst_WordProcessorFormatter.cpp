@@ -54,7 +54,6 @@ Document::Pointer article(const QString &family, const QString &title, int year)
     return document;
 }
 
-
 CitationCluster::Pointer clusterOf(const QList<Document::Pointer> &documents)
 {
     return CitationCluster::Pointer::create(documents, Account());
@@ -159,7 +158,9 @@ void TestWordProcessorFormatter::formatsCitationsAndBibliography_data()
                           << QStringList { u"A. Lee"_s, u"A. Åberg"_s };
     QTest::newRow("no clusters")
         << false << 0 << QStringList()
-        << QStringList { u"Use the \"Insert Citation\" button to add citations to this document."_s };
+        << QStringList {
+               u"Use the \"Insert Citation\" button to add citations to this document."_s
+           };
 }
 
 void TestWordProcessorFormatter::formatsCitationsAndBibliography()
@@ -178,16 +179,15 @@ void TestWordProcessorFormatter::formatsCitationsAndBibliography()
     QSignalSpy complete(formatter.get(), &WordProcessorFormatter::formattingComplete);
     QSignalSpy failed(formatter.get(), &WordProcessorFormatter::formattingFailed);
     formatter->startFormatting(list);
-    QVERIFY2(complete.wait(30000), qPrintable(failed.isEmpty() ? QString()
-                                                               : failed.first().at(1).toString()));
+    QVERIFY2(complete.wait(30000),
+        qPrintable(failed.isEmpty() ? QString() : failed.first().at(1).toString()));
     QCOMPARE(complete.first().at(0).toString(), ieee ? m_ieee : m_apa);
     const auto records
         = complete.first().at(1).value<QVector<WordProcessorFormatter::FormattedCitation>>();
     QStringList texts;
     for (const WordProcessorFormatter::FormattedCitation &record : records) {
         texts.append(record.text);
-        QCOMPARE(record.fieldCode.toMap().value(u"citationItems"_s).toList().size(),
-            texts.size());
+        QCOMPARE(record.fieldCode.toMap().value(u"citationItems"_s).toList().size(), texts.size());
     }
     QCOMPARE(texts, citations);
     // The formatted text is remembered in the field for the next run.
@@ -216,8 +216,10 @@ void TestWordProcessorFormatter::clusterErrorStopsTheRun()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.first().at(0).toInt(), 2);
     QCOMPARE(failed.first().at(1).toString(), broken->lastError());
-    QCOMPARE(m_errors, QStringList { u"Problem formatting citation #3<p>"_s + broken->lastError() });
-    QCOMPARE(MessageBoxErrorHandler::messageText(-1, u"x"_s), u"Problem formatting citation #0<p>x"_s);
+    QCOMPARE(
+        m_errors, QStringList { u"Problem formatting citation #3<p>"_s + broken->lastError() });
+    QCOMPARE(
+        MessageBoxErrorHandler::messageText(-1, u"x"_s), u"Problem formatting citation #0<p>x"_s);
 }
 
 void TestWordProcessorFormatter::unknownReferenceLimits_data()
@@ -231,8 +233,7 @@ void TestWordProcessorFormatter::unknownReferenceLimits_data()
     QTest::newRow("one of four clusters") << 4 << 1 << 1 << true << true;
     QTest::newRow("nine of fifty clusters") << 50 << 9 << 1 << false << false;
     QTest::newRow("ten of fifty clusters") << 50 << 10 << 1 << true << true;
-    QTest::newRow("twenty-one documents in one of fifty")
-        << 50 << 1 << 21 << true << false;
+    QTest::newRow("twenty-one documents in one of fifty") << 50 << 1 << 21 << true << false;
 }
 
 void TestWordProcessorFormatter::unknownReferenceLimits()
@@ -252,8 +253,8 @@ void TestWordProcessorFormatter::unknownReferenceLimits()
         QStringList uuids;
         for (int d = 0; d < documentsInOne; ++d)
             uuids.append(u"{00000000-0000-4000-8000-%1}"_s.arg(i * 100 + d, 12, 10, QChar(u'0')));
-        list.append(CitationCluster::Pointer::create(u"ADDIN Quillery Citation"_s + uuids.join(u';'),
-            u"(Unknown)"_s, nullptr, Account()));
+        list.append(CitationCluster::Pointer::create(
+            u"ADDIN Quillery Citation"_s + uuids.join(u';'), u"(Unknown)"_s, nullptr, Account()));
     }
     // A style that is not installed and cannot be fetched: a run that passes the limits asks
     // the plug-in for another style.
@@ -296,8 +297,8 @@ void TestWordProcessorFormatter::manualEditIsKeptOrUndone()
     QVariantMap json = edited->jsonData();
     json.insert(u"quillery"_s,
         QVariantMap { { u"previouslyFormattedCitation"_s, u"(<i>Lee</i>, 2019)"_s } });
-    const CitationCluster::Pointer cluster = CitationCluster::Pointer::create(
-        json, u"(Lee, personal copy)"_s, nullptr, Account());
+    const CitationCluster::Pointer cluster
+        = CitationCluster::Pointer::create(json, u"(Lee, personal copy)"_s, nullptr, Account());
     QCOMPARE(cluster->citationType(), CitationCluster::PendingManualEdit);
     const CitationCluster::Pointer plain
         = clusterOf({ article(u"Åberg"_s, u"Über Kristalle"_s, 2001) });
@@ -309,8 +310,8 @@ void TestWordProcessorFormatter::manualEditIsKeptOrUndone()
     QSignalSpy complete(formatter.get(), &WordProcessorFormatter::formattingComplete);
     QSignalSpy failed(formatter.get(), &WordProcessorFormatter::formattingFailed);
     formatter->startFormatting({ cluster, plain });
-    QVERIFY2(complete.wait(30000), qPrintable(failed.isEmpty() ? QString()
-                                                               : failed.first().at(1).toString()));
+    QVERIFY2(complete.wait(30000),
+        qPrintable(failed.isEmpty() ? QString() : failed.first().at(1).toString()));
     QCOMPARE(m_windows.manualEditQuestions.size(), 1);
     QVERIFY(m_windows.manualEditQuestions.first().contains(u"'(Lee, personal copy)'"_s));
     const auto records
@@ -353,8 +354,9 @@ void TestWordProcessorFormatter::missingStyleAsksForAnother()
     QVERIFY(styleRequests.wait(10000));
     QCOMPARE(styleRequests.first().first().toString(), styleId);
     QCOMPARE(m_windows.messages,
-        QStringList { u"The following style is not available:\n%1\n\nPlease choose an alternative."_s
-                          .arg(styleId) });
+        QStringList {
+            u"The following style is not available:\n%1\n\nPlease choose an alternative."_s.arg(
+                styleId) });
     QTest::qWait(400);
     QCOMPARE(styleRequests.size(), 1);
     QCOMPARE(complete.size() + failed.size(), 0);
@@ -419,12 +421,14 @@ void TestWordProcessorFormatter::unwritableBibliographyFailsTheRun()
 }
 
 // A field of another document citing the works by their data.
-CitationCluster::Pointer foreignCluster(const QList<QVariantMap> &works, const DocumentsModel *model)
+CitationCluster::Pointer foreignCluster(
+    const QList<QVariantMap> &works, const DocumentsModel *model)
 {
     QVariantList items;
     for (const QVariantMap &work : works)
         items.append(QVariantMap { { u"id"_s, u"ITEM-%1"_s.arg(items.size() + 1) },
-            { u"uris"_s, QStringList { u"http://other.example/documents/?uuid=%1"_s.arg(items.size()) } },
+            { u"uris"_s,
+                QStringList { u"http://other.example/documents/?uuid=%1"_s.arg(items.size()) } },
             { u"itemData"_s, work } });
     return CitationCluster::Pointer::create(
         QVariantMap { { u"citationItems"_s, items } }, QString(), model, Account());
@@ -434,8 +438,10 @@ QVariantMap work(const QString &family, const QString &title, int year, const QS
 {
     return { { u"type"_s, u"article-journal"_s }, { u"title"_s, title },
         { u"container-title"_s, journal },
-        { u"author"_s, QVariantList { QVariantMap { { u"family"_s, family }, { u"given"_s, u"Ann"_s } } } },
-        { u"issued"_s, QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { year } } } } } };
+        { u"author"_s,
+            QVariantList { QVariantMap { { u"family"_s, family }, { u"given"_s, u"Ann"_s } } } },
+        { u"issued"_s,
+            QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { year } } } } } };
 }
 
 void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
@@ -469,7 +475,8 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
 {
     QFETCH(bool, useLibraryDocument);
     Document::registerMetaTypes();
-    const QVariantMap sameWork = work(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2019, u"Nature"_s);
+    const QVariantMap sameWork
+        = work(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2019, u"Nature"_s);
     const QVariantMap similarWork
         = work(u"Åberg"_s, u"Recherches sur le spectre solaire"_s, 1868, u"Annalen"_s);
 
@@ -485,7 +492,8 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     group.addDocuments({ identical, similar, other });
     TemporaryDataStore store(u"temp"_s, &group);
     DocumentsModel model(&store, nullptr);
-    QSharedPointer<DuplicateDocumentsFinder> finder(DuplicateDocumentsFinder::buildDefault(nullptr));
+    QSharedPointer<DuplicateDocumentsFinder> finder(
+        DuplicateDocumentsFinder::buildDefault(nullptr));
 
     const CitationCluster::Pointer cited = foreignCluster({ sameWork, similarWork }, &model);
     const Document::Pointer citedSimilar = cited->documents().at(1);
@@ -507,8 +515,8 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
             imported += documents;
             importTarget = target;
         });
-    auto formatter = std::make_unique<WordProcessorFormatter>(finder, m_server.get(), &model,
-        Account(), 0, nullptr, nullptr);
+    auto formatter = std::make_unique<WordProcessorFormatter>(
+        finder, m_server.get(), &model, Account(), 0, nullptr, nullptr);
     formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
     QSignalSpy styleRequests(m_server.get(), &PluginServer::requestCitationStyle);
     formatter->startFormatting({ cited });
@@ -547,18 +555,17 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
     QFETCH(bool, similarInLibrary);
     QFETCH(bool, useLibraryDocument);
     Document::registerMetaTypes();
-    const Document::Pointer trashed
-        = article(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2019);
+    const Document::Pointer trashed = article(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2019);
     trashed->setFieldValue(Document::DeletionPendingField, true);
-    const Document::Pointer similar
-        = article(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2020);
+    const Document::Pointer similar = article(u"Lee"_s, u"Ice sheets and sea level rise"_s, 2020);
     const Document::Pointer other = article(u"Zoë"_s, u"Unrelated glaciers"_s, 1990);
     LibraryGroup library(nullptr, nullptr);
     library.addDocuments(similarInLibrary ? QList<Document::Pointer> { trashed, similar, other }
                                           : QList<Document::Pointer> { trashed, other });
     TemporaryDataStore store(u"temp"_s, &library);
     DocumentsModel model(&store, nullptr);
-    QSharedPointer<DuplicateDocumentsFinder> finder(DuplicateDocumentsFinder::buildDefault(nullptr));
+    QSharedPointer<DuplicateDocumentsFinder> finder(
+        DuplicateDocumentsFinder::buildDefault(nullptr));
 
     m_fakeWindows->duplicateAnswer = [&](const PluginWindows::DuplicateQuestion &question) {
         QHash<Document::Pointer, Document::Pointer> answer;
@@ -569,8 +576,8 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
         return answer;
     };
     const CitationCluster::Pointer cluster = clusterOf({ trashed, other });
-    auto formatter = std::make_unique<WordProcessorFormatter>(finder, m_server.get(), &model,
-        Account(), 0, nullptr, &store);
+    auto formatter = std::make_unique<WordProcessorFormatter>(
+        finder, m_server.get(), &model, Account(), 0, nullptr, &store);
     formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
     QSignalSpy styleRequests(m_server.get(), &PluginServer::requestCitationStyle);
     formatter->startFormatting({ cluster });
@@ -581,14 +588,14 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
     QCOMPARE(question.windowTitle, u"Cited Documents in Trash"_s);
     QCOMPARE(question.pairs.size(), 1);
     QCOMPARE(question.pairs.first().importedDocument, trashed);
-    QCOMPARE(question.pairs.first().existingDocument,
-        similarInLibrary ? similar : Document::Pointer());
+    QCOMPARE(
+        question.pairs.first().existingDocument, similarInLibrary ? similar : Document::Pointer());
     if (!similarInLibrary)
         QCOMPARE(question.pairs.first().similarity, 1.0f);
     QCOMPARE(cluster->documents(),
         (QList<Document::Pointer> { useLibraryDocument ? similar : trashed, other }));
-    QCOMPARE(trashed->fieldValue<QVariant>(Document::DeletionPendingField).toBool(),
-        useLibraryDocument);
+    QCOMPARE(
+        trashed->fieldValue<QVariant>(Document::DeletionPendingField).toBool(), useLibraryDocument);
 }
 
 QTEST_MAIN(TestWordProcessorFormatter)
