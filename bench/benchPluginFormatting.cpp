@@ -39,7 +39,7 @@ namespace {
 
 const QString stylesDirectory = u"/usr/share/citation-style-language/styles/"_s;
 constexpr int ClusterCount = 200;
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 const QStringList families { u"Skłodowska"_s, u"van Gogh"_s, u"Müller"_s, u"O'Brien"_s,
     u"Ångström"_s, u"Lee"_s, u"Nakamura"_s, u"da Silva"_s };
@@ -124,6 +124,7 @@ int main(int argc, char *argv[])
     const QJsonArray fields = documentFields();
     // The same clusters as the engine gets them from the route.
     QList<CslEngine::Cluster> engineClusters;
+    QHash<QString, Document::Pointer> works;
     for (const QJsonValue &field : fields) {
         const CitationCluster cluster(
             field[u"fieldCode"_s].toString(), QString(), nullptr, Account());
@@ -132,8 +133,13 @@ int main(int argc, char *argv[])
             = cluster.jsonData().value(u"properties"_s).toMap().value(u"noteIndex"_s).toInt();
         const QVariantList items = cluster.citationItems();
         const QList<Document::Pointer> documents = cluster.documents();
-        for (int i = 0; i < documents.size(); ++i)
-            engineCluster.items.append({ documents.at(i), items.value(i).toMap() });
+        // The route cites a work found in several fields by one document; so does the engine.
+        for (int i = 0; i < documents.size(); ++i) {
+            const QString key = CitationCluster::temporaryDocumentString(documents.at(i));
+            const Document::Pointer document = works.value(key, documents.at(i));
+            works.insert(key, document);
+            engineCluster.items.append({ document, items.value(i).toMap() });
+        }
         engineClusters.append(engineCluster);
     }
 

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void failuresAreReported();
     void missingStyleIsChosenAgain();
     void pluginLeavingClosesTheImportQuestion();
+    void updateWhileFormattingWaits();
 
 private:
     QNetworkReply *format(const QString &styleId, const QJsonArray &clusters);
@@ -259,6 +260,32 @@ void TestCitationHttpCommandFormatting::pluginLeavingClosesTheImportQuestion()
     std::unique_ptr<QNetworkReply> second(
         format(m_apa, { clusterObject({ itemJson(u"Lee"_s, u"Ice"_s, 2019) }, false) }));
     QCOMPARE(waitForStatus(second.get()), 200);
+}
+
+void TestCitationHttpCommandFormatting::updateWhileFormattingWaits()
+{
+    m_fakeWindows->onImportQuestion = nullptr;
+    std::unique_ptr<QNetworkReply> formatting(
+        format(m_apa, { clusterObject({ itemJson(u"Lee"_s, u"Ice"_s, 2019) }, false) }));
+    QTRY_COMPARE(m_windows.importQuestions, 1);
+    WordProcessorFormatter *waiting = m_command->formatter();
+    QVERIFY(waiting);
+
+    QNetworkRequest request(QUrl(u"http://127.0.0.1:%1/citation/update/interactive"_s.arg(m_port)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    request.setRawHeader(
+        "X-Quillery-Secret", HttpServerSecret::read(HttpServerSecret::filePath(m_port)));
+    std::unique_ptr<QNetworkReply> update(m_network.post(request,
+        QJsonDocument(clusterObject({ itemJson(u"Åberg"_s, u"Firn"_s, 2001) }, false))
+            .toJson(QJsonDocument::Compact)));
+    QCOMPARE(waitForStatus(update.get()), 200);
+    QCOMPARE(m_command->formatter(), waiting);
+
+    m_server->importDialogAccepted(nullptr);
+    QJsonObject answer;
+    QCOMPARE(waitForStatus(formatting.get(), &answer), 200);
+    QCOMPARE(
+        answer.value(u"citationClusters"_s)[0][u"formattedText"_s].toString(), u"(Lee, 2019)"_s);
 }
 
 QTEST_MAIN(TestCitationHttpCommandFormatting)
