@@ -1,19 +1,24 @@
 #pragma once
 
 #include "CitationCluster.h"
+#include "WordProcessorFormatter.h"
 
 #include <httpServer/HttpCommand.h>
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QPointer>
+#include <QVector>
 
+class CslEngine;
 class PluginServer;
 
-// The routes the word-processor plug-ins call: choosing documents to cite and a citation style
-// (interactive: the reply waits for the user, one such request at a time), the styles to offer,
-// the title of an installed style, the account, and which word processor calls. Bodies and
-// replies are JSON objects.
+// The routes the word-processor plug-ins call: choosing, editing, updating, merging and
+// formatting citations, choosing a style, the styles to offer, the account and which word
+// processor calls. Bodies and replies are JSON objects. Interactive routes hold their reply
+// open while the user works; one such reply is open at a time, and it is answered only by a
+// completion of its own kind. GUI thread.
 class CitationHttpCommand final : public HttpCommand
 {
     Q_OBJECT
@@ -25,35 +30,65 @@ public:
     bool hasPendingReply() const { return m_pendingReply != nullptr; }
     QString wordProcessorName() const { return m_wordProcessorName; }
     QString wordProcessorVersion() const { return m_wordProcessorVersion; }
+    // The formatter of the last formatting request; null after a successful one.
+    WordProcessorFormatter *formatter() const { return m_formatter; }
 
     // The word processor's window named in a request's "sourceWindowId"; 0, meaning none, for
     // anything but a positive number within the range of window ids (a fraction is truncated).
     static unsigned long windowIdFromJson(const QJsonValue &value);
+    // The cluster of a cluster object: from "citationCluster", else from "fieldCode", else
+    // empty; "formattedText" is the text the field shows.
+    CitationCluster::Pointer clusterFromVariantMap(const QVariantMap &object) const;
 
-public Q_SLOTS:
-    void citationChooseInteractive(HttpRequest *request, HttpResponseData *response);
-    void citationStyleChooseInteractive(HttpRequest *request, HttpResponseData *response);
-    void citationStyleGetNameFromUrl(HttpRequest *request, HttpResponseData *response);
-    void citationStylesDefault(HttpRequest *request, HttpResponseData *response);
+private Q_SLOTS:
+    void formattedCitationsAndBibliography_Interactive(
+        HttpRequest *request, HttpResponseData *response);
+    void citationChoose_Interactive(HttpRequest *request, HttpResponseData *response);
+    void citationEdit_Interactive(HttpRequest *request, HttpResponseData *response);
+    void citationUpdate_Interactive(HttpRequest *request, HttpResponseData *response);
+    void citationStyleChoose_Interactive(HttpRequest *request, HttpResponseData *response);
+    void citationStyle_getNameFromUrl(HttpRequest *request, HttpResponseData *response);
     void allowSetFocus(HttpRequest *request, HttpResponseData *response);
+    void citationStyles_Default(HttpRequest *request, HttpResponseData *response);
+    void citationsMerge(HttpRequest *request, HttpResponseData *response);
+    void citationUndoManualFormat(HttpRequest *request, HttpResponseData *response);
     void getUserAccount(HttpRequest *request, HttpResponseData *response);
     void setWordProcessor(HttpRequest *request, HttpResponseData *response);
+    void testGetCitationClusterFromUuid(HttpRequest *request, HttpResponseData *response);
 
 protected:
-    // The plug-in gave up waiting: its reply is dropped and the next request is not refused as
-    // busy.
+    // The plug-in gave up waiting: its reply is dropped, the question it waited for is closed
+    // where possible, and the next request is not refused as busy.
     void asyncClientDisconnected(HttpResponseData *response) override;
 
 private:
+    // What the open reply waits for.
+    enum class Pending { Nothing, Cluster, Style, Formatting };
+
     void citationStyleSelected(const QString &styleId);
     void citationClusterUpdated(const CitationCluster::Pointer &cluster);
+    void formattingComplete(WordProcessorFormatter *formatter, const QString &styleId,
+        const QVector<WordProcessorFormatter::FormattedCitation> &citations,
+        const QString &bibHtmlFile);
+    void formattingFailed(
+        WordProcessorFormatter *formatter, int citationIndex, const QString &errorMessage);
 
-    // False, having answered, when the request cannot wait: another request already waits.
-    bool beginAsyncResponse(HttpResponseData *response);
-    void finishAsyncResponse(const QJsonObject &body);
+    // False, having answered 503, when another reply is open.
+    bool beginAsyncResponse(HttpResponseData *response, Pending kind);
+    void finishAsyncResponse(int status, const QJsonObject &body);
+    // A new formatter for the plug-in server's current library, account and style fetcher.
+    WordProcessorFormatter *newFormatter();
+    // The last formatting request's formatter goes once it asks nothing.
+    void retireFormatter();
+    void deleteRetiredFormatters();
+    CslEngine *engine();
 
     QPointer<PluginServer> m_server;
     HttpResponseData *m_pendingReply = nullptr;
+    Pending m_pending = Pending::Nothing;
     QString m_wordProcessorName;
     QString m_wordProcessorVersion;
+    QPointer<WordProcessorFormatter> m_formatter;
+    QList<QPointer<WordProcessorFormatter>> m_retiredFormatters;
+    QPointer<CslEngine> m_engine;
 };

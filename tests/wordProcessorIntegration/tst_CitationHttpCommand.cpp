@@ -27,6 +27,42 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A cluster object as a plug-in sends it for a field of another document: the work's data in
+// "itemData", no URI of this library.
+QJsonObject itemCluster(const QStringList &titles, const QString &shown = u"(Lee, 2019)"_s,
+    const QString &previouslyFormatted = QString())
+{
+    QJsonArray items;
+    for (const QString &title : titles) {
+        items.append(QJsonObject { { u"id"_s, u"ITEM-%1"_s.arg(items.size() + 1) },
+            { u"itemData"_s,
+                QJsonObject { { u"type"_s, u"article-journal"_s }, { u"title"_s, title },
+                    { u"author"_s,
+                        QJsonArray {
+                            QJsonObject { { u"family"_s, u"Lee"_s }, { u"given"_s, u"Ann"_s } } } },
+                    { u"issued"_s,
+                        QJsonObject {
+                            { u"date-parts"_s, QJsonArray { QJsonArray { 2019 } } } } } } } });
+    }
+    QJsonObject json { { u"citationItems"_s, items },
+        { u"properties"_s, QJsonObject { { u"noteIndex"_s, 0 } } },
+        { u"schema"_s, CitationCluster::cslCitationSchemaUri } };
+    if (!previouslyFormatted.isEmpty()) {
+        json.insert(u"quillery"_s,
+            QJsonObject { { u"previouslyFormattedCitation"_s, previouslyFormatted } });
+    }
+    return { { u"citationCluster"_s, json }, { u"formattedText"_s, shown } };
+}
+
+QByteArray toBody(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
 class TestCitationHttpCommand : public QObject
 {
     Q_OBJECT
@@ -42,10 +78,16 @@ private Q_SLOTS:
     void pluginLeavingReleasesTheBusyState();
     void windowIdFromJson_data();
     void windowIdFromJson();
+    void clusterRoutes_data();
+    void clusterRoutes();
+    void oneInteractiveRequestAtATime();
+    void clusterNeverAnswersAStyleRequest();
 
 private:
     QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body,
         bool withSecret = true);
+    // The status and body once the reply is in; -1 when it did not come.
+    static int waitForStatus(QNetworkReply *reply, QJsonObject *body = nullptr);
 
     QTemporaryDir m_directory;
     quint16 m_port = 0;
@@ -100,6 +142,16 @@ QNetworkReply *TestCitationHttpCommand::send(
     return m_network.sendCustomRequest(request, method, body);
 }
 
+int TestCitationHttpCommand::waitForStatus(QNetworkReply *reply, QJsonObject *body)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return -1;
+    if (body)
+        *body = QJsonDocument::fromJson(reply->readAll()).object();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
 void TestCitationHttpCommand::directReplies_data()
 {
     QTest::addColumn<QByteArray>("method");
@@ -150,6 +202,23 @@ void TestCitationHttpCommand::directReplies_data()
     QTest::newRow("word processor without version")
         << "POST"_ba << u"/wordProcessor/set"_s << R"({"wordProcessor":"Writer"})"_ba << true
         << 400 << error(u"Request body must contain \"wordProcessor\" and \"version\" keys"_s);
+    QTest::newRow("formatting without a style")
+        << "POST"_ba << u"/formattedCitationsAndBibliography/interactive"_s
+        << R"({"citationClusters":[]})"_ba << true << 400
+        << error(u"No citation style specified"_s);
+    QTest::newRow("editing a cluster without citations")
+        << "POST"_ba << u"/citation/edit/interactive"_s << R"({"fieldCode":""})"_ba << true << 400
+        << error(u"No citations specified to edit"_s);
+    QTest::newRow("updating a cluster without citations")
+        << "POST"_ba << u"/citation/update/interactive"_s << "{}"_ba << true << 400
+        << error(u"No citations specified to update"_s);
+    QTest::newRow("cluster of a document not in the library")
+        << "POST"_ba << u"/testMethods/citationCluster/getFromUuid"_s
+        << R"({"documentUuid":"{00000000-0000-4000-8000-000000000001}"})"_ba << true << 404
+        << error(u"Document with UUID {00000000-0000-4000-8000-000000000001} doesn't exist"_s);
+    QTest::newRow("test route needs the secret")
+        << "POST"_ba << u"/testMethods/citationCluster/getFromUuid"_s << "{}"_ba << false << 403
+        << QJsonObject();
     QTest::newRow("account by POST is no route")
         << "POST"_ba << u"/userAccount"_s << "{}"_ba << true << 404 << QJsonObject();
 }
@@ -275,6 +344,115 @@ void TestCitationHttpCommand::windowIdFromJson()
     QFETCH(QJsonValue, value);
     QFETCH(qulonglong, windowId);
     QCOMPARE(qulonglong(CitationHttpCommand::windowIdFromJson(value)), windowId);
+}
+
+void TestCitationHttpCommand::clusterRoutes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("manualFormatting");
+
+    const QString merge = u"/citations/merge"_s;
+    const QString undo = u"/citation/undoManualFormat"_s;
+    QTest::newRow("merge keeps each work once")
+        << merge
+        << QJsonObject { { u"citationClusters"_s,
+               QJsonArray { itemCluster({ u"Ice"_s }), itemCluster({ u"Snow"_s, u"Ice"_s }) } } }
+        << QStringList { u"Ice"_s, u"Snow"_s } << QString();
+    QTest::newRow("merge of nothing") << merge << QJsonObject() << QStringList() << QString();
+    QJsonObject both = itemCluster({ u"Ice"_s });
+    both.insert(u"fieldCode"_s, u"ADDIN Quillery Citation{00000000-0000-4000-8000-000000000001}"_s);
+    QTest::newRow("the JSON wins over the field code")
+        << undo << both << QStringList { u"Ice"_s } << QString();
+    QJsonObject fieldCode { { u"fieldCode"_s,
+        u"ADDIN Quillery Citation CSL_CITATION "_s
+            + QString::fromUtf8(
+                QJsonDocument(itemCluster({ u"Firn"_s }).value(u"citationCluster"_s).toObject())
+                    .toJson(QJsonDocument::Compact)) } };
+    QTest::newRow("a field code alone")
+        << undo << fieldCode << QStringList { u"Firn"_s } << QString();
+    QJsonObject edited = itemCluster({ u"Ice"_s }, u"(Lee, my copy)"_s, u"(Lee, 2019)"_s);
+    QTest::newRow("undo drops the manual text")
+        << undo << edited << QStringList { u"Ice"_s } << QString();
+    // Without a window to ask, the hand-edited text is kept rather than lost.
+    QTest::newRow("update keeps a manual edit nobody was asked about")
+        << u"/citation/update/interactive"_s << edited << QStringList { u"Ice"_s }
+        << u"(Lee, my copy)"_s;
+}
+
+void TestCitationHttpCommand::clusterRoutes()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, body);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, manualFormatting);
+
+    std::unique_ptr<QNetworkReply> reply(send("POST", path, toBody(body)));
+    QJsonObject answer;
+    QCOMPARE(waitForStatus(reply.get(), &answer), 200);
+    const QJsonObject cluster = answer.value(u"citationCluster"_s).toObject();
+    QStringList replied;
+    for (const QJsonValue &item : cluster.value(u"citationItems"_s).toArray())
+        replied.append(item[u"itemData"_s][u"title"_s].toString());
+    QCOMPARE(replied, titles);
+    QCOMPARE(cluster.value(u"quillery"_s)[u"manualFormatting"_s].toString(), manualFormatting);
+    QCOMPARE(cluster.value(u"schema"_s).toString(), CitationCluster::cslCitationSchemaUri);
+}
+
+void TestCitationHttpCommand::oneInteractiveRequestAtATime()
+{
+    QSignalSpy requests(m_server, &PluginServer::requestDocuments);
+    std::unique_ptr<QNetworkReply> first(
+        send("POST", u"/citation/edit/interactive"_s, toBody(itemCluster({ u"Ice"_s }))));
+    QVERIFY(requests.wait());
+
+    const auto statusOf = [this](const QString &path, const QJsonObject &body) {
+        std::unique_ptr<QNetworkReply> reply(send("POST", path, toBody(body)));
+        QJsonObject answer;
+        const int status = waitForStatus(reply.get(), &answer);
+        return qMakePair(status, answer.value(u"error"_s).toString());
+    };
+    const auto busy = qMakePair(503, u"Quillery is busy"_s);
+    QCOMPARE(statusOf(u"/citation/choose/interactive"_s, {}), busy);
+    QCOMPARE(statusOf(u"/citation/edit/interactive"_s, itemCluster({ u"Snow"_s })), busy);
+    QCOMPARE(statusOf(u"/citationStyle/choose/interactive"_s, {}), busy);
+    QCOMPARE(statusOf(u"/formattedCitationsAndBibliography/interactive"_s,
+                 { { u"citationStyleUrl"_s, u"http://styles.example/one"_s } }),
+        busy);
+    // Input checks come first, and the direct routes are served meanwhile.
+    QCOMPARE(statusOf(u"/citation/edit/interactive"_s, {}),
+        qMakePair(400, u"No citations specified to edit"_s));
+    QCOMPARE(statusOf(u"/formattedCitationsAndBibliography/interactive"_s, {}),
+        qMakePair(400, u"No citation style specified"_s));
+    QCOMPARE(statusOf(u"/citation/update/interactive"_s, itemCluster({ u"Ice"_s })),
+        qMakePair(200, QString()));
+    QVERIFY(!first->isFinished());
+
+    // A style is no answer to a citation request.
+    m_server->setCitationStyle(u"http://styles.example/one"_s);
+    QTest::qWait(50);
+    QVERIFY(!first->isFinished());
+    const CitationCluster::Pointer chosen = CitationCluster::emptyCluster(Account());
+    m_server->returnCitationClusterOverSocket(chosen, false);
+    QCOMPARE(waitForStatus(first.get()), 200);
+    QVERIFY(!m_command->hasPendingReply());
+}
+
+void TestCitationHttpCommand::clusterNeverAnswersAStyleRequest()
+{
+    QSignalSpy requests(m_server, &PluginServer::requestCitationStyle);
+    std::unique_ptr<QNetworkReply> style(
+        send("POST", u"/citationStyle/choose/interactive"_s, R"({"currentStyleUrl":""})"_ba));
+    QVERIFY(requests.wait());
+    m_server->returnCitationClusterOverSocket(CitationCluster::emptyCluster(Account()), false);
+    QTest::qWait(50);
+    QVERIFY(!style->isFinished());
+    QVERIFY(m_command->hasPendingReply());
+    m_server->setCitationStyle(u"http://styles.example/one"_s);
+    QJsonObject answer;
+    QCOMPARE(waitForStatus(style.get(), &answer), 200);
+    QCOMPARE(answer, QJsonObject({ { u"citationStyleUrl"_s, u"http://styles.example/one"_s } }));
 }
 
 QTEST_GUILESS_MAIN(TestCitationHttpCommand)
