@@ -81,6 +81,8 @@ private Q_SLOTS:
     void hintShowsOnTwoLinesUnlessDisabled();
     void switchingGroupAsksFirst_data();
     void switchingGroupAsksFirst();
+    void groupChosenLastComesBack();
+    void focusLeavingSendsWhatIsChosen();
     void gotoQuilleryHandsOverCitedDocuments();
     void closingCancels();
 
@@ -374,6 +376,35 @@ void TestCitationEditor::switchingGroupAsksFirst()
     QCOMPARE(groups->currentText(), group);
     QCOMPARE(edit()->text(), text);
     QVERIFY(m_editor->isVisible());
+}
+
+void TestCitationEditor::groupChosenLastComesBack()
+{
+    QVERIFY(m_editor->launchEditor(clusterOf({ m_shannon }), QString(), 0));
+    QCOMPARE(child<QComboBox>("groupComboBox")->currentText(), u"Lab"_s);
+    QCOMPARE(edit()->text(), u"Shannon 1948;Search for additional reference"_s);
+    m_editor->cancelEditor();
+
+    QVERIFY(m_editor->launchEditor(clusterOf({}), QString(), 0));
+    QCOMPARE(child<QComboBox>("groupComboBox")->currentText(), u"Lab"_s);
+    QCOMPARE(edit()->text(), u"Search by author, title or year in Lab"_s);
+    QCOMPARE(edit()->selectedText(), edit()->text());
+}
+
+// Clicking into the word processor sends the citation with the highlighted suggestion added.
+void TestCitationEditor::focusLeavingSendsWhatIsChosen()
+{
+    QVERIFY(m_editor->launchEditor(clusterOf({}), QString(), 0));
+    QVERIFY(typeAndWait(u"lovelace"_s, 1));
+    QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    elsewhere.setFocus();
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(ready.first().at(0).value<CitationCluster::Pointer>()->documents(),
+        QList<Document::Pointer> { m_lovelace });
+    QVERIFY(!ready.first().at(1).toBool());
 }
 
 void TestCitationEditor::gotoQuilleryHandsOverCitedDocuments()
