@@ -101,7 +101,11 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
     const QCommandLineOption namesOption(
         u"names"_s, u"Family names typed (default 30)."_s, u"N"_s, u"30"_s);
+    const QCommandLineOption fromOption(u"from"_s,
+        u"Letters of each name put in at once before the timed keys (default 0)."_s, u"N"_s,
+        u"0"_s);
     parser.addOption(namesOption);
+    parser.addOption(fromOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -145,7 +149,13 @@ int main(int argc, char *argv[])
     for (const QString &name : names) {
         editor.launchEditor(CitationCluster::emptyCluster(Account()), QString(), 0);
         QStringList perKey;
-        for (int length = 1; length <= name.size(); ++length) {
+        const int from = std::clamp(parser.value(fromOption).toInt(), 0, int(name.size()) - 1);
+        if (from > 0) {
+            edit->insert(name.left(from));
+            waitFor([&] { return filter->searchText() == name.left(from) && !filter->searchInProgress(); },
+                600000);
+        }
+        for (int length = from + 1; length <= name.size(); ++length) {
             QElapsedTimer timer;
             timer.start();
             QTest::keyClick(edit, name.at(length - 1).toLatin1());
