@@ -125,11 +125,12 @@ int main(int argc, char *argv[])
     indexing.start();
     engine.updateIndex();
     waitFor([&] { return !engine.isIndexing(); }, 600000);
-    BenchUtils::printLine(u"index of %1 documents brought up to date in %2 s"_s
-                              .arg(engine.documentIndex()->count())
-                              .arg(double(indexing.elapsed()) / 1000.0, 0, 'f', 1));
+    BenchUtils::printLine(
+        u"index of %1 documents brought up to date in %2 s"_s.arg(engine.documentIndex()->count())
+            .arg(double(indexing.elapsed()) / 1000.0, 0, 'f', 1));
 
-    const QStringList names = pickNames(store.get(), std::max(1, parser.value(namesOption).toInt()));
+    const QStringList names
+        = pickNames(store.get(), std::max(1, parser.value(namesOption).toInt()));
     if (names.isEmpty()) {
         BenchUtils::printLine(u"the library has no authors to type"_s);
         return 1;
@@ -139,7 +140,8 @@ int main(int argc, char *argv[])
     auto *edit = editor.findChild<DocumentListEdit *>(u"referencesEdit"_s);
     auto *filter = editor.findChild<SearchFilter *>();
     SqliteDatabase direct;
-    if (!edit || !filter || !direct.open(engine.documentIndex()->filePath(), SqliteDatabase::ReadOnly))
+    if (!edit || !filter
+        || !direct.open(engine.documentIndex()->filePath(), SqliteDatabase::ReadOnly))
         return 1;
 
     QList<double> keystrokes;
@@ -152,7 +154,10 @@ int main(int argc, char *argv[])
         const int from = std::clamp(parser.value(fromOption).toInt(), 0, int(name.size()) - 1);
         if (from > 0) {
             edit->insert(name.left(from));
-            waitFor([&] { return filter->searchText() == name.left(from) && !filter->searchInProgress(); },
+            waitFor(
+                [&] {
+                    return filter->searchText() == name.left(from) && !filter->searchInProgress();
+                },
                 600000);
         }
         for (int length = from + 1; length <= name.size(); ++length) {
@@ -169,7 +174,8 @@ int main(int argc, char *argv[])
                 continue;
             }
             keystrokes.append(ms);
-            perKey.append(u"%1 %2 ms (%3 rows)"_s.arg(typed).arg(ms, 0, 'f', 1).arg(filter->rowCount()));
+            perKey.append(
+                u"%1 %2 ms (%3 rows)"_s.arg(typed).arg(ms, 0, 'f', 1).arg(filter->rowCount()));
             if (length == name.size())
                 wholeNames.append(ms);
         }
@@ -182,18 +188,19 @@ int main(int argc, char *argv[])
         BenchUtils::printLine(perKey.join(u", "_s));
     }
 
-    BenchUtils::printLine(u"%1 names typed, %2 keystrokes; key to suggestions (goal 100 ms):"_s
-                              .arg(names.size())
-                              .arg(keystrokes.size()));
-    BenchUtils::printLine(u"  every keystroke: median %1 ms, p99 %2 ms"_s
-                              .arg(percentile(keystrokes, 0.5), 0, 'f', 1)
-                              .arg(percentile(keystrokes, 0.99), 0, 'f', 1));
+    BenchUtils::printLine(
+        u"%1 names typed, %2 keystrokes; key to suggestions (goal 100 ms):"_s.arg(names.size())
+            .arg(keystrokes.size()));
+    BenchUtils::printLine(
+        u"  every keystroke: median %1 ms, p99 %2 ms"_s.arg(percentile(keystrokes, 0.5), 0, 'f', 1)
+            .arg(percentile(keystrokes, 0.99), 0, 'f', 1));
     BenchUtils::printLine(u"  last keystroke of a name: median %1 ms, p99 %2 ms"_s
                               .arg(percentile(wholeNames, 0.5), 0, 'f', 1)
                               .arg(percentile(wholeNames, 0.99), 0, 'f', 1));
-    BenchUtils::printLine(u"  the same MATCH of the whole name on the index: median %1 ms, p99 %2 ms"_s
-                              .arg(percentile(directTimes, 0.5), 0, 'f', 2)
-                              .arg(percentile(directTimes, 0.99), 0, 'f', 2));
+    BenchUtils::printLine(
+        u"  the same MATCH of the whole name on the index: median %1 ms, p99 %2 ms"_s
+            .arg(percentile(directTimes, 0.5), 0, 'f', 2)
+            .arg(percentile(directTimes, 0.99), 0, 'f', 2));
     if (lost > 0)
         BenchUtils::printLine(u"  %1 keystrokes got no suggestions within 10 s"_s.arg(lost));
     return 0;

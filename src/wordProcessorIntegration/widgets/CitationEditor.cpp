@@ -116,8 +116,8 @@ CitationEditor::CitationEditor(DocumentsModel *model, SearchEngine *engine, Loca
     connect(m_searchResultsList, &QListView::clicked, this, &CitationEditor::suggestionListClicked);
     connect(m_groupComboBox, &QComboBox::currentIndexChanged, this, &CitationEditor::groupChanged);
     connect(m_referencesEdit, &QLineEdit::returnPressed, this, &CitationEditor::returnPressed);
-    connect(m_referencesEdit, &DocumentListEdit::escapeKeyPressed, this,
-        &CitationEditor::cancelEditor);
+    connect(
+        m_referencesEdit, &DocumentListEdit::escapeKeyPressed, this, &CitationEditor::cancelEditor);
     connect(m_referencesEdit, &DocumentListEdit::verticalCursorKeyPress, this,
         &CitationEditor::selectionMove);
     connect(m_referencesEdit, &DocumentListEdit::searchQueryChanged, this,
@@ -251,8 +251,7 @@ void CitationEditor::buildForm()
     m_gotoQuilleryButton->setIconSize(QSize(16, 16));
     m_gotoQuilleryButton->setToolTip(tr("Select references in Quillery Desktop"));
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    m_okCancelButtons
-        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_okCancelButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_okCancelButtons->setObjectName(u"okCancelButtons"_s);
     m_okCancelButtons->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_okCancelButtons->button(QDialogButtonBox::Ok)
@@ -270,7 +269,8 @@ void CitationEditor::buildForm()
              static_cast<QWidget *>(m_searchNotification) }) {
         QPalette palette = panel->palette();
         const QBrush toolTipBase = this->palette().brush(QPalette::ToolTipBase);
-        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        for (QPalette::ColorGroup group :
+            { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
             palette.setBrush(group, QPalette::Window, toolTipBase);
         panel->setPalette(palette);
     }
@@ -599,7 +599,8 @@ void CitationEditor::resetOptionFields()
     m_suppressAuthor->setChecked(false);
 }
 
-void CitationEditor::updateOptionFields(const DocumentListEdit::CitationOptions &citationInformation)
+void CitationEditor::updateOptionFields(
+    const DocumentListEdit::CitationOptions &citationInformation)
 {
     QScopedValueRollback guard(m_fillingOptions, true);
     showLocator(citationInformation.locatorType != 0 ? citationInformation.locatorType
@@ -616,8 +617,8 @@ void CitationEditor::locatorChanged()
         return;
     const DocumentListEdit::CitationOptions options = currentOptions();
     m_referencesEdit->setCitationOptionsCurrent(options);
-    const char *name = QMetaEnum::fromType<CslEquivalents::LocatorType>().valueToKey(
-        options.locatorType);
+    const char *name
+        = QMetaEnum::fromType<CslEquivalents::LocatorType>().valueToKey(options.locatorType);
     if (name)
         Settings::global()->setValue(
             Settings::CitationEditor_LastLocatorUsed, QString::fromLatin1(name));

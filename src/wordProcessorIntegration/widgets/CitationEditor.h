@@ -85,7 +85,8 @@ private Q_SLOTS:
     void okPressed();
     void selectionMove(int direction);
     void searchResultsUpdated();
-    void suggestedSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void suggestedSelectionChanged(
+        const QItemSelection &selected, const QItemSelection &deselected);
     void focusChanged();
     void suggestionListClicked(const QModelIndex &index);
     void gotoQuillery();

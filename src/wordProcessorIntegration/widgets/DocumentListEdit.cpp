@@ -166,8 +166,8 @@ void DocumentListEdit::appendAdditionalDocumentHint()
     while (current.endsWith(separator))
         current.chop(1);
     setOwnText(current + separator + m_additionalReferenceHint);
-    setSelection(text().length() - m_additionalReferenceHint.length(),
-        m_additionalReferenceHint.length());
+    setSelection(
+        text().length() - m_additionalReferenceHint.length(), m_additionalReferenceHint.length());
     m_currentDocumentIndex = getDocumentPosition(cursorPosition());
     m_selectedDocumentIndex = -1;
     Q_EMIT clearSuggestionSelection();
@@ -312,8 +312,7 @@ void DocumentListEdit::switchToGroup(const QString &groupName)
         ? QRegularExpression::escape(m_searchHint)
         : QRegularExpression::escape(m_searchHint.left(placeholder)) + u".*"_s
             + QRegularExpression::escape(m_searchHint.mid(placeholder + 2));
-    const QRegularExpression searchHintExpression(
-        QRegularExpression::anchoredPattern(hintPattern));
+    const QRegularExpression searchHintExpression(QRegularExpression::anchoredPattern(hintPattern));
 
     QStringList kept;
     const QStringList segments = text().split(separator, Qt::SkipEmptyParts);

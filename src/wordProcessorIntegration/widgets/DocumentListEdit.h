@@ -86,7 +86,10 @@ private Q_SLOTS:
 
 private:
     void setOwnText(const QString &text);
-    bool isConfirmedToken(const QString &segment) const { return m_citationsByToken.contains(segment); }
+    bool isConfirmedToken(const QString &segment) const
+    {
+        return m_citationsByToken.contains(segment);
+    }
     bool isHint(const QString &segment) const;
 
     bool m_cursorLock = false;

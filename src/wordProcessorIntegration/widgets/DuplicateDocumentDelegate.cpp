@@ -63,7 +63,7 @@ void DuplicateDocumentDelegate::paint(
 
 void DuplicateDocumentDelegate::toggleCheckBoxState(const QModelIndex &index, QCheckBox *checkBox)
 {
-    LOG_ASSERT(checkBox && index.isValid(), return);
+    LOG_ASSERT(checkBox && index.isValid(), return );
     checkBox->setChecked(!checkBox->isChecked());
     const int row = index.row();
     const int otherColumn = 1 - index.column();

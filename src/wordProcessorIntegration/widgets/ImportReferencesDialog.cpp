@@ -116,8 +116,8 @@ ImportReferencesDialog::ImportReferencesDialog(QDialog *parent)
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &ImportReferencesDialog::acceptImport);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, &ImportReferencesDialog::onFinished);
-    connect(m_folderLineEdit, &QLineEdit::textChanged, this,
-        &ImportReferencesDialog::updateOkButton);
+    connect(
+        m_folderLineEdit, &QLineEdit::textChanged, this, &ImportReferencesDialog::updateOkButton);
 }
 
 void ImportReferencesDialog::setNumberOfDocuments(int count)
@@ -192,7 +192,8 @@ void ImportReferencesDialog::refresh()
 void ImportReferencesDialog::updateOkButton()
 {
     if (QPushButton *ok = m_buttonBox->button(QDialogButtonBox::Ok))
-        ok->setEnabled(m_importMode != NewFolderMode || !m_folderLineEdit->text().trimmed().isEmpty());
+        ok->setEnabled(
+            m_importMode != NewFolderMode || !m_folderLineEdit->text().trimmed().isEmpty());
 }
 
 Filter *ImportReferencesDialog::chosenFilter()

@@ -43,8 +43,8 @@ std::optional<QPoint> WordProcessorWindow::focusedWindowCentre(unsigned long *wi
         = reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
     if (!geometry)
         return std::nullopt;
-    const auto origin = reply(xcb_translate_coordinates_reply(connection,
-        xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr));
+    const auto origin = reply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr));
     if (!origin)
         return std::nullopt;
     if (windowId)
@@ -63,8 +63,8 @@ void WordProcessorWindow::activate(unsigned long windowId)
     if (!connection || windowId == 0)
         return;
     static const char name[] = "_NET_ACTIVE_WINDOW";
-    const auto atom = reply(xcb_intern_atom_reply(connection,
-        xcb_intern_atom(connection, false, sizeof(name) - 1, name), nullptr));
+    const auto atom = reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, sizeof(name) - 1, name), nullptr));
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!atom || !screen)
         return;

@@ -124,8 +124,8 @@ void TestCitationEditor::initTestCase()
     m_turing = makeDocument(u"Computing machinery and intelligence"_s, u"Turing"_s, 1950);
     m_hopper = makeDocument(u"The education of a computer"_s, u"Hopper"_s, 1952);
     m_store->libraryGroup()->addDocuments({ m_lovelace, m_turing, m_hopper });
-    m_store->lab = std::make_unique<SharedGroup>(
-        u"Lab"_s, m_store->libraryGroup(), nullptr, m_store.get());
+    m_store->lab
+        = std::make_unique<SharedGroup>(u"Lab"_s, m_store->libraryGroup(), nullptr, m_store.get());
     m_shannon = makeDocument(u"A mathematical theory of communication"_s, u"Shannon"_s, 1948);
     m_store->lab->addDocuments({ m_shannon });
 
@@ -157,16 +157,15 @@ void TestCitationEditor::init()
 {
     Settings::global()->setValue(Settings::CitationEditor_HintDisabled, false);
     Settings::global()->setValue(Settings::CitationEditor_LastLocatorUsed, u"PageLocator"_s);
-    m_editor = std::make_unique<CitationEditor>(
-        m_model.get(), m_engine.get(), m_store.get(), Account());
+    m_editor
+        = std::make_unique<CitationEditor>(m_model.get(), m_engine.get(), m_store.get(), Account());
     m_questions.clear();
     m_answer = QMessageBox::Ok;
-    m_editor->setQuestionHandler(
-        [this](QMessageBox::Icon, const QString &title, const QString &text,
-            QMessageBox::StandardButtons) {
-            m_questions.append({ title, text });
-            return m_answer;
-        });
+    m_editor->setQuestionHandler([this](QMessageBox::Icon, const QString &title,
+                                     const QString &text, QMessageBox::StandardButtons) {
+        m_questions.append({ title, text });
+        return m_answer;
+    });
 }
 
 void TestCitationEditor::cleanup()
@@ -213,7 +212,8 @@ void TestCitationEditor::noResultsAreSaid()
 {
     QVERIFY(m_editor->launchEditor(clusterOf({}), QString(), 0));
     QVERIFY(typeAndWait(u"zymurgy"_s, 0));
-    QCOMPARE(child<QLabel>("searchNotification")->text(), u"No search results found for: zymurgy"_s);
+    QCOMPARE(
+        child<QLabel>("searchNotification")->text(), u"No search results found for: zymurgy"_s);
     QVERIFY(suggestions()->isHidden());
 
     // Return with no suggestion sends the citation as it stands: no document.
@@ -238,8 +238,8 @@ void TestCitationEditor::upAndDownStayInTheList()
     const Document::Pointer second = DocumentsModel::document(suggestions()->currentIndex());
 
     QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
-    QTest::mouseClick(child<QDialogButtonBox>("okCancelButtons")->button(QDialogButtonBox::Ok),
-        Qt::LeftButton);
+    QTest::mouseClick(
+        child<QDialogButtonBox>("okCancelButtons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(ready.first().at(0).value<CitationCluster::Pointer>()->documents(),
         QList<Document::Pointer> { second });
@@ -270,10 +270,11 @@ void TestCitationEditor::citedDocumentsAreShownWithTheirGroup()
     QTest::keyClicks(child<QLineEdit>("prefixEdit"), u"see"_s);
 
     QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
-    QTest::mouseClick(child<QDialogButtonBox>("okCancelButtons")->button(QDialogButtonBox::Ok),
-        Qt::LeftButton);
+    QTest::mouseClick(
+        child<QDialogButtonBox>("okCancelButtons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(ready.count(), 1);
-    const QList<CitedDocument> sent = ready.first().at(0).value<CitationCluster::Pointer>()->citations();
+    const QList<CitedDocument> sent
+        = ready.first().at(0).value<CitationCluster::Pointer>()->citations();
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent.at(0).locator, u"12"_s);
     QVERIFY(sent.at(0).prefix.isEmpty());
@@ -355,8 +356,8 @@ void TestCitationEditor::switchingGroupAsksFirst_data()
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no keeps the tokens") << QMessageBox::No << u"My Library"_s
-                                         << u"Lovelace 1843;Search for additional reference"_s;
+    QTest::newRow("no keeps the tokens")
+        << QMessageBox::No << u"My Library"_s << u"Lovelace 1843;Search for additional reference"_s;
     QTest::newRow("yes drops them")
         << QMessageBox::Yes << u"Lab"_s << u"Search by author, title or year in Lab"_s;
 }

@@ -75,12 +75,10 @@ private Q_SLOTS:
         QTest::newRow("threshold keeps the cited document")
             << QList<PairSpec> { { u"a"_s, 0.8f }, { u"b"_s, aboveThreshold } }
             << QStringList { u"b"_s, u"a"_s } << QList<int> { 1, 0 };
-        QTest::newRow("no library document")
-            << QList<PairSpec> { { u"a"_s, 0.95f, true, false } } << QStringList { u"a"_s }
-            << QList<int> { 0 };
-        QTest::newRow("no cited document")
-            << QList<PairSpec> { { u"a"_s, 0.3f, false, true } } << QStringList { u"a"_s }
-            << QList<int> { 1 };
+        QTest::newRow("no library document") << QList<PairSpec> { { u"a"_s, 0.95f, true, false } }
+                                             << QStringList { u"a"_s } << QList<int> { 0 };
+        QTest::newRow("no cited document") << QList<PairSpec> { { u"a"_s, 0.3f, false, true } }
+                                           << QStringList { u"a"_s } << QList<int> { 1 };
         QTest::newRow("no pairs") << QList<PairSpec>() << QStringList() << QList<int>();
     }
     void rowsAndFirstChoice()

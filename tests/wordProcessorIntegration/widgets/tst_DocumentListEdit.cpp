@@ -21,8 +21,8 @@ Document::Pointer makeDocument(const QString &surname, int year)
     return document;
 }
 
-DocumentListEdit::Citation citationOf(const Document::Pointer &document,
-    const DocumentListEdit::CitationOptions &options = {})
+DocumentListEdit::Citation citationOf(
+    const Document::Pointer &document, const DocumentListEdit::CitationOptions &options = {})
 {
     DocumentListEdit::Citation citation;
     citation.document = document;
@@ -105,8 +105,8 @@ private Q_SLOTS:
     void resetShowsTokensOrSearchHint()
     {
         DocumentListEdit edit;
-        const bool onlyHint = edit.reset(
-            { citationOf(makeDocument(u"Smith"_s, 2001)), citationOf(makeDocument(u"Jones"_s, 1999)) },
+        const bool onlyHint = edit.reset({ citationOf(makeDocument(u"Smith"_s, 2001)),
+                                             citationOf(makeDocument(u"Jones"_s, 1999)) },
             u"My Library"_s);
         QVERIFY(!onlyHint);
         QCOMPARE(edit.text(), u"Smith 2001;Jones 1999;"_s + hint);

@@ -171,7 +171,8 @@ void TestImportReferencesDialog::okWaitsBusyUntilAccepted()
     child<QComboBox>("folderComboBox")->setCurrentIndex(1);
     QTest::mouseClick(okButton(), Qt::LeftButton);
     QCOMPARE(confirmed.count(), 1);
-    QCOMPARE(confirmed.first().at(0).value<Filter *>(), m_store->libraryGroup()->topLevelFolders().first());
+    QCOMPARE(confirmed.first().at(0).value<Filter *>(),
+        m_store->libraryGroup()->topLevelFolders().first());
     QVERIFY(m_dialog->isVisible());
     QVERIFY(child<QWidget>("progressBar")->isVisible());
     QVERIFY(!child<QDialogButtonBox>("buttonBox")->isEnabled());
