@@ -5,8 +5,8 @@
 #include <QList>
 #include <QMetaType>
 
-// A cited document and a library document that may be the same work. The existing side is
-// null when the library holds nothing similar.
+// A cited document about to be imported or restored, and a library document that may be the
+// same work. Either may be null; similarity grows with likeness (the duplicate finder's score).
 struct DuplicateDocumentPair
 {
     Document::Pointer existingDocument;

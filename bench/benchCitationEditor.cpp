@@ -1,0 +1,207 @@
+// Times the citation editor's search as the user types: each keystroke of a family name typed
+// into the editor, from the key to the suggestions shown for it, beside the same MATCH run
+// directly on the documents index.
+
+#include "BenchUtils.h"
+
+#include <wordProcessorIntegration/widgets/CitationEditor.h>
+
+#include <data/models/DocumentsModel.h>
+#include <data/models/SearchFilter.h>
+#include <data/records/Document.h>
+#include <data/search/DocumentSearchParser.h>
+#include <data/search/DocumentSearchUtils.h>
+#include <data/search/SqliteSearchEngine.h>
+#include <data/store/LocalDataStore.h>
+#include <data/store/ProfileDataDir.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+#include <textExtraction/SqliteSearchIndex.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(std::min(int(values.size()) - 1, int(p * double(values.size()))));
+}
+
+// Family names of first authors, from documents spread over the library.
+QStringList pickNames(LocalDataStore *store, int count)
+{
+    QStringList names;
+    const QStringList ids = store->documentsModifiedSince(QDateTime::fromSecsSinceEpoch(0), {});
+    const int step = std::max(1, int(ids.size()) / std::max(1, count));
+    for (int i = 0; i < ids.size() && names.size() < count; i += step) {
+        const Document::Pointer document = store->documentFromUuid(ids.at(i));
+        const QList<QStringList> authors = document ? document->authors() : QList<QStringList>();
+        if (authors.isEmpty() || authors.first().isEmpty())
+            continue;
+        const QString name = authors.first().last().toLower();
+        if (name.size() >= 3 && !name.contains(u' '))
+            names.append(name);
+    }
+    return names;
+}
+
+// Waits, running the event loop, until the condition holds; false after the time-out.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+double timeDirectMatch(SqliteDatabase *database, const QString &match)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SqliteQuery query(database);
+    query.prepare(u"SELECT docid FROM DocumentFullText WHERE DocumentFullText MATCH ? LIMIT 30"_s);
+    query.bindValue(0, match);
+    query.exec();
+    int rows = 0;
+    while (rows < 30 && query.next())
+        ++rows;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times the citation editor's search as the user types."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption namesOption(
+        u"names"_s, u"Family names typed (default 30)."_s, u"N"_s, u"30"_s);
+    const QCommandLineOption fromOption(u"from"_s,
+        u"Letters of each name put in at once before the timed keys (default 0)."_s, u"N"_s,
+        u"0"_s);
+    parser.addOption(namesOption);
+    parser.addOption(fromOption);
+    parser.process(app);
+    QString dataDirectory;
+    QString key;
+    if (!BenchUtils::libraryFileArgument(parser, u"benchCitationEditor"_s, &dataDirectory, &key))
+        return 2;
+
+    BenchUtils::registerLibraryTypes();
+    auto store = BenchUtils::openLibrary(dataDirectory, key);
+    if (!store)
+        return 1;
+    DocumentsModel model(store.get(), nullptr);
+
+    SqliteSearchEngine engine;
+    engine.setCacheDirectory(ProfileDataDir(store.get()).filePath(u"bench-cache"_s));
+    engine.setDataStore(store.get());
+    QElapsedTimer indexing;
+    indexing.start();
+    engine.updateIndex();
+    waitFor([&] { return !engine.isIndexing(); }, 600000);
+    BenchUtils::printLine(
+        u"index of %1 documents brought up to date in %2 s"_s.arg(engine.documentIndex()->count())
+            .arg(double(indexing.elapsed()) / 1000.0, 0, 'f', 1));
+
+    const QStringList names
+        = pickNames(store.get(), std::max(1, parser.value(namesOption).toInt()));
+    if (names.isEmpty()) {
+        BenchUtils::printLine(u"the library has no authors to type"_s);
+        return 1;
+    }
+
+    CitationEditor editor(&model, &engine, store.get(), Account());
+    auto *edit = editor.findChild<DocumentListEdit *>(u"referencesEdit"_s);
+    auto *filter = editor.findChild<SearchFilter *>();
+    SqliteDatabase direct;
+    if (!edit || !filter
+        || !direct.open(engine.documentIndex()->filePath(), SqliteDatabase::ReadOnly))
+        return 1;
+
+    QList<double> keystrokes;
+    QList<double> wholeNames;
+    QList<double> directTimes;
+    int lost = 0;
+    for (const QString &name : names) {
+        editor.launchEditor(CitationCluster::emptyCluster(Account()), QString(), 0);
+        QStringList perKey;
+        const int from = std::clamp(parser.value(fromOption).toInt(), 0, int(name.size()) - 1);
+        if (from > 0) {
+            edit->insert(name.left(from));
+            waitFor(
+                [&] {
+                    return filter->searchText() == name.left(from) && !filter->searchInProgress();
+                },
+                600000);
+        }
+        for (int length = from + 1; length <= name.size(); ++length) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(edit, name.at(length - 1).toLatin1());
+            const QString typed = name.left(length);
+            const bool shown = waitFor(
+                [&] { return filter->searchText() == typed && !filter->searchInProgress(); },
+                10000);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (!shown) {
+                ++lost;
+                continue;
+            }
+            keystrokes.append(ms);
+            perKey.append(
+                u"%1 %2 ms (%3 rows)"_s.arg(typed).arg(ms, 0, 'f', 1).arg(filter->rowCount()));
+            if (length == name.size())
+                wholeNames.append(ms);
+        }
+        DocumentSearchParser queryParser;
+        engine.setupQueryParser(&queryParser);
+        directTimes.append(timeDirectMatch(&direct,
+            SqliteSearchIndex::ftsSearchQuery(
+                DocumentSearchUtils::toSqliteSearchQuery(queryParser.parse(name)))));
+        editor.cancelEditor();
+        BenchUtils::printLine(perKey.join(u", "_s));
+    }
+
+    BenchUtils::printLine(
+        u"%1 names typed, %2 keystrokes; key to suggestions (goal 100 ms):"_s.arg(names.size())
+            .arg(keystrokes.size()));
+    BenchUtils::printLine(
+        u"  every keystroke: median %1 ms, p99 %2 ms"_s.arg(percentile(keystrokes, 0.5), 0, 'f', 1)
+            .arg(percentile(keystrokes, 0.99), 0, 'f', 1));
+    BenchUtils::printLine(u"  last keystroke of a name: median %1 ms, p99 %2 ms"_s
+                              .arg(percentile(wholeNames, 0.5), 0, 'f', 1)
+                              .arg(percentile(wholeNames, 0.99), 0, 'f', 1));
+    BenchUtils::printLine(
+        u"  the same MATCH of the whole name on the index: median %1 ms, p99 %2 ms"_s
+            .arg(percentile(directTimes, 0.5), 0, 'f', 2)
+            .arg(percentile(directTimes, 0.99), 0, 'f', 2));
+    if (lost > 0)
+        BenchUtils::printLine(u"  %1 keystrokes got no suggestions within 10 s"_s.arg(lost));
+    return 0;
+}
