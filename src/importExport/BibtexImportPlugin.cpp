@@ -85,15 +85,15 @@ QString joinCommaToPart(const QString &name)
     return result;
 }
 
-// A note is markup or plain text without a tag: a text with something like a tag in it
-// ("<name@example.org>") is stored as markup, or it would be read as HTML and lost.
-QString noteMarkup(const QString &text)
+// The root of a note read from a "note" field; an edit writes the root without the attribute.
+const QString noteFieldRoot = u"<m:note bibtex=\"note\">"_s;
+
+// Note markup of plain text, line ends as line breaks.
+QString markupOfText(const QString &root, const QString &text)
 {
-    if (!text.contains(u'<') && !text.contains(u'&'))
-        return text;
     QString markup = text.toHtmlEscaped();
     markup.replace(u'\n', u"<m:linebreak/>"_s);
-    return u"<m:note>"_s + markup + u"</m:note>"_s;
+    return root + markup + u"</m:note>"_s;
 }
 
 } // namespace
@@ -220,6 +220,25 @@ bool BibtexImportPlugin::isKnownField(const QString &name)
     return names.contains(name);
 }
 
+QString BibtexImportPlugin::noteOfEntry(const BibtexParser::Entry &entry)
+{
+    const QString note = entry.note();
+    if (note.isEmpty())
+        return note;
+    if (note == entry.value(u"note"_s))
+        return markupOfText(noteFieldRoot, note);
+    // A text with something like a tag in it ("<name@example.org>") is stored as markup, or
+    // it would be read as HTML and lost.
+    if (!note.contains(u'<') && !note.contains(u'&'))
+        return note;
+    return markupOfText(u"<m:note>"_s, note);
+}
+
+bool BibtexImportPlugin::isNoteOfNoteField(const QString &note)
+{
+    return note.startsWith(noteFieldRoot);
+}
+
 QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 {
     QList<QStringList> persons;
@@ -291,7 +310,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     if (!institution.isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
     document->setFieldValue(Document::CityField, field("address"));
-    document->setFieldValue(Document::NoteField, noteMarkup(entry.note()));
+    document->setFieldValue(Document::NoteField, noteOfEntry(entry));
 
     if (entry.fields.contains(u"keywords"_s)) {
         QStringList keywords;

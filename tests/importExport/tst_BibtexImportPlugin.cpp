@@ -120,6 +120,8 @@ private Q_SLOTS:
     void realFilesParse();
     void realFilesRoundTrip();
     void fieldsWithoutPlaceAreLogged();
+    void noteWrittenWhereItWasRead_data();
+    void noteWrittenWhereItWasRead();
     void xamplFields();
     void biblatexExamplesFields();
     void folderImportThroughTheManager();
@@ -417,6 +419,48 @@ void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()
                         "original-title 1"_s),
         qPrintable(logged));
     QVERIFY(!logged.contains(u"Empty field name"_s));
+}
+
+void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QString>("written"); // the note's field as exported
+
+    QTest::newRow("note") << "@misc{k, note={In press}}"_ba << false << u"note = {In press}"_s;
+    QTest::newRow("note with a tag-like text and a line break")
+        << "@misc{k, note={Ask <a@b.org>\n& see}}"_ba << false
+        << u"note = {Ask <a@b.org>\n\\& see}"_s;
+    QTest::newRow("annote") << "@misc{k, annote={Read twice}}"_ba << false
+                            << u"annote = {Read twice}"_s;
+    QTest::newRow("comment") << "@misc{k, comment={Good}}"_ba << false << u"annote = {Good}"_s;
+    QTest::newRow("note and annote") << "@misc{k, note={N}, annote={A}}"_ba << false
+                                     << u"annote = {A\nN}"_s;
+    QTest::newRow("note changed in the library")
+        << "@misc{k, note={In press}}"_ba << true << u"annote = {In press, mine}"_s;
+}
+
+void TestBibtexImportPlugin::noteWrittenWhereItWasRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, edited);
+    QFETCH(QString, written);
+    const QList<Document::Pointer> read = importBytes(bytes);
+    QCOMPARE(read.size(), 1);
+    if (edited)
+        read.first()->setNote(NoteFormatter::format(u"In press, mine"_s));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BibtexExportPlugin().exportDocuments(nullptr, &buffer, read, {});
+    const QString text = QString::fromUtf8(buffer.data());
+    QVERIFY2(text.contains(written), qPrintable(text));
+
+    const QList<Document::Pointer> readAgain = importBytes(buffer.data());
+    QCOMPARE(readAgain.size(), 1);
+    QCOMPARE(NoteFormatter::noteXmlToPlainText(readAgain.first()->note()),
+        NoteFormatter::noteXmlToPlainText(read.first()->note()));
+    if (!edited)
+        QCOMPARE(readAgain.first()->note(), read.first()->note());
 }
 
 void TestBibtexImportPlugin::xamplFields()
