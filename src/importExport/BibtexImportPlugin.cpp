@@ -252,6 +252,13 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     const BibtexParser::Entry &entry, const QString &bibFilePath)
 {
     const Document::Pointer document = Document::create(QString());
+    // A new record's title is the placeholder it is shown with; an entry without a title
+    // leaves the title unset, so that no "No Title" is stored or written out as a title.
+    if (entry.value(u"title"_s).trimmed().isEmpty()) {
+        Document::FieldList fields = document->fieldList();
+        fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
+        document->setFieldList(std::move(fields));
+    }
     const auto field = [&entry](const char *name) { return entry.value(QLatin1String(name)); };
     const auto firstOf = [&field](std::initializer_list<const char *> names) {
         for (const char *name : names) {

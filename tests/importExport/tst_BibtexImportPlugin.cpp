@@ -208,6 +208,9 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("howpublished is the medium", "@misc{k, howpublished={Online}}", Document::MediumField,
         u"Online"_s);
     row("day", "@misc{k, day={17}}", Document::DayField, 17);
+    row("no title leaves the title unset", "@misc{k, year=1999}", Document::TitleField, QVariant());
+    row("blank title leaves the title unset", "@misc{k, title={ }}", Document::TitleField,
+        QVariant());
     row("blank before the comma of a name", "@misc{k, author={Smith , John}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
@@ -434,8 +437,8 @@ void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
     QTest::newRow("annote") << "@misc{k, annote={Read twice}}"_ba << false
                             << u"annote = {Read twice}"_s;
     QTest::newRow("comment") << "@misc{k, comment={Good}}"_ba << false << u"annote = {Good}"_s;
-    QTest::newRow("note and annote") << "@misc{k, note={N}, annote={A}}"_ba << false
-                                     << u"annote = {A\nN}"_s;
+    QTest::newRow("note and annote")
+        << "@misc{k, note={N}, annote={A}}"_ba << false << u"annote = {A\nN}"_s;
     QTest::newRow("note changed in the library")
         << "@misc{k, note={In press}}"_ba << true << u"annote = {In press, mine}"_s;
 }
