@@ -63,28 +63,6 @@ void logFieldsWithoutPlace(const QList<BibtexParser::Entry> &entries)
     LOG_STANDARD << "fields not imported (name, entries):" << items.join(u", "_s);
 }
 
-// bibtex ends a name part at a comma even after a blank: "Smith , John" is "Smith, John".
-QString joinCommaToPart(const QString &name)
-{
-    if (!name.contains(u" ,"_s))
-        return name;
-    QString result;
-    result.reserve(name.size());
-    int depth = 0;
-    for (const QChar c : name) {
-        if (c == u'{')
-            ++depth;
-        else if (c == u'}')
-            --depth;
-        else if (c == u',' && depth == 0) {
-            while (result.endsWith(u' '))
-                result.chop(1);
-        }
-        result.append(c);
-    }
-    return result;
-}
-
 // The root of a note read from a "note" field; an edit writes the root without the attribute.
 const QString noteFieldRoot = u"<m:note bibtex=\"note\">"_s;
 
@@ -244,7 +222,7 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names)
-        persons.append(NameParser::parseName(joinCommaToPart(name), NameParser::BibtexInput));
+        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
     return persons;
 }
 

@@ -640,6 +640,16 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Ana"_s, u"Garc\u00eda"_s }, { u"Ali"_s, u"Asl\u0131"_s },
             { u"Jens"_s, u"S\u00f8"_s }, { u"Karl"_s, u"Stra\u00df"_s },
             { u"H"_s, u"Stutte"_s } }));
+    // Every part the writer has to protect, as a given name, a last name and a name alone.
+    const QStringList awkwardParts { u"Jean, Paul"_s, u"John, Jr."_s, u"Smith and Sons"_s,
+        u"de la Cruz"_s, u"Asl\u0131"_s, u"S\u00f8"_s, u"Stra\u00df"_s, u"O'Neil-Smith"_s,
+        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\relax"_s, u"Jr."_s };
+    for (const QString &part : awkwardParts) {
+        QTest::newRow(qPrintable(u"name part: "_s + part))
+            << int(Document::JournalArticle) << int(Document::AuthorsField)
+            << people({ { part, u"Doe"_s }, { u"Ann"_s, part }, { part },
+                   { u"Ann"_s, part, u"Doe"_s } });
+    }
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
         u"\\bibcorporate{ACM} and \\mbox{in vitro} at C:\\temp"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);
@@ -703,7 +713,18 @@ void TestBibtexImportPlugin::roundTrip()
     file.close();
     const QList<Document::Pointer> imported = importFile(path);
     QCOMPARE(imported.size(), 1);
-    QCOMPARE(imported.first()->fields().value(Document::Field(field)), value);
+    const QVariant again = imported.first()->fields().value(Document::Field(field));
+    if (value.canConvert<QList<QStringList>>()) {
+        // Persons compare as text, so that a failure shows the names.
+        const auto text = [](const QVariant &persons) {
+            QStringList names;
+            for (const QStringList &person : persons.value<QList<QStringList>>())
+                names.append(person.join(u'|'));
+            return names.join(u"; "_s);
+        };
+        QCOMPARE(text(again), text(value));
+    }
+    QCOMPARE(again, value);
 }
 
 QTEST_GUILESS_MAIN(TestBibtexImportPlugin)
