@@ -157,6 +157,8 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
         if (job)
             job->reportProgress(50, 50, int(i), int(entries.size()));
         documents.append(documentFromEntry(entries.at(i), bibFilePath));
+        // The entry is not needed again: its memory goes to the documents still to be made.
+        entries[i] = BibtexParser::Entry();
     }
     LOG_STANDARD << "read" << documents.size() << "BibTeX entries"
                  << (parser.readAsWindows1252() ? "as Windows-1252" : "as UTF-8");
