@@ -239,9 +239,10 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
         document->setFieldList(std::move(fields));
     }
-    const auto field = [&entry](const char *name) { return entry.value(QLatin1String(name)); };
-    const auto firstOf = [&field](std::initializer_list<const char *> names) {
-        for (const char *name : names) {
+    // Names as literals: a name made from Latin-1 would be allocated at every look-up.
+    const auto field = [&entry](const QString &name) { return entry.value(name); };
+    const auto firstOf = [&field](std::initializer_list<QString> names) {
+        for (const QString &name : names) {
             const QString value = field(name);
             if (!value.isEmpty())
                 return value;
@@ -253,14 +254,14 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::CitationKeyField, entry.key);
     document->setType(bibtexToDocumentType(entry.type));
     document->setSourceType(entry.type);
-    document->setFieldValue(Document::TitleField, field("title"));
-    document->setFieldValue(Document::ShortTitleField, field("shorttitle"));
-    document->setFieldValue(Document::IsbnField, field("isbn"));
-    document->setFieldValue(Document::IssnField, field("issn"));
-    document->setFieldValue(Document::DoiField, field("doi"));
-    document->setFieldValue(Document::AbstractField, field("abstract"));
+    document->setFieldValue(Document::TitleField, field(u"title"_s));
+    document->setFieldValue(Document::ShortTitleField, field(u"shorttitle"_s));
+    document->setFieldValue(Document::IsbnField, field(u"isbn"_s));
+    document->setFieldValue(Document::IssnField, field(u"issn"_s));
+    document->setFieldValue(Document::DoiField, field(u"doi"_s));
+    document->setFieldValue(Document::AbstractField, field(u"abstract"_s));
 
-    const QString urlText = field("url");
+    const QString urlText = field(u"url"_s);
     if (!urlText.isEmpty()) {
         QList<QUrl> urls;
         const QStringList pieces = urlText.split(u' ', Qt::SkipEmptyParts);
@@ -274,29 +275,29 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
 
     // journaltitle and date are biblatex's names
     document->setFieldValue(
-        Document::PublicationField, firstOf({ "journal", "journaltitle", "booktitle" }));
-    document->setFieldValue(Document::PublisherField, field("publisher"));
-    document->setFieldValue(Document::IssueField, firstOf({ "issue", "number" }));
-    document->setFieldValue(Document::VolumeField, field("volume"));
-    document->setFieldValue(Document::SeriesField, field("series"));
-    document->setFieldValue(Document::UserTypeField, field("type"));
-    document->setFieldValue(Document::ChapterField, field("chapter"));
+        Document::PublicationField, firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s }));
+    document->setFieldValue(Document::PublisherField, field(u"publisher"_s));
+    document->setFieldValue(Document::IssueField, firstOf({ u"issue"_s, u"number"_s }));
+    document->setFieldValue(Document::VolumeField, field(u"volume"_s));
+    document->setFieldValue(Document::SeriesField, field(u"series"_s));
+    document->setFieldValue(Document::UserTypeField, field(u"type"_s));
+    document->setFieldValue(Document::ChapterField, field(u"chapter"_s));
     document->setFieldValue(Document::PagesField, entry.pages());
     document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));
     document->setFieldValue(Document::EditorsField, toPersonList(entry.editors()));
     document->setFieldValue(Document::TranslatorsField, toPersonList(entry.translators()));
     document->setFieldValue(
-        Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field("date")));
+        Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field(u"date"_s)));
     document->setFieldValue(Document::MonthField, entry.month());
     bool dayOk = false;
-    const int day = field("day").toInt(&dayOk, 10);
+    const int day = field(u"day"_s).toInt(&dayOk, 10);
     if (dayOk && day >= 1 && day <= 31)
         document->setFieldValue(Document::DayField, day);
-    document->setFieldValue(Document::DateAccessedField, field("urldate"));
-    const QString institution = firstOf({ "institution", "school", "organization" });
+    document->setFieldValue(Document::DateAccessedField, field(u"urldate"_s));
+    const QString institution = firstOf({ u"institution"_s, u"school"_s, u"organization"_s });
     if (!institution.isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
-    document->setFieldValue(Document::CityField, field("address"));
+    document->setFieldValue(Document::CityField, field(u"address"_s));
     document->setFieldValue(Document::NoteField, noteOfEntry(entry));
 
     if (entry.fields.contains(u"keywords"_s)) {
@@ -308,23 +309,24 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     }
 
     bool pmidOk = false;
-    const quint64 pmid = field("pmid").toULongLong(&pmidOk, 10);
+    const quint64 pmid = field(u"pmid"_s).toULongLong(&pmidOk, 10);
     document->setPmid(pmidOk ? pmid : 0);
 
-    QString arxivId = field("arxivid");
+    QString arxivId = field(u"arxivid"_s);
     if (entry.fields.contains(u"eprint"_s)
-        && field("archiveprefix").compare("arxiv"_L1, Qt::CaseInsensitive) == 0) {
-        const QString primaryClass = field("primaryclass");
-        arxivId = primaryClass.isEmpty() ? field("eprint") : primaryClass + u'/' + field("eprint");
+        && field(u"archiveprefix"_s).compare("arxiv"_L1, Qt::CaseInsensitive) == 0) {
+        const QString primaryClass = field(u"primaryclass"_s);
+        arxivId = primaryClass.isEmpty() ? field(u"eprint"_s)
+                                         : primaryClass + u'/' + field(u"eprint"_s);
     }
     document->setFieldValue(Document::ArxivIdField, arxivId);
-    document->setFieldValue(Document::EditionField, field("edition"));
-    document->setFieldValue(Document::MediumField, field("howpublished"));
-    document->setFieldValue(Document::LanguageField, field("language"));
+    document->setFieldValue(Document::EditionField, field(u"edition"_s));
+    document->setFieldValue(Document::MediumField, field(u"howpublished"_s));
+    document->setFieldValue(Document::LanguageField, field(u"language"_s));
 
     if (!bibFilePath.isEmpty())
         readLocalFileFields(document, entry, bibFilePath);
-    document->setTags(splitTrimmed(field("quillery-tags")));
+    document->setTags(splitTrimmed(field(u"quillery-tags"_s)));
     return document;
 }
 
