@@ -44,16 +44,18 @@ int yearOfDate(const QString &date)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-// One log line names each field no document keeps, with the number of entries that had it.
-void logFieldsWithoutPlace(const QList<BibtexParser::Entry> &entries)
+// Counts the fields of the entry that no document keeps.
+void countFieldsWithoutPlace(const BibtexParser::Entry &entry, QMap<QString, int> *counts)
 {
-    QMap<QString, int> counts;
-    for (const BibtexParser::Entry &entry : entries) {
-        for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
-            if (!BibtexImportPlugin::isKnownField(*it))
-                ++counts[*it];
-        }
+    for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
+        if (!BibtexImportPlugin::isKnownField(*it))
+            ++(*counts)[*it];
     }
+}
+
+// One log line names each field no document keeps, with the number of entries that had it.
+void logFieldsWithoutPlace(const QMap<QString, int> &counts)
+{
     if (counts.isEmpty())
         return;
     QStringList items;
@@ -140,26 +142,41 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
     if (!device)
         return documents;
     BibtexParser parser(device);
-    QList<BibtexParser::Entry> entries;
-    while (parser.hasNext()) {
-        entries.append(parser.next());
-        if (job)
-            job->reportProgress(0, 50, int(parser.position() / 1024), int(parser.size() / 1024));
-    }
-    resolveCrossReferences(entries);
-    logFieldsWithoutPlace(entries);
-
     // Only a file read from this machine's disk may name files to attach.
     const QString bibFilePath
         = job && job->url(ImportJob::RemoteUrl).isEmpty() ? job->filePath() : QString();
-    documents.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (job)
-            job->reportProgress(50, 50, int(i), int(entries.size()));
-        documents.append(documentFromEntry(entries.at(i), bibFilePath));
-        // The entry is not needed again: its memory goes to the documents still to be made.
-        entries[i] = BibtexParser::Entry();
+    QMap<QString, int> fieldsWithoutPlace;
+    // Without a crossref no entry needs another: each becomes its document as it is read, and
+    // its memory goes to the next one.
+    const bool crossReferences = parser.containsWord("crossref"_L1);
+    QList<BibtexParser::Entry> entries;
+    while (parser.hasNext()) {
+        BibtexParser::Entry entry = parser.next();
+        if (crossReferences) {
+            entries.append(std::move(entry));
+        } else {
+            countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
+            documents.append(documentFromEntry(entry, bibFilePath));
+        }
+        if (job) {
+            job->reportProgress(0, crossReferences ? 50 : 100, int(parser.position() / 1024),
+                int(parser.size() / 1024));
+        }
     }
+    if (crossReferences) {
+        resolveCrossReferences(entries);
+        for (const BibtexParser::Entry &entry : std::as_const(entries))
+            countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
+        documents.reserve(entries.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (job)
+                job->reportProgress(50, 50, int(i), int(entries.size()));
+            documents.append(documentFromEntry(entries.at(i), bibFilePath));
+            // The entry is not needed again: its memory goes to the documents still to be made.
+            entries[i] = BibtexParser::Entry();
+        }
+    }
+    logFieldsWithoutPlace(fieldsWithoutPlace);
     LOG_STANDARD << "read" << documents.size() << "BibTeX entries"
                  << (parser.readAsWindows1252() ? "as Windows-1252" : "as UTF-8");
     return documents;
