@@ -26,9 +26,29 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <time.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// CPU time of this thread, and of the finished child processes, in milliseconds: on a busy
+// machine these hold where the wall-clock times do not.
+qint64 threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+qint64 childrenCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
 
 // Copies of the source with every entry key and title made unique, until count entries.
 qsizetype writeLargeFile(const QString &source, const QString &target, int count)
@@ -77,6 +97,7 @@ void timeBibtex(const QString &folder)
     QProcess bibtex;
     bibtex.setWorkingDirectory(folder);
     QElapsedTimer timer;
+    const qint64 cpuBefore = childrenCpuMs();
     timer.start();
     bibtex.start(u"bibtex"_s, { u"big"_s });
     if (!bibtex.waitForFinished(600'000)) {
@@ -84,7 +105,9 @@ void timeBibtex(const QString &folder)
         return;
     }
     const QString last = QString::fromLocal8Bit(bibtex.readAllStandardOutput()).trimmed();
-    BenchUtils::printLine(u"bibtex reads the file: %1 ms (exit %2; %3)"_s.arg(timer.elapsed())
+    BenchUtils::printLine(u"bibtex reads the file: %1 ms, CPU %2 ms (exit %3; %4)"_s
+                              .arg(timer.elapsed())
+                              .arg(childrenCpuMs() - cpuBefore)
                               .arg(bibtex.exitCode())
                               .arg(last.section(u'\n', -1)));
 }
@@ -129,25 +152,30 @@ int main(int argc, char *argv[])
         QFile file(bibPath);
         file.open(QIODevice::ReadOnly);
         timer.start();
+        const qint64 cpuBefore = threadCpuMs();
         BibtexParser bibtex(&file);
         int entries = 0;
         while (bibtex.hasNext()) {
             bibtex.next();
             ++entries;
         }
-        BenchUtils::printLine(u"parse: %1 entries, %2 MB in %3 ms"_s.arg(entries)
+        BenchUtils::printLine(u"parse: %1 entries, %2 MB in %3 ms, CPU %4 ms"_s.arg(entries)
                                   .arg(double(size) / 1e6, 0, 'f', 1)
-                                  .arg(timer.elapsed()));
+                                  .arg(timer.elapsed())
+                                  .arg(threadCpuMs() - cpuBefore));
     }
     {
         QFile file(bibPath);
         file.open(QIODevice::ReadOnly);
         BibtexImportPlugin plugin;
         timer.restart();
+        const qint64 cpuBefore = threadCpuMs();
         const QList<Document::Pointer> documents = plugin.importDocuments(nullptr, &file);
         BenchUtils::printLine(
-            u"parse into %1 documents: %2 ms, peak %3 MiB so far"_s.arg(documents.size())
+            u"parse into %1 documents: %2 ms, CPU %3 ms, peak %4 MiB so far"_s
+                .arg(documents.size())
                 .arg(timer.elapsed())
+                .arg(threadCpuMs() - cpuBefore)
                 .arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
     }
     timeBibtex(folder.path());

@@ -140,7 +140,9 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(institutionName, text(Document::InstitutionField));
     f.insert(u"urldate"_s, text(Document::DateAccessedField));
     f.insert(u"address"_s, text(Document::CityField));
-    f.insert(u"annote"_s, NoteFormatter::noteXmlToPlainText(doc.note()));
+    const QString note = doc.note();
+    f.insert(BibtexImportPlugin::isNoteOfNoteField(note) ? u"note"_s : u"annote"_s,
+        NoteFormatter::noteXmlToPlainText(note));
     f.insert(u"publisher"_s, text(Document::PublisherField));
     f.insert(u"abstract"_s, text(Document::AbstractField));
     f.insert(u"doi"_s, text(Document::DoiField));

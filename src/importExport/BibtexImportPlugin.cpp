@@ -44,16 +44,18 @@ int yearOfDate(const QString &date)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-// One log line names each field no document keeps, with the number of entries that had it.
-void logFieldsWithoutPlace(const QList<BibtexParser::Entry> &entries)
+// Counts the fields of the entry that no document keeps.
+void countFieldsWithoutPlace(const BibtexParser::Entry &entry, QMap<QString, int> *counts)
 {
-    QMap<QString, int> counts;
-    for (const BibtexParser::Entry &entry : entries) {
-        for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
-            if (!BibtexImportPlugin::isKnownField(*it))
-                ++counts[*it];
-        }
+    for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
+        if (!BibtexImportPlugin::isKnownField(*it))
+            ++(*counts)[*it];
     }
+}
+
+// One log line names each field no document keeps, with the number of entries that had it.
+void logFieldsWithoutPlace(const QMap<QString, int> &counts)
+{
     if (counts.isEmpty())
         return;
     QStringList items;
@@ -63,37 +65,15 @@ void logFieldsWithoutPlace(const QList<BibtexParser::Entry> &entries)
     LOG_STANDARD << "fields not imported (name, entries):" << items.join(u", "_s);
 }
 
-// bibtex ends a name part at a comma even after a blank: "Smith , John" is "Smith, John".
-QString joinCommaToPart(const QString &name)
-{
-    if (!name.contains(u" ,"_s))
-        return name;
-    QString result;
-    result.reserve(name.size());
-    int depth = 0;
-    for (const QChar c : name) {
-        if (c == u'{')
-            ++depth;
-        else if (c == u'}')
-            --depth;
-        else if (c == u',' && depth == 0) {
-            while (result.endsWith(u' '))
-                result.chop(1);
-        }
-        result.append(c);
-    }
-    return result;
-}
+// The root of a note read from a "note" field; an edit writes the root without the attribute.
+const QString noteFieldRoot = u"<m:note bibtex=\"note\">"_s;
 
-// A note is markup or plain text without a tag: a text with something like a tag in it
-// ("<name@example.org>") is stored as markup, or it would be read as HTML and lost.
-QString noteMarkup(const QString &text)
+// Note markup of plain text, line ends as line breaks.
+QString markupOfText(const QString &root, const QString &text)
 {
-    if (!text.contains(u'<') && !text.contains(u'&'))
-        return text;
     QString markup = text.toHtmlEscaped();
     markup.replace(u'\n', u"<m:linebreak/>"_s);
-    return u"<m:note>"_s + markup + u"</m:note>"_s;
+    return root + markup + u"</m:note>"_s;
 }
 
 } // namespace
@@ -162,24 +142,41 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
     if (!device)
         return documents;
     BibtexParser parser(device);
-    QList<BibtexParser::Entry> entries;
-    while (parser.hasNext()) {
-        entries.append(parser.next());
-        if (job)
-            job->reportProgress(0, 50, int(parser.position() / 1024), int(parser.size() / 1024));
-    }
-    resolveCrossReferences(entries);
-    logFieldsWithoutPlace(entries);
-
     // Only a file read from this machine's disk may name files to attach.
     const QString bibFilePath
         = job && job->url(ImportJob::RemoteUrl).isEmpty() ? job->filePath() : QString();
-    documents.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (job)
-            job->reportProgress(50, 50, int(i), int(entries.size()));
-        documents.append(documentFromEntry(entries.at(i), bibFilePath));
+    QMap<QString, int> fieldsWithoutPlace;
+    // Without a crossref no entry needs another: each becomes its document as it is read, and
+    // its memory goes to the next one.
+    const bool crossReferences = parser.containsWord("crossref"_L1);
+    QList<BibtexParser::Entry> entries;
+    while (parser.hasNext()) {
+        BibtexParser::Entry entry = parser.next();
+        if (crossReferences) {
+            entries.append(std::move(entry));
+        } else {
+            countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
+            documents.append(documentFromEntry(entry, bibFilePath));
+        }
+        if (job) {
+            job->reportProgress(0, crossReferences ? 50 : 100, int(parser.position() / 1024),
+                int(parser.size() / 1024));
+        }
     }
+    if (crossReferences) {
+        resolveCrossReferences(entries);
+        for (const BibtexParser::Entry &entry : std::as_const(entries))
+            countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
+        documents.reserve(entries.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (job)
+                job->reportProgress(50, 50, int(i), int(entries.size()));
+            documents.append(documentFromEntry(entries.at(i), bibFilePath));
+            // The entry is not needed again: its memory goes to the documents still to be made.
+            entries[i] = BibtexParser::Entry();
+        }
+    }
+    logFieldsWithoutPlace(fieldsWithoutPlace);
     LOG_STANDARD << "read" << documents.size() << "BibTeX entries"
                  << (parser.readAsWindows1252() ? "as Windows-1252" : "as UTF-8");
     return documents;
@@ -220,12 +217,31 @@ bool BibtexImportPlugin::isKnownField(const QString &name)
     return names.contains(name);
 }
 
+QString BibtexImportPlugin::noteOfEntry(const BibtexParser::Entry &entry)
+{
+    const QString note = entry.note();
+    if (note.isEmpty())
+        return note;
+    if (note == entry.value(u"note"_s))
+        return markupOfText(noteFieldRoot, note);
+    // A text with something like a tag in it ("<name@example.org>") is stored as markup, or
+    // it would be read as HTML and lost.
+    if (!note.contains(u'<') && !note.contains(u'&'))
+        return note;
+    return markupOfText(u"<m:note>"_s, note);
+}
+
+bool BibtexImportPlugin::isNoteOfNoteField(const QString &note)
+{
+    return note.startsWith(noteFieldRoot);
+}
+
 QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names)
-        persons.append(NameParser::parseName(joinCommaToPart(name), NameParser::BibtexInput));
+        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
     return persons;
 }
 
@@ -233,9 +249,17 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     const BibtexParser::Entry &entry, const QString &bibFilePath)
 {
     const Document::Pointer document = Document::create(QString());
-    const auto field = [&entry](const char *name) { return entry.value(QLatin1String(name)); };
-    const auto firstOf = [&field](std::initializer_list<const char *> names) {
-        for (const char *name : names) {
+    // A new record's title is the placeholder it is shown with; an entry without a title
+    // leaves the title unset, so that no "No Title" is stored or written out as a title.
+    if (entry.value(u"title"_s).trimmed().isEmpty()) {
+        Document::FieldList fields = document->fieldList();
+        fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
+        document->setFieldList(std::move(fields));
+    }
+    // Names as literals: a name made from Latin-1 would be allocated at every look-up.
+    const auto field = [&entry](const QString &name) { return entry.value(name); };
+    const auto firstOf = [&field](std::initializer_list<QString> names) {
+        for (const QString &name : names) {
             const QString value = field(name);
             if (!value.isEmpty())
                 return value;
@@ -247,14 +271,14 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::CitationKeyField, entry.key);
     document->setType(bibtexToDocumentType(entry.type));
     document->setSourceType(entry.type);
-    document->setFieldValue(Document::TitleField, field("title"));
-    document->setFieldValue(Document::ShortTitleField, field("shorttitle"));
-    document->setFieldValue(Document::IsbnField, field("isbn"));
-    document->setFieldValue(Document::IssnField, field("issn"));
-    document->setFieldValue(Document::DoiField, field("doi"));
-    document->setFieldValue(Document::AbstractField, field("abstract"));
+    document->setFieldValue(Document::TitleField, field(u"title"_s));
+    document->setFieldValue(Document::ShortTitleField, field(u"shorttitle"_s));
+    document->setFieldValue(Document::IsbnField, field(u"isbn"_s));
+    document->setFieldValue(Document::IssnField, field(u"issn"_s));
+    document->setFieldValue(Document::DoiField, field(u"doi"_s));
+    document->setFieldValue(Document::AbstractField, field(u"abstract"_s));
 
-    const QString urlText = field("url");
+    const QString urlText = field(u"url"_s);
     if (!urlText.isEmpty()) {
         QList<QUrl> urls;
         const QStringList pieces = urlText.split(u' ', Qt::SkipEmptyParts);
@@ -268,30 +292,30 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
 
     // journaltitle and date are biblatex's names
     document->setFieldValue(
-        Document::PublicationField, firstOf({ "journal", "journaltitle", "booktitle" }));
-    document->setFieldValue(Document::PublisherField, field("publisher"));
-    document->setFieldValue(Document::IssueField, firstOf({ "issue", "number" }));
-    document->setFieldValue(Document::VolumeField, field("volume"));
-    document->setFieldValue(Document::SeriesField, field("series"));
-    document->setFieldValue(Document::UserTypeField, field("type"));
-    document->setFieldValue(Document::ChapterField, field("chapter"));
+        Document::PublicationField, firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s }));
+    document->setFieldValue(Document::PublisherField, field(u"publisher"_s));
+    document->setFieldValue(Document::IssueField, firstOf({ u"issue"_s, u"number"_s }));
+    document->setFieldValue(Document::VolumeField, field(u"volume"_s));
+    document->setFieldValue(Document::SeriesField, field(u"series"_s));
+    document->setFieldValue(Document::UserTypeField, field(u"type"_s));
+    document->setFieldValue(Document::ChapterField, field(u"chapter"_s));
     document->setFieldValue(Document::PagesField, entry.pages());
     document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));
     document->setFieldValue(Document::EditorsField, toPersonList(entry.editors()));
     document->setFieldValue(Document::TranslatorsField, toPersonList(entry.translators()));
     document->setFieldValue(
-        Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field("date")));
+        Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field(u"date"_s)));
     document->setFieldValue(Document::MonthField, entry.month());
     bool dayOk = false;
-    const int day = field("day").toInt(&dayOk, 10);
+    const int day = field(u"day"_s).toInt(&dayOk, 10);
     if (dayOk && day >= 1 && day <= 31)
         document->setFieldValue(Document::DayField, day);
-    document->setFieldValue(Document::DateAccessedField, field("urldate"));
-    const QString institution = firstOf({ "institution", "school", "organization" });
+    document->setFieldValue(Document::DateAccessedField, field(u"urldate"_s));
+    const QString institution = firstOf({ u"institution"_s, u"school"_s, u"organization"_s });
     if (!institution.isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
-    document->setFieldValue(Document::CityField, field("address"));
-    document->setFieldValue(Document::NoteField, noteMarkup(entry.note()));
+    document->setFieldValue(Document::CityField, field(u"address"_s));
+    document->setFieldValue(Document::NoteField, noteOfEntry(entry));
 
     if (entry.fields.contains(u"keywords"_s)) {
         QStringList keywords;
@@ -302,23 +326,24 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     }
 
     bool pmidOk = false;
-    const quint64 pmid = field("pmid").toULongLong(&pmidOk, 10);
+    const quint64 pmid = field(u"pmid"_s).toULongLong(&pmidOk, 10);
     document->setPmid(pmidOk ? pmid : 0);
 
-    QString arxivId = field("arxivid");
+    QString arxivId = field(u"arxivid"_s);
     if (entry.fields.contains(u"eprint"_s)
-        && field("archiveprefix").compare("arxiv"_L1, Qt::CaseInsensitive) == 0) {
-        const QString primaryClass = field("primaryclass");
-        arxivId = primaryClass.isEmpty() ? field("eprint") : primaryClass + u'/' + field("eprint");
+        && field(u"archiveprefix"_s).compare("arxiv"_L1, Qt::CaseInsensitive) == 0) {
+        const QString primaryClass = field(u"primaryclass"_s);
+        arxivId = primaryClass.isEmpty() ? field(u"eprint"_s)
+                                         : primaryClass + u'/' + field(u"eprint"_s);
     }
     document->setFieldValue(Document::ArxivIdField, arxivId);
-    document->setFieldValue(Document::EditionField, field("edition"));
-    document->setFieldValue(Document::MediumField, field("howpublished"));
-    document->setFieldValue(Document::LanguageField, field("language"));
+    document->setFieldValue(Document::EditionField, field(u"edition"_s));
+    document->setFieldValue(Document::MediumField, field(u"howpublished"_s));
+    document->setFieldValue(Document::LanguageField, field(u"language"_s));
 
     if (!bibFilePath.isEmpty())
         readLocalFileFields(document, entry, bibFilePath);
-    document->setTags(splitTrimmed(field("quillery-tags")));
+    document->setTags(splitTrimmed(field(u"quillery-tags"_s)));
     return document;
 }
 

@@ -120,6 +120,28 @@ BibtexParser::~BibtexParser()
         m_file->unmap(m_map);
 }
 
+bool BibtexParser::containsWord(QLatin1StringView word) const
+{
+    if (word.isEmpty())
+        return true;
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    const char lower = QChar::toLower(word.front().unicode()) & 0x7f;
+    const char upper = QChar::toUpper(word.front().unicode()) & 0x7f;
+    for (const char first : { lower, upper }) {
+        for (const char *at = data; at + word.size() <= data + size; ++at) {
+            at = static_cast<const char *>(memchr(at, first, size_t(data + size - at)));
+            if (!at || at + word.size() > data + size)
+                break;
+            if (qstrnicmp(at, word.data(), word.size()) == 0)
+                return true;
+        }
+        if (lower == upper)
+            break;
+    }
+    return false;
+}
+
 const QStringList &BibtexParser::keepMultipleValuesFields()
 {
     static const QStringList names { u"keywords"_s };

@@ -100,6 +100,8 @@ public:
     qint64 size() const { return m_data.size(); }
     // True when the bytes were not valid UTF-8 and were read as Windows-1252.
     bool readAsWindows1252() const { return !m_utf8; }
+    // Whether the bytes hold the ASCII word anywhere, in any letter case.
+    bool containsWord(QLatin1StringView word) const;
 
     static bool isNameField(const QString &name);
     static bool preserveNewLinesInField(const QString &name);

@@ -76,7 +76,8 @@ void WebMetadataFetcher::process(const QList<Document::Pointer> &documents)
 void WebMetadataFetcher::search(const Document::Pointer &document)
 {
     const QString title = document->fieldValue<QString>(Document::TitleField);
-    if (title == tr("No Title") || title == QCoreApplication::translate("QObject", "No Title"))
+    if (title.trimmed().isEmpty() || title == tr("No Title")
+        || title == QCoreApplication::translate("QObject", "No Title"))
         return;
     const QString uuid = document->uuid();
     for (;;) {

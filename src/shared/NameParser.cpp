@@ -54,9 +54,23 @@ QStringList NameParser::parseName(
     case CommaSeparatedInput:
         nameParts = parseCommaSeparatedName(text);
         break;
-    case BibtexInput:
-        nameParts = bibtexNameToStringList(parseBibtexName(text));
+    case BibtexInput: {
+        // Each word of the given names stays one element: a braced group ("{Jean, Paul}")
+        // is one name, as bibtex reads it.
+        const auto [words, endings] = extractNameParts(text);
+        qsizetype givenBegin = 0;
+        qsizetype givenEnd = 0;
+        const BibtexName name = bibtexNameOfWords(words, endings, &givenBegin, &givenEnd);
+        nameParts = words.mid(givenBegin, givenEnd - givenBegin);
+        QStringList lastName;
+        for (const QString *part : { &name.von, &name.last, &name.jr }) {
+            if (!part->isEmpty())
+                lastName.append(*part);
+        }
+        nameParts.append(lastName.join(u' '));
+        nameParts = splitInitials(nameParts, 0, int(nameParts.size()) - 2);
         break;
+    }
     default:
         return QStringList();
     }
@@ -111,7 +125,17 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
 NameParser::BibtexName NameParser::parseBibtexName(const QString &text)
 {
     const auto [words, endings] = extractNameParts(text);
+    qsizetype givenBegin = 0;
+    qsizetype givenEnd = 0;
+    return bibtexNameOfWords(words, endings, &givenBegin, &givenEnd);
+}
+
+NameParser::BibtexName NameParser::bibtexNameOfWords(const QStringList &words,
+    const QList<QChar> &endings, qsizetype *givenBegin, qsizetype *givenEnd)
+{
     BibtexName name;
+    *givenBegin = 0;
+    *givenEnd = 0;
     if (words.isEmpty())
         return name;
     const qsizetype count = words.size();
@@ -142,14 +166,14 @@ NameParser::BibtexName NameParser::parseBibtexName(const QString &text)
     const bool hasParticles = vonBegin >= 0;
 
     if (firstComma < 0) {
+        *givenEnd = hasParticles ? vonBegin : count - 1;
         if (hasParticles) {
-            name.first = joinWords(words, 0, vonBegin);
             name.von = joinWords(words, vonBegin, vonEnd);
             name.last = joinWords(words, vonEnd, count);
         } else {
-            name.first = joinWords(words, 0, count - 1);
             name.last = words.last();
         }
+        name.first = joinWords(words, 0, *givenEnd);
         return name;
     }
 
@@ -158,12 +182,11 @@ NameParser::BibtexName NameParser::parseBibtexName(const QString &text)
     if (hasParticles)
         name.von = joinWords(words, 0, vonEnd);
     name.last = joinWords(words, hasParticles ? vonEnd : 0, firstComma + 1);
-    if (secondComma < 0) {
-        name.first = joinWords(words, firstComma + 1, count);
-    } else {
+    if (secondComma >= 0)
         name.jr = joinWords(words, firstComma + 1, secondComma + 1);
-        name.first = joinWords(words, secondComma + 1, count);
-    }
+    *givenBegin = (secondComma < 0 ? firstComma : secondComma) + 1;
+    *givenEnd = count;
+    name.first = joinWords(words, *givenBegin, count);
     return name;
 }
 
@@ -180,7 +203,8 @@ QStringList NameParser::bibtexNameToStringList(const BibtexName &name)
 }
 
 // Braces protect separators: "{van der Berg}" is one word. A separator at the very start ends
-// an empty word, so no word keeps a leading blank.
+// an empty word, so no word keeps a leading blank. A comma after a blank ends the word before
+// the blank, as in bibtex: "Smith , John" is "Smith, John".
 std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString &text)
 {
     QStringList words;
@@ -188,8 +212,11 @@ std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString 
     auto record = [&](QString word, QChar ending) {
         word.remove(u'{');
         word.remove(u'}');
-        if (word.isEmpty())
+        if (word.isEmpty()) {
+            if (ending == u',' && !endings.isEmpty())
+                endings.last() = ending;
             return;
+        }
         words.append(word);
         endings.append(ending);
     };

@@ -63,6 +63,12 @@ public:
     static void formatNameList(QString *out, const QList<QStringList> &names, OutputFormat format,
         const QString &separator, int maxNames);
     static QString formatBibtexName(const QStringList &nameParts);
+
+private:
+    // The parts of a name given as its words and their endings; [givenBegin, givenEnd) are
+    // the words of the given names.
+    static BibtexName bibtexNameOfWords(const QStringList &words, const QList<QChar> &endings,
+        qsizetype *givenBegin, qsizetype *givenEnd);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(NameParser::InputProcessingFlags)

@@ -219,6 +219,10 @@ void TestBibtexExportPlugin::fields_data()
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"European space agency"_s }, { u"Plato"_s } }),
             u"author = {{European space agency} and Plato}"_s });
+    add("blanks around name parts left out",
+        { Document::Generic, Document::AuthorsField,
+            QVariant::fromValue(Persons { { u" John "_s, u"Smith "_s } }),
+            u"author = {Smith, John}"_s });
     add("given names with accents",
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s } }),

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void realFilesParse();
     void realFilesRoundTrip();
     void fieldsWithoutPlaceAreLogged();
+    void noteWrittenWhereItWasRead_data();
+    void noteWrittenWhereItWasRead();
     void xamplFields();
     void biblatexExamplesFields();
     void folderImportThroughTheManager();
@@ -206,6 +208,9 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("howpublished is the medium", "@misc{k, howpublished={Online}}", Document::MediumField,
         u"Online"_s);
     row("day", "@misc{k, day={17}}", Document::DayField, 17);
+    row("no title leaves the title unset", "@misc{k, year=1999}", Document::TitleField, QVariant());
+    row("blank title leaves the title unset", "@misc{k, title={ }}", Document::TitleField,
+        QVariant());
     row("blank before the comma of a name", "@misc{k, author={Smith , John}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
@@ -419,6 +424,48 @@ void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()
     QVERIFY(!logged.contains(u"Empty field name"_s));
 }
 
+void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QString>("written"); // the note's field as exported
+
+    QTest::newRow("note") << "@misc{k, note={In press}}"_ba << false << u"note = {In press}"_s;
+    QTest::newRow("note with a tag-like text and a line break")
+        << "@misc{k, note={Ask <a@b.org>\n& see}}"_ba << false
+        << u"note = {Ask <a@b.org>\n\\& see}"_s;
+    QTest::newRow("annote") << "@misc{k, annote={Read twice}}"_ba << false
+                            << u"annote = {Read twice}"_s;
+    QTest::newRow("comment") << "@misc{k, comment={Good}}"_ba << false << u"annote = {Good}"_s;
+    QTest::newRow("note and annote")
+        << "@misc{k, note={N}, annote={A}}"_ba << false << u"annote = {A\nN}"_s;
+    QTest::newRow("note changed in the library")
+        << "@misc{k, note={In press}}"_ba << true << u"annote = {In press, mine}"_s;
+}
+
+void TestBibtexImportPlugin::noteWrittenWhereItWasRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, edited);
+    QFETCH(QString, written);
+    const QList<Document::Pointer> read = importBytes(bytes);
+    QCOMPARE(read.size(), 1);
+    if (edited)
+        read.first()->setNote(NoteFormatter::format(u"In press, mine"_s));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BibtexExportPlugin().exportDocuments(nullptr, &buffer, read, {});
+    const QString text = QString::fromUtf8(buffer.data());
+    QVERIFY2(text.contains(written), qPrintable(text));
+
+    const QList<Document::Pointer> readAgain = importBytes(buffer.data());
+    QCOMPARE(readAgain.size(), 1);
+    QCOMPARE(NoteFormatter::noteXmlToPlainText(readAgain.first()->note()),
+        NoteFormatter::noteXmlToPlainText(read.first()->note()));
+    if (!edited)
+        QCOMPARE(readAgain.first()->note(), read.first()->note());
+}
+
 void TestBibtexImportPlugin::xamplFields()
 {
     const QString path = u"/usr/share/texlive/texmf-dist/bibtex/bib/base/xampl.bib"_s;
@@ -593,6 +640,16 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Ana"_s, u"Garc\u00eda"_s }, { u"Ali"_s, u"Asl\u0131"_s },
             { u"Jens"_s, u"S\u00f8"_s }, { u"Karl"_s, u"Stra\u00df"_s },
             { u"H"_s, u"Stutte"_s } }));
+    // Every part the writer has to protect, as a given name, a last name and a name alone.
+    const QStringList awkwardParts { u"Jean, Paul"_s, u"John, Jr."_s, u"Smith and Sons"_s,
+        u"de la Cruz"_s, u"Asl\u0131"_s, u"S\u00f8"_s, u"Stra\u00df"_s, u"O'Neil-Smith"_s,
+        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\relax"_s, u"Jr."_s };
+    for (const QString &part : awkwardParts) {
+        QTest::newRow(qPrintable(u"name part: "_s + part))
+            << int(Document::JournalArticle) << int(Document::AuthorsField)
+            << people({ { part, u"Doe"_s }, { u"Ann"_s, part }, { part },
+                   { u"Ann"_s, part, u"Doe"_s } });
+    }
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
         u"\\bibcorporate{ACM} and \\mbox{in vitro} at C:\\temp"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);
@@ -656,7 +713,18 @@ void TestBibtexImportPlugin::roundTrip()
     file.close();
     const QList<Document::Pointer> imported = importFile(path);
     QCOMPARE(imported.size(), 1);
-    QCOMPARE(imported.first()->fields().value(Document::Field(field)), value);
+    const QVariant again = imported.first()->fields().value(Document::Field(field));
+    if (value.canConvert<QList<QStringList>>()) {
+        // Persons compare as text, so that a failure shows the names.
+        const auto text = [](const QVariant &persons) {
+            QStringList names;
+            for (const QStringList &person : persons.value<QList<QStringList>>())
+                names.append(person.join(u'|'));
+            return names.join(u"; "_s);
+        };
+        QCOMPARE(text(again), text(value));
+    }
+    QCOMPARE(again, value);
 }
 
 QTEST_GUILESS_MAIN(TestBibtexImportPlugin)

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void nothingToRead();
     void notUtf8IsReadAsWindows1252();
     void positionReachesTheEnd();
+    void containsWord_data();
+    void containsWord();
     void splitNames_data();
     void splitNames();
     void month_data();
@@ -295,6 +297,26 @@ void TestBibtexParser::positionReachesTheEnd()
     QCOMPARE(parser.next().key, u"b"_s);
     QVERIFY(!parser.hasNext());
     QCOMPARE(parser.position(), parser.size());
+}
+
+void TestBibtexParser::containsWord_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("contains");
+    QTest::newRow("lower case") << "@misc{a, crossref={b}}"_ba << true;
+    QTest::newRow("mixed case") << "@misc{a, CrossRef={b}}"_ba << true;
+    QTest::newRow("upper case at the very end") << "@misc{a} CROSSREF"_ba << true;
+    QTest::newRow("cut off at the end") << "@misc{a} crossre"_ba << false;
+    QTest::newRow("absent") << "@misc{a, title={Cross references}}"_ba << false;
+}
+
+void TestBibtexParser::containsWord()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, contains);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(BibtexParser(&buffer).containsWord("crossref"_L1), contains);
 }
 
 void TestBibtexParser::splitNames_data()

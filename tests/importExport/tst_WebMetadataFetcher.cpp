@@ -256,6 +256,7 @@ void TestWebMetadataFetcher::documentsThatAreNotSearched_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("confirmed");
     QTest::newRow("no title") << u"No Title"_s << false;
+    QTest::newRow("title unset") << QString() << false;
     QTest::newRow("confirmed") << u"A Searched Paper"_s << true;
 }
 
@@ -268,6 +269,11 @@ void TestWebMetadataFetcher::documentsThatAreNotSearched()
     m_fetcher->setSearchProviders({ provider(u"catalogue"_s) });
     const Document::Pointer local = Document::create();
     local->setFieldValue(Document::TitleField, title);
+    if (title.isEmpty()) {
+        Document::FieldList fields = local->fieldList();
+        fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
+        local->setFieldList(std::move(fields));
+    }
     local->setFieldValue(Document::ConfirmedField, confirmed);
     const qsizetype before = m_catalogue.requests().size();
     m_fetcher->process({ local });

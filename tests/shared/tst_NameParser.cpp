@@ -101,6 +101,19 @@ void TestNameParser::bibtex_data()
         << u"{Smith, Jones and Co}, Ltd"_s
         << QStringList { u"Ltd"_s, QString(), u"Smith, Jones and Co"_s, QString() }
         << parts(u"Ltd / Smith, Jones and Co"_s);
+    QTest::newRow("braced given name holding a comma stays one")
+        << u"Dupont, {Jean, Paul} Marie"_s
+        << QStringList { u"Jean, Paul Marie"_s, QString(), u"Dupont"_s, QString() }
+        << QStringList { u"Jean, Paul"_s, u"Marie"_s, u"Dupont"_s };
+    QTest::newRow("braced given name holding a blank stays one")
+        << u"Doe, {de la Cruz}"_s << QStringList { u"de la Cruz"_s, QString(), u"Doe"_s, QString() }
+        << QStringList { u"de la Cruz"_s, u"Doe"_s };
+    QTest::newRow("blank before the comma")
+        << u"Smith , John"_s << QStringList { u"John"_s, QString(), u"Smith"_s, QString() }
+        << parts(u"John / Smith"_s);
+    QTest::newRow("blanks before both commas")
+        << u"Ford , Jr. , Henry"_s << QStringList { u"Henry"_s, QString(), u"Ford"_s, u"Jr."_s }
+        << parts(u"Henry / Ford Jr."_s);
     QTest::newRow("particles only")
         << u"jean de la"_s << QStringList { QString(), u"jean de la"_s, QString(), QString() }
         << QStringList { u"jean de la"_s };

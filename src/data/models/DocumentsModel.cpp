@@ -102,6 +102,13 @@ QString joined(const QStringList &parts)
     return parts.join(u"; "_s);
 }
 
+// A document without a title is shown with the placeholder a new record starts with.
+QString shownTitle(const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    return title.isEmpty() ? QCoreApplication::translate("QObject", "No Title") : title;
+}
+
 // The keys of the fields hasPlainSortData() names; also run on worker threads.
 QVariant plainSortData(const Document::Pointer &document, Document::Field field)
 {
@@ -115,6 +122,7 @@ QVariant plainSortData(const Document::Pointer &document, Document::Field field)
     case Document::ReadField:
         return document->fieldValue<bool>(field) ? 1 : 0;
     case Document::TitleField:
+        return shownTitle(document).toLower();
     case Document::PublicationField:
         return document->fieldValue<QString>(field).toLower();
     case Document::YearField:
@@ -514,6 +522,8 @@ QVariant DocumentsModel::displayData(
     case Document::TagsField:
         return joined(document->tags());
     case Document::TitleField:
+        // The editor starts from the stored title, never from the placeholder.
+        return role == Qt::EditRole ? document->fieldValue<QString>(field) : shownTitle(document);
     case Document::PublicationField:
         return document->fieldValue<QString>(field);
     case Document::UrlsField: {
@@ -551,6 +561,7 @@ QVariant DocumentsModel::toolTipData(const Document::Pointer &document, Document
         return lineWrap(DocumentModelHelper::peopleLine(people));
     }
     case Document::TitleField:
+        return lineWrap(shownTitle(document));
     case Document::PublicationField:
         return lineWrap(document->fieldValue<QString>(field));
     case Document::YearField: {

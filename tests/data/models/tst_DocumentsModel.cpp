@@ -218,6 +218,19 @@ void TestDocumentsModel::cellData_data()
     QTest::newRow("title tool tip wraps")
         << Prepare(nothing) << int(Document::TitleField) << int(Qt::ToolTipRole)
         << QVariant(u"<font>On Growth and Form</font>"_s);
+    const auto untitled = [](Document::Pointer d) {
+        Document::FieldList fields = d->fieldList();
+        fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
+        d->setFieldList(std::move(fields));
+    };
+    QTest::newRow("no title shows the placeholder")
+        << Prepare(untitled) << int(Document::TitleField) << int(Qt::DisplayRole)
+        << QVariant(u"No Title"_s);
+    QTest::newRow("no title edits as empty") << Prepare(untitled) << int(Document::TitleField)
+                                             << int(Qt::EditRole) << QVariant(QString());
+    QTest::newRow("no title sorts as the placeholder")
+        << Prepare(untitled) << int(Document::TitleField) << int(DocumentsModel::SortRole)
+        << QVariant(u"no title"_s);
     QTest::newRow("keywords joined") << Prepare([](Document::Pointer d) {
         d->setKeywords({ u"b"_s, u"a"_s });
     }) << int(Document::KeywordsField)
