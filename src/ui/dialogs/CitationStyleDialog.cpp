@@ -182,7 +182,7 @@ void CitationStyleDialog::searchRemoteStyles()
 void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results)
 {
     m_remoteStyleList->clear();
-    for (const RemoteStylesProxy::SearchResult &result : results) {
+    for (const RemoteStylesProxy::RemoteCsl &result : results.styles) {
         if (result.id.isEmpty())
             continue;
         auto *item = new QListWidgetItem(

@@ -160,8 +160,13 @@ void TestCitationStyleDialog::searchingAndInstallingMoreStyles()
     QCOMPARE(searches.count(), 1);
     QCOMPARE(searches.at(0).at(0).toString(), u"nature"_s);
 
-    m_dialog->gotSearchRemoteCsls({ { u"http://styles.example/nature"_s, u"Nature"_s, {} },
-        { QString(), u"No id"_s, {} }, { u"http://styles.example/bare"_s, QString(), {} } });
+    RemoteStylesProxy::SearchResults found;
+    found.query = u"nature"_s;
+    found.total = 3;
+    found.styles = { { u"http://styles.example/nature"_s, u"Nature"_s, {}, {}, {} },
+        { QString(), u"No id"_s, {}, {}, {} },
+        { u"http://styles.example/bare"_s, QString(), {}, {}, {} } };
+    m_dialog->gotSearchRemoteCsls(found);
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), u"http://styles.example/bare"_s);
     QVERIFY(!install->isEnabled());
