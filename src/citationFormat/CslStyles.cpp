@@ -643,7 +643,11 @@ void CslStyles::setAbbreviationsStore(AbbreviationsStore *store)
     m_abbreviationsStore = store;
     if (m_selectedEngine) {
         m_selectedEngine->setAbbreviationsStore(store);
-        loadSelectedStyle(m_engineStyleId);
+        // A store taken away, as its window closes, formats nothing anew.
+        if (store)
+            loadSelectedStyle(m_engineStyleId);
+        else
+            clearCitations();
     }
 }
 
