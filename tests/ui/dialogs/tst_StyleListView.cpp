@@ -4,6 +4,7 @@
 #include <ui/dialogs/ListViewState.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -204,6 +205,10 @@ void TestStyleListView::editorRowUsesOrInstalls()
         QCOMPARE(editor->authorsUpdatedLabel()->text(), u"Author: Ann &lt;b&gt;Bold&lt;/b&gt;"_s);
     QCOMPARE(delegate->sizeHint(QStyleOptionViewItem(), model.index(1, 0)).height(),
         editor->sizeHint().height());
+    const QString screenshot = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(u"StyleListView-%1.png"_s.arg(
+                                       QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    QVERIFY2(view.grab().save(screenshot), qPrintable(screenshot));
 
     if (click)
         editor->button()->click();
