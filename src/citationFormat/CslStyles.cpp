@@ -4,7 +4,10 @@
 
 #include <data/store/EventUtils.h>
 
+#include <localData/AbbreviationsStore.h>
+
 #include <shared/DebugLog.h>
+#include <shared/DesktopServices.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
@@ -14,6 +17,7 @@
 #include <QFutureWatcher>
 #include <QSettings>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QtConcurrentRun>
 
@@ -25,6 +29,7 @@ using namespace Qt::StringLiterals;
 
 std::unique_ptr<CslStyles> CslStyles::s_instance;
 QString CslStyles::s_systemStylesDirectory;
+QString CslStyles::s_parentStylesDirectory;
 
 namespace {
 
@@ -43,6 +48,7 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
 {
     CslStyles::StyleInformation style;
     bool inInfo = false;
+    bool inAuthor = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -53,6 +59,16 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
                 inInfo = true;
             } else if (inInfo && name == u"id" && style.id.isEmpty()) {
                 style.id = xml.readElementText().trimmed();
+            } else if (inInfo && name == u"name" && xml.qualifiedName() == u"name") {
+                // Only the author's name counts, not a contributor's.
+                const QString text = xml.readElementText().simplified();
+                if (inAuthor) {
+                    if (!style.authors.isEmpty())
+                        style.authors += u", "_s;
+                    style.authors += text;
+                }
+            } else if (inInfo && name == u"author") {
+                inAuthor = true;
             } else if (inInfo && name == u"title" && style.title.isEmpty()) {
                 style.title = xml.readElementText().simplified();
             } else if (inInfo && name == u"link"
@@ -65,6 +81,8 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
             }
         } else if (xml.isEndElement() && xml.name() == u"info") {
             break;
+        } else if (xml.isEndElement() && xml.name() == u"author") {
+            inAuthor = false;
         }
     }
     if (style.id.isEmpty())
@@ -125,9 +143,21 @@ QString CslStyles::systemStylesDirectory()
     return s_systemStylesDirectory.isEmpty() ? debianStylesDirectory : s_systemStylesDirectory;
 }
 
+void CslStyles::setParentStylesDirectory(const QString &directory)
+{
+    s_parentStylesDirectory = directory;
+}
+
+QString CslStyles::parentStylesDirectory()
+{
+    return s_parentStylesDirectory.isEmpty() ? Locations::userCitationStylesParents()
+                                             : s_parentStylesDirectory;
+}
+
 CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     : QAbstractListModel(parent)
     , m_directories(directories)
+    , m_parentsDirectory(parentStylesDirectory())
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
     , m_formatTimer(new QTimer(this))
 {
@@ -139,6 +169,7 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
 
 CslStyles::CslStyles(const QStringList &directories, ReadLater)
     : m_directories(directories)
+    , m_parentsDirectory(parentStylesDirectory())
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
     , m_read(false)
     , m_formatTimer(new QTimer(this))
@@ -181,9 +212,12 @@ void CslStyles::takeStyles(const QList<QList<StyleInformation>> &directoryStyles
     m_styles.clear();
     for (int i = 0; i < directoryStyles.size(); ++i) {
         const bool userStyle = i > 0;
+        // Parents kept for dependent styles are installed but not listed.
+        const bool visible
+            = QDir::cleanPath(m_directories.value(i)) != QDir::cleanPath(m_parentsDirectory);
         for (StyleInformation style : directoryStyles.at(i)) {
             style.userStyle = userStyle;
-            style.visible = true;
+            style.visible = visible;
             addToAvailableStyles(style);
         }
     }
@@ -256,6 +290,26 @@ QVariant CslStyles::data(const QModelIndex &index, int role) const
     }
 }
 
+bool CslStyles::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role == StyleInformationRole && value.canConvert<StyleInformation>()) {
+        const StyleInformation style = value.value<StyleInformation>();
+        if (style.deleteRequested)
+            (void)deleteStyle(style.id, style.fileName);
+        else if (style.status == SelectedStatus)
+            (void)setSelectedStyleId(style.id, m_showAccess);
+        if (style.updateRequested)
+            Q_EMIT downloadStyleId(style.id, NothingAfterDownload);
+    }
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags CslStyles::flags(const QModelIndex &index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsEditable;
+}
+
 QString CslStyles::nameFromStyleId(const QString &id) const
 {
     return m_styles.value(id).title;
@@ -304,6 +358,17 @@ bool CslStyles::setSelectedStyleId(const QString &styleId, bool showAccess, bool
     return true;
 }
 
+void CslStyles::reloadStyle()
+{
+    const QString id = selectedStyleId();
+    if (id.isEmpty())
+        return;
+    // The style is read anew and every formatted reference made again.
+    if (m_selectedEngine)
+        loadSelectedStyle(id);
+    (void)setSelectedStyleId(id, m_showAccess);
+}
+
 void CslStyles::writeToSettings(const QString &id, bool showAccess)
 {
     Settings::global()->setValue(Settings::View_CitationStyle, id);
@@ -317,6 +382,12 @@ void CslStyles::addToRecentlyUsed(const QString &id)
     while (m_recentStyles.size() > RecentStylesLimit)
         m_recentStyles.removeFirst();
     writeRecentlyUsedStylesToSettings();
+}
+
+void CslStyles::addToRecentlyUsed(const QString &id, bool showAccess)
+{
+    addToRecentlyUsed(id);
+    writeToSettings(id, showAccess);
 }
 
 void CslStyles::writeRecentlyUsedStylesToSettings() const
@@ -373,6 +444,22 @@ QList<CslStyles::StyleInformation> CslStyles::recentlyUsedStyles() const
     return styles;
 }
 
+QStringList CslStyles::recentlyUsedStyleNames() const
+{
+    QStringList names;
+    for (const StyleInformation &style : recentlyUsedStyles())
+        names.append(style.title);
+    return names;
+}
+
+QStringList CslStyles::recentlyUsedStyleIdsSortedByName() const
+{
+    QStringList ids;
+    for (const StyleInformation &style : recentlyUsedStyles())
+        ids.append(style.id);
+    return ids;
+}
+
 std::optional<CslStyles::StyleInformation> CslStyles::parseStyleInfo(const QByteArray &csl)
 {
     QXmlStreamReader xml(csl);
@@ -403,12 +490,164 @@ std::optional<CslStyles::StyleInformation> CslStyles::resolveAlias(const QString
     return resolved;
 }
 
+QStringList CslStyles::parentChain(const QString &id) const
+{
+    QStringList chain;
+    QString current = id;
+    while (true) {
+        const auto style = m_styles.constFind(current);
+        if (style == m_styles.cend() || style->parentId.isEmpty())
+            break;
+        current = style->parentId;
+        if (current == id || chain.contains(current))
+            break;
+        chain.append(current);
+    }
+    return chain;
+}
+
+bool CslStyles::hasDependentStyles(const QString &id) const
+{
+    return std::any_of(m_styles.cbegin(), m_styles.cend(),
+        [&id](const StyleInformation &style) { return style.parentId == id && style.id != id; });
+}
+
+QStringList CslStyles::affectedStyles(const QString &id) const
+{
+    QStringList ids;
+    for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it) {
+        const QStringList chain = parentChain(it.key());
+        if (it.key() == id) {
+            ids += chain;
+        } else if (const qsizetype at = chain.indexOf(id); at >= 0) {
+            // The styles between this dependent style and the id come along.
+            ids += chain.mid(0, at);
+        }
+    }
+    QStringList titles;
+    for (const QString &affected : std::as_const(ids)) {
+        const auto style = m_styles.constFind(affected);
+        if (affected != id && style != m_styles.cend())
+            titles.append(style->title);
+    }
+    titles.sort(Qt::CaseSensitive);
+    titles.removeDuplicates();
+    return titles;
+}
+
+void CslStyles::setUpdateStyles(const QStringList &ids)
+{
+    beginResetModel();
+    for (auto it = m_styles.begin(); it != m_styles.end(); ++it) {
+        if (ids.contains(it.key()))
+            it->needsDownload = true;
+        const QStringList chain = parentChain(it.key());
+        for (const QString &ancestor : chain) {
+            if (ids.contains(ancestor))
+                it->needsDownload = true;
+        }
+    }
+    endResetModel();
+}
+
+void CslStyles::markStyleToUpdate(const QString &id)
+{
+    const auto style = m_styles.find(id);
+    if (style != m_styles.end())
+        style->needsDownload = true;
+}
+
+bool CslStyles::isInUserDirectory(const QString &fileName) const
+{
+    const QString directory = QFileInfo(fileName).absoluteDir().canonicalPath();
+    if (directory.isEmpty())
+        return false;
+    for (int i = 1; i < m_directories.size(); ++i) {
+        const QString user = QDir(m_directories.at(i)).canonicalPath();
+        if (!user.isEmpty() && (directory == user || directory == user + u"/dependent"_s))
+            return true;
+    }
+    return false;
+}
+
+bool CslStyles::deleteStyle(const QString &id, const QString &fileName)
+{
+    // The file is the installed record's when there is one: a record handed back by a view
+    // names no other file than its own.
+    const auto installed = m_styles.constFind(id);
+    const QString path = installed != m_styles.cend() ? installed->fileName : fileName;
+    if (!isInUserDirectory(path)) {
+        LOG_STANDARD << "style not deleted, its file is not the user's:" << id << path;
+        Q_EMIT deleteStyleFailed(id,
+            tr("The style \"%1\" came with the installation and cannot be uninstalled.")
+                .arg(installed != m_styles.cend() ? installed->title : id));
+        return false;
+    }
+    const bool keepAsParent = hasDependentStyles(id);
+    bool done = false;
+    if (keepAsParent) {
+        QDir().mkpath(m_parentsDirectory);
+        const QString target = QDir(m_parentsDirectory).filePath(QFileInfo(path).fileName());
+        done = QFile::rename(path, target);
+        if (!done)
+            LOG_STANDARD << "style parent not moved from" << path << "to" << target;
+    } else {
+        done = QFile::remove(path) || !QFileInfo::exists(path);
+        if (!done)
+            LOG_STANDARD << "style file not removed:" << path;
+    }
+    if (!done) {
+        const QString title = installed != m_styles.cend() ? installed->title : id;
+        Q_EMIT deleteStyleFailed(id,
+            keepAsParent
+                ? tr("The style \"%1\" was not uninstalled: other styles use it, and its file "
+                     "\"%2\" could not be moved aside for them.")
+                      .arg(title, QDir::toNativeSeparators(path))
+                : tr("The style \"%1\" was not uninstalled: its file \"%2\" could not be "
+                     "removed.")
+                      .arg(title, QDir::toNativeSeparators(path)));
+        return false;
+    }
+    beginResetModel();
+    if (installed != m_styles.cend() && installed->status == SelectedStatus && installed->visible)
+        Q_EMIT selectNext();
+    m_styles.remove(id);
+    m_visibleIds.removeAll(id);
+    endResetModel();
+    if (m_recentStyles.removeAll(id) > 0)
+        writeRecentlyUsedStylesToSettings();
+    Q_EMIT styleDeleted(id);
+    return true;
+}
+
+void CslStyles::launchStyleEditor(const QString &id)
+{
+    QUrl url = Settings::global()->value(Settings::QuilleryWeb_CslEditorUrl).toUrl();
+    QUrlQuery query(url);
+    query.addQueryItem(u"styleUrl"_s, id);
+    url.setQuery(query);
+    (void)DesktopServices::openUrl(url);
+}
+
+AbbreviationsStore *CslStyles::abbreviationsStore() const
+{
+    return m_abbreviationsStore;
+}
+
 void CslStyles::setAbbreviationsStore(AbbreviationsStore *store)
 {
+    if (m_abbreviationsStore)
+        disconnect(m_abbreviationsStore, nullptr, this, nullptr);
+    if (store)
+        connect(store, &AbbreviationsStore::abbreviationsChanged, this, &CslStyles::reloadStyle);
     m_abbreviationsStore = store;
     if (m_selectedEngine) {
         m_selectedEngine->setAbbreviationsStore(store);
-        loadSelectedStyle(m_engineStyleId);
+        // A store taken away, as its window closes, formats nothing anew.
+        if (store)
+            loadSelectedStyle(m_engineStyleId);
+        else
+            clearCitations();
     }
 }
 

@@ -41,10 +41,24 @@ public:
         QString id;
         QString title;
         QString fileName;
+        QString summary;
+        // The names of the style's authors, joined with ", ".
+        QString authors;
         QDateTime updated;
         int status = NormalStatus;
         bool userStyle = false;
+        // A newer version of an installed style exists; a search hit is not installed.
+        bool needsDownload = false;
+        bool downloadable = false;
+        // 1 in the registry's records, 0 in search hits.
+        int installedListMarker = 1;
+        // Requests of the style lists, carried out by the model that takes the record back.
+        bool deleteRequested = false;
+        bool updateRequested = false;
+        bool installAndSelect = false;
         bool visible = false;
+        // A search hit whose page has arrived.
+        bool filled = false;
         // The id of the style whose rules a dependent style uses; empty for an independent one.
         QString parentId;
         // A dependent style's own language ("default-locale"), given to its parent's rules.
@@ -52,6 +66,8 @@ public:
     };
 
     static constexpr int StyleIdRole = Qt::UserRole;
+    // The whole StyleInformation of a row; the style lists write it back to ask for an action.
+    static constexpr int StyleInformationRole = Qt::UserRole + 1;
     static constexpr int RecentStylesLimit = 10;
 
     // Created on first use from the system's and the user's style directories.
@@ -66,6 +82,10 @@ public:
     // Where instance() looks for the shipped styles; empty for the system's directory.
     static void setSystemStylesDirectory(const QString &directory);
     static QString systemStylesDirectory();
+    // The user's directory of styles kept only because installed dependent styles need them:
+    // its styles are installed but not shown. Empty for the user's data directory's.
+    static void setParentStylesDirectory(const QString &directory);
+    static QString parentStylesDirectory();
 
     // Reads the styles of the directories, later ones winning over earlier ones at equal times.
     explicit CslStyles(const QStringList &directories, QObject *parent = nullptr);
@@ -73,6 +93,9 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // A record written back under StyleInformationRole deletes, selects or updates its style.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void setEventLog(EventLog *log) { m_eventLog = log; }
     bool available(const QString &id) const { return m_styles.contains(id); }
@@ -89,6 +112,23 @@ public:
     std::optional<StyleInformation> resolveAlias(const QString &id) const;
     // The info block of a style file's text (no file name); null when it names no id.
     static std::optional<StyleInformation> parseStyleInfo(const QByteArray &csl);
+    // Whether some installed style names the id as its parent.
+    bool hasDependentStyles(const QString &id) const;
+    // The titles of the other installed styles that an update of the id brings along: for a
+    // dependent style its parent, for a parent the styles between it and a dependent one.
+    QStringList affectedStyles(const QString &id) const;
+    // Marks the styles of these ids, and the styles depending on them, as having an update.
+    void setUpdateStyles(const QStringList &ids);
+    void markStyleToUpdate(const QString &id);
+    // Removes a user style's file; a style that others depend on is moved into the parents
+    // directory instead and stays installed there, unseen. Files outside the user's style
+    // directories are never touched. On failure the style stays, deleteStyleFailed tells why,
+    // and false is returned.
+    bool deleteStyle(const QString &id, const QString &fileName);
+    // Opens the web style editor for the style in the desktop's browser.
+    static void launchStyleEditor(const QString &id);
+    AbbreviationsStore *abbreviationsStore() const;
+
     // Whether the id is installed from the shipped styles rather than the user's own.
     bool styleAvailableSystemDirectory(const QString &id) const;
     // Reads the style directories again.
@@ -115,12 +155,18 @@ public:
     QStringList recentlyUsedStyleIds() const { return m_recentStyles; }
     // The installed ones among the recently used styles, ordered by title.
     QList<StyleInformation> recentlyUsedStyles() const;
+    QStringList recentlyUsedStyleNames() const;
+    QStringList recentlyUsedStyleIdsSortedByName() const;
     void addToRecentlyUsed(const QString &id);
+    // Also stores the style as the selected one with its access choice.
+    void addToRecentlyUsed(const QString &id, bool showAccess);
 
 public Q_SLOTS:
     // False, changing nothing, when the style is not installed. Unconfirmed, the settings and
     // the views follow the style while the selection marks and the recent list stay.
     bool setSelectedStyleId(const QString &styleId, bool showAccess, bool confirmed = true);
+    // Loads the selected style anew, for instance after the journal abbreviations changed.
+    void reloadStyle();
 
 Q_SIGNALS:
     void styleChanged(const QString &styleName, bool showAccess);
@@ -128,6 +174,7 @@ Q_SIGNALS:
     void styleDeleted(const QString &id);
     void stylesReloaded();
     void selectNext();
+    void deleteStyleFailed(const QString &id, const QString &message);
     // Formatted references of these documents are in the cache.
     void citationsReady(const QList<Document::Pointer> &documents);
     void bibliographyReady(int requestId, const QString &html, const QString &errorMessage);
@@ -144,6 +191,10 @@ private:
     static QList<StyleInformation> stylesFromDirectory(const QString &directory);
     void addToAvailableStyles(const StyleInformation &style);
     void selectStyleAsEnabled(const QString &id);
+    // The installed styles from the id's parent on, as far as they are installed; stops
+    // before a style already on the chain.
+    QStringList parentChain(const QString &id) const;
+    bool isInUserDirectory(const QString &fileName) const;
     void writeToSettings(const QString &id, bool showAccess);
     void writeRecentlyUsedStylesToSettings() const;
     const StyleInformation *visibleStyle(int row) const;
@@ -156,6 +207,7 @@ private:
         const QString &errorMessage);
 
     QStringList m_directories;
+    QString m_parentsDirectory;
     QMap<QString, StyleInformation> m_styles;
     QList<QString> m_visibleIds;
     QStringList m_recentStyles;
@@ -164,7 +216,7 @@ private:
     bool m_configurationWanted = false;
     EventLog *m_eventLog = nullptr;
 
-    AbbreviationsStore *m_abbreviationsStore = nullptr;
+    QPointer<AbbreviationsStore> m_abbreviationsStore;
     CslEngine *m_selectedEngine = nullptr;
     QString m_engineStyleId;
     // Formatted references in the selected style, by document uuid.
@@ -185,6 +237,7 @@ private:
 
     static std::unique_ptr<CslStyles> s_instance;
     static QString s_systemStylesDirectory;
+    static QString s_parentStylesDirectory;
 };
 
 Q_DECLARE_METATYPE(CslStyles::StyleInformation)

@@ -1,18 +1,35 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
-// What a search of the style service answers. No style service is reachable from this build, so
-// only the result type exists; the fetcher reports every search as failed.
+// What a search of the style service answers: one page of the hits of a query. No style
+// service is reachable from this build, so only the result types exist; the fetcher reports
+// every search as failed.
 class RemoteStylesProxy
 {
 public:
-    struct SearchResult
+    // One style as the service describes it.
+    struct RemoteCsl
     {
         QString id;
         QString title;
+        QString authors;
+        // The service's description of the style.
         QString summary;
+        QDateTime updated;
     };
-    using SearchResults = QList<SearchResult>;
+    struct SearchResults
+    {
+        // Index of this page's first hit among all hits of the query.
+        int start = 0;
+        // Number of all hits of the query.
+        int total = 0;
+        QString query;
+        QList<RemoteCsl> styles;
+    };
 };
+
+Q_DECLARE_METATYPE(RemoteStylesProxy::SearchResults)

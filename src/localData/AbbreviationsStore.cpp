@@ -63,6 +63,14 @@ AbbreviationsStore::~AbbreviationsStore()
     delete m_wordListAbbreviator;
 }
 
+void AbbreviationsStore::setEventLog(EventLog *eventLog)
+{
+    if (eventLog == m_eventLog)
+        return;
+    m_eventLog = eventLog;
+    m_optionsRecorded = false;
+}
+
 QString AbbreviationsStore::userListsDirectory()
 {
     return QDir::cleanPath(Locations::dataLocation() + u"/publicationAbbreviations"_s);

@@ -47,6 +47,8 @@ public:
 
     explicit AbbreviationsStore(EventLog *eventLog = nullptr, QObject *parent = nullptr);
     ~AbbreviationsStore() override;
+    // The log of the library now open; the store's owner changes it before a log goes away.
+    void setEventLog(EventLog *eventLog);
 
     static QString userListsDirectory();
     static QString bundledListsDirectory();

@@ -1,5 +1,7 @@
 #include <citationFormat/CslStyles.h>
 
+#include <localData/AbbreviationsStore.h>
+
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
@@ -22,7 +24,7 @@ QString styleId(const QString &name)
 
 // A style file of the given id, title and update time (none when empty).
 void writeStyle(const QString &directory, const QString &fileName, const QString &id,
-    const QString &title, const QString &updated = {})
+    const QString &title, const QString &updated = {}, const QString &parentId = {})
 {
     QDir().mkpath(directory);
     QFile file(directory + u'/' + fileName);
@@ -32,6 +34,8 @@ void writeStyle(const QString &directory, const QString &fileName, const QString
         info += u"<id>%1</id>"_s.arg(id);
     if (!updated.isEmpty())
         info += u"<updated>%1</updated>"_s.arg(updated);
+    if (!parentId.isEmpty())
+        info += u"<link href=\"%1\" rel=\"independent-parent\"/>"_s.arg(parentId);
     file.write(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\">"
                "<info>%1</info><citation/></style>\n"_s.arg(info)
@@ -51,10 +55,16 @@ private Q_SLOTS:
     void selectingMarksStoresAndAnnounces();
     void recentStylesKeepTheLastTen();
     void backgroundReadAppliesTheConfigurationOnceIn();
+    void dependentStylesResolveAndUpdateTogether();
+    void deletingStyles_data();
+    void deletingStyles();
+    void recordsWrittenBackAskForActions();
+    void abbreviationChangesReloadTheStyle();
 
 private:
     QString m_system;
     QString m_user;
+    QString m_parents;
     std::unique_ptr<QTemporaryDir> m_directory;
 };
 
@@ -70,6 +80,8 @@ void TestCslStyles::init()
     m_directory = std::make_unique<QTemporaryDir>();
     m_system = m_directory->path() + u"/system"_s;
     m_user = m_directory->path() + u"/user"_s;
+    m_parents = m_directory->path() + u"/parents"_s;
+    CslStyles::setParentStylesDirectory(m_parents);
     QSettings().remove(u"view/recentStyles"_s);
     Settings::global()->remove(Settings::View_CitationStyle);
 }
@@ -198,6 +210,147 @@ void TestCslStyles::backgroundReadAppliesTheConfigurationOnceIn()
     QCOMPARE(styles->selectedStyleId(), styleId(u"two"_s));
     CslStyles::deleteInstance();
     CslStyles::setSystemStylesDirectory(QString());
+}
+
+void TestCslStyles::dependentStylesResolveAndUpdateTogether()
+{
+    writeStyle(m_user, u"parent.csl"_s, styleId(u"parent"_s), u"Parent"_s);
+    writeStyle(
+        m_user, u"journal.csl"_s, styleId(u"journal"_s), u"Journal"_s, {}, styleId(u"parent"_s));
+    writeStyle(m_system, u"other.csl"_s, styleId(u"other"_s), u"Other"_s);
+    writeStyle(
+        m_user, u"orphan.csl"_s, styleId(u"orphan"_s), u"Orphan"_s, {}, styleId(u"missing"_s));
+    writeStyle(m_user, u"loop.csl"_s, styleId(u"loop"_s), u"Loop"_s, {}, styleId(u"loop"_s));
+    CslStyles styles({ m_system, m_parents, m_user });
+
+    QCOMPARE(styles.resolveAlias(styleId(u"journal"_s))->fileName, m_user + u"/parent.csl"_s);
+    QCOMPARE(styles.resolveAlias(styleId(u"parent"_s))->fileName, m_user + u"/parent.csl"_s);
+    QVERIFY(!styles.resolveAlias(styleId(u"orphan"_s)));
+    QVERIFY(styles.hasDependentStyles(styleId(u"parent"_s)));
+    QVERIFY(!styles.hasDependentStyles(styleId(u"journal"_s)));
+    QVERIFY(!styles.hasDependentStyles(styleId(u"loop"_s)));
+    QCOMPARE(styles.affectedStyles(styleId(u"journal"_s)), QStringList({ u"Parent"_s }));
+    QCOMPARE(styles.affectedStyles(styleId(u"parent"_s)), QStringList());
+    QCOMPARE(styles.affectedStyles(styleId(u"orphan"_s)), QStringList());
+    QCOMPARE(styles.affectedStyles(styleId(u"loop"_s)), QStringList());
+    QVERIFY(!styles.available(styleId(u"missing"_s)));
+
+    // An update of the parent is an update of the journal style, not the other way round.
+    styles.setUpdateStyles({ styleId(u"journal"_s), styleId(u"loop"_s) });
+    QVERIFY(styles.styleInformation(styleId(u"journal"_s)).needsDownload);
+    QVERIFY(!styles.styleInformation(styleId(u"parent"_s)).needsDownload);
+    styles.setUpdateStyles({ styleId(u"parent"_s) });
+    QVERIFY(styles.styleInformation(styleId(u"parent"_s)).needsDownload);
+    QVERIFY(!styles.styleInformation(styleId(u"other"_s)).needsDownload);
+    styles.readLocalStyles();
+    QVERIFY(!styles.styleInformation(styleId(u"journal"_s)).needsDownload);
+}
+
+void TestCslStyles::deletingStyles_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("fileAfter");
+
+    QTest::newRow("user style removed") << styleId(u"single"_s) << true << QString();
+    QTest::newRow("parent moved aside") << styleId(u"parent"_s) << true << u"parents/parent.csl"_s;
+    QTest::newRow("shipped style kept")
+        << styleId(u"shipped"_s) << false << u"system/shipped.csl"_s;
+}
+
+void TestCslStyles::deletingStyles()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, deleted);
+    QFETCH(QString, fileAfter);
+
+    writeStyle(m_user, u"single.csl"_s, styleId(u"single"_s), u"Single"_s);
+    writeStyle(m_user, u"parent.csl"_s, styleId(u"parent"_s), u"Parent"_s);
+    writeStyle(
+        m_user, u"journal.csl"_s, styleId(u"journal"_s), u"Journal"_s, {}, styleId(u"parent"_s));
+    writeStyle(m_system, u"shipped.csl"_s, styleId(u"shipped"_s), u"Shipped"_s);
+    CslStyles styles({ m_system, m_parents, m_user });
+    QVERIFY(styles.setSelectedStyleId(id, true));
+    const QString fileName = styles.styleInformation(id).fileName;
+    QStringList events;
+    connect(&styles, &CslStyles::selectNext, this, [&events] { events << u"selectNext"_s; });
+    connect(&styles, &CslStyles::modelReset, this, [&events] { events << u"reset"_s; });
+    connect(&styles, &CslStyles::styleDeleted, this,
+        [&events](const QString &gone) { events << u"deleted "_s + gone; });
+    QSignalSpy failed(&styles, &CslStyles::deleteStyleFailed);
+
+    QCOMPARE(styles.deleteStyle(id, fileName), deleted);
+    QCOMPARE(styles.available(id), !deleted);
+    QCOMPARE(failed.size(), deleted ? 0 : 1);
+    QCOMPARE(QFile::exists(fileName), !deleted);
+    if (!fileAfter.isEmpty())
+        QVERIFY(QFile::exists(m_directory->path() + u'/' + fileAfter));
+    if (deleted) {
+        QCOMPARE(events, QStringList({ u"selectNext"_s, u"reset"_s, u"deleted "_s + id }));
+        QVERIFY(!styles.recentlyUsedStyleIds().contains(id));
+        QCOMPARE(styles.rowCount(), 3);
+    }
+
+    // A parent moved aside serves its dependent style again once the styles are read anew,
+    // without a row of its own.
+    styles.readLocalStyles();
+    QCOMPARE(styles.rowCount(), deleted ? 3 : 4);
+    QVERIFY(styles.resolveAlias(styleId(u"journal"_s)));
+}
+
+void TestCslStyles::recordsWrittenBackAskForActions()
+{
+    writeStyle(m_user, u"a.csl"_s, styleId(u"a"_s), u"Style A"_s);
+    writeStyle(m_user, u"b.csl"_s, styleId(u"b"_s), u"Style B"_s);
+    CslStyles styles({ m_system, m_parents, m_user });
+    QSignalSpy download(&styles, &CslStyles::downloadStyleId);
+    QVERIFY(styles.flags(styles.index(0)).testFlag(Qt::ItemIsEditable));
+
+    const QModelIndex row = styles.index(0);
+    const QString id = styles.data(row, CslStyles::StyleIdRole).toString();
+    auto record
+        = styles.data(row, CslStyles::StyleInformationRole).value<CslStyles::StyleInformation>();
+    QCOMPARE(record.id, id);
+
+    QVERIFY(styles.setData(row, QVariant::fromValue(record), Qt::EditRole));
+    QVERIFY(styles.selectedStyleId().isEmpty());
+    record.status = CslStyles::SelectedStatus;
+    QVERIFY(styles.setData(row, QVariant::fromValue(record), CslStyles::StyleInformationRole));
+    QCOMPARE(styles.selectedStyleId(), id);
+    QVERIFY(download.isEmpty());
+
+    record.status = CslStyles::NormalStatus;
+    record.updateRequested = true;
+    QVERIFY(styles.setData(row, QVariant::fromValue(record), CslStyles::StyleInformationRole));
+    QCOMPARE(download.size(), 1);
+    QCOMPARE(download.first().first().toString(), id);
+    QCOMPARE(download.first().last().value<CslStyles::ActionPostDownload>(),
+        CslStyles::NothingAfterDownload);
+
+    // A record naming a file outside the user's directories deletes only the style's own file.
+    record.updateRequested = false;
+    record.deleteRequested = true;
+    const QString own = record.fileName;
+    record.fileName = m_system + u"/elsewhere.csl"_s;
+    writeStyle(m_system, u"elsewhere.csl"_s, styleId(u"elsewhere"_s), u"Elsewhere"_s);
+    QVERIFY(styles.setData(row, QVariant::fromValue(record), CslStyles::StyleInformationRole));
+    QVERIFY(!styles.available(id));
+    QVERIFY(!QFile::exists(own));
+    QVERIFY(QFile::exists(m_system + u"/elsewhere.csl"_s));
+}
+
+void TestCslStyles::abbreviationChangesReloadTheStyle()
+{
+    writeStyle(m_system, u"a.csl"_s, styleId(u"a"_s), u"Style A"_s);
+    CslStyles styles({ m_system });
+    QVERIFY(styles.setSelectedStyleId(styleId(u"a"_s), true));
+    AbbreviationsStore store;
+    styles.setAbbreviationsStore(&store);
+    QCOMPARE(styles.abbreviationsStore(), &store);
+    QSignalSpy changed(&styles, &CslStyles::styleChanged);
+    Q_EMIT store.abbreviationsChanged();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().toString(), u"Style A"_s);
 }
 
 QTEST_GUILESS_MAIN(TestCslStyles)

@@ -1,5 +1,8 @@
 #include "CitationStyleDialog.h"
 
+#include "CitationStyleDelegate.h"
+#include "ListViewState.h"
+
 #include <citationFormat/CslStyles.h>
 #include <data/store/EventUtils.h>
 #include <data/sync/RemoteDataStore.h>
@@ -66,9 +69,12 @@ void CitationStyleDialog::buildForm()
     m_searchField->setPlaceholderText(tr("Search my citation styles"));
     m_searchField->setClearButtonEnabled(true);
     installedLayout->addWidget(m_searchField);
-    m_styleList = new QListView(installed);
+    m_styleList = new ListViewState(installed);
     m_styleList->setObjectName(u"styleNameList"_s);
     m_styleList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_styleList->setItemDelegate(new CitationStyleDelegate(m_styleList, m_styleList));
+    m_styleList->setAcceptDrops(true);
+    m_styleList->enableContextMenu(m_styles);
     installedLayout->addWidget(m_styleList);
     auto *accessRow = new QHBoxLayout;
     accessRow->addWidget(
@@ -123,6 +129,14 @@ void CitationStyleDialog::buildForm()
         &QSortFilterProxyModel::setFilterFixedString);
     connect(m_styleList, &QListView::clicked, this, &CitationStyleDialog::styleActivated);
     connect(m_styleList, &QListView::activated, this, &CitationStyleDialog::styleActivated);
+    // A dropped style address is fetched like a style of the service: its id is its address.
+    connect(m_styleList, &ListViewState::installStyleFromUrl, this, [this](const QUrl &url) {
+        Q_EMIT downloadFileId(url.toString(), CslStyles::SelectAfterDownload);
+    });
+    connect(m_styleList, &ListViewState::installStyleFromUrlRefused, this,
+        &CitationStyleDialog::showNotification);
+    connect(m_styles, &CslStyles::deleteStyleFailed, this,
+        [this](const QString &, const QString &message) { showNotification(message); });
     if (m_styles->installedCount() == 0)
         showNotification(tr("No citation styles are installed on this computer."));
     m_tabs->setCurrentIndex(InstalledTab);
@@ -182,7 +196,7 @@ void CitationStyleDialog::searchRemoteStyles()
 void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results)
 {
     m_remoteStyleList->clear();
-    for (const RemoteStylesProxy::SearchResult &result : results) {
+    for (const RemoteStylesProxy::RemoteCsl &result : results.styles) {
         if (result.id.isEmpty())
             continue;
         auto *item = new QListWidgetItem(

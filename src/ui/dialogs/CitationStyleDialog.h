@@ -9,6 +9,7 @@
 
 class CslStyles;
 class EventLog;
+class ListViewState;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -80,7 +81,7 @@ private:
     QSortFilterProxyModel *m_installedProxy = nullptr;
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_searchField = nullptr;
-    QListView *m_styleList = nullptr;
+    ListViewState *m_styleList = nullptr;
     QComboBox *m_includeAccess = nullptr;
     QLabel *m_notification = nullptr;
     QString m_previousStyleId;

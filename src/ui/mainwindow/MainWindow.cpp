@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "DocumentRemovalDecision.h"
+#include "ImportExportDialogProvider.h"
 #include "MainWindowActionSet.h"
 #include "MainWindowActionStates.h"
 #include "MainWindowController.h"
@@ -38,10 +39,12 @@
 
 #include <httpServer/HttpServerController.h>
 
+#include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>
 
 #include <organizer/Organizer.h>
 
+#include <importExport/ImportExportManager.h>
 #include <importExport/zotero/ZoteroSync.h>
 
 #include <ui/dialogs/NotificationBar.h>
@@ -154,6 +157,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_duplicateFinder.reset(DuplicateDocumentsFinder::buildDefault(nullptr));
     createImportDropHandler();
     m_noEventLog = new NoOpEventLog(this);
+    m_abbreviationsStore = new AbbreviationsStore(m_noEventLog, this);
 
     m_ui->setupUi(this);
     setupTopLevelLayout();
@@ -244,6 +248,11 @@ MainWindow::~MainWindow()
     deleteImportJobCollections();
     if (m_serviceScheduler)
         m_serviceScheduler->cancelAll();
+    // The registry and the import manager outlive the window; its abbreviations do not.
+    if (CslStyles::hasInstance())
+        CslStyles::instance()->setAbbreviationsStore(nullptr);
+    if (m_importExportProvider && m_importExportProvider->importExportManager())
+        m_importExportProvider->importExportManager()->setAbbreviationsStore(nullptr);
     // The views and models go before the stores they read.
     m_ui->documentsView->setModel(nullptr);
     m_ui->foldersView->setModel(nullptr);
@@ -908,6 +917,8 @@ EventLog *MainWindow::eventLog()
 void MainWindow::setServiceScheduler(ServiceScheduler *scheduler)
 {
     m_serviceScheduler.reset(scheduler);
+    if (scheduler)
+        scheduler->setAbbreviationsStore(m_abbreviationsStore);
 }
 
 void MainWindow::selectAllDocuments()

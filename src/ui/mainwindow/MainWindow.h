@@ -37,6 +37,7 @@ class DocumentCopyMovePolicy;
 class MainWindowController;
 class SendEmailDialog;
 class DocumentsModel;
+class AbbreviationsStore;
 class EventLog;
 class Filter;
 class FiltersModel;
@@ -498,6 +499,9 @@ private:
     // Waits for the sort keys of an opened library.
     QMetaObject::Connection m_sortKeysConnection;
     NoOpEventLog *m_noEventLog = nullptr;
+    // The journal abbreviations of formatting, exports and the plug-ins; it follows the
+    // open library's event log.
+    AbbreviationsStore *m_abbreviationsStore = nullptr;
     DocumentsModel *m_documentsModel = nullptr;
     FolderDocumentsFilter *m_documentsFilter = nullptr;
     FiltersModel *m_filtersModel = nullptr;

@@ -153,8 +153,10 @@ void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provi
     m_importExportProvider = provider;
     if (!provider)
         return;
-    if (ImportExportManager *manager = provider->importExportManager())
+    if (ImportExportManager *manager = provider->importExportManager()) {
         manager->setDocumentsModel(m_documentsModel);
+        manager->setAbbreviationsStore(m_abbreviationsStore);
+    }
     installMetadataFetcher(provider->importExportManager());
     connect(provider, &ImportExportDialogProvider::importStarted, this,
         &MainWindow::importToCurrentFolder);

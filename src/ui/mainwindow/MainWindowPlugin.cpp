@@ -87,6 +87,7 @@ void MainWindow::setupWordProcessorIntegration()
 void MainWindow::setupCitationStyles()
 {
     CslStyles *styles = CslStyles::instance();
+    styles->setAbbreviationsStore(m_abbreviationsStore);
     m_citationStylesMenu
         = std::make_unique<CitationStylesMenu>(m_ui->menuCitationStyle, styles, nullptr);
     connect(m_citationStylesMenu.get(), &CitationStylesMenu::showCitationStyleDialog, this,

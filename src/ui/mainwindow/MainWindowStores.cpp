@@ -31,6 +31,7 @@
 #include <data/sync/CanonicalDocumentService.h>
 #include <data/sync/RemoteDataStore.h>
 
+#include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>
 
 #include <shared/DebugLog.h>
@@ -115,6 +116,7 @@ void MainWindow::dataStoreChanged(RemoteDataStore *store)
         m_debugDialog->setEventLog(eventLog());
     }
     searchEngineDataStoreChanged(store);
+    m_abbreviationsStore->setEventLog(eventLog());
     if (m_folderPresenter)
         m_folderPresenter->setEventLog(eventLog());
 

@@ -4,12 +4,14 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void closingConfirmsTheSelectedStyle();
     void accessChoiceIsSentUnconfirmed();
     void searchingAndInstallingMoreStyles();
+    void droppedStyleAddresses_data();
+    void droppedStyleAddresses();
 
 private:
     QTemporaryDir m_directory;
@@ -160,8 +164,13 @@ void TestCitationStyleDialog::searchingAndInstallingMoreStyles()
     QCOMPARE(searches.count(), 1);
     QCOMPARE(searches.at(0).at(0).toString(), u"nature"_s);
 
-    m_dialog->gotSearchRemoteCsls({ { u"http://styles.example/nature"_s, u"Nature"_s, {} },
-        { QString(), u"No id"_s, {} }, { u"http://styles.example/bare"_s, QString(), {} } });
+    RemoteStylesProxy::SearchResults found;
+    found.query = u"nature"_s;
+    found.total = 3;
+    found.styles = { { u"http://styles.example/nature"_s, u"Nature"_s, {}, {}, {} },
+        { QString(), u"No id"_s, {}, {}, {} },
+        { u"http://styles.example/bare"_s, QString(), {}, {}, {} } };
+    m_dialog->gotSearchRemoteCsls(found);
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), u"http://styles.example/bare"_s);
     QVERIFY(!install->isEnabled());
@@ -176,6 +185,42 @@ void TestCitationStyleDialog::searchingAndInstallingMoreStyles()
     QCOMPARE(status->text(), u"No citation styles found."_s);
     m_dialog->searchCslsFailed(u"The style service cannot be reached."_s);
     QCOMPARE(status->text(), u"The style service cannot be reached."_s);
+}
+
+void TestCitationStyleDialog::droppedStyleAddresses_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("web address") << QUrl(u"https://styles.example/beta"_s) << true;
+    QTest::newRow("local file") << QUrl::fromLocalFile(u"/tmp/beta.csl"_s) << false;
+}
+
+// A style address dropped on the installed styles is fetched and used; anything but a web
+// address is refused with a message.
+void TestCitationStyleDialog::droppedStyleAddresses()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, fetched);
+    auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    auto *notice = m_dialog->findChild<QLabel *>(u"notificationBar"_s);
+    QVERIFY(list && notice);
+    QSignalSpy downloads(m_dialog.get(), &CitationStyleDialog::downloadFileId);
+    QMimeData data;
+    data.setUrls({ url });
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+
+    QCOMPARE(downloads.size(), fetched ? 1 : 0);
+    if (fetched) {
+        QCOMPARE(downloads.first().at(0).toString(), url.toString());
+        QCOMPARE(downloads.first().at(1).value<CslStyles::ActionPostDownload>(),
+            CslStyles::SelectAfterDownload);
+    } else {
+        QVERIFY2(notice->text().contains(u"beta.csl"_s), qPrintable(notice->text()));
+    }
 }
 
 QTEST_MAIN(TestCitationStyleDialog)

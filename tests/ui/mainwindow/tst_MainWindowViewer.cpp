@@ -6,6 +6,8 @@
 #include <data/records/DocumentFile.h>
 #include <data/sync/DocumentFileFetcher.h>
 
+#include <citationFormat/CslStyles.h>
+#include <localData/AbbreviationsStore.h>
 #include <shared/SecureHash.h>
 #include <shared/widgets/SearchField.h>
 
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void badInputOpensNothing_data();
     void badInputOpensNothing();
     void copyWithoutEditorCopiesTheViewedCitation();
+    void citationsUseTheJournalAbbreviations();
     void statusBarFollowsTheViewerPage();
     void detailsPaneFileOpensInViewerAndKnowsIt();
 
@@ -593,6 +596,39 @@ void TestMainWindowViewer::copyWithoutEditorCopiesTheViewedCitation()
         QGuiApplication::clipboard()->text().contains(u"On Growth and Form"_s), 30000);
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.contains(u"Thompson"_s) && copied.contains(u"1917"_s), qPrintable(copied));
+}
+
+// The window's abbreviation lists reach the formatting: a style that prints journals short
+// prints the user's abbreviation.
+void TestMainWindowViewer::citationsUseTheJournalAbbreviations()
+{
+    const DocumentFile file = localFile(writePdf(m_files.filePath(u"journal.pdf"_s), 1, u"j"_s));
+    const Document::Pointer document = documentWith(u"Shells of the Abyss"_s, { file });
+    document->setFieldValue(Document::TypeField, Document::JournalArticle);
+    document->setFieldValue(Document::PublicationField, u"Journal of Unlikely Molluscs"_s);
+    document->setFieldValue(Document::YearField, 2001);
+    TestWindow *window = openWindow();
+    CslStyles *styles = CslStyles::instance();
+    AbbreviationsStore *store = styles->abbreviationsStore();
+    QVERIFY(store);
+    const QString nature = u"http://www.zotero.org/styles/nature"_s;
+    QTRY_VERIFY(styles->isRead());
+    if (!styles->available(nature))
+        QSKIP("needs the shipped Nature style");
+    QVERIFY(styles->setSelectedStyleId(nature, false));
+    QVERIFY(store->createNewList(u"Molluscs"_s));
+    store->setCurrentList(u"Molluscs"_s);
+    QVERIFY(store->setUserEdit(
+        u"Journal of Unlikely Molluscs"_s, u"J. Unlikely Moll."_s, u"Molluscs"_s));
+
+    window->openDocumentFile(document, file, DocumentFileFetcher::InternalViewer);
+    QVERIFY(currentWidget());
+    currentWidget()->setFocus();
+    window->action(ActionFactory::Copy)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QGuiApplication::clipboard()->text().contains(u"Shells of the Abyss"_s), 30000);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(u"J. Unlikely Moll."_s), qPrintable(copied));
 }
 
 void TestMainWindowViewer::statusBarFollowsTheViewerPage()
