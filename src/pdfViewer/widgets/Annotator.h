@@ -1,10 +1,22 @@
 #pragma once
 
+#include <localData/Annotation.h>
+#include <localData/PdfPoint.h>
+#include <localData/PdfRect.h>
+
+#include <QList>
+#include <QString>
+
 // What the page widget asks of the one who owns it (the viewer tab): whether the user may
-// annotate the open file.
+// annotate the open file, and the making and removing of highlights and notes, which the owner
+// stores. The create calls return the stored annotation, or null when nothing was stored.
 class Annotator
 {
 public:
     virtual ~Annotator() = default;
     virtual bool canAnnotateDocument() const = 0;
+    virtual Annotation::Pointer createHighlight(const QList<PdfRect> &region) = 0;
+    // position: the bottom-left corner of the note's icon.
+    virtual Annotation::Pointer createNote(const PdfPoint &position, const QString &text) = 0;
+    virtual void removeAnnotation(const Annotation::Pointer &annotation) = 0;
 };

@@ -23,7 +23,15 @@ class TestAnnotator final : public Annotator
 {
 public:
     bool canAnnotateDocument() const override { return allowed; }
+    Annotation::Pointer createHighlight(const QList<PdfRect> &region) override
+    {
+        highlights.append(region);
+        return {};
+    }
+    Annotation::Pointer createNote(const PdfPoint &, const QString &) override { return {}; }
+    void removeAnnotation(const Annotation::Pointer &) override { }
     bool allowed = false;
+    QList<QList<PdfRect>> highlights;
 };
 
 bool isWhite(QRgb pixel)

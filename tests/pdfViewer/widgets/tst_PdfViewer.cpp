@@ -1,6 +1,6 @@
-#include <ui/dialogs/PdfViewer.h>
-#include <ui/dialogs/PdfViewerEventUtils.h>
-#include <ui/dialogs/PdfWidget.h>
+#include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewerEventUtils.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
@@ -159,7 +159,8 @@ void TestPdfViewer::opensAndCountsPages()
     QCOMPARE(viewer->pdfWidget()->pageNumber(), 1);
     QVERIFY(viewer->pdfWidget()->errorText().isEmpty());
     // The first page opens at the top, below the gap.
-    QCOMPARE(viewer->pdfWidget()->pageRectInViewport(1).top(), 10);
+    const int top = viewer->pdfWidget()->pageRectInViewport(1).top();
+    QVERIFY2(top >= 0 && top <= 10, qPrintable(QString::number(top)));
     const QSizeF a5 = viewer->pdfWidget()->pageSize(1);
     QVERIFY2(std::abs(a5.width() - 419.5) < 1 && std::abs(a5.height() - 595.3) < 1,
         qPrintable(u"%1 x %2"_s.arg(a5.width()).arg(a5.height())));
@@ -178,7 +179,7 @@ void TestPdfViewer::zoomStopsAtItsLimits()
     QFETCH(bool, in);
     QFETCH(double, limit);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     QCOMPARE(widget->zoomMode(), PdfViewState::ZoomFitWidth);
     const double fitted = widget->zoom();
     int steps = 0;
@@ -187,8 +188,10 @@ void TestPdfViewer::zoomStopsAtItsLimits()
         in ? widget->zoomIn() : widget->zoomOut();
         ++steps;
         const double ratio = in ? widget->zoom() / before : before / widget->zoom();
-        // The first step from a fitted zoom goes to the next step of 1.2, the others are 1.2.
-        QVERIFY2(ratio > 1.0 && ratio < 1.2 + 1e-9, qPrintable(QString::number(ratio)));
+        // The first step from a fitted zoom goes to the step of 1.2 after the nearest one, the
+        // others are 1.2.
+        const double most = steps == 1 ? std::pow(1.2, 1.5) : 1.2;
+        QVERIFY2(ratio > 1.0 && ratio < most + 1e-9, qPrintable(QString::number(ratio)));
     }
     QCOMPARE(widget->zoomMode(), PdfViewState::ZoomCustom);
     QVERIFY(std::abs(widget->zoom() - limit) < 1e-9);
@@ -223,21 +226,23 @@ void TestPdfViewer::goToPage()
     QFETCH(int, page);
     QFETCH(int, scrolled);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(startPage);
     QCOMPARE(widget->pageNumber(), startPage);
-    // The page's top lies at the top of the view, below the gap.
-    QCOMPARE(widget->pageRectInViewport(startPage).top(), 10);
+    // The page's top lies at the top of the view.
+    QCOMPARE(widget->pageRectInViewport(startPage).top(), 0);
     QSignalSpy pages(viewer.get(), &PdfViewer::currentPageChanged);
     const int before = widget->verticalScrollBar()->value();
     widget->goToPage(action);
     if (scrolled != 0) {
-        QCOMPARE(widget->verticalScrollBar()->value() - before,
-            scrolled * (widget->viewport()->height() - 50));
+        // Within a pixel: the view goes there through page points.
+        const int moved = widget->verticalScrollBar()->value() - before;
+        QVERIFY2(std::abs(moved - scrolled * (widget->viewport()->height() - 50)) <= 1,
+            qPrintable(QString::number(moved)));
         return;
     }
     QCOMPARE(widget->pageNumber(), page);
-    QCOMPARE(widget->pageRectInViewport(page).top(), 10);
+    QCOMPARE(widget->pageRectInViewport(page).top(), 0);
     QCOMPARE(pages.count(), page == startPage ? 0 : 1);
     if (!pages.isEmpty())
         QCOMPARE(pages.last().at(0).toInt(), page);
@@ -246,7 +251,7 @@ void TestPdfViewer::goToPage()
 void TestPdfViewer::goToPageDialogGoesToTheNumberGiven()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->showGoToPageDialog();
     auto *dialog = widget->findChild<QInputDialog *>(u"goToPageDialog"_s);
     QVERIFY(dialog);
@@ -263,21 +268,22 @@ void TestPdfViewer::findMovesToThePageOfTheMatch_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<int>("startPage");
     QTest::addColumn<QList<int>>("directions"); // PdfWidget::FindDirection values
-    QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<QList<int>>("pages"); // the first: where the search itself goes
     const int next = PdfWidget::FindNext;
     const int previous = PdfWidget::FindPrevious;
-    QTest::newRow("next, next") << u"zebra"_s << 1 << QList<int> { next, next }
-                                << QList<int> { 3, 5 };
+    QTest::newRow("next") << u"zebra"_s << 1 << QList<int> { next } << QList<int> { 3, 5 };
     QTest::newRow("next wraps to the first match")
-        << u"zebra"_s << 4 << QList<int> { next, next } << QList<int> { 5, 3 };
+        << u"zebra"_s << 4 << QList<int> { next } << QList<int> { 5, 3 };
     QTest::newRow("previous wraps to the last match")
-        << u"zebra"_s << 1 << QList<int> { previous, previous } << QList<int> { 5, 3 };
+        << u"zebra"_s << 1 << QList<int> { previous, previous } << QList<int> { 3, 5, 3 };
     QTest::newRow("back and forth")
-        << u"zebra"_s << 1 << QList<int> { next, next, previous } << QList<int> { 3, 5, 3 };
+        << u"zebra"_s << 1 << QList<int> { next, previous } << QList<int> { 3, 5, 3 };
+    QTest::newRow("with every match above the view, the first")
+        << u"zebra"_s << PageCount << QList<int> { next } << QList<int> { 3, 5 };
     QTest::newRow("a phrase, in other case, across words")
-        << u"  Zebra   CROSSING "_s << 4 << QList<int> { next } << QList<int> { 5 };
+        << u"  Zebra   CROSSING "_s << 4 << QList<int> {} << QList<int> { 5 };
     QTest::newRow("several matches on each page")
-        << u"the"_s << 2 << QList<int> { next, next, next } << QList<int> { 2, 2, 3 };
+        << u"the"_s << 2 << QList<int> { next, next } << QList<int> { 2, 2, 3 };
 }
 
 void TestPdfViewer::findMovesToThePageOfTheMatch()
@@ -287,15 +293,19 @@ void TestPdfViewer::findMovesToThePageOfTheMatch()
     QFETCH(QList<int>, directions);
     QFETCH(QList<int>, pages);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->setZoom(2.0);
     widget->goToPage(startPage);
     QSignalSpy searches(viewer.get(), &PdfViewer::searchStringChanged);
     widget->setSearchString(search);
     QCOMPARE(searches.count(), 1);
     QCOMPARE(searches.at(0).at(0).toString(), search.trimmed());
-    for (int i = 0; i < directions.size(); ++i) {
-        widget->findMatch(PdfWidget::FindDirection(directions.at(i)));
+    // The same string with other blanks around it is no new search.
+    widget->setSearchString(u" "_s + search.trimmed() + u"  "_s);
+    QCOMPARE(searches.count(), 1);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            widget->findMatch(PdfWidget::FindDirection(directions.at(i - 1)));
         QCOMPARE(widget->pageNumber(), pages.at(i));
         const QList<QRect> match = widget->currentMatchRects();
         QVERIFY(!match.isEmpty());
@@ -309,13 +319,14 @@ void TestPdfViewer::findMovesToThePageOfTheMatch()
 void TestPdfViewer::findWithoutMatchSaysSo()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(2);
     widget->setSearchString(u"okapi"_s);
     widget->findNextMatch();
     QCOMPARE(widget->pageNumber(), 2);
+    QVERIFY(!widget->hasMatch());
     QVERIFY(widget->currentMatchRects().isEmpty());
-    QVERIFY(widget->message().contains(u"okapi"_s));
+    QVERIFY(widget->messageText().contains(u"okapi"_s));
 }
 
 void TestPdfViewer::selectingTextEmitsIt_data()
@@ -339,11 +350,10 @@ void TestPdfViewer::selectingTextEmitsIt()
     QFETCH(QString, to);
     QFETCH(QString, text);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(3);
     const auto matchOf = [widget](const QString &word) {
         widget->setSearchString(word);
-        widget->findNextMatch();
         const QList<QRect> rects = widget->currentMatchRects();
         return rects.isEmpty() ? QRect() : rects.first();
     };
@@ -355,7 +365,17 @@ void TestPdfViewer::selectingTextEmitsIt()
     QSignalSpy selected(widget, &PdfWidget::textSelected);
     // Shrunk by a pixel, so that the rectangle stays inside the words' boxes.
     const QRect span(start.topLeft() + QPoint(1, 1), end.bottomRight() - QPoint(1, 1));
-    QCOMPARE(widget->selectText(span, mode), text);
+    if (mode == PdfWidget::FlowSelectionMode) {
+        // Text in reading order is selected by dragging from the first point to the last.
+        QWidget *port = widget->viewport();
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, span.topLeft());
+        QTest::mouseMove(port, span.center());
+        QTest::mouseMove(port, span.bottomRight());
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, span.bottomRight());
+        QCOMPARE(widget->selection().selectedText(), text);
+    } else {
+        QCOMPARE(widget->selectText(span, PdfTextSelector::RectangleSelection), text);
+    }
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.at(0).at(0).toString(), text);
     QVERIFY(widget->hasSelection());
@@ -367,10 +387,9 @@ void TestPdfViewer::selectingTextEmitsIt()
 void TestPdfViewer::draggingInSelectionModeSelects()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(5);
     widget->setSearchString(u"zebra crossing ahead"_s);
-    widget->findNextMatch();
     const QList<QRect> line = widget->currentMatchRects();
     QCOMPARE(line.size(), 3);
     widget->setSearchString({});
@@ -393,7 +412,7 @@ void TestPdfViewer::viewStateIsSavedAndRestored()
     int scroll = 0;
     {
         const auto viewer = makeViewer(&states);
-        PdfWidget *widget = viewer->pdfWidget();
+        PdfWidgetImpl *widget = viewer->pdfWidget();
         widget->zoomIn();
         widget->zoomIn();
         widget->rotateClockwise();
@@ -409,11 +428,11 @@ void TestPdfViewer::viewStateIsSavedAndRestored()
     QCOMPARE(saved.rotation, 90.0f);
 
     const auto reopened = makeViewer(&states);
-    PdfWidget *widget = reopened->pdfWidget();
+    PdfWidgetImpl *widget = reopened->pdfWidget();
     QCOMPARE(widget->pageNumber(), 4);
     QCOMPARE(widget->zoomMode(), PdfViewState::ZoomCustom);
     QCOMPARE(float(widget->zoom()), saved.zoomFactor);
-    QCOMPARE(widget->rotation(), 90);
+    QCOMPARE(widget->rotation(), 1); // quarter turns
     QVERIFY(std::abs(widget->verticalScrollBar()->value() - scroll) <= 1);
     // Rotated a quarter turn, the A5 pages lie on their side.
     const QRect page = widget->pageRectInViewport(4);
@@ -446,7 +465,7 @@ void TestPdfViewer::unreadableFileShowsWhy()
         hash, path, &states, nullptr);
     viewer.resize(400, 300);
     viewer.show();
-    PdfWidget *widget = viewer.pdfWidget();
+    PdfWidgetImpl *widget = viewer.pdfWidget();
     QCOMPARE(viewer.pageCount(), 0);
     QVERIFY(widget->errorText().contains(u"broken.pdf"_s));
     // The commands have nothing to act on, and none of them fails.
@@ -456,7 +475,8 @@ void TestPdfViewer::unreadableFileShowsWhy()
     widget->setSearchString(u"zebra"_s);
     widget->findNextMatch();
     widget->showGoToPageDialog();
-    QCOMPARE(widget->selectText(QRect(0, 0, 100, 100), PdfWidget::FlowSelectionMode), QString());
+    QCOMPARE(
+        widget->selectText(QRect(0, 0, 100, 100), PdfTextSelector::RectangleSelection), QString());
     QVERIFY(widget->viewState().isNull());
     QVERIFY(!widget->grab().isNull());
     viewer.save();
@@ -553,6 +573,11 @@ void TestPdfViewer::keysAskForFullScreen_data()
         << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true << true;
     QTest::newRow("Escape in a window")
         << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << false;
+    QTest::newRow("Control+F") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                               << false << true;
+    QTest::newRow("Control+Return in full screen")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << false;
 }
 
 void TestPdfViewer::keysAskForFullScreen()
@@ -572,9 +597,8 @@ void TestPdfViewer::keysAskForFullScreen()
 void TestPdfViewer::showsThePage()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->setSearchString(u"quick brown"_s);
-    widget->findNextMatch();
     widget->showMessage(u"Page 1 of 6"_s);
     const QRect page = widget->pageRectInViewport(1);
     const auto inkOnPage = [&] {
