@@ -153,7 +153,7 @@ NoteEditCommand::NoteEditCommand(AnnotationService *service, Document::Pointer d
     setText(QCoreApplication::translate("QObject", "Edit Note"));
 }
 
-void NoteEditCommand::setText(const QString &text)
+void NoteEditCommand::applyText(const QString &text)
 {
     if (!m_annotation || !m_context)
         return;

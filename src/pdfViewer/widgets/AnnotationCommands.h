@@ -87,11 +87,11 @@ public:
     NoteEditCommand(AnnotationService *service, Document::Pointer document,
         QSharedPointer<AnnotationUndoContext> context, Annotation::Pointer note,
         const QString &oldText);
-    void redo() override { setText(m_newText); }
-    void undo() override { setText(m_oldText); }
+    void redo() override { applyText(m_newText); }
+    void undo() override { applyText(m_oldText); }
 
 private:
-    void setText(const QString &text);
+    void applyText(const QString &text);
 
     QString m_oldText;
     QString m_newText;

@@ -1,4 +1,9 @@
+#include "LibraryTestSupport.h"
+
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/AnnotationService.h>
 #include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/ViewerTabHost.h>
 #include <pdfViewer/widgets/PdfViewerEventUtils.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 
@@ -22,8 +27,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +64,84 @@ public:
     void recordEvent(const Event &event) override { events.append(event); }
     QList<Event> events;
 };
+
+// The main window's tabs as the commands see them: tab 0 is the library; opening a tab asks
+// the opener for a viewer.
+class TabsStandIn final : public QObject, public ViewerTabHost
+{
+public:
+    int tabCount() const override { return int(viewers.size()); }
+    PdfViewer *viewerTab(int index) const override { return viewers.value(index); }
+    QString shortTabTitle(const QString &title) const override { return title; }
+    void updateTabTitle(int, const QString &) override { }
+    void createTabForDocument(const Document::Pointer &, const QString &) override
+    {
+        ++opened;
+        if (opener)
+            viewers.append(opener());
+    }
+    void selectViewerTab(const Document::Pointer &document, const QString &hash) override
+    {
+        selected = viewerTabForDocument(document, hash);
+    }
+
+    QList<PdfViewer *> viewers { nullptr };
+    std::function<PdfViewer *()> opener;
+    int opened = 0;
+    int selected = -1;
+};
+
+// A library holding one document with the test file, its window's undo stack and tabs, and
+// viewer tabs of the file made on request.
+struct AnnotatedLibrary
+{
+    AnnotatedLibrary(const QTemporaryDir &dir, const QString &hash, const QString &path)
+        : store(openLibraryStore(dir))
+        , tabs(std::make_unique<TabsStandIn>())
+        , context(QSharedPointer<AnnotationUndoContext>::create(tabs.get()))
+        , m_hash(hash)
+        , m_path(path)
+    {
+        document = Document::create();
+        document->setFiles({ DocumentFile(hash, QUrl::fromLocalFile(path), QUrl()) });
+        store->libraryGroup()->addDocuments({ document });
+        tabs->opener = [this] { return openViewer(); };
+    }
+    ~AnnotatedLibrary()
+    {
+        stack.clear();
+        viewers.clear();
+    }
+    AnnotationService *service() const { return store->annotationService(); }
+    PdfViewer *openViewer()
+    {
+        viewers.push_back(std::make_unique<PdfViewer>(
+            document, context, &stack, m_hash, m_path, nullptr, service()));
+        return viewers.back().get();
+    }
+    // The one stored annotation of the file; null when there is not exactly one.
+    Annotation::Pointer onlyAnnotation() const
+    {
+        const QSet<Annotation::Pointer> all = service()->annotationsForFile(m_hash);
+        return all.size() == 1 ? *all.cbegin() : Annotation::Pointer();
+    }
+
+    std::unique_ptr<LocalDataStore> store;
+    std::unique_ptr<TabsStandIn> tabs;
+    QSharedPointer<AnnotationUndoContext> context;
+    QUndoStack stack;
+    Document::Pointer document;
+    std::vector<std::unique_ptr<PdfViewer>> viewers;
+
+private:
+    QString m_hash;
+    QString m_path;
+};
+
+bool samePlace(const PdfPoint &a, const PdfPoint &b)
+{
+    return a.pageNumber() == b.pageNumber() && a.point() == b.point();
+}
 
 // Page n carries "Page n heading" and a line of filler; pages 3 and 5 also the line
 // "zebra crossing ahead".
@@ -120,6 +205,11 @@ private Q_SLOTS:
     void keysAskForFullScreen_data();
     void keysAskForFullScreen();
     void showsThePage();
+    void undoAndRedoOfANoteEndOnTheEditedCopy();
+    void undoingARemovalKeepsAnEarlierMoveWorking();
+    void commandsFindTheirTabOrChangeNothing_data();
+    void commandsFindTheirTabOrChangeNothing();
+    void unsavedDocumentCannotBeAnnotated();
 
 private:
     // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
@@ -133,6 +223,7 @@ private:
 
 void TestPdfViewer::initTestCase()
 {
+    registerLibraryTypes();
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     m_pdfPath = m_dir.filePath(u"six-pages.pdf"_s);
@@ -615,6 +706,144 @@ void TestPdfViewer::showsThePage()
     QTRY_VERIFY(inkOnPage());
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(u"pdf-viewer.png"_s);
     QVERIFY(viewer->grab().save(path));
+}
+
+void TestPdfViewer::undoAndRedoOfANoteEndOnTheEditedCopy()
+{
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        library.tabs->viewers.append(library.openViewer());
+        PdfViewer *viewer = library.viewers.front().get();
+        QVERIFY(viewer->canAnnotateDocument());
+
+        const Annotation::Pointer note = viewer->createNote(PdfPoint(2, { 60, 400 }), u"first"_s);
+        QVERIFY(note);
+        QCOMPARE(library.onlyAnnotation(), note);
+        QCOMPARE(library.stack.text(0), u"Add Note"_s);
+        note->setNote(u"edited"_s);
+        Q_EMIT viewer->pdfWidget()->noteTextChanged(note, u"first"_s);
+        QCOMPARE(library.stack.count(), 2);
+        QCOMPARE(library.stack.text(1), u"Edit Note"_s);
+
+        library.stack.undo();
+        QCOMPARE(note->note(), u"first"_s);
+        library.stack.undo();
+        QVERIFY(note->isUnlinked());
+        QVERIFY(!library.onlyAnnotation());
+        library.stack.redo();
+        library.stack.redo();
+        const Annotation::Pointer copy = library.onlyAnnotation();
+        QVERIFY(copy);
+        QVERIFY(copy->uuid() != note->uuid());
+        QCOMPARE(copy->note(), u"edited"_s);
+        // Every command now names the new copy.
+        const QList<QString> named = library.context->getAnnotationCommandLocId2uuId().values();
+        QCOMPARE(named, (QList<QString> { copy->uuid(), copy->uuid() }));
+    }
+    // Read back from the library file.
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> stored = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE((*stored.cbegin())->note(), u"edited"_s);
+    QVERIFY(samePlace((*stored.cbegin())->position(), PdfPoint(2, { 60, 400 })));
+}
+
+void TestPdfViewer::undoingARemovalKeepsAnEarlierMoveWorking()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    const PdfPoint from(1, { 60, 400 });
+    const PdfPoint to(3, { 100, 200 });
+    const Annotation::Pointer note = viewer->createNote(from, u"moving"_s);
+    QVERIFY(note);
+    note->setPosition(to);
+    Q_EMIT viewer->pdfWidget()->noteMoved(note, from);
+    viewer->removeAnnotation(note);
+    QCOMPARE(library.stack.count(), 3);
+    QVERIFY(!library.onlyAnnotation());
+    // Removing what is already removed is no command.
+    viewer->removeAnnotation(note);
+    QCOMPARE(library.stack.count(), 3);
+
+    library.stack.undo();
+    const Annotation::Pointer back = library.onlyAnnotation();
+    QVERIFY(back && back->uuid() != note->uuid());
+    QVERIFY(samePlace(back->position(), to));
+    library.stack.undo();
+    QVERIFY(samePlace(back->position(), from));
+    library.stack.redo();
+    QVERIFY(samePlace(back->position(), to));
+}
+
+void TestPdfViewer::commandsFindTheirTabOrChangeNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("the tab was closed: it is opened again") << 0;
+    QTest::newRow("the document was removed: nothing changes") << 1;
+    QTest::newRow("the window's tabs are gone: nothing changes") << 2;
+}
+
+void TestPdfViewer::commandsFindTheirTabOrChangeNothing()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    const Annotation::Pointer highlight
+        = viewer->createHighlight({ PdfRect(2, QRectF(40, 500, 120, -14)) });
+    QVERIFY(highlight);
+    QCOMPARE(library.stack.text(0), u"Add Highlight"_s);
+
+    switch (kind) {
+    case 0:
+        library.tabs->viewers = { nullptr };
+        library.viewers.clear();
+        library.stack.undo();
+        QCOMPARE(library.tabs->opened, 1);
+        QCOMPARE(library.tabs->selected, 1);
+        QVERIFY(highlight->isUnlinked());
+        QVERIFY(!library.onlyAnnotation());
+        library.stack.redo();
+        QVERIFY(library.onlyAnnotation());
+        return;
+    case 1:
+        library.store->removeDocument(library.document);
+        QVERIFY(highlight->isUnlinked());
+        library.stack.undo();
+        library.stack.redo();
+        library.stack.undo();
+        QCOMPARE(library.tabs->opened, 0);
+        QVERIFY(!library.onlyAnnotation());
+        QCOMPARE(queryCell(library.store.get(), u"SELECT COUNT(*) FROM FileHighlights"_s).toInt(), 0);
+        // The tab let go of the document: nothing more can be made.
+        QVERIFY(!viewer->canAnnotateDocument());
+        QVERIFY(!viewer->createNote(PdfPoint(1, { 10, 10 }), u"late"_s));
+        QCOMPARE(library.stack.count(), 1);
+        return;
+    default:
+        library.tabs.reset();
+        library.stack.undo();
+        QVERIFY(!highlight->isUnlinked());
+        QCOMPARE(library.onlyAnnotation(), highlight);
+        return;
+    }
+}
+
+void TestPdfViewer::unsavedDocumentCannotBeAnnotated()
+{
+    QUndoStack stack;
+    const Document::Pointer document = Document::create();
+    PdfViewer viewer(document, QSharedPointer<AnnotationUndoContext>::create(), &stack, m_hash,
+        m_pdfPath, nullptr, nullptr);
+    QVERIFY(!viewer.canAnnotateDocument());
+    viewer.pdfWidget()->setToolMode(PdfWidget::StickyNoteMode);
+    QCOMPARE(viewer.pdfWidget()->toolMode(), PdfWidget::PanMode);
+    viewer.pdfWidget()->setToolMode(PdfWidget::FlowSelectionMode);
+    QCOMPARE(viewer.pdfWidget()->toolMode(), PdfWidget::FlowSelectionMode);
 }
 
 QTEST_MAIN(TestPdfViewer)
