@@ -10,6 +10,7 @@
 #include <pdfnet/PdfTextSelector.h>
 
 #include <shared/DebugLog.h>
+#include <shared/Locations.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,6 +59,12 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     , m_backend(PdfBackend::createBackend())
 {
     setObjectName(u"pdfWidget"_s);
+    // The icon's size is that of every note icon; without the installed image a plain one.
+    m_noteIconBase.load(Locations::findReadOnlyDataFile(u"note-layer-1.png"_s), "PNG");
+    if (m_noteIconBase.isNull()) {
+        m_noteIconBase = QImage(20, 20, QImage::Format_ARGB32_Premultiplied);
+        m_noteIconBase.fill(Qt::transparent);
+    }
     m_renderer = new PdfRenderer(m_backend.get(), this);
     m_textSelector.reset(m_backend->createTextSelector());
     connect(m_backend.get(), &PdfBackend::error, this, &PdfWidgetImpl::showMessage);
@@ -876,6 +883,9 @@ void PdfWidgetImpl::drawAnnotations(QPainter *painter)
     painter->save();
     drawSelection(painter);
     painter->restore();
+    painter->save();
+    drawNoteIcons(painter);
+    painter->restore();
 }
 
 void PdfWidgetImpl::drawSelection(QPainter *painter)
@@ -926,6 +936,90 @@ bool PdfWidgetImpl::isAnnotationVisible(const Annotation::Pointer &annotation)
 {
     return annotation && !annotation->isUnlinked()
         && !dynamic_cast<const EntityAnnotation *>(annotation.get());
+}
+
+void PdfWidgetImpl::drawNoteIcons(QPainter *painter)
+{
+    if (!m_noteCollection)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
+    for (const Annotation::Pointer &annotation : annotations) {
+        const QRect box = noteHitBox(annotation);
+        if (box.isNull())
+            continue;
+        painter->setPen(QPen(annotation->color().darker(160), 1));
+        painter->setBrush(annotation->color());
+        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter->drawLine(box.left() + 5, box.top() + 7, box.right() - 5, box.top() + 7);
+        painter->drawLine(box.left() + 5, box.top() + 12, box.right() - 7, box.top() + 12);
+    }
+}
+
+// Hit testing
+
+bool PdfWidgetImpl::preferAnnotation(
+    const Annotation::Pointer &candidate, const Annotation::Pointer &current)
+{
+    if (!candidate)
+        return false;
+    if (!current)
+        return true;
+    if (candidate->isReadOnly() == current->isReadOnly())
+        return false;
+    return !candidate->isReadOnly();
+}
+
+QRect PdfWidgetImpl::noteHitBox(const Annotation::Pointer &annotation) const
+{
+    if (!isAnnotationVisible(annotation) || annotation->note().isEmpty()
+        || annotation->region().isEmpty())
+        return QRect();
+    const PdfRect first = annotation->region().constFirst();
+    const QPoint corner
+        = m_renderer->mapPageToViewport(PdfPoint(first.pageNumber(), first.rect().topLeft()));
+    const QSize size = m_noteIconBase.size();
+    return QRect(corner.x(), corner.y() - size.height() + 1, size.width(), size.height());
+}
+
+Annotation::Pointer PdfWidgetImpl::noteAtPoint(const QPoint &point) const
+{
+    Annotation::Pointer hit;
+    if (!m_noteCollection)
+        return hit;
+    const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
+    for (const Annotation::Pointer &annotation : annotations) {
+        if (noteHitBox(annotation).contains(point) && preferAnnotation(annotation, hit))
+            hit = annotation;
+    }
+    return hit;
+}
+
+Annotation::Pointer PdfWidgetImpl::highlightAtPoint(const QPoint &point) const
+{
+    Annotation::Pointer hit;
+    if (!m_noteCollection)
+        return hit;
+    const PdfPoint onPage = m_renderer->mapViewportToPage(point);
+    if (!onPage.isValid())
+        return hit;
+    const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
+    for (const Annotation::Pointer &annotation : annotations) {
+        if (!isAnnotationVisible(annotation) || annotation->type() != Annotation::Highlight)
+            continue;
+        const QList<PdfRect> region = annotation->region();
+        const bool inside = std::any_of(region.cbegin(), region.cend(),
+            [&onPage](const PdfRect &rect) { return rect.contains(onPage); });
+        if (inside && preferAnnotation(annotation, hit))
+            hit = annotation;
+    }
+    return hit;
+}
+
+Annotation::Pointer PdfWidgetImpl::annotationAtPoint(const QPoint &point) const
+{
+    const Annotation::Pointer note = noteAtPoint(point);
+    return note ? note : highlightAtPoint(point);
 }
 
 void PdfWidgetImpl::drawMessage(QPainter *painter)

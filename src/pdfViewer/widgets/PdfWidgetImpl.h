@@ -4,6 +4,7 @@
 
 #include <localData/Annotation.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 
@@ -92,6 +93,18 @@ public:
 
     // Neither removed nor an enrichment of the file: drawn and hit.
     static bool isAnnotationVisible(const Annotation::Pointer &annotation);
+    // Whether a hit beats the one found before: the user's own wins over another's, else the
+    // first found stays.
+    static bool preferAnnotation(
+        const Annotation::Pointer &candidate, const Annotation::Pointer &current);
+    // The viewport rectangle of the note icon of a visible annotation with a note text, its
+    // bottom-left corner at the region's first corner; a null rectangle otherwise.
+    QRect noteHitBox(const Annotation::Pointer &annotation) const;
+    QSize noteIconSize() const { return m_noteIconBase.size(); }
+    // Null when nothing is hit. A note's icon wins over a highlight beneath it.
+    Annotation::Pointer noteAtPoint(const QPoint &point) const;
+    Annotation::Pointer highlightAtPoint(const QPoint &point) const;
+    Annotation::Pointer annotationAtPoint(const QPoint &point) const;
     // The zoom step of a zoom: ln(zoom) / ln(1.2), rounded halves upwards.
     static int zoomStepIndex(double zoom);
 
@@ -139,11 +152,13 @@ private:
     int searchBarHeight() const;
     void drawAnnotations(QPainter *painter);
     void drawHighlights(QPainter *painter);
+    void drawNoteIcons(QPainter *painter);
     void drawMessage(QPainter *painter);
     void drawSelection(QPainter *painter);
 
     Annotator *m_annotator;
     EventLog *m_eventLog;
+    QImage m_noteIconBase;
     QString m_messageText;
     int m_messageOpacity = 0;
     QTimer m_messageTimer;
