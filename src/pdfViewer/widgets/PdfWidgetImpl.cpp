@@ -1,5 +1,6 @@
 #include "PdfWidgetImpl.h"
 
+#include "AnnotationTools.h"
 #include "Annotator.h"
 #include "FindPreviousNextWidget.h"
 
@@ -70,6 +71,10 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     connect(m_backend.get(), &PdfBackend::error, this, &PdfWidgetImpl::showMessage);
     connect(annotationSelection().get(), &AnnotationSelectionModel::selectionChanged, this,
         &PdfWidgetImpl::annotationsSelected);
+    m_rectangleHighlightTool
+        = std::make_unique<PdfViewerTools::RectangleHighlightTool>(this, m_annotator);
+    m_annotationRemoveTool
+        = std::make_unique<PdfViewerTools::AnnotationRemoveTool>(this, m_annotator);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     setMouseTracking(true);
@@ -134,6 +139,8 @@ void PdfWidgetImpl::setToolMode(ToolMode mode)
     if (annotationTool && !(m_annotator && m_annotator->canAnnotateDocument()))
         return;
     if (mode != m_toolMode) {
+        if (m_rectangleHighlightTool)
+            m_rectangleHighlightTool->aboutToChangeTool();
         m_toolMode = mode;
         Q_EMIT toolModeChanged(mode);
     }
@@ -656,6 +663,8 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
 {
     if (m_toolMode == RemoveAnnotationMode)
         return;
+    if (m_toolMode == HighlightRectangleMode)
+        m_rectangleHighlightTool->mousePressEvent(event);
     const QPoint point = event->position().toPoint();
     if (event->button() != Qt::LeftButton) {
         PdfWidget::mousePressEvent(event);
@@ -675,6 +684,15 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
 
 void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_toolMode == RemoveAnnotationMode) {
+        m_annotationRemoveTool->mouseMoveEvent(event);
+        return;
+    }
+    if (m_toolMode == HighlightRectangleMode) {
+        m_rectangleHighlightTool->mouseMoveEvent(event);
+        if (m_rectangleHighlightTool->isActive())
+            annotationsChanged();
+    }
     const QPoint point = event->position().toPoint();
     if (!m_panStartPoint.isNull()) {
         const QPoint moved = point - m_panStartPoint;
@@ -696,8 +714,14 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
     m_panStartPoint = QPoint();
     m_pressPoint = QPoint();
     if (m_toolMode == RemoveAnnotationMode) {
+        // The tool acts once.
+        m_annotationRemoveTool->mouseReleaseEvent(event);
         setToolMode(PanMode);
         return;
+    }
+    if (m_toolMode == HighlightRectangleMode) {
+        m_rectangleHighlightTool->mouseReleaseEvent(event);
+        annotationsChanged();
     }
     if (m_toolMode == PanMode) {
         updateCursor();
@@ -908,8 +932,8 @@ void PdfWidgetImpl::drawSelection(QPainter *painter)
         rects.append(m_renderer->mapPageToViewport(rect));
     fillUnion(painter, rects, QColor(150, 190, 255));
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (m_selectionRect.isValid()
-        && (m_toolMode == RectangleSelectionMode || m_toolMode == HighlightRectangleMode)) {
+    m_rectangleHighlightTool->drawToolGui(painter);
+    if (m_selectionRect.isValid() && m_toolMode == RectangleSelectionMode) {
         painter->setPen(QPen(palette().highlight().color(), 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(m_selectionRect);

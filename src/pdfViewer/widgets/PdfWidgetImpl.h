@@ -10,6 +10,11 @@
 
 #include <memory>
 
+namespace PdfViewerTools {
+class AnnotationRemoveTool;
+class RectangleHighlightTool;
+} // namespace PdfViewerTools
+
 class Annotator;
 class EventLog;
 class PdfBackend;
@@ -186,4 +191,6 @@ private:
     double m_rememberedZoom = -1.0;
     QSharedPointer<AnnotationCollection> m_noteCollection;
     QInputDialog *m_goToPageDialog = nullptr;
+    std::unique_ptr<PdfViewerTools::RectangleHighlightTool> m_rectangleHighlightTool;
+    std::unique_ptr<PdfViewerTools::AnnotationRemoveTool> m_annotationRemoveTool;
 };

@@ -4,6 +4,7 @@
 #include <data/store/AnnotationService.h>
 #include <pdfViewer/widgets/PdfViewer.h>
 #include <pdfViewer/widgets/ViewerTabHost.h>
+#include <pdfnet/PdfRenderer.h>
 #include <pdfViewer/widgets/PdfViewerEventUtils.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 
@@ -12,6 +13,7 @@
 #include <data/sync/DocumentFileFetcher.h>
 
 #include <localData/EventLog.h>
+#include <localData/PdfHighlight.h>
 #include <localData/PdfViewStateManager.h>
 
 #include <QCryptographicHash>
@@ -210,6 +212,9 @@ private Q_SLOTS:
     void commandsFindTheirTabOrChangeNothing_data();
     void commandsFindTheirTabOrChangeNothing();
     void unsavedDocumentCannotBeAnnotated();
+    void rectangleHighlightTool_data();
+    void rectangleHighlightTool();
+    void removeToolLeavesOthersAnnotations();
 
 private:
     // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
@@ -844,6 +849,116 @@ void TestPdfViewer::unsavedDocumentCannotBeAnnotated()
     QCOMPARE(viewer.pdfWidget()->toolMode(), PdfWidget::PanMode);
     viewer.pdfWidget()->setToolMode(PdfWidget::FlowSelectionMode);
     QCOMPARE(viewer.pdfWidget()->toolMode(), PdfWidget::FlowSelectionMode);
+}
+
+void TestPdfViewer::rectangleHighlightTool_data()
+{
+    QTest::addColumn<PdfPoint>("from");
+    QTest::addColumn<PdfPoint>("to");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("a band on one page") << PdfPoint(2, { 250, 500 }) << PdfPoint(2, { 100, 540 })
+                                        << true;
+    QTest::newRow("below 5 square points")
+        << PdfPoint(2, { 100, 520 }) << PdfPoint(2, { 101, 519 }) << false;
+    QTest::newRow("across two pages")
+        << PdfPoint(1, { 100, 60 }) << PdfPoint(2, { 200, 560 }) << false;
+}
+
+void TestPdfViewer::rectangleHighlightTool()
+{
+    QFETCH(PdfPoint, from);
+    QFETCH(PdfPoint, to);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        library.tabs->viewers.append(library.openViewer());
+        PdfViewer *viewer = library.viewers.front().get();
+        viewer->resize(600, 500);
+        viewer->show();
+        PdfWidgetImpl *widget = viewer->pdfWidget();
+        widget->setScrollMode(PdfWidget::InstantScroll);
+        widget->setZoomMode(PdfViewState::ZoomCustom);
+        widget->setZoom(1.0);
+        // The end of page 1 and the start of page 2 in view.
+        widget->goToPage(2);
+        widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->value() - 200);
+        widget->setToolMode(PdfWidget::HighlightRectangleMode);
+        QCOMPARE(widget->toolMode(), PdfWidget::HighlightRectangleMode);
+
+        QWidget *port = widget->viewport();
+        const QPoint start = widget->renderer()->mapPageToViewport(from);
+        const QPoint end = widget->renderer()->mapPageToViewport(to);
+        QVERIFY(port->rect().contains(start) && port->rect().contains(end));
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(port, (start + end) / 2);
+        QTest::mouseMove(port, end);
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end);
+
+        QCOMPARE(library.stack.count(), made ? 1 : 0);
+        if (!made) {
+            QVERIFY(!library.onlyAnnotation());
+            return;
+        }
+        const Annotation::Pointer highlight = library.onlyAnnotation();
+        QVERIFY(highlight);
+        QCOMPARE(highlight->region().size(), 1);
+        library.stack.undo();
+        QVERIFY(!library.onlyAnnotation());
+        library.stack.redo();
+        QVERIFY(library.onlyAnnotation());
+    }
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> stored
+        = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(stored.size(), 1);
+    const PdfRect rect = (*stored.cbegin())->region().constFirst();
+    QCOMPARE(rect.pageNumber(), quint16(2));
+    const QRectF area = PdfRect::pdfNormalized(rect.rect());
+    // Within a pixel of the band, whichever way it was drawn.
+    QVERIFY2(std::abs(area.left() - 100) < 1.5 && std::abs(area.right() - 250) < 1.5
+            && std::abs(area.top() - 540) < 1.5 && std::abs(area.bottom() - 500) < 1.5,
+        qPrintable(u"%1 %2 %3 %4"_s.arg(area.left()).arg(area.top()).arg(area.right()).arg(
+            area.bottom())));
+}
+
+void TestPdfViewer::removeToolLeavesOthersAnnotations()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    viewer->resize(600, 500);
+    viewer->show();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    const PdfRect ownBand(1, QPointF(60, 500), QSizeF(200, -20));
+    const PdfRect theirBand(1, QPointF(60, 400), QSizeF(200, -20));
+    const Annotation::Pointer own = viewer->createHighlight({ ownBand });
+    const Annotation::Pointer theirs(new PdfHighlight(
+        { theirBand }, m_hash, u"Ann"_s, QDateTime(), Annotation::Linked, QString()));
+    QVERIFY(library.service()->addAnnotation(library.document, theirs));
+    QCOMPARE(library.stack.count(), 1);
+    QWidget *port = widget->viewport();
+    const auto click = [&](const PdfRect &band) {
+        widget->setToolMode(PdfWidget::RemoveAnnotationMode);
+        QCOMPARE(widget->toolMode(), PdfWidget::RemoveAnnotationMode);
+        const QPoint at = widget->renderer()->mapPageToViewport(band).center();
+        QTest::mouseMove(port, at);
+        QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at);
+        // The tool acts once.
+        QCOMPARE(widget->toolMode(), PdfWidget::PanMode);
+    };
+
+    click(theirBand);
+    QVERIFY(!theirs->isUnlinked());
+    QCOMPARE(library.stack.count(), 1);
+    click(ownBand);
+    QVERIFY(own->isUnlinked());
+    QCOMPARE(library.stack.count(), 2);
+    QCOMPARE(library.stack.text(1), u"Remove Highlight"_s);
+    QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 1);
+    library.stack.undo();
+    QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 2);
 }
 
 QTEST_MAIN(TestPdfViewer)
