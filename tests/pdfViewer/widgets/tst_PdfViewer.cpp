@@ -695,7 +695,6 @@ void TestPdfViewer::showsThePage()
     const auto viewer = makeViewer();
     PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->setSearchString(u"quick brown"_s);
-    widget->showMessage(u"Page 1 of 6"_s);
     const QRect page = widget->pageRectInViewport(1);
     const auto inkOnPage = [&] {
         const QImage shot = widget->viewport()->grab().toImage();
@@ -708,7 +707,9 @@ void TestPdfViewer::showsThePage()
         }
         return false;
     };
+    // The page's own text, before any message covers part of it.
     QTRY_VERIFY(inkOnPage());
+    widget->showMessage(u"Page 1 of 6"_s);
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(u"pdf-viewer.png"_s);
     QVERIFY(viewer->grab().save(path));
 }
