@@ -215,6 +215,7 @@ private Q_SLOTS:
     void rectangleHighlightTool_data();
     void rectangleHighlightTool();
     void removeToolLeavesOthersAnnotations();
+    void draggingOverTextHighlightsIt();
 
 private:
     // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
@@ -960,6 +961,44 @@ void TestPdfViewer::removeToolLeavesOthersAnnotations()
     QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 1);
     library.stack.undo();
     QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 2);
+}
+
+void TestPdfViewer::draggingOverTextHighlightsIt()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    viewer->resize(600, 500);
+    viewer->show();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    widget->setScrollMode(PdfWidget::InstantScroll);
+    widget->goToPage(5);
+    widget->setSearchString(u"zebra crossing ahead"_s);
+    const QList<QRect> line = widget->currentMatchRects();
+    QCOMPARE(line.size(), 3);
+    widget->setSearchString({});
+    widget->setToolMode(PdfWidget::HighlightTextMode);
+    QWidget *port = widget->viewport();
+    const QPoint from = line.first().center() - QPoint(line.first().width() / 2 - 1, 0);
+    const QPoint to = line.at(1).center() + QPoint(line.at(1).width() / 2 - 1, 0);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(port, (from + to) / 2);
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+
+    QCOMPARE(library.stack.count(), 1);
+    QCOMPARE(library.stack.text(0), u"Add Highlight"_s);
+    const Annotation::Pointer highlight = library.onlyAnnotation();
+    QVERIFY(highlight);
+    QVERIFY(!highlight->region().isEmpty());
+    QCOMPARE(highlight->region().constFirst().pageNumber(), quint16(5));
+    // No selection is left behind.
+    QVERIFY(!widget->hasSelection());
+
+    // A click without a drag highlights nothing.
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(library.stack.count(), 1);
 }
 
 QTEST_MAIN(TestPdfViewer)
