@@ -1,6 +1,6 @@
 #include "JourneySupport.h"
 
-#include <ui/dialogs/PdfWidget.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 

@@ -2,6 +2,8 @@
 
 #include "LocalDataStore.h"
 
+#include <data/records/RemoteEnums.h>
+
 #include <localData/AnnotationMapper.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
@@ -10,6 +12,7 @@
 #include <shared/SqliteUtils.h>
 
 #include <QList>
+#include <QScopedValueRollback>
 
 AnnotationService::AnnotationService(
     AnnotationMapper *mapper, LocalDataStore *store, QObject *parent)
@@ -19,6 +22,19 @@ AnnotationService::AnnotationService(
 {
     if (m_mapper && m_store)
         loadAll();
+}
+
+AnnotationService::~AnnotationService()
+{
+    for (const Entry &entry : std::as_const(m_entries))
+        entry.annotation->removeObserver(this);
+}
+
+bool AnnotationService::holdsDocument(const Document::Pointer &document) const
+{
+    if (!document || document->id() <= 0)
+        return false;
+    return !m_store || m_store->documentFromId(document->id()) == document;
 }
 
 Annotation::Pointer AnnotationService::fetch(const QString &uuid) const
@@ -58,8 +74,16 @@ bool AnnotationService::addAnnotation(
     const QSharedPointer<Document> &document, const Annotation::Pointer &annotation)
 {
     LOG_ASSERT(document && annotation && document->id() > 0, return false);
-    if (m_entries.contains(annotation->uuid()))
+    if (m_entries.contains(annotation->uuid())) {
+        LOG_STANDARD << "Tried to add an annotation which is already in the store";
         return false;
+    }
+    // Rows of a removed document would outlive it.
+    if (!holdsDocument(document)) {
+        LOG_STANDARD << "annotation" << annotation->uuid() << "of a document no longer in the"
+                     << "library not added";
+        return false;
+    }
     if (m_mapper && !m_mapper->save(annotation, document->id())) {
         LOG_STANDARD << "annotation" << annotation->uuid() << "of document" << document->id()
                      << "not saved";
@@ -67,6 +91,42 @@ bool AnnotationService::addAnnotation(
     }
     cacheAnnotation(annotation, document);
     return true;
+}
+
+void AnnotationService::annotationModified(const QString &uuid)
+{
+    const Entry entry = m_entries.value(uuid);
+    if (!entry.annotation || !m_mapper)
+        return;
+    if (!m_mapper->save(entry.annotation, entry.document->id()))
+        LOG_STANDARD << "annotation" << uuid << "not saved after its change";
+}
+
+void AnnotationService::annotationRemoved(const QString &uuid)
+{
+    const Entry entry = m_entries.value(uuid);
+    if (!entry.annotation)
+        return;
+    Q_EMIT annotationRemoved(entry.annotation);
+    // documentRemoved() has deleted the rows already and forgets the annotation itself.
+    if (m_removingDocument)
+        return;
+    if (m_mapper) {
+        const Annotation::Type type = entry.annotation->type();
+        QHash<QString, int> statuses;
+        if (SqliteUtils::containsTable(m_mapper->database(), m_mapper->syncInfoTableName(type)))
+            m_mapper->fetchSyncInfo(type, &statuses, nullptr);
+        const bool known
+            = statuses.contains(uuid) && statuses.value(uuid) != RemoteEnums::ObjectCreated;
+        // The web service learns of the removal from the marked row at the next sync.
+        const bool removed = known
+            ? m_mapper->saveSyncInfo(uuid, type, RemoteEnums::ObjectRemoved, 0)
+            : (!statuses.contains(uuid) || m_mapper->removeSyncInfo(uuid, type))
+                && m_mapper->removeLocalData(uuid);
+        if (!removed)
+            LOG_STANDARD << "annotation" << uuid << "not removed from the library";
+    }
+    forget(uuid);
 }
 
 Document::Pointer AnnotationService::document(const Annotation::Pointer &annotation) const
@@ -107,6 +167,7 @@ void AnnotationService::documentRemoved(int documentId)
     }
 
     // The document leaves memory whatever the database did, and its annotations with it.
+    const QScopedValueRollback removing(m_removingDocument, true);
     for (const QString &uuid : loaded) {
         const Annotation::Pointer annotation = fetch(uuid);
         // Observers may still ask the service about the annotation while they are told.
@@ -160,6 +221,7 @@ void AnnotationService::insert(
 {
     forget(annotation->uuid());
     m_entries.insert(annotation->uuid(), { annotation, document });
+    annotation->addObserver(this);
     m_byFileHash[annotation->fileHash()].insert(annotation);
     m_byDocument[document].insert(annotation->uuid());
 }
@@ -187,6 +249,7 @@ void AnnotationService::forget(const QString &uuid)
     const Annotation::Pointer annotation = it->annotation;
     const Document::Pointer document = it->document;
     m_entries.erase(it);
+    annotation->removeObserver(this);
     auto byHash = m_byFileHash.find(annotation->fileHash());
     if (byHash != m_byFileHash.end()) {
         byHash->remove(annotation);

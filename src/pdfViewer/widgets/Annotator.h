@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
-// What the page widget and its tools call when the user creates or removes a highlight or a
-// sticky note; the viewer tab implements it with undoable commands. The page widget stores
-// nothing itself.
+// What the page widget asks of the one who owns it (the viewer tab): whether the user may
+// annotate the open file, and the making and removing of highlights and notes, which the owner
+// stores. The create calls return the stored annotation, or null when nothing was stored.
 class Annotator
 {
 public:

@@ -9,11 +9,18 @@ using namespace Qt::StringLiterals;
 PdfWidget::PdfWidget(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_searchBar(new FindPreviousNextWidget(this))
+    , m_selection(QSharedPointer<AnnotationSelectionModel>::create())
 {
+    connect(m_searchBar, &FindPreviousNextWidget::closed, this, &PdfWidget::clearSearch);
     verticalScrollBar()->setTracking(true);
 }
 
 void PdfWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+}
+
+void PdfWidget::clearSearch()
+{
+    setSearchString(QString());
 }

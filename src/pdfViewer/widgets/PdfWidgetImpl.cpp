@@ -1,5 +1,6 @@
 #include "PdfWidgetImpl.h"
 
+#include "AnnotationTools.h"
 #include "Annotator.h"
 #include "FindPreviousNextWidget.h"
 
@@ -9,7 +10,17 @@
 #include <pdfnet/PdfRenderer.h>
 #include <pdfnet/PdfTextSelector.h>
 
+#include <shared/DebugLog.h>
+#include <shared/Locations.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,15 +53,30 @@ void fillUnion(QPainter *painter, const QList<QRect> &rects, const QColor &color
 
 } // namespace
 
-PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, QWidget *parent)
+PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *parent)
     : PdfWidget(parent)
     , m_annotator(annotator)
+    , m_eventLog(eventLog)
     , m_backend(PdfBackend::createBackend())
 {
     setObjectName(u"pdfWidget"_s);
+    // The icon's size is that of every note icon; without the installed image a plain one.
+    m_noteIconBase.load(Locations::findReadOnlyDataFile(u"note-layer-1.png"_s), "PNG");
+    if (m_noteIconBase.isNull()) {
+        m_noteIconBase = QImage(20, 20, QImage::Format_ARGB32_Premultiplied);
+        m_noteIconBase.fill(Qt::transparent);
+    }
     m_renderer = new PdfRenderer(m_backend.get(), this);
     m_textSelector.reset(m_backend->createTextSelector());
     connect(m_backend.get(), &PdfBackend::error, this, &PdfWidgetImpl::showMessage);
+    connect(annotationSelection().get(), &AnnotationSelectionModel::selectionChanged, this,
+        &PdfWidgetImpl::annotationsSelected);
+    m_rectangleHighlightTool
+        = std::make_unique<PdfViewerTools::RectangleHighlightTool>(this, m_annotator);
+    m_annotationRemoveTool
+        = std::make_unique<PdfViewerTools::AnnotationRemoveTool>(this, m_annotator);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
     setMouseTracking(true);
     connect(&m_messageTimer, &QTimer::timeout, this, &PdfWidgetImpl::dimMessage);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,17 +101,31 @@ void PdfWidgetImpl::closeFile()
     m_renderer->reset();
     m_textSelector.reset(m_backend->createTextSelector());
     m_fileName.clear();
+    m_errorText.clear();
+    m_selection = Selection();
+    m_searchMatches.clear();
+    m_currentMatch = -1;
 }
 
 void PdfWidgetImpl::setFileName(const QString &name)
 {
     closeFile();
     m_fileName = name;
-    // The backend reports a failure through error(), shown as the message overlay.
-    (void)m_backend->openFile(name, nullptr);
+    // The backend reports a failure through error(), shown as the message overlay; the reason
+    // also stays over the empty view.
+    QString reason;
+    const auto connection = connect(m_backend.get(), &PdfBackend::error, this,
+        [&reason](const QString &message) { reason = message; });
+    const bool opened = !name.isEmpty() && m_backend->openFile(name, nullptr);
+    disconnect(connection);
+    if (!opened && !name.isEmpty())
+        m_errorText = tr("\"%1\" could not be opened. %2").arg(QFileInfo(name).fileName(), reason);
     m_renderer->reset();
     m_textSelector.reset(m_backend->createTextSelector());
-    m_pageCount = m_backend->pageCount();
+    m_pageCount = opened ? m_backend->pageCount() : 0;
+    // The search of the file before applies to this one too.
+    if (!m_searchString.isEmpty())
+        setSearchMatches(m_textSelector->findText(m_searchString.simplified()), Qt::yellow);
     m_pageNumber = 1;
     m_renderer->setViewSize(viewport()->size());
     updateZoom();
@@ -99,8 +139,33 @@ void PdfWidgetImpl::setToolMode(ToolMode mode)
     if (annotationTool && !(m_annotator && m_annotator->canAnnotateDocument()))
         return;
     if (mode != m_toolMode) {
+        if (m_rectangleHighlightTool)
+            m_rectangleHighlightTool->aboutToChangeTool();
         m_toolMode = mode;
         Q_EMIT toolModeChanged(mode);
+    }
+    if (mode != RectangleSelectionMode && mode != FlowSelectionMode)
+        clearSelectedText();
+    updateCursor();
+}
+
+void PdfWidgetImpl::updateCursor()
+{
+    switch (m_toolMode) {
+    case PanMode:
+        viewport()->setCursor(m_panStartPoint.isNull() ? Qt::OpenHandCursor : Qt::ClosedHandCursor);
+        return;
+    case RectangleSelectionMode:
+    case HighlightRectangleMode:
+        viewport()->setCursor(Qt::CrossCursor);
+        return;
+    case FlowSelectionMode:
+    case HighlightTextMode:
+        viewport()->setCursor(Qt::IBeamCursor);
+        return;
+    default:
+        viewport()->setCursor(Qt::ArrowCursor);
+        return;
     }
 }
 
@@ -380,11 +445,360 @@ void PdfWidgetImpl::setPageNumber(int page)
     const QRectF target = m_renderer->pageRectInCanvas(page);
     jumpTo(page >= 1 && page <= m_pageCount ? target.topLeft() : QPointF());
     m_jumpingToPage = false;
-    const int number = page < 0 ? pageInCenterOfViewport() : page;
-    if (number != m_pageNumber) {
-        m_pageNumber = number;
-        Q_EMIT currentPageChanged(number);
+    setCurrentPage(page < 0 ? pageInCenterOfViewport() : page);
+}
+
+void PdfWidgetImpl::setCurrentPage(int page)
+{
+    if (page != m_pageNumber) {
+        m_pageNumber = page;
+        Q_EMIT currentPageChanged(page);
     }
+}
+
+QRect PdfWidgetImpl::pageRectInViewport(int page) const
+{
+    if (page < 1 || page > m_pageCount)
+        return QRect();
+    return m_renderer->pageRectInViewport(page);
+}
+
+void PdfWidgetImpl::showGoToPageDialog()
+{
+    if (m_pageCount < 1)
+        return;
+    if (!m_goToPageDialog) {
+        m_goToPageDialog = new QInputDialog(this); // owned by this
+        m_goToPageDialog->setObjectName(u"goToPageDialog"_s);
+        m_goToPageDialog->setWindowTitle(tr("Go To Page"));
+        m_goToPageDialog->setInputMode(QInputDialog::IntInput);
+        m_goToPageDialog->setIntStep(1);
+        connect(m_goToPageDialog, &QInputDialog::intValueSelected, this,
+            [this](int page) { goToPage(page); });
+    }
+    m_goToPageDialog->setLabelText(
+        tr("Enter the page number (between %1 and %2):").arg(1).arg(m_pageCount));
+    m_goToPageDialog->setIntRange(1, m_pageCount);
+    m_goToPageDialog->setIntValue(m_pageNumber);
+    m_goToPageDialog->open();
+}
+
+void PdfWidgetImpl::openTarget(const PdfLinkTarget &target)
+{
+    switch (target.type()) {
+    case PdfLinkTarget::PageTarget:
+        goToPage(target.pageNumber());
+        return;
+    case PdfLinkTarget::PointTarget:
+    case PdfLinkTarget::RectTarget: {
+        if (target.pageNumber() < 1 || target.pageNumber() > m_pageCount)
+            return;
+        m_jumpingToPage = true;
+        const QRectF rect = PdfRect::pdfNormalized(target.rect());
+        jumpTo(m_renderer->mapPageToCanvas(PdfPoint(quint16(target.pageNumber()), rect.topLeft())));
+        m_jumpingToPage = false;
+        setCurrentPage(target.pageNumber());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// Text selection, copying and search
+
+PdfPoint PdfWidgetImpl::pagePointNear(const QPoint &viewportPoint) const
+{
+    const QPointF canvas = m_renderer->mapViewportToCanvas(viewportPoint);
+    const int page = m_renderer->pageNearestCanvasPoint(canvas);
+    if (page < 1)
+        return PdfPoint();
+    const QRectF rect = m_renderer->pageRectInCanvas(page);
+    const QPointF inside(std::clamp(canvas.x(), rect.left(), rect.right() - 0.01),
+        std::clamp(canvas.y(), rect.top(), rect.bottom() - 0.01));
+    return m_renderer->mapCanvasToPage(inside);
+}
+
+QString PdfWidgetImpl::selectText(const QRect &viewportRect, PdfTextSelector::SelectionMode mode)
+{
+    // Whatever the mode asked, a rectangle selects the words inside it.
+    Q_UNUSED(mode);
+    m_selectionRect = viewportRect;
+    const QRect rect = viewportRect.normalized();
+    const PdfPoint from = pagePointNear(rect.topLeft());
+    const PdfPoint to = pagePointNear(rect.bottomRight());
+    if (!from.isValid() || !to.isValid() || viewportRect.isNull()) {
+        clearSelectedText();
+        return QString();
+    }
+    m_textSelector->start(from, PdfTextSelector::RectangleSelection);
+    m_textSelector->extendTo(to);
+    updateSelection();
+    m_selectionRect = QRect();
+    return m_selection.selectedText();
+}
+
+void PdfWidgetImpl::updateSelection()
+{
+    m_selection = m_textSelector->selection();
+    Q_EMIT textSelected(m_selection.selectedText());
+    Q_EMIT selectionChanged(m_selection);
+    annotationsChanged();
+}
+
+void PdfWidgetImpl::clearSelectedText()
+{
+    m_textSelector->clear();
+    m_selection = Selection();
+    annotationsChanged();
+}
+
+bool PdfWidgetImpl::hasSelection() const
+{
+    return !m_selection.selectedText().isEmpty();
+}
+
+void PdfWidgetImpl::copy()
+{
+    const QString text = m_selection.selectedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void PdfWidgetImpl::setSearchString(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == m_searchString)
+        return;
+    m_searchString = trimmed;
+    QList<QList<PdfRect>> matches;
+    if (!m_searchString.isEmpty()) {
+        LOG_STANDARD << "searching for '" << text << "' in file '" << m_fileName << "'";
+        // Words are found one space apart, however the string was typed.
+        matches = m_textSelector->findText(m_searchString.simplified());
+        if (matches.isEmpty() && m_pageCount > 0)
+            showMessage(tr("\"%1\" was not found.").arg(m_searchString));
+    }
+    setSearchMatches(matches, Qt::yellow);
+    Q_EMIT searchStringChanged(m_searchString);
+}
+
+void PdfWidgetImpl::setSearchMatches(const QList<QList<PdfRect>> &matches, const QColor &colour)
+{
+    m_searchMatches = matches;
+    m_matchColour = colour;
+    m_currentMatch = -1;
+    if (!m_searchMatches.isEmpty()) {
+        // The first match below the top of the view, else the first of all.
+        const QPointF top = m_renderer->mapViewportToCanvas(QPoint(0, 0));
+        m_currentMatch = 0;
+        for (int i = 0; i < m_searchMatches.size(); ++i) {
+            const QList<PdfRect> &match = m_searchMatches.at(i);
+            if (match.isEmpty())
+                continue;
+            const QRectF r = match.first().rect();
+            const PdfPoint corner(match.first().pageNumber(), r.topLeft());
+            if (m_renderer->mapPageToCanvas(corner).y() > top.y()) {
+                m_currentMatch = i;
+                break;
+            }
+        }
+        if (!m_searchMatches.at(m_currentMatch).isEmpty()) {
+            jumpToRectIfNotInViewport(m_searchMatches.at(m_currentMatch).first());
+            setCurrentPage(m_searchMatches.at(m_currentMatch).first().pageNumber());
+        }
+    }
+    annotationsChanged();
+}
+
+void PdfWidgetImpl::findMatch(FindDirection direction)
+{
+    const int count = int(m_searchMatches.size());
+    if (count == 0)
+        return;
+    int next = m_currentMatch + (direction == FindNext ? 1 : -1);
+    if (next < 0)
+        next = count - 1;
+    else if (next >= count)
+        next = 0;
+    m_currentMatch = next;
+    const QList<PdfRect> &match = m_searchMatches.at(next);
+    if (!match.isEmpty()) {
+        m_jumpingToPage = true;
+        jumpToRectIfNotInViewport(match.first());
+        m_jumpingToPage = false;
+        setCurrentPage(match.first().pageNumber());
+    }
+    annotationsChanged();
+}
+
+QList<QRect> PdfWidgetImpl::currentMatchRects() const
+{
+    QList<QRect> rects;
+    if (m_currentMatch < 0 || m_currentMatch >= m_searchMatches.size())
+        return rects;
+    for (const PdfRect &rect : m_searchMatches.at(m_currentMatch))
+        rects.append(m_renderer->mapPageToViewport(rect));
+    return rects;
+}
+
+void PdfWidgetImpl::select(const QList<Annotation::Pointer> &annotations)
+{
+    annotationSelection()->select(annotations);
+}
+
+void PdfWidgetImpl::annotationsSelected(const QList<Annotation::Pointer> &annotations)
+{
+    QList<QList<PdfRect>> regions;
+    for (const Annotation::Pointer &annotation : annotations) {
+        if (annotation)
+            regions.append(annotation->region());
+    }
+    setSearchMatches(regions, Qt::white);
+}
+
+// Mouse, wheel and keys
+
+void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
+{
+    if (m_toolMode == RemoveAnnotationMode)
+        return;
+    if (m_toolMode == HighlightRectangleMode)
+        m_rectangleHighlightTool->mousePressEvent(event);
+    const QPoint point = event->position().toPoint();
+    if (event->button() != Qt::LeftButton) {
+        PdfWidget::mousePressEvent(event);
+        return;
+    }
+    if (m_toolMode == PanMode) {
+        m_panStartPoint = point;
+        m_panStartHorizontal = horizontalScrollBar()->value();
+        m_panStartVertical = verticalScrollBar()->value();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+    } else if (m_toolMode >= RectangleSelectionMode && m_toolMode <= StickyNoteMode) {
+        if (m_toolMode == FlowSelectionMode)
+            clearSelectedText();
+        m_pressPoint = point;
+    }
+}
+
+void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_toolMode == RemoveAnnotationMode) {
+        m_annotationRemoveTool->mouseMoveEvent(event);
+        return;
+    }
+    if (m_toolMode == HighlightRectangleMode) {
+        m_rectangleHighlightTool->mouseMoveEvent(event);
+        if (m_rectangleHighlightTool->isActive())
+            annotationsChanged();
+    }
+    const QPoint point = event->position().toPoint();
+    if (!m_panStartPoint.isNull()) {
+        const QPoint moved = point - m_panStartPoint;
+        verticalScrollBar()->setValue(m_panStartVertical - moved.y());
+        horizontalScrollBar()->setValue(m_panStartHorizontal - moved.x());
+    } else if (!m_pressPoint.isNull()) {
+        m_selectionRect = QRect(m_pressPoint, point).normalized();
+        if (m_toolMode == FlowSelectionMode || m_toolMode == HighlightTextMode) {
+            m_textSelector->start(pagePointNear(m_pressPoint), PdfTextSelector::TextSelection);
+            m_textSelector->extendTo(pagePointNear(point));
+        }
+        annotationsChanged();
+    }
+}
+
+void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool dragged = !m_pressPoint.isNull() && m_selectionRect.isValid();
+    m_panStartPoint = QPoint();
+    m_pressPoint = QPoint();
+    if (m_toolMode == RemoveAnnotationMode) {
+        // The tool acts once.
+        m_annotationRemoveTool->mouseReleaseEvent(event);
+        setToolMode(PanMode);
+        return;
+    }
+    if (m_toolMode == HighlightRectangleMode) {
+        m_rectangleHighlightTool->mouseReleaseEvent(event);
+        annotationsChanged();
+    }
+    if (m_toolMode == PanMode) {
+        updateCursor();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || m_toolMode == NoToolMode || !dragged) {
+        m_selectionRect = QRect();
+        return;
+    }
+    if (m_toolMode == RectangleSelectionMode) {
+        m_textSelector->start(
+            pagePointNear(m_selectionRect.topLeft()), PdfTextSelector::RectangleSelection);
+        m_textSelector->extendTo(pagePointNear(m_selectionRect.bottomRight()));
+    }
+    if (m_toolMode == RectangleSelectionMode || m_toolMode == FlowSelectionMode
+        || m_toolMode == HighlightTextMode) {
+        const QList<PdfRect> rects = m_textSelector->selection().lineRects;
+        double area = 0;
+        for (const PdfRect &rect : rects)
+            area += rect.area();
+        if (m_toolMode == HighlightTextMode) {
+            if (area > 5 && m_annotator)
+                m_annotator->createHighlight(rects);
+        } else {
+            updateSelection();
+        }
+    }
+    m_textSelector->clear();
+    m_selectionRect = QRect();
+    annotationsChanged();
+}
+
+void PdfWidgetImpl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_toolMode != FlowSelectionMode)
+        return;
+    m_textSelector->start(
+        pagePointNear(event->position().toPoint()), PdfTextSelector::WordSelection);
+    updateSelection();
+}
+
+void PdfWidgetImpl::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() == Qt::ControlModifier) {
+        const int steps = event->angleDelta().y() / 120;
+        if (steps != 0) {
+            m_zoomMode = PdfViewState::ZoomCustom;
+            setZoom(std::pow(zoomStepBase, zoomStepIndex(zoom()) + steps));
+        }
+        event->accept();
+        return;
+    }
+    PdfWidget::wheelEvent(event);
+}
+
+void PdfWidgetImpl::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool control = modifiers.testFlag(Qt::ControlModifier);
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+    } else if (event->key() == Qt::Key_G && modifiers == Qt::ControlModifier) {
+        showGoToPageDialog();
+        event->accept();
+    } else if (!control && event->key() == Qt::Key_ZoomIn) {
+        zoomIn();
+    } else if (!control && event->key() == Qt::Key_ZoomOut) {
+        zoomOut();
+    } else if (control
+        && (event->key() == Qt::Key_Equal
+            || (event->key() == Qt::Key_Plus && modifiers.testFlag(Qt::KeypadModifier)))) {
+        zoomIn();
+    } else if (control && event->key() == Qt::Key_Minus) {
+        zoomOut();
+    }
+    PdfWidget::keyPressEvent(event);
 }
 
 void PdfWidgetImpl::goToPage(int page)
@@ -432,6 +846,9 @@ void PdfWidgetImpl::goToEnd()
 
 PdfViewState PdfWidgetImpl::viewState() const
 {
+    // A file that did not open has no view to remember.
+    if (m_pageCount < 1)
+        return PdfViewState();
     return PdfViewState(m_renderer->mapViewportToCanvas(QPoint(0, 0)),
         static_cast<quint16>(std::clamp(m_pageNumber, 0, 65535)), m_zoomMode,
         static_cast<float>(zoom()), static_cast<float>(m_renderer->rotation()));
@@ -458,6 +875,15 @@ void PdfWidgetImpl::paintEvent(QPaintEvent *event)
         return;
     const QRect exposed = event->rect();
     QPainter painter(viewport());
+    if (m_pageCount < 1) {
+        // A file that did not open: its reason over an empty view.
+        painter.fillRect(viewport()->rect(), palette().window());
+        painter.setPen(palette().windowText().color());
+        painter.drawText(viewport()->rect().adjusted(20, 20, -20, -20),
+            Qt::AlignCenter | Qt::TextWordWrap, m_errorText);
+        drawMessage(&painter);
+        return;
+    }
     if (painter.paintEngine()->hasFeature(QPaintEngine::BlendModes)) {
         m_renderer->drawCanvas(&painter, exposed);
         drawAnnotations(&painter);
@@ -478,6 +904,40 @@ void PdfWidgetImpl::drawAnnotations(QPainter *painter)
     painter->save();
     drawHighlights(painter);
     painter->restore();
+    painter->save();
+    drawSelection(painter);
+    painter->restore();
+    painter->save();
+    drawNoteIcons(painter);
+    painter->restore();
+}
+
+void PdfWidgetImpl::drawSelection(QPainter *painter)
+{
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (int i = 0; i < m_searchMatches.size(); ++i) {
+        QList<QRect> rects;
+        for (const PdfRect &rect : m_searchMatches.at(i))
+            rects.append(m_renderer->mapPageToViewport(rect));
+        fillUnion(painter, rects,
+            i == m_currentMatch && m_matchColour == QColor(Qt::yellow) ? QColor(255, 170, 0)
+                                                                       : m_matchColour);
+    }
+    // The text being selected, else the committed selection.
+    const QList<PdfRect> selected = !m_pressPoint.isNull()
+        ? m_textSelector->selection().lineRects
+        : m_selection.lineRects;
+    QList<QRect> rects;
+    for (const PdfRect &rect : selected)
+        rects.append(m_renderer->mapPageToViewport(rect));
+    fillUnion(painter, rects, QColor(150, 190, 255));
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_rectangleHighlightTool->drawToolGui(painter);
+    if (m_selectionRect.isValid() && m_toolMode == RectangleSelectionMode) {
+        painter->setPen(QPen(palette().highlight().color(), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(m_selectionRect);
+    }
 }
 
 void PdfWidgetImpl::drawHighlights(QPainter *painter)
@@ -500,6 +960,90 @@ bool PdfWidgetImpl::isAnnotationVisible(const Annotation::Pointer &annotation)
 {
     return annotation && !annotation->isUnlinked()
         && !dynamic_cast<const EntityAnnotation *>(annotation.get());
+}
+
+void PdfWidgetImpl::drawNoteIcons(QPainter *painter)
+{
+    if (!m_noteCollection)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
+    for (const Annotation::Pointer &annotation : annotations) {
+        const QRect box = noteHitBox(annotation);
+        if (box.isNull())
+            continue;
+        painter->setPen(QPen(annotation->color().darker(160), 1));
+        painter->setBrush(annotation->color());
+        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter->drawLine(box.left() + 5, box.top() + 7, box.right() - 5, box.top() + 7);
+        painter->drawLine(box.left() + 5, box.top() + 12, box.right() - 7, box.top() + 12);
+    }
+}
+
+// Hit testing
+
+bool PdfWidgetImpl::preferAnnotation(
+    const Annotation::Pointer &candidate, const Annotation::Pointer &current)
+{
+    if (!candidate)
+        return false;
+    if (!current)
+        return true;
+    if (candidate->isReadOnly() == current->isReadOnly())
+        return false;
+    return !candidate->isReadOnly();
+}
+
+QRect PdfWidgetImpl::noteHitBox(const Annotation::Pointer &annotation) const
+{
+    if (!isAnnotationVisible(annotation) || annotation->note().isEmpty()
+        || annotation->region().isEmpty())
+        return QRect();
+    const PdfRect first = annotation->region().constFirst();
+    const QPoint corner
+        = m_renderer->mapPageToViewport(PdfPoint(first.pageNumber(), first.rect().topLeft()));
+    const QSize size = m_noteIconBase.size();
+    return QRect(corner.x(), corner.y() - size.height() + 1, size.width(), size.height());
+}
+
+Annotation::Pointer PdfWidgetImpl::noteAtPoint(const QPoint &point) const
+{
+    Annotation::Pointer hit;
+    if (!m_noteCollection)
+        return hit;
+    const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
+    for (const Annotation::Pointer &annotation : annotations) {
+        if (noteHitBox(annotation).contains(point) && preferAnnotation(annotation, hit))
+            hit = annotation;
+    }
+    return hit;
+}
+
+Annotation::Pointer PdfWidgetImpl::highlightAtPoint(const QPoint &point) const
+{
+    Annotation::Pointer hit;
+    if (!m_noteCollection)
+        return hit;
+    const PdfPoint onPage = m_renderer->mapViewportToPage(point);
+    if (!onPage.isValid())
+        return hit;
+    const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
+    for (const Annotation::Pointer &annotation : annotations) {
+        if (!isAnnotationVisible(annotation) || annotation->type() != Annotation::Highlight)
+            continue;
+        const QList<PdfRect> region = annotation->region();
+        const bool inside = std::any_of(region.cbegin(), region.cend(),
+            [&onPage](const PdfRect &rect) { return rect.contains(onPage); });
+        if (inside && preferAnnotation(annotation, hit))
+            hit = annotation;
+    }
+    return hit;
+}
+
+Annotation::Pointer PdfWidgetImpl::annotationAtPoint(const QPoint &point) const
+{
+    const Annotation::Pointer note = noteAtPoint(point);
+    return note ? note : highlightAtPoint(point);
 }
 
 void PdfWidgetImpl::drawMessage(QPainter *painter)

@@ -4,13 +4,21 @@
 
 #include <localData/Annotation.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
+namespace PdfViewerTools {
+class AnnotationRemoveTool;
+class RectangleHighlightTool;
+} // namespace PdfViewerTools
+
 class Annotator;
+class EventLog;
 class PdfBackend;
+class QInputDialog;
 class PdfRenderer;
 class PdfTextSelector;
 
@@ -21,13 +29,16 @@ class PdfWidgetImpl final : public PdfWidget
 {
     Q_OBJECT
 public:
-    // annotator may be null: nothing may then be annotated.
-    explicit PdfWidgetImpl(Annotator *annotator, QWidget *parent = nullptr);
+    // annotator may be null: nothing may then be annotated. eventLog is not owned.
+    explicit PdfWidgetImpl(
+        Annotator *annotator, EventLog *eventLog = nullptr, QWidget *parent = nullptr);
     ~PdfWidgetImpl() override;
 
     PdfRenderer *renderer() const { return m_renderer; }
 
     bool isChangeEnabled() const override;
+    // Nothing is kept unsaved in the view yet.
+    void save() override { }
     int rotation() const override;
     void rotateClockwise() override;
     void rotateAnticlockwise() override;
@@ -37,6 +48,7 @@ public:
     QSizeF pageSize(int page) const override;
     void goToPage(NavigationAction action) override;
     void goToPage(int page) override;
+    void showGoToPageDialog() override;
     QString fileName() const override { return m_fileName; }
     void setFileName(const QString &name) override;
     ToolMode toolMode() const override { return m_toolMode; }
@@ -47,11 +59,21 @@ public:
     void setZoom(double zoom) override;
     bool maxZoomedIn() const override;
     bool maxZoomedOut() const override;
+    QString searchString() const override { return m_searchString; }
+    void setSearchString(const QString &text) override;
+    void findPreviousMatch() override { findMatch(FindPrevious); }
+    void findNextMatch() override { findMatch(FindNext); }
+    void findMatch(FindDirection direction) override;
     void setNoteCollection(const QSharedPointer<AnnotationCollection> &collection) override;
     QSharedPointer<AnnotationCollection> noteCollection() const override
     {
         return m_noteCollection;
     }
+    QString selectText(const QRect &viewportRect, PdfTextSelector::SelectionMode mode) override;
+    Selection selection() const override { return m_selection; }
+    void clearSelectedText() override;
+    void openTarget(const PdfLinkTarget &target) override;
+    void select(const QList<Annotation::Pointer> &annotations) override;
     void jumpToPoint(const PdfPoint &point) override;
     void jumpToRectIfNotInViewport(const PdfRect &rect) override;
     PdfViewState viewState() const override;
@@ -62,10 +84,32 @@ public:
     // The canvas point comes to the horizontal centre, at verticalFraction of the height.
     void jumpToCenter(const QPointF &canvasPoint, double verticalFraction);
     QString messageText() const { return m_messageText; }
+    // Why the open file could not be opened; empty when it could, or without a file.
+    QString errorText() const { return m_errorText; }
+    // Pixels of the viewport; an empty rectangle for a page outside the file.
+    QRect pageRectInViewport(int page) const;
+    // The rectangles of the current search match in viewport pixels; empty without one.
+    QList<QRect> currentMatchRects() const;
+    bool hasMatch() const { return m_currentMatch >= 0; }
+    // The index of the current match, -1 for none, and the number of matches.
+    int currentMatch() const { return m_currentMatch; }
+    int matchCount() const { return int(m_searchMatches.size()); }
     int messageOpacity() const { return m_messageOpacity; }
 
     // Neither removed nor an enrichment of the file: drawn and hit.
     static bool isAnnotationVisible(const Annotation::Pointer &annotation);
+    // Whether a hit beats the one found before: the user's own wins over another's, else the
+    // first found stays.
+    static bool preferAnnotation(
+        const Annotation::Pointer &candidate, const Annotation::Pointer &current);
+    // The viewport rectangle of the note icon of a visible annotation with a note text, its
+    // bottom-left corner at the region's first corner; a null rectangle otherwise.
+    QRect noteHitBox(const Annotation::Pointer &annotation) const;
+    QSize noteIconSize() const { return m_noteIconBase.size(); }
+    // Null when nothing is hit. A note's icon wins over a highlight beneath it.
+    Annotation::Pointer noteAtPoint(const QPoint &point) const;
+    Annotation::Pointer highlightAtPoint(const QPoint &point) const;
+    Annotation::Pointer annotationAtPoint(const QPoint &point) const;
     // The zoom step of a zoom: ln(zoom) / ln(1.2), rounded halves upwards.
     static int zoomStepIndex(double zoom);
 
@@ -75,6 +119,8 @@ public Q_SLOTS:
     void zoomOut() override;
     void goToStart() override;
     void goToEnd() override;
+    void copy() override;
+    bool hasSelection() const override;
     // Repaints the viewport, or only area when it is valid.
     void annotationsChanged(const QRect &area = QRect());
 
@@ -82,8 +128,25 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private Q_SLOTS:
+    void annotationsSelected(const QList<Annotation::Pointer> &annotations);
 
 private:
+    // Commits the text selector's selection as the current one and tells of it.
+    void updateSelection();
+    void setSearchMatches(const QList<QList<PdfRect>> &matches, const QColor &colour);
+    // The page point under a viewport point; a point between pages or beside them is taken
+    // to the nearest edge of the nearest page, so that drags from the margin still select.
+    PdfPoint pagePointNear(const QPoint &viewportPoint) const;
+    void setCurrentPage(int page);
+    void updateCursor();
     void rendererUpdateReady(int pageNumber);
     void dimMessage();
     void closeFile();
@@ -94,17 +157,32 @@ private:
     int searchBarHeight() const;
     void drawAnnotations(QPainter *painter);
     void drawHighlights(QPainter *painter);
+    void drawNoteIcons(QPainter *painter);
     void drawMessage(QPainter *painter);
+    void drawSelection(QPainter *painter);
 
     Annotator *m_annotator;
+    EventLog *m_eventLog;
+    QImage m_noteIconBase;
     QString m_messageText;
     int m_messageOpacity = 0;
     QTimer m_messageTimer;
+    QPoint m_pressPoint;
+    QRect m_selectionRect;
+    Selection m_selection;
     std::unique_ptr<PdfTextSelector> m_textSelector;
+    QString m_searchString;
+    QList<QList<PdfRect>> m_searchMatches;
+    int m_currentMatch = -1;
+    QColor m_matchColour;
     ToolMode m_toolMode = ToolMode::NoToolMode;
     bool m_zooming = false;
     bool m_jumpingToPage = false;
     QString m_fileName;
+    QString m_errorText;
+    QPoint m_panStartPoint;
+    int m_panStartHorizontal = 0;
+    int m_panStartVertical = 0;
     std::unique_ptr<PdfBackend> m_backend;
     PdfRenderer *m_renderer = nullptr;
     PdfViewState::ZoomMode m_zoomMode = PdfViewState::ZoomFitWidth;
@@ -112,4 +190,7 @@ private:
     int m_pageNumber = 1;
     double m_rememberedZoom = -1.0;
     QSharedPointer<AnnotationCollection> m_noteCollection;
+    QInputDialog *m_goToPageDialog = nullptr;
+    std::unique_ptr<PdfViewerTools::RectangleHighlightTool> m_rectangleHighlightTool;
+    std::unique_ptr<PdfViewerTools::AnnotationRemoveTool> m_annotationRemoveTool;
 };

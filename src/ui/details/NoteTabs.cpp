@@ -2,8 +2,8 @@
 
 #include "NotesWidget.h"
 
-#include <ui/dialogs/AnnotationSelectionModel.h>
-#include <ui/dialogs/PdfWidget.h>
+#include <pdfViewer/AnnotationSelectionModel.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 
 #include <data/store/AnnotationService.h>
 

@@ -2,7 +2,7 @@
 
 #include "NoteHtmlFormatter.h"
 
-#include <ui/dialogs/AnnotationSelectionModel.h>
+#include <pdfViewer/AnnotationSelectionModel.h>
 
 #include <data/records/NoteCollection.h>
 

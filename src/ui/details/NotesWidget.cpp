@@ -3,7 +3,7 @@
 #include "NotesListView.h"
 #include "RichNoteEdit.h"
 
-#include <ui/dialogs/AnnotationSelectionModel.h>
+#include <pdfViewer/AnnotationSelectionModel.h>
 
 #include <data/records/FieldDescriptor.h>
 #include <data/records/NoteCollection.h>

@@ -1,6 +1,6 @@
 #include "PdfViewerTab.h"
 
-#include "PdfViewer.h"
+#include <pdfViewer/widgets/PdfViewer.h>
 
 #include <shared/Platform.h>
 

@@ -1,7 +1,7 @@
 #include "PropertiesContextMapper.h"
 
-#include "PdfViewer.h"
-#include "ViewerTabHost.h"
+#include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/ViewerTabHost.h>
 
 #include <data/records/DocumentValueComparison.h>
 

@@ -14,7 +14,7 @@
 
 #include <QFileInfo>
 #include <ui/dialogs/CitationStylesMenu.h>
-#include <ui/dialogs/PdfWidget.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/library/DocumentsView.h>
 #include <shared/Notification.h>
 
@@ -869,7 +869,7 @@ public:
     PdfViewer *createPdfViewer(const Document::Pointer &document, const QString &hash,
         const QString &localPath, PdfViewStateManager *stateManager, QWidget *parent);
     // Null unless the current tab shows a viewer.
-    PdfWidget *currentPdfWidget() const;
+    PdfWidgetImpl *currentPdfWidget() const;
     PdfWidget::ToolMode pdfTool() const { return m_pdfTool; }
     void updateZoomButtons();
 
@@ -929,7 +929,7 @@ private:
     void showOnButton(ActionFactory::Action button, ActionFactory::Action entry);
     // The zoom commands: shows the mode on the zoom button and zooms the current viewer, if any.
     void zoomViewer(
-        ActionFactory::Action shownMode, const std::function<void(PdfWidget *)> &zoom);
+        ActionFactory::Action shownMode, const std::function<void(PdfWidgetImpl *)> &zoom);
     void triggerDefaultEntry(ActionFactory::Action button);
     // The search field's text searched in the current viewer, which shows its first match.
     void searchInViewer(const QString &text);

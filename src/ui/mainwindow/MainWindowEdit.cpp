@@ -10,7 +10,7 @@
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/CopyDocumentAsMenu.h>
-#include <ui/dialogs/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 
@@ -149,7 +149,7 @@ void MainWindow::announceViewerTab(
     int index, PdfViewer *viewer, const Document::Pointer &document, const DocumentFile &file)
 {
     DetailsNotesPane *pane = m_ui->detailsNotesPane;
-    PdfWidget *widget = viewer ? viewer->pdfWidget() : nullptr;
+    PdfWidgetImpl *widget = viewer ? viewer->pdfWidget() : nullptr;
     // Tabs the pane has not heard of get empty pages; an empty page it already made for this
     // tab gives way to one that knows the viewer.
     NoteTabs *notes = pane->notesWidget();

@@ -1,7 +1,7 @@
 #include "MainWindowTabViewController.h"
 
 #include <ui/dialogs/DetailViewsPane.h>
-#include <ui/dialogs/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/dialogs/PdfViewerTab.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/TabBarShortcuts.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui/dialogs/ViewerTabHost.h>
+#include <pdfViewer/widgets/ViewerTabHost.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
@@ -66,9 +66,10 @@ public:
     int addWebTab(const QString &title, QWidget *view);
     // The first viewer tab of the document, showing the file with the hash unless the hash is
     // empty; -1 when there is none.
-    int viewerTabForDocument(const Document::Pointer &document, const QString &hash) const;
+    int viewerTabForDocument(
+        const Document::Pointer &document, const QString &hash) const override;
     // Asks for a tab of the document's first file with the hash; nothing when it has none.
-    void createTabForDocument(const Document::Pointer &document, const QString &hash);
+    void createTabForDocument(const Document::Pointer &document, const QString &hash) override;
     void saveDetailViews(int index);
     void restoreDetailViews(int index);
     void restoreDetailsPaneCollapsedState(bool collapsed, SplitterToggle *splitter);
@@ -77,7 +78,7 @@ public Q_SLOTS:
     // The current tab, unless it is the library.
     void closeViewerTab();
     void closeViewerTab(int index);
-    void selectViewerTab(const Document::Pointer &document, const QString &hash);
+    void selectViewerTab(const Document::Pointer &document, const QString &hash) override;
     void toggleRightHandPane();
     void closeAllViewerTabs();
     // Whatever file each tab shows.

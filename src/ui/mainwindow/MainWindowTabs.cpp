@@ -3,9 +3,9 @@
 #include "MainWindowForm.h"
 #include "MainWindowTabViewController.h"
 
-#include <ui/dialogs/PdfViewer.h>
-#include <ui/dialogs/PdfViewerEventUtils.h>
-#include <ui/dialogs/PdfWidget.h>
+#include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewerEventUtils.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/StatusBarController.h>
@@ -97,7 +97,7 @@ void MainWindow::showSearchOfTab(int index)
     QString query;
     if (index == 0) {
         query = m_searchFilter ? m_searchFilter->searchText() : QString();
-    } else if (const PdfWidget *widget = currentPdfWidget()) {
+    } else if (const PdfWidgetImpl *widget = currentPdfWidget()) {
         query = widget->searchString();
     } else {
         return;

@@ -4,8 +4,8 @@
 #include "MainWindowTabViewController.h"
 
 #include <ui/dialogs/ExportDialog.h>
-#include <ui/dialogs/PdfViewer.h>
-#include <ui/dialogs/PdfViewerEventUtils.h>
+#include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewerEventUtils.h>
 #include <ui/dialogs/PrintDialog.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/MainTabBar.h>
@@ -160,7 +160,7 @@ PdfViewer *MainWindow::createPdfViewer(const Document::Pointer &document, const 
     auto *viewer = new PdfViewer(document, m_propertiesContextMapper->undoContext(),
         m_propertiesContextMapper->undoStack(), hash, localPath, stateManager, annotations,
         parent); // owned by parent until its tab page takes it
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     connect(widget, &PdfWidget::textSelected, this, &MainWindow::setSelection);
     widget->setToolMode(m_pdfTool);
     connect(widget, &PdfWidget::toolModeChanged, this, &MainWindow::setPdfTool);
@@ -171,7 +171,7 @@ PdfViewer *MainWindow::createPdfViewer(const Document::Pointer &document, const 
     return viewer;
 }
 
-PdfWidget *MainWindow::currentPdfWidget() const
+PdfWidgetImpl *MainWindow::currentPdfWidget() const
 {
     const PdfViewer *viewer = m_tabViewController->currentViewerTab();
     return viewer ? viewer->pdfWidget() : nullptr;
@@ -200,7 +200,7 @@ void MainWindow::showAnnotationsInViewer(const QList<Annotation::Pointer> &annot
             Qt::SingleShotConnection);
         return;
     }
-    PdfWidget *widget = currentPdfWidget();
+    PdfWidgetImpl *widget = currentPdfWidget();
     if (!widget)
         return;
     const PdfWidget::ScrollMode before = widget->scrollMode();
@@ -369,9 +369,9 @@ void MainWindow::triggerDefaultEntry(ActionFactory::Action button)
 }
 
 void MainWindow::zoomViewer(
-    ActionFactory::Action shownMode, const std::function<void(PdfWidget *)> &zoom)
+    ActionFactory::Action shownMode, const std::function<void(PdfWidgetImpl *)> &zoom)
 {
-    PdfWidget *widget = currentPdfWidget();
+    PdfWidgetImpl *widget = currentPdfWidget();
     if (!widget)
         return;
     showOnButton(ActionFactory::Zoom, shownMode);
@@ -382,34 +382,34 @@ void MainWindow::zoomViewer(
 void MainWindow::viewerSetZoomModeFitPage()
 {
     zoomViewer(ActionFactory::ZoomModeFitPage,
-        [](PdfWidget *widget) { widget->setZoomMode(PdfViewState::ZoomFitPage); });
+        [](PdfWidgetImpl *widget) { widget->setZoomMode(PdfViewState::ZoomFitPage); });
 }
 
 void MainWindow::viewerSetZoomModeFitWidth()
 {
     zoomViewer(ActionFactory::ZoomModeFitWidth,
-        [](PdfWidget *widget) { widget->setZoomMode(PdfViewState::ZoomFitWidth); });
+        [](PdfWidgetImpl *widget) { widget->setZoomMode(PdfViewState::ZoomFitWidth); });
 }
 
 void MainWindow::viewerSetZoomModeCustom()
 {
     zoomViewer(ActionFactory::ZoomModeCustom,
-        [](PdfWidget *widget) { widget->setZoomMode(PdfViewState::ZoomCustom); });
+        [](PdfWidgetImpl *widget) { widget->setZoomMode(PdfViewState::ZoomCustom); });
 }
 
 void MainWindow::increaseViewerZoom()
 {
-    zoomViewer(ActionFactory::ZoomModeCustom, [](PdfWidget *widget) { widget->zoomIn(); });
+    zoomViewer(ActionFactory::ZoomModeCustom, [](PdfWidgetImpl *widget) { widget->zoomIn(); });
 }
 
 void MainWindow::decreaseViewerZoom()
 {
-    zoomViewer(ActionFactory::ZoomModeCustom, [](PdfWidget *widget) { widget->zoomOut(); });
+    zoomViewer(ActionFactory::ZoomModeCustom, [](PdfWidgetImpl *widget) { widget->zoomOut(); });
 }
 
 void MainWindow::updateZoomButtons()
 {
-    const PdfWidget *widget = currentPdfWidget();
+    const PdfWidgetImpl *widget = currentPdfWidget();
     if (!widget)
         return;
     if (QAction *zoomIn = action(ActionFactory::ZoomIn))
@@ -420,37 +420,35 @@ void MainWindow::updateZoomButtons()
 
 void MainWindow::rotateViewerClockwise()
 {
-    if (PdfWidget *widget = currentPdfWidget())
+    if (PdfWidgetImpl *widget = currentPdfWidget())
         widget->rotateClockwise();
 }
 
 void MainWindow::rotateViewerAnticlockwise()
 {
-    if (PdfWidget *widget = currentPdfWidget())
+    if (PdfWidgetImpl *widget = currentPdfWidget())
         widget->rotateAnticlockwise();
 }
 
 void MainWindow::showGoToPageDialog()
 {
-    if (PdfWidget *widget = currentPdfWidget())
+    if (PdfWidgetImpl *widget = currentPdfWidget())
         widget->showGoToPageDialog();
 }
 
 void MainWindow::searchInViewer(const QString &text)
 {
-    PdfWidget *widget = currentPdfWidget();
+    PdfWidgetImpl *widget = currentPdfWidget();
     if (widget && widget->searchString() != text.trimmed()) {
-        widget->setSearchString(text);
         // The field searches while the user types: the first match from the shown page on.
-        if (!widget->searchString().isEmpty())
-            widget->findNextMatch();
+        widget->setSearchString(text);
     }
     updateFindActions();
 }
 
 void MainWindow::updateFindActions()
 {
-    const PdfWidget *widget = currentPdfWidget();
+    const PdfWidgetImpl *widget = currentPdfWidget();
     const bool found = widget && !widget->searchString().isEmpty() && widget->hasMatch();
     for (const ActionFactory::Action id : { ActionFactory::FindNext, ActionFactory::FindPrevious }) {
         if (QAction *command = action(id))
@@ -460,13 +458,13 @@ void MainWindow::updateFindActions()
 
 void MainWindow::findNextInViewer()
 {
-    if (PdfWidget *widget = currentPdfWidget())
+    if (PdfWidgetImpl *widget = currentPdfWidget())
         widget->findNextMatch();
 }
 
 void MainWindow::findPreviousInViewer()
 {
-    if (PdfWidget *widget = currentPdfWidget())
+    if (PdfWidgetImpl *widget = currentPdfWidget())
         widget->findPreviousMatch();
 }
 
@@ -482,7 +480,7 @@ void MainWindow::scrollViewerPage()
         { m_ui->actionGoToFirstPage, PdfWidget::FirstPage },
         { m_ui->actionGoToLastPage, PdfWidget::LastPage },
     };
-    PdfWidget *widget = currentPdfWidget();
+    PdfWidgetImpl *widget = currentPdfWidget();
     if (!widget || !source || !moves.contains(source))
         return;
     widget->goToPage(moves.value(source));

@@ -4,6 +4,7 @@
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
+#include <data/records/RemoteEnums.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
 #include <data/store/LocalDataStore.h>
@@ -90,6 +91,9 @@ private Q_SLOTS:
     void removingADocumentDropsItsAnnotations();
     void failedRemovalKeepsTheRowsAndIsReported_data();
     void failedRemovalKeepsTheRowsAndIsReported();
+    void unlinkedAnnotationLeavesTheStore_data();
+    void unlinkedAnnotationLeavesTheStore();
+    void editedAnnotationIsStoredAgain();
 
 private:
     // Writes the library and closes it, so the next store loads it.
@@ -299,6 +303,75 @@ void TestAnnotationService::failedRemovalKeepsTheRowsAndIsReported()
     // Only the annotations' unit is undone: the document's own removal, a unit of its own, is
     // kept, as it is in memory.
     QCOMPARE(committed(u"SELECT COUNT(*) FROM Documents WHERE id = %1"_s.arg(firstId)), 0);
+}
+
+void TestAnnotationService::unlinkedAnnotationLeavesTheStore_data()
+{
+    QTest::addColumn<bool>("synced");
+    QTest::addColumn<bool>("uploaded");
+    QTest::newRow("library without annotation sync") << false << false;
+    QTest::newRow("made here, not sent yet") << true << false;
+    QTest::newRow("known to the web service") << true << true;
+}
+
+void TestAnnotationService::unlinkedAnnotationLeavesTheStore()
+{
+    QFETCH(bool, synced);
+    QFETCH(bool, uploaded);
+    const Library library;
+    writeLibrary(library, synced);
+    if (QTest::currentTestFailed())
+        return;
+    const QString uuid = library.firstNote->uuid();
+    auto store = openLibraryStore(*m_dir);
+    if (uploaded) {
+        AnnotationMapper mapper(store->database(), nullptr);
+        QVERIFY(mapper.saveSyncInfo(uuid, Annotation::Note, RemoteEnums::ObjectUnchanged, 7));
+    }
+    AnnotationService *service = store->annotationService();
+    const Annotation::Pointer note = service->fetch(uuid);
+    QVERIFY(note);
+    QSignalSpy removed(
+        service, qOverload<Annotation::Pointer>(&AnnotationService::annotationRemoved));
+
+    note->unlink();
+
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().first().value<Annotation::Pointer>(), note);
+    QVERIFY(!service->fetch(uuid));
+    QVERIFY(!service->annotationsForFile(HashA).contains(note));
+    // The web service learns of the removal from the kept rows; nothing else keeps any.
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileNotes WHERE uuid = '%1'"_s.arg(uuid)),
+        uploaded ? 1 : 0);
+    if (synced) {
+        QCOMPARE(queryCell(store.get(),
+                     u"SELECT status FROM RemoteFileNotes WHERE uuid = '%1'"_s.arg(uuid))
+                     .toString(),
+            uploaded ? u"ObjectRemoved"_s : QString());
+    }
+}
+
+void TestAnnotationService::editedAnnotationIsStoredAgain()
+{
+    const Library library;
+    writeLibrary(library, false);
+    if (QTest::currentTestFailed())
+        return;
+    {
+        auto store = openLibraryStore(*m_dir);
+        const Annotation::Pointer note
+            = store->annotationService()->fetch(library.firstNote->uuid());
+        QVERIFY(note);
+        note->setNote(u"rewritten"_s);
+        note->setPosition(PdfPoint(3, { 20, 300 }));
+    }
+    auto reopened = openLibraryStore(*m_dir);
+    const Annotation::Pointer note
+        = reopened->annotationService()->fetch(library.firstNote->uuid());
+    QVERIFY(note);
+    QCOMPARE(note->note(), u"rewritten"_s);
+    QCOMPARE(note->position().pageNumber(), quint16(3));
+    QCOMPARE(note->position().point(), QPointF(20, 300));
 }
 
 QTEST_GUILESS_MAIN(TestAnnotationService)

@@ -3,6 +3,7 @@
 #include <data/records/AnnotationCollection.h>
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
 #include <pdfViewer/widgets/Annotator.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfnet/PdfRenderer.h>
@@ -23,10 +24,15 @@ class TestAnnotator final : public Annotator
 {
 public:
     bool canAnnotateDocument() const override { return allowed; }
-    Annotation::Pointer createHighlight(const QList<PdfRect> &) override { return {}; }
+    Annotation::Pointer createHighlight(const QList<PdfRect> &region) override
+    {
+        highlights.append(region);
+        return {};
+    }
     Annotation::Pointer createNote(const PdfPoint &, const QString &) override { return {}; }
     void removeAnnotation(const Annotation::Pointer &) override { }
     bool allowed = false;
+    QList<QList<PdfRect>> highlights;
 };
 
 bool isWhite(QRgb pixel)
@@ -68,6 +74,8 @@ private Q_SLOTS:
     void pagesWithoutImagePaintWhiteThenSharp();
     void highlightsMultiplyOnce();
     void messageFadesAndScrollingRemovesIt();
+    void hitTesting_data();
+    void hitTesting();
 
 private:
     QTemporaryDir m_dir;
@@ -358,6 +366,93 @@ void tst_PdfWidgetImpl::messageFadesAndScrollingRemovesIt()
     m_widget->showMessage(u"Once more."_s);
     m_widget->verticalScrollBar()->setValue(m_widget->verticalScrollBar()->value() + 40);
     QVERIFY(m_widget->messageText().isEmpty());
+}
+
+void tst_PdfWidgetImpl::hitTesting_data()
+{
+    // Where the pointer is, and the names of the annotations found there; empty for none.
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("highlight");
+    QTest::addColumn<QString>("annotation");
+    QTest::newRow("own note before another's at the same place")
+        << u"notes"_s << u"mine"_s << QString() << u"mine"_s;
+    QTest::newRow("note icon before the highlight beneath it")
+        << u"note on highlight"_s << u"on top"_s << u"own highlight"_s << u"on top"_s;
+    QTest::newRow("own highlight before another's, away from its icon")
+        << u"highlights"_s << QString() << u"own highlight"_s << u"own highlight"_s;
+    QTest::newRow("a highlight's note icon") << u"highlight icon"_s << u"own highlight"_s
+                                             << QString() << u"own highlight"_s;
+    QTest::newRow("removed note") << u"removed"_s << QString() << QString() << QString();
+    QTest::newRow("enrichment") << u"entity"_s << QString() << QString() << QString();
+    QTest::newRow("blank paper") << u"blank"_s << QString() << QString() << QString();
+}
+
+void tst_PdfWidgetImpl::hitTesting()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, note);
+    QFETCH(QString, highlight);
+    QFETCH(QString, annotation);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    m_widget->goToStart();
+    const auto makeNote = [](const PdfPoint &point, const QString &author) {
+        return Annotation::Pointer(new PdfNote(point, u"hash"_s, author, QDateTime(), QDateTime(),
+            QString(), u"text"_s, Annotation::Linked));
+    };
+    const PdfRect band(1, QPointF(200, 700), QSizeF(150, -30));
+    const auto makeHighlight = [&band](const QString &author, const QString &text) {
+        Annotation::Pointer highlight(new PdfHighlight(
+            { band }, u"hash"_s, author, QDateTime(), Annotation::Linked, QString()));
+        highlight->setNote(text);
+        return highlight;
+    };
+    const QHash<QString, Annotation::Pointer> named {
+        // Two notes at one place: the own one wins, whatever order the set gives.
+        { u"theirs"_s, makeNote(PdfPoint(1, { 100, 750 }), u"Ann"_s) },
+        { u"mine"_s, makeNote(PdfPoint(1, { 100, 750 }), QString()) },
+        { u"own highlight"_s, makeHighlight(QString(), u"about this"_s) },
+        { u"their highlight"_s, makeHighlight(u"Ann"_s, QString()) },
+        { u"on top"_s, makeNote(PdfPoint(1, { 280, 690 }), QString()) },
+        { u"removed"_s, makeNote(PdfPoint(1, { 100, 600 }), QString()) },
+    };
+    named.value(u"removed"_s)->unlink();
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    for (const Annotation::Pointer &member : named)
+        collection->addAnnotation(member);
+    auto *entity
+        = new EntityAnnotation(QString(), u"hash"_s, QString(), QDateTime(), Annotation::Linked);
+    entity->setRegion({ PdfRect(1, QPointF(300, 600), QSizeF(40, -20)) });
+    entity->setNote(u"entity"_s);
+    collection->addAnnotation(Annotation::Pointer(entity));
+
+    PdfRenderer *renderer = m_widget->renderer();
+    // Just inside a note icon, whose bottom-left corner is the note's point.
+    const auto inIcon = [renderer](double x, double y) {
+        return renderer->mapPageToViewport(PdfPoint(1, { x, y })) + QPoint(3, -3);
+    };
+    const QHash<QString, QPoint> points {
+        { u"notes"_s, inIcon(100, 750) },
+        { u"note on highlight"_s, inIcon(280, 690) },
+        { u"highlights"_s, renderer->mapPageToViewport(PdfPoint(1, { 330, 680 })) },
+        { u"highlight icon"_s, inIcon(200, 700) + QPoint(0, -8) },
+        { u"removed"_s, inIcon(100, 600) },
+        { u"entity"_s, renderer->mapPageToViewport(PdfPoint(1, { 310, 590 })) },
+        { u"blank"_s, renderer->mapPageToViewport(PdfPoint(1, { 400, 300 })) },
+    };
+    const QPoint point = points.value(at);
+    QVERIFY(m_widget->viewport()->rect().contains(point));
+    const auto nameOf = [&named](const Annotation::Pointer &hit) {
+        return hit ? named.key(hit, u"unnamed"_s) : QString();
+    };
+    // Without a collection nothing is hit.
+    QVERIFY(!m_widget->annotationAtPoint(point));
+    m_widget->setNoteCollection(collection);
+    QCOMPARE(nameOf(m_widget->noteAtPoint(point)), note);
+    QCOMPARE(nameOf(m_widget->highlightAtPoint(point)), highlight);
+    QCOMPARE(nameOf(m_widget->annotationAtPoint(point)), annotation);
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)

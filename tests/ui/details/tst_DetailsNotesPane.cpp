@@ -3,7 +3,7 @@
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
-#include <ui/dialogs/PdfWidget.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 
 #include <data/records/Document.h>
 
@@ -183,7 +183,7 @@ void TestDetailsNotesPane::noteTabsFollowTheMainTabs()
     NoteTabs *notes = pane.notesWidget();
     QCOMPARE(notes->count(), 1);
     QCOMPARE(notes->currentTab(), notes->widgetForTab(0));
-    PdfWidget viewerPage;
+    PdfWidgetImpl viewerPage(nullptr);
     notes->tabOpened(1, &viewerPage, {}, {});
     notes->tabOpened(2, nullptr, {}, {});
     QCOMPARE(notes->widgetForTab(1)->selectionModel(), viewerPage.annotationSelection());

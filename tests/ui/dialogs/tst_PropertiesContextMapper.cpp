@@ -1,8 +1,8 @@
 #include "RecordTestSupport.h"
 
-#include <ui/dialogs/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
-#include <ui/dialogs/ViewerTabHost.h>
+#include <pdfViewer/widgets/ViewerTabHost.h>
 
 #include <data/records/Document.h>
 

@@ -15,7 +15,7 @@
 #include <shared/widgets/SearchField_qt.h>
 
 #include <ui/dialogs/DetailViewsPane.h>
-#include <ui/dialogs/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/dialogs/PdfViewerTab.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>

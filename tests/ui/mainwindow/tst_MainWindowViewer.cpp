@@ -17,8 +17,8 @@
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
 #include <ui/dialogs/NotificationBar.h>
-#include <ui/dialogs/PdfViewer.h>
-#include <ui/dialogs/PdfWidget.h>
+#include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/StatusBarController.h>
@@ -148,7 +148,7 @@ private Q_SLOTS:
 private:
     TestWindow *openWindow();
     SearchField *toolBarSearchField() const;
-    PdfWidget *currentWidget() const { return m_window->currentPdfWidget(); }
+    PdfWidgetImpl *currentWidget() const { return m_window->currentPdfWidget(); }
     int tabCount() const { return m_window->tabViewController()->tabCount(); }
 
     TestFactory m_factory;
@@ -266,7 +266,7 @@ void TestMainWindowViewer::typingInTheSearchFieldSearchesTheViewer()
     const QString path = writePdf(m_files.filePath(u"typed.pdf"_s), 3, u"tidal marsh"_s);
     TestWindow *window = openWindow();
     window->openViewerTab(path);
-    PdfWidget *widget = currentWidget();
+    PdfWidgetImpl *widget = currentWidget();
     QVERIFY(widget);
     QAction *findNext = window->action(ActionFactory::FindNext);
     QAction *findPrevious = window->action(ActionFactory::FindPrevious);
@@ -401,7 +401,9 @@ void TestMainWindowViewer::splitButtonRetriggersChosenEntry()
 
     window->action(button)->trigger();
     QCOMPARE(window->pdfTool(), tool);
-    QCOMPARE(currentWidget()->toolMode(), tool);
+    // A file from outside the library cannot be annotated: its viewer keeps the hand.
+    QCOMPARE(currentWidget()->toolMode(),
+        tool >= PdfWidget::HighlightRectangleMode ? PdfWidget::PanMode : tool);
     QVERIFY(window->action(button)->isChecked());
     QVERIFY(!window->action(ActionFactory::Pan)->isChecked());
 }
@@ -410,9 +412,9 @@ void TestMainWindowViewer::toolChosenInOneViewerSpreadsToAll()
 {
     TestWindow *window = openWindow();
     window->openViewerTab(writePdf(m_files.filePath(u"a.pdf"_s), 1, u"a"_s));
-    PdfWidget *first = currentWidget();
+    PdfWidgetImpl *first = currentWidget();
     window->openViewerTab(writePdf(m_files.filePath(u"b.pdf"_s), 1, u"b"_s));
-    PdfWidget *second = currentWidget();
+    PdfWidgetImpl *second = currentWidget();
     QVERIFY(first && second && first != second);
 
     first->setToolMode(PdfWidget::FlowSelectionMode);
@@ -430,10 +432,16 @@ void TestMainWindowViewer::toolChosenInOneViewerSpreadsToAll()
     QVERIFY(window->action(ActionFactory::Pan)->isChecked());
 
     // A viewer opened later starts with the window's tool.
-    first->setToolMode(PdfWidget::StickyNoteMode);
+    first->setToolMode(PdfWidget::RectangleSelectionMode);
     window->openViewerTab(writePdf(m_files.filePath(u"c.pdf"_s), 1, u"c"_s));
-    QCOMPARE(currentWidget()->toolMode(), PdfWidget::StickyNoteMode);
-    QVERIFY(window->action(ActionFactory::AddNote)->isChecked());
+    QCOMPARE(currentWidget()->toolMode(), PdfWidget::RectangleSelectionMode);
+    QVERIFY(window->action(ActionFactory::Select)->isChecked());
+
+    // A file from outside the library cannot be annotated: the note tool is refused.
+    QSignalSpy changes(first, &PdfWidget::toolModeChanged);
+    first->setToolMode(PdfWidget::StickyNoteMode);
+    QCOMPARE(first->toolMode(), PdfWidget::RectangleSelectionMode);
+    QCOMPARE(changes.count(), 0);
 }
 
 void TestMainWindowViewer::zoomLimitFollowsTheCurrentTab()
@@ -525,7 +533,7 @@ void TestMainWindowViewer::fullScreenCommandLeavesForeignFullScreen()
     window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
     fullScreen->trigger();
     QVERIFY(window->isFullScreenMode());
-    QCOMPARE(currentWidget()->message(), u"Press escape to exit fullscreen mode"_s);
+    QCOMPARE(currentWidget()->messageText(), u"Press escape to exit fullscreen mode"_s);
     fullScreen->trigger();
     QVERIFY(!window->isFullScreenMode());
     QVERIFY(!window->windowState().testFlag(Qt::WindowFullScreen));

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Annotator.h"
+
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
+#include <data/records/DocumentObserver.h>
 
 #include <pdfViewer/AnnotationUndoContext.h>
 
 #include <localData/PdfLinkTarget.h>
+#include <localData/PdfNote.h>
 
 #include <QPointer>
 #include <QSharedPointer>
@@ -16,26 +20,30 @@ class AnnotationCollection;
 class AnnotationService;
 class EventDecorator;
 class EventLog;
+class NoteCollection;
 class PdfViewStateManager;
-class PdfWidget;
+class PdfWidgetImpl;
+class QUndoCommand;
 class QUndoStack;
 
-// The viewer of one document file in a tab of the main window: its page view, the view state
-// remembered under the file's hash, and the usage events of the tab. The default constructor
-// makes a viewer without file, for stand-ins that override the accessors.
-class PdfViewer : public QWidget
+// The viewer of one document file in a tab of the main window: its page widget, the view
+// state remembered under the file's hash, and the user's highlights and notes, each change an
+// undoable command on the window's undo stack. The default constructor makes a viewer without
+// file, for stand-ins that override the accessors.
+class PdfViewer : public QWidget, public Annotator, public DocumentObserver
 {
     Q_OBJECT
 public:
     explicit PdfViewer(QWidget *parent = nullptr);
-    // document may be null (a file opened from outside the library); viewStates and service
-    // may be null and are not owned; the view state stored under hash is applied on opening.
+    // document may be null (a file opened from outside the library: nothing can then be
+    // annotated); undoStack, viewStates and service may be null and are not owned; the view
+    // state stored under hash is applied on opening.
     PdfViewer(Document::Pointer document, QSharedPointer<AnnotationUndoContext> undoContext,
         QUndoStack *undoStack, const QString &hash, const QString &localPath,
         PdfViewStateManager *viewStates, AnnotationService *service, QWidget *parent = nullptr);
     ~PdfViewer() override;
 
-    // May be null: a file opened from outside the library.
+    // Null for a file opened from outside the library, and once the document is removed.
     virtual Document::Pointer document() const;
     virtual QString hash() const;
     // The document's file with the viewer's hash; an invalid file when there is none.
@@ -45,13 +53,23 @@ public:
     virtual void save();
 
     // Never null.
-    PdfWidget *pdfWidget() const { return m_pdfWidget; }
+    PdfWidgetImpl *pdfWidget() const { return m_pdfWidget; }
     QString fileName() const;
     // The enrichment annotations to show beside the user's; kept, not drawn yet.
     void setEntityAnnotations(const QSharedPointer<AnnotationCollection> &annotations);
     // Null gives the events to no log.
     void setEventLog(EventLog *log);
     EventLog *eventLog() const;
+
+    // A saved document that is not read-only.
+    bool canAnnotateDocument() const override;
+    Annotation::Pointer createHighlight(const QList<PdfRect> &region) override;
+    Annotation::Pointer createNote(const PdfPoint &position, const QString &text) override;
+    void removeAnnotation(const Annotation::Pointer &annotation) override;
+
+    void documentRemoved(Document::Pointer document) override;
+    void documentModified(
+        Document::Pointer document, Document::Field field, const QVariant &value) override;
 
 public Q_SLOTS:
     void openTarget(const PdfLinkTarget &target);
@@ -68,14 +86,24 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private Q_SLOTS:
+    // Each makes one command and pushes it onto the undo stack; without a document nothing.
+    Annotation::Pointer addAnnotation(Annotation::Pointer annotation);
+    void noteMoved(PdfNote::Pointer note, PdfPoint oldPosition);
+    void noteTextChanged(Annotation::Pointer note, const QString &oldText);
+
 private:
+    // Runs the command through the undo stack; without a document it is dropped unrun.
+    void pushCommand(QUndoCommand *command);
+
     Document::Pointer m_document;
     QString m_hash;
     EventDecorator *m_eventLog;
-    PdfWidget *m_pdfWidget;
+    PdfWidgetImpl *m_pdfWidget;
     QSharedPointer<AnnotationUndoContext> m_undoContext;
     QUndoStack *m_undoStack = nullptr;
     PdfViewStateManager *m_viewStates = nullptr;
     QPointer<AnnotationService> m_service;
+    QSharedPointer<NoteCollection> m_notes;
     QSharedPointer<AnnotationCollection> m_entityAnnotations;
 };

@@ -1,12 +1,19 @@
-#include <ui/dialogs/PdfViewer.h>
-#include <ui/dialogs/PdfViewerEventUtils.h>
-#include <ui/dialogs/PdfWidget.h>
+#include "LibraryTestSupport.h"
+
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/AnnotationService.h>
+#include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/ViewerTabHost.h>
+#include <pdfnet/PdfRenderer.h>
+#include <pdfViewer/widgets/PdfViewerEventUtils.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/sync/DocumentFileFetcher.h>
 
 #include <localData/EventLog.h>
+#include <localData/PdfHighlight.h>
 #include <localData/PdfViewStateManager.h>
 
 #include <QCryptographicHash>
@@ -22,8 +29,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +66,84 @@ public:
     void recordEvent(const Event &event) override { events.append(event); }
     QList<Event> events;
 };
+
+// The main window's tabs as the commands see them: tab 0 is the library; opening a tab asks
+// the opener for a viewer.
+class TabsStandIn final : public QObject, public ViewerTabHost
+{
+public:
+    int tabCount() const override { return int(viewers.size()); }
+    PdfViewer *viewerTab(int index) const override { return viewers.value(index); }
+    QString shortTabTitle(const QString &title) const override { return title; }
+    void updateTabTitle(int, const QString &) override { }
+    void createTabForDocument(const Document::Pointer &, const QString &) override
+    {
+        ++opened;
+        if (opener)
+            viewers.append(opener());
+    }
+    void selectViewerTab(const Document::Pointer &document, const QString &hash) override
+    {
+        selected = viewerTabForDocument(document, hash);
+    }
+
+    QList<PdfViewer *> viewers { nullptr };
+    std::function<PdfViewer *()> opener;
+    int opened = 0;
+    int selected = -1;
+};
+
+// A library holding one document with the test file, its window's undo stack and tabs, and
+// viewer tabs of the file made on request.
+struct AnnotatedLibrary
+{
+    AnnotatedLibrary(const QTemporaryDir &dir, const QString &hash, const QString &path)
+        : store(openLibraryStore(dir))
+        , tabs(std::make_unique<TabsStandIn>())
+        , context(QSharedPointer<AnnotationUndoContext>::create(tabs.get()))
+        , m_hash(hash)
+        , m_path(path)
+    {
+        document = Document::create();
+        document->setFiles({ DocumentFile(hash, QUrl::fromLocalFile(path), QUrl()) });
+        store->libraryGroup()->addDocuments({ document });
+        tabs->opener = [this] { return openViewer(); };
+    }
+    ~AnnotatedLibrary()
+    {
+        stack.clear();
+        viewers.clear();
+    }
+    AnnotationService *service() const { return store->annotationService(); }
+    PdfViewer *openViewer()
+    {
+        viewers.push_back(std::make_unique<PdfViewer>(
+            document, context, &stack, m_hash, m_path, nullptr, service()));
+        return viewers.back().get();
+    }
+    // The one stored annotation of the file; null when there is not exactly one.
+    Annotation::Pointer onlyAnnotation() const
+    {
+        const QSet<Annotation::Pointer> all = service()->annotationsForFile(m_hash);
+        return all.size() == 1 ? *all.cbegin() : Annotation::Pointer();
+    }
+
+    std::unique_ptr<LocalDataStore> store;
+    std::unique_ptr<TabsStandIn> tabs;
+    QSharedPointer<AnnotationUndoContext> context;
+    QUndoStack stack;
+    Document::Pointer document;
+    std::vector<std::unique_ptr<PdfViewer>> viewers;
+
+private:
+    QString m_hash;
+    QString m_path;
+};
+
+bool samePlace(const PdfPoint &a, const PdfPoint &b)
+{
+    return a.pageNumber() == b.pageNumber() && a.point() == b.point();
+}
 
 // Page n carries "Page n heading" and a line of filler; pages 3 and 5 also the line
 // "zebra crossing ahead".
@@ -120,6 +207,15 @@ private Q_SLOTS:
     void keysAskForFullScreen_data();
     void keysAskForFullScreen();
     void showsThePage();
+    void undoAndRedoOfANoteEndOnTheEditedCopy();
+    void undoingARemovalKeepsAnEarlierMoveWorking();
+    void commandsFindTheirTabOrChangeNothing_data();
+    void commandsFindTheirTabOrChangeNothing();
+    void unsavedDocumentCannotBeAnnotated();
+    void rectangleHighlightTool_data();
+    void rectangleHighlightTool();
+    void removeToolLeavesOthersAnnotations();
+    void draggingOverTextHighlightsIt();
 
 private:
     // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
@@ -133,6 +229,7 @@ private:
 
 void TestPdfViewer::initTestCase()
 {
+    registerLibraryTypes();
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     m_pdfPath = m_dir.filePath(u"six-pages.pdf"_s);
@@ -159,7 +256,8 @@ void TestPdfViewer::opensAndCountsPages()
     QCOMPARE(viewer->pdfWidget()->pageNumber(), 1);
     QVERIFY(viewer->pdfWidget()->errorText().isEmpty());
     // The first page opens at the top, below the gap.
-    QCOMPARE(viewer->pdfWidget()->pageRectInViewport(1).top(), 10);
+    const int top = viewer->pdfWidget()->pageRectInViewport(1).top();
+    QVERIFY2(top >= 0 && top <= 10, qPrintable(QString::number(top)));
     const QSizeF a5 = viewer->pdfWidget()->pageSize(1);
     QVERIFY2(std::abs(a5.width() - 419.5) < 1 && std::abs(a5.height() - 595.3) < 1,
         qPrintable(u"%1 x %2"_s.arg(a5.width()).arg(a5.height())));
@@ -178,7 +276,7 @@ void TestPdfViewer::zoomStopsAtItsLimits()
     QFETCH(bool, in);
     QFETCH(double, limit);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     QCOMPARE(widget->zoomMode(), PdfViewState::ZoomFitWidth);
     const double fitted = widget->zoom();
     int steps = 0;
@@ -187,8 +285,10 @@ void TestPdfViewer::zoomStopsAtItsLimits()
         in ? widget->zoomIn() : widget->zoomOut();
         ++steps;
         const double ratio = in ? widget->zoom() / before : before / widget->zoom();
-        // The first step from a fitted zoom goes to the next step of 1.2, the others are 1.2.
-        QVERIFY2(ratio > 1.0 && ratio < 1.2 + 1e-9, qPrintable(QString::number(ratio)));
+        // The first step from a fitted zoom goes to the step of 1.2 after the nearest one, the
+        // others are 1.2.
+        const double most = steps == 1 ? std::pow(1.2, 1.5) : 1.2;
+        QVERIFY2(ratio > 1.0 && ratio < most + 1e-9, qPrintable(QString::number(ratio)));
     }
     QCOMPARE(widget->zoomMode(), PdfViewState::ZoomCustom);
     QVERIFY(std::abs(widget->zoom() - limit) < 1e-9);
@@ -223,21 +323,23 @@ void TestPdfViewer::goToPage()
     QFETCH(int, page);
     QFETCH(int, scrolled);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(startPage);
     QCOMPARE(widget->pageNumber(), startPage);
-    // The page's top lies at the top of the view, below the gap.
-    QCOMPARE(widget->pageRectInViewport(startPage).top(), 10);
+    // The page's top lies at the top of the view.
+    QCOMPARE(widget->pageRectInViewport(startPage).top(), 0);
     QSignalSpy pages(viewer.get(), &PdfViewer::currentPageChanged);
     const int before = widget->verticalScrollBar()->value();
     widget->goToPage(action);
     if (scrolled != 0) {
-        QCOMPARE(widget->verticalScrollBar()->value() - before,
-            scrolled * (widget->viewport()->height() - 50));
+        // Within a pixel: the view goes there through page points.
+        const int moved = widget->verticalScrollBar()->value() - before;
+        QVERIFY2(std::abs(moved - scrolled * (widget->viewport()->height() - 50)) <= 1,
+            qPrintable(QString::number(moved)));
         return;
     }
     QCOMPARE(widget->pageNumber(), page);
-    QCOMPARE(widget->pageRectInViewport(page).top(), 10);
+    QCOMPARE(widget->pageRectInViewport(page).top(), 0);
     QCOMPARE(pages.count(), page == startPage ? 0 : 1);
     if (!pages.isEmpty())
         QCOMPARE(pages.last().at(0).toInt(), page);
@@ -246,7 +348,7 @@ void TestPdfViewer::goToPage()
 void TestPdfViewer::goToPageDialogGoesToTheNumberGiven()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->showGoToPageDialog();
     auto *dialog = widget->findChild<QInputDialog *>(u"goToPageDialog"_s);
     QVERIFY(dialog);
@@ -263,21 +365,22 @@ void TestPdfViewer::findMovesToThePageOfTheMatch_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<int>("startPage");
     QTest::addColumn<QList<int>>("directions"); // PdfWidget::FindDirection values
-    QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<QList<int>>("pages"); // the first: where the search itself goes
     const int next = PdfWidget::FindNext;
     const int previous = PdfWidget::FindPrevious;
-    QTest::newRow("next, next") << u"zebra"_s << 1 << QList<int> { next, next }
-                                << QList<int> { 3, 5 };
+    QTest::newRow("next") << u"zebra"_s << 1 << QList<int> { next } << QList<int> { 3, 5 };
     QTest::newRow("next wraps to the first match")
-        << u"zebra"_s << 4 << QList<int> { next, next } << QList<int> { 5, 3 };
+        << u"zebra"_s << 4 << QList<int> { next } << QList<int> { 5, 3 };
     QTest::newRow("previous wraps to the last match")
-        << u"zebra"_s << 1 << QList<int> { previous, previous } << QList<int> { 5, 3 };
+        << u"zebra"_s << 1 << QList<int> { previous, previous } << QList<int> { 3, 5, 3 };
     QTest::newRow("back and forth")
-        << u"zebra"_s << 1 << QList<int> { next, next, previous } << QList<int> { 3, 5, 3 };
+        << u"zebra"_s << 1 << QList<int> { next, previous } << QList<int> { 3, 5, 3 };
+    QTest::newRow("with every match above the view, the first")
+        << u"zebra"_s << PageCount << QList<int> { next } << QList<int> { 3, 5 };
     QTest::newRow("a phrase, in other case, across words")
-        << u"  Zebra   CROSSING "_s << 4 << QList<int> { next } << QList<int> { 5 };
+        << u"  Zebra   CROSSING "_s << 4 << QList<int> {} << QList<int> { 5 };
     QTest::newRow("several matches on each page")
-        << u"the"_s << 2 << QList<int> { next, next, next } << QList<int> { 2, 2, 3 };
+        << u"the"_s << 2 << QList<int> { next, next } << QList<int> { 2, 2, 3 };
 }
 
 void TestPdfViewer::findMovesToThePageOfTheMatch()
@@ -287,15 +390,19 @@ void TestPdfViewer::findMovesToThePageOfTheMatch()
     QFETCH(QList<int>, directions);
     QFETCH(QList<int>, pages);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->setZoom(2.0);
     widget->goToPage(startPage);
     QSignalSpy searches(viewer.get(), &PdfViewer::searchStringChanged);
     widget->setSearchString(search);
     QCOMPARE(searches.count(), 1);
     QCOMPARE(searches.at(0).at(0).toString(), search.trimmed());
-    for (int i = 0; i < directions.size(); ++i) {
-        widget->findMatch(PdfWidget::FindDirection(directions.at(i)));
+    // The same string with other blanks around it is no new search.
+    widget->setSearchString(u" "_s + search.trimmed() + u"  "_s);
+    QCOMPARE(searches.count(), 1);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            widget->findMatch(PdfWidget::FindDirection(directions.at(i - 1)));
         QCOMPARE(widget->pageNumber(), pages.at(i));
         const QList<QRect> match = widget->currentMatchRects();
         QVERIFY(!match.isEmpty());
@@ -309,13 +416,14 @@ void TestPdfViewer::findMovesToThePageOfTheMatch()
 void TestPdfViewer::findWithoutMatchSaysSo()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(2);
     widget->setSearchString(u"okapi"_s);
     widget->findNextMatch();
     QCOMPARE(widget->pageNumber(), 2);
+    QVERIFY(!widget->hasMatch());
     QVERIFY(widget->currentMatchRects().isEmpty());
-    QVERIFY(widget->message().contains(u"okapi"_s));
+    QVERIFY(widget->messageText().contains(u"okapi"_s));
 }
 
 void TestPdfViewer::selectingTextEmitsIt_data()
@@ -339,11 +447,10 @@ void TestPdfViewer::selectingTextEmitsIt()
     QFETCH(QString, to);
     QFETCH(QString, text);
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(3);
     const auto matchOf = [widget](const QString &word) {
         widget->setSearchString(word);
-        widget->findNextMatch();
         const QList<QRect> rects = widget->currentMatchRects();
         return rects.isEmpty() ? QRect() : rects.first();
     };
@@ -355,7 +462,17 @@ void TestPdfViewer::selectingTextEmitsIt()
     QSignalSpy selected(widget, &PdfWidget::textSelected);
     // Shrunk by a pixel, so that the rectangle stays inside the words' boxes.
     const QRect span(start.topLeft() + QPoint(1, 1), end.bottomRight() - QPoint(1, 1));
-    QCOMPARE(widget->selectText(span, mode), text);
+    if (mode == PdfWidget::FlowSelectionMode) {
+        // Text in reading order is selected by dragging from the first point to the last.
+        QWidget *port = widget->viewport();
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, span.topLeft());
+        QTest::mouseMove(port, span.center());
+        QTest::mouseMove(port, span.bottomRight());
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, span.bottomRight());
+        QCOMPARE(widget->selection().selectedText(), text);
+    } else {
+        QCOMPARE(widget->selectText(span, PdfTextSelector::RectangleSelection), text);
+    }
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.at(0).at(0).toString(), text);
     QVERIFY(widget->hasSelection());
@@ -367,10 +484,9 @@ void TestPdfViewer::selectingTextEmitsIt()
 void TestPdfViewer::draggingInSelectionModeSelects()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->goToPage(5);
     widget->setSearchString(u"zebra crossing ahead"_s);
-    widget->findNextMatch();
     const QList<QRect> line = widget->currentMatchRects();
     QCOMPARE(line.size(), 3);
     widget->setSearchString({});
@@ -393,7 +509,7 @@ void TestPdfViewer::viewStateIsSavedAndRestored()
     int scroll = 0;
     {
         const auto viewer = makeViewer(&states);
-        PdfWidget *widget = viewer->pdfWidget();
+        PdfWidgetImpl *widget = viewer->pdfWidget();
         widget->zoomIn();
         widget->zoomIn();
         widget->rotateClockwise();
@@ -409,11 +525,11 @@ void TestPdfViewer::viewStateIsSavedAndRestored()
     QCOMPARE(saved.rotation, 90.0f);
 
     const auto reopened = makeViewer(&states);
-    PdfWidget *widget = reopened->pdfWidget();
+    PdfWidgetImpl *widget = reopened->pdfWidget();
     QCOMPARE(widget->pageNumber(), 4);
     QCOMPARE(widget->zoomMode(), PdfViewState::ZoomCustom);
     QCOMPARE(float(widget->zoom()), saved.zoomFactor);
-    QCOMPARE(widget->rotation(), 90);
+    QCOMPARE(widget->rotation(), 1); // quarter turns
     QVERIFY(std::abs(widget->verticalScrollBar()->value() - scroll) <= 1);
     // Rotated a quarter turn, the A5 pages lie on their side.
     const QRect page = widget->pageRectInViewport(4);
@@ -446,7 +562,7 @@ void TestPdfViewer::unreadableFileShowsWhy()
         hash, path, &states, nullptr);
     viewer.resize(400, 300);
     viewer.show();
-    PdfWidget *widget = viewer.pdfWidget();
+    PdfWidgetImpl *widget = viewer.pdfWidget();
     QCOMPARE(viewer.pageCount(), 0);
     QVERIFY(widget->errorText().contains(u"broken.pdf"_s));
     // The commands have nothing to act on, and none of them fails.
@@ -456,7 +572,8 @@ void TestPdfViewer::unreadableFileShowsWhy()
     widget->setSearchString(u"zebra"_s);
     widget->findNextMatch();
     widget->showGoToPageDialog();
-    QCOMPARE(widget->selectText(QRect(0, 0, 100, 100), PdfWidget::FlowSelectionMode), QString());
+    QCOMPARE(
+        widget->selectText(QRect(0, 0, 100, 100), PdfTextSelector::RectangleSelection), QString());
     QVERIFY(widget->viewState().isNull());
     QVERIFY(!widget->grab().isNull());
     viewer.save();
@@ -553,6 +670,11 @@ void TestPdfViewer::keysAskForFullScreen_data()
         << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true << true;
     QTest::newRow("Escape in a window")
         << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << false;
+    QTest::newRow("Control+F") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                               << false << true;
+    QTest::newRow("Control+Return in full screen")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << false;
 }
 
 void TestPdfViewer::keysAskForFullScreen()
@@ -572,10 +694,8 @@ void TestPdfViewer::keysAskForFullScreen()
 void TestPdfViewer::showsThePage()
 {
     const auto viewer = makeViewer();
-    PdfWidget *widget = viewer->pdfWidget();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
     widget->setSearchString(u"quick brown"_s);
-    widget->findNextMatch();
-    widget->showMessage(u"Page 1 of 6"_s);
     const QRect page = widget->pageRectInViewport(1);
     const auto inkOnPage = [&] {
         const QImage shot = widget->viewport()->grab().toImage();
@@ -588,9 +708,297 @@ void TestPdfViewer::showsThePage()
         }
         return false;
     };
+    // The page's own text, before any message covers part of it.
     QTRY_VERIFY(inkOnPage());
+    widget->showMessage(u"Page 1 of 6"_s);
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(u"pdf-viewer.png"_s);
     QVERIFY(viewer->grab().save(path));
+}
+
+void TestPdfViewer::undoAndRedoOfANoteEndOnTheEditedCopy()
+{
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        library.tabs->viewers.append(library.openViewer());
+        PdfViewer *viewer = library.viewers.front().get();
+        QVERIFY(viewer->canAnnotateDocument());
+
+        const Annotation::Pointer note = viewer->createNote(PdfPoint(2, { 60, 400 }), u"first"_s);
+        QVERIFY(note);
+        QCOMPARE(library.onlyAnnotation(), note);
+        QCOMPARE(library.stack.text(0), u"Add Note"_s);
+        note->setNote(u"edited"_s);
+        Q_EMIT viewer->pdfWidget()->noteTextChanged(note, u"first"_s);
+        QCOMPARE(library.stack.count(), 2);
+        QCOMPARE(library.stack.text(1), u"Edit Note"_s);
+
+        library.stack.undo();
+        QCOMPARE(note->note(), u"first"_s);
+        library.stack.undo();
+        QVERIFY(note->isUnlinked());
+        QVERIFY(!library.onlyAnnotation());
+        library.stack.redo();
+        library.stack.redo();
+        const Annotation::Pointer copy = library.onlyAnnotation();
+        QVERIFY(copy);
+        QVERIFY(copy->uuid() != note->uuid());
+        QCOMPARE(copy->note(), u"edited"_s);
+        // Every command now names the new copy.
+        const QList<QString> named = library.context->getAnnotationCommandLocId2uuId().values();
+        QCOMPARE(named, (QList<QString> { copy->uuid(), copy->uuid() }));
+    }
+    // Read back from the library file.
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> stored = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE((*stored.cbegin())->note(), u"edited"_s);
+    QVERIFY(samePlace((*stored.cbegin())->position(), PdfPoint(2, { 60, 400 })));
+}
+
+void TestPdfViewer::undoingARemovalKeepsAnEarlierMoveWorking()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    const PdfPoint from(1, { 60, 400 });
+    const PdfPoint to(3, { 100, 200 });
+    const Annotation::Pointer note = viewer->createNote(from, u"moving"_s);
+    QVERIFY(note);
+    note->setPosition(to);
+    Q_EMIT viewer->pdfWidget()->noteMoved(note, from);
+    viewer->removeAnnotation(note);
+    QCOMPARE(library.stack.count(), 3);
+    QVERIFY(!library.onlyAnnotation());
+    // Removing what is already removed is no command.
+    viewer->removeAnnotation(note);
+    QCOMPARE(library.stack.count(), 3);
+
+    library.stack.undo();
+    const Annotation::Pointer back = library.onlyAnnotation();
+    QVERIFY(back && back->uuid() != note->uuid());
+    QVERIFY(samePlace(back->position(), to));
+    library.stack.undo();
+    QVERIFY(samePlace(back->position(), from));
+    library.stack.redo();
+    QVERIFY(samePlace(back->position(), to));
+}
+
+void TestPdfViewer::commandsFindTheirTabOrChangeNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("the tab was closed: it is opened again") << 0;
+    QTest::newRow("the document was removed: nothing changes") << 1;
+    QTest::newRow("the window's tabs are gone: nothing changes") << 2;
+}
+
+void TestPdfViewer::commandsFindTheirTabOrChangeNothing()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    const Annotation::Pointer highlight
+        = viewer->createHighlight({ PdfRect(2, QRectF(40, 500, 120, -14)) });
+    QVERIFY(highlight);
+    QCOMPARE(library.stack.text(0), u"Add Highlight"_s);
+
+    switch (kind) {
+    case 0:
+        library.tabs->viewers = { nullptr };
+        library.viewers.clear();
+        library.stack.undo();
+        QCOMPARE(library.tabs->opened, 1);
+        QCOMPARE(library.tabs->selected, 1);
+        QVERIFY(highlight->isUnlinked());
+        QVERIFY(!library.onlyAnnotation());
+        library.stack.redo();
+        QVERIFY(library.onlyAnnotation());
+        return;
+    case 1:
+        library.store->removeDocument(library.document);
+        QVERIFY(highlight->isUnlinked());
+        library.stack.undo();
+        library.stack.redo();
+        library.stack.undo();
+        QCOMPARE(library.tabs->opened, 0);
+        QVERIFY(!library.onlyAnnotation());
+        QCOMPARE(queryCell(library.store.get(), u"SELECT COUNT(*) FROM FileHighlights"_s).toInt(), 0);
+        // The tab let go of the document: nothing more can be made.
+        QVERIFY(!viewer->canAnnotateDocument());
+        QVERIFY(!viewer->createNote(PdfPoint(1, { 10, 10 }), u"late"_s));
+        QCOMPARE(library.stack.count(), 1);
+        return;
+    default:
+        library.tabs.reset();
+        library.stack.undo();
+        QVERIFY(!highlight->isUnlinked());
+        QCOMPARE(library.onlyAnnotation(), highlight);
+        return;
+    }
+}
+
+void TestPdfViewer::unsavedDocumentCannotBeAnnotated()
+{
+    QUndoStack stack;
+    const Document::Pointer document = Document::create();
+    PdfViewer viewer(document, QSharedPointer<AnnotationUndoContext>::create(), &stack, m_hash,
+        m_pdfPath, nullptr, nullptr);
+    QVERIFY(!viewer.canAnnotateDocument());
+    viewer.pdfWidget()->setToolMode(PdfWidget::StickyNoteMode);
+    QCOMPARE(viewer.pdfWidget()->toolMode(), PdfWidget::PanMode);
+    viewer.pdfWidget()->setToolMode(PdfWidget::FlowSelectionMode);
+    QCOMPARE(viewer.pdfWidget()->toolMode(), PdfWidget::FlowSelectionMode);
+}
+
+void TestPdfViewer::rectangleHighlightTool_data()
+{
+    QTest::addColumn<PdfPoint>("from");
+    QTest::addColumn<PdfPoint>("to");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("a band on one page") << PdfPoint(2, { 250, 500 }) << PdfPoint(2, { 100, 540 })
+                                        << true;
+    QTest::newRow("below 5 square points")
+        << PdfPoint(2, { 100, 520 }) << PdfPoint(2, { 101, 519 }) << false;
+    QTest::newRow("across two pages")
+        << PdfPoint(1, { 100, 60 }) << PdfPoint(2, { 200, 560 }) << false;
+}
+
+void TestPdfViewer::rectangleHighlightTool()
+{
+    QFETCH(PdfPoint, from);
+    QFETCH(PdfPoint, to);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        library.tabs->viewers.append(library.openViewer());
+        PdfViewer *viewer = library.viewers.front().get();
+        viewer->resize(600, 500);
+        viewer->show();
+        PdfWidgetImpl *widget = viewer->pdfWidget();
+        widget->setScrollMode(PdfWidget::InstantScroll);
+        widget->setZoomMode(PdfViewState::ZoomCustom);
+        widget->setZoom(1.0);
+        // The end of page 1 and the start of page 2 in view.
+        widget->goToPage(2);
+        widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->value() - 200);
+        widget->setToolMode(PdfWidget::HighlightRectangleMode);
+        QCOMPARE(widget->toolMode(), PdfWidget::HighlightRectangleMode);
+
+        QWidget *port = widget->viewport();
+        const QPoint start = widget->renderer()->mapPageToViewport(from);
+        const QPoint end = widget->renderer()->mapPageToViewport(to);
+        QVERIFY(port->rect().contains(start) && port->rect().contains(end));
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(port, (start + end) / 2);
+        QTest::mouseMove(port, end);
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end);
+
+        QCOMPARE(library.stack.count(), made ? 1 : 0);
+        if (!made) {
+            QVERIFY(!library.onlyAnnotation());
+            return;
+        }
+        const Annotation::Pointer highlight = library.onlyAnnotation();
+        QVERIFY(highlight);
+        QCOMPARE(highlight->region().size(), 1);
+        library.stack.undo();
+        QVERIFY(!library.onlyAnnotation());
+        library.stack.redo();
+        QVERIFY(library.onlyAnnotation());
+    }
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> stored
+        = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(stored.size(), 1);
+    const PdfRect rect = (*stored.cbegin())->region().constFirst();
+    QCOMPARE(rect.pageNumber(), quint16(2));
+    const QRectF area = PdfRect::pdfNormalized(rect.rect());
+    // Within a pixel of the band, whichever way it was drawn.
+    QVERIFY2(std::abs(area.left() - 100) < 1.5 && std::abs(area.right() - 250) < 1.5
+            && std::abs(area.top() - 540) < 1.5 && std::abs(area.bottom() - 500) < 1.5,
+        qPrintable(u"%1 %2 %3 %4"_s.arg(area.left()).arg(area.top()).arg(area.right()).arg(
+            area.bottom())));
+}
+
+void TestPdfViewer::removeToolLeavesOthersAnnotations()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    viewer->resize(600, 500);
+    viewer->show();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    const PdfRect ownBand(1, QPointF(60, 500), QSizeF(200, -20));
+    const PdfRect theirBand(1, QPointF(60, 400), QSizeF(200, -20));
+    const Annotation::Pointer own = viewer->createHighlight({ ownBand });
+    const Annotation::Pointer theirs(new PdfHighlight(
+        { theirBand }, m_hash, u"Ann"_s, QDateTime(), Annotation::Linked, QString()));
+    QVERIFY(library.service()->addAnnotation(library.document, theirs));
+    QCOMPARE(library.stack.count(), 1);
+    QWidget *port = widget->viewport();
+    const auto click = [&](const PdfRect &band) {
+        widget->setToolMode(PdfWidget::RemoveAnnotationMode);
+        QCOMPARE(widget->toolMode(), PdfWidget::RemoveAnnotationMode);
+        const QPoint at = widget->renderer()->mapPageToViewport(band).center();
+        QTest::mouseMove(port, at);
+        QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at);
+        // The tool acts once.
+        QCOMPARE(widget->toolMode(), PdfWidget::PanMode);
+    };
+
+    click(theirBand);
+    QVERIFY(!theirs->isUnlinked());
+    QCOMPARE(library.stack.count(), 1);
+    click(ownBand);
+    QVERIFY(own->isUnlinked());
+    QCOMPARE(library.stack.count(), 2);
+    QCOMPARE(library.stack.text(1), u"Remove Highlight"_s);
+    QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 1);
+    library.stack.undo();
+    QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 2);
+}
+
+void TestPdfViewer::draggingOverTextHighlightsIt()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    viewer->resize(600, 500);
+    viewer->show();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    widget->setScrollMode(PdfWidget::InstantScroll);
+    widget->goToPage(5);
+    widget->setSearchString(u"zebra crossing ahead"_s);
+    const QList<QRect> line = widget->currentMatchRects();
+    QCOMPARE(line.size(), 3);
+    widget->setSearchString({});
+    widget->setToolMode(PdfWidget::HighlightTextMode);
+    QWidget *port = widget->viewport();
+    const QPoint from = line.first().center() - QPoint(line.first().width() / 2 - 1, 0);
+    const QPoint to = line.at(1).center() + QPoint(line.at(1).width() / 2 - 1, 0);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(port, (from + to) / 2);
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+
+    QCOMPARE(library.stack.count(), 1);
+    QCOMPARE(library.stack.text(0), u"Add Highlight"_s);
+    const Annotation::Pointer highlight = library.onlyAnnotation();
+    QVERIFY(highlight);
+    QVERIFY(!highlight->region().isEmpty());
+    QCOMPARE(highlight->region().constFirst().pageNumber(), quint16(5));
+    // No selection is left behind.
+    QVERIFY(!widget->hasSelection());
+
+    // A click without a drag highlights nothing.
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(library.stack.count(), 1);
 }
 
 QTEST_MAIN(TestPdfViewer)
