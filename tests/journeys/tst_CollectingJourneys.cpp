@@ -2,10 +2,14 @@
 
 #include <data/records/DocumentFile.h>
 
+#include <ui/dialogs/NotificationBar.h>
+
 #include <common/SandboxedTestMain.h>
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QMetaEnum>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +65,7 @@ private Q_SLOTS:
     void initTestCase();
     void importedListAndPapersStayAfterRestart();
     void bibtexExportComesBackEqualInAnotherLibrary();
+    void copiesOfOnePaperAreMergedIntoOne();
 
 private:
     QTemporaryDir m_home;
@@ -181,6 +186,75 @@ void TestCollectingJourneys::bibtexExportComesBackEqualInAnotherLibrary()
         }
     }
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+}
+
+// A reading list that holds one paper three times: the duplicate check finds the copies, the
+// user merges them from the details pane, undoes and redoes the merge from the Edit menu.
+void TestCollectingJourneys::copiesOfOnePaperAreMergedIntoOne()
+{
+    useDataDirectory(m_home.filePath(u"library-7"_s));
+    const QString list = m_home.filePath(u"near-copies.bib"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/near-copies.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 4, 30000);
+
+    QVERIFY(
+        chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionDeduplication));
+    auto *review = window->findChild<QAbstractItemView *>(u"deduplicationView"_s);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible(), 20000);
+    QTRY_VERIFY(review->model());
+    QVERIFY(!program.table()->isVisible());
+    QCOMPARE(review->model()->rowCount(), 1);
+    QCOMPARE(review->model()->rowCount(review->model()->index(0, 0)), 3);
+    QCOMPARE(window->statusBar()->currentMessage(), u"3 duplicates found in 1 set"_s);
+    QVERIFY(screenshot(window, u"journey-7-review.png"_s));
+
+    auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
+    QVERIFY(panel && panel->isVisible());
+    auto *confirm = panel->findChild<QPushButton *>(u"confirmation"_s);
+    QVERIFY(confirm && confirm->isVisible());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTRY_COMPARE(review->model()->rowCount(), 0);
+    QVERIFY(screenshot(window, u"journey-7-merged.png"_s));
+
+    // Closing the notice leaves the review: the table is back with the one merged paper.
+    auto *close = program.form()->notificationBar->findChild<QAbstractButton *>(
+        u"notificationBarCloseButton"_s);
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(program.table()->isVisible());
+    QVERIFY(!review->isVisible());
+    const QString title = u"Ecology of Seed Dispersal"_s;
+    QTRY_COMPARE(program.table()->model()->rowCount(), 2);
+    QCOMPARE(shownTitles(program.table()).filter(title, Qt::CaseInsensitive).size(), 1);
+
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
+    QTRY_COMPARE(program.table()->model()->rowCount(), 4);
+    QCOMPARE(shownTitles(program.table()).filter(title, Qt::CaseInsensitive).size(), 3);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
+    QTRY_COMPARE(program.table()->model()->rowCount(), 2);
+    QVERIFY(screenshot(window, u"journey-7-after-redo.png"_s));
+
+    // The merged paper keeps what the copies agreed on; the copies wait in the trash.
+    const QList<Document::Pointer> all = window->dataStore()->libraryGroup()->documents();
+    QList<Document::Pointer> merged;
+    QList<Document::Pointer> copies;
+    for (const Document::Pointer &document : all) {
+        if (!document->fieldValue<QString>(Document::TitleField)
+                 .compare(title, Qt::CaseInsensitive))
+            (isInTrash(document) ? copies : merged).append(document);
+    }
+    QCOMPARE(merged.size(), 1);
+    QCOMPARE(copies.size(), 3);
+    QCOMPARE(merged.first()->fieldValue<QString>(Document::PagesField),
+        copies.first()->fieldValue<QString>(Document::PagesField));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

@@ -52,6 +52,8 @@
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/UpdateCheckController.h>
 #include <ui/dialogs/WordMenus.h>
+#include <ui/duplicates/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
@@ -236,6 +238,8 @@ MainWindow::~MainWindow()
 {
     m_propertiesContextMapper->finalSave();
     m_closing = true;
+    if (m_deduplicationPresenter)
+        m_deduplicationPresenter->hideDeduplication();
     if (m_speechBubblesManager) {
         m_speechBubblesManager->saveScenariosStatus();
         m_speechBubblesManager->deleteLater();
@@ -696,6 +700,8 @@ QList<Document::Pointer> MainWindow::detailsDocuments()
 void MainWindow::updateActionStates()
 {
     MainWindowActionStates::SelectionInput input;
+    input.deduplicationViewVisible = m_ui->deduplicationView->isVisible();
+    input.currentItemIsRealDocument = m_ui->deduplicationView->isRealDocument();
     if (const QItemSelectionModel *selection = m_ui->documentsView->selectionModel())
         input.selectedCount = int(selectedRowNumbers(selection).size());
     if (Filter *filter = m_documentsFilter ? m_documentsFilter->filterObject() : nullptr)
@@ -1258,7 +1264,7 @@ void MainWindow::removeCurrentDocuments(bool withShift, bool withControl)
 {
     QList<Document::Pointer> documents;
     if (m_ui->deduplicationView->isVisible()) {
-        documents = documentsOf(m_ui->deduplicationView);
+        documents = m_ui->deduplicationView->selectedDocuments();
     } else {
         documents = selectedDocuments();
         m_ui->documentsView->selectionModel()->clear();

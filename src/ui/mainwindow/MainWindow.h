@@ -848,6 +848,8 @@ private:
     void setupStoreServices();
     // The browser and the Zotero import, once the views and the search engine exist.
     void setupStorePresenters();
+    // The duplicate review: its presenter, its details notice and what the window follows of it.
+    void setupDeduplication();
     // A new organiser over the store's settings, handed to everything that names files.
     void replaceOrganizer(RemoteDataStore *store);
     // Hands the store, or with null its absence, to every component that works on it.

@@ -9,6 +9,8 @@
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/duplicates/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DeduplicationView.h>
 
 #include <xmlapi/RemoteDocumentsProxy.h>
 
@@ -272,6 +274,11 @@ void MainWindow::searchDetailsByTitle()
 
 void MainWindow::mergeSelectedDocuments()
 {
+    // During a review the command merges the review's cluster.
+    if (m_ui->deduplicationView->isVisible()) {
+        m_deduplicationPresenter->manualMerge();
+        return;
+    }
     const QList<Document::Pointer> documents = detailsDocuments();
     if (documents.size() < 2)
         return;

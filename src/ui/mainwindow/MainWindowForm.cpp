@@ -1,6 +1,7 @@
 #include "MainWindowForm.h"
 
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/GroupSettingsWidget.h>
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/dialogs/SplitterToggle.h>
@@ -20,7 +21,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -197,7 +197,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     documentsView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     documentsView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     libraryViewDocumentsLayout->addWidget(documentsView);
-    deduplicationView = named(new QTableView(libraryViewDocuments), u"deduplicationView"_s);
+    deduplicationView = named(new DeduplicationView(libraryViewDocuments), u"deduplicationView"_s);
     deduplicationView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     libraryViewDocumentsLayout->addWidget(deduplicationView);
     noDocsLabel = named(new QLabel(libraryViewDocuments), u"noDocsLabel"_s);

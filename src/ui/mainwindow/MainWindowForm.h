@@ -22,7 +22,7 @@ class QSplitter;
 class QStackedWidget;
 class QStatusBar;
 class QTabBar;
-class QTableView;
+class DeduplicationView;
 class QTreeView;
 class QVBoxLayout;
 class QWidget;
@@ -59,7 +59,7 @@ struct Ui_MainWindow
     QFrame *centralSearchFieldFrame = nullptr;
     NotificationBar *libraryNotificationBar = nullptr;
     DocumentsView *documentsView = nullptr;
-    QTableView *deduplicationView = nullptr;
+    DeduplicationView *deduplicationView = nullptr;
     QLabel *noDocsLabel = nullptr;
     LabelWithPixmap *libraryMessage = nullptr;
     DetailsNotesPane *detailsNotesPane = nullptr;

@@ -14,9 +14,14 @@
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/DebugDialog.h>
+#include <ui/dialogs/PdfViewer.h>
 #include <ui/dialogs/PreferencesDialog.h>
-#include <ui/library/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DeduplicationView.h>
+#include <ui/duplicates/DocumentDetailsDeduplicationPanel.h>
+#include <ui/duplicates/DocumentEditorDeduplication.h>
 #include <ui/library/FilterViewsController.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/GroupSettingsWidget.h>
 #include <ui/library/InactivityDetector.h>
@@ -40,6 +45,10 @@
 #include <shared/Singleton.h>
 #include <shared/widgets/JobTracker.h>
 
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QStatusBar>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -53,8 +62,6 @@ void MainWindow::setupStoreServices()
 {
     m_organizer = std::make_unique<Organizer>(Settings::global());
     m_canonicalDocumentService = new CanonicalDocumentService(this);
-    m_deduplicationPresenter = new DeduplicationFilterPresenter(this);
-    m_deduplicationPresenter->hideDeduplication();
 }
 
 void MainWindow::setupStorePresenters()
@@ -66,6 +73,77 @@ void MainWindow::setupStorePresenters()
     zotero->setSqlitePath(Settings::global()->value(Settings::Zotero_SqliteFilePath).toString());
     zotero->setEnabledStartup(Settings::global()->value(Settings::Zotero_SyncEnabled).toBool());
     m_zoteroSync = zotero;
+    setupDeduplication();
+}
+
+void MainWindow::setupDeduplication()
+{
+    DeduplicationView *view = m_ui->deduplicationView;
+    view->setUndoStack(m_undoStack);
+    view->setDuplicateDocumentsFinder(m_duplicateFinder);
+    auto *panel = new DocumentDetailsDeduplicationPanel(m_ui->detailsNotesPane);
+    panel->hide();
+    if (auto *layout = qobject_cast<QBoxLayout *>(m_ui->detailsNotesPane->layout()))
+        layout->insertWidget(0, panel);
+    DocumentEditor *editor = m_ui->detailsNotesPane->documentEditor();
+    auto *chooser = new DocumentEditorDeduplication(editor->parentWidget());
+    chooser->setObjectName(u"deduplicationWidget"_s);
+    chooser->setDocumentEditor(editor);
+    chooser->setDocumentEditorDeduplicationVisible(false);
+    // The boxes stand beside the editor's rows, in the editor's own row layout.
+    if (auto *row = editor->parentWidget()->findChild<QHBoxLayout *>(u"horizontalLayout"_s))
+        row->insertWidget(row->indexOf(editor), chooser);
+    DeduplicationFilterPresenter::Collaborators parts;
+    parts.deduplicationView = view;
+    parts.documentsView = m_ui->documentsView;
+    parts.filtersView = m_ui->foldersView;
+    parts.notificationBar = m_ui->notificationBar;
+    parts.filterViewsController = m_filterViewsController;
+    parts.groupSettingsWidget = m_ui->headerWidget;
+    parts.organizer = m_organizer.get();
+    parts.splitterToggle = m_ui->rightPaneSplitter;
+    parts.detailsNotesPane = m_ui->detailsNotesPane;
+    parts.deduplicationPanel = panel;
+    parts.documentEditor = editor;
+    parts.documentEditorDeduplication = chooser;
+    m_deduplicationPresenter
+        = new DeduplicationFilterPresenter(parts, m_account, remoteDataStore(), this);
+    auto *presenter = m_deduplicationPresenter;
+    connect(presenter, &DeduplicationFilterPresenter::selectAllDocuments, this,
+        &MainWindow::selectAllDocuments);
+    connect(presenter, &DeduplicationFilterPresenter::toggleDocumentDetailsVisible, this,
+        &MainWindow::showHidePane);
+    connect(
+        presenter, &DeduplicationFilterPresenter::deduplicationVisible, this, [this](bool visible) {
+            m_actionStates.setStateEnabled(ActionStateManager::DeduplicationState, visible);
+            updateActionStates();
+        });
+    connect(presenter, &DeduplicationFilterPresenter::selectedDocuments, this,
+        &MainWindow::onDocumentsSelectionChanged);
+    connect(m_ui->actionDeduplication, &QAction::triggered, presenter,
+        qOverload<>(&DeduplicationFilterPresenter::startDeduplication));
+    connect(view, &DeduplicationView::updateStatusMessage, this,
+        [this](const QString &message) { statusBar()->showMessage(message); });
+    connect(view, &DeduplicationView::deleteKeyPressed, this, &MainWindow::removeCurrentDocuments);
+    connect(view, &DeduplicationView::userSelectionChanged, this, [this, view] {
+        onDocumentsSelectionChanged(view->selectedDocuments());
+        updateActionStates();
+    });
+    connect(view, &DeduplicationView::openFile, this, &MainWindow::openDocumentFirstFile);
+    connect(view, &QWidget::customContextMenuRequested, this,
+        &MainWindow::documentContextMenuRequested);
+    connect(m_tabViewController, &MainWindowTabViewController::currentTabChanged, presenter,
+        [this, presenter](int index) {
+            const PdfViewer *viewer = index > 0 ? m_tabViewController->viewerTab(index) : nullptr;
+            presenter->selectedDocumentChanged(
+                index, viewer ? viewer->document() : Document::Pointer());
+        });
+    connect(view, &DeduplicationView::documentRemoved, this, [this](Document::Pointer document) {
+        // A document merged away or deleted keeps no viewer tab.
+        for (int tab = m_tabViewController->viewerTabForDocument(document, QString()); tab >= 0;
+             tab = m_tabViewController->viewerTabForDocument(document, QString()))
+            m_tabViewController->closeViewerTab(tab);
+    });
 }
 
 void MainWindow::replaceOrganizer(RemoteDataStore *store)
@@ -75,6 +153,8 @@ void MainWindow::replaceOrganizer(RemoteDataStore *store)
         m_organizer->waitForFinished();
     m_organizer = std::make_unique<Organizer>(store->settings());
     m_organizer->setDataStore(store);
+    if (m_deduplicationPresenter)
+        m_deduplicationPresenter->setOrganizer(m_organizer.get());
     if (m_preferencesDialog)
         m_preferencesDialog->setOrganizer(m_organizer.get());
     store->setOrganizer(m_organizer.get());
@@ -93,6 +173,8 @@ void MainWindow::releaseStoreServices()
         // Its file jobs work on the store that is about to go.
         m_organizer->waitForFinished();
         m_organizer.reset();
+        if (m_deduplicationPresenter)
+            m_deduplicationPresenter->setOrganizer(nullptr);
     }
     if (m_zoteroSync) {
         delete m_zoteroSync.data();

@@ -21,7 +21,7 @@
 #include <shared/SqliteUtils.h>
 
 #include <ui/dialogs/PreferencesDialog.h>
-#include <ui/library/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/LibraryTabStackController.h>
