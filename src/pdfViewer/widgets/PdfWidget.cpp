@@ -11,7 +11,7 @@ PdfWidget::PdfWidget(QWidget *parent)
     , m_searchBar(new FindPreviousNextWidget(this))
     , m_selection(QSharedPointer<AnnotationSelectionModel>::create())
 {
-    connect(m_searchBar, &FindPreviousNextWidget::closed, this, &PdfWidget::clearSearch);
+    connect(m_searchBar, &FindPreviousNextWidget::closeClicked, this, &PdfWidget::clearSearch);
     verticalScrollBar()->setTracking(true);
 }
 
