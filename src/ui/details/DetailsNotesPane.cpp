@@ -12,7 +12,7 @@
 
 #include <localData/EnrichmentStatusCache.h>
 #include <localData/EntityAnnotationCache.h>
-#include <localData/EntityAnnotationProvider.h>
+#include <pdfViewer/EntityAnnotationProvider.h>
 #include <localData/Event.h>
 #include <localData/EventLog.h>
 
