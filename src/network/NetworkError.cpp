@@ -15,6 +15,6 @@ NetworkError NetworkError::fromReply(const QNetworkReply *reply)
     // The reply's text quotes the whole address; its query may hold an access token.
     QString text = reply->errorString();
     text.replace(reply->url().toString(), reply->url().toString(QUrl::RemoveQuery));
-    return NetworkError(reply->error(),
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), text);
+    return NetworkError(
+        reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), text);
 }

@@ -23,8 +23,7 @@ protected:
     QJsonValue value(QLatin1StringView key) const { return m_object.value(key); }
     QString string(QLatin1StringView key) const { return m_object.value(key).toString(); }
     // Every object of the list under key; other entries are skipped.
-    template<typename Record>
-    QList<Record> records(QLatin1StringView key) const
+    template <typename Record> QList<Record> records(QLatin1StringView key) const
     {
         const QJsonArray array = m_object.value(key).toArray();
         QList<Record> list;

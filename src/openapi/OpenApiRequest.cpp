@@ -1,8 +1,8 @@
 #include "OpenApiRequest.h"
 
 #include <network/NetworkAccess.h>
-#include <shared/OAuth2Session.h>
 #include <shared/GlobalSettings.h>
+#include <shared/OAuth2Session.h>
 #include <shared/Settings.h>
 
 #include <QJsonParseError>
@@ -71,8 +71,9 @@ void OpenApiRequest::get(const QString &method, int callType, int expectedStatus
     QNetworkRequest request(url);
     QNetworkReply *reply = submitRequest(QNetworkAccessManager::GetOperation, request, {});
     m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this,
-        [this, reply, callType, expectedStatus] { replyFinished(reply, callType, expectedStatus); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, callType, expectedStatus] {
+        replyFinished(reply, callType, expectedStatus);
+    });
 }
 
 QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
@@ -105,8 +106,8 @@ void OpenApiRequest::replyFinished(QNetworkReply *reply, int callType, int expec
     if (reply->error() != QNetworkReply::NoError) {
         failure = networkError.errorString();
     } else if (networkError.httpStatus() != expectedStatus) {
-        failure = u"HTTP status %1, expected %2"_s.arg(networkError.httpStatus())
-                      .arg(expectedStatus);
+        failure
+            = u"HTTP status %1, expected %2"_s.arg(networkError.httpStatus()).arg(expectedStatus);
     } else {
         QJsonParseError parseError;
         document = QJsonDocument::fromJson(body, &parseError);
@@ -117,8 +118,8 @@ void OpenApiRequest::replyFinished(QNetworkReply *reply, int callType, int expec
     if (failure.isEmpty()) {
         Q_EMIT callResult(document, callType);
     } else {
-        ApiError error(ApiError::UNKNOWN,
-            u"%1 %2: %3"_s.arg(u"GET"_s, reply->url().path(), failure));
+        ApiError error(
+            ApiError::UNKNOWN, u"%1 %2: %3"_s.arg(u"GET"_s, reply->url().path(), failure));
         error.setNetworkError(networkError);
         Q_EMIT callFailed(error, callType);
     }

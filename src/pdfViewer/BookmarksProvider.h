@@ -39,8 +39,8 @@ public Q_SLOTS:
     virtual void fetch(const QString &filePath, const QString &hash) = 0;
     // Remembers that the user reported a problem with the outline of the file.
     virtual void recordError(BookmarksProvider::SourceType source, const QString &hash) = 0;
-    virtual bool hasRecordedError(BookmarksProvider::SourceType source, const QString &hash) const
-        = 0;
+    virtual bool hasRecordedError(
+        BookmarksProvider::SourceType source, const QString &hash) const = 0;
     // Null for a source without a tree.
     QSharedPointer<DocumentBookmarkNode> root(BookmarksProvider::SourceType source) const;
     BookmarksProvider::Status fetchStatus() const { return m_status; }

@@ -159,7 +159,7 @@ void EntityAnnotationProvider::tryFetch()
 void EntityAnnotationProvider::sendRequest(FetchType type)
 {
     const QSharedPointer<OApiRequestEnrichments> request = m_requestFactory->create();
-    LOG_ASSERT(request, return);
+    LOG_ASSERT(request, return );
     OApiRequestEnrichments *raw = request.data();
     if (type == FetchContents) {
         connect(raw, &OApiRequestEnrichments::tocResult, this,
@@ -278,7 +278,8 @@ QSharedPointer<EntityAnnotation> EntityAnnotationProvider::convertEnrichmentAnno
         QString(), fileHash, QString(), QDateTime(), Annotation::Linked);
     annotation->setLabel(record.label());
     annotation->setContentXml(record.data());
-    annotation->setEntityType(enrichmentTypes().value(record.type(), EntityAnnotation::OtherEntity));
+    annotation->setEntityType(
+        enrichmentTypes().value(record.type(), EntityAnnotation::OtherEntity));
     annotation->setEntityUri(record.uri());
     annotation->setClassLabel(record.classlabel());
     annotation->setDescription(record.description());
@@ -328,6 +329,7 @@ QString annotListSummary(const QVector<QSharedPointer<EntityAnnotation>> &annota
     const QMetaEnum names = QMetaEnum::fromType<EntityAnnotation::EntityType>();
     QStringList parts;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        parts.append(u"%1 %2s"_s.arg(it.value()).arg(QString::fromLatin1(names.valueToKey(it.key()))));
+        parts.append(
+            u"%1 %2s"_s.arg(it.value()).arg(QString::fromLatin1(names.valueToKey(it.key()))));
     return parts.join(u", "_s);
 }

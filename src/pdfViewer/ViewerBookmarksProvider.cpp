@@ -45,8 +45,8 @@ void ViewerBookmarksProvider::fetch(const QString &filePath, const QString &hash
 
     if (!filePath.isEmpty()) {
         m_extractionRunning = true;
-        m_watcher->setFuture(QtConcurrent::run(
-            QThreadPool::globalInstance(), extractEmbeddedTableOfContents, m_backendFactory, filePath));
+        m_watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+            extractEmbeddedTableOfContents, m_backendFactory, filePath));
     } else {
         m_extractionRunning = false;
     }
@@ -102,8 +102,7 @@ void ViewerBookmarksProvider::embeddedFetchFinished()
 
 void ViewerBookmarksProvider::updateFetchStatus()
 {
-    setFetchStatus(
-        m_extractionRunning || m_entityProvider->isFetching() ? Fetching : FetchSuccess);
+    setFetchStatus(m_extractionRunning || m_entityProvider->isFetching() ? Fetching : FetchSuccess);
 }
 
 QSharedPointer<DocumentBookmarkNode> extractEmbeddedTableOfContents(

@@ -6,8 +6,7 @@
 
 // Makes new objects of one kind for a user that must not know how they are made; tests hand in
 // one that makes stand-ins.
-template<typename T>
-class Factory
+template <typename T> class Factory
 {
 public:
     virtual ~Factory() = default;
@@ -16,8 +15,7 @@ public:
 
 // A factory that calls a stored function. The function returns either a QSharedPointer<T> or a
 // new T, which the returned pointer then owns.
-template<typename T, typename F>
-class WithFunctionFactory final : public Factory<T>
+template <typename T, typename F> class WithFunctionFactory final : public Factory<T>
 {
 public:
     explicit WithFunctionFactory(F function)

@@ -107,7 +107,8 @@ void TestEnrichmentCaches::recordStatusMovesTypes()
     QFETCH(int, before);
     QFETCH(int, after);
     EnrichmentStatusCache cache;
-    cache.recordStatus(firstHash, EnrichmentStatusCache::Bookmarks, EnrichmentStatusCache::Available);
+    cache.recordStatus(
+        firstHash, EnrichmentStatusCache::Bookmarks, EnrichmentStatusCache::Available);
     cache.recordStatus(
         firstHash, EnrichmentStatusCache::Entities, EnrichmentStatusCache::Status(before));
     QSignalSpy updates(&cache, &EnrichmentStatusCache::statusUpdate);
@@ -130,7 +131,8 @@ void TestEnrichmentCaches::recordStatusMovesTypes()
 void TestEnrichmentCaches::queryAnnouncesWithoutAdding()
 {
     EnrichmentStatusCache cache;
-    cache.recordStatus(firstHash, EnrichmentStatusCache::Contents, EnrichmentStatusCache::Available);
+    cache.recordStatus(
+        firstHash, EnrichmentStatusCache::Contents, EnrichmentStatusCache::Available);
     QSignalSpy updates(&cache, &EnrichmentStatusCache::statusUpdate);
     cache.queryStatus(secondHash);
     cache.queryStatus(firstHash);

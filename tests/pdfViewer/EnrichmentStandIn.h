@@ -29,7 +29,10 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
     }
-    void setAnswers(const QString &path, const QList<Answer> &answers) { m_answers[path] = answers; }
+    void setAnswers(const QString &path, const QList<Answer> &answers)
+    {
+        m_answers[path] = answers;
+    }
     QStringList requestedPaths() const { return m_requested; }
 
 private:
@@ -42,12 +45,13 @@ private:
         m_buffer.remove(socket);
         const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
         const QString target = QString::fromUtf8(requestLine.value(1));
-        const QString path = target.left(target.indexOf(u'?') < 0 ? target.size() : target.indexOf(u'?'));
+        const QString path
+            = target.left(target.indexOf(u'?') < 0 ? target.size() : target.indexOf(u'?'));
         m_requested.append(path);
         QList<Answer> &queue = m_answers[path];
         const Answer reply = queue.isEmpty() ? Answer(404, QByteArray())
-            : queue.size() == 1          ? queue.first()
-                                         : queue.takeFirst();
+            : queue.size() == 1              ? queue.first()
+                                             : queue.takeFirst();
         QByteArray text = "HTTP/1.1 " + QByteArray::number(reply.first) + " Answer\r\n";
         if (reply.first != 204) {
             text += "Content-Type: application/json\r\nContent-Length: "

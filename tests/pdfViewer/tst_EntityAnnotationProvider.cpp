@@ -125,8 +125,8 @@ void TestEntityAnnotationProvider::conversion_data()
         const QString warning = entityType == EntityAnnotation::SystemEntity
             ? u"Missing URI"_s
             : (type.isEmpty() || type.startsWith(u".Equ"_s) || type == u".table"_s
-                      ? u"Unknown annotation type"_s
-                      : QString());
+                    ? u"Unknown annotation type"_s
+                    : QString());
         QTest::addRow("type \"%s\"", qPrintable(type))
             << record(type, u"Label"_s) << true << int(entityType) << u"Label"_s << warning;
     }
@@ -144,11 +144,11 @@ void TestEntityAnnotationProvider::conversion_data()
                               << u"No label for entity annotation"_s;
     QJsonObject noPositions = record(u".Table"_s, u"Table 3"_s);
     noPositions.insert(u"positions"_s, QJsonArray());
-    QTest::newRow("empty positions") << noPositions << false << 0 << QString()
-                                     << u"Missing position list for annotation"_s;
+    QTest::newRow("empty positions")
+        << noPositions << false << 0 << QString() << u"Missing position list for annotation"_s;
     noPositions.remove(u"positions"_s);
-    QTest::newRow("missing positions") << noPositions << false << 0 << QString()
-                                       << u"Missing position list for annotation"_s;
+    QTest::newRow("missing positions")
+        << noPositions << false << 0 << QString() << u"Missing position list for annotation"_s;
 }
 
 void TestEntityAnnotationProvider::conversion()
@@ -178,8 +178,8 @@ void TestEntityAnnotationProvider::conversionKeepsPositionsAndChildren()
     QJsonArray positions = outline.value(u"positions"_s).toArray();
     positions.append(QJsonObject { { u"pageId"_s, 3 },
         { u"boundingBox"_s,
-            QJsonObject { { u"minx"_s, 50 }, { u"miny"_s, 80 }, { u"maxx"_s, 40 },
-                { u"maxy"_s, 100 } } } });
+            QJsonObject {
+                { u"minx"_s, 50 }, { u"miny"_s, 80 }, { u"maxx"_s, 40 }, { u"maxy"_s, 100 } } } });
     outline.insert(u"positions"_s, positions);
     QJsonObject entity = record(u".NamedEntity"_s, u"R&D <b>"_s);
     QJsonObject unlabelled = record(u".Figure"_s, QString());
@@ -192,7 +192,8 @@ void TestEntityAnnotationProvider::conversionKeepsPositionsAndChildren()
     QVERIFY(annotation);
     // Pages are taken as they come; rectangles are not normalised.
     QCOMPARE(annotation->region(),
-        QList<PdfRect>({ PdfRect(0, QRectF(10, 700, 100, 20)), PdfRect(3, QRectF(50, 80, -10, 20)) }));
+        QList<PdfRect>(
+            { PdfRect(0, QRectF(10, 700, 100, 20)), PdfRect(3, QRectF(50, 80, -10, 20)) }));
 
     QCOMPARE(annotation->children().size(), 1);
     const QUrl uri(annotation->children().first()->entityUri());
@@ -209,8 +210,9 @@ void TestEntityAnnotationProvider::filterWalksNestedEntries()
     outline.insert(u"children"_s,
         QJsonArray { record(u".Figure"_s, u"Figure 1"_s), record(u".Table"_s, u"Table 1"_s) });
     m_service->setAnswers(tocPath,
-        { { 200, contents({ outline, record(u".Table"_s, u"Table 2"_s),
-                     record(u".Figure"_s, u"Figure 2"_s) }) } });
+        { { 200,
+            contents({ outline, record(u".Table"_s, u"Table 2"_s),
+                record(u".Figure"_s, u"Figure 2"_s) }) } });
 
     EntityAnnotationProvider provider;
     provider.setFilter(EntityAnnotationProvider::EntityTypes { EntityAnnotation::Figure });

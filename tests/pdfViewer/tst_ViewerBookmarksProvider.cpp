@@ -2,9 +2,9 @@
 
 #include <localData/EntityAnnotation.h>
 #include <localData/EntityAnnotationCache.h>
-#include <pdfnet/PdfBackend.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <pdfViewer/ViewerBookmarksProvider.h>
+#include <pdfnet/PdfBackend.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -142,8 +142,8 @@ void TestViewerBookmarksProvider::bothSourcesWithScores()
                            ->children()
                            .last();
     QCOMPARE(table->title(), u"Table 1"_s);
-    QCOMPARE(table->target(),
-        PdfLinkTarget(PdfLinkTarget::RectTarget, 4, QRectF(10, 700, 100, -20)));
+    QCOMPARE(
+        table->target(), PdfLinkTarget(PdfLinkTarget::RectTarget, 4, QRectF(10, 700, 100, -20)));
 }
 
 void TestViewerBookmarksProvider::sourcesLeftOut_data()
