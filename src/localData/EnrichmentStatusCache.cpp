@@ -1,26 +1,39 @@
 #include "EnrichmentStatusCache.h"
 
+void EnrichmentStatusCache::Entry::setStatus(EnrichmentType type, Status status)
+{
+    m_available &= ~EnrichmentTypes(type);
+    m_notAvailable &= ~EnrichmentTypes(type);
+    if (status == Available)
+        m_available |= type;
+    else if (status == NotAvailable)
+        m_notAvailable |= type;
+}
+
+EnrichmentStatusCache::Status EnrichmentStatusCache::Entry::status(EnrichmentType type) const
+{
+    if (m_available & type)
+        return Available;
+    if (m_notAvailable & type)
+        return NotAvailable;
+    return Unknown;
+}
+
 EnrichmentStatusCache::EnrichmentStatusCache(QObject *parent)
     : QObject(parent)
 {
 }
 
-bool EnrichmentStatusCache::hasEnrichments(const QString &fileHash) const
+void EnrichmentStatusCache::recordStatus(
+    const QString &fileHash, EnrichmentType type, Status status)
 {
-    return m_status.value(fileHash).enrichments;
+    Entry &entry = m_entries[fileHash];
+    entry.setStatus(type, status);
+    const Entry announced = entry; // a listener may record another status meanwhile
+    Q_EMIT statusUpdate(fileHash, announced);
 }
 
-bool EnrichmentStatusCache::hasContents(const QString &fileHash) const
+void EnrichmentStatusCache::queryStatus(const QString &fileHash)
 {
-    return m_status.value(fileHash).contents;
-}
-
-void EnrichmentStatusCache::setStatus(const QString &fileHash, bool enrichments, bool contents)
-{
-    Status &status = m_status[fileHash];
-    if (status.enrichments == enrichments && status.contents == contents)
-        return;
-    status.enrichments = enrichments;
-    status.contents = contents;
-    Q_EMIT statusChanged(fileHash);
+    Q_EMIT statusUpdate(fileHash, m_entries.value(fileHash));
 }

@@ -1,18 +1,23 @@
 #include "EntityAnnotationCache.h"
 
-EntityAnnotationCache::EntityAnnotationCache()
-    : m_cache(100)
+EntityAnnotationCache::EntityAnnotationCache(int costLimit)
+    : m_cache(costLimit)
 {
 }
 
-void EntityAnnotationCache::insert(
-    const QString &key, const QList<Annotation::Pointer> &annotations)
+Option<EntityAnnotationCache::Entry> EntityAnnotationCache::fetch(const QString &fileHash)
 {
-    m_cache.insert(key, new QList<Annotation::Pointer>(annotations)); // the cache owns it
+    if (const Entry *found = m_cache.object(fileHash))
+        return *found;
+    return {};
 }
 
-QList<Annotation::Pointer> EntityAnnotationCache::annotations(const QString &key) const
+void EntityAnnotationCache::insert(const QString &fileHash, const Entry &entry)
 {
-    const QList<Annotation::Pointer> *found = m_cache.object(key);
-    return found ? *found : QList<Annotation::Pointer>();
+    m_cache.remove(fileHash);
+    // QCache deletes an entry it cannot hold at once; a too costly one never displaces others.
+    const auto cost = entry.annotations.size();
+    if (cost > m_cache.maxCost())
+        return;
+    m_cache.insert(fileHash, new Entry(entry), cost); // the cache owns the copy
 }

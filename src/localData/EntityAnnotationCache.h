@@ -1,23 +1,36 @@
 #pragma once
 
-#include "Annotation.h"
+#include "EntityAnnotation.h"
+
+#include <shared/Option.h>
 
 #include <QCache>
-#include <QList>
+#include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
-// The enrichment annotations fetched so far, by key (a file's content hash). Each entry costs
-// one, so at most 100 files are kept; the least recently used is dropped first.
+// The finished enrichment results of files, by content hash, so that a second fetch of a file
+// needs no request. An entry costs as much as it has top-level annotations; the least recently
+// used entries go first once the total passes the limit. The annotations are shared, not
+// copied, with everyone who reads an entry. GUI thread.
 class EntityAnnotationCache final
 {
 public:
-    EntityAnnotationCache();
+    struct Entry
+    {
+        QVector<QSharedPointer<EntityAnnotation>> annotations;
+    };
 
-    void insert(const QString &key, const QList<Annotation::Pointer> &annotations);
-    // Empty when nothing is cached under the key.
-    QList<Annotation::Pointer> annotations(const QString &key) const;
-    bool contains(const QString &key) const { return m_cache.contains(key); }
+    static constexpr int DefaultCostLimit = 100;
+
+    explicit EntityAnnotationCache(int costLimit = DefaultCostLimit);
+
+    // Unset when nothing is cached for the hash; a hit becomes the most recently used entry.
+    Option<Entry> fetch(const QString &fileHash);
+    // Replaces an entry of the same hash. An entry costing more than the limit is not kept,
+    // and the old one of its hash is gone all the same.
+    void insert(const QString &fileHash, const Entry &entry);
 
 private:
-    QCache<QString, QList<Annotation::Pointer>> m_cache;
+    QCache<QString, Entry> m_cache;
 };

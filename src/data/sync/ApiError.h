@@ -2,6 +2,8 @@
 
 #include <data/records/RemoteMessage.h>
 
+#include <network/NetworkError.h>
+
 #include <QMetaType>
 #include <QString>
 
@@ -21,11 +23,15 @@ public:
     void setErrorMessage(const RemoteMessage &message) { m_errorMessage = message; }
     QString debugMessage() const { return m_debugMessage; }
     void setDebugMessage(const QString &message) { m_debugMessage = message; }
+    // What the network layer said, with the HTTP status of the answer.
+    NetworkError networkError() const { return m_networkError; }
+    void setNetworkError(const NetworkError &error) { m_networkError = error; }
 
 private:
     Error m_error = UNKNOWN;
     RemoteMessage m_errorMessage;
     QString m_debugMessage;
+    NetworkError m_networkError;
 };
 
 Q_DECLARE_METATYPE(ApiError)

@@ -12,7 +12,10 @@
 
 #include <localData/EnrichmentStatusCache.h>
 #include <localData/EntityAnnotationCache.h>
-#include <localData/EntityAnnotationProvider.h>
+#include <data/models/DocumentBookmarksModel.h>
+#include <pdfnet/PdfBackend.h>
+#include <pdfViewer/EntityAnnotationProvider.h>
+#include <pdfViewer/ViewerBookmarksProvider.h>
 #include <localData/Event.h>
 #include <localData/EventLog.h>
 
@@ -27,6 +30,7 @@
 #include <QSpacerItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -76,15 +80,29 @@ DetailsNotesPane::DetailsNotesPane(QWidget *parent)
     m_noteTabs = new NoteTabs(m_notesTab);
     m_notesTab->layout()->addWidget(m_noteTabs);
 
-    // The outline of the current file: none until the viewer provides one.
-    m_bookmarksWidget = new QWidget(m_tabWidget);
+    // The outline of the current file, offered once it has entries.
+    m_bookmarksWidget = new QTreeView(m_tabWidget);
     m_bookmarksWidget->setObjectName(u"bookmarksWidget"_s);
+    m_bookmarksWidget->setHeaderHidden(true);
+    m_bookmarksWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_bookmarksModel = new DocumentBookmarksModel(m_bookmarksWidget);
+    m_bookmarksWidget->setModel(m_bookmarksModel);
     m_bookmarksWidget->hide();
+    connect(m_bookmarksWidget, &QTreeView::activated, this, [this](const QModelIndex &index) {
+        if (const QSharedPointer<DocumentBookmarkNode> node = m_bookmarksModel->node(index))
+            Q_EMIT bookmarkActivated(node->target());
+    });
 
     const auto annotationCache = QSharedPointer<EntityAnnotationCache>::create();
     const auto statusCache = QSharedPointer<EnrichmentStatusCache>::create();
-    m_annotationProvider = QSharedPointer<EntityAnnotationProvider>::create();
-    m_annotationProvider->setCache(annotationCache);
+    const auto annotationProvider = QSharedPointer<EntityAnnotationProvider>::create();
+    annotationProvider->setCache(annotationCache);
+    m_bookmarksProvider = new ViewerBookmarksProvider(
+        QSharedPointer<WithFunctionFactory<PdfBackend, PdfBackend *(*)()>>::create(
+            &PdfBackend::createBackend),
+        annotationProvider, this);
+    connect(m_bookmarksProvider, &BookmarksProvider::bookmarksChanged, this,
+        &DetailsNotesPane::showBookmarks);
     if (featureOn(Settings::Feature_EnrichmentsTab)) {
         m_enrichmentsView = new EnrichmentsTabView(
             annotationCache, statusCache, u"notes/enrichments.html"_s, this);
@@ -369,6 +387,38 @@ void DetailsNotesPane::setSelectedDocuments(const QList<Document::Pointer> &docu
     if (multiple)
         m_multipleSelectedLabel->setText(
             tr("%1 documents selected<br>Edits will affect all selected documents.").arg(count));
+    fetchBookmarks(documents);
+}
+
+void DetailsNotesPane::fetchBookmarks(const QList<Document::Pointer> &documents)
+{
+    // The outline belongs to one file: that of a single selected document, as in the viewer.
+    DocumentFile file;
+    if (documents.size() == 1 && documents.first() && !documents.first()->files().isEmpty())
+        file = documents.first()->files().first();
+    if (!featureOn(Settings::Feature_PdfTableOfContents))
+        file = DocumentFile();
+    if (file.hash() == m_bookmarksHash)
+        return;
+    m_bookmarksHash = file.hash();
+    m_bookmarksProvider->fetch(file.localFilePath(), file.hash());
+}
+
+void DetailsNotesPane::showBookmarks()
+{
+    // The richer of the two trees, the file's own one when they are equal.
+    QSharedPointer<DocumentBookmarkNode> shown;
+    double best = 0;
+    for (const auto source : { BookmarksProvider::Embedded, BookmarksProvider::EnrichmentService }) {
+        if (m_bookmarksProvider->score(source) > best) {
+            best = m_bookmarksProvider->score(source);
+            shown = m_bookmarksProvider->root(source);
+        }
+    }
+    if (shown == m_bookmarksModel->bookmarks())
+        return;
+    m_bookmarksModel->setBookmarks(shown);
+    bookmarksAvailableChanged(!shown.isNull());
 }
 
 void DetailsNotesPane::prepareTab(int index)

@@ -4,6 +4,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
+#include <localData/PdfLinkTarget.h>
 
 #include <shared/Account.h>
 #include <shared/GenericLinkHandler.h>
@@ -14,11 +15,11 @@
 #include <QVector>
 #include <QWidget>
 
+class DocumentBookmarksModel;
 class DocumentDetailsReviewPanel;
 class DocumentEditor;
 class DocumentSimpleActionPanel;
 class EnrichmentsTabView;
-class EntityAnnotationProvider;
 class EventLog;
 class NoteTabs;
 class NotificationPanel;
@@ -26,6 +27,8 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class QTreeView;
+class ViewerBookmarksProvider;
 class QVBoxLayout;
 class WebView;
 class WebViewFrame;
@@ -76,7 +79,9 @@ public:
     DocumentEditor *documentEditor() const { return m_documentEditor; }
     DocumentDetailsReviewPanel *detailsReviewPanel() const { return m_detailsReviewPanel; }
     DocumentSimpleActionPanel *simpleActionPanel() const { return m_simpleActionPanel; }
-    QWidget *bookmarksWidget() const { return m_bookmarksWidget; }
+    // The Contents tab: the outline of the selected document's file as a tree.
+    QTreeView *bookmarksWidget() const { return m_bookmarksWidget; }
+    ViewerBookmarksProvider *bookmarksProvider() const { return m_bookmarksProvider; }
     // Null when the enrichments tab was switched off when the pane was built.
     EnrichmentsTabView *enrichmentsWidget() const { return m_enrichmentsView; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
@@ -90,13 +95,17 @@ Q_SIGNALS:
     void confirmDocumentClicked();
     void searchByTitleClicked();
     void mergeDocumentsClicked();
+    // An entry of the Contents tab was chosen.
+    void bookmarkActivated(const PdfLinkTarget &target);
 
 private Q_SLOTS:
     void prepareTab(int index);
     void bookmarksAvailableChanged(bool available);
     void enrichmentsAvailableChanged(bool available);
+    void showBookmarks();
 
 private:
+    void fetchBookmarks(const QList<Document::Pointer> &documents);
     void buildForm();
     QWidget *widgetForView(const Filter::DetailView &view, int webIndex) const;
     void recordTabChange(int index);
@@ -117,10 +126,11 @@ private:
     NotificationPanel *m_multipleSelectedNotificationTagsNotes = nullptr;
     QLabel *m_noDocLabel1 = nullptr;
     NoteTabs *m_noteTabs = nullptr;
-    QWidget *m_bookmarksWidget = nullptr;
+    QTreeView *m_bookmarksWidget = nullptr;
+    DocumentBookmarksModel *m_bookmarksModel = nullptr;
+    ViewerBookmarksProvider *m_bookmarksProvider = nullptr;
+    QString m_bookmarksHash;
     EnrichmentsTabView *m_enrichmentsView = nullptr;
-    // Kept here until the viewer's outline provider holds it.
-    QSharedPointer<EntityAnnotationProvider> m_annotationProvider;
 
     QVector<Filter::DetailView> m_views;
     QVector<WebContent> m_webContents;

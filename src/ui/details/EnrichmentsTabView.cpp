@@ -36,7 +36,7 @@ EnrichmentsTabView::EnrichmentsTabView(const QSharedPointer<EntityAnnotationCach
     layout->addWidget(m_emptyLabel);
     connect(m_list, &QListWidget::itemActivated, this, &EnrichmentsTabView::activate);
     if (m_statusCache)
-        connect(m_statusCache.data(), &EnrichmentStatusCache::statusChanged, this,
+        connect(m_statusCache.data(), &EnrichmentStatusCache::statusUpdate, this,
             [this](const QString &hash) {
                 if (hash == fileHash(m_currentTab))
                     refresh();
@@ -108,7 +108,14 @@ QList<Annotation::Pointer> EnrichmentsTabView::annotations(int index) const
     const QString hash = fileHash(index);
     if (!m_cache || hash.isEmpty())
         return {};
-    return m_cache->annotations(hash);
+    const Option<EntityAnnotationCache::Entry> entry = m_cache->fetch(hash);
+    if (!entry)
+        return {};
+    QList<Annotation::Pointer> annotations;
+    annotations.reserve(entry->annotations.size());
+    for (const QSharedPointer<EntityAnnotation> &annotation : entry->annotations)
+        annotations.append(annotation);
+    return annotations;
 }
 
 void EnrichmentsTabView::recordInteraction(
@@ -139,7 +146,8 @@ void EnrichmentsTabView::refresh()
 
     const QString hash = fileHash(m_currentTab);
     const bool available = !m_shown.isEmpty()
-        || (m_statusCache && !hash.isEmpty() && m_statusCache->hasEnrichments(hash));
+        || (m_statusCache && !hash.isEmpty() && m_statusCache->entry(hash).status(EnrichmentStatusCache::Entities)
+                == EnrichmentStatusCache::Available);
     if (available == m_available)
         return;
     m_available = available;

@@ -59,6 +59,7 @@ void MainWindow::setupDetailsPane()
         });
     connect(mapper, &PropertiesContextMapper::activeDocumentChanged, this,
         &MainWindow::showDetailsDocument);
+    connect(pane, &DetailsNotesPane::bookmarkActivated, this, &MainWindow::openBookmarkTarget);
 
     connect(editor, &DocumentEditor::modifiedChanged, mapper, [mapper](bool modified) {
         if (modified)

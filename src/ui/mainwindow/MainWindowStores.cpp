@@ -14,7 +14,7 @@
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/DebugDialog.h>
-#include <ui/dialogs/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/dialogs/PreferencesDialog.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>

@@ -1,3 +1,5 @@
+#include "../../pdfnet/PdfFixtures.h"
+
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/EnrichmentsTabView.h>
@@ -20,7 +22,9 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +82,7 @@ private Q_SLOTS:
     void noteTabsFollowTheMainTabs();
     void enrichmentsTabFollowsAvailability();
     void enrichmentsSettingOffBuildsNoView();
+    void contentsTabShowsTheFileOutline();
 };
 
 void TestDetailsNotesPane::collectionViewsBecomeTabs()
@@ -250,6 +255,45 @@ void TestDetailsNotesPane::enrichmentsSettingOffBuildsNoView()
         tabTitles(pane.tabWidget()), (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s }));
     pane.setCurrentView(DetailsNotesPane::EnrichmentsView);
     QCOMPARE(pane.currentView(), DetailsNotesPane::DetailsView);
+}
+
+void TestDetailsNotesPane::contentsTabShowsTheFileOutline()
+{
+    if (!PdfFixtures::hasTool(u"pdftex"_s))
+        QSKIP("pdftex is not installed");
+    QTemporaryDir dir;
+    const QString pdf = PdfFixtures::makePdf(
+        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../pdfnet/data/pages.tex"), dir.path());
+    QVERIFY(!pdf.isEmpty());
+    // No enrichment service answers on this port: the tab shows the file's own outline.
+    Settings::global()->setValue(Settings::Debug_EnrichmentsServiceEndpoint,
+        u"http://127.0.0.1:9"_s, Settings::SessionOnly);
+
+    DetailsNotesPane pane;
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    const int tab = pane.tabWidget()->indexOf(pane.bookmarksWidget());
+    QVERIFY(tab >= 0);
+    QVERIFY(!pane.tabWidget()->isTabEnabled(tab));
+
+    Document::Pointer document = Document::create();
+    document->setFiles({ DocumentFile(u"0123456789abcdef0123456789abcdef01234567"_s,
+        QUrl::fromLocalFile(pdf), QUrl()) });
+    pane.setSelectedDocuments({ document });
+    QTRY_VERIFY(pane.tabWidget()->isTabEnabled(tab));
+
+    QAbstractItemModel *model = pane.bookmarksWidget()->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(0, 0).data().toString(), u"First chapter"_s);
+    QSignalSpy activated(&pane, &DetailsNotesPane::bookmarkActivated);
+    Q_EMIT pane.bookmarksWidget()->activated(model->index(1, 0));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.first().first().value<PdfLinkTarget>().pageNumber(), 3);
+
+    // A document without a file has no outline to offer.
+    pane.setSelectedDocuments({ Document::create() });
+    QTRY_COMPARE(model->rowCount(), 0);
+    QVERIFY(!pane.tabWidget()->isTabEnabled(tab));
+    Settings::global()->remove(Settings::Debug_EnrichmentsServiceEndpoint);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestDetailsNotesPane)

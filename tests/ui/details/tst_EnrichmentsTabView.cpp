@@ -30,7 +30,7 @@ Document::Pointer documentWith(const QString &hash)
     return document;
 }
 
-Annotation::Pointer entity(const QString &hash, const QString &label)
+QSharedPointer<EntityAnnotation> entity(const QString &hash, const QString &label)
 {
     auto annotation = QSharedPointer<EntityAnnotation>::create(
         QString(), hash, QString(), QDateTime(), Annotation::Linked);
@@ -53,8 +53,8 @@ struct Fixture
         , view(cache, status, u"notes/enrichments.html"_s)
         , available(&view, &EnrichmentsTabView::enrichmentsAvailableChanged)
     {
-        cache->insert(
-            tablesHash, { entity(tablesHash, u"Table 1"_s), entity(tablesHash, u"Figure 2"_s) });
+        cache->insert(tablesHash,
+            { { entity(tablesHash, u"Table 1"_s), entity(tablesHash, u"Figure 2"_s) } });
     }
     QStringList shownLabels() const
     {
@@ -147,9 +147,11 @@ void TestEnrichmentsTabView::statusAloneMakesEnrichmentsAvailable()
     Fixture f;
     f.view.setDocument(documentWith(plainHash), 1);
     QVERIFY(!f.view.enrichmentsAvailable());
-    f.status->setStatus(u"cccccccccccccccccccccccccccccccccccccccc"_s, true, false);
+    f.status->recordStatus(u"cccccccccccccccccccccccccccccccccccccccc"_s,
+        EnrichmentStatusCache::Entities, EnrichmentStatusCache::Available);
     QCOMPARE(f.available.count(), 0);
-    f.status->setStatus(plainHash, true, false);
+    f.status->recordStatus(
+        plainHash, EnrichmentStatusCache::Entities, EnrichmentStatusCache::Available);
     QCOMPARE(f.available.count(), 1);
     QVERIFY(f.view.enrichmentsAvailable());
 }

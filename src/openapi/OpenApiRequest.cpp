@@ -1,0 +1,138 @@
+#include "OpenApiRequest.h"
+
+#include <network/NetworkAccess.h>
+#include <shared/GlobalSettings.h>
+#include <shared/OAuth2Session.h>
+#include <shared/Settings.h>
+
+#include <QJsonParseError>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+OpenApiRequest::OpenApiRequest(
+    const QString &category, int version, OAuth2Session *session, QObject *parent)
+    : QObject(parent)
+    , m_category(category)
+    , m_version(version)
+    , m_session(session)
+{
+}
+
+OpenApiRequest::~OpenApiRequest()
+{
+    dropReply();
+}
+
+QString OpenApiRequest::createQueryPath(const QString &method) const
+{
+    QString path;
+    if (m_version == 1)
+        path = u"/oapi/%1/%2"_s.arg(m_category, method);
+    else if (m_version == 2)
+        path = u"/%1/%2"_s.arg(m_category, method);
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+QUrl OpenApiRequest::createRequestUrl(const QString &path) const
+{
+    const Settings::Key serverKey = m_version == 1 ? Settings::QuilleryWeb_OpenApiOldServer
+                                                   : Settings::QuilleryWeb_OpenApiServer;
+    QUrl url;
+    url.setScheme(u"https"_s);
+    url.setHost(Settings::global()->value(serverKey).toString());
+    url.setPort(443);
+    url.setPath(path);
+    return url;
+}
+
+void OpenApiRequest::cancel()
+{
+    dropReply();
+    m_canceled = true;
+    Q_EMIT canceled();
+}
+
+void OpenApiRequest::get(const QString &method, int callType, int expectedStatus)
+{
+    dropReply();
+    m_canceled = false;
+    QUrl url = createRequestUrl(createQueryPath(method));
+    const QString token = m_session ? m_session->accessToken() : QString();
+    if (!token.isEmpty()) {
+        QUrlQuery query(url);
+        query.addQueryItem(u"access_token"_s, token);
+        url.setQuery(query);
+    }
+    QNetworkRequest request(url);
+    QNetworkReply *reply = submitRequest(QNetworkAccessManager::GetOperation, request, {});
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, callType, expectedStatus] {
+        replyFinished(reply, callType, expectedStatus);
+    });
+}
+
+QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
+    const QNetworkRequest &request, const QByteArray &body)
+{
+    QNetworkAccessManager *manager = NetworkAccess::sharedNetworkAccess()->manager();
+    switch (operation) {
+    case QNetworkAccessManager::PostOperation:
+        return manager->post(request, body);
+    case QNetworkAccessManager::PutOperation:
+        return manager->put(request, body);
+    case QNetworkAccessManager::DeleteOperation:
+        return manager->deleteResource(request);
+    default:
+        return manager->get(request);
+    }
+}
+
+void OpenApiRequest::replyFinished(QNetworkReply *reply, int callType, int expectedStatus)
+{
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    const NetworkError networkError = NetworkError::fromReply(reply);
+    const QByteArray body = reply->readAll();
+    QString failure;
+    QJsonDocument document;
+    if (reply->error() != QNetworkReply::NoError) {
+        failure = networkError.errorString();
+    } else if (networkError.httpStatus() != expectedStatus) {
+        failure
+            = u"HTTP status %1, expected %2"_s.arg(networkError.httpStatus()).arg(expectedStatus);
+    } else {
+        QJsonParseError parseError;
+        document = QJsonDocument::fromJson(body, &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            failure = u"Unreadable answer: %1"_s.arg(parseError.errorString());
+    }
+
+    if (failure.isEmpty()) {
+        Q_EMIT callResult(document, callType);
+    } else {
+        ApiError error(
+            ApiError::UNKNOWN, u"%1 %2: %3"_s.arg(u"GET"_s, reply->url().path(), failure));
+        error.setNetworkError(networkError);
+        Q_EMIT callFailed(error, callType);
+    }
+    Q_EMIT finished();
+}
+
+void OpenApiRequest::dropReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
