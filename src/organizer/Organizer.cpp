@@ -280,7 +280,7 @@ bool Organizer::isOrganizing() const
 void Organizer::dataStoreDocumentFilesChanged(
     const Document::Pointer &document, const QList<DocumentFile> &)
 {
-    if (!isOrganizing() || !document)
+    if (m_committingPaths || !isOrganizing() || !document)
         return;
     if (OrganizerJob *job = organizeDocumentFiles({ document }, OrganizeOperation))
         Q_EMIT jobStarted(job);
@@ -288,6 +288,8 @@ void Organizer::dataStoreDocumentFilesChanged(
 
 void Organizer::dataStoreDocumentsChanged(const QList<Document::Pointer> &documents)
 {
+    if (m_committingPaths)
+        return;
     for (const Document::Pointer &document : documents) {
         if (document)
             dataStoreDocumentFilesChanged(document, document->files());
