@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
     const qint64 syncTime = runProcess(u"sync"_s, {});
     runProcess(u"rm"_s, { u"-rf"_s, work.filePath(u"cp-copy"_s) });
     runProcess(u"sync"_s, {});
-    // The organiser's copies are written through to the disk one by one before the library
+    // The organiser's copies are written through to the disk in batches before the library
     // points at them; cp leaves them in the page cache, so the sync after it is timed too.
     BenchUtils::printLine(
         u"cp -r of the same files: %1 ms, then sync: %2 ms"_s.arg(copyTime).arg(syncTime));
@@ -213,8 +213,8 @@ int main(int argc, char *argv[])
             .arg(pause)
             .arg(jobTime));
     BenchUtils::printLine(u"  of which the request on the GUI thread: %1 ms"_s.arg(requestTime));
-    // The store's change signals bring every document back once; those jobs would find it in
-    // place. Dropped here, so that the renaming is timed alone.
+    // Whatever is still queued (the organiser's own commits bring no new jobs) is dropped here,
+    // so that the renaming is timed alone.
     QElapsedTimer settle;
     settle.start();
     organizer.waitForFinished();

@@ -15,13 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class EntryType { File, Folder, Link, Other };
-
-struct FolderEntry
-{
-    QString name;
-    EntryType type;
-};
+using EntryType = FindUnusedFilesJob::EntryType;
+using FolderEntry = FindUnusedFilesJob::FolderEntry;
 
 // The entries of a folder, "." and ".." left out, with the types the listing itself gives:
 // no stat per entry except on file systems whose listing does not tell. Empty when the folder
@@ -71,7 +66,9 @@ FindUnusedFilesJob::~FindUnusedFilesJob()
     destroyMutex()->lock();
 }
 
-QSet<QString> normalizePaths(const QSet<QString> &paths)
+// As normalizePaths(), keeping the listings of the folders it read in listings when given.
+static QSet<QString> normalizePathsListing(
+    const QSet<QString> &paths, FindUnusedFilesJob::FolderListings *listings)
 {
     // The paths by folder: each folder is resolved once and listed once, and the listing tells
     // which names exist and which are symbolic links, so a library of 100,000 files costs a
@@ -98,6 +95,8 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
         isLink.reserve(entries.size());
         for (const FolderEntry &entry : entries)
             isLink.insert(entry.name, entry.type == EntryType::Link);
+        if (listings)
+            listings->insert(it.key(), entries);
         const QString prefix
             = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
         for (const QString &name : it.value()) {
@@ -114,9 +113,15 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
     return result;
 }
 
+QSet<QString> normalizePaths(const QSet<QString> &paths)
+{
+    return normalizePathsListing(paths, nullptr);
+}
+
 void FindUnusedFilesJob::run()
 {
-    m_linkedFiles = normalizePaths(m_linkedFiles);
+    m_listings.clear();
+    m_linkedFiles = normalizePathsListing(m_linkedFiles, &m_listings);
     m_linkedFolders.clear();
     for (const QString &file : std::as_const(m_linkedFiles)) {
         QString folder = file;
@@ -133,6 +138,7 @@ void FindUnusedFilesJob::run()
     m_lastFolder.clear();
     ScanFolderJob::run();
     m_canonicalFolders.clear();
+    m_listings.clear();
 }
 
 QString FindUnusedFilesJob::canonicalPath(const QFileInfo &entry) const
@@ -189,7 +195,9 @@ void FindUnusedFilesJob::scanFolder(
     folderScanStarted(path);
     // The same entries as the shared scan keeps: files, folders and links that resolve to
     // either, hidden ones left out; links to folders are listed but never followed.
-    const QList<FolderEntry> entries = listFolder(path);
+    // Listed already when it holds a linked file; taken, since the scan comes here once.
+    const QList<FolderEntry> entries
+        = m_listings.contains(path) ? m_listings.take(path) : listFolder(path);
     const QString canonicalPrefix
         = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
     const QString prefix = path.endsWith(u'/') ? path : path + u'/';

@@ -21,6 +21,14 @@ public:
 
     void run() override;
 
+    enum class EntryType { File, Folder, Link, Other };
+    struct FolderEntry
+    {
+        QString name;
+        EntryType type;
+    };
+    using FolderListings = QHash<QString, QList<FolderEntry>>;
+
 protected:
     bool acceptFile(const QFileInfo &entry, QVariant *data) const override;
     // Lists through the folder listing's own entry types, with no stat per entry.
@@ -41,6 +49,8 @@ private:
     mutable QString m_lastCanonicalFolder;
     // The canonical forms of the folders seen during the scan.
     mutable QHash<QString, QString> m_canonicalFolders;
+    // The folders listed while the linked paths were resolved, by path: each is listed once.
+    FolderListings m_listings;
 };
 
 // The canonical forms of the paths; a path that cannot be resolved gives none.

@@ -280,7 +280,7 @@ bool Organizer::isOrganizing() const
 void Organizer::dataStoreDocumentFilesChanged(
     const Document::Pointer &document, const QList<DocumentFile> &)
 {
-    if (!isOrganizing() || !document)
+    if (m_committingPaths || !isOrganizing() || !document)
         return;
     if (OrganizerJob *job = organizeDocumentFiles({ document }, OrganizeOperation))
         Q_EMIT jobStarted(job);
@@ -288,6 +288,8 @@ void Organizer::dataStoreDocumentFilesChanged(
 
 void Organizer::dataStoreDocumentsChanged(const QList<Document::Pointer> &documents)
 {
+    if (m_committingPaths)
+        return;
     for (const Document::Pointer &document : documents) {
         if (document)
             dataStoreDocumentFilesChanged(document, document->files());
@@ -346,16 +348,22 @@ OrganizerJob *Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperat
     // pass instead of one store query per file; only a shared file needs an entry.
     QHash<QString, QList<Document::Pointer>> holders;
     if (store) {
+        // A document in several groups is listed once: else it would share its files with
+        // itself.
+        QSet<Document::Pointer> seen;
         const QList<Group *> groups = store->groups();
         for (Group *group : groups) {
             if (!group)
                 continue;
             const auto documents = group->documents();
             for (const Document::Pointer &document : documents) {
-                if (!document || document->files().isEmpty())
+                if (!document || seen.contains(document))
+                    continue;
+                seen.insert(document);
+                const QList<DocumentFile> files = document->files();
+                if (files.isEmpty())
                     continue;
                 list.append(document);
-                const QList<DocumentFile> files = document->files();
                 for (const DocumentFile &file : files)
                     holders[file.hash()].append(document);
             }

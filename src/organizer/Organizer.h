@@ -154,6 +154,8 @@ private Q_SLOTS:
     void dataStoreFileRemoved(const QString &hash, const QUrl &localUrl);
 
 private:
+    friend class OrganizerThread;
+
     // The canonical path of a regular file inside the organiser folder; empty otherwise.
     QString fileInsideOrganizerFolder(const QString &path) const;
     bool isOrganizing() const;
@@ -163,4 +165,7 @@ private:
     std::unique_ptr<OrganizerThread> m_thread;
     // Looked up once: finding it makes the folder, and every job needs it.
     mutable QString m_downloadLocation;
+    // Set while the organiser's thread writes the paths its jobs reported: the store's news
+    // of those changes brings no new job, since the files are in place.
+    bool m_committingPaths = false;
 };

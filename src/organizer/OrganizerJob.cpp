@@ -8,8 +8,91 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A batch of copies is written through to the disk and reported once it holds this many
+// copies or bytes, or has waited this long.
+constexpr int reportCopies = 256;
+constexpr qint64 reportBytes = 64 * 1024 * 1024;
+constexpr int reportMilliseconds = 1000;
+
+bool writeAll(int descriptor, const char *data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// In the kernel where it can (a shared extent on file systems that have them), by reading and
+// writing where it cannot.
+bool copyContents(int from, int to)
+{
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied > 0 || errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t read = ::read(from, buffer, sizeof buffer);
+        if (read == 0)
+            return true;
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0 || !writeAll(to, buffer, read))
+            return false;
+    }
+}
+
+// Renames without ever replacing a file that took the name meanwhile.
+bool renameIntoPlace(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat status;
+    if (::lstat(to.constData(), &status) == 0)
+        return false;
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+    ::close(descriptor);
+    return synced;
+}
+
+} // namespace
 
 OrganizerJob::OrganizerJob(Organizer *organizer, QObject *parent)
     : WorkerJob(parent)
@@ -23,6 +106,8 @@ OrganizerJob::~OrganizerJob()
 {
     destroyMutex()->lock();
     freeFilesToDocumentsMap();
+    for (const UnsyncedCopy &copy : std::as_const(m_unsyncedCopies))
+        ::close(copy.descriptor);
 }
 
 void OrganizerJob::setDocuments(const QList<Document::Pointer> &documents)
@@ -202,17 +287,21 @@ void OrganizerJob::run()
     const int total = countFilesToOrganize();
     int processed = 0;
     const QStringList uuids = m_documentFields.keys();
+    m_sinceReport.start();
     for (const QString &uuid : uuids) {
         document->setFieldList(m_documentFields.value(uuid));
         QList<FilePathUpdate> updates;
         organizeFiles(document, &updates, total, &processed);
-        Q_EMIT documentFilesChanged(uuid, updates);
+        m_pendingReports.append({ uuid, updates });
         m_documentFields.remove(uuid);
+        if (m_unsyncedCopies.isEmpty() || reportsDue() || isCanceled())
+            reportFiles();
         if (checkForCancelation()) {
             LOG_STANDARD << "File organization canceled";
             break;
         }
     }
+    reportFiles();
     Q_EMIT finished();
 }
 
@@ -289,8 +378,12 @@ void OrganizerJob::organizeFiles(
         QString holdingFolder;
         if (m_operationType == Organizer::OrganizeOperation) {
             const QString canonical = source.canonicalFilePath();
-            for (const QString &candidate : { m_settings.downloadLocation, m_settings.location }) {
-                const QString canonicalFolder = Organizer::canonicalFolder(candidate);
+            if (m_canonicalDownloadFolder.isEmpty())
+                m_canonicalDownloadFolder = Organizer::canonicalFolder(m_settings.downloadLocation);
+            if (m_canonicalOrganizerFolder.isEmpty())
+                m_canonicalOrganizerFolder = Organizer::canonicalFolder(m_settings.location);
+            for (const QString &canonicalFolder :
+                { m_canonicalDownloadFolder, m_canonicalOrganizerFolder }) {
                 if (Organizer::isInsideFolder(canonical, canonicalFolder)) {
                     holdingFolder = canonicalFolder;
                     break;
@@ -323,7 +416,7 @@ void OrganizerJob::organizeFiles(
                 succeeded = true;
             } else {
                 LOG_STANDARD << "Copying" << sourcePath << "to" << destination;
-                succeeded = QFile::copy(sourcePath, destination);
+                succeeded = copyUnsynced(sourcePath, destination);
             }
         }
         if (!succeeded) {
@@ -337,6 +430,85 @@ void OrganizerJob::organizeFiles(
             removeEmptyFolders(QDir(source.absolutePath()), holdingFolder);
         }
     }
+}
+
+bool OrganizerJob::copyUnsynced(const QString &source, const QString &destination)
+{
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return false;
+    struct stat status;
+    if (::fstat(from, &status) != 0) {
+        ::close(from);
+        return false;
+    }
+    const QString folder = QFileInfo(destination).absolutePath();
+    QByteArray temporary = QFile::encodeName(folder) + "/.quillery-copy-XXXXXX";
+    const int to = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (to < 0) {
+        ::close(from);
+        return false;
+    }
+    const bool copied = copyContents(from, to) && ::fchmod(to, status.st_mode & 07777) == 0
+        && renameIntoPlace(temporary, QFile::encodeName(destination));
+    ::close(from);
+    if (!copied) {
+        ::close(to);
+        ::unlink(temporary.constData());
+        return false;
+    }
+    // The disk starts writing now; reportFiles() waits for it.
+    ::sync_file_range(to, 0, 0, SYNC_FILE_RANGE_WRITE);
+    m_unsyncedCopies.append({ to, destination });
+    m_unsyncedBytes += status.st_size;
+    return true;
+}
+
+bool OrganizerJob::reportsDue() const
+{
+    return m_unsyncedCopies.size() >= reportCopies || m_unsyncedBytes >= reportBytes
+        || m_sinceReport.elapsed() >= reportMilliseconds;
+}
+
+void OrganizerJob::reportFiles()
+{
+    QSet<QString> lostPaths;
+    QHash<QString, QStringList> copiesByFolder;
+    for (const UnsyncedCopy &copy : std::as_const(m_unsyncedCopies)) {
+        int synced;
+        do
+            synced = ::fdatasync(copy.descriptor);
+        while (synced != 0 && errno == EINTR);
+        ::close(copy.descriptor);
+        if (synced != 0) {
+            LOG_STANDARD << "Failed to write" << copy.path << "to the disk";
+            lostPaths.insert(copy.path);
+        } else {
+            copiesByFolder[QFileInfo(copy.path).absolutePath()].append(copy.path);
+        }
+    }
+    m_unsyncedCopies.clear();
+    m_unsyncedBytes = 0;
+    // The new names too, so that they outlast a crash.
+    for (auto it = copiesByFolder.cbegin(); it != copiesByFolder.cend(); ++it) {
+        if (!syncFolder(it.key())) {
+            LOG_STANDARD << "Failed to write folder" << it.key() << "to the disk";
+            for (const QString &path : it.value())
+                lostPaths.insert(path);
+        }
+    }
+    const QList<PendingReport> reports = std::exchange(m_pendingReports, {});
+    for (PendingReport report : reports) {
+        if (!lostPaths.isEmpty()) {
+            const qsizetype before = report.files.size();
+            report.files.removeIf(
+                [&](const FilePathUpdate &update) { return lostPaths.contains(update.newPath); });
+            if (report.files.size() != before)
+                Q_EMIT failedToOrganize(report.uuid);
+        }
+        Q_EMIT documentFilesChanged(report.uuid, report.files);
+    }
+    m_sinceReport.restart();
 }
 
 bool OrganizerJob::archiveFile(const QString &file, const QString &archiveDir) const

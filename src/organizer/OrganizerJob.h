@@ -7,6 +7,7 @@
 
 #include <shared/WorkerJob.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -87,6 +88,15 @@ Q_SIGNALS:
 private:
     void organizeFiles(const Document::Pointer &document, QList<FilePathUpdate> *updates, int total,
         int *processed);
+    // Copies the file under a temporary name beside the destination and renames it into place
+    // without waiting for the disk; the copy joins the unsynced ones that the next
+    // reportFiles() writes through before any of the batch's paths are reported.
+    bool copyUnsynced(const QString &source, const QString &destination);
+    // Writes the unsynced copies through to the disk, then reports the batch's documents:
+    // the library never points at a copy that a crash could still lose. A copy the disk
+    // refused is reported as a failure and its path left out.
+    void reportFiles();
+    bool reportsDue() const;
     int countFilesToOrganize() const;
     bool checkForCancelation();
     // Removes the folder and then each parent while it is empty, stopping below stopFolder:
@@ -101,6 +111,25 @@ private:
     Organizer::FilesToDocumentsMap m_filesToDocumentsMap;
     QString m_archivePath;
     QString m_sourceFile;
+
+    struct UnsyncedCopy
+    {
+        int descriptor = -1;
+        QString path;
+    };
+    struct PendingReport
+    {
+        QString uuid;
+        QList<FilePathUpdate> files;
+    };
+    QList<UnsyncedCopy> m_unsyncedCopies;
+    QList<PendingReport> m_pendingReports;
+    qint64 m_unsyncedBytes = 0;
+    QElapsedTimer m_sinceReport;
+    // The holding folders resolved once per run; a folder made during the run is looked up
+    // again while it is still unresolved.
+    QString m_canonicalDownloadFolder;
+    QString m_canonicalOrganizerFolder;
 };
 
 Q_DECLARE_METATYPE(OrganizerJob::FilePathUpdate)

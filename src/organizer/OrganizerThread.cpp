@@ -9,8 +9,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaType>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 OrganizerThread::OrganizerThread(
     Organizer *organizer, DataStore *dataStore, std::unique_ptr<UpdateTimer::Clock> clock)
@@ -173,17 +176,36 @@ void OrganizerThread::commitPass(int milliseconds)
         return;
     QElapsedTimer clock;
     clock.start();
+    int taken = 0;
     {
+        // Set until the transaction has ended: the store reports the changes up to then.
+        const QPointer<Organizer> organizer = m_organizer;
+        const bool wasCommitting = organizer && organizer->m_committingPaths;
+        if (organizer)
+            organizer->m_committingPaths = true;
+        const auto restore = qScopeGuard([&] {
+            if (organizer)
+                organizer->m_committingPaths = wasCommitting;
+        });
         DataStore::Transaction transaction(m_dataStore);
         if (m_dataStore)
             m_dataStore->startModificationBatch();
+        // The store writes the changes when the batch ends, and that takes longer than
+        // taking them in: the pass is also kept to as many documents as the last passes
+        // managed in the time, writing included.
         do {
             const PendingFileUpdate update = m_pendingUpdates.dequeue();
             executeUpdate(update.uuid, update.files);
-        } while (
-            !m_pendingUpdates.isEmpty() && (milliseconds < 0 || clock.elapsed() < milliseconds));
+            ++taken;
+        } while (!m_pendingUpdates.isEmpty()
+            && (milliseconds < 0 || (clock.elapsed() < milliseconds && taken < m_passDocuments)));
         if (m_dataStore)
             m_dataStore->endModificationBatch();
+    }
+    if (milliseconds >= 0) {
+        const qint64 elapsed = std::max<qint64>(clock.elapsed(), 1);
+        m_passDocuments = int(std::clamp<qint64>(
+            taken * 2 * milliseconds / elapsed, minimumPassDocuments, maximumPassDocuments));
     }
     runPendingJob();
 }

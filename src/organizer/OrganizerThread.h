@@ -85,6 +85,8 @@ private:
     void commitPass(int milliseconds);
 
     static constexpr int commitPassMilliseconds = 10;
+    static constexpr int minimumPassDocuments = 10;
+    static constexpr int maximumPassDocuments = 2000;
 
     QHash<QString, Document::Pointer> m_registeredDocuments;
     QHash<Document::Pointer, int> m_jobCounts;
@@ -95,5 +97,7 @@ private:
     QPointer<DataStore> m_dataStore;
     std::unique_ptr<TaskThread> m_taskThread;
     bool m_waitingForFinish = false;
+    // Documents a pass takes at most; set from the time the last pass took.
+    int m_passDocuments = 100;
     QPointer<Organizer> m_organizer;
 };

@@ -142,6 +142,13 @@ public:
     }
     void endTransaction() override { --openTransactions; }
     void startModificationBatch() override { ++batches; }
+    // As the library does, tells of every document once the batch ends.
+    bool reportsBatches = false;
+    void endModificationBatch() override
+    {
+        if (reportsBatches)
+            Q_EMIT documentsChanged(documents);
+    }
     QSet<QString> listKnownFiles() override
     {
         QSet<QString> paths;

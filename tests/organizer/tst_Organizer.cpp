@@ -60,6 +60,7 @@ private Q_SLOTS:
     void emptyingTheArchiveStaysInsideIt();
     void storeChangesAreOrganisedWhileSwitchedOn();
     void aDocumentSharingTheFileJoinsTheJob();
+    void committingTheFiledPathsBringsNoNewJob();
 
 private:
     MapSettingStore m_store;
@@ -285,6 +286,29 @@ void TestOrganizer::storeChangesAreOrganisedWhileSwitchedOn()
         QTRY_COMPARE(documents.at(i)->files().first().localFilePath(), expected);
         QVERIFY(QFile::exists(fixture.path(u"user/%1.pdf"_s.arg(i))));
     }
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizer::committingTheFiledPathsBringsNoNewJob()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    store.reportsBatches = true;
+    const QByteArray content = "%PDF echo";
+    const QString source = writeFile(fixture.path(u"user/echo.pdf"_s), content);
+    store.documents = { documentWithFiles(u"Echo"_s, { { source, content } }) };
+    fixture.organizer->setDataStore(&store);
+    fixture.organizer->setCopyToCollectionEnabled(true);
+    QSignalSpy started(fixture.organizer.get(), &Organizer::jobStarted);
+
+    Q_EMIT store.documentsChanged(store.documents);
+    QTRY_COMPARE(store.documents.first()->files().first().localFilePath(),
+        fixture.organizerFolder() + u"/Echo.pdf"_s);
+    QCOMPARE(store.batches, 1);
+    QCOMPARE(started.count(), 1);
+    // A change of its own after the commit is filed again.
+    Q_EMIT store.documentsChanged(store.documents);
+    QCOMPARE(started.count(), 2);
     fixture.organizer->setDataStore(nullptr);
 }
 

@@ -296,8 +296,9 @@ void TestOrganizerJob::cancelReportsTheDocumentsLeft()
     OrganizerJob job(fixture.organizer.get());
     job.setDocuments(documents);
     JobRun run(job);
-    connect(&job, &OrganizerJob::documentFilesChanged, &job, [&] {
-        if (run.changed.size() == 2)
+    // Copies are reported in batches: the cancel comes while the second file is filed.
+    connect(&job, &WorkerJob::progressChanged, &job, [&](int done) {
+        if (done == 1)
             job.cancel();
     });
     job.run();
