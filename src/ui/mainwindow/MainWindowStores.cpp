@@ -32,6 +32,7 @@
 #include <data/sync/RemoteDataStore.h>
 
 #include <localData/NoOpEventLog.h>
+#include <wordProcessorIntegration/PluginServer.h>
 
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
@@ -115,6 +116,9 @@ void MainWindow::dataStoreChanged(RemoteDataStore *store)
         m_debugDialog->setEventLog(eventLog());
     }
     searchEngineDataStoreChanged(store);
+    // The citation editor searches the account's library: a new store gets a new editor.
+    if (m_pluginServer)
+        m_pluginServer->setRemoteDataStore(store);
     if (m_folderPresenter)
         m_folderPresenter->setEventLog(eventLog());
 
