@@ -77,8 +77,8 @@ void PluginWidgetWindows::showImportReferences(int numberOfDocuments, const QLis
         m_importDialog = new ImportReferencesDialog(); // owned here, no parent
         QObject::connect(m_importDialog, &ImportReferencesDialog::importConfirmed, m_server,
             &PluginServer::importDialogAccepted);
-        QObject::connect(m_importDialog, &QDialog::rejected, m_server,
-            &PluginServer::importDialogRejected);
+        QObject::connect(
+            m_importDialog, &QDialog::rejected, m_server, &PluginServer::importDialogRejected);
     }
     m_importDialog->setNumberOfDocuments(numberOfDocuments);
     m_importDialog->setGroups(groups);
@@ -130,8 +130,8 @@ void PluginWidgetWindows::showMessage(const QString &title, const QString &text,
     LOG_STANDARD << (warning ? "warning" : "error") << "shown for a plug-in:" << title;
     if (!UiUtilities::canShowDialogs())
         return;
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Critical, title, text,
-        QMessageBox::Ok);
+    QMessageBox box(
+        warning ? QMessageBox::Warning : QMessageBox::Critical, title, text, QMessageBox::Ok);
     box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
     box.setTextFormat(Qt::RichText);
     box.exec();

@@ -14,6 +14,7 @@
 #include <wordProcessorIntegration/PluginServer.h>
 #include <wordProcessorIntegration/widgets/CitationEditor.h>
 #include <wordProcessorIntegration/widgets/DocumentListEdit.h>
+#include <wordProcessorIntegration/widgets/ImportReferencesDialog.h>
 #include <wordProcessorIntegration/widgets/PluginWidgetWindows.h>
 
 #include <shared/GlobalSettings.h>
@@ -29,6 +30,8 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -94,6 +97,10 @@ private Q_SLOTS:
     void styleRequestPreviewsThenRestoresTheWindowStyle();
     void requestsOverTheLocalServerReachTheWindow();
     void editorHandsTheRequestToTheWindowList();
+    void newSearchEngineCancelsTheEditorAndBuildsANewOne();
+    void closingTheWindowCancelsTheEditor();
+    void importQuestionAnswersThroughTheServer_data();
+    void importQuestionAnswersThroughTheServer();
 
 private:
     MainWindow *openWindow();
@@ -191,7 +198,9 @@ CitationEditor *TestMainWindowPlugin::chooseInEditor(std::unique_ptr<QNetworkRep
     if (!windows)
         return nullptr;
     if (!QTest::qWaitFor(
-            [windows] { return windows->citationEditor() && windows->citationEditor()->isVisible(); },
+            [windows] {
+                return windows->citationEditor() && windows->citationEditor()->isVisible();
+            },
             10000))
         return nullptr;
     return windows->citationEditor();
@@ -541,6 +550,78 @@ void TestMainWindowPlugin::editorHandsTheRequestToTheWindowList()
     QCOMPARE(citedUuids(choose.get()),
         QStringList { CitationCluster::stripUuidBrackets(document(1)->uuid()) });
     QCOMPARE(window->pluginServer()->activeConnection(), -1);
+}
+
+void TestMainWindowPlugin::newSearchEngineCancelsTheEditorAndBuildsANewOne()
+{
+    MainWindow *window = openWindow();
+    std::unique_ptr<QNetworkReply> first;
+    QPointer<CitationEditor> editor = chooseInEditor(&first);
+    QVERIFY(editor);
+
+    window->setSearchEngine(window->searchEngine());
+    QTRY_VERIFY(first->isFinished());
+    QCOMPARE(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(citedUuids(first.get()).isEmpty());
+    QCOMPARE(window->pluginServer()->activeConnection(), -1);
+    QTRY_VERIFY(editor.isNull());
+
+    std::unique_ptr<QNetworkReply> second;
+    QVERIFY(chooseInEditor(&second));
+    QVERIFY(!second->isFinished());
+}
+
+void TestMainWindowPlugin::closingTheWindowCancelsTheEditor()
+{
+    openWindow();
+    std::unique_ptr<QNetworkReply> choose;
+    QVERIFY(chooseInEditor(&choose));
+    QSignalSpy answers(m_window->pluginServer(), &PluginServer::citationClusterUpdated);
+    m_window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    QCOMPARE(answers.size(), 1);
+    QVERIFY(answers.first().first().value<CitationCluster::Pointer>()->citations().isEmpty());
+}
+
+void TestMainWindowPlugin::importQuestionAnswersThroughTheServer_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed into the library") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TestMainWindowPlugin::importQuestionAnswersThroughTheServer()
+{
+    QFETCH(bool, confirm);
+
+    MainWindow *window = openWindow();
+    PluginServer *server = window->pluginServer();
+    QSignalSpy accepted(server, &PluginServer::importAccepted);
+    QSignalSpy rejected(server, &PluginServer::importRejected);
+    server->promptToImportReferences(titledDocuments(2), server->nextConnectionId());
+    const auto *windows = dynamic_cast<PluginWidgetWindows *>(server->windows());
+    QVERIFY(windows);
+    ImportReferencesDialog *dialog = windows->importReferencesDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(!dialog->parentWidget());
+    // The groups offered are those of the window's library.
+    QCOMPARE(dialog->findChild<QComboBox *>(u"folderComboBox"_s)->itemText(0), u"My Library"_s);
+
+    dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
+        ->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+        ->click();
+    QCOMPARE(accepted.size(), confirm ? 1 : 0);
+    QCOMPARE(rejected.size(), confirm ? 0 : 1);
+    if (confirm) {
+        QCOMPARE(accepted.first().first().value<Filter *>(),
+            static_cast<Filter *>(window->dataStore()->libraryGroup()));
+    }
+    QCOMPARE(server->activeConnection(), -1);
+
+    // Closed once the run is over, it answers nothing more.
+    server->closeImportReferencesDialog();
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(accepted.size() + rejected.size(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowPlugin)
