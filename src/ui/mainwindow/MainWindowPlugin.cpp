@@ -20,6 +20,7 @@
 #include <wordProcessorIntegration/CitationCluster.h>
 #include <wordProcessorIntegration/CitationHttpCommand.h>
 #include <wordProcessorIntegration/PluginServer.h>
+#include <wordProcessorIntegration/widgets/PluginWidgetWindows.h>
 
 #include <quillery/Uuid.h>
 
@@ -61,6 +62,8 @@ void MainWindow::setupPluginServer()
     m_pluginServer->setRemoteDataStore(m_remoteDataStore);
     m_pluginServer->setUserAccount(m_account);
     m_pluginServer->setDocumentsModel(m_documentsModel);
+    m_pluginServer->setSearchEngine(m_searchEngine);
+    m_pluginServer->setWindows(std::make_unique<PluginWidgetWindows>(m_pluginServer));
     connect(m_pluginServer, &PluginServer::requestDocuments, this,
         &MainWindow::showSendToSocketButtons);
     connect(m_pluginServer, &PluginServer::requestCitationStyle, this,
@@ -106,6 +109,8 @@ void MainWindow::addCitationHttpCommand()
 // A plug-in waiting for documents gets its answer before the window goes.
 void MainWindow::closeWordProcessorIntegration()
 {
+    if (m_pluginServer)
+        m_pluginServer->cancelCitationEditor();
     if (action(ActionFactory::CancelCitation)->isVisible())
         cancelSendCitationToPlugin();
     if (m_citationStyleDialog && m_citationStyleDialog->isVisible())

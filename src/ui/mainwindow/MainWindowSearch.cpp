@@ -17,6 +17,7 @@
 #include <data/store/UnionDataStore.h>
 #include <shared/UpdateTimer.h>
 #include <shared/widgets/SearchField.h>
+#include <wordProcessorIntegration/PluginServer.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -90,6 +91,8 @@ void MainWindow::setSearchEngine(SearchEngine *engine)
     }
     if (m_documentsModel)
         m_documentsModel->setSearchEngine(engine);
+    if (m_pluginServer)
+        m_pluginServer->setSearchEngine(engine);
     // The details editor checks citation keys against the library through it.
     if (m_ui && m_ui->detailsNotesPane && m_ui->detailsNotesPane->documentEditor())
         m_ui->detailsNotesPane->documentEditor()->setSearchEngine(engine);

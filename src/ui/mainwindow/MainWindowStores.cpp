@@ -38,6 +38,7 @@
 
 #include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>
+#include <wordProcessorIntegration/PluginServer.h>
 
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
@@ -199,6 +200,9 @@ void MainWindow::dataStoreChanged(RemoteDataStore *store)
     }
     searchEngineDataStoreChanged(store);
     m_abbreviationsStore->setEventLog(eventLog());
+    // The citation editor searches the account's library: a new store gets a new editor.
+    if (m_pluginServer)
+        m_pluginServer->setRemoteDataStore(store);
     if (m_folderPresenter)
         m_folderPresenter->setEventLog(eventLog());
 

@@ -12,6 +12,10 @@
 #include <httpServer/HttpServerSecret.h>
 #include <wordProcessorIntegration/CitationCluster.h>
 #include <wordProcessorIntegration/PluginServer.h>
+#include <wordProcessorIntegration/widgets/CitationEditor.h>
+#include <wordProcessorIntegration/widgets/DocumentListEdit.h>
+#include <wordProcessorIntegration/widgets/ImportReferencesDialog.h>
+#include <wordProcessorIntegration/widgets/PluginWidgetWindows.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -26,6 +30,9 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +96,11 @@ private Q_SLOTS:
     void styleRequestPreviewsThenRestoresTheWindowStyle_data();
     void styleRequestPreviewsThenRestoresTheWindowStyle();
     void requestsOverTheLocalServerReachTheWindow();
+    void editorHandsTheRequestToTheWindowList();
+    void newSearchEngineCancelsTheEditorAndBuildsANewOne();
+    void closingTheWindowCancelsTheEditor();
+    void importQuestionAnswersThroughTheServer_data();
+    void importQuestionAnswersThroughTheServer();
 
 private:
     MainWindow *openWindow();
@@ -97,6 +109,10 @@ private:
     QList<Document::Pointer> selectedDocuments() const;
     void request(const QString &text);
     QNetworkReply *post(const QString &path, const QJsonObject &body);
+    // Asks for a citation over the local server and waits for the citation editor.
+    CitationEditor *chooseInEditor(std::unique_ptr<QNetworkReply> *reply);
+    // The UUIDs, without braces, of the documents the answer to a citation request cites.
+    static QStringList citedUuids(QNetworkReply *reply);
 
     QPointer<MainWindow> m_window;
     std::unique_ptr<FakeDataStore> m_otherStore;
@@ -172,6 +188,38 @@ QNetworkReply *TestMainWindowPlugin::post(const QString &path, const QJsonObject
     request.setRawHeader(
         "X-Quillery-Secret", HttpServerSecret::read(HttpServerSecret::filePath(quint16(port))));
     return m_network.post(request, QJsonDocument(body).toJson());
+}
+
+CitationEditor *TestMainWindowPlugin::chooseInEditor(std::unique_ptr<QNetworkReply> *reply)
+{
+    reply->reset(post(u"/citation/choose/interactive"_s,
+        { { u"citationEditorHint"_s, u"Choose"_s }, { u"sourceWindowId"_s, 7 } }));
+    const auto *windows = dynamic_cast<PluginWidgetWindows *>(m_window->pluginServer()->windows());
+    if (!windows)
+        return nullptr;
+    if (!QTest::qWaitFor(
+            [windows] {
+                return windows->citationEditor() && windows->citationEditor()->isVisible();
+            },
+            10000))
+        return nullptr;
+    return windows->citationEditor();
+}
+
+QStringList TestMainWindowPlugin::citedUuids(QNetworkReply *reply)
+{
+    const QJsonArray items = QJsonDocument::fromJson(reply->readAll())
+                                 .object()
+                                 .value(u"citationCluster"_s)
+                                 .toObject()
+                                 .value(u"citationItems"_s)
+                                 .toArray();
+    QStringList uuids;
+    for (const QJsonValue &item : items) {
+        const QString uri = item.toObject().value(u"uris"_s).toArray().first().toString();
+        uuids << uri.section(u"/documents/?uuid="_s, 1);
+    }
+    return uuids;
 }
 
 void TestMainWindowPlugin::documentRequestShowsTheCitationActions_data()
@@ -430,10 +478,13 @@ void TestMainWindowPlugin::requestsOverTheLocalServerReachTheWindow()
     QVERIFY(window->pluginServer()->duplicateDocumentsFinder());
     QVERIFY(CslStyles::instance()->setSelectedStyleId(alphaStyle, true, true));
 
-    std::unique_ptr<QNetworkReply> choose(post(u"/citation/choose/interactive"_s,
-        { { u"citationEditorHint"_s, u"Choose"_s }, { u"sourceWindowId"_s, 7 } }));
-    QAction *send = window->action(ActionFactory::SendCitation);
-    QTRY_VERIFY(send->isVisible());
+    // The request opens the citation editor over the word processor, not the window's list.
+    std::unique_ptr<QNetworkReply> choose;
+    CitationEditor *editor = chooseInEditor(&choose);
+    QVERIFY(editor);
+    QVERIFY(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!editor->parentWidget());
+    QVERIFY(!window->action(ActionFactory::SendCitation)->isVisible());
     QVERIFY(!choose->isFinished());
 
     // One interactive request at a time.
@@ -445,21 +496,22 @@ void TestMainWindowPlugin::requestsOverTheLocalServerReachTheWindow()
         u"Quillery is busy"_s);
     QVERIFY(!window->citationStyleDialog() || !window->citationStyleDialog()->isVisible());
 
-    QVERIFY(window->highlightAndScrollTo({ document(3) }));
-    send->trigger();
+    // The user types a word of a title; the window's search engine suggests the document.
+    auto *edit = editor->findChild<DocumentListEdit *>(u"referencesEdit"_s);
+    auto *suggestions = editor->findChild<QListView *>(u"searchResultsList"_s);
+    QTest::keyClicks(edit, u"d3"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        suggestions->isVisible() && suggestions->model()->rowCount() == 1, 30000);
+    editor->grab().save(QDir::current().filePath(u"main-window-citation-editor.png"_s));
+    QTest::keyClick(edit, Qt::Key_Return); // chooses the suggestion
+    QVERIFY(!choose->isFinished());
+    QTest::keyClick(edit, Qt::Key_Return); // sends the citation
     QTRY_VERIFY(choose->isFinished());
     QCOMPARE(choose->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    const QJsonArray items = QJsonDocument::fromJson(choose->readAll())
-                                 .object()
-                                 .value(u"citationCluster"_s)
-                                 .toObject()
-                                 .value(u"citationItems"_s)
-                                 .toArray();
-    QCOMPARE(items.size(), 1);
-    const QString uri = items.first().toObject().value(u"uris"_s).toArray().first().toString();
-    QVERIFY2(uri.endsWith(
-                 u"/documents/?uuid="_s + CitationCluster::stripUuidBrackets(document(3)->uuid())),
-        qPrintable(uri));
+    QCOMPARE(citedUuids(choose.get()),
+        QStringList { CitationCluster::stripUuidBrackets(document(3)->uuid()) });
+    QTRY_VERIFY(editor->isHidden());
+    QCOMPARE(window->pluginServer()->activeConnection(), -1);
 
     std::unique_ptr<QNetworkReply> style(
         post(u"/citationStyle/choose/interactive"_s, { { u"currentStyleUrl"_s, betaStyle } }));
@@ -476,6 +528,100 @@ void TestMainWindowPlugin::requestsOverTheLocalServerReachTheWindow()
     QTRY_VERIFY(name->isFinished());
     QCOMPARE(QJsonDocument::fromJson(name->readAll()).object(),
         QJsonObject({ { u"citationStyleName"_s, u"Gamma Style"_s } }));
+}
+
+void TestMainWindowPlugin::editorHandsTheRequestToTheWindowList()
+{
+    MainWindow *window = openWindow();
+    std::unique_ptr<QNetworkReply> choose;
+    CitationEditor *editor = chooseInEditor(&choose);
+    QVERIFY(editor);
+
+    editor->findChild<QPushButton *>(u"gotoQuilleryButton"_s)->click();
+    QAction *send = window->action(ActionFactory::SendCitation);
+    QVERIFY(send->isVisible());
+    QTRY_VERIFY(editor->isHidden());
+    QVERIFY(!choose->isFinished());
+
+    QVERIFY(window->highlightAndScrollTo({ document(1) }));
+    send->trigger();
+    QTRY_VERIFY(choose->isFinished());
+    QCOMPARE(choose->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(citedUuids(choose.get()),
+        QStringList { CitationCluster::stripUuidBrackets(document(1)->uuid()) });
+    QCOMPARE(window->pluginServer()->activeConnection(), -1);
+}
+
+void TestMainWindowPlugin::newSearchEngineCancelsTheEditorAndBuildsANewOne()
+{
+    MainWindow *window = openWindow();
+    std::unique_ptr<QNetworkReply> first;
+    QPointer<CitationEditor> editor = chooseInEditor(&first);
+    QVERIFY(editor);
+
+    window->setSearchEngine(window->searchEngine());
+    QTRY_VERIFY(first->isFinished());
+    QCOMPARE(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(citedUuids(first.get()).isEmpty());
+    QCOMPARE(window->pluginServer()->activeConnection(), -1);
+    QTRY_VERIFY(editor.isNull());
+
+    std::unique_ptr<QNetworkReply> second;
+    QVERIFY(chooseInEditor(&second));
+    QVERIFY(!second->isFinished());
+}
+
+void TestMainWindowPlugin::closingTheWindowCancelsTheEditor()
+{
+    openWindow();
+    std::unique_ptr<QNetworkReply> choose;
+    QVERIFY(chooseInEditor(&choose));
+    QSignalSpy answers(m_window->pluginServer(), &PluginServer::citationClusterUpdated);
+    m_window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    QCOMPARE(answers.size(), 1);
+    QVERIFY(answers.first().first().value<CitationCluster::Pointer>()->citations().isEmpty());
+}
+
+void TestMainWindowPlugin::importQuestionAnswersThroughTheServer_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed into the library") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TestMainWindowPlugin::importQuestionAnswersThroughTheServer()
+{
+    QFETCH(bool, confirm);
+
+    MainWindow *window = openWindow();
+    PluginServer *server = window->pluginServer();
+    QSignalSpy accepted(server, &PluginServer::importAccepted);
+    QSignalSpy rejected(server, &PluginServer::importRejected);
+    server->promptToImportReferences(titledDocuments(2), server->nextConnectionId());
+    const auto *windows = dynamic_cast<PluginWidgetWindows *>(server->windows());
+    QVERIFY(windows);
+    ImportReferencesDialog *dialog = windows->importReferencesDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(!dialog->parentWidget());
+    // The groups offered are those of the window's library.
+    QCOMPARE(dialog->findChild<QComboBox *>(u"folderComboBox"_s)->itemText(0), u"My Library"_s);
+
+    dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
+        ->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+        ->click();
+    QCOMPARE(accepted.size(), confirm ? 1 : 0);
+    QCOMPARE(rejected.size(), confirm ? 0 : 1);
+    if (confirm) {
+        QCOMPARE(accepted.first().first().value<Filter *>(),
+            static_cast<Filter *>(window->dataStore()->libraryGroup()));
+    }
+    QCOMPARE(server->activeConnection(), -1);
+
+    // Closed once the run is over, it answers nothing more.
+    server->closeImportReferencesDialog();
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(accepted.size() + rejected.size(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowPlugin)
