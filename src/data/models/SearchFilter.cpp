@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace ItemDataRoles;
@@ -18,6 +20,9 @@ using namespace ItemDataRoles;
 namespace {
 
 constexpr int FormattedSearchResultColumn = Document::SearchResultField;
+// Row matches not yet looked up, and rows the result does not hold; scores are -1 or more.
+constexpr int UnknownMatch = std::numeric_limits<int>::min();
+constexpr int NoMatch = UnknownMatch + 1;
 
 // Cuts a text to at most length characters, the last of them an ellipsis.
 QString elideText(const QString &text, int length)
@@ -103,6 +108,12 @@ QList<SearchResult::FieldMatch> chooseSnippetFields(const QList<SearchResult::Fi
 SearchFilter::SearchFilter(QObject *parent)
     : AbstractSortFilterProxyModel(parent)
 {
+    m_pendingResultTimer.setSingleShot(true);
+    m_pendingResultTimer.setInterval(0);
+    connect(&m_pendingResultTimer, &QTimer::timeout, this, [this] {
+        if (applyPendingResult())
+            Q_EMIT updated();
+    });
 }
 
 SearchFilter::~SearchFilter()
@@ -115,6 +126,34 @@ SearchFilter::~SearchFilter()
         job->cancel();
         job->setAutoDelete(true);
     }
+}
+
+void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    forgetRows();
+    // Connected before the base classes connect, so that they filter and sort with the keys
+    // of the rows as they are now.
+    if (sourceModel) {
+        const auto forget = [this] { forgetRows(); };
+        m_sourceConnections = {
+            connect(sourceModel, &QAbstractItemModel::rowsAboutToBeInserted, this, forget),
+            connect(sourceModel, &QAbstractItemModel::rowsInserted, this, forget),
+            connect(sourceModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget),
+            connect(sourceModel, &QAbstractItemModel::rowsRemoved, this, forget),
+            connect(sourceModel, &QAbstractItemModel::rowsAboutToBeMoved, this, forget),
+            connect(sourceModel, &QAbstractItemModel::rowsMoved, this, forget),
+            connect(sourceModel, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
+            connect(sourceModel, &QAbstractItemModel::layoutChanged, this, forget),
+            connect(sourceModel, &QAbstractItemModel::modelAboutToBeReset, this, forget),
+            connect(sourceModel, &QAbstractItemModel::modelReset, this, forget),
+            connect(sourceModel, &QAbstractItemModel::dataChanged, this,
+                qOverload<const QModelIndex &, const QModelIndex &>(&SearchFilter::forgetRows)),
+        };
+    }
+    AbstractSortFilterProxyModel::setSourceModel(sourceModel);
 }
 
 void SearchFilter::setSearchEngine(SearchEngine *engine)
@@ -166,7 +205,7 @@ void SearchFilter::setFilterFixedString(const QString &text)
     }
 
     startSearch(m_searchFlags);
-    m_result = SearchResult();
+    setResult(SearchResult());
 }
 
 void SearchFilter::refresh()
@@ -182,6 +221,9 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
         m_currentJob->cancel();
     m_currentJob = nullptr;
     m_resultDelivered = false;
+    // What the search before delivered and is not shown yet stays unshown.
+    m_pendingResultTimer.stop();
+    m_pendingResult = SearchResult();
     SearchJob *job
         = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, flags) : nullptr;
     if (job) {
@@ -195,10 +237,27 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
 
 void SearchFilter::searchResultReady(const SearchResult &result)
 {
-    m_result = result;
+    if (sender() != m_currentJob.data())
+        return;
+    m_pendingResult = result;
     m_resultDelivered = true;
+    m_pendingResultTimer.start();
+}
+
+bool SearchFilter::applyPendingResult()
+{
+    if (!m_pendingResultTimer.isActive())
+        return false;
+    m_pendingResultTimer.stop();
+    setResult(std::exchange(m_pendingResult, SearchResult()));
     invalidate();
-    Q_EMIT updated();
+    return true;
+}
+
+void SearchFilter::setResult(const SearchResult &result)
+{
+    m_result = result;
+    m_rowMatches.clear();
 }
 
 void SearchFilter::searchCompleted(SearchJob *job)
@@ -209,10 +268,11 @@ void SearchFilter::searchCompleted(SearchJob *job)
     if (job != m_currentJob)
         return;
     m_currentJob = nullptr;
+    const bool applied = applyPendingResult();
     // A refresh that found nothing leaves no rows of the result before it.
     if (!m_resultDelivered)
-        m_result = SearchResult();
-    if (m_result.count() == 0)
+        setResult(SearchResult());
+    if (!applied && m_result.count() == 0)
         invalidate();
     Q_EMIT updated();
     Q_EMIT searchFinished();
@@ -311,12 +371,61 @@ QVariant SearchFilter::data(const QModelIndex &index, int role) const
     return AbstractSortFilterProxyModel::data(index, role);
 }
 
+void SearchFilter::forgetRows() const
+{
+    m_rowKeys.clear();
+    m_rowMatches.clear();
+}
+
+void SearchFilter::forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (topLeft.parent().isValid())
+        return;
+    for (int row = std::max(topLeft.row(), 0); row <= bottomRight.row(); ++row) {
+        if (size_t(row) < m_rowKeys.size())
+            m_rowKeys[size_t(row)] = RowKey();
+        if (size_t(row) < m_rowMatches.size())
+            m_rowMatches[size_t(row)] = UnknownMatch;
+    }
+}
+
+const SearchFilter::RowKey &SearchFilter::rowKey(int sourceRow) const
+{
+    if (size_t(sourceRow) >= m_rowKeys.size())
+        m_rowKeys.resize(size_t(std::max(sourceRow + 1, sourceModel()->rowCount())));
+    RowKey &row = m_rowKeys[size_t(sourceRow)];
+    if (row.state == RowKey::Unread) {
+        const Document::Pointer document
+            = DocumentsModel::document(sourceModel()->index(sourceRow, 0));
+        row.key = document ? documentKey(document) : QString();
+        row.state = document ? RowKey::Read : RowKey::NoDocument;
+    }
+    return row;
+}
+
+int SearchFilter::rowMatch(int sourceRow) const
+{
+    if (size_t(sourceRow) >= m_rowMatches.size()) {
+        m_rowMatches.resize(
+            size_t(std::max(sourceRow + 1, sourceModel()->rowCount())), UnknownMatch);
+    }
+    int &match = m_rowMatches[size_t(sourceRow)];
+    if (match == UnknownMatch) {
+        const RowKey &row = rowKey(sourceRow);
+        match = row.state == RowKey::Read && m_result.contains(row.key) ? m_result.score(row.key)
+                                                                        : NoMatch;
+    }
+    return match;
+}
+
 bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     if (!m_enabled)
         return true;
     if (m_searchParameters.isEmpty())
         return m_emptyQueryAcceptsAll;
+    if (!sourceParent.isValid())
+        return rowMatch(sourceRow) != NoMatch;
     const Document::Pointer document
         = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
     return document && m_result.contains(documentKey(document));
@@ -335,6 +444,15 @@ bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &so
         if (isEmptyKey(sortKey(sourceRight)))
             return true;
         return less;
+    }
+    if (!sourceLeft.parent().isValid() && !sourceRight.parent().isValid()) {
+        if (rowKey(sourceLeft.row()).state != RowKey::Read
+            || rowKey(sourceRight.row()).state != RowKey::Read)
+            return AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+        // A document the result does not hold scores -1.
+        const int left = std::max(rowMatch(sourceLeft.row()), -1);
+        const int right = std::max(rowMatch(sourceRight.row()), -1);
+        return left > right;
     }
     const Document::Pointer left = DocumentsModel::document(sourceLeft);
     const Document::Pointer right = DocumentsModel::document(sourceRight);

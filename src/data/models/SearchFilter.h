@@ -10,8 +10,12 @@
 #include <shared/ParseException.h>
 
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include <vector>
 
 // Narrows a document list to the documents that match the typed query, orders them by score
 // and renders each as an HTML summary with the snippets the search found. The search runs in
@@ -54,6 +58,7 @@ public:
     QString formatSearchResult(Document::Pointer document) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
 
 public Q_SLOTS:
     // Parses the text and starts a search; a text that does not parse changes nothing.
@@ -76,8 +81,24 @@ private Q_SLOTS:
     void searchResultReady(const SearchResult &result);
 
 private:
+    // What is known of a source row: its document's key, read once.
+    struct RowKey
+    {
+        enum State : quint8 { Unread, NoDocument, Read };
+        QString key;
+        State state = Unread;
+    };
+
     void startSearch(SearchEngine::SearchFlags flags);
     void searchCompleted(SearchJob *job);
+    // Shows the result that arrived last, if one waits.
+    bool applyPendingResult();
+    void setResult(const SearchResult &result);
+    const RowKey &rowKey(int sourceRow) const;
+    // The row's score in the result, or NoMatch.
+    int rowMatch(int sourceRow) const;
+    void forgetRows() const;
+    void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     QPointer<SearchEngine> m_searchEngine;
     QPointer<SearchJob> m_currentJob;
@@ -86,6 +107,15 @@ private:
     SearchEngine::SearchFlags m_searchFlags = SearchEngine::SearchFlags(0x3f);
     QList<SearchParameters> m_searchParameters;
     SearchResult m_result;
+    // A result that arrived and is not shown yet: results that come close together are
+    // shown at once.
+    SearchResult m_pendingResult;
+    QTimer m_pendingResultTimer;
+    // By top-level source row; dropped when the source's rows change. The matches follow
+    // m_result and are dropped with it.
+    mutable std::vector<RowKey> m_rowKeys;
+    mutable std::vector<int> m_rowMatches;
+    QList<QMetaObject::Connection> m_sourceConnections;
     ParseException::ErrorType m_errorType = ParseException::NoError;
     QString m_tokenError;
     bool m_queryParsed = true; // false while the search text is one that did not parse

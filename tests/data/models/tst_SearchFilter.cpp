@@ -8,6 +8,8 @@
 
 #include <shared/ItemDataRoles.h>
 
+#include <quillery/Uuid.h>
+
 #include <QAbstractItemModelTester>
 #include <QPointer>
 #include <QSignalSpy>
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void queryThatDoesNotParseChangesNothing();
     void newTextCancelsTheRunningSearch();
     void refreshFindsChangedDocuments();
+    void rowsFollowTheSourceModel();
     void bestScoreFirst();
     void headLine_data();
     void headLine();
@@ -236,6 +239,37 @@ void TestSearchFilter::refreshFindsChangedDocuments()
     library.filter.refresh();
     QVERIFY(!library.filter.searchInProgress());
     QCOMPARE(library.engine->started.load(), started);
+}
+
+void TestSearchFilter::rowsFollowTheSourceModel()
+{
+    Library library({ u"Plant growth"_s, u"Rocks"_s, u"Animal growth"_s, u"Sand"_s });
+    QAbstractItemModelTester tester(
+        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(library.search(u"growth"_s));
+    const auto sortedTitles = [&library] {
+        QStringList titles = library.titles();
+        titles.sort();
+        return titles;
+    };
+    QCOMPARE(sortedTitles(), (QStringList { u"Animal growth"_s, u"Plant growth"_s }));
+
+    // A row whose document changed its key is judged by the new key.
+    const QString foundKey = library.documents.at(2)->uuid();
+    library.documents.at(2)->setFieldValue(
+        Document::UuidField, Quillery::Uuid::createUuid().toString());
+    library.documents.at(3)->setFieldValue(Document::UuidField, foundKey);
+    QStringList titles = sortedTitles();
+    QCOMPARE(titles, (QStringList { u"Plant growth"_s, u"Sand"_s }));
+
+    // The rows below a removed one show other documents now; filtered again, each row is
+    // judged by the document it shows.
+    const Document::Pointer first = DocumentsModel::document(library.model->index(0, 0));
+    titles.removeOne(first->fieldValue<QString>(Document::TitleField));
+    library.group.removeDocument(first);
+    library.filter.setEnabled(false);
+    library.filter.setEnabled(true);
+    QCOMPARE(sortedTitles(), titles);
 }
 
 void TestSearchFilter::bestScoreFirst()
