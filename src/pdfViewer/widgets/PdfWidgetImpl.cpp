@@ -3,6 +3,7 @@
 #include "AnnotationTools.h"
 #include "Annotator.h"
 #include "FindPreviousNextWidget.h"
+#include "InputDialogPasswordProvider.h"
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/EntityAnnotation.h>
@@ -71,6 +72,8 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     connect(m_backend.get(), &PdfBackend::error, this, &PdfWidgetImpl::showMessage);
     connect(annotationSelection().get(), &AnnotationSelectionModel::selectionChanged, this,
         &PdfWidgetImpl::annotationsSelected);
+    connect(searchBar(), &FindPreviousNextWidget::matchStateChanged, this,
+        &PdfWidgetImpl::updateSearchBarVisibility);
     m_rectangleHighlightTool
         = std::make_unique<PdfViewerTools::RectangleHighlightTool>(this, m_annotator);
     m_annotationRemoveTool
@@ -116,7 +119,9 @@ void PdfWidgetImpl::setFileName(const QString &name)
     QString reason;
     const auto connection = connect(m_backend.get(), &PdfBackend::error, this,
         [&reason](const QString &message) { reason = message; });
-    const bool opened = !name.isEmpty() && m_backend->openFile(name, nullptr);
+    // A protected file asks for its password; Cancel leaves it closed with the reason shown.
+    InputDialogPasswordProvider provider(this);
+    const bool opened = !name.isEmpty() && m_backend->openFile(name, &provider);
     disconnect(connection);
     if (!opened && !name.isEmpty())
         m_errorText = tr("\"%1\" could not be opened. %2").arg(QFileInfo(name).fileName(), reason);
@@ -576,8 +581,6 @@ void PdfWidgetImpl::setSearchString(const QString &text)
         LOG_STANDARD << "searching for '" << text << "' in file '" << m_fileName << "'";
         // Words are found one space apart, however the string was typed.
         matches = m_textSelector->findText(m_searchString.simplified());
-        if (matches.isEmpty() && m_pageCount > 0)
-            showMessage(tr("\"%1\" was not found.").arg(m_searchString));
     }
     setSearchMatches(matches, Qt::yellow);
     Q_EMIT searchStringChanged(m_searchString);
@@ -608,9 +611,22 @@ void PdfWidgetImpl::setSearchMatches(const QList<QList<PdfRect>> &matches, const
             setCurrentPage(m_searchMatches.at(m_currentMatch).first().pageNumber());
         }
     }
+    updateSearchBar();
     annotationsChanged();
 }
 
+void PdfWidgetImpl::updateSearchBar()
+{
+    searchBar()->setMatchState(m_currentMatch, int(m_searchMatches.size()), m_searchString);
+}
+
+void PdfWidgetImpl::updateSearchBarVisibility()
+{
+    // Down while searching, also when nothing is found, and while stepping through selected
+    // annotations.
+    FindPreviousNextWidget *bar = searchBar();
+    bar->setContentsVisible(bar->matchCount() >= 2 || !bar->query().isEmpty());
+}
 void PdfWidgetImpl::findMatch(FindDirection direction)
 {
     const int count = int(m_searchMatches.size());
@@ -629,6 +645,7 @@ void PdfWidgetImpl::findMatch(FindDirection direction)
         m_jumpingToPage = false;
         setCurrentPage(match.first().pageNumber());
     }
+    updateSearchBar();
     annotationsChanged();
 }
 

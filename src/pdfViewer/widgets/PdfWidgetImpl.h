@@ -137,11 +137,14 @@ protected:
 
 private Q_SLOTS:
     void annotationsSelected(const QList<Annotation::Pointer> &annotations);
+    void updateSearchBarVisibility();
 
 private:
     // Commits the text selector's selection as the current one and tells of it.
     void updateSelection();
     void setSearchMatches(const QList<QList<PdfRect>> &matches, const QColor &colour);
+    // The search bar shows the current match and the count.
+    void updateSearchBar();
     // The page point under a viewport point; a point between pages or beside them is taken
     // to the nearest edge of the nearest page, so that drags from the margin still select.
     PdfPoint pagePointNear(const QPoint &viewportPoint) const;

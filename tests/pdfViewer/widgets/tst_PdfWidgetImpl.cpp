@@ -6,13 +6,19 @@
 #include <localData/PdfNote.h>
 #include <pdfViewer/widgets/Annotator.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfnet/PdfRenderer.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QAbstractButton>
+#include <QInputDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -51,6 +57,34 @@ bool hasInk(const QImage &image, const QRect &rect)
     return false;
 }
 
+// Answers the password dialog as the user would: the given text, or Cancel when there is none.
+class PasswordAnswer final : public QObject
+{
+public:
+    explicit PasswordAnswer(const QString &password)
+        : m_password(password)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != u"pdfPasswordDialog"_s)
+                return;
+            ++asked;
+            if (m_password.isNull()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setTextValue(m_password);
+            dialog->accept();
+        });
+        m_timer.start(10);
+    }
+    int asked = 0;
+
+private:
+    QString m_password;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class tst_PdfWidgetImpl : public QObject
@@ -76,6 +110,9 @@ private Q_SLOTS:
     void messageFadesAndScrollingRemovesIt();
     void hitTesting_data();
     void hitTesting();
+    void protectedFileAsksForItsPassword_data();
+    void protectedFileAsksForItsPassword();
+    void searchBarShowsAndStepsMatches();
 
 private:
     QTemporaryDir m_dir;
@@ -453,6 +490,78 @@ void tst_PdfWidgetImpl::hitTesting()
     QCOMPARE(nameOf(m_widget->noteAtPoint(point)), note);
     QCOMPARE(nameOf(m_widget->highlightAtPoint(point)), highlight);
     QCOMPARE(nameOf(m_widget->annotationAtPoint(point)), annotation);
+}
+
+void tst_PdfWidgetImpl::protectedFileAsksForItsPassword_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right password") << u"пароль"_s << true;
+    QTest::newRow("cancel") << QString() << false;
+}
+
+void tst_PdfWidgetImpl::protectedFileAsksForItsPassword()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, opens);
+    if (!PdfFixtures::hasTool(u"qpdf"_s))
+        QSKIP("qpdf (Debian package qpdf) is needed to encrypt the fixture");
+    const QString locked = m_dir.filePath(u"locked.pdf"_s);
+    if (!QFile::exists(locked))
+        QVERIFY(!PdfFixtures::encrypt(m_pdf, locked, u"пароль"_s, u"256"_s).isEmpty());
+
+    PasswordAnswer script(answer);
+    m_widget->setFileName(locked);
+    QCOMPARE(script.asked, 1);
+    QCOMPARE(m_widget->pageCount() > 1, opens);
+    QCOMPARE(m_widget->errorText().isEmpty(), opens);
+    if (!opens)
+        QVERIFY2(m_widget->errorText().contains(u"password"_s), qPrintable(m_widget->errorText()));
+}
+
+void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()
+{
+    m_widget->setFileName(m_pdf);
+    FindPreviousNextWidget *bar = m_widget->searchBar();
+    const auto button = [bar](const QString &text) {
+        for (QAbstractButton *candidate : bar->findChildren<QAbstractButton *>()) {
+            if (candidate->text() == text || candidate->toolTip() == text)
+                return candidate;
+        }
+        return static_cast<QAbstractButton *>(nullptr);
+    };
+    QAbstractButton *previous = button(u"Previous"_s);
+    QAbstractButton *next = button(u"Next"_s);
+    QAbstractButton *close = button(u"Close"_s);
+    QVERIFY(previous && next && close);
+    QVERIFY(!bar->contentsVisible());
+
+    // "fox" is on the first and the second page; the buttons step with wrap-around.
+    m_widget->setSearchString(u"fox"_s);
+    QVERIFY(bar->contentsVisible());
+    QCOMPARE(bar->matchText(), u"Showing match 1 of 2"_s);
+    QCOMPARE(m_widget->pageNumber(), 1);
+    QTRY_VERIFY(next->isVisible());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(bar->matchText(), u"Showing match 2 of 2"_s);
+    QCOMPARE(m_widget->pageNumber(), 2);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(bar->matchText(), u"Showing match 1 of 2"_s);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(bar->matchText(), u"Showing match 2 of 2"_s);
+    QCOMPARE(m_widget->currentMatch(), 1);
+
+    // Not found is told by the bar, with nothing to step through.
+    m_widget->setSearchString(u"zebra"_s);
+    QCOMPARE(bar->matchText(), u"No matches for the phrase 'zebra'"_s);
+    QVERIFY(!next->isEnabled() && !previous->isEnabled());
+    QVERIFY(bar->contentsVisible());
+
+    // Closing the bar ends the search.
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(m_widget->searchString().isEmpty());
+    QVERIFY(!bar->contentsVisible());
+    QVERIFY(!m_widget->hasMatch());
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)
