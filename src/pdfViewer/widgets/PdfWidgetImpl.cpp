@@ -4,6 +4,7 @@
 #include "Annotator.h"
 #include "FindPreviousNextWidget.h"
 #include "InputDialogPasswordProvider.h"
+#include "ViewerSelectionActionBar.h"
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/EntityAnnotation.h>
@@ -85,6 +86,15 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     connect(m_renderer, &PdfRenderer::updateReady, this, &PdfWidgetImpl::rendererUpdateReady);
+    m_actionBar = new ViewerSelectionActionBar(m_eventLog, viewport());
+    m_actionBar->setAnnotationEnabled(m_annotator && m_annotator->canAnnotateDocument());
+    connect(m_actionBar, &ViewerSelectionActionBar::infoPopoverActiveChanged, viewport(),
+        qOverload<>(&QWidget::update));
+    connect(m_renderer, &PdfRenderer::contentMoved, this,
+        &PdfWidgetImpl::updateActionBarSelectionRect);
+    connect(m_actionBar, &ViewerSelectionActionBar::addNoteClicked, this,
+        &PdfWidgetImpl::addNoteFromSelection);
+    connect(m_actionBar, &ViewerSelectionActionBar::copyRequested, this, &PdfWidgetImpl::copy);
     setToolMode(ToolMode::PanMode);
 }
 
@@ -546,6 +556,10 @@ QString PdfWidgetImpl::selectText(const QRect &viewportRect, PdfTextSelector::Se
 void PdfWidgetImpl::updateSelection()
 {
     m_selection = m_textSelector->selection();
+    // Whether notes may be placed can change while the file is open.
+    m_actionBar->setAnnotationEnabled(m_annotator && m_annotator->canAnnotateDocument());
+    m_actionBar->setSelection(
+        m_selection.selectedText().isEmpty() ? QRect() : selectionViewportRect(), m_selection);
     Q_EMIT textSelected(m_selection.selectedText());
     Q_EMIT selectionChanged(m_selection);
     annotationsChanged();
@@ -555,7 +569,38 @@ void PdfWidgetImpl::clearSelectedText()
 {
     m_textSelector->clear();
     m_selection = Selection();
+    if (m_actionBar)
+        m_actionBar->setSelection(QRect(), {});
     annotationsChanged();
+}
+
+QRect PdfWidgetImpl::selectionViewportRect() const
+{
+    QRect united;
+    for (const PdfRect &rect : m_selection.lineRects)
+        united |= m_renderer->mapPageToViewport(rect);
+    return united;
+}
+
+void PdfWidgetImpl::updateActionBarSelectionRect()
+{
+    if (!m_selection.selectedText().isEmpty())
+        m_actionBar->setSelectionRect(selectionViewportRect());
+}
+
+void PdfWidgetImpl::addNoteFromSelection()
+{
+    if (!m_annotator || !m_annotator->canAnnotateDocument() || m_selection.lineRects.isEmpty())
+        return;
+    const QList<PdfRect> rects = m_selection.lineRects;
+    const QRect area = selectionViewportRect();
+    clearSelectedText();
+    if (!m_annotator->createHighlight(rects))
+        return;
+    // The note's icon sits at the top-right corner of the highlighted text.
+    const PdfPoint corner = pagePointNear(QPoint(area.right(), area.top()));
+    if (corner.isValid())
+        m_annotator->createNote(corner, QString());
 }
 
 bool PdfWidgetImpl::hasSelection() const

@@ -19,6 +19,7 @@ class Annotator;
 class EventLog;
 class PdfBackend;
 class QInputDialog;
+class ViewerSelectionActionBar;
 class PdfRenderer;
 class PdfTextSelector;
 
@@ -90,6 +91,8 @@ public:
     QRect pageRectInViewport(int page) const;
     // The rectangles of the current search match in viewport pixels; empty without one.
     QList<QRect> currentMatchRects() const;
+    // Add Note, Copy and Define next to the committed text selection.
+    ViewerSelectionActionBar *selectionActionBar() const { return m_actionBar; }
     bool hasMatch() const { return m_currentMatch >= 0; }
     // The index of the current match, -1 for none, and the number of matches.
     int currentMatch() const { return m_currentMatch; }
@@ -138,10 +141,14 @@ protected:
 private Q_SLOTS:
     void annotationsSelected(const QList<Annotation::Pointer> &annotations);
     void updateSearchBarVisibility();
+    void updateActionBarSelectionRect();
+    void addNoteFromSelection();
 
 private:
     // Commits the text selector's selection as the current one and tells of it.
     void updateSelection();
+    // The committed selection's lines united, in viewport pixels.
+    QRect selectionViewportRect() const;
     void setSearchMatches(const QList<QList<PdfRect>> &matches, const QColor &colour);
     // The search bar shows the current match and the count.
     void updateSearchBar();
@@ -172,6 +179,7 @@ private:
     QTimer m_messageTimer;
     QPoint m_pressPoint;
     QRect m_selectionRect;
+    ViewerSelectionActionBar *m_actionBar = nullptr;
     Selection m_selection;
     std::unique_ptr<PdfTextSelector> m_textSelector;
     QString m_searchString;

@@ -6,10 +6,14 @@
 #include <localData/PdfNote.h>
 #include <pdfViewer/widgets/Annotator.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfViewer/widgets/ViewerSelectionActionBar.h>
+#include <pdfViewer/widgets/ActionBarPopover.h>
 #include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfnet/PdfRenderer.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QAbstractButton>
@@ -113,6 +117,8 @@ private Q_SLOTS:
     void protectedFileAsksForItsPassword_data();
     void protectedFileAsksForItsPassword();
     void searchBarShowsAndStepsMatches();
+    void selectionActionBar_data();
+    void selectionActionBar();
 
 private:
     QTemporaryDir m_dir;
@@ -562,6 +568,45 @@ void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()
     QTRY_VERIFY(m_widget->searchString().isEmpty());
     QVERIFY(!bar->contentsVisible());
     QVERIFY(!m_widget->hasMatch());
+}
+
+void tst_PdfWidgetImpl::selectionActionBar_data()
+{
+    QTest::addColumn<bool>("annotating");
+    QTest::newRow("notes can be placed") << true;
+    QTest::newRow("notes cannot be placed") << false;
+}
+
+void tst_PdfWidgetImpl::selectionActionBar()
+{
+    QFETCH(bool, annotating);
+    m_annotator.allowed = annotating;
+    m_widget->setFileName(m_pdf);
+    ViewerSelectionActionBar *bar = m_widget->selectionActionBar();
+    QVERIFY(!bar->actionBar()->isActive());
+
+    const QString text
+        = m_widget->selectText(QRect(0, 0, 580, 150), PdfTextSelector::RectangleSelection);
+    QVERIFY2(text.contains(u"Quick brown fox"_s), qPrintable(text));
+    QVERIFY(bar->actionBar()->isActive());
+    QVERIFY(bar->selectionRect().intersects(QRect(0, 0, 580, 150)));
+    QCOMPARE(bar->addNoteAction()->isEnabled(), annotating);
+
+    QApplication::clipboard()->clear();
+    bar->copyAction()->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+
+    // Add Note highlights the selection and lets it go; without annotating it does nothing.
+    bar->addNoteAction()->trigger();
+    QCOMPARE(m_annotator.highlights.size(), annotating ? 1 : 0);
+    QCOMPARE(m_widget->hasSelection(), !annotating);
+    if (annotating)
+        QVERIFY(!bar->actionBar()->isActive());
+    m_annotator.highlights.clear();
+
+    m_widget->setToolMode(PdfWidget::ToolMode::PanMode);
+    QVERIFY(!m_widget->hasSelection());
+    QVERIFY(!bar->actionBar()->isActive());
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)
