@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -520,6 +521,46 @@ void PdfWidgetImpl::openTarget(const PdfLinkTarget &target)
     }
 }
 
+bool PdfWidgetImpl::opensOnDesktop(const QUrl &url)
+{
+    // A file could start a program, and our own scheme would drive the program from a document.
+    const QString scheme = url.scheme().toLower();
+    return url.isValid()
+        && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s);
+}
+
+void PdfWidgetImpl::followLink(const PdfLinkTarget &target)
+{
+    if (target.type() != PdfLinkTarget::UrlTarget) {
+        openTarget(target);
+        return;
+    }
+    const QUrl url = target.url();
+    if (!opensOnDesktop(url)) {
+        LOG_STANDARD << "refused to open link '" << url.toString() << "' in file '" << m_fileName
+                     << "'";
+        showMessage(tr("The link to \"%1\" was not opened: only web and e-mail links are opened.")
+                        .arg(url.toDisplayString()));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+PdfLinkTarget PdfWidgetImpl::linkAt(const QPoint &viewportPoint) const
+{
+    if (m_pageCount < 1)
+        return {};
+    const QPointF canvas = m_renderer->mapViewportToCanvas(viewportPoint);
+    const int page = m_renderer->pageNearestCanvasPoint(canvas);
+    if (page < 1)
+        return {};
+    for (const PdfLink &link : m_backend->linksOnPage(page)) {
+        if (link.isValid() && m_renderer->mapPageToViewport(link.source()).contains(viewportPoint))
+            return link.target();
+    }
+    return {};
+}
+
 // Text selection, copying and search
 
 PdfPoint PdfWidgetImpl::pagePointNear(const QPoint &viewportPoint) const
@@ -773,6 +814,7 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
 void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool dragged = !m_pressPoint.isNull() && m_selectionRect.isValid();
+    const QPoint panStart = m_panStartPoint;
     m_panStartPoint = QPoint();
     m_pressPoint = QPoint();
     if (m_toolMode == RemoveAnnotationMode) {
@@ -787,6 +829,14 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
     }
     if (m_toolMode == PanMode) {
         updateCursor();
+        // A click, not a drag, on a link follows it.
+        const QPoint point = event->position().toPoint();
+        if (event->button() == Qt::LeftButton && !panStart.isNull()
+            && (point - panStart).manhattanLength() < QApplication::startDragDistance()) {
+            const PdfLinkTarget target = linkAt(point);
+            if (target.isValid())
+                followLink(target);
+        }
         return;
     }
     if (event->button() != Qt::LeftButton || m_toolMode == NoToolMode || !dragged) {

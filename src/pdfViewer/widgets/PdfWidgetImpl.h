@@ -74,6 +74,12 @@ public:
     Selection selection() const override { return m_selection; }
     void clearSelectedText() override;
     void openTarget(const PdfLinkTarget &target) override;
+    // A place in the file is shown; an address opens on the desktop only when it is a web or
+    // e-mail link (http, https, mailto), anything else is refused with a message.
+    void followLink(const PdfLinkTarget &target);
+    static bool opensOnDesktop(const QUrl &url);
+    // The target of the link under the viewport point; an invalid one where there is none.
+    PdfLinkTarget linkAt(const QPoint &viewportPoint) const;
     void select(const QList<Annotation::Pointer> &annotations) override;
     void jumpToPoint(const PdfPoint &point) override;
     void jumpToRectIfNotInViewport(const PdfRect &rect) override;

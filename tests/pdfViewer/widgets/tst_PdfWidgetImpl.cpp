@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QAbstractButton>
@@ -89,6 +90,30 @@ private:
     QTimer m_timer;
 };
 
+// Stands in for the desktop: records the addresses it is asked to open.
+class UrlCatcher final : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        for (const QString &scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const QString &scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    static QStringList schemes()
+    {
+        return { u"http"_s, u"https"_s, u"mailto"_s, u"file"_s, u"javascript"_s, u"quillery"_s,
+            u"ftp"_s };
+    }
+    Q_INVOKABLE void open(const QUrl &url) { opened.append(url); }
+    QList<QUrl> opened;
+};
+
 } // namespace
 
 class tst_PdfWidgetImpl : public QObject
@@ -119,6 +144,10 @@ private Q_SLOTS:
     void searchBarShowsAndStepsMatches();
     void selectionActionBar_data();
     void selectionActionBar();
+    void linkAddressesOpenOnlyForWebAndMail_data();
+    void linkAddressesOpenOnlyForWebAndMail();
+    void clickedLinksAreFollowed_data();
+    void clickedLinksAreFollowed();
 
 private:
     QTemporaryDir m_dir;
@@ -607,6 +636,65 @@ void tst_PdfWidgetImpl::selectionActionBar()
     m_widget->setToolMode(PdfWidget::ToolMode::PanMode);
     QVERIFY(!m_widget->hasSelection());
     QVERIFY(!bar->actionBar()->isActive());
+}
+
+void tst_PdfWidgetImpl::linkAddressesOpenOnlyForWebAndMail_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << u"https://example.org/paper"_s << true;
+    QTest::newRow("http") << u"http://example.org/"_s << true;
+    QTest::newRow("mailto") << u"mailto:someone@example.org"_s << true;
+    QTest::newRow("capital scheme") << u"HTTPS://EXAMPLE.ORG/"_s << true;
+    QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+    QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
+    QTest::newRow("our own scheme") << u"quillery://library/open"_s << false;
+    QTest::newRow("ftp") << u"ftp://example.org/paper.pdf"_s << false;
+    QTest::newRow("no scheme") << u"evil.sh"_s << false;
+}
+
+void tst_PdfWidgetImpl::linkAddressesOpenOnlyForWebAndMail()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    m_widget->setFileName(m_pdf);
+    UrlCatcher desktop;
+    const QUrl url(address);
+    QCOMPARE(PdfWidgetImpl::opensOnDesktop(url), opens);
+    m_widget->followLink(PdfLinkTarget(url));
+    QCOMPARE(desktop.opened, opens ? QList<QUrl> { url } : QList<QUrl>());
+    QCOMPARE(m_widget->messageText().contains(u"was not opened"_s), !opens);
+    QCOMPARE(m_widget->pageNumber(), 1);
+}
+
+void tst_PdfWidgetImpl::clickedLinksAreFollowed_data()
+{
+    QTest::addColumn<QString>("word"); // the link's text on the first page
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QList<QUrl>>("opened");
+    QTest::newRow("place in the file") << u"XYZ"_s << 2 << QList<QUrl>();
+    QTest::newRow("named destination") << u"Named"_s << 2 << QList<QUrl>();
+    QTest::newRow("web address")
+        << u"Web"_s << 1 << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
+    QTest::newRow("program launch") << u"Launch"_s << 1 << QList<QUrl>();
+}
+
+void tst_PdfWidgetImpl::clickedLinksAreFollowed()
+{
+    QFETCH(QString, word);
+    QFETCH(int, page);
+    QFETCH(QList<QUrl>, opened);
+    m_widget->setFileName(m_pdf);
+    m_widget->setSearchString(word);
+    const QList<QRect> rects = m_widget->currentMatchRects();
+    QVERIFY(!rects.isEmpty());
+    m_widget->setSearchString(QString());
+    QCOMPARE(m_widget->pageNumber(), 1);
+
+    UrlCatcher desktop;
+    QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
+    QCOMPARE(m_widget->pageNumber(), page);
+    QCOMPARE(desktop.opened, opened);
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)
