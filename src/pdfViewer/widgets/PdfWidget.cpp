@@ -11,8 +11,8 @@ PdfWidget::PdfWidget(QWidget *parent)
     , m_searchBar(new FindPreviousNextWidget(this))
     , m_selection(QSharedPointer<AnnotationSelectionModel>::create())
 {
-    connect(m_searchBar, &FindPreviousNextWidget::findPrevious, this,
-        &PdfWidget::findPreviousMatch);
+    connect(
+        m_searchBar, &FindPreviousNextWidget::findPrevious, this, &PdfWidget::findPreviousMatch);
     connect(m_searchBar, &FindPreviousNextWidget::findNext, this, &PdfWidget::findNextMatch);
     // Closing the bar ends the search and the stepping through selected annotations.
     connect(m_searchBar, &FindPreviousNextWidget::closeClicked, this, [this] {

@@ -23,7 +23,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,6 +30,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -91,8 +91,8 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     m_actionBar->setAnnotationEnabled(m_annotator && m_annotator->canAnnotateDocument());
     connect(m_actionBar, &ViewerSelectionActionBar::infoPopoverActiveChanged, viewport(),
         qOverload<>(&QWidget::update));
-    connect(m_renderer, &PdfRenderer::contentMoved, this,
-        &PdfWidgetImpl::updateActionBarSelectionRect);
+    connect(
+        m_renderer, &PdfRenderer::contentMoved, this, &PdfWidgetImpl::updateActionBarSelectionRect);
     connect(m_actionBar, &ViewerSelectionActionBar::addNoteClicked, this,
         &PdfWidgetImpl::addNoteFromSelection);
     connect(m_actionBar, &ViewerSelectionActionBar::copyRequested, this, &PdfWidgetImpl::copy);
@@ -525,8 +525,7 @@ bool PdfWidgetImpl::opensOnDesktop(const QUrl &url)
 {
     // A file could start a program, and our own scheme would drive the program from a document.
     const QString scheme = url.scheme().toLower();
-    return url.isValid()
-        && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s);
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s);
 }
 
 void PdfWidgetImpl::followLink(const PdfLinkTarget &target)

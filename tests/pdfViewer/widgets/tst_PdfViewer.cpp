@@ -2,12 +2,12 @@
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfViewerEventUtils.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfViewer/widgets/ViewerTabHost.h>
 #include <pdfnet/PdfRenderer.h>
-#include <pdfViewer/widgets/PdfViewerEventUtils.h>
-#include <pdfViewer/widgets/FindPreviousNextWidget.h>
-#include <pdfViewer/widgets/PdfWidgetImpl.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>

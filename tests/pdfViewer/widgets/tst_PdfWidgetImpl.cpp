@@ -4,20 +4,20 @@
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
+#include <pdfViewer/widgets/ActionBarPopover.h>
 #include <pdfViewer/widgets/Annotator.h>
+#include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfViewer/widgets/ViewerSelectionActionBar.h>
-#include <pdfViewer/widgets/ActionBarPopover.h>
-#include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfnet/PdfRenderer.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QAbstractButton>
 #include <QInputDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -674,8 +674,8 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed_data()
     QTest::addColumn<QList<QUrl>>("opened");
     QTest::newRow("place in the file") << u"XYZ"_s << 2 << QList<QUrl>();
     QTest::newRow("named destination") << u"Named"_s << 2 << QList<QUrl>();
-    QTest::newRow("web address")
-        << u"Web"_s << 1 << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
+    QTest::newRow("web address") << u"Web"_s << 1
+                                 << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
     QTest::newRow("program launch") << u"Launch"_s << 1 << QList<QUrl>();
 }
 
