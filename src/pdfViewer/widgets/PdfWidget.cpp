@@ -11,7 +11,14 @@ PdfWidget::PdfWidget(QWidget *parent)
     , m_searchBar(new FindPreviousNextWidget(this))
     , m_selection(QSharedPointer<AnnotationSelectionModel>::create())
 {
-    connect(m_searchBar, &FindPreviousNextWidget::closeClicked, this, &PdfWidget::clearSearch);
+    connect(
+        m_searchBar, &FindPreviousNextWidget::findPrevious, this, &PdfWidget::findPreviousMatch);
+    connect(m_searchBar, &FindPreviousNextWidget::findNext, this, &PdfWidget::findNextMatch);
+    // Closing the bar ends the search and the stepping through selected annotations.
+    connect(m_searchBar, &FindPreviousNextWidget::closeClicked, this, [this] {
+        m_selection->clear();
+        clearSearch();
+    });
     verticalScrollBar()->setTracking(true);
 }
 

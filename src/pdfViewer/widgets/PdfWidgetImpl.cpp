@@ -3,6 +3,8 @@
 #include "AnnotationTools.h"
 #include "Annotator.h"
 #include "FindPreviousNextWidget.h"
+#include "InputDialogPasswordProvider.h"
+#include "ViewerSelectionActionBar.h"
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/EntityAnnotation.h>
@@ -15,12 +17,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -28,6 +30,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +74,8 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     connect(m_backend.get(), &PdfBackend::error, this, &PdfWidgetImpl::showMessage);
     connect(annotationSelection().get(), &AnnotationSelectionModel::selectionChanged, this,
         &PdfWidgetImpl::annotationsSelected);
+    connect(searchBar(), &FindPreviousNextWidget::matchStateChanged, this,
+        &PdfWidgetImpl::updateSearchBarVisibility);
     m_rectangleHighlightTool
         = std::make_unique<PdfViewerTools::RectangleHighlightTool>(this, m_annotator);
     m_annotationRemoveTool
@@ -82,6 +87,15 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     connect(m_renderer, &PdfRenderer::updateReady, this, &PdfWidgetImpl::rendererUpdateReady);
+    m_actionBar = new ViewerSelectionActionBar(m_eventLog, viewport());
+    m_actionBar->setAnnotationEnabled(m_annotator && m_annotator->canAnnotateDocument());
+    connect(m_actionBar, &ViewerSelectionActionBar::infoPopoverActiveChanged, viewport(),
+        qOverload<>(&QWidget::update));
+    connect(
+        m_renderer, &PdfRenderer::contentMoved, this, &PdfWidgetImpl::updateActionBarSelectionRect);
+    connect(m_actionBar, &ViewerSelectionActionBar::addNoteClicked, this,
+        &PdfWidgetImpl::addNoteFromSelection);
+    connect(m_actionBar, &ViewerSelectionActionBar::copyRequested, this, &PdfWidgetImpl::copy);
     setToolMode(ToolMode::PanMode);
 }
 
@@ -116,7 +130,9 @@ void PdfWidgetImpl::setFileName(const QString &name)
     QString reason;
     const auto connection = connect(m_backend.get(), &PdfBackend::error, this,
         [&reason](const QString &message) { reason = message; });
-    const bool opened = !name.isEmpty() && m_backend->openFile(name, nullptr);
+    // A protected file asks for its password; Cancel leaves it closed with the reason shown.
+    InputDialogPasswordProvider provider(this);
+    const bool opened = !name.isEmpty() && m_backend->openFile(name, &provider);
     disconnect(connection);
     if (!opened && !name.isEmpty())
         m_errorText = tr("\"%1\" could not be opened. %2").arg(QFileInfo(name).fileName(), reason);
@@ -505,6 +521,45 @@ void PdfWidgetImpl::openTarget(const PdfLinkTarget &target)
     }
 }
 
+bool PdfWidgetImpl::opensOnDesktop(const QUrl &url)
+{
+    // A file could start a program, and our own scheme would drive the program from a document.
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s);
+}
+
+void PdfWidgetImpl::followLink(const PdfLinkTarget &target)
+{
+    if (target.type() != PdfLinkTarget::UrlTarget) {
+        openTarget(target);
+        return;
+    }
+    const QUrl url = target.url();
+    if (!opensOnDesktop(url)) {
+        LOG_STANDARD << "refused to open link '" << url.toString() << "' in file '" << m_fileName
+                     << "'";
+        showMessage(tr("The link to \"%1\" was not opened: only web and e-mail links are opened.")
+                        .arg(url.toDisplayString()));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+PdfLinkTarget PdfWidgetImpl::linkAt(const QPoint &viewportPoint) const
+{
+    if (m_pageCount < 1)
+        return {};
+    const QPointF canvas = m_renderer->mapViewportToCanvas(viewportPoint);
+    const int page = m_renderer->pageNearestCanvasPoint(canvas);
+    if (page < 1)
+        return {};
+    for (const PdfLink &link : m_backend->linksOnPage(page)) {
+        if (link.isValid() && m_renderer->mapPageToViewport(link.source()).contains(viewportPoint))
+            return link.target();
+    }
+    return {};
+}
+
 // Text selection, copying and search
 
 PdfPoint PdfWidgetImpl::pagePointNear(const QPoint &viewportPoint) const
@@ -541,6 +596,10 @@ QString PdfWidgetImpl::selectText(const QRect &viewportRect, PdfTextSelector::Se
 void PdfWidgetImpl::updateSelection()
 {
     m_selection = m_textSelector->selection();
+    // Whether notes may be placed can change while the file is open.
+    m_actionBar->setAnnotationEnabled(m_annotator && m_annotator->canAnnotateDocument());
+    m_actionBar->setSelection(
+        m_selection.selectedText().isEmpty() ? QRect() : selectionViewportRect(), m_selection);
     Q_EMIT textSelected(m_selection.selectedText());
     Q_EMIT selectionChanged(m_selection);
     annotationsChanged();
@@ -550,7 +609,38 @@ void PdfWidgetImpl::clearSelectedText()
 {
     m_textSelector->clear();
     m_selection = Selection();
+    if (m_actionBar)
+        m_actionBar->setSelection(QRect(), {});
     annotationsChanged();
+}
+
+QRect PdfWidgetImpl::selectionViewportRect() const
+{
+    QRect united;
+    for (const PdfRect &rect : m_selection.lineRects)
+        united |= m_renderer->mapPageToViewport(rect);
+    return united;
+}
+
+void PdfWidgetImpl::updateActionBarSelectionRect()
+{
+    if (!m_selection.selectedText().isEmpty())
+        m_actionBar->setSelectionRect(selectionViewportRect());
+}
+
+void PdfWidgetImpl::addNoteFromSelection()
+{
+    if (!m_annotator || !m_annotator->canAnnotateDocument() || m_selection.lineRects.isEmpty())
+        return;
+    const QList<PdfRect> rects = m_selection.lineRects;
+    const QRect area = selectionViewportRect();
+    clearSelectedText();
+    if (!m_annotator->createHighlight(rects))
+        return;
+    // The note's icon sits at the top-right corner of the highlighted text.
+    const PdfPoint corner = pagePointNear(QPoint(area.right(), area.top()));
+    if (corner.isValid())
+        m_annotator->createNote(corner, QString());
 }
 
 bool PdfWidgetImpl::hasSelection() const
@@ -576,8 +666,6 @@ void PdfWidgetImpl::setSearchString(const QString &text)
         LOG_STANDARD << "searching for '" << text << "' in file '" << m_fileName << "'";
         // Words are found one space apart, however the string was typed.
         matches = m_textSelector->findText(m_searchString.simplified());
-        if (matches.isEmpty() && m_pageCount > 0)
-            showMessage(tr("\"%1\" was not found.").arg(m_searchString));
     }
     setSearchMatches(matches, Qt::yellow);
     Q_EMIT searchStringChanged(m_searchString);
@@ -608,9 +696,22 @@ void PdfWidgetImpl::setSearchMatches(const QList<QList<PdfRect>> &matches, const
             setCurrentPage(m_searchMatches.at(m_currentMatch).first().pageNumber());
         }
     }
+    updateSearchBar();
     annotationsChanged();
 }
 
+void PdfWidgetImpl::updateSearchBar()
+{
+    searchBar()->setMatchState(m_currentMatch, int(m_searchMatches.size()), m_searchString);
+}
+
+void PdfWidgetImpl::updateSearchBarVisibility()
+{
+    // Down while searching, also when nothing is found, and while stepping through selected
+    // annotations.
+    FindPreviousNextWidget *bar = searchBar();
+    bar->setContentsVisible(bar->matchCount() >= 2 || !bar->query().isEmpty());
+}
 void PdfWidgetImpl::findMatch(FindDirection direction)
 {
     const int count = int(m_searchMatches.size());
@@ -629,6 +730,7 @@ void PdfWidgetImpl::findMatch(FindDirection direction)
         m_jumpingToPage = false;
         setCurrentPage(match.first().pageNumber());
     }
+    updateSearchBar();
     annotationsChanged();
 }
 
@@ -711,6 +813,7 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
 void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool dragged = !m_pressPoint.isNull() && m_selectionRect.isValid();
+    const QPoint panStart = m_panStartPoint;
     m_panStartPoint = QPoint();
     m_pressPoint = QPoint();
     if (m_toolMode == RemoveAnnotationMode) {
@@ -725,6 +828,14 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
     }
     if (m_toolMode == PanMode) {
         updateCursor();
+        // A click, not a drag, on a link follows it.
+        const QPoint point = event->position().toPoint();
+        if (event->button() == Qt::LeftButton && !panStart.isNull()
+            && (point - panStart).manhattanLength() < QApplication::startDragDistance()) {
+            const PdfLinkTarget target = linkAt(point);
+            if (target.isValid())
+                followLink(target);
+        }
         return;
     }
     if (event->button() != Qt::LeftButton || m_toolMode == NoToolMode || !dragged) {

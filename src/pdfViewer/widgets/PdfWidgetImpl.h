@@ -19,6 +19,7 @@ class Annotator;
 class EventLog;
 class PdfBackend;
 class QInputDialog;
+class ViewerSelectionActionBar;
 class PdfRenderer;
 class PdfTextSelector;
 
@@ -73,6 +74,12 @@ public:
     Selection selection() const override { return m_selection; }
     void clearSelectedText() override;
     void openTarget(const PdfLinkTarget &target) override;
+    // A place in the file is shown; an address opens on the desktop only when it is a web or
+    // e-mail link (http, https, mailto), anything else is refused with a message.
+    void followLink(const PdfLinkTarget &target);
+    static bool opensOnDesktop(const QUrl &url);
+    // The target of the link under the viewport point; an invalid one where there is none.
+    PdfLinkTarget linkAt(const QPoint &viewportPoint) const;
     void select(const QList<Annotation::Pointer> &annotations) override;
     void jumpToPoint(const PdfPoint &point) override;
     void jumpToRectIfNotInViewport(const PdfRect &rect) override;
@@ -90,6 +97,8 @@ public:
     QRect pageRectInViewport(int page) const;
     // The rectangles of the current search match in viewport pixels; empty without one.
     QList<QRect> currentMatchRects() const;
+    // Add Note, Copy and Define next to the committed text selection.
+    ViewerSelectionActionBar *selectionActionBar() const { return m_actionBar; }
     bool hasMatch() const { return m_currentMatch >= 0; }
     // The index of the current match, -1 for none, and the number of matches.
     int currentMatch() const { return m_currentMatch; }
@@ -137,11 +146,18 @@ protected:
 
 private Q_SLOTS:
     void annotationsSelected(const QList<Annotation::Pointer> &annotations);
+    void updateSearchBarVisibility();
+    void updateActionBarSelectionRect();
+    void addNoteFromSelection();
 
 private:
     // Commits the text selector's selection as the current one and tells of it.
     void updateSelection();
+    // The committed selection's lines united, in viewport pixels.
+    QRect selectionViewportRect() const;
     void setSearchMatches(const QList<QList<PdfRect>> &matches, const QColor &colour);
+    // The search bar shows the current match and the count.
+    void updateSearchBar();
     // The page point under a viewport point; a point between pages or beside them is taken
     // to the nearest edge of the nearest page, so that drags from the margin still select.
     PdfPoint pagePointNear(const QPoint &viewportPoint) const;
@@ -169,6 +185,7 @@ private:
     QTimer m_messageTimer;
     QPoint m_pressPoint;
     QRect m_selectionRect;
+    ViewerSelectionActionBar *m_actionBar = nullptr;
     Selection m_selection;
     std::unique_ptr<PdfTextSelector> m_textSelector;
     QString m_searchString;

@@ -2,11 +2,12 @@
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfViewer/widgets/PdfViewer.h>
-#include <pdfViewer/widgets/ViewerTabHost.h>
-#include <pdfnet/PdfRenderer.h>
 #include <pdfViewer/widgets/PdfViewerEventUtils.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfViewer/widgets/ViewerTabHost.h>
+#include <pdfnet/PdfRenderer.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
@@ -423,7 +424,8 @@ void TestPdfViewer::findWithoutMatchSaysSo()
     QCOMPARE(widget->pageNumber(), 2);
     QVERIFY(!widget->hasMatch());
     QVERIFY(widget->currentMatchRects().isEmpty());
-    QVERIFY(widget->messageText().contains(u"okapi"_s));
+    QCOMPARE(widget->searchBar()->matchText(), u"No matches for the phrase 'okapi'"_s);
+    QVERIFY(widget->searchBar()->contentsVisible());
 }
 
 void TestPdfViewer::selectingTextEmitsIt_data()

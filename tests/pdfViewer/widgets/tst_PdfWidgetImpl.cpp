@@ -4,15 +4,26 @@
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
+#include <pdfViewer/widgets/ActionBarPopover.h>
 #include <pdfViewer/widgets/Annotator.h>
+#include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfViewer/widgets/ViewerSelectionActionBar.h>
 #include <pdfnet/PdfRenderer.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QInputDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -51,6 +62,58 @@ bool hasInk(const QImage &image, const QRect &rect)
     return false;
 }
 
+// Answers the password dialog as the user would: the given text, or Cancel when there is none.
+class PasswordAnswer final : public QObject
+{
+public:
+    explicit PasswordAnswer(const QString &password)
+        : m_password(password)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != u"pdfPasswordDialog"_s)
+                return;
+            ++asked;
+            if (m_password.isNull()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setTextValue(m_password);
+            dialog->accept();
+        });
+        m_timer.start(10);
+    }
+    int asked = 0;
+
+private:
+    QString m_password;
+    QTimer m_timer;
+};
+
+// Stands in for the desktop: records the addresses it is asked to open.
+class UrlCatcher final : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        for (const QString &scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const QString &scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    static QStringList schemes()
+    {
+        return { u"http"_s, u"https"_s, u"mailto"_s, u"file"_s, u"javascript"_s, u"quillery"_s,
+            u"ftp"_s };
+    }
+    Q_INVOKABLE void open(const QUrl &url) { opened.append(url); }
+    QList<QUrl> opened;
+};
+
 } // namespace
 
 class tst_PdfWidgetImpl : public QObject
@@ -76,6 +139,15 @@ private Q_SLOTS:
     void messageFadesAndScrollingRemovesIt();
     void hitTesting_data();
     void hitTesting();
+    void protectedFileAsksForItsPassword_data();
+    void protectedFileAsksForItsPassword();
+    void searchBarShowsAndStepsMatches();
+    void selectionActionBar_data();
+    void selectionActionBar();
+    void linkAddressesOpenOnlyForWebAndMail_data();
+    void linkAddressesOpenOnlyForWebAndMail();
+    void clickedLinksAreFollowed_data();
+    void clickedLinksAreFollowed();
 
 private:
     QTemporaryDir m_dir;
@@ -453,6 +525,176 @@ void tst_PdfWidgetImpl::hitTesting()
     QCOMPARE(nameOf(m_widget->noteAtPoint(point)), note);
     QCOMPARE(nameOf(m_widget->highlightAtPoint(point)), highlight);
     QCOMPARE(nameOf(m_widget->annotationAtPoint(point)), annotation);
+}
+
+void tst_PdfWidgetImpl::protectedFileAsksForItsPassword_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right password") << u"пароль"_s << true;
+    QTest::newRow("cancel") << QString() << false;
+}
+
+void tst_PdfWidgetImpl::protectedFileAsksForItsPassword()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, opens);
+    if (!PdfFixtures::hasTool(u"qpdf"_s))
+        QSKIP("qpdf (Debian package qpdf) is needed to encrypt the fixture");
+    const QString locked = m_dir.filePath(u"locked.pdf"_s);
+    if (!QFile::exists(locked))
+        QVERIFY(!PdfFixtures::encrypt(m_pdf, locked, u"пароль"_s, u"256"_s).isEmpty());
+
+    PasswordAnswer script(answer);
+    m_widget->setFileName(locked);
+    QCOMPARE(script.asked, 1);
+    QCOMPARE(m_widget->pageCount() > 1, opens);
+    QCOMPARE(m_widget->errorText().isEmpty(), opens);
+    if (!opens)
+        QVERIFY2(m_widget->errorText().contains(u"password"_s), qPrintable(m_widget->errorText()));
+}
+
+void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()
+{
+    m_widget->setFileName(m_pdf);
+    FindPreviousNextWidget *bar = m_widget->searchBar();
+    const auto button = [bar](const QString &text) {
+        for (QAbstractButton *candidate : bar->findChildren<QAbstractButton *>()) {
+            if (candidate->text() == text || candidate->toolTip() == text)
+                return candidate;
+        }
+        return static_cast<QAbstractButton *>(nullptr);
+    };
+    QAbstractButton *previous = button(u"Previous"_s);
+    QAbstractButton *next = button(u"Next"_s);
+    QAbstractButton *close = button(u"Close"_s);
+    QVERIFY(previous && next && close);
+    QVERIFY(!bar->contentsVisible());
+
+    // "fox" is on the first and the second page; the buttons step with wrap-around.
+    m_widget->setSearchString(u"fox"_s);
+    QVERIFY(bar->contentsVisible());
+    QCOMPARE(bar->matchText(), u"Showing match 1 of 2"_s);
+    QCOMPARE(m_widget->pageNumber(), 1);
+    QTRY_VERIFY(next->isVisible());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(bar->matchText(), u"Showing match 2 of 2"_s);
+    QCOMPARE(m_widget->pageNumber(), 2);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(bar->matchText(), u"Showing match 1 of 2"_s);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(bar->matchText(), u"Showing match 2 of 2"_s);
+    QCOMPARE(m_widget->currentMatch(), 1);
+
+    // Not found is told by the bar, with nothing to step through.
+    m_widget->setSearchString(u"zebra"_s);
+    QCOMPARE(bar->matchText(), u"No matches for the phrase 'zebra'"_s);
+    QVERIFY(!next->isEnabled() && !previous->isEnabled());
+    QVERIFY(bar->contentsVisible());
+
+    // Closing the bar ends the search.
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(m_widget->searchString().isEmpty());
+    QVERIFY(!bar->contentsVisible());
+    QVERIFY(!m_widget->hasMatch());
+}
+
+void tst_PdfWidgetImpl::selectionActionBar_data()
+{
+    QTest::addColumn<bool>("annotating");
+    QTest::newRow("notes can be placed") << true;
+    QTest::newRow("notes cannot be placed") << false;
+}
+
+void tst_PdfWidgetImpl::selectionActionBar()
+{
+    QFETCH(bool, annotating);
+    m_annotator.allowed = annotating;
+    m_widget->setFileName(m_pdf);
+    ViewerSelectionActionBar *bar = m_widget->selectionActionBar();
+    QVERIFY(!bar->actionBar()->isActive());
+
+    const QString text
+        = m_widget->selectText(QRect(0, 0, 580, 150), PdfTextSelector::RectangleSelection);
+    QVERIFY2(text.contains(u"Quick brown fox"_s), qPrintable(text));
+    QVERIFY(bar->actionBar()->isActive());
+    QVERIFY(bar->selectionRect().intersects(QRect(0, 0, 580, 150)));
+    QCOMPARE(bar->addNoteAction()->isEnabled(), annotating);
+
+    QApplication::clipboard()->clear();
+    bar->copyAction()->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+
+    // Add Note highlights the selection and lets it go; without annotating it does nothing.
+    bar->addNoteAction()->trigger();
+    QCOMPARE(m_annotator.highlights.size(), annotating ? 1 : 0);
+    QCOMPARE(m_widget->hasSelection(), !annotating);
+    if (annotating)
+        QVERIFY(!bar->actionBar()->isActive());
+    m_annotator.highlights.clear();
+
+    m_widget->setToolMode(PdfWidget::ToolMode::PanMode);
+    QVERIFY(!m_widget->hasSelection());
+    QVERIFY(!bar->actionBar()->isActive());
+}
+
+void tst_PdfWidgetImpl::linkAddressesOpenOnlyForWebAndMail_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << u"https://example.org/paper"_s << true;
+    QTest::newRow("http") << u"http://example.org/"_s << true;
+    QTest::newRow("mailto") << u"mailto:someone@example.org"_s << true;
+    QTest::newRow("capital scheme") << u"HTTPS://EXAMPLE.ORG/"_s << true;
+    QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+    QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
+    QTest::newRow("our own scheme") << u"quillery://library/open"_s << false;
+    QTest::newRow("ftp") << u"ftp://example.org/paper.pdf"_s << false;
+    QTest::newRow("no scheme") << u"evil.sh"_s << false;
+}
+
+void tst_PdfWidgetImpl::linkAddressesOpenOnlyForWebAndMail()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    m_widget->setFileName(m_pdf);
+    UrlCatcher desktop;
+    const QUrl url(address);
+    QCOMPARE(PdfWidgetImpl::opensOnDesktop(url), opens);
+    m_widget->followLink(PdfLinkTarget(url));
+    QCOMPARE(desktop.opened, opens ? QList<QUrl> { url } : QList<QUrl>());
+    QCOMPARE(m_widget->messageText().contains(u"was not opened"_s), !opens);
+    QCOMPARE(m_widget->pageNumber(), 1);
+}
+
+void tst_PdfWidgetImpl::clickedLinksAreFollowed_data()
+{
+    QTest::addColumn<QString>("word"); // the link's text on the first page
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QList<QUrl>>("opened");
+    QTest::newRow("place in the file") << u"XYZ"_s << 2 << QList<QUrl>();
+    QTest::newRow("named destination") << u"Named"_s << 2 << QList<QUrl>();
+    QTest::newRow("web address") << u"Web"_s << 1
+                                 << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
+    QTest::newRow("program launch") << u"Launch"_s << 1 << QList<QUrl>();
+}
+
+void tst_PdfWidgetImpl::clickedLinksAreFollowed()
+{
+    QFETCH(QString, word);
+    QFETCH(int, page);
+    QFETCH(QList<QUrl>, opened);
+    m_widget->setFileName(m_pdf);
+    m_widget->setSearchString(word);
+    const QList<QRect> rects = m_widget->currentMatchRects();
+    QVERIFY(!rects.isEmpty());
+    m_widget->setSearchString(QString());
+    QCOMPARE(m_widget->pageNumber(), 1);
+
+    UrlCatcher desktop;
+    QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
+    QCOMPARE(m_widget->pageNumber(), page);
+    QCOMPARE(desktop.opened, opened);
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)
