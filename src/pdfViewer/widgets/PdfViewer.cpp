@@ -1,11 +1,14 @@
 #include "PdfViewer.h"
 
+#include "PdfViewerEventUtils.h"
 #include "PdfWidgetImpl.h"
 
 #include "AnnotationCommands.h"
 
 #include <data/records/NoteCollection.h>
 #include <data/store/AnnotationService.h>
+
+#include <pdfViewer/EventLogPageChanges.h>
 
 #include <localData/EventDecorator.h>
 #include <localData/EventLog.h>
@@ -47,6 +50,12 @@ PdfViewer::PdfViewer(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pdfWidget);
     connect(m_pdfWidget, &PdfWidget::currentPageChanged, this, &PdfViewer::currentPageChanged);
+    // A run of page turns is one usage event, with the page the user stopped at.
+    m_pageChanges = new EventLogPageChanges(
+        [this](int page) { return PdfViewerEventUtils::createPdfPageChangedEvent(this, page); },
+        this);
+    connect(m_pdfWidget, &PdfWidget::currentPageChanged, m_pageChanges,
+        &EventLogPageChanges::currentPageChanged);
     connect(m_pdfWidget, &PdfWidget::searchStringChanged, this, &PdfViewer::searchStringChanged);
     connect(m_pdfWidget, &PdfWidget::noteMoved, this, &PdfViewer::noteMoved);
     connect(m_pdfWidget, &PdfWidget::noteTextChanged, this, &PdfViewer::noteTextChanged);
@@ -133,6 +142,7 @@ void PdfViewer::setEntityAnnotations(const QSharedPointer<AnnotationCollection> 
 
 void PdfViewer::setEventLog(EventLog *log)
 {
+    m_pageChanges->setEventLog(log);
     m_eventLog->setLog(log ? log : EventLog::noOpLog());
 }
 

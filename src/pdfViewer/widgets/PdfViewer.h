@@ -12,6 +12,8 @@
 #include <localData/PdfNote.h>
 
 #include <QPointer>
+
+class EventLogPageChanges;
 #include <QSharedPointer>
 #include <QString>
 #include <QWidget>
@@ -99,6 +101,7 @@ private:
     Document::Pointer m_document;
     QString m_hash;
     EventDecorator *m_eventLog;
+    EventLogPageChanges *m_pageChanges = nullptr; // a child
     PdfWidgetImpl *m_pdfWidget;
     QSharedPointer<AnnotationUndoContext> m_undoContext;
     QUndoStack *m_undoStack = nullptr;

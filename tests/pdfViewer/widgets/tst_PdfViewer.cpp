@@ -203,6 +203,7 @@ private Q_SLOTS:
     void unreadableFileShowsWhy();
     void usageEventsCarryDocumentAndFile_data();
     void usageEventsCarryDocumentAndFile();
+    void pagingIsOneEventAtTheLastPage();
     void openingEventNamesTheViewer_data();
     void openingEventNamesTheViewer();
     void keysAskForFullScreen_data();
@@ -624,6 +625,35 @@ void TestPdfViewer::usageEventsCarryDocumentAndFile()
     QCOMPARE(attributes.at(0).value.toString(), document->uuid());
     QCOMPARE(attributes.at(1).attribute, Event::FileHash);
     QCOMPARE(attributes.at(1).value.toString(), m_hash);
+}
+
+// Quick page turns record one page-change event, with the page the user stopped at, once the
+// paging has been quiet for a while.
+void TestPdfViewer::pagingIsOneEventAtTheLastPage()
+{
+    const Document::Pointer document = Document::create();
+    document->setFiles({ DocumentFile(m_hash, QUrl::fromLocalFile(m_pdfPath), QUrl()) });
+    const auto viewer = makeViewer(nullptr, document);
+    RecordingLog log;
+    viewer->setEventLog(&log);
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    widget->goToPage(2);
+    widget->goToPage(3);
+    widget->goToPage(4);
+    QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 1, 5000);
+    QTest::qWait(500);
+    QCOMPARE(log.events.size(), 1);
+    const Event event = log.events.first();
+    QCOMPARE(event.type(), Event::PdfPageChanged);
+    bool pageFound = false;
+    for (const Event::AttributeValue &attribute : event.attributes()) {
+        if (attribute.attribute == Event::Page) {
+            QCOMPARE(attribute.value.toInt(), 4);
+            pageFound = true;
+        }
+    }
+    QVERIFY(pageFound);
+    viewer->setEventLog(nullptr);
 }
 
 void TestPdfViewer::openingEventNamesTheViewer_data()
