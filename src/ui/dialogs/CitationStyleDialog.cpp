@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -71,7 +72,7 @@ void CitationStyleDialog::buildForm()
     installedLayout->addWidget(m_searchField);
     m_styleList = new ListViewState(installed);
     m_styleList->setObjectName(u"styleNameList"_s);
-    m_styleList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_styleList->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_styleList->setItemDelegate(new CitationStyleDelegate(m_styleList, m_styleList));
     m_styleList->setAcceptDrops(true);
     m_styleList->enableContextMenu(m_styles);
@@ -127,7 +128,10 @@ void CitationStyleDialog::buildForm()
     m_styleList->setModel(m_installedProxy);
     connect(m_searchField, &QLineEdit::textChanged, m_installedProxy,
         &QSortFilterProxyModel::setFilterFixedString);
-    connect(m_styleList, &QListView::clicked, this, &CitationStyleDialog::styleActivated);
+    // The current row, not a click, previews: the editor row that opens on the current row
+    // moves the rows under the pointer between press and release.
+    connect(m_styleList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &CitationStyleDialog::styleActivated);
     connect(m_styleList, &QListView::activated, this, &CitationStyleDialog::styleActivated);
     // A dropped style address is fetched like a style of the service: its id is its address.
     connect(m_styleList, &ListViewState::installStyleFromUrl, this, [this](const QUrl &url) {
@@ -135,6 +139,7 @@ void CitationStyleDialog::buildForm()
     });
     connect(m_styleList, &ListViewState::installStyleFromUrlRefused, this,
         &CitationStyleDialog::showNotification);
+    connect(m_styles, &CslStyles::selectNext, this, &CitationStyleDialog::selectNextStyle);
     connect(m_styles, &CslStyles::deleteStyleFailed, this,
         [this](const QString &, const QString &message) { showNotification(message); });
     if (m_styles->installedCount() == 0)
@@ -271,6 +276,26 @@ void CitationStyleDialog::styleActivated(const QModelIndex &index)
     const QString id = index.data(CslStyles::StyleIdRole).toString();
     if (!id.isEmpty() && id != m_styles->selectedStyleId())
         m_styles->setSelectedStyleId(id, showAccess(), true);
+}
+
+// The selected style is being removed: the row after it (or before it, when it was the last)
+// becomes the selected style. The registry is in the middle of a reset, so the choice is made
+// now, while the rows are still there, and applied once the reset is over.
+void CitationStyleDialog::selectNextStyle()
+{
+    const int row = m_styleList->currentIndex().row();
+    const int rows = m_installedProxy->rowCount();
+    const int next = row + 1 == rows ? rows - 2 : row + 1;
+    const QString id = m_installedProxy->index(next, 0).data(CslStyles::StyleIdRole).toString();
+    if (id.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            m_styles->setSelectedStyleId(id, false, true);
+            selectCurrentStyle();
+        },
+        Qt::QueuedConnection);
 }
 
 void CitationStyleDialog::accessChanged()

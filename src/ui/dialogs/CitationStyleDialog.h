@@ -68,6 +68,7 @@ private:
     void acceptDialog();
     void selectCurrentStyle();
     void styleActivated(const QModelIndex &index);
+    void selectNextStyle();
     void accessChanged();
     void currentTabChanged(int index);
     void showNotification(const QString &message);

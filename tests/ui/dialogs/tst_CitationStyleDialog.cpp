@@ -45,6 +45,9 @@ private Q_SLOTS:
     void searchingAndInstallingMoreStyles();
     void droppedStyleAddresses_data();
     void droppedStyleAddresses();
+    void removingTheSelectedStyleSelectsAnother_data();
+    void removingTheSelectedStyleSelectsAnother();
+    void editorRowUsesTheStyle();
 
 private:
     QTemporaryDir m_directory;
@@ -221,6 +224,61 @@ void TestCitationStyleDialog::droppedStyleAddresses()
     } else {
         QVERIFY2(notice->text().contains(u"beta.csl"_s), qPrintable(notice->text()));
     }
+}
+
+void TestCitationStyleDialog::removingTheSelectedStyleSelectsAnother_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("a middle row gives the next") << u"beta"_s << u"gamma"_s;
+    QTest::newRow("the last row gives the one before") << u"gamma"_s << u"beta"_s;
+    QTest::newRow("the first row gives the next") << u"alpha"_s << u"beta"_s;
+}
+
+void TestCitationStyleDialog::removingTheSelectedStyleSelectsAnother()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, selected);
+    QTemporaryDir shipped;
+    QTemporaryDir user;
+    const QStringList names { u"alpha"_s, u"beta"_s, u"gamma"_s };
+    for (const QString &name : names) {
+        QFile file(user.filePath(name + u".csl"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"<style><info><title>%1</title><id>http://styles.example/user/%1</id></info>"
+                   "</style>"_s.arg(name)
+                .toUtf8());
+    }
+    m_dialog.reset();
+    m_styles = std::make_unique<CslStyles>(QStringList { shipped.path(), user.path() });
+    m_dialog
+        = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
+    const QString removedId = u"http://styles.example/user/"_s + removed;
+    QVERIFY(m_styles->setSelectedStyleId(removedId, true));
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+
+    QVERIFY(m_styles->deleteStyle(removedId, user.filePath(removed + u".csl"_s)));
+    QTRY_COMPARE(m_styles->selectedStyleId(), u"http://styles.example/user/"_s + selected);
+    auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    QCOMPARE(list->currentIndex().data(CslStyles::StyleIdRole).toString(),
+        m_styles->selectedStyleId());
+}
+
+// The current row of the installed list opens the editor row; its button makes the style the
+// selected one.
+void TestCitationStyleDialog::editorRowUsesTheStyle()
+{
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QWidget *row = list->indexWidget(list->currentIndex());
+    QVERIFY(row);
+    auto *use = row->findChild<QPushButton *>(u"useThisStyle"_s);
+    QVERIFY(use);
+    QCOMPARE(use->text(), u"Use this Style"_s);
+    use->click();
+    QCOMPARE(m_styles->selectedStyleId(), alphaId);
+    QTRY_VERIFY(!list->indexWidget(list->currentIndex()));
 }
 
 QTEST_MAIN(TestCitationStyleDialog)
