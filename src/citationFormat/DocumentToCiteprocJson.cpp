@@ -4,13 +4,11 @@
 
 #include <shared/DateTime.h>
 #include <shared/DateUtils.h>
+#include <shared/JsonUtils.h>
 #include <shared/Locations.h>
 #include <shared/NoteFormatter.h>
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -222,20 +220,8 @@ QVariantMap DocumentToCiteprocJson::convert(
 
 QString DocumentToCiteprocJson::serialize(const QVariantMap &map)
 {
-    const QJsonArray list { QJsonObject::fromVariantMap(map) };
-    QByteArray bytes = QJsonDocument(list).toJson(QJsonDocument::Indented);
-    // The serializer writes UTF-8; the text is kept in ASCII with \u escapes.
-    QString text;
-    text.reserve(bytes.size());
-    const QString decoded = QString::fromUtf8(bytes);
-    for (const QChar c : decoded) {
-        if (c.unicode() < 0x80)
-            text.append(c);
-        else
-            text.append(u"\\u%1"_s.arg(c.unicode(), 4, 16, QChar(u'0')));
-    }
-    text = text.trimmed();
-    if (text.size() > 1)
-        text = text.mid(1, text.size() - 2).trimmed();
-    return text;
+    // The object as it stands inside a one-element array, brackets cut off: a blank at either
+    // end, ASCII throughout.
+    const QString text = JsonUtils::serialize(QVariantList { map });
+    return text.mid(1, text.size() - 2);
 }

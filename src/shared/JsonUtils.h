@@ -20,4 +20,9 @@ public:
         QMap<QString, QVariant> *map, const QString &key, const QString &value);
     static QVariantMap fromKeyValue(const QString &key, const QVariant &value);
     static QByteArray prettyPrintJson(const QVariant &value);
+    // The one-line shape the program has always stored in documents and sent to its peers:
+    // "{ "key" : value, ... }", "[ a, b ]", "{  }" for an empty object, keys in order, strings in
+    // ASCII with \u escapes, cut at a nul; a number with a fraction keeps 6 significant digits
+    // and a whole double ends in ".0".
+    static QString serialize(const QVariant &value);
 };

@@ -120,9 +120,6 @@ public:
     // The other cluster's documents not cited here are appended with default options.
     void merge(const CitationCluster &other);
 
-    // QJson's compact shape: "{ "key" : value, ... }", "[ a, b ]", ASCII strings.
-    static QString serializeJson(const QVariant &value);
-
 private:
     void init(const Account &account);
     void readFieldText(const QString &fieldText, const QString &displayedText,

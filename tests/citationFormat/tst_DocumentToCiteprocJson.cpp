@@ -94,7 +94,7 @@ void TestDocumentToCiteprocJson::itemMatchesGoldenText()
         golden.close();
     }
     QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(text, QString::fromUtf8(golden.readAll()).trimmed());
+    QCOMPARE(text, QString::fromUtf8(golden.readAll()).chopped(1));
 }
 
 void TestDocumentToCiteprocJson::accessRule_data()

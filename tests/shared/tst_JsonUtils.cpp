@@ -16,6 +16,8 @@ private Q_SLOTS:
     void parseObject();
     void nullFlagIsAccepted();
     void insertIfNotEmpty();
+    void serialize_data();
+    void serialize();
 };
 
 void TestJsonUtils::parse_data()
@@ -112,6 +114,29 @@ void TestJsonUtils::insertIfNotEmpty()
     JsonUtils::insertIfNotEmpty(&map, u"c"_s, u"new"_s);
     QCOMPARE(map, (QVariantMap { { u"b"_s, u"kept"_s }, { u"c"_s, u"new"_s } }));
     QCOMPARE(JsonUtils::fromKeyValue(u"k"_s, 1), (QVariantMap { { u"k"_s, 1 } }));
+}
+
+void TestJsonUtils::serialize_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("object and array") << QVariant(QVariantMap {
+        { u"b"_s, QVariantList { 1, true, u"x"_s } }, { u"a"_s, QVariantMap {} } })
+                                      << u"{ \"a\" : {  }, \"b\" : [ 1, true, \"x\" ] }"_s;
+    QTest::newRow("escapes") << QVariant(u"a\\b\"c\n\t\u00e9\U0001F600"_s)
+                             << u"\"a\\\\b\\\"c\\n\\t\\u00e9\\ud83d\\ude00\""_s;
+    QTest::newRow("string ends at nul") << QVariant(u"ab"_s + QChar(0) + u"cd"_s) << u"\"ab\""_s;
+    QTest::newRow("fraction") << QVariant(2.5) << u"2.5"_s;
+    QTest::newRow("whole double") << QVariant(3.0) << u"3.0"_s;
+    QTest::newRow("null") << QVariant() << u"null"_s;
+    QTest::newRow("string list") << QVariant(QStringList { u"u"_s }) << u"[ \"u\" ]"_s;
+}
+
+void TestJsonUtils::serialize()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(JsonUtils::serialize(value), text);
 }
 
 QTEST_GUILESS_MAIN(TestJsonUtils)

@@ -44,8 +44,6 @@ private Q_SLOTS:
     void cleanup();
 
     void fieldCodeOfNewCluster();
-    void serializeJson_data();
-    void serializeJson();
     void readFieldText_data();
     void readFieldText();
     void itemOptions_data();
@@ -123,29 +121,6 @@ void TestCitationCluster::fieldCodeOfNewCluster()
     QCOMPARE(read.documents(), QList<Document::Pointer>({ m_a, m_b }));
     QCOMPARE(read.fieldCode(), u"ADDIN "_s + code);
     QVERIFY(m_warnings.isEmpty());
-}
-
-void TestCitationCluster::serializeJson_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("object and array") << QVariant(QVariantMap {
-        { u"b"_s, QVariantList { 1, true, u"x"_s } }, { u"a"_s, QVariantMap {} } })
-                                      << u"{ \"a\" : {  }, \"b\" : [ 1, true, \"x\" ] }"_s;
-    QTest::newRow("escapes") << QVariant(u"a\\b\"c\n\t\u00e9\U0001F600"_s)
-                             << u"\"a\\\\b\\\"c\\n\\t\\u00e9\\ud83d\\ude00\""_s;
-    QTest::newRow("string ends at nul") << QVariant(u"ab"_s + QChar(0) + u"cd"_s) << u"\"ab\""_s;
-    QTest::newRow("fraction") << QVariant(2.5) << u"2.5"_s;
-    QTest::newRow("whole double") << QVariant(3.0) << u"3.0"_s;
-    QTest::newRow("null") << QVariant() << u"null"_s;
-    QTest::newRow("string list") << QVariant(QStringList { u"u"_s }) << u"[ \"u\" ]"_s;
-}
-
-void TestCitationCluster::serializeJson()
-{
-    QFETCH(QVariant, value);
-    QFETCH(QString, text);
-    QCOMPARE(CitationCluster::serializeJson(value), text);
 }
 
 void TestCitationCluster::readFieldText_data()
