@@ -138,42 +138,72 @@ QString BibtexImportPlugin::documentToBibtexType(Document::Type type)
 
 QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
 {
-    QList<Document::Pointer> documents;
     if (!device)
-        return documents;
-    BibtexParser parser(device);
+        return {};
     // Only a file read from this machine's disk may name files to attach.
     const QString bibFilePath
         = job && job->url(ImportJob::RemoteUrl).isEmpty() ? job->filePath() : QString();
+    std::optional<QList<Document::Pointer>> documents
+        = readDocuments(job, device, bibFilePath, false);
+    if (!documents) {
+        // A crossref named a parent the first look over the file did not see: read it again,
+        // keeping every entry.
+        LOG_STANDARD << "reading the BibTeX file again to resolve its crossref fields";
+        documents = readDocuments(job, device, bibFilePath, true);
+    }
+    return *documents;
+}
+
+std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(
+    ImportJob *job, QIODevice *device, const QString &bibFilePath, bool keepEveryEntry)
+{
+    QList<Document::Pointer> documents;
+    BibtexParser parser(device);
     QMap<QString, int> fieldsWithoutPlace;
-    // Without a crossref no entry needs another: each becomes its document as it is read, and
-    // its memory goes to the next one.
+    // Each entry becomes its document as it is read and its memory goes to the next one, except
+    // those that crossref names or that name one: a child waits for the file's end, as its
+    // parent may come after it, and a parent stays to give it its fields.
     const bool crossReferences = parser.containsWord("crossref"_L1);
-    QList<BibtexParser::Entry> entries;
+    const QSet<QString> parentKeys = crossReferences && !keepEveryEntry
+        ? parser.foldedTextsAfter("crossref"_L1)
+        : QSet<QString>();
+    const auto isParent = [&](const BibtexParser::Entry &entry) {
+        return keepEveryEntry || parentKeys.contains(entry.key.toCaseFolded());
+    };
+    QList<BibtexParser::Entry> kept;
+    // Where in the documents each kept child's document goes.
+    QList<QPair<qsizetype, qsizetype>> children;
     while (parser.hasNext()) {
         BibtexParser::Entry entry = parser.next();
-        if (crossReferences) {
-            entries.append(std::move(entry));
+        const bool child = crossReferences && !entry.value(u"crossref"_s).isEmpty();
+        if (child) {
+            children.append({ kept.size(), documents.size() });
+            documents.append(Document::Pointer());
         } else {
             countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
             documents.append(documentFromEntry(entry, bibFilePath));
         }
+        if (child || (crossReferences && isParent(entry)))
+            kept.append(std::move(entry));
         if (job) {
-            job->reportProgress(0, crossReferences ? 50 : 100, int(parser.position() / 1024),
+            job->reportProgress(0, crossReferences ? 90 : 100, int(parser.position() / 1024),
                 int(parser.size() / 1024));
         }
     }
-    if (crossReferences) {
-        resolveCrossReferences(entries);
-        for (const BibtexParser::Entry &entry : std::as_const(entries))
-            countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
-        documents.reserve(entries.size());
-        for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (!children.isEmpty()) {
+        // Every entry that may be a child's parent must have been kept.
+        for (const auto &child : std::as_const(children)) {
+            if (!keepEveryEntry
+                && !parentKeys.contains(kept.at(child.first).value(u"crossref"_s).toCaseFolded()))
+                return std::nullopt;
+        }
+        resolveCrossReferences(kept);
+        for (qsizetype i = 0; i < children.size(); ++i) {
             if (job)
-                job->reportProgress(50, 50, int(i), int(entries.size()));
-            documents.append(documentFromEntry(entries.at(i), bibFilePath));
-            // The entry is not needed again: its memory goes to the documents still to be made.
-            entries[i] = BibtexParser::Entry();
+                job->reportProgress(90, 10, int(i), int(children.size()));
+            const BibtexParser::Entry &entry = kept.at(children.at(i).first);
+            countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
+            documents[children.at(i).second] = documentFromEntry(entry, bibFilePath);
         }
     }
     logFieldsWithoutPlace(fieldsWithoutPlace);

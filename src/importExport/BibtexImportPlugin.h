@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reads a BibTeX file into one new document per entry, its cross-referenced parents filled in.
 // Files named by an entry are attached only when they lie inside the folder of the .bib file
 // read from disk; the file fields of downloaded or pasted BibTeX are never followed.
@@ -46,6 +48,10 @@ public:
     // files, empty when the entry's files must not be followed.
     static Document::Pointer documentFromEntry(
         const BibtexParser::Entry &entry, const QString &bibFilePath);
+    // The documents of the file's entries in file order; none when a crossref names a key that
+    // the look over the bytes for parents missed, unless every entry is kept.
+    static std::optional<QList<Document::Pointer>> readDocuments(
+        ImportJob *job, QIODevice *device, const QString &bibFilePath, bool keepEveryEntry);
     static void readLocalFileFields(const Document::Pointer &document,
         const BibtexParser::Entry &entry, const QString &bibFilePath);
     // The paths of a JabRef file field ("description:path:type;..."), backslash escapes read.

@@ -142,6 +142,52 @@ bool BibtexParser::containsWord(QLatin1StringView word) const
     return false;
 }
 
+QSet<QString> BibtexParser::foldedTextsAfter(QLatin1StringView word) const
+{
+    QSet<QString> texts;
+    if (word.isEmpty())
+        return texts;
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const char lower = QChar::toLower(word.front().unicode()) & 0x7f;
+    const char upper = QChar::toUpper(word.front().unicode()) & 0x7f;
+    for (const char first : { lower, upper }) {
+        for (const char *at = data; at + word.size() <= data + size; ++at) {
+            at = static_cast<const char *>(memchr(at, first, size_t(data + size - at)));
+            if (!at || at + word.size() > data + size)
+                break;
+            if (qstrnicmp(at, word.data(), word.size()) != 0)
+                continue;
+            qsizetype pos = at - data + word.size();
+            while (pos < size && isSpace(data[pos]))
+                ++pos;
+            if (pos >= size || data[pos] != '=')
+                continue;
+            ++pos;
+            while (pos < size && isSpace(data[pos]))
+                ++pos;
+            if (pos >= size)
+                break;
+            qsizetype begin = pos;
+            if (data[pos] == '{' || data[pos] == '"') {
+                const char close = data[pos] == '{' ? '}' : '"';
+                begin = ++pos;
+                while (pos < size && data[pos] != close)
+                    ++pos;
+            } else {
+                while (pos < size && !isSpace(data[pos]) && data[pos] != ',' && data[pos] != '}'
+                    && data[pos] != ')' && data[pos] != '#')
+                    ++pos;
+            }
+            texts.insert(simplified(decodeBytes(begin, pos)).toCaseFolded());
+        }
+        if (lower == upper)
+            break;
+    }
+    return texts;
+}
+
 const QStringList &BibtexParser::keepMultipleValuesFields()
 {
     static const QStringList names { u"keywords"_s };

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMultiHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -102,6 +103,11 @@ public:
     bool readAsWindows1252() const { return !m_utf8; }
     // Whether the bytes hold the ASCII word anywhere, in any letter case.
     bool containsWord(QLatin1StringView word) const;
+    // The texts written after the ASCII word and "=" anywhere in the bytes, in any letter case:
+    // a braced or quoted text as it stands (nothing decoded, white space simplified), else the
+    // name there; each case-folded. A quick look over the bytes that may find more than the
+    // fields hold, and finds a field's value only when it is written as plain text.
+    QSet<QString> foldedTextsAfter(QLatin1StringView word) const;
 
     static bool isNameField(const QString &name);
     static bool preserveNewLinesInField(const QString &name);

@@ -875,8 +875,11 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
     const auto isCited = [](const QString &text) {
         return cited.match(text).hasMatch() && !ownCitation.match(text).hasMatch();
     };
+    // A line that starts with "//" holds the rest of an address broken after "https:": it is
+    // running text or a reference, not a label of the page's own.
     static const QRegularExpression labelled(
-        u"^\\W{0,3}(digital object identifier|doi|(https?://)?(dx\\.)?doi\\.org/)\\W{0,3}10\\."_s,
+        u"^(?!\\s*//)\\W{0,3}(digital object identifier|doi|(https?://)?(dx\\.)?doi\\.org/)"
+        u"\\W{0,3}10\\."_s,
         QRegularExpression::CaseInsensitiveOption);
     const QVector<QString> &kept = texts;
     QVector<QPair<qsizetype, QString>> own;

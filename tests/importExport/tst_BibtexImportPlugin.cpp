@@ -111,6 +111,8 @@ private Q_SLOTS:
     void fieldMapping_data();
     void fieldMapping();
     void entriesBecomeDocumentsInOrder();
+    void childFindsItsParent_data();
+    void childFindsItsParent();
     void filesInsideTheBibFolderOnly();
     void filesOfDownloadedBibtexAreNotFollowed();
     void jabrefFileText_data();
@@ -248,6 +250,51 @@ void TestBibtexImportPlugin::entriesBecomeDocumentsInOrder()
     QVERIFY(documents.at(4)->fieldValue<QString>(Document::NoteField).contains(u"first"_s));
     QVERIFY(documents.at(4)->fieldValue<QString>(Document::NoteField).contains(u"second"_s));
     QVERIFY(documents.at(0)->uuid() != documents.at(1)->uuid());
+}
+
+void TestBibtexImportPlugin::childFindsItsParent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("publication");
+    // The child is the first entry.
+    QTest::newRow("parent after child")
+        << "@inproceedings{c, crossref={p}}\n@misc{x}\n@proceedings{p, booktitle={Proc}}"_ba
+        << u"Proc"_s;
+    QTest::newRow("parent before child")
+        << "@inproceedings{c, crossref={p}}\n@proceedings{p, booktitle={Proc}}\n"
+           "@inproceedings{d, crossref={c}}"_ba
+        << u"Proc"_s;
+    QTest::newRow("field name and key in other letter cases")
+        << "@inproceedings{c, CrossRef = \"PARENT\"}\n@proceedings{Parent, booktitle={Proc}}"_ba
+        << u"Proc"_s;
+    QTest::newRow("last of two parents with one key")
+        << "@inproceedings{c, crossref={p}}\n@proceedings{p, booktitle={First}}\n"
+           "@proceedings{p, booktitle={Last}}"_ba
+        << u"Last"_s;
+    QTest::newRow("key from a string")
+        << "@string{parent = \"p\"}\n@inproceedings{c, crossref=parent}\n"
+           "@proceedings{p, booktitle={Proc}}"_ba
+        << u"Proc"_s;
+    QTest::newRow("key from a concatenation")
+        << "@inproceedings{c, crossref = \"p\" # \"2\"}\n@proceedings{p2, booktitle={Proc}}"_ba
+        << u"Proc"_s;
+    QTest::newRow("key with an accent command")
+        << "@inproceedings{c, crossref={M\\\"uller}}\n@proceedings{M\xc3\xbcller, booktitle={Proc}}"_ba
+        << u"Proc"_s;
+    QTest::newRow("parent with a parent of its own")
+        << "@inproceedings{c, crossref={b}}\n@incollection{b, crossref={a}, booktitle={B}}\n"
+           "@proceedings{a, booktitle={A}}"_ba
+        << u"B"_s;
+}
+
+void TestBibtexImportPlugin::childFindsItsParent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, publication);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QVERIFY(!documents.isEmpty());
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::PublicationField), publication);
 }
 
 void TestBibtexImportPlugin::filesInsideTheBibFolderOnly()

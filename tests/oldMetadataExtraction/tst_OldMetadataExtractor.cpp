@@ -182,6 +182,8 @@ private Q_SLOTS:
     void paperWithJournalHeaderAndFooter_data();
     void paperWithJournalHeaderAndFooter();
     void pagesFromPrintedNumbers();
+    void ownDoiBeforeABrokenAddress_data();
+    void ownDoiBeforeABrokenAddress();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -251,6 +253,35 @@ void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter()
     QCOMPARE(candidates.first(), first);
     // Nothing is kept between requests.
     QCOMPARE(driver.Extract(name), candidates);
+}
+
+void TestOldMetadataExtractor::ownDoiBeforeABrokenAddress_data()
+{
+    QTest::addColumn<QString>("before");
+    // An address broken after "https:" in text that two columns mix: the rest of it opens a
+    // line, which says nothing of whose it is.
+    QTest::newRow("scheme on a line of its own") << u"https:"_s;
+    QTest::newRow("scheme after a citation") << u"Chem. Phys. 60 (2003) 1277\u20131304. https:"_s;
+}
+
+void TestOldMetadataExtractor::ownDoiBeforeABrokenAddress()
+{
+    QFETCH(QString, before);
+    QVector<Line> first {
+        line(u"Growth of Alpine Meadow Plants"_s, 18, true),
+        line(u"Anna Berg and Tomas Lind"_s, 11),
+        line(u"Body text of the introduction."_s, 10),
+        line(before, 10),
+        line(u"//doi.org/10.1007/s12686-021-1217-0"_s, 10),
+        line(u"More body text."_s, 10),
+        line(u"DOI 10.1109/TPAMI.1997.4371926"_s, 7),
+    };
+    const FakeReader reader({ first });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> dois = driver.Extract(u"DOI"_s);
+    QVERIFY(!dois.isEmpty());
+    QCOMPARE(dois.first(), u"10.1109/TPAMI.1997.4371926"_s);
 }
 
 void TestOldMetadataExtractor::pagesFromPrintedNumbers()
