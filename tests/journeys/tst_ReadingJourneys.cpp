@@ -1,6 +1,8 @@
 #include "JourneySupport.h"
 
+#include <data/records/AnnotationCollection.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfnet/PdfRenderer.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 
@@ -39,6 +41,34 @@ void answerNextFileDialog(const QString &path)
     timer->start();
 }
 
+// The highlights the open viewer shows, not those undone.
+QList<Annotation::Pointer> shownHighlights(PdfWidgetImpl *viewer)
+{
+    QList<Annotation::Pointer> shown;
+    if (!viewer || !viewer->noteCollection())
+        return shown;
+    for (const Annotation::Pointer &annotation : viewer->noteCollection()->allAnnotations()) {
+        if (annotation->type() == Annotation::Highlight && !annotation->isUnlinked())
+            shown.append(annotation);
+    }
+    return shown;
+}
+
+// The paper's row, found through the search field, opened in its own tab.
+PdfWidgetImpl *openPaper(MainWindow *window, DocumentsView *table, const QString &title)
+{
+    typeSearch(window, u"glacial"_s);
+    if (!QTest::qWaitFor([&] { return shownTitles(table) == QStringList { title }; }, 20000))
+        return nullptr;
+    doubleClickRow(table, 0);
+    if (!QTest::qWaitFor([window] { return window->currentPdfWidget(); }, 10000))
+        return nullptr;
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    if (!QTest::qWaitFor([viewer] { return viewer->pageCount() > 0; }, 10000))
+        return nullptr;
+    return viewer;
+}
+
 void clickTab(MainWindow *window, int index)
 {
     MainTabBar *tabs = window->form()->mainTabBar;
@@ -53,6 +83,7 @@ class TestReadingJourneys : public QObject
 private Q_SLOTS:
     void initTestCase();
     void searchOpenAndFindInThePaper();
+    void highlightUndoRedoAndReopen();
 
 private:
     QTemporaryDir m_home;
@@ -137,6 +168,66 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     const Document::Pointer paper = libraryByTitle(program.window()).value(meltwater);
     QVERIFY(paper);
     QVERIFY(paper->fieldValue<bool>(Document::ReadField));
+}
+
+void TestReadingJourneys::highlightUndoRedoAndReopen()
+{
+    useDataDirectory(m_home.filePath(u"library-5"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-5"_s))));
+    MainWindow *window = program.window();
+    const QString meltwater = paperTitles().at(1);
+    PdfWidgetImpl *viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QVERIFY(shownHighlights(viewer).isEmpty());
+
+    // Where a word of the text stands: found with the search field, which is then emptied.
+    typeSearch(window, u"turbidity"_s);
+    QTRY_VERIFY(!viewer->currentMatchRects().isEmpty());
+    QTest::qWait(300);
+    const QRect found = viewer->currentMatchRects().constFirst();
+    const PdfPoint wordStart
+        = viewer->renderer()->mapViewportToPage(found.topLeft() + QPoint(0, found.height() / 2));
+    const PdfPoint wordEnd
+        = viewer->renderer()->mapViewportToPage(found.topRight() + QPoint(0, found.height() / 2));
+    typeSearch(window, QString());
+    QTRY_VERIFY(viewer->currentMatchRects().isEmpty());
+
+    // Ctrl+Shift+H picks the text highlighter; a drag over the word highlights it.
+    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(viewer->toolMode(), PdfWidget::HighlightTextMode);
+    const QPoint from = viewer->renderer()->mapPageToViewport(wordStart) + QPoint(-2, 0);
+    const QPoint to = viewer->renderer()->mapPageToViewport(wordEnd) + QPoint(2, 0);
+    QWidget *pages = viewer->viewport();
+    QTest::mouseMove(pages, from + QPoint(0, 30));
+    QTest::mousePress(pages, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(pages, from + (to - from) * step / 4);
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
+    QTRY_COMPARE(shownHighlights(viewer).size(), 1);
+    QVERIFY(screenshot(window, u"journey-5-highlight.png"_s));
+
+    // Ctrl+Z takes it away, Ctrl+Shift+Z brings it back; then the same from the Edit menu.
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(shownHighlights(viewer).isEmpty());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(shownHighlights(viewer).size(), 1);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
+    QTRY_VERIFY(shownHighlights(viewer).isEmpty());
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
+    QTRY_COMPARE(shownHighlights(viewer).size(), 1);
+
+    // Closed with Ctrl+W and opened again, the paper still carries the highlight, in its place.
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QTRY_COMPARE(shownHighlights(viewer).size(), 1);
+    QCOMPARE(shownHighlights(viewer).constFirst()->region().constFirst().pageNumber(),
+        wordStart.pageNumber());
+    QVERIFY(screenshot(window, u"journey-5-reopened.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

@@ -9,6 +9,7 @@
 #include <data/store/AnnotationService.h>
 
 #include <pdfViewer/EventLogPageChanges.h>
+#include <pdfViewer/ViewerAnnotationCollection.h>
 
 #include <localData/EventDecorator.h>
 #include <localData/EventLog.h>
@@ -41,6 +42,7 @@ PdfViewer::PdfViewer(QWidget *parent)
     , m_eventLog(new EventDecorator(EventLog::noOpLog(), this))
     , m_pdfWidget(new PdfWidgetImpl(this, m_eventLog, this))
     , m_notes(QSharedPointer<NoteCollection>::create())
+    , m_annotations(QSharedPointer<ViewerAnnotationCollection>::create())
 {
     setObjectName(u"pdfViewer"_s);
     m_pdfWidget->installEventFilter(this);
@@ -84,7 +86,8 @@ PdfViewer::PdfViewer(Document::Pointer document, QSharedPointer<AnnotationUndoCo
     m_notes->setAnnotationService(service);
     m_notes->setDocument(m_document);
     m_notes->setFileHash(m_hash);
-    m_pdfWidget->setNoteCollection(m_notes);
+    m_annotations->setUserAnnotations(m_notes);
+    m_pdfWidget->setNoteCollection(m_annotations);
 }
 
 PdfViewer::~PdfViewer()
@@ -137,7 +140,7 @@ QString PdfViewer::fileName() const
 
 void PdfViewer::setEntityAnnotations(const QSharedPointer<AnnotationCollection> &annotations)
 {
-    m_entityAnnotations = annotations;
+    m_annotations->setEntityAnnotations(annotations);
 }
 
 void PdfViewer::setEventLog(EventLog *log)

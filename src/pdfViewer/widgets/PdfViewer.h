@@ -25,6 +25,7 @@ class EventLog;
 class NoteCollection;
 class PdfViewStateManager;
 class PdfWidgetImpl;
+class ViewerAnnotationCollection;
 class QUndoCommand;
 class QUndoStack;
 
@@ -57,7 +58,7 @@ public:
     // Never null.
     PdfWidgetImpl *pdfWidget() const { return m_pdfWidget; }
     QString fileName() const;
-    // The enrichment annotations to show beside the user's; kept, not drawn yet.
+    // The entity annotations joined to the user's in the page widget; null drops them.
     void setEntityAnnotations(const QSharedPointer<AnnotationCollection> &annotations);
     // Null gives the events to no log.
     void setEventLog(EventLog *log);
@@ -108,5 +109,6 @@ private:
     PdfViewStateManager *m_viewStates = nullptr;
     QPointer<AnnotationService> m_service;
     QSharedPointer<NoteCollection> m_notes;
-    QSharedPointer<AnnotationCollection> m_entityAnnotations;
+    // The notes joined with the entity annotations: what the page widget shows.
+    QSharedPointer<ViewerAnnotationCollection> m_annotations;
 };

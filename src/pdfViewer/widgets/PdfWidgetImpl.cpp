@@ -13,7 +13,11 @@
 #include <pdfnet/PdfTextSelector.h>
 
 #include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <shared/widgets/SavedPainterState.h>
+#include <shared/widgets/StyleUtils.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,6 +58,46 @@ void fillUnion(QPainter *painter, const QList<QRect> &rects, const QColor &color
     painter->fillPath(path, color);
 }
 
+// Without the installed images: a sheet with a folded corner and two lines of text, whose
+// face the colour layer covers.
+QPainterPath noteSheet()
+{
+    QPainterPath sheet;
+    sheet.moveTo(2.5, 2.5);
+    sheet.lineTo(17.5, 2.5);
+    sheet.lineTo(17.5, 12.5);
+    sheet.lineTo(12.5, 17.5);
+    sheet.lineTo(2.5, 17.5);
+    sheet.closeSubpath();
+    return sheet;
+}
+
+QImage plainNoteIconBase()
+{
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
+    painter.setBrush(Qt::white);
+    painter.drawPath(noteSheet());
+    painter.drawLine(QPointF(5.5, 7.5), QPointF(14.5, 7.5));
+    painter.drawLine(QPointF(5.5, 11.5), QPointF(12.5, 11.5));
+    return image;
+}
+
+QImage plainNoteIconColourLayer()
+{
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawPath(noteSheet());
+    return image;
+}
+
 } // namespace
 
 PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *parent)
@@ -63,11 +107,12 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     , m_backend(PdfBackend::createBackend())
 {
     setObjectName(u"pdfWidget"_s);
-    // The icon's size is that of every note icon; without the installed image a plain one.
+    // The base's size is that of every note icon; the colour layer takes the note's colour.
     m_noteIconBase.load(Locations::findReadOnlyDataFile(u"note-layer-1.png"_s), "PNG");
-    if (m_noteIconBase.isNull()) {
-        m_noteIconBase = QImage(20, 20, QImage::Format_ARGB32_Premultiplied);
-        m_noteIconBase.fill(Qt::transparent);
+    m_noteIconColourLayer.load(Locations::findReadOnlyDataFile(u"note-layer-2.png"_s), "PNG");
+    if (m_noteIconBase.isNull() || m_noteIconColourLayer.isNull()) {
+        m_noteIconBase = plainNoteIconBase();
+        m_noteIconColourLayer = plainNoteIconColourLayer();
     }
     m_renderer = new PdfRenderer(m_backend.get(), this);
     m_textSelector.reset(m_backend->createTextSelector());
@@ -119,6 +164,7 @@ void PdfWidgetImpl::closeFile()
     m_selection = Selection();
     m_searchMatches.clear();
     m_currentMatch = -1;
+    m_lineBoxCache.clear();
 }
 
 void PdfWidgetImpl::setFileName(const QString &name)
@@ -167,22 +213,32 @@ void PdfWidgetImpl::setToolMode(ToolMode mode)
 
 void PdfWidgetImpl::updateCursor()
 {
+    viewport()->setCursor(cursorForToolMode());
+}
+
+QCursor PdfWidgetImpl::cursorForToolMode() const
+{
     switch (m_toolMode) {
     case PanMode:
-        viewport()->setCursor(m_panStartPoint.isNull() ? Qt::OpenHandCursor : Qt::ClosedHandCursor);
-        return;
+        return m_panStartPoint.isNull() ? Qt::OpenHandCursor : Qt::ClosedHandCursor;
     case RectangleSelectionMode:
     case HighlightRectangleMode:
-        viewport()->setCursor(Qt::CrossCursor);
-        return;
+        return Qt::CrossCursor;
     case FlowSelectionMode:
     case HighlightTextMode:
-        viewport()->setCursor(Qt::IBeamCursor);
-        return;
+        return Qt::IBeamCursor;
     default:
-        viewport()->setCursor(Qt::ArrowCursor);
-        return;
+        return Qt::ArrowCursor;
     }
+}
+
+QCursor PdfWidgetImpl::cursorAt(const QPoint &point) const
+{
+    if (linkAt(point).isValid())
+        return Qt::PointingHandCursor;
+    if (annotationAtPoint(point))
+        return Qt::ArrowCursor;
+    return cursorForToolMode();
 }
 
 void PdfWidgetImpl::setNoteCollection(const QSharedPointer<AnnotationCollection> &collection)
@@ -808,6 +864,7 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
         }
         annotationsChanged();
     }
+    viewport()->setCursor(cursorAt(point));
 }
 
 void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
@@ -1008,47 +1065,162 @@ void PdfWidgetImpl::paintEvent(QPaintEvent *event)
         painter.drawImage(exposed, image);
     }
     drawMessage(&painter);
+    bool dim = m_actionBar->isInfoPopoverActive();
+    if (!dim) {
+        // Sticky notes alone have no area: selecting them leaves the view as it is.
+        double area = 0;
+        for (const Annotation::Pointer &annotation : annotationSelection()->selectedAnnotations()) {
+            for (const PdfRect &rect : annotation->region())
+                area += rect.area();
+        }
+        dim = area > 0;
+    }
+    if (dim)
+        dimViewOutsideSelection(&painter);
+}
+
+QColor PdfWidgetImpl::textSelectionColour() const
+{
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    return Quillery::StyleUtils::colorWithBrightness(
+        palette().color(group, QPalette::Highlight), 0.8);
 }
 
 void PdfWidgetImpl::drawAnnotations(QPainter *painter)
 {
-    painter->save();
-    drawHighlights(painter);
-    painter->restore();
-    painter->save();
-    drawSelection(painter);
-    painter->restore();
-    painter->save();
-    drawNoteIcons(painter);
-    painter->restore();
+    if (m_toolMode == HighlightRectangleMode)
+        m_rectangleHighlightTool->drawToolGui(painter);
+    if (Settings::global()->value(Settings::Debug_ShowPdfPageStructure).toBool())
+        drawTextLineBoxes(painter);
+    {
+        const SavedPainterState saved(painter);
+        drawSelectionRect(painter);
+    }
+    {
+        const SavedPainterState saved(painter);
+        drawExistingSelection(painter);
+    }
+    {
+        const SavedPainterState saved(painter);
+        drawHighlights(painter);
+    }
+    {
+        const SavedPainterState saved(painter);
+        drawNotes(painter);
+    }
+    {
+        const SavedPainterState saved(painter);
+        drawSearchHighlights(painter);
+    }
 }
 
-void PdfWidgetImpl::drawSelection(QPainter *painter)
+void PdfWidgetImpl::drawTextLineBoxes(QPainter *painter)
 {
-    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-    for (int i = 0; i < m_searchMatches.size(); ++i) {
-        QList<QRect> rects;
-        for (const PdfRect &rect : m_searchMatches.at(i))
-            rects.append(m_renderer->mapPageToViewport(rect));
-        fillUnion(painter, rects,
-            i == m_currentMatch && m_matchColour == QColor(Qt::yellow) ? QColor(255, 170, 0)
-                                                                       : m_matchColour);
+    for (const QPair<int, QRectF> &visible : m_renderer->visibleRegions()) {
+        const int page = visible.first;
+        auto cached = m_lineBoxCache.constFind(page);
+        if (cached == m_lineBoxCache.constEnd())
+            cached = m_lineBoxCache.insert(page, m_textSelector->extractLineBoxes(page));
+        for (const PdfTextSelector::LineBox &box : *cached) {
+            const QRect rect = m_renderer->mapPageToViewport(box.rect);
+            painter->setPen(QPen(QColor(200, 255, 200, 255), 1));
+            painter->setBrush(QColor(220, 255, 220, 200));
+            painter->drawRect(rect);
+            painter->setPen(Qt::black);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                u"L:%1, P:%2"_s.arg(box.line).arg(box.paragraph));
+        }
     }
-    // The text being selected, else the committed selection.
-    const QList<PdfRect> selected = !m_pressPoint.isNull()
-        ? m_textSelector->selection().lineRects
-        : m_selection.lineRects;
+}
+
+void PdfWidgetImpl::drawSelectionRect(QPainter *painter)
+{
+    if (m_selectionRect.isNull())
+        return;
+    if (m_toolMode == RectangleSelectionMode) {
+        QColor fill = palette().highlight().color();
+        QColor border = fill;
+        fill.setAlphaF(0.3f);
+        border.setAlphaF(0.4f);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QPen(border, 1));
+        painter->setBrush(fill);
+        painter->drawRoundedRect(QRectF(m_selectionRect.x() + 0.5, m_selectionRect.y() + 0.5,
+                                     m_selectionRect.width(), m_selectionRect.height()),
+            3, 3);
+        return;
+    }
     QList<QRect> rects;
-    for (const PdfRect &rect : selected)
+    for (const PdfRect &rect : m_textSelector->selection().lineRects)
         rects.append(m_renderer->mapPageToViewport(rect));
-    fillUnion(painter, rects, QColor(150, 190, 255));
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_rectangleHighlightTool->drawToolGui(painter);
-    if (m_selectionRect.isValid() && m_toolMode == RectangleSelectionMode) {
-        painter->setPen(QPen(palette().highlight().color(), 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(m_selectionRect);
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    fillUnion(painter, rects,
+        m_toolMode == FlowSelectionMode ? textSelectionColour() : Annotation::defaultColor());
+}
+
+void PdfWidgetImpl::drawExistingSelection(QPainter *painter)
+{
+    QList<QRect> rects;
+    for (const PdfRect &rect : m_selection.lineRects)
+        rects.append(m_renderer->mapPageToViewport(rect));
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    fillUnion(painter, rects, textSelectionColour());
+}
+
+void PdfWidgetImpl::drawSearchHighlights(QPainter *painter)
+{
+    if (m_searchMatches.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    const QRect view(0, 0, viewport()->width() - 1, viewport()->height() - 1);
+    QList<QRect> shown;
+    QList<QRect> current;
+    for (int i = 0; i < m_searchMatches.size(); ++i) {
+        for (const PdfRect &rect : m_searchMatches.at(i)) {
+            const QRect r = m_renderer->mapPageToViewport(rect);
+            if (!r.intersects(view)
+                || std::abs(qint64(r.right() + 1 - r.left()) * (r.bottom() + 1 - r.top())) < 5)
+                continue;
+            const QRect widened(
+                QPoint(r.left() - 2, r.top() - 1), QPoint(r.right() + 1, r.bottom()));
+            shown.append(widened);
+            if (i == m_currentMatch)
+                current.append(widened);
+        }
     }
+    QColor matchBrush = m_matchColour;
+    matchBrush.setAlphaF(0.2f);
+    QColor currentBrush = m_matchColour;
+    currentBrush.setAlphaF(0.4f);
+    QColor currentBorder = currentBrush.darker(130);
+    currentBorder.setAlphaF(0.9f);
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const QRect &r : std::as_const(shown)) {
+        if (current.contains(r)) {
+            painter->setPen(QPen(currentBorder, 2));
+            painter->setBrush(currentBrush);
+        } else {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(matchBrush);
+        }
+        painter->drawRoundedRect(r.x(), r.y(), r.width(), r.height(), 3, 3);
+    }
+}
+
+void PdfWidgetImpl::dimViewOutsideSelection(QPainter *painter)
+{
+    const QRect whole(0, 0, viewport()->width() - 1, viewport()->height() - 1);
+    QRegion outside(whole);
+    for (const PdfRect &rect : m_selection.lineRects)
+        outside -= m_renderer->mapPageToViewport(rect);
+    for (const Annotation::Pointer &annotation : annotationSelection()->selectedAnnotations()) {
+        for (const PdfRect &rect : annotation->region())
+            outside -= m_renderer->mapPageToViewport(rect);
+    }
+    painter->setClipRegion(outside);
+    painter->fillRect(whole, QColor(0, 0, 0, 77));
 }
 
 void PdfWidgetImpl::drawHighlights(QPainter *painter)
@@ -1073,21 +1245,28 @@ bool PdfWidgetImpl::isAnnotationVisible(const Annotation::Pointer &annotation)
         && !dynamic_cast<const EntityAnnotation *>(annotation.get());
 }
 
-void PdfWidgetImpl::drawNoteIcons(QPainter *painter)
+void PdfWidgetImpl::drawNotes(QPainter *painter)
 {
     if (!m_noteCollection)
         return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setOpacity(0.8);
     const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
     for (const Annotation::Pointer &annotation : annotations) {
         const QRect box = noteHitBox(annotation);
         if (box.isNull())
             continue;
-        painter->setPen(QPen(annotation->color().darker(160), 1));
-        painter->setBrush(annotation->color());
-        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        painter->drawLine(box.left() + 5, box.top() + 7, box.right() - 5, box.top() + 7);
-        painter->drawLine(box.left() + 5, box.top() + 12, box.right() - 7, box.top() + 12);
+        QImage layer = m_noteIconColourLayer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter tint(&layer);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(layer.rect(), annotation->color());
+        }
+        QImage icon = m_noteIconBase.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter over(&icon);
+            over.drawImage(0, 0, layer);
+        }
+        painter->drawImage(box, icon);
     }
 }
 

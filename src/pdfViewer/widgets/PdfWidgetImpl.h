@@ -4,6 +4,8 @@
 
 #include <localData/Annotation.h>
 
+#include <QCursor>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -171,15 +173,24 @@ private:
     int pageInCenterOfViewport() const;
     // A hidden search bar covers nothing.
     int searchBarHeight() const;
+    // The pointing hand over a link, the arrow over an annotation, else the tool's cursor.
+    QCursor cursorAt(const QPoint &point) const;
+    QCursor cursorForToolMode() const;
+    QColor textSelectionColour() const;
     void drawAnnotations(QPainter *painter);
+    void drawTextLineBoxes(QPainter *painter);
+    void drawSelectionRect(QPainter *painter);
+    void drawExistingSelection(QPainter *painter);
     void drawHighlights(QPainter *painter);
-    void drawNoteIcons(QPainter *painter);
+    void drawNotes(QPainter *painter);
+    void drawSearchHighlights(QPainter *painter);
     void drawMessage(QPainter *painter);
-    void drawSelection(QPainter *painter);
+    void dimViewOutsideSelection(QPainter *painter);
 
     Annotator *m_annotator;
     EventLog *m_eventLog;
     QImage m_noteIconBase;
+    QImage m_noteIconColourLayer;
     QString m_messageText;
     int m_messageOpacity = 0;
     QTimer m_messageTimer;
@@ -207,6 +218,8 @@ private:
     int m_pageNumber = 1;
     double m_rememberedZoom = -1.0;
     QSharedPointer<AnnotationCollection> m_noteCollection;
+    // Line boxes of the page-structure overlay, read once per page.
+    QHash<int, QVector<PdfTextSelector::LineBox>> m_lineBoxCache;
     QInputDialog *m_goToPageDialog = nullptr;
     std::unique_ptr<PdfViewerTools::RectangleHighlightTool> m_rectangleHighlightTool;
     std::unique_ptr<PdfViewerTools::AnnotationRemoveTool> m_annotationRemoveTool;

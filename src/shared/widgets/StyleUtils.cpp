@@ -82,4 +82,13 @@ QImage StyleUtils::shadowImage(const QImage &image, int blurRadius, const QColor
     return shadow;
 }
 
+QColor StyleUtils::colorWithBrightness(const QColor &colour, double factor)
+{
+    const QColor hsl = colour.toHsl();
+    const double lightness = std::clamp(hsl.lightnessF() * factor, 0.0, 1.0);
+    QColor result
+        = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness), hsl.alphaF());
+    return result.convertTo(colour.spec() == QColor::Invalid ? QColor::Rgb : colour.spec());
+}
+
 } // namespace Quillery

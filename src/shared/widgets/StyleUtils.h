@@ -21,6 +21,10 @@ public:
     // A picture of the image's opaque parts in the colour, blurred by the radius in pixels;
     // as large as the image, premultiplied ARGB. The colour's alpha scales the shadow.
     static QImage shadowImage(const QImage &image, int blurRadius, const QColor &colour);
+
+    // The colour with its lightness scaled by the factor (below 1 darker, above 1 lighter),
+    // kept within the valid range; hue, saturation and alpha stay.
+    static QColor colorWithBrightness(const QColor &colour, double factor);
 };
 
 } // namespace Quillery

@@ -12,8 +12,10 @@
 #include <shared/widgets/ProxyStyle.h>
 #include <shared/widgets/SearchField_mac.h>
 #include <shared/widgets/SearchField_qt.h>
+#include <shared/widgets/UiUtilities.h>
 
 #include <ui/startup/SplashScreen.h>
+#include <ui/web/WebPopoverView.h>
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -63,6 +65,10 @@ MainWindow *WidgetFactory::newMainWindow() const
 MainWindow *WidgetFactory::createMainWindow(ImportExportDialogProvider *provider) const
 {
     SplashScreen::instance()->show();
+    // The viewers' Define looks words up in a web page; the offscreen and minimal platforms
+    // of tests and headless runs have no screen to show it on, and keep it off.
+    if (UiUtilities::canShowDialogs())
+        WebPopoverView::registerAsLookupPopover();
     MainWindow *window = newMainWindow();
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!provider) {

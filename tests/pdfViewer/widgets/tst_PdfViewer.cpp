@@ -13,6 +13,8 @@
 #include <data/records/DocumentFile.h>
 #include <data/sync/DocumentFileFetcher.h>
 
+#include <data/records/AnnotationCollection.h>
+#include <localData/EntityAnnotation.h>
 #include <localData/EventLog.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfViewStateManager.h>
@@ -218,6 +220,7 @@ private Q_SLOTS:
     void rectangleHighlightTool();
     void removeToolLeavesOthersAnnotations();
     void draggingOverTextHighlightsIt();
+    void selectedEntityAnnotationIsShownOnThePage();
 
 private:
     // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
@@ -1031,6 +1034,42 @@ void TestPdfViewer::draggingOverTextHighlightsIt()
     // A click without a drag highlights nothing.
     QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, from);
     QCOMPARE(library.stack.count(), 1);
+}
+
+void TestPdfViewer::selectedEntityAnnotationIsShownOnThePage()
+{
+    const auto viewer = makeViewer();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    widget->setZoomMode(PdfViewState::ZoomCustom);
+    widget->setZoom(1.0);
+    widget->goToStart();
+    auto *entity
+        = new EntityAnnotation(QString(), m_hash, QString(), QDateTime(), Annotation::Linked);
+    const PdfRect region(1, QPointF(150, 400), QSizeF(120, -60));
+    entity->setRegion({ region });
+    const Annotation::Pointer annotation(entity);
+    auto entities = QSharedPointer<AnnotationCollection>::create();
+    entities->addAnnotation(annotation);
+    viewer->setEntityAnnotations(entities);
+    QVERIFY(widget->noteCollection()->contains(annotation));
+
+    PdfRenderer *renderer = widget->renderer();
+    const QPoint inside = renderer->mapPageToViewport(region).center();
+    const QPoint outside = renderer->mapPageToViewport(PdfPoint(1, { 350, 150 }));
+    // Not drawn nor hit on its own: it is the user's picking it elsewhere that shows it.
+    QVERIFY(!widget->annotationAtPoint(inside));
+    const QImage before = widget->viewport()->grab().toImage();
+    widget->annotationSelection()->select({ annotation });
+    const QImage shown = widget->viewport()->grab().toImage();
+    QVERIFY(viewer->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"viewer-entity-selected.png"_s)));
+    // The view outside it is dimmed, its own place is not.
+    QCOMPARE(shown.pixel(inside), before.pixel(inside));
+    QVERIFY(qGray(shown.pixel(outside)) < qGray(before.pixel(outside)));
+
+    // Dropping the entity annotations takes it off the page.
+    viewer->setEntityAnnotations({});
+    QVERIFY(!widget->noteCollection()->contains(annotation));
 }
 
 QTEST_MAIN(TestPdfViewer)

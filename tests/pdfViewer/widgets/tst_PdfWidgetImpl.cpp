@@ -148,6 +148,10 @@ private Q_SLOTS:
     void linkAddressesOpenOnlyForWebAndMail();
     void clickedLinksAreFollowed_data();
     void clickedLinksAreFollowed();
+    void cursorShowsWhatIsUnderThePointer_data();
+    void cursorShowsWhatIsUnderThePointer();
+    void noteIconsTakeTheNotesColour_data();
+    void noteIconsTakeTheNotesColour();
 
 private:
     QTemporaryDir m_dir;
@@ -695,6 +699,94 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed()
     QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
     QCOMPARE(m_widget->pageNumber(), page);
     QCOMPARE(desktop.opened, opened);
+}
+
+void tst_PdfWidgetImpl::cursorShowsWhatIsUnderThePointer_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<PdfWidget::ToolMode>("mode");
+    QTest::addColumn<Qt::CursorShape>("shape");
+    QTest::newRow("link, hand tool") << u"link"_s << PdfWidget::PanMode << Qt::PointingHandCursor;
+    QTest::newRow("link, text selection")
+        << u"link"_s << PdfWidget::FlowSelectionMode << Qt::PointingHandCursor;
+    QTest::newRow("highlight, text selection")
+        << u"highlight"_s << PdfWidget::FlowSelectionMode << Qt::ArrowCursor;
+    QTest::newRow("paper, hand tool") << u"paper"_s << PdfWidget::PanMode << Qt::OpenHandCursor;
+    QTest::newRow("paper, text selection")
+        << u"paper"_s << PdfWidget::FlowSelectionMode << Qt::IBeamCursor;
+    QTest::newRow("paper, rectangle selection")
+        << u"paper"_s << PdfWidget::RectangleSelectionMode << Qt::CrossCursor;
+}
+
+void tst_PdfWidgetImpl::cursorShowsWhatIsUnderThePointer()
+{
+    QFETCH(QString, at);
+    QFETCH(PdfWidget::ToolMode, mode);
+    QFETCH(Qt::CursorShape, shape);
+    m_widget->setFileName(m_pdf);
+    m_widget->setSearchString(u"Web"_s);
+    m_widget->setSearchString(QString());
+    // Where the link's word is once the view has settled.
+    QTest::qWait(100);
+    m_widget->setSearchString(u"Web"_s);
+    const QList<QRect> link = m_widget->currentMatchRects();
+    QVERIFY(!link.isEmpty());
+    const PdfRect band(1, QPointF(100, 300), QSizeF(60, -40));
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    collection->addAnnotation(Annotation::Pointer(new PdfHighlight(
+        { band }, u"hash"_s, QString(), QDateTime(), Annotation::Linked, QString())));
+    m_widget->setNoteCollection(collection);
+    m_widget->setToolMode(mode);
+
+    const QHash<QString, QPoint> points {
+        { u"link"_s, link.first().center() },
+        { u"highlight"_s, m_widget->renderer()->mapPageToViewport(band).center() },
+        { u"paper"_s, m_widget->renderer()->mapPageToViewport(PdfPoint(1, { 350, 200 })) },
+    };
+    const QPoint point = points.value(at);
+    QVERIFY(m_widget->viewport()->rect().contains(point));
+    // From elsewhere: a move to where the pointer already is would not be delivered.
+    QTest::mouseMove(m_widget->viewport(), point + QPoint(0, 40));
+    QTest::mouseMove(m_widget->viewport(), point);
+    QTRY_COMPARE(m_widget->viewport()->cursor().shape(), shape);
+}
+
+void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("own note") << QString() << u"read again"_s;
+    QTest::newRow("another's note") << u"Ann"_s << u"see page 3"_s;
+    QTest::newRow("empty note shows no icon") << QString() << QString();
+}
+
+void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, text);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    m_widget->goToStart();
+    Annotation::Pointer note(new PdfNote(PdfPoint(1, { 350, 300 }), u"hash"_s, author, QDateTime(),
+        QDateTime(), QString(), text, Annotation::Linked));
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    collection->addAnnotation(note);
+    m_widget->setNoteCollection(collection);
+
+    // The icon stands on the note's point, over blank paper.
+    const QPoint corner = m_widget->renderer()->mapPageToViewport(note->position());
+    const QPoint inside = corner
+        + QPoint(m_widget->noteIconSize().width() / 2 - 1, -m_widget->noteIconSize().height() / 2);
+    const QColor pixel = m_widget->viewport()->grab().toImage().pixelColor(inside);
+    if (text.isEmpty()) {
+        QVERIFY(isWhite(pixel.rgb()));
+        return;
+    }
+    QVERIFY(!isWhite(pixel.rgb()));
+    const int hueApart = std::abs(pixel.hsvHue() - note->color().hsvHue());
+    QVERIFY2(std::min(hueApart, 360 - hueApart) < 25,
+        qPrintable(u"%1 against %2"_s.arg(pixel.name(), note->color().name())));
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)
