@@ -21,6 +21,8 @@
 #include <localData/PdfNote.h>
 #include <localData/PdfViewStateManager.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -233,6 +235,7 @@ private Q_SLOTS:
     void contextMenuFitsWhatIsUnderThePointer_data();
     void contextMenuFitsWhatIsUnderThePointer();
     void contextMenuAddsAndRemovesNotes();
+    void contextMenuCopiesTheTextOfAHighlight();
 
 private:
     // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
@@ -1337,6 +1340,25 @@ void TestPdfViewer::contextMenuAddsAndRemovesNotes()
     QCOMPARE(library.stack.text(1), u"Remove Note"_s);
     library.stack.undo();
     QVERIFY(library.onlyAnnotation());
+}
+
+void TestPdfViewer::contextMenuCopiesTheTextOfAHighlight()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    PdfWidgetImpl *widget = showAtPageTwo(library);
+    widget->goToPage(3);
+    // Over the line "zebra crossing ahead" of page 3.
+    const PdfRect band(3, QPointF(35, 405), QSizeF(330, -25));
+    QVERIFY(library.viewers.front()->createHighlight({ band }));
+    QApplication::clipboard()->setText(u"before"_s);
+    widget->showContextMenu(widget->renderer()->mapPageToViewport(band).center());
+    QMenu *menu = widget->contextMenu();
+    menu->findChild<QAction *>(u"copyHighlightAction"_s)->trigger();
+    menu->close();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(u'\n') && copied.simplified() == u"zebra crossing ahead"_s,
+        qPrintable(copied));
 }
 
 QTEST_MAIN(TestPdfViewer)
