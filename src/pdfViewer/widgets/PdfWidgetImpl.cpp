@@ -4,6 +4,7 @@
 #include "Annotator.h"
 #include "FindPreviousNextWidget.h"
 #include "InputDialogPasswordProvider.h"
+#include "NoteEditor.h"
 #include "ViewerSelectionActionBar.h"
 
 #include <data/records/AnnotationCollection.h>
@@ -26,6 +27,7 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -125,6 +127,13 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
         = std::make_unique<PdfViewerTools::RectangleHighlightTool>(this, m_annotator);
     m_annotationRemoveTool
         = std::make_unique<PdfViewerTools::AnnotationRemoveTool>(this, m_annotator);
+    m_noteEditor = new NoteEditor(NoteEditor::CloseButton, false, viewport());
+    m_noteEditor->setObjectName(u"noteEditor"_s);
+    m_noteMoveTool = std::make_unique<PdfViewerTools::NoteMoveTool>(this);
+    m_noteEditTool
+        = std::make_unique<PdfViewerTools::NoteEditTool>(this, m_noteEditor, m_annotator);
+    connect(m_noteEditTool.get(), &PdfViewerTools::NoteEditTool::noteTextChanged, this,
+        &PdfWidget::noteTextChanged);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     setMouseTracking(true);
@@ -141,6 +150,31 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     connect(m_actionBar, &ViewerSelectionActionBar::addNoteClicked, this,
         &PdfWidgetImpl::addNoteFromSelection);
     connect(m_actionBar, &ViewerSelectionActionBar::copyRequested, this, &PdfWidgetImpl::copy);
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(u"pageContextMenu"_s);
+    m_addNoteAction
+        = m_contextMenu->addAction(tr("Add Note"), this, &PdfWidgetImpl::addNoteContextSlot);
+    m_addNoteAction->setObjectName(u"addNoteAction"_s);
+    m_editNoteAction
+        = m_contextMenu->addAction(tr("Edit Note"), this, &PdfWidgetImpl::editNoteContextSlot);
+    m_editNoteAction->setObjectName(u"editNoteAction"_s);
+    m_noteSeparator = m_contextMenu->addSeparator();
+    m_removeNoteAction
+        = m_contextMenu->addAction(tr("Remove Note"), this, &PdfWidgetImpl::removeNote);
+    m_removeNoteAction->setObjectName(u"removeNoteAction"_s);
+    m_removeHighlightAction
+        = m_contextMenu->addAction(tr("Remove Highlight"), this, &PdfWidgetImpl::removeHighlight);
+    m_removeHighlightAction->setObjectName(u"removeHighlightAction"_s);
+    m_contextMenu->addSeparator();
+    m_copyHighlightAction
+        = m_contextMenu->addAction(tr("Copy Text"), this, &PdfWidgetImpl::copyHighlight);
+    m_copyHighlightAction->setObjectName(u"copyHighlightAction"_s);
+    m_copySeparator = m_contextMenu->addSeparator();
+    m_copyTextAction = m_contextMenu->addAction(tr("Copy"), this, &PdfWidgetImpl::copy);
+    m_copyTextAction->setShortcut(QKeySequence::Copy);
+    m_copyTextAction->setObjectName(u"copyTextAction"_s);
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(m_actionBar->exploreAction());
     setToolMode(ToolMode::PanMode);
 }
 
@@ -201,6 +235,8 @@ void PdfWidgetImpl::setToolMode(ToolMode mode)
     if (annotationTool && !(m_annotator && m_annotator->canAnnotateDocument()))
         return;
     if (mode != m_toolMode) {
+        if (m_noteEditTool)
+            m_noteEditTool->aboutToChangeTool();
         if (m_rectangleHighlightTool)
             m_rectangleHighlightTool->aboutToChangeTool();
         m_toolMode = mode;
@@ -693,10 +729,9 @@ void PdfWidgetImpl::addNoteFromSelection()
     clearSelectedText();
     if (!m_annotator->createHighlight(rects))
         return;
-    // The note's icon sits at the top-right corner of the highlighted text.
-    const PdfPoint corner = pagePointNear(QPoint(area.right(), area.top()));
-    if (corner.isValid())
-        m_annotator->createNote(corner, QString());
+    // The note's icon sits at the top-right corner of the highlighted text; the note is stored
+    // once the editor is closed with a text.
+    m_noteEditTool->addNote(QPoint(area.right(), area.top()));
 }
 
 bool PdfWidgetImpl::hasSelection() const
@@ -813,6 +848,92 @@ void PdfWidgetImpl::annotationsSelected(const QList<Annotation::Pointer> &annota
             regions.append(annotation->region());
     }
     setSearchMatches(regions, Qt::white);
+    if (annotations.size() == 1 && annotations.constFirst()
+        && annotations.constFirst()->type() == Annotation::Note)
+        m_noteEditTool->editNote(annotations.constFirst());
+}
+
+// The context menu
+
+void PdfWidgetImpl::showContextMenu(const QPoint &viewportPoint)
+{
+    m_contextPoint = viewportPoint;
+    m_contextAnnotation = annotationAtPoint(viewportPoint);
+    m_contextHighlight = highlightAtPoint(viewportPoint);
+    const bool canAnnotate = m_annotator && m_annotator->canAnnotateDocument();
+    const bool note = m_contextAnnotation && m_contextAnnotation->type() == Annotation::Note;
+    const bool highlight = m_contextHighlight && m_contextHighlight->isValid();
+    m_addNoteAction->setVisible(!note);
+    m_addNoteAction->setEnabled(
+        canAnnotate && m_renderer->mapViewportToPage(viewportPoint).isValid());
+    m_editNoteAction->setVisible(note);
+    m_editNoteAction->setText(
+        note && m_contextAnnotation->isReadOnly() ? tr("View Note") : tr("Edit Note"));
+    m_noteSeparator->setVisible(note || highlight);
+    m_removeNoteAction->setVisible(note);
+    m_removeNoteAction->setEnabled(note && !m_contextAnnotation->isReadOnly());
+    m_removeHighlightAction->setVisible(highlight);
+    m_removeHighlightAction->setEnabled(
+        highlight && !m_contextHighlight->isReadOnly() && canAnnotate);
+    m_copyHighlightAction->setVisible(highlight);
+    bool nearSelection = false;
+    for (const PdfRect &rect : std::as_const(m_selection.lineRects)) {
+        if (m_renderer->mapPageToViewport(rect).adjusted(-3, -3, 3, 3).contains(viewportPoint))
+            nearSelection = true;
+    }
+    m_copySeparator->setVisible(nearSelection);
+    m_copyTextAction->setVisible(nearSelection);
+    m_contextMenu->popup(viewport()->mapToGlobal(viewportPoint));
+}
+
+void PdfWidgetImpl::addNoteContextSlot()
+{
+    if (m_annotator && m_annotator->canAnnotateDocument())
+        m_noteEditTool->addNote(m_contextPoint);
+}
+
+void PdfWidgetImpl::editNoteContextSlot()
+{
+    if (m_contextAnnotation)
+        m_noteEditTool->editNote(m_contextAnnotation);
+}
+
+void PdfWidgetImpl::removeNote()
+{
+    if (!m_contextAnnotation)
+        return;
+    if (m_noteEditTool->currentNote() == m_contextAnnotation)
+        m_noteEditTool->closeAnnotation();
+    if (m_annotator)
+        m_annotator->removeAnnotation(m_contextAnnotation);
+}
+
+void PdfWidgetImpl::removeHighlight()
+{
+    if (m_contextHighlight && m_annotator)
+        m_annotator->removeAnnotation(m_contextHighlight);
+}
+
+void PdfWidgetImpl::copyHighlight()
+{
+    if (!m_contextHighlight)
+        return;
+    QList<PdfRect> rects = m_contextHighlight->region();
+    // Page coordinates grow upwards: the topmost line has the greatest y.
+    std::stable_sort(rects.begin(), rects.end(),
+        [](const PdfRect &a, const PdfRect &b) { return a.rect().y() > b.rect().y(); });
+    QString text;
+    for (const PdfRect &rect : std::as_const(rects)) {
+        // A hyphenated line runs on into the next one.
+        if (!text.endsWith(u'-'))
+            text += u'\n';
+        text += m_textSelector
+                    ->extractText(PdfPoint(rect.pageNumber(), rect.rect().topLeft()),
+                        PdfPoint(rect.pageNumber(), rect.rect().bottomRight()),
+                        PdfTextSelector::RectangleSelection)
+                    .selectedText();
+    }
+    QApplication::clipboard()->setText(text);
 }
 
 // Mouse, wheel and keys
@@ -821,9 +942,20 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
 {
     if (m_toolMode == RemoveAnnotationMode)
         return;
+    // A press on a note icon, or one that closes the open note, is the note tools' alone.
+    if (m_noteEditTool->mousePressEvent(event)) {
+        if (!m_noteEditTool->isInEditMode())
+            m_noteMoveTool->mousePressEvent(event);
+        return;
+    }
     if (m_toolMode == HighlightRectangleMode)
         m_rectangleHighlightTool->mousePressEvent(event);
     const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        showContextMenu(point);
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         PdfWidget::mousePressEvent(event);
         return;
@@ -846,6 +978,8 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
         m_annotationRemoveTool->mouseMoveEvent(event);
         return;
     }
+    if (m_noteMoveTool->mouseMoveEvent(event))
+        return;
     if (m_toolMode == HighlightRectangleMode) {
         m_rectangleHighlightTool->mouseMoveEvent(event);
         if (m_rectangleHighlightTool->isActive())
@@ -875,6 +1009,8 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
     m_pressPoint = QPoint();
     if (m_toolMode == RemoveAnnotationMode) {
         // The tool acts once.
+        if (m_noteEditTool->isInEditMode())
+            m_noteEditTool->mouseReleaseEvent(event, m_toolMode);
         m_annotationRemoveTool->mouseReleaseEvent(event);
         setToolMode(PanMode);
         return;
@@ -882,6 +1018,18 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
     if (m_toolMode == HighlightRectangleMode) {
         m_rectangleHighlightTool->mouseReleaseEvent(event);
         annotationsChanged();
+    }
+    if (const Annotation::Pointer note = m_noteMoveTool->mouseReleaseEvent(event)) {
+        Q_EMIT noteMoved(note, m_noteMoveTool->getStartPosition());
+        return;
+    }
+    const bool editorWasOpen = m_noteEditTool->isInEditMode();
+    m_noteEditTool->mouseReleaseEvent(event, m_toolMode);
+    // The release that opened or closed a note does nothing else.
+    if (editorWasOpen || m_noteEditTool->isInEditMode()) {
+        m_selectionRect = QRect();
+        updateCursor();
+        return;
     }
     if (m_toolMode == PanMode) {
         updateCursor();
@@ -924,7 +1072,10 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
 
 void PdfWidgetImpl::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_toolMode != FlowSelectionMode)
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_noteEditTool->mouseReleaseEvent(event, m_toolMode);
+    if (m_toolMode != FlowSelectionMode)
         return;
     m_textSelector->start(
         pagePointNear(event->position().toPoint()), PdfTextSelector::WordSelection);
@@ -967,6 +1118,12 @@ void PdfWidgetImpl::keyPressEvent(QKeyEvent *event)
         zoomOut();
     }
     PdfWidget::keyPressEvent(event);
+}
+
+void PdfWidgetImpl::focusOutEvent(QFocusEvent *event)
+{
+    m_noteMoveTool->focusLost();
+    PdfWidget::focusOutEvent(event);
 }
 
 void PdfWidgetImpl::goToPage(int page)

@@ -14,11 +14,16 @@
 
 namespace PdfViewerTools {
 class AnnotationRemoveTool;
+class NoteEditTool;
+class NoteMoveTool;
 class RectangleHighlightTool;
 } // namespace PdfViewerTools
 
 class Annotator;
 class EventLog;
+class NoteEditor;
+class QAction;
+class QMenu;
 class PdfBackend;
 class QInputDialog;
 class ViewerSelectionActionBar;
@@ -123,6 +128,12 @@ public:
     Annotation::Pointer annotationAtPoint(const QPoint &point) const;
     // The zoom step of a zoom: ln(zoom) / ln(1.2), rounded halves upwards.
     static int zoomStepIndex(double zoom);
+    // The sticky note in which notes are read and edited; hidden while no note is open.
+    NoteEditor *noteEditor() const { return m_noteEditor; }
+    PdfViewerTools::NoteEditTool *noteEditTool() const { return m_noteEditTool.get(); }
+    // The page's context menu for the viewport point: its entries fit what lies there.
+    void showContextMenu(const QPoint &viewportPoint);
+    QMenu *contextMenu() const { return m_contextMenu; }
 
 public Q_SLOTS:
     void showMessage(const QString &text) override;
@@ -145,12 +156,19 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private Q_SLOTS:
     void annotationsSelected(const QList<Annotation::Pointer> &annotations);
     void updateSearchBarVisibility();
     void updateActionBarSelectionRect();
     void addNoteFromSelection();
+    void addNoteContextSlot();
+    void editNoteContextSlot();
+    void removeNote();
+    void removeHighlight();
+    // The context highlight's text, its topmost line first, on the clipboard.
+    void copyHighlight();
 
 private:
     // Commits the text selector's selection as the current one and tells of it.
@@ -223,4 +241,19 @@ private:
     QInputDialog *m_goToPageDialog = nullptr;
     std::unique_ptr<PdfViewerTools::RectangleHighlightTool> m_rectangleHighlightTool;
     std::unique_ptr<PdfViewerTools::AnnotationRemoveTool> m_annotationRemoveTool;
+    NoteEditor *m_noteEditor = nullptr;
+    std::unique_ptr<PdfViewerTools::NoteEditTool> m_noteEditTool;
+    std::unique_ptr<PdfViewerTools::NoteMoveTool> m_noteMoveTool;
+    QMenu *m_contextMenu = nullptr;
+    QAction *m_addNoteAction = nullptr;
+    QAction *m_editNoteAction = nullptr;
+    QAction *m_noteSeparator = nullptr;
+    QAction *m_removeNoteAction = nullptr;
+    QAction *m_removeHighlightAction = nullptr;
+    QAction *m_copyHighlightAction = nullptr;
+    QAction *m_copySeparator = nullptr;
+    QAction *m_copyTextAction = nullptr;
+    QPoint m_contextPoint;
+    Annotation::Pointer m_contextAnnotation;
+    Annotation::Pointer m_contextHighlight;
 };

@@ -2,10 +2,13 @@
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <pdfViewer/widgets/AnnotationTools.h>
 #include <pdfViewer/widgets/FindPreviousNextWidget.h>
+#include <pdfViewer/widgets/NoteEditor.h>
 #include <pdfViewer/widgets/PdfViewer.h>
 #include <pdfViewer/widgets/PdfViewerEventUtils.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfViewer/widgets/ViewerSelectionActionBar.h>
 #include <pdfViewer/widgets/ViewerTabHost.h>
 #include <pdfnet/PdfRenderer.h>
 
@@ -17,16 +20,21 @@
 #include <localData/EntityAnnotation.h>
 #include <localData/EventLog.h>
 #include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
 #include <localData/PdfViewStateManager.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QInputDialog>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -221,6 +229,16 @@ private Q_SLOTS:
     void removeToolLeavesOthersAnnotations();
     void draggingOverTextHighlightsIt();
     void selectedEntityAnnotationIsShownOnThePage();
+    void stickyNoteToolPlacesANote_data();
+    void stickyNoteToolPlacesANote();
+    void editingANoteIsOneStep_data();
+    void editingANoteIsOneStep();
+    void draggingANoteLandsOnAPage_data();
+    void draggingANoteLandsOnAPage();
+    void contextMenuFitsWhatIsUnderThePointer_data();
+    void contextMenuFitsWhatIsUnderThePointer();
+    void contextMenuAddsAndRemovesNotes();
+    void contextMenuCopiesTheTextOfAHighlight();
 
 private:
     // A shown viewer of the test file at 600 x 500 pixels, scrolling instantly.
@@ -1070,6 +1088,316 @@ void TestPdfViewer::selectedEntityAnnotationIsShownOnThePage()
     // Dropping the entity annotations takes it off the page.
     viewer->setEntityAnnotations({});
     QVERIFY(!widget->noteCollection()->contains(annotation));
+}
+
+namespace {
+
+// A viewer tab of the library's file at zoom 1, page 2 at the top.
+PdfWidgetImpl *showAtPageTwo(AnnotatedLibrary &library)
+{
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    viewer->resize(600, 500);
+    viewer->show();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    widget->setScrollMode(PdfWidget::InstantScroll);
+    widget->setZoomMode(PdfViewState::ZoomCustom);
+    widget->setZoom(1.0);
+    widget->goToPage(2);
+    return widget;
+}
+
+void typeIntoEditor(PdfWidgetImpl *widget, const QString &text)
+{
+    widget->noteEditor()->findChild<QPlainTextEdit *>(u"note"_s)->setPlainText(text);
+}
+
+// A click on the page away from every note closes the open editor.
+void clickAside(PdfWidgetImpl *widget)
+{
+    const QPoint aside = widget->renderer()->mapPageToViewport(PdfPoint(2, { 30, 40 }));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, aside);
+}
+
+} // namespace
+
+void TestPdfViewer::stickyNoteToolPlacesANote_data()
+{
+    QTest::addColumn<PdfPoint>("at");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mid page") << PdfPoint(2, { 100, 300 }) << u"hello"_s;
+    // The icon reaches up and right of the click: it is moved back onto the page.
+    QTest::newRow("near the top-right corner") << PdfPoint(2, { 417, 592 }) << u"corner"_s;
+    QTest::newRow("left empty") << PdfPoint(2, { 100, 300 }) << QString();
+}
+
+void TestPdfViewer::stickyNoteToolPlacesANote()
+{
+    QFETCH(PdfPoint, at);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        PdfWidgetImpl *widget = showAtPageTwo(library);
+        widget->setToolMode(PdfWidget::StickyNoteMode);
+        QCOMPARE(widget->toolMode(), PdfWidget::StickyNoteMode);
+        const QPoint click = widget->renderer()->mapPageToViewport(at);
+        QVERIFY(widget->viewport()->rect().contains(click));
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, click);
+        QVERIFY(widget->noteEditor()->isVisible());
+        // Nothing is stored while the note is being written.
+        QCOMPARE(library.stack.count(), 0);
+        typeIntoEditor(widget, text);
+        // In this mode a click aside would place the next note: the empty one is left by
+        // changing the tool.
+        if (text.isEmpty())
+            widget->setToolMode(PdfWidget::PanMode);
+        else
+            clickAside(widget);
+        QVERIFY(!widget->noteEditor()->isVisible());
+
+        if (text.isEmpty()) {
+            QCOMPARE(library.stack.count(), 0);
+            QVERIFY(library.service()->annotationsForFile(m_hash).isEmpty());
+            return;
+        }
+        QCOMPARE(widget->toolMode(), PdfWidget::PanMode);
+        QCOMPARE(library.stack.count(), 1);
+        QCOMPARE(library.stack.text(0), u"Add Note"_s);
+        const Annotation::Pointer note = library.onlyAnnotation();
+        QVERIFY(note);
+        QCOMPARE(note->type(), Annotation::Note);
+        QCOMPARE(note->note(), text);
+        QVERIFY(widget->pageRectInViewport(2).contains(widget->noteHitBox(note)));
+        library.stack.undo();
+        QVERIFY(!library.onlyAnnotation());
+        library.stack.redo();
+    }
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> stored
+        = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(stored.size(), 1);
+    const Annotation::Pointer note = *stored.cbegin();
+    QCOMPARE(note->note(), text);
+    QCOMPARE(note->position().pageNumber(), quint16(2));
+    if (QTest::currentDataTag() == "mid page"_L1)
+        QVERIFY(std::abs(note->position().point().x() - 100) < 1.5
+            && std::abs(note->position().point().y() - 300) < 1.5);
+}
+
+void TestPdfViewer::editingANoteIsOneStep_data()
+{
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("a new text") << u"second"_s << true;
+    QTest::newRow("the same text") << u"first"_s << false;
+}
+
+void TestPdfViewer::editingANoteIsOneStep()
+{
+    QFETCH(QString, newText);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        PdfWidgetImpl *widget = showAtPageTwo(library);
+        const Annotation::Pointer note
+            = library.viewers.front()->createNote(PdfPoint(2, { 100, 300 }), u"first"_s);
+        QVERIFY(note);
+        QTest::mouseClick(
+            widget->viewport(), Qt::LeftButton, Qt::NoModifier, widget->noteHitBox(note).center());
+        QVERIFY(widget->noteEditor()->isVisible());
+        QCOMPARE(widget->noteEditor()->note(), u"first"_s);
+        typeIntoEditor(widget, newText);
+        clickAside(widget);
+        QVERIFY(!widget->noteEditor()->isVisible());
+        QCOMPARE(note->note(), newText);
+        QCOMPARE(library.stack.count(), changed ? 2 : 1);
+        if (!changed)
+            return;
+        QCOMPARE(library.stack.text(1), u"Edit Note"_s);
+        library.stack.undo();
+        QCOMPARE(note->note(), u"first"_s);
+        library.stack.redo();
+        QCOMPARE(note->note(), newText);
+    }
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> stored
+        = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE((*stored.cbegin())->note(), newText);
+}
+
+void TestPdfViewer::draggingANoteLandsOnAPage_data()
+{
+    // Where the icon's bottom-left corner is dragged to, as an offset in pixels from page 2's
+    // top-left corner; whether it may be dropped there.
+    QTest::addColumn<QPoint>("target");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("on the page") << QPoint(150, 200) << true;
+    QTest::newRow("over the page's right edge") << QPoint(415, 200) << false;
+    QTest::newRow("in the gap above the page") << QPoint(150, -5) << false;
+}
+
+void TestPdfViewer::draggingANoteLandsOnAPage()
+{
+    QFETCH(QPoint, target);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    PdfPoint landed;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        PdfWidgetImpl *widget = showAtPageTwo(library);
+        // Page 2's top and the end of page 1 in view.
+        widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->value() - 100);
+        const PdfPoint from(2, { 100, 450 });
+        const Annotation::Pointer note = library.viewers.front()->createNote(from, u"drag"_s);
+        QVERIFY(note);
+        QWidget *port = widget->viewport();
+        const QPoint press = widget->noteHitBox(note).center();
+        const QPoint grab = press - widget->renderer()->mapPageToViewport(from);
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, press);
+        // A first step within the drag distance starts the drag.
+        QTest::mouseMove(port, press + QPoint(2, 0));
+        const PdfPoint lastFit = note->position();
+        QVERIFY(lastFit.isValid() && !samePlace(lastFit, from));
+        const QPoint pointer = widget->pageRectInViewport(2).topLeft() + target + grab;
+        QVERIFY(port->rect().contains(pointer));
+        QTest::mouseMove(port, pointer);
+        QCOMPARE(port->cursor().shape(), fits ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, pointer);
+
+        landed = note->position();
+        QVERIFY(landed.isValid());
+        if (fits)
+            QVERIFY(!samePlace(landed, lastFit));
+        else
+            QVERIFY(samePlace(landed, lastFit));
+        QVERIFY(widget->pageRectInViewport(landed.pageNumber()).contains(widget->noteHitBox(note)));
+        QCOMPARE(library.stack.count(), 2);
+        QCOMPARE(library.stack.text(1), u"Move Note"_s);
+        library.stack.undo();
+        QVERIFY(samePlace(note->position(), from));
+        library.stack.redo();
+        QVERIFY(samePlace(note->position(), landed));
+    }
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> stored
+        = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(stored.size(), 1);
+    QVERIFY(samePlace((*stored.cbegin())->position(), landed));
+}
+
+void TestPdfViewer::contextMenuFitsWhatIsUnderThePointer_data()
+{
+    // What lies under the pointer; the entries shown, and those of them enabled.
+    QTest::addColumn<QString>("under");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::newRow("empty page") << u"page"_s << QStringList { u"Add Note"_s }
+                                << QStringList { u"Add Note"_s };
+    QTest::newRow("beside the pages")
+        << u"margin"_s << QStringList { u"Add Note"_s } << QStringList();
+    QTest::newRow("own note") << u"own note"_s << QStringList { u"Edit Note"_s, u"Remove Note"_s }
+                              << QStringList { u"Edit Note"_s, u"Remove Note"_s };
+    QTest::newRow("someone else's note")
+        << u"their note"_s << QStringList { u"View Note"_s, u"Remove Note"_s }
+        << QStringList { u"View Note"_s };
+    QTest::newRow("own highlight")
+        << u"highlight"_s << QStringList { u"Add Note"_s, u"Remove Highlight"_s, u"Copy Text"_s }
+        << QStringList { u"Add Note"_s, u"Remove Highlight"_s, u"Copy Text"_s };
+}
+
+void TestPdfViewer::contextMenuFitsWhatIsUnderThePointer()
+{
+    QFETCH(QString, under);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, enabled);
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    PdfWidgetImpl *widget = showAtPageTwo(library);
+    PdfViewer *viewer = library.viewers.front().get();
+    const PdfRect band(2, QPointF(60, 500), QSizeF(200, -20));
+    QVERIFY(viewer->createHighlight({ band }));
+    const Annotation::Pointer own = viewer->createNote(PdfPoint(2, { 100, 300 }), u"mine"_s);
+    const Annotation::Pointer theirs(new PdfNote(PdfPoint(2, { 250, 300 }), m_hash, u"Ann"_s,
+        QDateTime(), QDateTime(), QString(), u"theirs"_s, Annotation::Linked));
+    QVERIFY(own && library.service()->addAnnotation(library.document, theirs));
+    const QHash<QString, QPoint> points {
+        { u"page"_s, widget->renderer()->mapPageToViewport(PdfPoint(2, { 100, 200 })) },
+        { u"margin"_s, widget->pageRectInViewport(2).topLeft() + QPoint(-20, 50) },
+        { u"own note"_s, widget->noteHitBox(own).center() },
+        { u"their note"_s, widget->noteHitBox(theirs).center() },
+        { u"highlight"_s, widget->renderer()->mapPageToViewport(band).center() },
+    };
+    widget->showContextMenu(points.value(under));
+    QMenu *menu = widget->contextMenu();
+    QStringList shownTexts;
+    QStringList enabledTexts;
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        // Define belongs to the selection bar, which sets it.
+        if (action->isSeparator() || action == widget->selectionActionBar()->exploreAction()
+            || !action->isVisible())
+            continue;
+        shownTexts.append(action->text());
+        if (action->isEnabled())
+            enabledTexts.append(action->text());
+    }
+    menu->close();
+    QCOMPARE(shownTexts, shown);
+    QCOMPARE(enabledTexts, enabled);
+    QVERIFY(actions.contains(widget->selectionActionBar()->exploreAction()));
+}
+
+void TestPdfViewer::contextMenuAddsAndRemovesNotes()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    PdfWidgetImpl *widget = showAtPageTwo(library);
+    QMenu *menu = widget->contextMenu();
+    const QPoint at = widget->renderer()->mapPageToViewport(PdfPoint(2, { 100, 200 }));
+    widget->showContextMenu(at);
+    menu->findChild<QAction *>(u"addNoteAction"_s)->trigger();
+    menu->close();
+    QVERIFY(widget->noteEditor()->isVisible());
+    typeIntoEditor(widget, u"from the menu"_s);
+    clickAside(widget);
+    const Annotation::Pointer note = library.onlyAnnotation();
+    QVERIFY(note);
+    QCOMPARE(note->note(), u"from the menu"_s);
+
+    // Removing the open note closes its editor first.
+    widget->showContextMenu(widget->noteHitBox(note).center());
+    menu->findChild<QAction *>(u"editNoteAction"_s)->trigger();
+    QVERIFY(widget->noteEditor()->isVisible());
+    menu->findChild<QAction *>(u"removeNoteAction"_s)->trigger();
+    menu->close();
+    QVERIFY(!widget->noteEditor()->isVisible());
+    QVERIFY(note->isUnlinked());
+    QCOMPARE(library.stack.count(), 2);
+    QCOMPARE(library.stack.text(1), u"Remove Note"_s);
+    library.stack.undo();
+    QVERIFY(library.onlyAnnotation());
+}
+
+void TestPdfViewer::contextMenuCopiesTheTextOfAHighlight()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    PdfWidgetImpl *widget = showAtPageTwo(library);
+    widget->goToPage(3);
+    // Over the line "zebra crossing ahead" of page 3.
+    const PdfRect band(3, QPointF(35, 405), QSizeF(330, -25));
+    QVERIFY(library.viewers.front()->createHighlight({ band }));
+    QApplication::clipboard()->setText(u"before"_s);
+    widget->showContextMenu(widget->renderer()->mapPageToViewport(band).center());
+    QMenu *menu = widget->contextMenu();
+    menu->findChild<QAction *>(u"copyHighlightAction"_s)->trigger();
+    menu->close();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(u'\n') && copied.simplified() == u"zebra crossing ahead"_s,
+        qPrintable(copied));
 }
 
 QTEST_MAIN(TestPdfViewer)

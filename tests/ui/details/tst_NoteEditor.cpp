@@ -1,5 +1,5 @@
 #include <common/SandboxedTestMain.h>
-#include <ui/details/NoteEditor.h>
+#include <pdfViewer/widgets/NoteEditor.h>
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
