@@ -195,12 +195,13 @@ int main(int argc, char *argv[])
     qint64 pause = 0;
     QElapsedTimer sinceStart;
     qint64 jobTime = -1;
-    QObject::connect(&organizer, &Organizer::jobStarted, &app, [&](WorkerJob *job) {
-        if (jobTime < 0)
-            QObject::connect(
-                job, &WorkerJob::finished, &app, [&] { jobTime = sinceStart.elapsed(); },
-                Qt::DirectConnection);
-    });
+    // The request queues the library as several jobs: the last one to finish ends the filing.
+    const QMetaObject::Connection jobs
+        = QObject::connect(&organizer, &Organizer::jobStarted, &app, [&](WorkerJob *job) {
+              QObject::connect(
+                  job, &WorkerJob::finished, &app, [&] { jobTime = sinceStart.elapsed(); },
+                  Qt::DirectConnection);
+          });
     sinceStart.start();
     organizer.organizeAllDocuments();
     const qint64 requestTime = sinceStart.elapsed();
@@ -208,11 +209,13 @@ int main(int argc, char *argv[])
         = runUntil([&] { return countFiledUnder(documents, organised) == count; }, &pause);
     BenchUtils::printLine(
         u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r; "
-        "longest event-loop pause %3 ms; the file job alone %4 ms"_s.arg(organiseTime)
+        "longest event-loop pause %3 ms; the file jobs alone %4 ms"_s.arg(organiseTime)
             .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
             .arg(pause)
             .arg(jobTime));
-    BenchUtils::printLine(u"  of which the request on the GUI thread: %1 ms"_s.arg(requestTime));
+    BenchUtils::printLine(
+        u"  of which the request's first turn on the GUI thread: %1 ms"_s.arg(requestTime));
+    QObject::disconnect(jobs);
     // Whatever is still queued (the organiser's own commits bring no new jobs) is dropped here,
     // so that the renaming is timed alone.
     QElapsedTimer settle;

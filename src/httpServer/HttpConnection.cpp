@@ -183,6 +183,8 @@ int HttpConnection::onHeadersComplete(http_parser *parser)
     self->m_request = request;
     if (!request || self->m_closing)
         http_parser_pause(parser, 1);
+    else if (parser->flags & F_CONTENTLENGTH)
+        request->reserveBody(qsizetype(parser->content_length));
     return 0;
 }
 
@@ -197,7 +199,7 @@ int HttpConnection::onBody(http_parser *parser, const char *at, size_t length)
     }
     // The body of a request already answered (no route) is not kept.
     if (self->m_request && self->m_responsePending)
-        self->m_request->receiveBodyData(QByteArray(at, qsizetype(length)));
+        self->m_request->receiveBodyData(at, qsizetype(length));
     return 0;
 }
 

@@ -28,6 +28,9 @@ public:
     int serial() const { return m_serial; }
 
     void receiveBodyData(const QByteArray &data) { m_body += data; }
+    void receiveBodyData(const char *data, qsizetype size) { m_body.append(data, size); }
+    // Room for a body of the announced length, so that its parts are not copied again.
+    void reserveBody(qsizetype size) { m_body.reserve(size); }
 
 Q_SIGNALS:
     void end();

@@ -14,9 +14,15 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +47,28 @@ QString authorsText(const Document::Pointer &document)
 }
 
 } // namespace
+
+// The state of a whole-library request between its turns.
+struct Organizer::LibraryPass
+{
+    QPointer<DataStore> store;
+    OrganizeOperationType operation = OrganizeOperation;
+    // The document lists of the groups, taken when the request was made.
+    QList<QList<Document::Pointer>> groups;
+    qsizetype group = 0;
+    qsizetype index = 0;
+    // A document in several groups is listed once: else it would share its files with itself.
+    QSet<Document::Pointer> seen;
+    QList<Document::Pointer> sharing;
+    QList<Document::Pointer> alone;
+    // Every document with files is gathered first, so that the files they share are found in
+    // one pass instead of one store query per file; only a shared file needs a map entry.
+    QHash<QString, QList<Document::Pointer>> holders;
+    FilesToDocumentsMap map;
+    bool gathered = false;
+    qsizetype queued = 0;
+    qsizetype jobDocuments = 200;
+};
 
 Organizer::Organizer(Settings *settings, QObject *parent)
     : QObject(parent)
@@ -338,57 +366,117 @@ OrganizerJob *Organizer::organizeDocumentFiles(
     return m_thread->enqueue(list, operation, map);
 }
 
-OrganizerJob *Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation)
+void Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation)
 {
     LOG_STANDARD << "re-organizing all document files";
-    if (operation == OrganizeOperation && !isOrganizing())
-        return nullptr;
-    QList<Document::Pointer> list;
-    // Every document with files is in the list, so the files they share are found here in one
-    // pass instead of one store query per file; only a shared file needs an entry.
-    QHash<QString, QList<Document::Pointer>> holders;
-    if (store) {
-        // A document in several groups is listed once: else it would share its files with
-        // itself.
-        QSet<Document::Pointer> seen;
-        const QList<Group *> groups = store->groups();
-        for (Group *group : groups) {
-            if (!group)
-                continue;
-            const auto documents = group->documents();
-            for (const Document::Pointer &document : documents) {
-                if (!document || seen.contains(document))
+    m_libraryPass.reset();
+    if (!store || (operation == OrganizeOperation && !isOrganizing()))
+        return;
+    auto pass = std::make_unique<LibraryPass>();
+    pass->store = store;
+    pass->operation = operation;
+    const QList<Group *> groups = store->groups();
+    for (Group *group : groups) {
+        if (group)
+            pass->groups.append(group->documents());
+    }
+    m_libraryPass = std::move(pass);
+    QTimer::singleShot(0, this, &Organizer::continueLibraryPass);
+}
+
+void Organizer::continueLibraryPass()
+{
+    LibraryPass *pass = m_libraryPass.get();
+    if (!pass)
+        return;
+    if (!pass->store || (pass->operation == OrganizeOperation && !isOrganizing())) {
+        m_libraryPass.reset();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!pass->gathered && clock.elapsed() < libraryPassMilliseconds) {
+        if (pass->group >= pass->groups.size()) {
+            for (auto it = pass->holders.cbegin(); it != pass->holders.cend(); ++it) {
+                if (it.value().size() < 2)
                     continue;
-                seen.insert(document);
-                const QList<DocumentFile> files = document->files();
-                if (files.isEmpty())
-                    continue;
-                list.append(document);
-                for (const DocumentFile &file : files)
-                    holders[file.hash()].append(document);
+                QList<Document::Pointer> &copies = pass->map[it.key()];
+                for (const Document::Pointer &document : it.value()) {
+                    Document::Pointer copy = Document::create();
+                    copy->setFields(document->fields());
+                    copies.append(copy);
+                }
             }
+            // A document sharing a file goes into the first job with all the others that do,
+            // so that one job names and copies each shared file once.
+            QList<Document::Pointer> alone;
+            alone.reserve(pass->alone.size());
+            QSet<Document::Pointer> sharing;
+            for (const Document::Pointer &document : std::as_const(pass->alone)) {
+                const QList<DocumentFile> files = document->files();
+                const bool shares = std::any_of(files.cbegin(), files.cend(),
+                    [pass](const DocumentFile &file) { return pass->map.contains(file.hash()); });
+                if (shares)
+                    pass->sharing.append(document);
+                else
+                    alone.append(document);
+            }
+            pass->alone = std::move(alone);
+            pass->holders.clear();
+            pass->seen.clear();
+            pass->groups.clear();
+            pass->gathered = true;
+            break;
         }
-    }
-    FilesToDocumentsMap map;
-    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
-        if (it.value().size() < 2)
+        const QList<Document::Pointer> &documents = pass->groups.at(pass->group);
+        if (pass->index >= documents.size()) {
+            ++pass->group;
+            pass->index = 0;
             continue;
-        QList<Document::Pointer> &copies = map[it.key()];
-        for (const Document::Pointer &document : it.value()) {
-            Document::Pointer copy = Document::create();
-            copy->setFields(document->fields());
-            copies.append(copy);
         }
+        const Document::Pointer &document = documents.at(pass->index++);
+        if (!document || pass->seen.contains(document))
+            continue;
+        pass->seen.insert(document);
+        const QList<DocumentFile> files = document->files();
+        if (files.isEmpty())
+            continue;
+        pass->alone.append(document);
+        for (const DocumentFile &file : files)
+            pass->holders[file.hash()].append(document);
     }
-    setupThread();
-    return m_thread->enqueue(list, operation, map);
+    if (pass->gathered && clock.elapsed() < libraryPassMilliseconds) {
+        QList<Document::Pointer> documents = std::exchange(pass->sharing, {});
+        const qsizetype take
+            = std::min(pass->alone.size() - pass->queued, pass->jobDocuments - documents.size());
+        if (take > 0) {
+            documents.append(pass->alone.mid(pass->queued, take));
+            pass->queued += take;
+        }
+        const qint64 before = clock.elapsed();
+        setupThread();
+        OrganizerJob *job = documents.isEmpty()
+            ? nullptr
+            : m_thread->enqueue(documents, pass->operation, pass->map);
+        // The next job takes as many documents as fit a turn at this rate.
+        const qint64 spent = std::max<qint64>(clock.elapsed() - before, 1);
+        pass->jobDocuments = std::clamp<qsizetype>(
+            documents.size() * libraryPassMilliseconds / spent, 100, 5000);
+        const bool done = pass->queued >= pass->alone.size();
+        if (done)
+            m_libraryPass.reset();
+        if (job)
+            Q_EMIT jobStarted(job);
+        if (done)
+            return;
+    }
+    QTimer::singleShot(0, this, &Organizer::continueLibraryPass);
 }
 
 void Organizer::organizeAllDocuments()
 {
     LOG_ASSERT(m_dataStore, return );
-    if (OrganizerJob *job = organizeDataStoreFiles(m_dataStore, OrganizeOperation))
-        Q_EMIT jobStarted(job);
+    organizeDataStoreFiles(m_dataStore, OrganizeOperation);
 }
 
 QString Organizer::fileInsideOrganizerFolder(const QString &path) const
@@ -444,6 +532,7 @@ FindUnusedFilesJob *Organizer::findUnusedFiles()
 
 void Organizer::waitForFinished()
 {
+    m_libraryPass.reset();
     if (!m_thread)
         return;
     m_thread->waitForFinished();

@@ -122,7 +122,12 @@ public:
     // finishing. The caller gets the job; jobStarted is not emitted.
     OrganizerJob *organizeDocumentFiles(
         const QList<Document::Pointer> &documents, OrganizeOperationType operation);
-    OrganizerJob *organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation);
+    // Files every document of the store that has files, in turns of the event loop so that a
+    // large library does not stop the window: the documents are gathered a slice at a time,
+    // then queued as several jobs, each announced by jobStarted. Documents sharing a file go
+    // into one job. A new request, or waitForFinished, drops what an earlier one had not queued
+    // yet. Nothing is queued for OrganizeOperation while the organiser folder is off.
+    void organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation);
     // Only a regular file inside the organiser folder (after resolving links and "..") is
     // archived or deleted; anything else is refused with a log entry and null.
     OrganizerJob *archiveFile(const QString &path);
@@ -159,6 +164,12 @@ private:
     // The canonical path of a regular file inside the organiser folder; empty otherwise.
     QString fileInsideOrganizerFolder(const QString &path) const;
     bool isOrganizing() const;
+    // One turn of the whole-library request; schedules the next while work is left.
+    void continueLibraryPass();
+
+    struct LibraryPass;
+    // The longest a turn of the whole-library request keeps the event loop.
+    static constexpr int libraryPassMilliseconds = 15;
 
     Settings *m_settings = nullptr;
     DataStore *m_dataStore = nullptr;
@@ -168,4 +179,5 @@ private:
     // Set while the organiser's thread writes the paths its jobs reported: the store's news
     // of those changes brings no new job, since the files are in place.
     bool m_committingPaths = false;
+    std::unique_ptr<LibraryPass> m_libraryPass;
 };

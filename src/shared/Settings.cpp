@@ -26,6 +26,17 @@ QHash<int, Settings::KeyInfo> Settings::m_keys;
 namespace {
 ThreadSafeLazyInitializer<GlobalSettings> globalSettings;
 
+// Working it out creates the folder, so it is done only for a key with nothing stored.
+QVariant defaultDocumentsPath(Settings *)
+{
+    return Locations::documentsLocation();
+}
+
+// What a store hands back for a key it does not hold.
+struct AbsentValue
+{
+};
+
 // The table is normally filled on the main thread before any worker reads a setting; the mutex
 // keeps a first read from two threads at once safe as well.
 QBasicMutex keysMutex;
@@ -162,7 +173,6 @@ void Settings::ensureKeysRegistered()
 
 void Settings::registerDefaultKeys()
 {
-    const QString documents = Locations::documentsLocation();
     const QList<QNetworkProxy> proxies = systemDefaultProxies();
     const QNetworkProxy proxy
         = proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
@@ -175,7 +185,7 @@ void Settings::registerDefaultKeys()
     registerKey(BibtexSync_Enabled, { "BibtexSync/enabled", QVariant(), 0, nullptr });
     registerKey(
         BibtexSync_SyncMode, { "BibtexSync/syncMode", QVariant(u"SingleFile"_s), 0, nullptr });
-    registerKey(BibtexSync_Path, { "BibtexSync/path", QVariant(documents), 0, nullptr });
+    registerKey(BibtexSync_Path, { "BibtexSync/path", QVariant(), 0, defaultDocumentsPath });
     registerKey(General_CanceledWordInstall,
         { "cancelledWordInstall", QVariant(), QMetaType::Bool, nullptr });
     registerKey(General_CanceledWordUpdateVersion,
@@ -184,7 +194,7 @@ void Settings::registerDefaultKeys()
     registerKey(General_MacWordStartupPath, { "macWordStartupPath", QVariant(), 0, nullptr });
     registerKey(General_FirstRun, { "firstRun", QVariant(true), QMetaType::Bool, nullptr });
     registerKey(General_LastDocumentsLocation,
-        { "General/lastDocumentsLocation", QVariant(documents), 0, nullptr });
+        { "General/lastDocumentsLocation", QVariant(), 0, defaultDocumentsPath });
     registerKey(General_MergeWithoutWarning, { "mergeWithoutWarning", QVariant(), 0, nullptr });
     registerKey(
         General_RecentlyAddedDays, { "General/recentlyAddedDays", QVariant(14), 0, nullptr });
@@ -436,7 +446,12 @@ QVariant Settings::value(Key key) const
             return convertValue(key, sessionValue);
         }
     }
-    return convertValue(key, storedValue(key, defaultValue(key)));
+    // The default is worked out only for a key with nothing stored: some defaults make folders.
+    static const QVariant absent = QVariant::fromValue(AbsentValue {});
+    const QVariant stored = storedValue(key, absent);
+    if (stored.metaType() == absent.metaType())
+        return defaultValue(key);
+    return convertValue(key, stored);
 }
 
 QVariant Settings::defaultValueInternal(Key key) const

@@ -107,7 +107,8 @@ public:
     int batches = 0;
     int openTransactions = 0;
 
-    QList<Group *> groups() const override { return {}; }
+    QList<Group *> groupList;
+    QList<Group *> groups() const override { return groupList; }
     QStringList documentsFromContentHash(const QString &hash) const override
     {
         QStringList uuids;

@@ -4,6 +4,7 @@
 #include "OrganizerTestSupport.h"
 
 #include <data/records/Document.h>
+#include <data/records/Group.h>
 
 #include <shared/Settings.h>
 
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void storeChangesAreOrganisedWhileSwitchedOn();
     void aDocumentSharingTheFileJoinsTheJob();
     void committingTheFiledPathsBringsNoNewJob();
+    void theWholeLibraryIsFiledInTurns();
 
 private:
     MapSettingStore m_store;
@@ -333,6 +335,44 @@ void TestOrganizer::aDocumentSharingTheFileJoinsTheJob()
         QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Alpha.pdf"_s });
     fixture.organizer->waitForFinished();
     fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizer::theWholeLibraryIsFiledInTurns()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    Group library(u"Library"_s, nullptr, &store);
+    store.groupList = { &library };
+    const int count = 450;
+    QList<Document::Pointer> documents;
+    const QDateTime firstAdded(QDate(2001, 1, 1), QTime(0, 0));
+    for (int i = 0; i < count; ++i) {
+        // The first and the last share their file.
+        const QByteArray content = "%PDF " + QByteArray::number(i == count - 1 ? 0 : i);
+        const QString source = writeFile(fixture.path(u"user/%1.pdf"_s.arg(i)), content);
+        documents.append(documentWithFiles(
+            u"Paper %1"_s.arg(i), { { source, content } }, firstAdded.addDays(i)));
+    }
+    library.addDocuments(documents);
+    store.documents = documents;
+    fixture.organizer->setDataStore(&store);
+    fixture.organizer->setCopyToCollectionEnabled(true);
+    QSignalSpy started(fixture.organizer.get(), &Organizer::jobStarted);
+
+    fixture.organizer->organizeDataStoreFiles(&store, Organizer::OrganizeOperation);
+    // The request returns before any of it is queued, and queues the library in parts.
+    QCOMPARE(started.count(), 0);
+    const QString folder = fixture.organizerFolder();
+    QTRY_COMPARE(documents.last()->files().first().localFilePath(), folder + u"/Paper 0.pdf"_s);
+    for (int i = 0; i < count - 1; ++i)
+        QTRY_COMPARE(documents.at(i)->files().first().localFilePath(),
+            folder + u"/Paper %1.pdf"_s.arg(i));
+    QVERIFY(started.count() > 1);
+    QVERIFY(!QFile::exists(folder + u"/Paper %1.pdf"_s.arg(count - 1)));
+    QVERIFY(QFile::exists(fixture.path(u"user/0.pdf"_s)));
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
+    store.groupList.clear();
 }
 
 QTEST_GUILESS_MAIN(TestOrganizer)

@@ -38,6 +38,29 @@ void TestJsonUtils::parse_data()
     QTest::newRow("two scalars") << "1, 2"_ba << false << QVariant();
     QTest::newRow("scalar breaking out of the wrapper") << "1], [2"_ba << false << QVariant();
     QTest::newRow("empty") << QByteArray() << false << QVariant();
+    QTest::newRow("escapes and a surrogate pair")
+        << R"("a\"b\\c\/d\n\u00e9\ud83d\ude00")"_ba << true
+        << QVariant(u"a\"b\\c/d\n\u00e9\U0001F600"_s);
+    QTest::newRow("names repeated in objects")
+        << R"([{"id": 1, "title": "A"}, {"id": 2.5e1, "title": "Ä"}])"_ba << true
+        << QVariant(QVariantList { QVariantMap { { u"id"_s, qlonglong(1) }, { u"title"_s, u"A"_s } },
+               QVariantMap { { u"id"_s, 25.0 }, { u"title"_s, u"Ä"_s } } });
+    QTest::newRow("repeated name keeps the last value")
+        << R"({"a": 1, "a": 2})"_ba << true << QVariant(QVariantMap { { u"a"_s, qlonglong(2) } });
+    QTest::newRow("integer beyond 64 bits is a double")
+        << "18446744073709551616"_ba << true << QVariant(18446744073709551616.0);
+    QTest::newRow("negative exponent") << "-1.5E-2"_ba << true << QVariant(-0.015);
+    QTest::newRow("leading zero") << "[01]"_ba << false << QVariant();
+    QTest::newRow("number without digits") << "[-]"_ba << false << QVariant();
+    QTest::newRow("bad escape") << R"(["\x"])"_ba << false << QVariant();
+    QTest::newRow("short unicode escape") << R"(["\u12"])"_ba << false << QVariant();
+    QTest::newRow("unterminated string") << R"({"a": "b)"_ba << false << QVariant();
+    QTest::newRow("invalid UTF-8") << "[\"\xff\"]"_ba << false << QVariant();
+    QTest::newRow("trailing comma") << "[1,]"_ba << false << QVariant();
+    QTest::newRow("missing colon") << R"({"a" 1})"_ba << false << QVariant();
+    QTest::newRow("too deep") << QByteArray(2000, '[') + QByteArray(2000, ']') << false
+                              << QVariant();
+    QTest::newRow("infinite number") << "1e999"_ba << false << QVariant();
 }
 
 void TestJsonUtils::parse()

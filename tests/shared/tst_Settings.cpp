@@ -9,7 +9,9 @@
 #include <shared/Settings.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -42,12 +44,15 @@ private Q_SLOTS:
     void migration_data();
     void migration();
     void organiserDefaults();
+    void storedValueLeavesDefaultAlone_data();
+    void storedValueLeavesDefaultAlone();
     void secretsStayOutOfTheSettingsFile_data();
     void secretsStayOutOfTheSettingsFile();
     void secretsDoNotWaitForTheKeyring_data();
     void secretsDoNotWaitForTheKeyring();
 
 private:
+    QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SecretStore> m_secrets;
     MapSettingStore m_store;
@@ -57,6 +62,8 @@ private:
 void TestSettings::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The default organiser folder lies in the Documents folder, which working it out creates.
+    qputenv("HOME", m_home.path().toUtf8());
 }
 
 void TestSettings::init()
@@ -320,6 +327,37 @@ void TestSettings::organiserDefaults()
     const QString portable = m_settings->value(Settings::Organiser_OrganiserLocation).toString();
     Locations::setPortableMode(false);
     QCOMPARE(portable, QCoreApplication::applicationDirPath() + u"/organizedFiles"_s);
+}
+
+void TestSettings::storedValueLeavesDefaultAlone_data()
+{
+    QTest::addColumn<Settings::Key>("key");
+    QTest::addColumn<QString>("defaultInDocuments");
+    QTest::newRow("organiser folder")
+        << Settings::Organiser_OrganiserLocation << u"/Quillery Desktop"_s;
+    QTest::newRow("BibTeX sync path") << Settings::BibtexSync_Path << QString();
+    QTest::newRow("last documents folder") << Settings::General_LastDocumentsLocation << QString();
+}
+
+void TestSettings::storedValueLeavesDefaultAlone()
+{
+    QFETCH(Settings::Key, key);
+    QFETCH(QString, defaultInDocuments);
+    // Reading any key first registers them all.
+    m_settings->value(Settings::General_FirstRun);
+    const QString documents = Locations::storageLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.startsWith(m_home.path()))
+        QSKIP("The Documents folder is not inside the test's home folder");
+    QVERIFY(QDir(documents).removeRecursively());
+
+    m_store.values.insert(Settings::keyName(key), u"/papers"_s);
+    QCOMPARE(m_settings->value(key), QVariant(u"/papers"_s));
+    QVERIFY(!QFileInfo::exists(documents));
+
+    m_store.values.clear();
+    QCOMPARE(QDir::cleanPath(m_settings->value(key).toString()),
+        QDir::cleanPath(documents + defaultInDocuments));
+    QVERIFY(QFileInfo::exists(documents));
 }
 
 void TestSettings::secretsStayOutOfTheSettingsFile_data()
