@@ -2,6 +2,7 @@
 
 #include "Folder.h"
 
+#include <data/sidebar/DeduplicationFilter.h>
 #include <shared/DebugLog.h>
 
 #include <QHash>
@@ -471,6 +472,25 @@ void Group::removeFolder(Folder *folder)
 Quillery::Uuid Group::globalId() const
 {
     return Quillery::Uuid::fromString(m_uuid);
+}
+
+DeduplicationFilter *Group::deduplicationFilter()
+{
+    if (!m_deduplicationFilter) {
+        m_deduplicationFilter = new DeduplicationFilter(this);
+        m_deduplicationFilter->setParentFilter(this);
+    }
+    return m_deduplicationFilter;
+}
+
+void Group::deleteDeduplicationFilter()
+{
+    DeduplicationFilter *entry = m_deduplicationFilter;
+    if (!entry)
+        return;
+    removeChildFilter(entry);
+    m_deduplicationFilter = nullptr;
+    delete entry;
 }
 
 void Group::handleChildFilterAdded(Filter *filter)

@@ -12,6 +12,7 @@
 #include <QString>
 
 class DataStore;
+class DeduplicationFilter;
 class Folder;
 
 // A top-level entry that owns a set of documents and a tree of folders. It observes its member
@@ -84,6 +85,11 @@ public:
     NotificationTemplateMap::NotificationTemplate notificationTemplate(
         const RemoteEnums::RemoteStatus &status) const;
 
+    // The group's "Duplicates" entry, made on the first call as a child entry of the group.
+    DeduplicationFilter *deduplicationFilter();
+    // Takes the entry out of the group's children and destroys it; nothing without one.
+    void deleteDeduplicationFilter();
+
     // Calls removeDocuments once on each group with its documents; skips those without a group.
     static void removeFromParentGroup(const QList<Document::Pointer> &documents);
 
@@ -138,6 +144,7 @@ private:
     // Documents still to be counted in steps, in order; empty when no count is under way.
     QList<Document::Pointer> m_uncounted;
     QList<QPointer<Folder>> m_folders;
+    QPointer<DeduplicationFilter> m_deduplicationFilter;
     QString m_uuid;
     bool m_frozen = false;
     bool m_spaceWarning = false;

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace Quillery {
 
 StretchHeaderView::StretchHeaderView(Qt::Orientation orientation, QWidget *parent)
@@ -28,7 +30,7 @@ void StretchHeaderView::smartResizeColumns()
 {
     QHash<int, double> weights;
     for (int section = 0; section < count(); ++section) {
-        if (!isSectionHidden(section) && sectionResizeMode(section) == Interactive)
+        if (isFitted(section))
             weights.insert(section, stretchFactor(section));
     }
     distribute(availableWidth(), weights);
@@ -56,6 +58,27 @@ void StretchHeaderView::setMinimumSectionSize(int section, int size)
 int StretchHeaderView::minimumSectionSize(int section) const
 {
     return m_minimumSizes.value(section, QHeaderView::minimumSectionSize());
+}
+
+void StretchHeaderView::setColumnDefaultSize(int section, int size)
+{
+    if (size <= 0) {
+        m_defaultSizes.remove(section);
+        return;
+    }
+    m_defaultSizes.insert(section, size);
+    if (section < 0 || section >= count() || m_userResized.contains(section))
+        return;
+    const bool wasResizing = std::exchange(m_resizing, true);
+    resizeSection(section, size);
+    m_resizing = wasResizing;
+}
+
+bool StretchHeaderView::isFitted(int section) const
+{
+    if (isSectionHidden(section) || sectionResizeMode(section) != Interactive)
+        return false;
+    return !m_defaultSizes.contains(section) || m_userResized.contains(section);
 }
 
 QSize StretchHeaderView::sectionSizeFromContents(int section, bool atLeastMinimum) const
@@ -124,6 +147,8 @@ void StretchHeaderView::reset()
 {
     m_stretchFactors.clear();
     m_minimumSizes.clear();
+    m_defaultSizes.clear();
+    m_userResized.clear();
     QHeaderView::reset();
 }
 
@@ -136,7 +161,7 @@ void StretchHeaderView::resizeEvent(QResizeEvent *event)
     // Scale by the current widths, so that the user's proportions survive a window resize.
     QHash<int, double> weights;
     for (int section = 0; section < count(); ++section) {
-        if (!isSectionHidden(section) && sectionResizeMode(section) == Interactive)
+        if (isFitted(section))
             weights.insert(section, sectionSize(section));
     }
     distribute(width, weights);
@@ -214,6 +239,7 @@ void StretchHeaderView::keepMinimum(int section, int oldSize, int newSize)
     Q_UNUSED(oldSize);
     if (m_resizing || sectionResizeMode(section) != Interactive || isSectionHidden(section))
         return;
+    m_userResized.insert(section);
     const int minimum = m_minimumSizes.value(section, -1);
     if (minimum > 0 && newSize < minimum && newSize > 0) {
         m_resizing = true;

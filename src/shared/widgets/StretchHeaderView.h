@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QAbstractItemView;
@@ -48,6 +49,15 @@ public:
     // The header-wide minimum where the section has none of its own.
     int minimumSectionSize(int section) const;
 
+    // A width the section takes at once and keeps when the header fits its sections, until the
+    // user resizes it; -1 when the section has none.
+    void setColumnDefaultSize(int section, int size);
+    int columnDefaultSize(int section) const { return m_defaultSizes.value(section, -1); }
+    // Sections resized other than by the header's own fitting count as resized by the user.
+    bool isUserResized(int section) const { return m_userResized.contains(section); }
+    // Forgets which sections the user resized: their default sizes hold again.
+    void resetUserResizedState() { m_userResized.clear(); }
+
     // With atLeastMinimum the width is raised to the section's minimum.
     QSize sectionSizeFromContents(int section, bool atLeastMinimum) const;
 
@@ -81,6 +91,8 @@ private:
     };
 
     int availableWidth() const;
+    // The interactive sections the fitting may resize: shown, and not held at a default size.
+    bool isFitted(int section) const;
     void distribute(int width, const QHash<int, double> &weights);
     void keepMinimum(int section, int oldSize, int newSize);
 
@@ -90,6 +102,8 @@ private:
     int m_lastWidth = -1;
     QHash<int, double> m_stretchFactors;
     QHash<int, int> m_minimumSizes;
+    QHash<int, int> m_defaultSizes;
+    QSet<int> m_userResized;
     QHash<QString, State> m_states;
 };
 

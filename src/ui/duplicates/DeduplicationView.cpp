@@ -155,7 +155,12 @@ void DeduplicationView::setDocumentEditorDeduplication(DocumentEditorDeduplicati
 
 void DeduplicationView::setAuthorColumnSize(int width)
 {
-    header()->resizeSection(DeduplicationTreeModel::AuthorsColumn, width);
+    if (auto *stretchHeader = qobject_cast<Quillery::StretchHeaderView *>(header())) {
+        stretchHeader->resetUserResizedState();
+        stretchHeader->setColumnDefaultSize(DeduplicationTreeModel::AuthorsColumn, width);
+    } else {
+        header()->resizeSection(DeduplicationTreeModel::AuthorsColumn, width);
+    }
     m_headerSections[DeduplicationTreeModel::AuthorsColumn].fixedSize = width;
 }
 

@@ -12,6 +12,7 @@
 
 #include <citationFormat/CitationsDocumentsModel.h>
 #include <citationFormat/CslStyles.h>
+#include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/models/DocumentsModel.h>
@@ -49,6 +50,7 @@
 
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/dialogs/SearchFilterPresenter.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/UpdateCheckController.h>
 #include <ui/dialogs/WordMenus.h>
@@ -421,6 +423,14 @@ void MainWindow::find()
     m_searchField->setFocus(Qt::ShortcutFocusReason);
 }
 
+void MainWindow::enableSearchAndFilter(bool enabled)
+{
+    if (QAction *findAction = m_actions.value(ActionFactory::Find))
+        findAction->setEnabled(enabled);
+    if (m_searchFilterPresenter)
+        m_searchFilterPresenter->setEnabled(enabled);
+}
+
 void MainWindow::selectAllInFocusedList()
 {
     QTableView *list = m_ui->documentsView;
@@ -430,7 +440,8 @@ void MainWindow::selectAllInFocusedList()
 
 // Entries whose subsystem the window does not have yet are left out rather than shown
 // disabled: related documents, opening files, editing, renaming files, copying as citation,
-// export, e-mail and select all. The duplicates view's variant waits for its model.
+// export, e-mail and select all. The duplicate review has its own variant, which begins with
+// merging and dismissing.
 void MainWindow::setupDocumentContextMenu()
 {
     m_documentContextMenu = new QMenu(this);
@@ -491,6 +502,26 @@ void MainWindow::setupDocumentContextMenu()
     m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocument));
     m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocumentTrashContext));
     m_documentContextMenu->addAction(m_actions.value(ActionFactory::RestoreDocument));
+
+    m_notADuplicateAction = new QAction(tr("Not a Duplicate"), this);
+    m_notADuplicateAction->setObjectName(u"actionNotDuplicates"_s);
+    connect(m_notADuplicateAction, &QAction::triggered, m_ui->deduplicationView,
+        &DeduplicationView::notADuplicate);
+    m_duplicatesContextMenu = new QMenu(this);
+    m_duplicatesContextMenu->setObjectName(u"duplicatesContextMenu"_s);
+    m_duplicatesContextMenu->addAction(m_ui->actionManualMerge);
+    m_duplicatesContextMenu->addAction(m_notADuplicateAction);
+    m_duplicatesContextMenu->addSeparator();
+    m_duplicatesContextMenu->addAction(m_openFolderAction);
+    m_duplicatesContextMenu->addSeparator();
+    m_duplicatesContextMenu->addMenu(m_markAsMenu);
+    m_duplicatesContextMenu->addMenu(m_addToFolderMenu);
+    m_duplicatesContextMenu->addSeparator();
+    m_duplicatesContextMenu->addAction(m_actions.value(ActionFactory::RemoveFromFolder));
+    m_duplicatesContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocument));
+    m_duplicatesContextMenu->addAction(
+        m_actions.value(ActionFactory::RemoveDocumentTrashContext));
+    m_duplicatesContextMenu->addAction(m_actions.value(ActionFactory::RestoreDocument));
 
     m_emptyAreaMenu = new QMenu(this);
     m_emptyAreaMenu->setObjectName(u"emptyAreaMenu"_s);
@@ -589,12 +620,22 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
 {
     const QModelIndex index = view->indexAt(pos);
     QItemSelectionModel *selection = view->selectionModel();
+    // The review's commands act on its current row, so there the clicked row becomes current.
+    const bool inReview = view == m_ui->deduplicationView;
     if (selection && !selection->isSelected(index)) {
-        selection->select(index,
-            QItemSelectionModel::Clear | QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const auto flags
+            = QItemSelectionModel::Clear | QItemSelectionModel::Select | QItemSelectionModel::Rows;
+        if (inReview)
+            selection->setCurrentIndex(index, flags);
+        else
+            selection->select(index, flags);
     }
-    const Document::Pointer document
-        = index.siblingAtColumn(0).data(DocumentsModel::DocumentRole).value<Document::Pointer>();
+    // The review's rows carry their documents under a role of their own.
+    const Document::Pointer document = inReview
+        ? DeduplicationTreeModel::document(index)
+        : index.siblingAtColumn(0).data(DocumentsModel::DocumentRole).value<Document::Pointer>();
+    QMenu *menu = inReview ? m_duplicatesContextMenu : m_documentContextMenu;
+    m_notADuplicateAction->setEnabled(inReview && m_ui->deduplicationView->isRealDocument());
     m_openFolderAction->setEnabled(document && DocumentFileInfo(document).hasLocalFiles());
     // The selection flags follow the selection only once the view has handled it.
     updateActionStates();
@@ -602,9 +643,9 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
     m_addToFolderMenu->menuAction()->setVisible(!isTrashSelected());
     if (!document)
         return;
-    for (QAction *entry : m_documentContextMenu->actions())
+    for (QAction *entry : menu->actions())
         entry->setData(QVariant::fromValue(document));
-    m_documentContextMenu->popup(view->viewport()->mapToGlobal(pos));
+    menu->popup(view->viewport()->mapToGlobal(pos));
 }
 
 void MainWindow::openContextFolder()

@@ -168,6 +168,8 @@ public:
     // The window's instance of a named command.
     QAction *action(ActionFactory::Action id) const { return m_actions.value(id); }
     QMenu *documentContextMenu() const { return m_documentContextMenu; }
+    // The document menu of the duplicate review.
+    QMenu *duplicatesContextMenu() const { return m_duplicatesContextMenu; }
     QMenu *emptyAreaMenu() const { return m_emptyAreaMenu; }
     QMenu *folderContextMenu() const { return m_folderContextMenu; }
 
@@ -236,6 +238,8 @@ public Q_SLOTS:
     // The details pane's command follows the pane of the current tab.
     virtual void updateShowHidePane();
     void showHidePane();
+    // Off while the duplicate review stands in for the document list.
+    void enableSearchAndFilter(bool enabled);
 
     // The Delete key of the document lists and the delete commands.
     void removeCurrentDocuments(bool withShift, bool withControl);
@@ -483,6 +487,9 @@ private:
     QHash<ActionFactory::Action, QAction *> m_actions;
     std::unique_ptr<Ui_MainWindow> m_ui;
     QMenu *m_documentContextMenu = nullptr;
+    QMenu *m_duplicatesContextMenu = nullptr;
+    // In the duplicates menu: takes the clicked document out of its set of duplicates.
+    QAction *m_notADuplicateAction = nullptr;
     QMenu *m_markAsMenu = nullptr;
     // Filled each time it opens: the folders of the shown collection's group.
     QMenu *m_addToFolderMenu = nullptr;

@@ -119,6 +119,8 @@ void MainWindow::setupDeduplication()
             m_actionStates.setStateEnabled(ActionStateManager::DeduplicationState, visible);
             updateActionStates();
         });
+    connect(presenter, &DeduplicationFilterPresenter::enableSearchAndFilter, this,
+        &MainWindow::enableSearchAndFilter);
     connect(presenter, &DeduplicationFilterPresenter::selectedDocuments, this,
         &MainWindow::onDocumentsSelectionChanged);
     connect(m_ui->actionDeduplication, &QAction::triggered, presenter,

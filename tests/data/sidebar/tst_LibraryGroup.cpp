@@ -2,6 +2,7 @@
 #include <data/records/Folder.h>
 #include <data/records/QuilleryWebProfile.h>
 #include <data/sidebar/CatalogSearchGroup.h>
+#include <data/sidebar/DeduplicationFilter.h>
 #include <data/sidebar/FavouritesFilter.h>
 #include <data/sidebar/ImporterFilter.h>
 #include <data/sidebar/LibraryGroup.h>
@@ -13,6 +14,7 @@
 #include <data/sidebar/UngroupedFilter.h>
 #include <shared/GlobalSettings.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void shortNames_data();
     void shortNames();
     void catalogGroupSignalsEveryVisibilityChange();
+    void duplicatesEntryHoldsNothingAndShowsNoCount();
 };
 
 void TestLibraryGroup::fixedEntriesInOrder()
@@ -324,6 +327,45 @@ void TestLibraryGroup::catalogGroupSignalsEveryVisibilityChange()
     group.setInvisible(true);
     QCOMPARE(visibility.count(), 2);
     QVERIFY(group.isInvisible());
+}
+
+void TestLibraryGroup::duplicatesEntryHoldsNothingAndShowsNoCount()
+{
+    LibraryGroup library(nullptr, nullptr);
+    const Document::Pointer before = Document::create();
+    library.addDocument(before);
+    QVERIFY(!library.findChild<DeduplicationFilter *>());
+
+    QPointer<DeduplicationFilter> entry = library.deduplicationFilter();
+    QVERIFY(entry);
+    QCOMPARE(library.deduplicationFilter(), entry.data());
+    QCOMPARE(entry->parent(), &library);
+    QCOMPARE(entry->parentFilter(), &library);
+    QVERIFY(library.childFilters().contains(entry.data()));
+    QCOMPARE(entry->ascendToGroup(), &library);
+    QCOMPARE(entry->objectName(), u"DeduplicationFilter"_s);
+    QCOMPARE(entry->data(Qt::DisplayRole).toString(), u"Duplicates"_s);
+    QVERIFY(entry->canSelect());
+
+    Document::Pointer after = Document::create();
+    after->setFieldValue(Document::ReadField, false);
+    library.addDocument(after);
+    QVERIFY(!entry->accepts(before));
+    QVERIFY(!entry->accepts(after));
+    QCOMPARE(entry->count(), -1);
+    QCOMPARE(entry->unreadCount(), -1);
+
+    QVERIFY(!entry->data(Qt::SizeHintRole).toSize().isValid());
+    entry->setSizeHint(QSize(120, 24));
+    QCOMPARE(entry->data(Qt::SizeHintRole).toSize(), QSize(120, 24));
+    QCOMPARE(entry->data(Qt::DisplayRole).toString(), u"Duplicates"_s);
+
+    library.deleteDeduplicationFilter();
+    QVERIFY(!entry);
+    QVERIFY(!library.findChild<DeduplicationFilter *>());
+    QCOMPARE(library.allDocumentsFilter()->count(), 2);
+    library.deleteDeduplicationFilter();
+    QVERIFY(library.deduplicationFilter());
 }
 
 QTEST_GUILESS_MAIN(TestLibraryGroup)

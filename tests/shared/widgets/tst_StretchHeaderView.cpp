@@ -48,6 +48,7 @@ private Q_SLOTS:
     void userCannotGoBelowMinimum();
     void namedStates();
     void dynamicResizeKeepsProportions();
+    void defaultSizeHoldsUntilTheUserResizes();
 };
 
 void TestStretchHeaderView::fittingSharesByFactors()
@@ -143,6 +144,46 @@ void TestStretchHeaderView::dynamicResizeKeepsProportions()
     QTRY_COMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
     QVERIFY(qAbs(header->sectionSize(2) - 3 * header->sectionSize(1)) <= 3);
     QCOMPARE(header->sectionSize(0), 24);
+}
+
+void TestStretchHeaderView::defaultSizeHoldsUntilTheUserResizes()
+{
+    Fixture fixture;
+    Header *header = fixture.header;
+    QCOMPARE(header->columnDefaultSize(1), -1);
+    header->setColumnDefaultSize(1, 180);
+    QCOMPARE(header->sectionSize(1), 180);
+    QVERIFY(!header->isUserResized(1));
+
+    // Fitting and a change of width share out what the default leaves.
+    header->smartResizeColumns();
+    QCOMPARE(header->sectionSize(1), 180);
+    QCOMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
+    header->setDynamicResize(true);
+    fixture.view.resize(900, 200);
+    QTRY_COMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
+    QCOMPARE(header->sectionSize(1), 180);
+
+    // A width the user chose is fitted like any other, and a later default does not undo it.
+    header->resizeSection(1, 60);
+    QVERIFY(header->isUserResized(1));
+    header->setColumnDefaultSize(1, 200);
+    QCOMPARE(header->sectionSize(1), 60);
+    header->smartResizeColumns();
+    QVERIFY(header->sectionSize(1) != 200);
+
+    header->resetUserResizedState();
+    QVERIFY(!header->isUserResized(1));
+    header->setColumnDefaultSize(1, 200);
+    QCOMPARE(header->sectionSize(1), 200);
+    header->smartResizeColumns();
+    QCOMPARE(header->sectionSize(1), 200);
+
+    // A new model starts without defaults.
+    fixture.model.setColumnCount(5);
+    fixture.view.setModel(nullptr);
+    fixture.view.setModel(&fixture.model);
+    QCOMPARE(header->columnDefaultSize(1), -1);
 }
 
 QTEST_MAIN(TestStretchHeaderView)

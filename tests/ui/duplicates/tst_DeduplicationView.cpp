@@ -11,6 +11,7 @@
 #include <data/store/LocalDataStore.h>
 
 #include <shared/GenericLinkHandler.h>
+#include <shared/widgets/StretchHeaderView.h>
 
 #include <LibraryTestSupport.h>
 #include <RecordTestSupport.h>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void checksWithoutCandidatesEndAtOnce();
     void resultsOfAnotherSearchAreIgnored();
     void countsAndStatusFollowTheClusters();
+    void authorColumnKeepsTheWidthItIsGiven();
     void dismissedDocumentsLeaveTheirCluster();
     void mergingFromADuplicateRowSelectsItsCluster();
     void deletionKeyOnADocumentRowIsReported();
@@ -286,6 +288,25 @@ void TestDeduplicationView::countsAndStatusFollowTheClusters()
     QVERIFY(!removed.isEmpty());
     QCOMPARE(removed.first().first().value<Document::Pointer>(), more.at(0));
     QCOMPARE(review.view.statusMessage(), u"3 duplicates found in 1 set"_s);
+}
+
+void TestDeduplicationView::authorColumnKeepsTheWidthItIsGiven()
+{
+    auto store = openLibraryStore(*m_dir);
+    Review review(store.get());
+    review.view.show();
+    QVERIFY(review.check(addPapers(store.get())));
+    auto *header = qobject_cast<Quillery::StretchHeaderView *>(review.view.header());
+    QVERIFY(header);
+    header->resizeSection(DeduplicationTreeModel::AuthorsColumn, 90);
+    review.view.setAuthorColumnSize(180);
+    QCOMPARE(header->sectionSize(DeduplicationTreeModel::AuthorsColumn), 180);
+    QCOMPARE(header->columnDefaultSize(DeduplicationTreeModel::AuthorsColumn), 180);
+    // A wider window goes to the title, not to the authors.
+    review.view.resize(1000, 300);
+    header->smartResizeColumns();
+    QCOMPARE(header->sectionSize(DeduplicationTreeModel::AuthorsColumn), 180);
+    QCOMPARE(header->sectionResizeMode(DeduplicationTreeModel::TitleColumn), QHeaderView::Stretch);
 }
 
 void TestDeduplicationView::dismissedDocumentsLeaveTheirCluster()

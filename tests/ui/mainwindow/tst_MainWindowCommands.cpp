@@ -12,6 +12,8 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/SharedAction.h>
+#include <ui/duplicates/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DeduplicationView.h>
 #include <ui/mainwindow/EditAction.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void sendByEmailCommandsRunTheDialog_data();
     void sendByEmailCommandsRunTheDialog();
     void mergeCommandKeepsTheValuesAndUndoes();
+    void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
 
@@ -448,6 +451,59 @@ void TestMainWindowCommands::mergeCommandKeepsTheValuesAndUndoes()
     for (const Document::Pointer &original : originals)
         QVERIFY(!original->fieldValue<bool>(Document::DeletionPendingField));
     QVERIFY(merged->fieldValue<bool>(Document::DeletionPendingField));
+}
+
+// The review's own menu dismisses the clicked document; the library search is off while the
+// review stands in for the table.
+void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTable()
+{
+    writeDuplicatesAndFolder();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    Ui_MainWindow *form = window->form();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    QAction *find = window->action(ActionFactory::Find);
+    QVERIFY(find && find->isEnabled());
+
+    form->actionDeduplication->trigger();
+    DeduplicationView *review = form->deduplicationView;
+    QTRY_VERIFY(review->isVisible());
+    QVERIFY(!find->isEnabled());
+    // One set of duplicates is shown open; its first document row is clicked.
+    const QModelIndex cluster = review->model()->index(0, 0);
+    QTRY_VERIFY(review->isExpanded(cluster));
+    const QModelIndex document = review->model()->index(0, 2, cluster);
+    QVERIFY(document.isValid());
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QMenu *menu = window->duplicatesContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!window->documentContextMenu()->isVisible());
+    auto *dismiss = menu->findChild<QAction *>(u"actionNotDuplicates"_s);
+    if (!dismiss)
+        dismiss = window->findChild<QAction *>(u"actionNotDuplicates"_s);
+    QVERIFY(dismiss && menu->actions().contains(dismiss));
+    QCOMPARE(dismiss->text(), u"Not a Duplicate"_s);
+    QVERIFY(dismiss->isEnabled());
+    QCOMPARE(menu->actions().value(0), form->actionManualMerge);
+    menu->close();
+
+    // On the set's own row there is no single document to dismiss.
+    Q_EMIT review->customContextMenuRequested(review->visualRect(cluster).center());
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!dismiss->isEnabled());
+    menu->close();
+
+    // The clicked row is the one dismissed; one of two left, the whole set goes.
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    QVERIFY(dismiss->isEnabled());
+    dismiss->trigger();
+    QTRY_COMPARE(review->model()->rowCount(), 0);
+
+    window->deduplicationPresenter()->hideDeduplication();
+    QTRY_VERIFY(form->documentsView->isVisible());
+    QVERIFY(find->isEnabled());
 }
 
 void TestMainWindowCommands::documentsAreFiledWithoutDragging_data()
