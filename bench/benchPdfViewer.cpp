@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -72,6 +73,16 @@ double timedRepaint(PdfWidgetImpl &widget)
     QElapsedTimer timer;
     timer.start();
     widget.viewport()->repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The time of the widget's own painting into an image, without the copy to the screen.
+double timedPaintIntoImage(PdfWidgetImpl &widget)
+{
+    QImage image(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    timer.start();
+    widget.viewport()->render(&image);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -177,6 +188,7 @@ int main(int argc, char *argv[])
     QScrollBar *bar = widget.verticalScrollBar();
     const double step = 3.0 * widget.viewport()->height() / 60.0;
     QList<double> frames;
+    QList<double> framesIntoImage;
     int whiteFrames = 0;
     QElapsedTimer frameClock;
     frameClock.start();
@@ -187,6 +199,7 @@ int main(int argc, char *argv[])
         if (!visiblePagesCached(renderer))
             ++whiteFrames;
         frames.append(timedRepaint(widget));
+        framesIntoImage.append(timedPaintIntoImage(widget));
         // The rest of the frame's time goes to the event loop, where finished images arrive.
         while (frameClock.nsecsElapsed() < qint64(frame) * 1000000000 / 60)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -195,6 +208,7 @@ int main(int argc, char *argv[])
               "image, painted white"_s.arg(frames.size())
                   .arg(figures(frames))
                   .arg(whiteFrames));
+    printLine(u"the same frames painted into an image: %1"_s.arg(figures(framesIntoImage)));
     timer.restart();
     painted.clear();
     const bool sharp = waitUntil([&] {
@@ -252,14 +266,23 @@ int main(int argc, char *argv[])
     widget.setPageNumber(page);
     waitUntil([renderer] { return visiblePagesCached(renderer); });
     QList<double> annotated;
-    for (int i = 0; i < 20; ++i)
+    QList<double> annotatedImage;
+    for (int i = 0; i < 20; ++i) {
         annotated.append(timedRepaint(widget));
+        annotatedImage.append(timedPaintIntoImage(widget));
+    }
     widget.setNoteCollection({});
     QList<double> bare;
-    for (int i = 0; i < 20; ++i)
+    QList<double> bareImage;
+    for (int i = 0; i < 20; ++i) {
         bare.append(timedRepaint(widget));
-    printLine(u"page %1 with 1,000 annotations painted: %2 (goal 16 ms); without: %3"_s.arg(page)
+        bareImage.append(timedPaintIntoImage(widget));
+    }
+    printLine(u"page %1 with 1,000 annotations repainted on screen: %2 (goal 16 ms); without "
+              "them: %3"_s.arg(page)
                   .arg(figures(annotated), figures(bare)));
+    printLine(u"the same painted into an image: %1; without them: %2"_s.arg(
+        figures(annotatedImage), figures(bareImage)));
 
     // A word near the end, searched from the start of the file.
     const int pages = widget.pageCount();
