@@ -350,6 +350,9 @@ PdfRenderRequest PdfRenderer::requestForPage(int pageNumber) const
 QVector<QPair<int, QRectF>> PdfRenderer::calculateVisibleRegions() const
 {
     QVector<QPair<int, QRectF>> regions;
+    // A view not yet sized shows no page, so it asks for no image at a zoom about to change.
+    if (m_viewSize.isEmpty())
+        return regions;
     const double m = calculateLeftMargin();
     const double left = m_horizontalOffset - m;
     const double right = m_horizontalOffset + m_viewSize.width() / m_zoomLevel - m;
@@ -407,11 +410,14 @@ void PdfRenderer::updateVisibleRegions()
         if (distance > 2)
             m_imageCache->evict(request);
     }
-    if (m_scrollingUp) {
-        if (first > 1)
-            prerender(first - 1);
-    } else if (last < m_pages.size()) {
-        prerender(last + 1);
+    // With nothing shown there is no neighbour to prerender.
+    if (!m_visibleRegions.isEmpty()) {
+        if (m_scrollingUp) {
+            if (first > 1)
+                prerender(first - 1);
+        } else if (last < m_pages.size()) {
+            prerender(last + 1);
+        }
     }
     Q_EMIT contentMoved();
 }

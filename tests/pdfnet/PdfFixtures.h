@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -58,6 +59,28 @@ inline QString biblatexManual()
 {
     const QString path = QStringLiteral("/usr/share/doc/texlive-doc/latex/biblatex/biblatex.pdf");
     return QFileInfo::exists(path) ? path : QString();
+}
+
+// Real manuals Debian ships, with the packages that bring them (all in tools/setup-debian.sh):
+// a Latin one made by pdfTeX, one by LuaTeX, and a Chinese one made by XeTeX with CID fonts.
+struct Manual
+{
+    const char *name;
+    QString path;
+    QString package;
+};
+
+inline QList<Manual> debianManuals()
+{
+    const QString docs = QStringLiteral("/usr/share/doc/texlive-doc/");
+    return {
+        { "biblatex", docs + QStringLiteral("latex/biblatex/biblatex.pdf"),
+            QStringLiteral("texlive-bibtex-extra") },
+        { "luatex", docs + QStringLiteral("luatex/base/luatex.pdf"),
+            QStringLiteral("texlive-base") },
+        { "CJK: xeCJK", docs + QStringLiteral("xelatex/xecjk/xeCJK.pdf"),
+            QStringLiteral("texlive-lang-cjk") },
+    };
 }
 
 } // namespace PdfFixtures

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void setRotation();
     void pageRectAndUnsetView();
     void visibleRegions();
+    void unsizedViewAsksForNoImage();
     void spacingBelowPageCountsAsInView();
     void prerender_data();
     void prerender();
@@ -309,6 +310,20 @@ void TestPdfRenderer::visibleRegions()
     for (int page : backend.generator.requestedPages())
         QCOMPARE(page, 1);
     QVERIFY(renderer.imageCache()->isPinned(wholePage(1, 1)));
+}
+
+void TestPdfRenderer::unsizedViewAsksForNoImage()
+{
+    // The page widget lays out and zooms a new file before it gives the view its size.
+    FakeBackend backend({ QSizeF(612, 792) });
+    PdfRenderer renderer(&backend);
+    renderer.reset();
+    renderer.setZoomLevel(2);
+    QVERIFY(renderer.visibleRegions().isEmpty());
+    QVERIFY(backend.generator.requests.isEmpty());
+    renderer.setViewSize(QSize(800, 1000));
+    QCOMPARE(backend.generator.requests.size(), 1);
+    QCOMPARE(backend.generator.requests.first(), wholePage(1, 2));
 }
 
 void TestPdfRenderer::spacingBelowPageCountsAsInView()

@@ -4,10 +4,18 @@
 #include <pdfnet/PdfPasswordProvider.h>
 #include <pdfnet/PdfnetPdfBackend.h>
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +72,61 @@ QStringList titles(const QList<QSharedPointer<DocumentBookmarkNode>> &nodes)
     for (const auto &node : nodes)
         result.append(node->title());
     return result;
+}
+
+// What qpdf --json=2 tells of a file, with the given keys.
+QJsonObject qpdfJson(const QString &path, const QStringList &options)
+{
+    QString output;
+    if (!PdfFixtures::run(u"qpdf"_s, QStringList { u"--json=2"_s } << options << path, QString(),
+            &output))
+        return {};
+    return QJsonDocument::fromJson(output.toUtf8()).object();
+}
+
+// The values of the objects named like "12 0 R", in their order.
+QJsonArray qpdfObjects(const QString &path, const QJsonArray &references)
+{
+    QStringList options { u"--json-key=qpdf"_s };
+    for (const QJsonValue &reference : references)
+        options.append(u"--json-object="_s + reference.toString().section(u' ', 0, 1));
+    const QJsonObject objects = qpdfJson(path, options).value(u"qpdf"_s).toArray().at(1).toObject();
+    QJsonArray result;
+    for (const QJsonValue &reference : references)
+        result.append(objects.value(u"obj:"_s + reference.toString())[u"value"_s]);
+    return result;
+}
+
+// A page's link annotations as qpdf reads them.
+QList<QRectF> linkAnnotationRects(const QString &path, const QString &pageObject)
+{
+    QJsonValue annots = qpdfObjects(path, { pageObject }).at(0)[u"/Annots"_s];
+    if (annots.isString())
+        annots = qpdfObjects(path, { annots }).at(0);
+    QList<QRectF> rects;
+    for (const QJsonValue &value : qpdfObjects(path, annots.toArray())) {
+        const QJsonObject annotation = value.toObject();
+        if (annotation.value(u"/Subtype"_s).toString() != u"/Link")
+            continue;
+        const QJsonArray r = annotation.value(u"/Rect"_s).toArray();
+        rects.append(QRectF(QPointF(r[0].toDouble(), r[1].toDouble()),
+            QPointF(r[2].toDouble(), r[3].toDouble())));
+    }
+    return rects;
+}
+
+QRectF roundedRect(const QRectF &rect)
+{
+    const QRectF r = rect.normalized();
+    const auto round = [](double v) { return std::floor(v * 10 + 0.5) / 10; };
+    return QRectF(QPointF(round(r.left()), round(r.top())),
+        QPointF(round(r.right()), round(r.bottom())));
+}
+
+bool rectBefore(const QRectF &a, const QRectF &b)
+{
+    return std::tuple(a.top(), a.left(), a.bottom(), a.right())
+        < std::tuple(b.top(), b.left(), b.bottom(), b.right());
 }
 
 } // namespace
@@ -315,9 +378,8 @@ void TestPdfnetPdfBackend::debianManualsMatchPdfinfo_data()
 {
     QTest::addColumn<QString>("manual");
     QTest::addColumn<QString>("package");
-    QTest::newRow("biblatex") << PdfFixtures::biblatexManual() << u"texlive-bibtex-extra"_s;
-    QTest::newRow("luatex") << u"/usr/share/doc/texlive-doc/luatex/base/luatex.pdf"_s
-                            << u"texlive-luatex"_s;
+    for (const PdfFixtures::Manual &manual : PdfFixtures::debianManuals())
+        QTest::newRow(manual.name) << manual.path << manual.package;
 }
 
 void TestPdfnetPdfBackend::debianManualsMatchPdfinfo()
@@ -345,6 +407,51 @@ void TestPdfnetPdfBackend::debianManualsMatchPdfinfo()
     QVERIFY(root && root->children().size() > 3);
     QVERIFY(!root->children().first()->title().isEmpty());
     QVERIFY(root->children().first()->target().isValid());
+
+    // The outline's top entries and the pages they open, as qpdf reads them; a named destination
+    // comes resolved as a dictionary holding the array.
+    const QJsonArray pageObjects
+        = qpdfJson(manual, { u"--json-key=pages"_s }).value(u"pages"_s).toArray();
+    QHash<QString, int> pageNumbers;
+    for (const QJsonValue &pageObject : pageObjects)
+        pageNumbers.insert(pageObject[u"object"_s].toString(), pageNumbers.size() + 1);
+    QStringList expectedTitles;
+    QList<int> expectedPages;
+    for (const QJsonValue &entry : qpdfJson(manual, { u"--json-key=outlines"_s })
+                                        .value(u"outlines"_s)
+                                        .toArray()) {
+        expectedTitles.append(entry[u"title"_s].toString());
+        const QJsonValue destination = entry[u"dest"_s];
+        const QJsonArray array = destination.isObject() ? destination[u"/D"_s].toArray()
+                                                        : destination.toArray();
+        expectedPages.append(pageNumbers.value(array.at(0).toString()));
+    }
+    QList<int> outlinePages;
+    for (const auto &node : root->children())
+        outlinePages.append(node->target().pageNumber());
+    QCOMPARE(titles(root->children()), expectedTitles);
+    QCOMPARE(outlinePages, expectedPages);
+
+    // The links on the first page that has any: the rectangles of the page's link annotations.
+    int page = 1;
+    QList<PdfLink> links;
+    for (; page <= 10 && links.isEmpty(); ++page)
+        links = backend.linksOnPage(page);
+    --page;
+    QVERIFY(!links.isEmpty());
+    QList<QRectF> linkRects;
+    for (const PdfLink &link : links) {
+        QVERIFY(link.target().type() == PdfLinkTarget::UrlTarget
+            || (link.target().pageNumber() >= 1 && link.target().pageNumber() <= pages));
+        linkRects.append(roundedRect(link.source().rect()));
+    }
+    QList<QRectF> annotationRects;
+    for (const QRectF &rect :
+        linkAnnotationRects(manual, pageObjects.at(page - 1)[u"object"_s].toString()))
+        annotationRects.append(roundedRect(rect));
+    std::sort(linkRects.begin(), linkRects.end(), rectBefore);
+    std::sort(annotationRects.begin(), annotationRects.end(), rectBefore);
+    QCOMPARE(linkRects, annotationRects);
 }
 
 QTEST_GUILESS_MAIN(TestPdfnetPdfBackend)

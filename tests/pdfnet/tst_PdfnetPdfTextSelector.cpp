@@ -75,7 +75,8 @@ private Q_SLOTS:
     void paragraphsAndPagesBreakLines();
     void lineBoxesAndSegments();
     void closedBackendSelectsNothing();
-    void biblatexWordsMatchPdftotext();
+    void debianManualWordsMatchPdftotext_data();
+    void debianManualWordsMatchPdftotext();
 
 private:
     QTemporaryDir m_dir;
@@ -238,15 +239,30 @@ void TestPdfnetPdfTextSelector::closedBackendSelectsNothing()
         -1);
 }
 
-void TestPdfnetPdfTextSelector::biblatexWordsMatchPdftotext()
+void TestPdfnetPdfTextSelector::debianManualWordsMatchPdftotext_data()
 {
-    const QString manual = PdfFixtures::biblatexManual();
-    if (manual.isEmpty())
-        QSKIP("biblatex.pdf comes with the Debian package texlive-bibtex-extra");
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<int>("page"); // below 0: counted back from the end
+    for (const PdfFixtures::Manual &manual : PdfFixtures::debianManuals()) {
+        // The Chinese manual ends with its code index; its prose starts on page 2.
+        const bool chinese = QByteArray(manual.name).startsWith("CJK");
+        QTest::newRow(manual.name) << manual.path << manual.package << (chinese ? 2 : -3);
+    }
+}
+
+void TestPdfnetPdfTextSelector::debianManualWordsMatchPdftotext()
+{
+    QFETCH(QString, manual);
+    QFETCH(QString, package);
+    QFETCH(int, page);
+    if (!QFileInfo::exists(manual))
+        QSKIP(qPrintable(u"the manual comes with the Debian package %1"_s.arg(package)));
     PdfnetPdfBackend backend;
     QVERIFY(backend.openFile(manual, nullptr));
     const std::unique_ptr<PdfTextSelector> selector(backend.createTextSelector());
-    const int page = backend.pageCount() - 3;
+    if (page < 0)
+        page += backend.pageCount();
     const QSizeF size = backend.calculatePageSizes().at(page - 1).size;
     const auto expected = pdftotextWords(manual, page, size.height());
     QVERIFY(expected.size() > 50);
@@ -262,7 +278,7 @@ void TestPdfnetPdfTextSelector::biblatexWordsMatchPdftotext()
     expectedWords.sort();
     QCOMPARE(words, expectedWords);
 
-    // A rare word near the end of the file, found where pdftotext puts it.
+    // The longest word of the page, found where pdftotext puts it.
     const auto rare = std::max_element(expected.cbegin(), expected.cend(),
         [](const auto &a, const auto &b) { return a.first.size() < b.first.size(); });
     bool found = false;

@@ -216,6 +216,9 @@ void PdfWidgetImpl::setFileName(const QString &name)
     disconnect(connection);
     if (!opened && !name.isEmpty())
         m_errorText = tr("\"%1\" could not be opened. %2").arg(QFileInfo(name).fileName(), reason);
+    // The pages are laid out and zoomed before the view gets its size, so that the first
+    // images asked for are the ones shown, not ones at the zoom of the file before.
+    m_renderer->setViewSize(QSize());
     m_renderer->reset();
     m_textSelector.reset(m_backend->createTextSelector());
     m_pageCount = opened ? m_backend->pageCount() : 0;
@@ -223,8 +226,8 @@ void PdfWidgetImpl::setFileName(const QString &name)
     if (!m_searchString.isEmpty())
         setSearchMatches(m_textSelector->findText(m_searchString.simplified()), Qt::yellow);
     m_pageNumber = 1;
-    m_renderer->setViewSize(viewport()->size());
     updateZoom();
+    m_renderer->setViewSize(viewport()->size());
     updateScrollBarRange();
     viewport()->update();
 }

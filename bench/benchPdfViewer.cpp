@@ -1,0 +1,311 @@
+// Times the page widget on one file (default: Debian's biblatex manual) in a shown window (run it
+// under xvfb-run): opening to the first page painted, scrolling at fit width three screens a
+// second with every frame's paint timed, the time until the pages are sharp after the scrolling
+// stops, a zoom step painted from the page-image cache, a page carrying 1,000 annotations
+// painted, and a search for a word near the end against `pdftotext` of the whole file. The
+// widget's first page is also rendered by `pdftoppm` at the same resolution, side by side.
+
+#include <data/records/AnnotationCollection.h>
+#include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <pdfnet/PdfImageCache.h>
+#include <pdfnet/PdfRenderRequest.h>
+#include <pdfnet/PdfRenderer.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void printLine(const QString &line)
+{
+    static QFile out;
+    if (!out.isOpen() && !out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    out.write((line + u'\n').toUtf8());
+}
+
+// Wall time of a program run with an argument list, in ms; -1 when it failed.
+double timeProgram(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return -1;
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
+    return elapsed;
+}
+
+// False when the time ran out first.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The time of one synchronous repaint of the viewport, in ms.
+double timedRepaint(PdfWidgetImpl &widget)
+{
+    QElapsedTimer timer;
+    timer.start();
+    widget.viewport()->repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The time of the widget's own painting into an image, without the copy to the screen.
+double timedPaintIntoImage(PdfWidgetImpl &widget)
+{
+    QImage image(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    timer.start();
+    widget.viewport()->render(&image);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Whether every visible page has its image at the current zoom.
+bool visiblePagesCached(const PdfRenderer *renderer)
+{
+    for (const auto &region : renderer->visibleRegions()) {
+        PdfRenderRequest request;
+        request.pageNumber = region.first;
+        request.zoom = renderer->pageRenderScaleFactor();
+        request.rotation = renderer->rotation();
+        if (!renderer->imageCache()->contains(request))
+            return false;
+    }
+    return true;
+}
+
+QString figures(QList<double> times)
+{
+    if (times.isEmpty())
+        return u"none"_s;
+    std::sort(times.begin(), times.end());
+    const auto at = [&times](double fraction) {
+        return times.at(std::min(qsizetype(fraction * times.size()), times.size() - 1));
+    };
+    return u"median %1 ms, 95th percentile %2 ms, slowest %3 ms"_s.arg(at(0.5), 0, 'f', 2)
+        .arg(at(0.95), 0, 'f', 2)
+        .arg(times.last(), 0, 'f', 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : u"/usr/share/doc/texlive-doc/latex/biblatex/biblatex.pdf"_s;
+    if (!QFile::exists(file)) {
+        printLine(u"no file %1 (Debian package texlive-bibtex-extra)"_s.arg(file));
+        return 1;
+    }
+
+    PdfWidgetImpl widget(nullptr);
+    widget.resize(1000, 800);
+    widget.show();
+    waitUntil([&widget] { return widget.isVisible(); });
+    QCoreApplication::processEvents();
+    PdfRenderer *renderer = widget.renderer();
+    QSet<int> painted;
+    QObject::connect(
+        renderer, &PdfRenderer::pageRendered, &application, [&painted](int page) {
+            painted.insert(page);
+        });
+
+    // Opening to the first page painted with its image.
+    QElapsedTimer timer;
+    timer.start();
+    widget.setFileName(file);
+    const double opened = timer.nsecsElapsed() / 1e6;
+    if (!widget.errorText().isEmpty()) {
+        printLine(u"cannot open %1: %2"_s.arg(file, widget.errorText()));
+        return 1;
+    }
+    if (!waitUntil([&painted] { return painted.contains(1); })) {
+        printLine(u"the first page was never painted"_s);
+        return 1;
+    }
+    printLine(u"%1 (%2 pages): opened in %3 ms, first page painted after %4 ms (goal 200 ms)"_s
+                  .arg(file)
+                  .arg(widget.pageCount())
+                  .arg(opened, 0, 'f', 1)
+                  .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1));
+
+    // The first page by pdftoppm at the widget's resolution, against the widget's renderer on
+    // a fresh widget.
+    const double scale = renderer->pageRenderScaleFactor();
+    {
+        PdfWidgetImpl fresh(nullptr);
+        fresh.resize(widget.size());
+        fresh.show();
+        QSet<int> freshPainted;
+        QObject::connect(fresh.renderer(), &PdfRenderer::pageRendered, &application,
+            [&freshPainted](int page) { freshPainted.insert(page); });
+        QCoreApplication::processEvents();
+        timer.restart();
+        fresh.setFileName(file);
+        waitUntil([&freshPainted] { return freshPainted.contains(1); });
+        const double ours = timer.nsecsElapsed() / 1e6;
+        QTemporaryDir images;
+        const double pdftoppm = timeProgram(u"pdftoppm"_s,
+            { u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-r"_s, QString::number(72 * scale, 'f', 2), file,
+                images.filePath(u"page"_s) });
+        printLine(u"page 1 at %1 dpi: widget open to painted %2 ms, pdftoppm (process, open, "
+                  "render, write) %3 ms"_s.arg(72 * scale, 0, 'f', 1)
+                      .arg(ours, 0, 'f', 1)
+                      .arg(pdftoppm, 0, 'f', 1));
+    }
+
+    // Scrolling at fit width, three screens a second at 60 frames a second, for five seconds.
+    widget.setZoomMode(PdfViewState::ZoomFitWidth);
+    widget.goToStart();
+    waitUntil([renderer] { return visiblePagesCached(renderer); });
+    QScrollBar *bar = widget.verticalScrollBar();
+    const double step = 3.0 * widget.viewport()->height() / 60.0;
+    QList<double> frames;
+    QList<double> framesIntoImage;
+    int whiteFrames = 0;
+    QElapsedTimer frameClock;
+    frameClock.start();
+    double position = bar->value();
+    for (int frame = 1; frame <= 300 && bar->value() < bar->maximum(); ++frame) {
+        position += step;
+        bar->setValue(int(position));
+        if (!visiblePagesCached(renderer))
+            ++whiteFrames;
+        frames.append(timedRepaint(widget));
+        framesIntoImage.append(timedPaintIntoImage(widget));
+        // The rest of the frame's time goes to the event loop, where finished images arrive.
+        while (frameClock.nsecsElapsed() < qint64(frame) * 1000000000 / 60)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    printLine(u"scrolling %1 frames: %2 (goal 16 ms a frame); %3 frames had a page without its "
+              "image, painted white"_s.arg(frames.size())
+                  .arg(figures(frames))
+                  .arg(whiteFrames));
+    printLine(u"the same frames painted into an image: %1"_s.arg(figures(framesIntoImage)));
+    timer.restart();
+    painted.clear();
+    const bool sharp = waitUntil([&] {
+        if (!visiblePagesCached(renderer))
+            return false;
+        for (const auto &region : renderer->visibleRegions()) {
+            if (!painted.contains(region.first))
+                return false;
+        }
+        return true;
+    });
+    printLine(u"pages sharp %1 ms after the scrolling stopped%2 (goal 100 ms)"_s
+                  .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+                  .arg(sharp ? QString() : u" (timed out)"_s));
+
+    // A zoom step back to a zoom whose images are still in the cache.
+    widget.setZoomMode(PdfViewState::ZoomCustom);
+    widget.setZoom(1.0);
+    waitUntil([renderer] { return visiblePagesCached(renderer); });
+    timedRepaint(widget);
+    widget.zoomIn();
+    waitUntil([renderer] { return visiblePagesCached(renderer); });
+    timedRepaint(widget);
+    timer.restart();
+    widget.zoomOut();
+    const bool fromCache = visiblePagesCached(renderer);
+    widget.viewport()->repaint();
+    printLine(u"zoom step out to %1 repainted in %2 ms, %3 (goal 50 ms)"_s
+                  .arg(widget.zoom(), 0, 'f', 3)
+                  .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2)
+                  .arg(fromCache ? u"from the cache"_s : u"NOT from the cache"_s));
+
+    // A page carrying 1,000 annotations: highlights over its text and notes beside them.
+    const int page = widget.pageNumber();
+    const QSizeF size = renderer->pageSize(page);
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    for (int i = 0; i < 1000; ++i) {
+        const double x = 40 + (i % 20) * (size.width() - 80) / 20;
+        const double y = size.height() - 40 - (i / 20) * (size.height() - 80) / 50;
+        if (i % 4 == 3) {
+            collection->addAnnotation(Annotation::Pointer(new PdfNote(PdfPoint(quint16(page),
+                                                                          QPointF(x, y)),
+                u"hash"_s, QString(), QDateTime(), QDateTime(), QString(), u"note %1"_s.arg(i),
+                Annotation::Linked)));
+        } else {
+            Annotation::Pointer highlight(new PdfHighlight(
+                { PdfRect(quint16(page), QPointF(x, y), QSizeF(24, -10)) }, u"hash"_s, QString(),
+                QDateTime(), Annotation::Linked, QString()));
+            if (i % 10 == 0)
+                highlight->setNote(u"about this"_s);
+            collection->addAnnotation(highlight);
+        }
+    }
+    widget.setNoteCollection(collection);
+    widget.setPageNumber(page);
+    waitUntil([renderer] { return visiblePagesCached(renderer); });
+    QList<double> annotated;
+    QList<double> annotatedImage;
+    for (int i = 0; i < 20; ++i) {
+        annotated.append(timedRepaint(widget));
+        annotatedImage.append(timedPaintIntoImage(widget));
+    }
+    widget.setNoteCollection({});
+    QList<double> bare;
+    QList<double> bareImage;
+    for (int i = 0; i < 20; ++i) {
+        bare.append(timedRepaint(widget));
+        bareImage.append(timedPaintIntoImage(widget));
+    }
+    printLine(u"page %1 with 1,000 annotations repainted on screen: %2 (goal 16 ms); without "
+              "them: %3"_s.arg(page)
+                  .arg(figures(annotated), figures(bare)));
+    printLine(u"the same painted into an image: %1; without them: %2"_s.arg(
+        figures(annotatedImage), figures(bareImage)));
+
+    // A word near the end, searched from the start of the file.
+    const int pages = widget.pageCount();
+    QString lastPage;
+    timeProgram(u"pdftotext"_s,
+        { u"-f"_s, QString::number(pages - 2), u"-l"_s, QString::number(pages - 2), file, u"-"_s },
+        &lastPage);
+    QStringList words = lastPage.split(QRegularExpression(u"\\W+"_s), Qt::SkipEmptyParts);
+    std::sort(words.begin(), words.end(),
+        [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    const QString word = words.value(0, u"biblatex"_s);
+    const double pdftotext = timeProgram(u"pdftotext"_s, { file, u"-"_s });
+    PdfWidgetImpl searched(nullptr);
+    searched.resize(widget.size());
+    searched.setFileName(file);
+    timer.restart();
+    searched.setSearchString(word);
+    const double search = timer.nsecsElapsed() / 1e6;
+    printLine(u"search for \"%1\": %2 matches, first match after %3 ms, pdftotext of the file "
+              "%4 ms, ratio %5 (goal 1.5)"_s.arg(word)
+                  .arg(searched.matchCount())
+                  .arg(search, 0, 'f', 1)
+                  .arg(pdftotext, 0, 'f', 1)
+                  .arg(search / std::max(pdftotext, 1.0), 0, 'f', 2));
+    return 0;
+}
