@@ -24,9 +24,11 @@ bool isDeletionPending(const Document::Pointer &document)
     return value.canConvert<bool>() && value.toBool();
 }
 
-// A list this long is counted in steps of this many documents: about a tenth of a second each
-// for a library of many entries.
+// A list longer than this is counted in steps, between which the event loop turns.
 constexpr qsizetype CountStepDocuments = 10000;
+// What one step counts: a few milliseconds, so that a search or a click that arrives while a
+// large library is counted is answered at once and not after a whole batch.
+constexpr qsizetype CountStepSize = 1000;
 
 void collectSubtree(Filter *entry, QList<Filter *> *entries)
 {
@@ -340,7 +342,7 @@ void Group::countInSteps(const QList<Document::Pointer> &documents)
 
 void Group::countNextStep()
 {
-    const qsizetype size = std::min(m_uncounted.size(), CountStepDocuments);
+    const qsizetype size = std::min(m_uncounted.size(), CountStepSize);
     const QList<Document::Pointer> step = m_uncounted.first(size);
     m_uncounted.remove(0, size);
     adjustCount(step);

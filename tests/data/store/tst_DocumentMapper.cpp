@@ -60,6 +60,8 @@ private Q_SLOTS:
     void savedFieldRoundTrip_data();
     void savedFieldRoundTrip();
     void emptyNewDocumentStoresDefaults();
+    void documentWithoutTitleReadsWithoutOne_data();
+    void documentWithoutTitleReadsWithoutOne();
     void oldStyleUrlRowsRead();
     void unknownEnumTextLoadsWithDefault_data();
     void unknownEnumTextLoadsWithDefault();
@@ -369,6 +371,33 @@ void TestDocumentMapper::emptyNewDocumentStoresDefaults()
     QVERIFY(!readBack(id)->fields().contains(Document::AddedField));
 }
 
+void TestDocumentMapper::documentWithoutTitleReadsWithoutOne_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("null") << u"NULL"_s;
+    QTest::newRow("empty") << u"''"_s;
+    QTest::newRow("blank") << u"'  '"_s;
+}
+
+void TestDocumentMapper::documentWithoutTitleReadsWithoutOne()
+{
+    QFETCH(QString, stored);
+    createSchema();
+    // Saved as the importers leave a record whose source names no title.
+    const Document::Pointer document = Document::create();
+    Document::FieldList fields = document->fieldList();
+    fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
+    document->setFieldList(std::move(fields));
+    const int id = m_mapper->saveNewDocument(document);
+    QVERIFY(id > 0);
+    QVERIFY(m_library->exec(u"UPDATE Documents SET title = %1"_s.arg(stored)));
+    const Document::Pointer read = readBack(id);
+    QVERIFY(read);
+    QVERIFY2(!read->fields().contains(Document::TitleField),
+        qPrintable(read->fieldValue<QString>(Document::TitleField)));
+    QCOMPARE(read->uuid(), document->uuid());
+}
+
 void TestDocumentMapper::oldStyleUrlRowsRead()
 {
     createSchema();
@@ -529,11 +558,12 @@ void TestDocumentMapper::wholeLibraryReadInSlices()
         QCOMPARE(middle.value(ids.at(i))->authors().size(), 1);
     }
 
-    // A stored empty title is not taken, as setFieldValue would not take it.
+    // A stored empty title is not taken, as setFieldValue would not take it: no title is read.
     QVERIFY(m_library->exec(u"UPDATE Documents SET title = '' WHERE id = %1"_s.arg(ids.first())));
-    QCOMPARE(byId(m_mapper->fetchAllDocuments(2)).value(ids.first())->fieldValue<QString>(
-                 Document::TitleField),
-        Document::create()->fieldValue<QString>(Document::TitleField));
+    QVERIFY(!byId(m_mapper->fetchAllDocuments(2))
+                 .value(ids.first())
+                 ->fields()
+                 .contains(Document::TitleField));
 
     // A list that cannot be read leaves the range incomplete rather than loaded without it.
     bool complete = true;
