@@ -230,6 +230,10 @@ void CitationEditor::buildForm()
     m_searchResultsList->setResizeMode(QListView::Adjust);
     m_searchResultsList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_searchResultsList->setWordWrap(true);
+    // A query of one letter can match most of the library: rows are measured a batch at a time
+    // while the first ones are already shown, not all before the list appears.
+    m_searchResultsList->setLayoutMode(QListView::Batched);
+    m_searchResultsList->setBatchSize(50);
     m_delegate = new CitationSuggestionDelegate(m_searchResultsList);
     m_delegate->setLinesPerItem(2);
     m_searchResultsList->setItemDelegate(m_delegate);

@@ -16,13 +16,17 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 PluginWidgetWindows::PluginWidgetWindows(PluginServer *server)
     : m_server(server)
 {
+    CitationCluster::setSchemaWarningHandler(&PluginWidgetWindows::showSchemaWarning);
 }
 
 PluginWidgetWindows::~PluginWidgetWindows()
 {
+    CitationCluster::setSchemaWarningHandler({});
     delete m_editor;
     delete m_importDialog;
 }
@@ -123,6 +127,16 @@ bool PluginWidgetWindows::askKeepManualEdit(const QString &title, const QString 
     box.button(QMessageBox::Yes)->setText(keepLabel);
     box.button(QMessageBox::No)->setText(undoLabel);
     return box.exec() == QMessageBox::Yes;
+}
+
+void PluginWidgetWindows::showSchemaWarning(const QString &text)
+{
+    // Reading goes on after the box is closed; without a screen the log entry is all there is.
+    if (!UiUtilities::canShowDialogs())
+        return;
+    QMessageBox box(QMessageBox::Warning, u"Quillery Desktop"_s, text, QMessageBox::Ok);
+    box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
+    box.exec();
 }
 
 void PluginWidgetWindows::showMessage(const QString &title, const QString &text, bool warning)

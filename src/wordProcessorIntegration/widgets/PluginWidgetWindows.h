@@ -34,6 +34,10 @@ public:
         const QString &undoLabel) override;
     void showMessage(const QString &title, const QString &text, bool warning) override;
 
+    // The box shown while a field naming another citation schema is read: modal, without a
+    // parent, on top of the word processor. While this object lives it is the clusters' handler.
+    static void showSchemaWarning(const QString &text);
+
 private:
     PluginServer *m_server;
     QPointer<CitationEditor> m_editor;
