@@ -4,7 +4,9 @@
 #include "MainWindowTabViewController.h"
 
 #include <citationFormat/CslStyles.h>
+#include <citationFormat/RemoteStylesProxy.h>
 #include <citationFormat/StylesFetcher.h>
+#include <data/store/ApplicationOAuth2.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -125,6 +127,7 @@ void MainWindowController::useStyleId(const QString &styleId)
     // One fetcher serves every link.
     if (!m_stylesFetcher) {
         m_stylesFetcher = new StylesFetcher(styles, this);
+        m_stylesFetcher->setProxy(new RemoteStylesProxy(ApplicationOAuth2::session()));
         connect(m_stylesFetcher, &StylesFetcher::styleInstalled, this,
             &MainWindowController::selectStyle);
         connect(m_stylesFetcher, &StylesFetcher::fetchCslFailed, this,
