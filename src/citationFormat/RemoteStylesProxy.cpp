@@ -85,8 +85,8 @@ void RemoteStylesProxy::fetchCsl(const QString &cslId)
         [this](const QString &url, const QByteArray &content) {
             downloadStyleFinished(url, content);
         });
-    connect(download, &OpenApiFetchFile::downloadFailed, this,
-        &RemoteStylesProxy::downloadStyleFailed);
+    connect(
+        download, &OpenApiFetchFile::downloadFailed, this, &RemoteStylesProxy::downloadStyleFailed);
     connect(download, &OpenApiRequest::finished, download, &QObject::deleteLater);
     download->fetchPath(u"styles/%1"_s.arg(QString::fromLatin1(QUrl::toPercentEncoding(cslId))));
 }
@@ -132,8 +132,8 @@ void RemoteStylesProxy::checkUpdateCslsFinished(const OApiStylesFilterResult &st
             continue;
         const QDateTime server = updatedStringToDateTime(style.updated());
         if (local.value() < server) {
-            updated.append(
-                RemoteCsl { style.id(), style.title(), style.authors(), style.description(), server });
+            updated.append(RemoteCsl {
+                style.id(), style.title(), style.authors(), style.description(), server });
         }
     }
     m_localUpdatedById.clear();

@@ -119,8 +119,8 @@ void StylesFetcher::setProxy(RemoteStylesProxy *proxy)
     connect(proxy, &RemoteStylesProxy::gotSearch, this, &StylesFetcher::gotSearchCsls);
     connect(proxy, &RemoteStylesProxy::searchCslsFailed, this, &StylesFetcher::searchCslsFailed);
     connect(proxy, &RemoteStylesProxy::checkUpdateFailed, this, &StylesFetcher::checkUpdateFailed);
-    connect(proxy, &RemoteStylesProxy::searchCslsCanceled, this,
-        &StylesFetcher::searchCslsCanceled);
+    connect(
+        proxy, &RemoteStylesProxy::searchCslsCanceled, this, &StylesFetcher::searchCslsCanceled);
 }
 
 void StylesFetcher::searchCsls(const QString &text, int start, int maximumNumberOfResults)
@@ -194,8 +194,8 @@ void StylesFetcher::serviceFetchFailed(const QString &error)
     if (!m_fromService)
         return;
     // The repository does not have it or cannot be reached: the id may still be an address.
-    LOG_STANDARD << "style repository:" << error << "- trying the id as an address:"
-                 << m_sourceUrl.toString();
+    LOG_STANDARD << "style repository:" << error
+                 << "- trying the id as an address:" << m_sourceUrl.toString();
     m_fromService = false;
     downloadCslFromUrl(m_sourceUrl, m_parentOnly);
 }

@@ -15,10 +15,10 @@ class QNetworkReply;
 
 // Installs citation styles into the user's style directory and tells the registry: by id (from
 // the style repository through the proxy; when that fails, or without a proxy, the id taken as
-// an address), from an address, or from a local file; a dependent style brings its parent. Addresses are fetched over https only (an
-// http one is tried as https; plain http only on this computer's loopback), never from file:.
-// Every install ends with styleInstalled or downloadCslFromUrlError. One operation at a time;
-// GUI thread.
+// an address), from an address, or from a local file; a dependent style brings its parent.
+// Addresses are fetched over https only (an http one is tried as https; plain http only on this
+// computer's loopback), never from file:. Every install ends with styleInstalled or
+// downloadCslFromUrlError. One operation at a time; GUI thread.
 class StylesFetcher final : public QObject
 {
     Q_OBJECT

@@ -18,8 +18,8 @@ public:
     QString fetchPath(const QString &path);
 
 Q_SIGNALS:
-    void downloadFinished(
-        const QString &url, const QByteArray &content, const QString &fileName, const QVariant &userData);
+    void downloadFinished(const QString &url, const QByteArray &content, const QString &fileName,
+        const QVariant &userData);
     void downloadFailed(const QString &url, const ApiError &error);
 
 private:

@@ -80,7 +80,8 @@ void TestRemoteStylesProxy::searchPage()
         { 200,
             json({ { u"offset"_s, 20 }, { u"total"_s, 73 }, { u"query"_s, u"nature & co"_s },
                 { u"styles"_s,
-                    QJsonArray { style(u"c"_s), style(u"a"_s, u"not a time"_s), style(u"b"_s) } } }) });
+                    QJsonArray {
+                        style(u"c"_s), style(u"a"_s, u"not a time"_s), style(u"b"_s) } } }) });
     QSignalSpy found(m_proxy, &RemoteStylesProxy::gotSearch);
     m_proxy->searchCsls(u"nature & co"_s, 20, 3);
     QVERIFY(found.wait());
@@ -114,7 +115,8 @@ void TestRemoteStylesProxy::searchCancels_data()
 
     QTest::newRow("empty query while one runs")
         << QStringList({ u"nature"_s, QString() }) << true << QString();
-    QTest::newRow("empty query while none runs") << QStringList({ QString() }) << false << QString();
+    QTest::newRow("empty query while none runs")
+        << QStringList({ QString() }) << false << QString();
     QTest::newRow("newer search") << QStringList({ u"nature"_s, u"apa"_s }) << true << u"apa"_s;
     QTest::newRow("one search") << QStringList({ u"apa"_s }) << false << u"apa"_s;
 }
@@ -125,7 +127,8 @@ void TestRemoteStylesProxy::searchCancels()
     QFETCH(bool, canceled);
     QFETCH(QString, answered);
     m_service->setAnswer(searchPath,
-        { 200, json({ { u"total"_s, 0 }, { u"query"_s, u"apa"_s }, { u"styles"_s, QJsonArray() } }) });
+        { 200,
+            json({ { u"total"_s, 0 }, { u"query"_s, u"apa"_s }, { u"styles"_s, QJsonArray() } }) });
     QSignalSpy cancels(m_proxy, &RemoteStylesProxy::searchCslsCanceled);
     QSignalSpy found(m_proxy, &RemoteStylesProxy::gotSearch);
     QSignalSpy failed(m_proxy, &RemoteStylesProxy::searchCslsFailed);
@@ -171,7 +174,8 @@ void TestRemoteStylesProxy::checkUpdate()
     m_service->setAnswer(listingPath,
         { 200,
             json({ { u"styles"_s,
-                QJsonArray { style(u"b"_s, server), style(u"not asked"_s, u"2020-01-01T00:00:00Z"_s),
+                QJsonArray { style(u"b"_s, server),
+                    style(u"not asked"_s, u"2020-01-01T00:00:00Z"_s),
                     style(u"a"_s, u"2012-01-01T00:00:00Z"_s) } } }) });
     QSignalSpy answered(m_proxy, &RemoteStylesProxy::gotCheckUpdate);
     m_proxy->checkUpdateCsls({ installed(u"a"_s, utc(2013, 1, 1)), installed(u"b"_s, local),
@@ -193,7 +197,8 @@ void TestRemoteStylesProxy::checkUpdate()
 
 void TestRemoteStylesProxy::laterCheckAnswerFindsNothingAsked()
 {
-    m_service->setAnswer(listingPath, { 200, json({ { u"styles"_s, QJsonArray { style(u"a"_s) } } }) });
+    m_service->setAnswer(
+        listingPath, { 200, json({ { u"styles"_s, QJsonArray { style(u"a"_s) } } }) });
     QSignalSpy answered(m_proxy, &RemoteStylesProxy::gotCheckUpdate);
     m_proxy->checkUpdateCsls({ installed(u"a"_s, utc(2013, 1, 1)) });
     m_proxy->checkUpdateCsls({ installed(u"a"_s, utc(2013, 1, 1)) });
@@ -206,8 +211,7 @@ void TestRemoteStylesProxy::fetchSideBySide()
 {
     const QString first = u"https://styles.example/styles/a b"_s;
     const QString second = u"apa"_s;
-    const QString firstPath
-        = u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(first));
+    const QString firstPath = u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(first));
     m_service->setAnswer(firstPath, { 200, "<style>first</style>" });
     m_service->setAnswer(u"/styles/apa"_s, { 200, "<style>second</style>" });
     QSignalSpy fetched(m_proxy, &RemoteStylesProxy::gotFetchCsl);

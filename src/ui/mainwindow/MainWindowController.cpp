@@ -6,7 +6,6 @@
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/RemoteStylesProxy.h>
 #include <citationFormat/StylesFetcher.h>
-#include <data/store/ApplicationOAuth2.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -22,6 +21,7 @@
 #include <data/sidebar/RecommendationsFilter.h>
 #include <data/sidebar/ServicesFilter.h>
 #include <data/sidebar/UngroupedFilter.h>
+#include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
