@@ -61,8 +61,8 @@ void MoreCslStyles::setStylesInformation(const RemoteStylesProxy::SearchResults 
         m_query = results.query;
         m_fresh = false;
     }
-    qsizetype row = std::max(results.start, 0);
-    for (const RemoteStylesProxy::RemoteCsl &remote : results.styles) {
+    qsizetype row = std::max(results.offset, 0);
+    for (const RemoteStylesProxy::RemoteCsl &remote : results.csls) {
         if (row >= m_rows.size())
             break;
         CslStyles::StyleInformation &style = m_rows[row++];
@@ -71,7 +71,7 @@ void MoreCslStyles::setStylesInformation(const RemoteStylesProxy::SearchResults 
         style.id = remote.id;
         style.title = remote.title;
         style.authors = remote.authors;
-        style.summary = remote.summary;
+        style.summary = remote.description;
         style.updated = remote.updated;
         style.status = CslStyles::NormalStatus;
         style.needsDownload = true;

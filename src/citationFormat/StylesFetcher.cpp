@@ -102,12 +102,33 @@ void StylesFetcher::init()
     m_action = CslStyles::AddToRecentlyUsedAfterDownload;
     m_parentOnly = false;
     m_sizeExceeded = false;
+    m_fromService = false;
+}
+
+void StylesFetcher::setProxy(RemoteStylesProxy *proxy)
+{
+    if (proxy == m_proxy)
+        return;
+    delete m_proxy;
+    m_proxy = proxy;
+    if (!proxy)
+        return;
+    proxy->setParent(this);
+    connect(proxy, &RemoteStylesProxy::gotFetchCsl, this, &StylesFetcher::saveCslFromService);
+    connect(proxy, &RemoteStylesProxy::fetchCslFailed, this, &StylesFetcher::serviceFetchFailed);
+    connect(proxy, &RemoteStylesProxy::gotSearch, this, &StylesFetcher::gotSearchCsls);
+    connect(proxy, &RemoteStylesProxy::searchCslsFailed, this, &StylesFetcher::searchCslsFailed);
+    connect(proxy, &RemoteStylesProxy::checkUpdateFailed, this, &StylesFetcher::checkUpdateFailed);
+    connect(
+        proxy, &RemoteStylesProxy::searchCslsCanceled, this, &StylesFetcher::searchCslsCanceled);
 }
 
 void StylesFetcher::searchCsls(const QString &text, int start, int maximumNumberOfResults)
 {
-    Q_UNUSED(start)
-    Q_UNUSED(maximumNumberOfResults)
+    if (m_proxy) {
+        m_proxy->searchCsls(text.trimmed(), start, maximumNumberOfResults);
+        return;
+    }
     if (text.trimmed().isEmpty())
         return;
     Q_EMIT searchCslsFailed(tr("The style service cannot be reached."));
@@ -116,14 +137,12 @@ void StylesFetcher::searchCsls(const QString &text, int start, int maximumNumber
 void StylesFetcher::downloadStyle(
     const QString &styleId, CslStyles::ActionPostDownload actionPostDownload)
 {
-    // The style service cannot be reached: a style's id is its address.
     init();
     m_idToSelect = styleId;
     m_requestedId = styleId;
     m_currentStyleId = styleId;
     m_action = actionPostDownload;
-    m_sourceUrl = QUrl(styleId);
-    downloadCslFromUrl(m_sourceUrl, false);
+    fetchById(styleId, false);
 }
 
 void StylesFetcher::downloadAndAddCsl(const QString &styleId)
@@ -133,13 +152,58 @@ void StylesFetcher::downloadAndAddCsl(const QString &styleId)
     m_currentStyleId = styleId;
     m_idToSelect.clear();
     m_action = CslStyles::SelectAfterDownload;
+    fetchById(styleId, false);
+}
+
+void StylesFetcher::fetchById(const QString &styleId, bool onlyParentStyle)
+{
     m_sourceUrl = QUrl(styleId);
-    downloadCslFromUrl(m_sourceUrl, false);
+    if (!m_proxy) {
+        m_fromService = false;
+        downloadCslFromUrl(m_sourceUrl, onlyParentStyle);
+        return;
+    }
+    m_fromService = true;
+    m_sizeExceeded = false;
+    m_parentOnly = onlyParentStyle;
+    m_proxy->fetchCsl(styleId);
+}
+
+void StylesFetcher::saveCslFromService(const QByteArray &csl)
+{
+    if (!m_fromService)
+        return;
+    if (csl.size() > s_maximumCslSize) {
+        m_fromService = false;
+        m_sizeExceeded = true;
+        errorDownloading(FileTooLarge);
+        return;
+    }
+    if (!m_parentOnly) {
+        if (const auto info = CslStyles::parseStyleInfo(csl))
+            m_currentStyleId = info->id;
+    }
+    if (saveCsl(csl)) {
+        m_fromService = false;
+        processDownloadedStyle(csl);
+    }
+}
+
+void StylesFetcher::serviceFetchFailed(const QString &error)
+{
+    if (!m_fromService)
+        return;
+    // The repository does not have it or cannot be reached: the id may still be an address.
+    LOG_STANDARD << "style repository:" << error
+                 << "- trying the id as an address:" << m_sourceUrl.toString();
+    m_fromService = false;
+    downloadCslFromUrl(m_sourceUrl, m_parentOnly);
 }
 
 void StylesFetcher::fetchAndAddCslFromUrl(const QUrl &url)
 {
     init();
+    m_fromService = false;
     m_requestedId.clear();
     m_idToSelect.clear();
     m_sourceUrl = url;
@@ -150,6 +214,7 @@ void StylesFetcher::fetchAndAddCslFromUrl(const QUrl &url)
 void StylesFetcher::addCslFromFile(const QString &path)
 {
     init();
+    m_fromService = false;
     m_requestedId.clear();
     m_idToSelect.clear();
     m_action = CslStyles::SelectAfterDownload;
@@ -244,6 +309,7 @@ void StylesFetcher::downloadFinished(QNetworkReply *reply)
 
 void StylesFetcher::errorDownloading(DownloadFromUrlError error)
 {
+    m_fromService = false;
     const QString id = m_requestedId.isEmpty() ? m_currentStyleId : m_requestedId;
     Q_EMIT downloadCslFromUrlError(error, id);
     Q_EMIT fetchCslFailed(downloadFromUrlErrorUserString(error));
@@ -275,7 +341,10 @@ bool StylesFetcher::saveCsl(const QByteArray &csl)
 
     if (info && !info->parentId.isEmpty() && !m_styles->available(info->parentId)) {
         m_action = CslStyles::NothingAfterDownload;
-        downloadCslFromUrl(QUrl(info->parentId), true);
+        if (m_fromService)
+            fetchById(info->parentId, true);
+        else
+            downloadCslFromUrl(QUrl(info->parentId), true);
         return false;
     }
     return true;

@@ -13,12 +13,12 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Installs citation styles into the user's style directory and tells the registry: by id (the
-// id taken as an address, as the style service cannot be reached), from an address, or from a
-// local file; a dependent style brings its parent. Addresses are fetched over https only (an
-// http one is tried as https; plain http only on this computer's loopback), never from file:.
-// Every install ends with styleInstalled or downloadCslFromUrlError. One operation at a time;
-// GUI thread.
+// Installs citation styles into the user's style directory and tells the registry: by id (from
+// the style repository through the proxy; when that fails, or without a proxy, the id taken as
+// an address), from an address, or from a local file; a dependent style brings its parent.
+// Addresses are fetched over https only (an http one is tried as https; plain http only on this
+// computer's loopback), never from file:. Every install ends with styleInstalled or
+// downloadCslFromUrlError. One operation at a time; GUI thread.
 class StylesFetcher final : public QObject
 {
     Q_OBJECT
@@ -52,6 +52,10 @@ public:
     // A free path for the name inside directory: name.csl, name1.csl, name2.csl ...
     static QString generateName(const QString &directory, const QString &name);
 
+    RemoteStylesProxy *proxy() const { return m_proxy; }
+    // Takes the proxy over; the previous one is deleted.
+    void setProxy(RemoteStylesProxy *proxy);
+
     void downloadAndAddCsl(const QString &styleId);
     void fetchAndAddCslFromUrl(const QUrl &url);
     void addCslFromFile(const QString &path);
@@ -77,7 +81,12 @@ private:
     // False, with the error reported, when the file could not be written.
     bool saveCsl(const QByteArray &csl);
     void processDownloadedStyle(const QByteArray &csl);
+    // Fetches by id through the proxy, or from the id as an address without one.
+    void fetchById(const QString &styleId, bool onlyParentStyle);
+    void saveCslFromService(const QByteArray &csl);
+    void serviceFetchFailed(const QString &error);
 
+    RemoteStylesProxy *m_proxy = nullptr;
     CslStyles *m_styles;
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
@@ -88,6 +97,8 @@ private:
     CslStyles::ActionPostDownload m_action = CslStyles::AddToRecentlyUsedAfterDownload;
     bool m_parentOnly = false;
     bool m_sizeExceeded = false;
+    // A fetch by id through the proxy is under way.
+    bool m_fromService = false;
     QStringList m_savedFiles;
     QUrl m_sourceUrl;
 

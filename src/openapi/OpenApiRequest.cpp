@@ -57,23 +57,40 @@ void OpenApiRequest::cancel()
     Q_EMIT canceled();
 }
 
-void OpenApiRequest::get(const QString &method, int callType, int expectedStatus)
+void OpenApiRequest::get(
+    const QString &method, int callType, int expectedStatus, const QUrlQuery &items)
+{
+    send(createRequestUrl(createQueryPath(method)), items, callType, expectedStatus, true);
+}
+
+QUrl OpenApiRequest::getFile(const QString &path, int callType, int expectedStatus)
+{
+    const QString absolute = path.startsWith(u'/') ? path : u'/' + path;
+    QUrl url = createRequestUrl(absolute);
+    // The path comes percent-encoded; keep it as it is.
+    url.setPath(absolute, QUrl::TolerantMode);
+    return send(url, {}, callType, expectedStatus, false);
+}
+
+QUrl OpenApiRequest::send(
+    QUrl url, const QUrlQuery &items, int callType, int expectedStatus, bool json)
 {
     dropReply();
     m_canceled = false;
-    QUrl url = createRequestUrl(createQueryPath(method));
+    const QUrl asked = url;
+    QUrlQuery query(items);
     const QString token = m_session ? m_session->accessToken() : QString();
-    if (!token.isEmpty()) {
-        QUrlQuery query(url);
+    if (!token.isEmpty())
         query.addQueryItem(u"access_token"_s, token);
+    if (!query.isEmpty())
         url.setQuery(query);
-    }
     QNetworkRequest request(url);
     QNetworkReply *reply = submitRequest(QNetworkAccessManager::GetOperation, request, {});
     m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, callType, expectedStatus] {
-        replyFinished(reply, callType, expectedStatus);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, callType, expectedStatus, json] {
+        replyFinished(reply, callType, expectedStatus, json);
     });
+    return asked;
 }
 
 QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
@@ -92,7 +109,8 @@ QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation op
     }
 }
 
-void OpenApiRequest::replyFinished(QNetworkReply *reply, int callType, int expectedStatus)
+void OpenApiRequest::replyFinished(
+    QNetworkReply *reply, int callType, int expectedStatus, bool json)
 {
     if (reply != m_reply)
         return;
@@ -108,14 +126,16 @@ void OpenApiRequest::replyFinished(QNetworkReply *reply, int callType, int expec
     } else if (networkError.httpStatus() != expectedStatus) {
         failure
             = u"HTTP status %1, expected %2"_s.arg(networkError.httpStatus()).arg(expectedStatus);
-    } else {
+    } else if (json) {
         QJsonParseError parseError;
         document = QJsonDocument::fromJson(body, &parseError);
         if (parseError.error != QJsonParseError::NoError)
             failure = u"Unreadable answer: %1"_s.arg(parseError.errorString());
     }
 
-    if (failure.isEmpty()) {
+    if (failure.isEmpty() && !json) {
+        Q_EMIT fileResult(body, callType);
+    } else if (failure.isEmpty()) {
         Q_EMIT callResult(document, callType);
     } else {
         ApiError error(

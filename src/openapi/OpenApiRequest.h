@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QUrlQuery>
 
 class OAuth2Session;
 class QNetworkReply;
@@ -27,6 +28,8 @@ public:
     QString category() const { return m_category; }
     int version() const { return m_version; }
     bool isCanceled() const { return m_canceled; }
+    // True while a call's reply is under way.
+    bool isRunning() const { return !m_reply.isNull(); }
 
     // "/oapi/<category>/<method>" for version 1, "/<category>/<method>" for version 2, always
     // ending with "/"; "/" for other versions.
@@ -41,17 +44,23 @@ public Q_SLOTS:
 Q_SIGNALS:
     void callResult(const QJsonDocument &result, int callType);
     void callFailed(const ApiError &error, int callType);
+    // The body as received, in place of callResult for a call sent with getFile().
+    void fileResult(const QByteArray &body, int callType);
     // After the result or failure of every call that was not canceled.
     void finished();
     void canceled();
 
 protected:
-    void get(const QString &method, int callType, int expectedStatus = 200);
+    void get(const QString &method, int callType, int expectedStatus = 200,
+        const QUrlQuery &items = QUrlQuery());
+    // GET of a path on the server whose body is not JSON; returns the address asked for.
+    QUrl getFile(const QString &path, int callType, int expectedStatus = 200);
     virtual QNetworkReply *submitRequest(QNetworkAccessManager::Operation operation,
         const QNetworkRequest &request, const QByteArray &body);
 
 private:
-    void replyFinished(QNetworkReply *reply, int callType, int expectedStatus);
+    QUrl send(QUrl url, const QUrlQuery &items, int callType, int expectedStatus, bool json);
+    void replyFinished(QNetworkReply *reply, int callType, int expectedStatus, bool json);
     void dropReply();
 
     QString m_category;

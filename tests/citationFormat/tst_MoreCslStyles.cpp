@@ -23,10 +23,10 @@ RemoteStylesProxy::SearchResults page(
 {
     RemoteStylesProxy::SearchResults results;
     results.query = query;
-    results.start = start;
+    results.offset = start;
     results.total = total;
     for (int i = start; i < start + count; ++i)
-        results.styles.append(
+        results.csls.append(
             RemoteStylesProxy::RemoteCsl { styleId(i), u"%1 %2"_s.arg(prefix).arg(i),
                 u"A. Author"_s, QString(), QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC) });
     return results;

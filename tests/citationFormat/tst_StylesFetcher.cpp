@@ -1,3 +1,5 @@
+#include "StylesStandIn.h"
+
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/StylesFetcher.h>
 #include <common/HttpTestServer.h>
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void downloadFailuresAreReported();
     void dependentStyleComesWithItsParent();
     void sameIdTwiceKeepsBothFiles();
+    void installByIdThroughTheRepository_data();
+    void installByIdThroughTheRepository();
 
 private:
     std::unique_ptr<QTemporaryDir> m_system;
@@ -219,6 +223,60 @@ void TestStylesFetcher::sameIdTwiceKeepsBothFiles()
     QCOMPARE(done.size(), 2);
     QCOMPARE(QDir(Locations::userCitationStyles()).entryList(QDir::Files),
         (QStringList { u"apa.csl"_s, u"apa1.csl"_s }));
+}
+
+void TestStylesFetcher::installByIdThroughTheRepository_data()
+{
+    QTest::addColumn<bool>("dependent");
+    QTest::addColumn<bool>("inRepository");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("independent") << false << true << qsizetype(0) << int(StylesFetcher::NoError);
+    QTest::newRow("dependent brings its parent")
+        << true << true << qsizetype(0) << int(StylesFetcher::NoError);
+    QTest::newRow("not in the repository, the id is an address")
+        << false << false << qsizetype(0) << int(StylesFetcher::NoError);
+    QTest::newRow("too large") << false << true << qsizetype(StylesFetcher::maximumCslSize() + 1)
+                               << int(StylesFetcher::FileTooLarge);
+}
+
+void TestStylesFetcher::installByIdThroughTheRepository()
+{
+    QFETCH(bool, dependent);
+    QFETCH(bool, inRepository);
+    QFETCH(qsizetype, size);
+    QFETCH(int, error);
+    StylesStandIn repository;
+    HttpTestServer addresses;
+    const QString id = addresses.url(u"/styles/journal"_s).toString();
+    const QString parentId = u"https://styles.example/styles/parent"_s;
+    const QByteArray csl = style(id, dependent ? parentId : QString(), size);
+    const auto path = [](const QString &styleId) {
+        return u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(styleId));
+    };
+    if (inRepository)
+        repository.setAnswer(path(id), { 200, csl });
+    else
+        addresses.setResponse(u"/styles/journal"_s, { csl, "text/xml", {} });
+    repository.setAnswer(path(parentId), { 200, style(parentId) });
+
+    StylesFetcher fetcher(m_styles.get());
+    fetcher.setProxy(new LoopbackStylesProxy(repository.endpoint()));
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
+    fetcher.downloadStyle(id, CslStyles::SelectAfterDownload);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 10000);
+    if (error != StylesFetcher::NoError) {
+        QCOMPARE(int(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>()), error);
+        QCOMPARE(failed.first().at(1).toString(), id);
+        QCOMPARE(QDir(Locations::userCitationStyles()).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QCOMPARE(done.first().at(0).toString(), id);
+    QCOMPARE(m_styles->selectedStyleId(), id);
+    QVERIFY(QFile::exists(Locations::userCitationStyles() + u"/journal.csl"_s));
+    QCOMPARE(QFile::exists(Locations::userCitationStylesParents() + u"/parent.csl"_s), dependent);
 }
 
 QTEST_GUILESS_MAIN(TestStylesFetcher)

@@ -201,13 +201,13 @@ void CitationStyleDialog::searchRemoteStyles()
 void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results)
 {
     m_remoteStyleList->clear();
-    for (const RemoteStylesProxy::RemoteCsl &result : results.styles) {
+    for (const RemoteStylesProxy::RemoteCsl &result : results.csls) {
         if (result.id.isEmpty())
             continue;
         auto *item = new QListWidgetItem(
             result.title.isEmpty() ? result.id : result.title, m_remoteStyleList);
         item->setData(Qt::UserRole, result.id);
-        item->setToolTip(result.summary);
+        item->setToolTip(result.description);
     }
     m_remoteStatus->setText(
         m_remoteStyleList->count() == 0 ? tr("No citation styles found.") : QString());

@@ -4,6 +4,7 @@
 #include "MainWindowTabViewController.h"
 
 #include <citationFormat/CslStyles.h>
+#include <citationFormat/RemoteStylesProxy.h>
 #include <citationFormat/StylesFetcher.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
@@ -20,6 +21,7 @@
 #include <data/sidebar/RecommendationsFilter.h>
 #include <data/sidebar/ServicesFilter.h>
 #include <data/sidebar/UngroupedFilter.h>
+#include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
@@ -125,6 +127,7 @@ void MainWindowController::useStyleId(const QString &styleId)
     // One fetcher serves every link.
     if (!m_stylesFetcher) {
         m_stylesFetcher = new StylesFetcher(styles, this);
+        m_stylesFetcher->setProxy(new RemoteStylesProxy(ApplicationOAuth2::session()));
         connect(m_stylesFetcher, &StylesFetcher::styleInstalled, this,
             &MainWindowController::selectStyle);
         connect(m_stylesFetcher, &StylesFetcher::fetchCslFailed, this,

@@ -6,12 +6,14 @@
 #include "MainWindowTabViewController.h"
 
 #include <citationFormat/CslStyles.h>
+#include <citationFormat/RemoteStylesProxy.h>
 #include <citationFormat/StylesFetcher.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/store/ApplicationOAuth2.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
 #include <httpServer/HttpServerController.h>
@@ -56,7 +58,9 @@ void MainWindow::setupPluginServer()
     CslStyles *styles = CslStyles::instance();
     // Searches and downloads of the citation style dialog.
     m_usedStylesFetcher = new StylesFetcher(styles, this);
+    m_usedStylesFetcher->setProxy(new RemoteStylesProxy(ApplicationOAuth2::session()));
     auto *pluginFetcher = new StylesFetcher(styles); // the plug-in server takes it over
+    pluginFetcher->setProxy(new RemoteStylesProxy(ApplicationOAuth2::session()));
     m_pluginServer = new PluginServer(nullptr, this, m_account, pluginFetcher);
     m_pluginServer->setDuplicateDocumentsFinder(m_duplicateFinder);
     m_pluginServer->setRemoteDataStore(m_remoteDataStore);

@@ -170,7 +170,7 @@ void TestCitationStyleDialog::searchingAndInstallingMoreStyles()
     RemoteStylesProxy::SearchResults found;
     found.query = u"nature"_s;
     found.total = 3;
-    found.styles = { { u"http://styles.example/nature"_s, u"Nature"_s, {}, {}, {} },
+    found.csls = { { u"http://styles.example/nature"_s, u"Nature"_s, {}, {}, {} },
         { QString(), u"No id"_s, {}, {}, {} },
         { u"http://styles.example/bare"_s, QString(), {}, {}, {} } };
     m_dialog->gotSearchRemoteCsls(found);
