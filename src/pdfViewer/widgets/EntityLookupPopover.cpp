@@ -26,3 +26,8 @@ EntityLookupPopover *EntityLookupPopover::create(QWidget *parent, QObject *owner
 {
     return factory() ? factory()(parent, owner) : nullptr;
 }
+
+bool EntityLookupPopover::isAvailable()
+{
+    return bool(factory());
+}

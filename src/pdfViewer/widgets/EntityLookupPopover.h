@@ -22,6 +22,7 @@ public:
     static void setFactory(const Factory &factory);
     // Null when no factory was handed in.
     static EntityLookupPopover *create(QWidget *parent, QObject *owner);
+    static bool isAvailable();
 
     virtual PopoverWidget *popover() const = 0;
     // Whether the lookup page was asked for; it is loaded once and kept.

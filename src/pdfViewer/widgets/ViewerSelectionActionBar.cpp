@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 ViewerSelectionActionBar::ViewerSelectionActionBar(EventLog *eventLog, QWidget *parent)
     : QObject(parent)
     , m_actionBar(new ActionBarPopover(PopoverWidget::WidgetContainer, parent))
-    , m_infoPopover(EntityLookupPopover::create(parent, this))
+    , m_lookupAvailable(EntityLookupPopover::isAvailable())
     , m_targetWidget(parent)
     , m_scriptModule(new JSViewerPopover(eventLog, this))
     , m_eventLog(eventLog)
@@ -41,22 +41,29 @@ ViewerSelectionActionBar::ViewerSelectionActionBar(EventLog *eventLog, QWidget *
     m_actionBar->addAction(m_copyAction);
     m_actionBar->addAction(m_defineAction);
 
-    if (m_infoPopover) {
-        connect(m_infoPopover->popover(), &PopoverWidget::activeChanged, this,
-            &ViewerSelectionActionBar::infoPopoverActiveChanged);
-        connect(m_infoPopover, &EntityLookupPopover::contentReady, this,
-            &ViewerSelectionActionBar::showEntityLookupView);
-        connect(m_scriptModule, &JSViewerPopover::saveEntityToNotes, this,
-            &ViewerSelectionActionBar::createNoteFromSelection);
-        connect(m_scriptModule, &JSViewerPopover::shrinkToContents, m_infoPopover,
-            &EntityLookupPopover::resizeToContent);
-        m_infoPopover->addScriptModule(u"selectedTextPopover"_s, m_scriptModule);
-    }
-
     setSelection(QRect(), PdfTextSelector::Selection());
 }
 
 ViewerSelectionActionBar::~ViewerSelectionActionBar() = default;
+
+EntityLookupPopover *ViewerSelectionActionBar::infoPopover()
+{
+    if (m_infoPopover || !m_lookupAvailable || !m_targetWidget)
+        return m_infoPopover;
+    m_infoPopover = EntityLookupPopover::create(m_targetWidget, this);
+    if (!m_infoPopover)
+        return nullptr;
+    connect(m_infoPopover->popover(), &PopoverWidget::activeChanged, this,
+        &ViewerSelectionActionBar::infoPopoverActiveChanged);
+    connect(m_infoPopover, &EntityLookupPopover::contentReady, this,
+        &ViewerSelectionActionBar::showEntityLookupView);
+    connect(m_scriptModule, &JSViewerPopover::saveEntityToNotes, this,
+        &ViewerSelectionActionBar::createNoteFromSelection);
+    connect(m_scriptModule, &JSViewerPopover::shrinkToContents, m_infoPopover,
+        &EntityLookupPopover::resizeToContent);
+    m_infoPopover->addScriptModule(u"selectedTextPopover"_s, m_scriptModule);
+    return m_infoPopover;
+}
 
 bool ViewerSelectionActionBar::isValidRect(const QRect &rect)
 {
@@ -75,7 +82,7 @@ void ViewerSelectionActionBar::setSelection(
         return;
     }
     m_actionBar->popup(m_targetWidget, rect, Qt::UpArrow);
-    m_defineAction->setEnabled(m_infoPopover != nullptr);
+    m_defineAction->setEnabled(m_lookupAvailable);
 }
 
 void ViewerSelectionActionBar::setSelectionRect(const QRect &rect)
@@ -104,7 +111,7 @@ void ViewerSelectionActionBar::setAnnotationEnabled(bool enabled)
 
 void ViewerSelectionActionBar::showEntityLookupView()
 {
-    if (!m_infoPopover || !m_targetWidget)
+    if (!infoPopover() || !m_targetWidget)
         return;
     if (!m_infoPopover->hasPage()) {
         m_infoPopover->loadPage();

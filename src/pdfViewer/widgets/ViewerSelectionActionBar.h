@@ -15,7 +15,8 @@ class QWidget;
 
 // The bar of "Add Note", "Copy" and "Define" that pops up next to a text selection on the page
 // widget's viewport, and the lookup popover that "Define" opens. Rectangles are in viewport
-// coordinates. Without a lookup popover handed in at start-up, "Define" stays disabled.
+// coordinates. Without a lookup popover handed in at start-up, "Define" stays disabled. The
+// lookup popover holds a web view: it is made when first needed, not with every viewer tab.
 class ViewerSelectionActionBar final : public QObject
 {
     Q_OBJECT
@@ -28,8 +29,8 @@ public:
     QAction *exploreAction() const { return m_defineAction; }
     QAction *addNoteAction() const { return m_addNoteAction; }
     ActionBarPopover *actionBar() const { return m_actionBar; }
-    // Null without a lookup popover.
-    EntityLookupPopover *infoPopover() const { return m_infoPopover; }
+    // Made on first use; null without a lookup popover.
+    EntityLookupPopover *infoPopover();
     JSViewerPopover *scriptModule() const { return m_scriptModule; }
 
     // A new selection always closes the lookup popover; an invalid rectangle hides the bar.
@@ -54,7 +55,8 @@ private:
     void dismissInfoPopover();
 
     ActionBarPopover *m_actionBar;
-    EntityLookupPopover *m_infoPopover;
+    EntityLookupPopover *m_infoPopover = nullptr;
+    bool m_lookupAvailable = false;
     QRect m_selectionRect;
     PdfTextSelector::Selection m_selection;
     QPointer<QWidget> m_targetWidget;

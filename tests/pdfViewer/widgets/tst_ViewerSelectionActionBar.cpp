@@ -70,6 +70,7 @@ private Q_SLOTS:
     void defineWithoutSelectedTextDoesNothing();
     void actionsReachThePageWidget();
     void withoutLookupDefineStaysDisabled();
+    void lookupIsMadeOnFirstDefine();
 
 private:
     FakeLookupPopover *lookup() const;
@@ -252,6 +253,23 @@ void TestViewerSelectionActionBar::withoutLookupDefineStaysDisabled()
     QVERIFY(!bar.exploreAction()->isEnabled());
     bar.exploreAction()->trigger();
     QVERIFY(!bar.isInfoPopoverActive());
+}
+
+// The lookup popover holds a web view: a viewer tab makes none until Define is chosen.
+void TestViewerSelectionActionBar::lookupIsMadeOnFirstDefine()
+{
+    int made = 0;
+    EntityLookupPopover::setFactory([&made](QWidget *parent, QObject *owner) {
+        ++made;
+        return new FakeLookupPopover(parent, owner);
+    });
+    ViewerSelectionActionBar bar(nullptr, m_viewport);
+    bar.setSelection(QRect(100, 200, 180, 14), selectionOf(u"mitosis"_s));
+    QVERIFY(bar.exploreAction()->isEnabled());
+    QCOMPARE(made, 0);
+    bar.exploreAction()->trigger();
+    bar.exploreAction()->trigger();
+    QCOMPARE(made, 1);
 }
 
 QTEST_MAIN(TestViewerSelectionActionBar)
