@@ -13,29 +13,40 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
 namespace {
 
-// Types the path into the next file dialog that opens and presses Enter, once it shows.
+// Types the path into the next file dialog that opens and presses Enter, once it shows. Enter
+// is pressed again while the dialog stays open: on a real screen the first one may only close
+// the file name's completion list.
 void answerNextFileDialog(const QString &path)
 {
-    auto *timer = new QTimer(qApp); // deletes itself once it answered
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
+    auto *timer = new QTimer(qApp); // deletes itself once the dialog is gone
+    timer->setInterval(100);
+    auto typed = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, typed] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible()) {
+            if (*typed)
+                timer->deleteLater();
             return;
-        timer->deleteLater();
+        }
         auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
         if (!name) {
+            timer->deleteLater();
             dialog->reject();
             return;
         }
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, path);
+        if (!*typed) {
+            *typed = true;
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, path);
+        }
         QTest::keyClick(name, Qt::Key_Return);
     });
     timer->start();
