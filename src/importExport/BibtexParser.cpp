@@ -120,26 +120,43 @@ BibtexParser::~BibtexParser()
         m_file->unmap(m_map);
 }
 
-bool BibtexParser::containsWord(QLatin1StringView word) const
+namespace {
+
+// Calls visit with the offset just after each place where word stands in data, in any letter
+// case, until visit returns false. word is ASCII and not empty.
+template<typename Visit>
+void forEachOccurrence(const QByteArray &data, QLatin1StringView word, Visit visit)
 {
-    if (word.isEmpty())
-        return true;
-    const char *data = m_data.constData();
-    const qsizetype size = m_data.size();
+    const char *begin = data.constData();
+    const char *end = begin + data.size();
     const char lower = QChar::toLower(word.front().unicode()) & 0x7f;
     const char upper = QChar::toUpper(word.front().unicode()) & 0x7f;
     for (const char first : { lower, upper }) {
-        for (const char *at = data; at + word.size() <= data + size; ++at) {
-            at = static_cast<const char *>(memchr(at, first, size_t(data + size - at)));
-            if (!at || at + word.size() > data + size)
+        for (const char *at = begin; at + word.size() <= end; ++at) {
+            at = static_cast<const char *>(memchr(at, first, size_t(end - at)));
+            if (!at || at + word.size() > end)
                 break;
-            if (qstrnicmp(at, word.data(), word.size()) == 0)
-                return true;
+            if (qstrnicmp(at, word.data(), word.size()) == 0
+                && !visit(at - begin + word.size()))
+                return;
         }
         if (lower == upper)
             break;
     }
-    return false;
+}
+
+} // namespace
+
+bool BibtexParser::containsWord(QLatin1StringView word) const
+{
+    if (word.isEmpty())
+        return true;
+    bool found = false;
+    forEachOccurrence(m_data, word, [&found](qsizetype) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 QSet<QString> BibtexParser::foldedTextsAfter(QLatin1StringView word) const
@@ -150,41 +167,30 @@ QSet<QString> BibtexParser::foldedTextsAfter(QLatin1StringView word) const
     const char *data = m_data.constData();
     const qsizetype size = m_data.size();
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    const char lower = QChar::toLower(word.front().unicode()) & 0x7f;
-    const char upper = QChar::toUpper(word.front().unicode()) & 0x7f;
-    for (const char first : { lower, upper }) {
-        for (const char *at = data; at + word.size() <= data + size; ++at) {
-            at = static_cast<const char *>(memchr(at, first, size_t(data + size - at)));
-            if (!at || at + word.size() > data + size)
-                break;
-            if (qstrnicmp(at, word.data(), word.size()) != 0)
-                continue;
-            qsizetype pos = at - data + word.size();
-            while (pos < size && isSpace(data[pos]))
-                ++pos;
-            if (pos >= size || data[pos] != '=')
-                continue;
+    forEachOccurrence(m_data, word, [&](qsizetype pos) {
+        while (pos < size && isSpace(data[pos]))
             ++pos;
-            while (pos < size && isSpace(data[pos]))
+        if (pos >= size || data[pos] != '=')
+            return true;
+        ++pos;
+        while (pos < size && isSpace(data[pos]))
+            ++pos;
+        if (pos >= size)
+            return true;
+        qsizetype begin = pos;
+        if (data[pos] == '{' || data[pos] == '"') {
+            const char close = data[pos] == '{' ? '}' : '"';
+            begin = ++pos;
+            while (pos < size && data[pos] != close)
                 ++pos;
-            if (pos >= size)
-                break;
-            qsizetype begin = pos;
-            if (data[pos] == '{' || data[pos] == '"') {
-                const char close = data[pos] == '{' ? '}' : '"';
-                begin = ++pos;
-                while (pos < size && data[pos] != close)
-                    ++pos;
-            } else {
-                while (pos < size && !isSpace(data[pos]) && data[pos] != ',' && data[pos] != '}'
-                    && data[pos] != ')' && data[pos] != '#')
-                    ++pos;
-            }
-            texts.insert(simplified(decodeBytes(begin, pos)).toCaseFolded());
+        } else {
+            while (pos < size && !isSpace(data[pos]) && data[pos] != ',' && data[pos] != '}'
+                && data[pos] != ')' && data[pos] != '#')
+                ++pos;
         }
-        if (lower == upper)
-            break;
-    }
+        texts.insert(simplified(decodeBytes(begin, pos)).toCaseFolded());
+        return true;
+    });
     return texts;
 }
 
