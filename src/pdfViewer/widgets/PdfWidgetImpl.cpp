@@ -1415,19 +1415,27 @@ void PdfWidgetImpl::drawNotes(QPainter *painter)
         const QRect box = noteHitBox(annotation);
         if (box.isNull())
             continue;
-        QImage layer = m_noteIconColourLayer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter tint(&layer);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(layer.rect(), annotation->color());
-        }
-        QImage icon = m_noteIconBase.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter over(&icon);
-            over.drawImage(0, 0, layer);
-        }
-        painter->drawImage(box, icon);
+        painter->drawImage(box, noteIcon(annotation->color()));
     }
+}
+
+const QImage &PdfWidgetImpl::noteIcon(const QColor &color)
+{
+    const auto found = m_noteIconsByColour.constFind(color.rgba());
+    if (found != m_noteIconsByColour.cend())
+        return *found;
+    QImage layer = m_noteIconColourLayer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter tint(&layer);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(layer.rect(), color);
+    }
+    QImage icon = m_noteIconBase.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter over(&icon);
+        over.drawImage(0, 0, layer);
+    }
+    return *m_noteIconsByColour.insert(color.rgba(), icon);
 }
 
 // Hit testing

@@ -201,6 +201,8 @@ private:
     void drawExistingSelection(QPainter *painter);
     void drawHighlights(QPainter *painter);
     void drawNotes(QPainter *painter);
+    // The note icon in a note's colour, made once per colour.
+    const QImage &noteIcon(const QColor &color);
     void drawSearchHighlights(QPainter *painter);
     void drawMessage(QPainter *painter);
     void dimViewOutsideSelection(QPainter *painter);
@@ -209,6 +211,7 @@ private:
     EventLog *m_eventLog;
     QImage m_noteIconBase;
     QImage m_noteIconColourLayer;
+    QHash<QRgb, QImage> m_noteIconsByColour;
     QString m_messageText;
     int m_messageOpacity = 0;
     QTimer m_messageTimer;
