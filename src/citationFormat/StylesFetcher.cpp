@@ -203,7 +203,6 @@ void StylesFetcher::serviceFetchFailed(const QString &error)
 void StylesFetcher::fetchAndAddCslFromUrl(const QUrl &url)
 {
     init();
-    m_fromService = false;
     m_requestedId.clear();
     m_idToSelect.clear();
     m_sourceUrl = url;
@@ -214,7 +213,6 @@ void StylesFetcher::fetchAndAddCslFromUrl(const QUrl &url)
 void StylesFetcher::addCslFromFile(const QString &path)
 {
     init();
-    m_fromService = false;
     m_requestedId.clear();
     m_idToSelect.clear();
     m_action = CslStyles::SelectAfterDownload;
