@@ -37,3 +37,22 @@ function(quillery_write_layers file)
     endforeach()
     file(WRITE "${file}" "${text}")
 endfunction()
+
+# quillery_test_code_options(target [LINK_ONLY]): test code is compiled at -O1 without debug
+# information, and test and benchmark programs are linked without it, unless
+# QUILLERY_TEST_DEBUG_INFO asks to keep it (compressed, which keeps a build folder a third of its
+# size); the program itself always keeps it. Every test links the whole program statically, and
+# most of a link's work is its debug information. Benchmarks (LINK_ONLY) keep -O2 for their own
+# code and their symbols for profilers.
+function(quillery_test_code_options target)
+    cmake_parse_arguments(ARG "LINK_ONLY" "" "" ${ARGN})
+    if(QUILLERY_TEST_DEBUG_INFO)
+        target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+        return()
+    endif()
+    if(NOT ARG_LINK_ONLY)
+        # After the build type's -O2 -g on the command line, so these win.
+        target_compile_options(${target} PRIVATE -O1 -g0)
+    endif()
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+endfunction()

@@ -9,14 +9,7 @@ function(quillery_add_test name)
     if(QUILLERY_PRECOMPILED_HEADERS)
         target_precompile_headers(${name} REUSE_FROM testPch)
     endif()
-    # Every test links the whole program statically. Most of a link's work is its debug
-    # information, so test programs leave it out unless asked to keep it (compressed, which keeps
-    # a build folder a third of its size); the program itself always keeps it.
-    if(QUILLERY_TEST_DEBUG_INFO)
-        target_link_options(${name} PRIVATE -Wl,--compress-debug-sections=zlib)
-    else()
-        target_link_options(${name} PRIVATE -Wl,--strip-debug)
-    endif()
+    quillery_test_code_options(${name})
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     target_compile_definitions(${name} PRIVATE
         QUILLERY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"

@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config python3
+    build-essential cmake ninja-build ccache mold pkg-config python3
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-5compat-dev
     qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
     libsqlite3-dev sqlite3 zlib1g-dev libzip-dev libhttp-parser-dev unzip
