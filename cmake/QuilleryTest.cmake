@@ -8,6 +8,10 @@ function(quillery_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testCommon Qt6::Test)
     if(QUILLERY_PRECOMPILED_HEADERS)
         target_precompile_headers(${name} REUSE_FROM testPch)
+        # Most tests include their own moc file, which leaves the file that gathers the others
+        # empty; loading the large header into it would cost seconds for nothing.
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     quillery_test_code_options(${name})
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
