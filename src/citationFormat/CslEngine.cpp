@@ -193,9 +193,15 @@ int CslEngine::formatClusters(
             const QString id = u"ITEM-%1"_s.arg(i);
             int number = i;
             if (cited.document) {
-                items.insert(id, DocumentToCiteprocJson::convert(cited.document, id, m_showAccess));
-                number = itemNumbers.value(cited.document.data(), i);
-                itemNumbers.insert(cited.document.data(), number);
+                // A document cited again is converted and sent once, under its first number.
+                const auto known = itemNumbers.constFind(cited.document.data());
+                if (known != itemNumbers.cend()) {
+                    number = known.value();
+                } else {
+                    items.insert(
+                        id, DocumentToCiteprocJson::convert(cited.document, id, m_showAccess));
+                    itemNumbers.insert(cited.document.data(), number);
+                }
             } else {
                 Document::Pointer placeholder = Document::create(QString());
                 placeholder->setFieldValue(

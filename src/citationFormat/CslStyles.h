@@ -103,6 +103,8 @@ public:
     QString nameFromStyleId(const QString &id) const;
     StyleInformation styleInformation(const QString &id) const { return m_styles.value(id); }
     int installedCount() const { return int(m_styles.size()); }
+    // Every installed style, ordered by id.
+    QList<StyleInformation> allStylesMetaData() const { return m_styles.values(); }
     // Empty when no style is selected.
     QString selectedStyleId() const;
     bool showAccess() const { return m_showAccess; }

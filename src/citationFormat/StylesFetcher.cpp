@@ -1,7 +1,10 @@
 #include "StylesFetcher.h"
 
+#include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Settings.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,9 @@ StylesFetcher::StylesFetcher(CslStyles *styles, QObject *parent)
 {
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     init();
+    connect(this, &StylesFetcher::styleInstalled, this, [this] { pendingStyleDone(true); });
+    connect(
+        this, &StylesFetcher::downloadCslFromUrlError, this, [this] { pendingStyleDone(false); });
 }
 
 StylesFetcher::~StylesFetcher() = default;
@@ -118,7 +124,8 @@ void StylesFetcher::setProxy(RemoteStylesProxy *proxy)
     connect(proxy, &RemoteStylesProxy::fetchCslFailed, this, &StylesFetcher::serviceFetchFailed);
     connect(proxy, &RemoteStylesProxy::gotSearch, this, &StylesFetcher::gotSearchCsls);
     connect(proxy, &RemoteStylesProxy::searchCslsFailed, this, &StylesFetcher::searchCslsFailed);
-    connect(proxy, &RemoteStylesProxy::checkUpdateFailed, this, &StylesFetcher::checkUpdateFailed);
+    connect(proxy, &RemoteStylesProxy::checkUpdateFailed, this, &StylesFetcher::updateCheckFailed);
+    connect(proxy, &RemoteStylesProxy::gotCheckUpdate, this, &StylesFetcher::gotCheckUpdate);
     connect(
         proxy, &RemoteStylesProxy::searchCslsCanceled, this, &StylesFetcher::searchCslsCanceled);
 }
@@ -361,7 +368,8 @@ void StylesFetcher::processDownloadedStyle(const QByteArray &csl)
     if (!id.isEmpty() && m_styles->resolveAlias(id)) {
         if (m_action == CslStyles::AddToRecentlyUsedAfterDownload) {
             m_styles->addToRecentlyUsed(id);
-        } else if (m_action == CslStyles::SelectAfterDownload || m_parentOnly) {
+        } else if (m_updatingId.isEmpty()
+            && (m_action == CslStyles::SelectAfterDownload || m_parentOnly)) {
             (void)m_styles->setSelectedStyleId(toSelect, m_styles->showAccess(), true);
         }
         Q_EMIT styleInstalled(id);
@@ -372,4 +380,105 @@ void StylesFetcher::processDownloadedStyle(const QByteArray &csl)
         QFile::remove(path);
     m_styles->readLocalStyles();
     errorDownloading(NotCslFile);
+}
+
+bool StylesFetcher::updateDue(quint64 last, qint64 now)
+{
+    return last == 0 || now < 0 || quint64(now) < last || quint64(now) - last >= UpdateInterval;
+}
+
+void StylesFetcher::updateAllStylesIfNeeded()
+{
+    if (!m_proxy || m_updateRunning)
+        return;
+    const quint64 last
+        = Settings::global()->value(Settings::General_LastAutomaticStylesUpdate).toULongLong();
+    if (!updateDue(last, DateUtils::currentUnixTimestamp()))
+        return;
+    if (!m_styles->isRead()) {
+        // At start-up the styles are still being read.
+        connect(m_styles, &CslStyles::stylesReloaded, this, &StylesFetcher::updateAllStylesIfNeeded,
+            Qt::SingleShotConnection);
+        return;
+    }
+    // The shipped styles come and go with the installation: thousands of them, more than one
+    // request can name.
+    QList<CslStyles::StyleInformation> installed;
+    const QList<CslStyles::StyleInformation> all = m_styles->allStylesMetaData();
+    for (const CslStyles::StyleInformation &style : all) {
+        if (style.userStyle)
+            installed.append(style);
+    }
+    if (installed.isEmpty())
+        return;
+    m_updateRunning = true;
+    m_pendingUpdates.clear();
+    m_failedUpdates.clear();
+    m_updatingId.clear();
+    m_proxy->checkUpdateCsls(installed);
+}
+
+void StylesFetcher::gotCheckUpdate(const QList<RemoteStylesProxy::RemoteCsl> &update)
+{
+    QStringList ids;
+    for (const RemoteStylesProxy::RemoteCsl &csl : update)
+        ids.append(csl.id);
+    // Marked until their new versions are in: the registry drops the marks when it reads the
+    // downloaded files.
+    m_styles->setUpdateStyles(ids);
+    if (!m_updateRunning || !m_updatingId.isEmpty() || !m_pendingUpdates.isEmpty())
+        return;
+    m_pendingUpdates = ids;
+    updatePendingStyles();
+}
+
+void StylesFetcher::updateCheckFailed(const QString &error)
+{
+    if (m_updateRunning && m_updatingId.isEmpty() && m_pendingUpdates.isEmpty()) {
+        LOG_STANDARD << "style update check failed:" << error;
+        m_updateRunning = false;
+        Q_EMIT updateFinished(false);
+    }
+    Q_EMIT checkUpdateFailed(error);
+}
+
+void StylesFetcher::updatePendingStyles()
+{
+    m_updatingId.clear();
+    if (m_pendingUpdates.isEmpty()) {
+        m_updateRunning = false;
+        const QStringList failed = std::exchange(m_failedUpdates, {});
+        if (!failed.isEmpty()) {
+            // They stay marked in the style lists, and the next start checks again.
+            LOG_STANDARD << "style updates not downloaded:" << failed;
+            m_styles->setUpdateStyles(failed);
+            Q_EMIT updateFinished(false);
+            return;
+        }
+        Settings::global()->setValue(Settings::General_LastAutomaticStylesUpdate,
+            QVariant::fromValue(uint(DateUtils::currentUnixTimestamp())));
+        Q_EMIT updateFinished(true);
+        return;
+    }
+    const QString id = m_pendingUpdates.takeFirst();
+    const CslStyles::StyleInformation installed = m_styles->styleInformation(id);
+    init();
+    m_updatingId = id;
+    m_requestedId = id;
+    m_currentStyleId = id;
+    m_idToSelect.clear();
+    m_action = CslStyles::NothingAfterDownload;
+    // A parent kept only for dependent styles stays among the parents.
+    fetchById(id, installed.userStyle && !installed.visible);
+}
+
+void StylesFetcher::pendingStyleDone(bool installed)
+{
+    if (m_updatingId.isEmpty())
+        return;
+    if (!installed)
+        m_failedUpdates.append(m_updatingId);
+    m_updatingId.clear();
+    // After the signal has reached everyone else.
+    QMetaObject::invokeMethod(this, &StylesFetcher::updatePendingStyles, Qt::QueuedConnection);
 }

@@ -19,6 +19,12 @@ class QNetworkReply;
 // Addresses are fetched over https only (an http one is tried as https; plain http only on this
 // computer's loopback), never from file:. Every install ends with styleInstalled or
 // downloadCslFromUrlError. One operation at a time; GUI thread.
+//
+// It also updates the user's installed styles from the repository once a week
+// (updateAllStylesIfNeeded): the styles with a newer version there are marked and downloaded
+// beside the old files, the registry keeping the later version. The time of the check is kept
+// only once the check has answered and every update is in, so a failed check or download
+// (offline, for instance) is tried again at the next start.
 class StylesFetcher final : public QObject
 {
     Q_OBJECT
@@ -56,6 +62,16 @@ public:
     // Takes the proxy over; the previous one is deleted.
     void setProxy(RemoteStylesProxy *proxy);
 
+    // Seven days between automatic update checks.
+    static constexpr qint64 UpdateInterval = 7 * 24 * 60 * 60;
+    // Whether a check is due at the time now, both seconds since 1970; last is 0 when no check
+    // has succeeded yet. A last check in the future (the clock was set back) is due as well.
+    static bool updateDue(quint64 last, qint64 now);
+    // Checks the user's installed styles for updates on the repository when a check is due and
+    // none is running (see the class comment); nothing without a proxy.
+    void updateAllStylesIfNeeded();
+    bool isUpdateRunning() const { return m_updateRunning; }
+
     void downloadAndAddCsl(const QString &styleId);
     void fetchAndAddCslFromUrl(const QUrl &url);
     void addCslFromFile(const QString &path);
@@ -72,6 +88,8 @@ Q_SIGNALS:
     void checkUpdateFailed(const QString &error);
     void searchCslsCanceled();
     void downloadCslFromUrlError(StylesFetcher::DownloadFromUrlError error, const QString &styleId);
+    // An automatic update ended: checked, with every update downloaded, or not.
+    void updateFinished(bool succeeded);
 
 private:
     void init();
@@ -85,6 +103,12 @@ private:
     void fetchById(const QString &styleId, bool onlyParentStyle);
     void saveCslFromService(const QByteArray &csl);
     void serviceFetchFailed(const QString &error);
+    void gotCheckUpdate(const QList<RemoteStylesProxy::RemoteCsl> &update);
+    void updateCheckFailed(const QString &error);
+    // Downloads the next pending update, or ends the update when none is left.
+    void updatePendingStyles();
+    // The download of the style being updated ended.
+    void pendingStyleDone(bool installed);
 
     RemoteStylesProxy *m_proxy = nullptr;
     CslStyles *m_styles;
@@ -101,6 +125,13 @@ private:
     bool m_fromService = false;
     QStringList m_savedFiles;
     QUrl m_sourceUrl;
+    // An automatic update check or its downloads are under way.
+    bool m_updateRunning = false;
+    // Ids still to download for the automatic update, in the repository's order.
+    QStringList m_pendingUpdates;
+    // The id whose update is downloading; empty otherwise.
+    QString m_updatingId;
+    QStringList m_failedUpdates;
 
     static qint64 s_maximumCslSize;
 };

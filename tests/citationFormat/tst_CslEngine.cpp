@@ -141,6 +141,7 @@ private Q_SLOTS:
     void failedRunDoesNotBlockLaterRuns();
     void unansweredRunFailsAndThePageIsMadeAnew();
     void missingDocumentGivesThePlaceholder();
+    void documentCitedAgainIsOneReference();
     void decodesReferencesOnceKeepingMarkup_data();
     void decodesReferencesOnceKeepingMarkup();
     void hangingIndentBecomesParagraphs();
@@ -349,6 +350,28 @@ void TestCslEngine::missingDocumentGivesThePlaceholder()
     QCOMPARE(result.citations.size(), 2);
     QVERIFY(result.citations.at(0).contains(u"Thoreau"_s));
     QCOMPARE(result.citations.at(1), u"{Document not in library}"_s);
+}
+
+void TestCslEngine::documentCitedAgainIsOneReference()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    const Document::Pointer walden
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    const Document::Pointer nature
+        = makeDocument(Document::Book, { { u"Ralph"_s, u"Emerson"_s } }, u"Nature"_s, 1836);
+    const QList<CslEngine::Cluster> clusters { { { { walden, {} } }, 0 }, { { { nature, {} } }, 0 },
+        { { { walden, {} } }, 0 } };
+    const CslEngine::Result cited = waitForRun(engine, engine.formatClusters(clusters, {}));
+    QVERIFY2(cited.ok(), qPrintable(cited.errorMessage));
+    QCOMPARE(cited.citations.size(), 3);
+    QCOMPARE(cited.citations.at(2), cited.citations.at(0));
+    QVERIFY(cited.citations.at(1) != cited.citations.at(0));
+    const CslEngine::Result listed
+        = waitForRun(engine, engine.formatClusters(clusters, CslEngine::BibliographyOnly));
+    QVERIFY2(listed.ok(), qPrintable(listed.errorMessage));
+    QCOMPARE(listed.bibliography.count(u"Walden"_s), 1);
+    QCOMPARE(listed.bibliography.count(u"Nature"_s), 1);
 }
 
 void TestCslEngine::decodesReferencesOnceKeepingMarkup_data()

@@ -4,10 +4,16 @@
 #include <citationFormat/StylesFetcher.h>
 #include <common/HttpTestServer.h>
 
+#include <shared/DateUtils.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Settings.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,18 +23,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray style(const QString &id, const QString &parentId = {}, qsizetype size = 0)
+QByteArray style(const QString &id, const QString &parentId = {}, qsizetype size = 0,
+    const QString &updated = u"2024-01-01T00:00:00+00:00"_s)
 {
     const QString link = parentId.isEmpty()
         ? QString()
         : u"<link href=\"%1\" rel=\"independent-parent\"/>"_s.arg(parentId);
-    QByteArray csl
-        = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-          "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\">"
-          "<info><title>%1</title><id>%1</id>%2<updated>2024-01-01T00:00:00+00:00</updated></info>"
-          "<citation><layout><text variable=\"title\"/></layout></citation></style>\n"_s
-              .arg(id, link)
-              .toUtf8();
+    QByteArray csl = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\">"
+                     "<info><title>%1</title><id>%1</id>%2<updated>%3</updated></info>"
+                     "<citation><layout><text variable=\"title\"/></layout></citation></style>\n"_s
+                         .arg(id, link, updated)
+                         .toUtf8();
     if (size > csl.size())
         csl.insert(csl.indexOf("<style"), "<!--" + QByteArray(size - csl.size() - 7, 'x') + "-->");
     return csl;
@@ -54,6 +60,8 @@ private Q_SLOTS:
     void sameIdTwiceKeepsBothFiles();
     void installByIdThroughTheRepository_data();
     void installByIdThroughTheRepository();
+    void updatesInstalledStylesWeekly_data();
+    void updatesInstalledStylesWeekly();
 
 private:
     std::unique_ptr<QTemporaryDir> m_system;
@@ -277,6 +285,82 @@ void TestStylesFetcher::installByIdThroughTheRepository()
     QCOMPARE(m_styles->selectedStyleId(), id);
     QVERIFY(QFile::exists(Locations::userCitationStyles() + u"/journal.csl"_s));
     QCOMPARE(QFile::exists(Locations::userCitationStylesParents() + u"/parent.csl"_s), dependent);
+}
+
+void TestStylesFetcher::updatesInstalledStylesWeekly_data()
+{
+    QTest::addColumn<qint64>("lastCheckAgo"); // seconds; -1 for never
+    QTest::addColumn<int>("checkStatus");
+    QTest::addColumn<bool>("styleInRepository");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("replaced");
+
+    const qint64 day = 24 * 60 * 60;
+    QTest::newRow("never checked") << qint64(-1) << 200 << true << true << true;
+    QTest::newRow("checked 8 days ago") << 8 * day << 200 << true << true << true;
+    QTest::newRow("checked 2 days ago") << 2 * day << 200 << true << false << false;
+    QTest::newRow("check fails") << 8 * day << 500 << true << true << false;
+    QTest::newRow("update download fails") << 8 * day << 200 << false << true << false;
+}
+
+void TestStylesFetcher::updatesInstalledStylesWeekly()
+{
+    QFETCH(qint64, lastCheckAgo);
+    QFETCH(int, checkStatus);
+    QFETCH(bool, styleInRepository);
+    QFETCH(bool, checked);
+    QFETCH(bool, replaced);
+    StylesStandIn repository;
+    // Not in the repository, the id is tried as an address, which has nothing either.
+    HttpTestServer addresses;
+    const QString id = addresses.url(u"/styles/journal"_s).toString();
+    const QString newer = u"2025-03-01T00:00:00+00:00"_s;
+    QDir().mkpath(Locations::userCitationStyles());
+    QFile installed(Locations::userCitationStyles() + u"/journal.csl"_s);
+    QVERIFY(installed.open(QIODevice::WriteOnly));
+    installed.write(style(id));
+    installed.close();
+    m_styles->readLocalStyles();
+    const QJsonObject listed { { u"id"_s, id }, { u"title"_s, u"Journal"_s },
+        { u"updated"_s, newer } };
+    repository.setAnswer(u"/styles/"_s,
+        { checkStatus,
+            QJsonDocument(QJsonObject { { u"styles"_s, QJsonArray { listed } } }).toJson() });
+    if (styleInRepository) {
+        repository.setAnswer(u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(id)),
+            { 200, style(id, {}, 0, newer) });
+    }
+    const qint64 now = DateUtils::currentUnixTimestamp();
+    const uint last = lastCheckAgo < 0 ? 0u : uint(now - lastCheckAgo);
+    Settings::global()->setValue(Settings::General_LastAutomaticStylesUpdate, last);
+
+    StylesFetcher fetcher(m_styles.get());
+    fetcher.setProxy(new LoopbackStylesProxy(repository.endpoint()));
+    QSignalSpy finished(&fetcher, &StylesFetcher::updateFinished);
+    QSignalSpy checkFailed(&fetcher, &StylesFetcher::checkUpdateFailed);
+    fetcher.updateAllStylesIfNeeded();
+    QCOMPARE(fetcher.isUpdateRunning(), checked);
+    if (checked)
+        QVERIFY(finished.wait(10000));
+    QVERIFY(!fetcher.isUpdateRunning());
+    QCOMPARE(repository.requestedTargets().isEmpty(), !checked);
+    QCOMPARE(checkFailed.size(), checkStatus == 200 ? 0 : 1);
+
+    const quint64 stored
+        = Settings::global()->value(Settings::General_LastAutomaticStylesUpdate).toULongLong();
+    if (replaced) {
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QVERIFY(stored >= quint64(now));
+    } else {
+        QCOMPARE(stored, quint64(last));
+    }
+    const CslStyles::StyleInformation held = m_styles->styleInformation(id);
+    QCOMPARE(held.updated,
+        QDateTime::fromString(replaced ? newer : u"2024-01-01T00:00:00Z"_s, Qt::ISODate));
+    // An update that did not come in stays marked for the style lists.
+    QCOMPARE(held.needsDownload, checked && checkStatus == 200 && !replaced);
+    // The update did not change the selection.
+    QVERIFY(m_styles->selectedStyleId() != id);
 }
 
 QTEST_GUILESS_MAIN(TestStylesFetcher)

@@ -639,6 +639,8 @@ private:
     // Duplicate finder, shared with the plug-in server.
     QSharedPointer<DuplicateDocumentsFinder> m_duplicateFinder;
     StylesFetcher *m_usedStylesFetcher = nullptr;
+    // Updates the installed styles from the style repository once a week.
+    StylesFetcher *m_updateStylesFetcher = nullptr;
     QPointer<CitationStyleDialog> m_citationStyleDialog;
     std::unique_ptr<CitationStylesMenu> m_citationStylesMenu;
     QMetaObject::Connection m_styleForPluginConnection;

@@ -59,6 +59,9 @@ void MainWindow::setupPluginServer()
     // Searches and downloads of the citation style dialog.
     m_usedStylesFetcher = new StylesFetcher(styles, this);
     m_usedStylesFetcher->setProxy(new RemoteStylesProxy(ApplicationOAuth2::session()));
+    m_updateStylesFetcher = new StylesFetcher(styles, this);
+    m_updateStylesFetcher->setProxy(new RemoteStylesProxy(ApplicationOAuth2::session()));
+    m_updateStylesFetcher->updateAllStylesIfNeeded();
     auto *pluginFetcher = new StylesFetcher(styles); // the plug-in server takes it over
     pluginFetcher->setProxy(new RemoteStylesProxy(ApplicationOAuth2::session()));
     m_pluginServer = new PluginServer(nullptr, this, m_account, pluginFetcher);
