@@ -472,9 +472,32 @@ bool OrganizerJob::reportsDue() const
 
 void OrganizerJob::reportFiles()
 {
+    // One flush of each file system holding copies writes all of them through, their new
+    // names included, at the cost of one journal commit instead of one per file. Only where
+    // that flush fails are the copies synced one by one, to find those the disk refused.
+    QHash<dev_t, bool> flushedDevices;
+    QList<dev_t> devices;
+    devices.reserve(m_unsyncedCopies.size());
+    for (const UnsyncedCopy &copy : std::as_const(m_unsyncedCopies)) {
+        struct stat status;
+        const dev_t device = ::fstat(copy.descriptor, &status) == 0 ? status.st_dev : dev_t(-1);
+        devices.append(device);
+        if (device == dev_t(-1) || flushedDevices.contains(device))
+            continue;
+        int flushed;
+        do
+            flushed = ::syncfs(copy.descriptor);
+        while (flushed != 0 && errno == EINTR);
+        flushedDevices.insert(device, flushed == 0);
+    }
     QSet<QString> lostPaths;
     QHash<QString, QStringList> copiesByFolder;
-    for (const UnsyncedCopy &copy : std::as_const(m_unsyncedCopies)) {
+    for (qsizetype i = 0; i < m_unsyncedCopies.size(); ++i) {
+        const UnsyncedCopy &copy = m_unsyncedCopies.at(i);
+        if (flushedDevices.value(devices.at(i), false)) {
+            ::close(copy.descriptor);
+            continue;
+        }
         int synced;
         do
             synced = ::fdatasync(copy.descriptor);
