@@ -364,11 +364,13 @@ void OrganizerJob::organizeFiles(
         }
         if (sourcePath == destination)
             continue;
-        // The same file reached through another path (a symbolic link on the way): it is in
-        // place, and removing the "second copy" would remove the only one.
-        if (QFileInfo(destination).canonicalFilePath() == source.canonicalFilePath())
-            continue;
         const bool destinationExists = QFileInfo::exists(destination);
+        // The same file reached through another path (a symbolic link on the way): it is in
+        // place, and removing the "second copy" would remove the only one. Only a destination
+        // that exists can be the source itself, so a free one is not resolved.
+        if (destinationExists
+            && QFileInfo(destination).canonicalFilePath() == source.canonicalFilePath())
+            continue;
 
         setProgressMessage(tr("Organising files (%1 of %2 processed)").arg(*processed).arg(total));
         setProgress(*processed, total);
@@ -389,18 +391,17 @@ void OrganizerJob::organizeFiles(
                     break;
                 }
             }
-            if (!holdingFolder.isEmpty()) {
-                LOG_STANDARD << "Source file is already in download or organizer directory, "
-                                "renaming instead of copying.";
+            // Already in the download or organiser folder: moved instead of copied.
+            if (!holdingFolder.isEmpty())
                 mode = Organizer::RenameOperation;
-            }
         }
 
         QString action;
         bool succeeded;
         if (mode == Organizer::RenameOperation) {
             action = u"rename"_s;
-            LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination;
+            LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination
+                         << (holdingFolder.isEmpty() ? QString() : u"(already in "_s + holdingFolder + u')');
             if (destinationExists) {
                 // The destination holds the same contents: the file is there already, and
                 // the source is a second copy of it.
@@ -425,10 +426,8 @@ void OrganizerJob::organizeFiles(
             continue;
         }
         updates->append({ file.hash(), sourcePath, destination });
-        if (!holdingFolder.isEmpty()) {
-            LOG_STANDARD << "Removing source file from organizer folder" << source.absolutePath();
+        if (!holdingFolder.isEmpty())
             removeEmptyFolders(QDir(source.absolutePath()), holdingFolder);
-        }
     }
 }
 
