@@ -401,7 +401,8 @@ void OrganizerJob::organizeFiles(
         if (mode == Organizer::RenameOperation) {
             action = u"rename"_s;
             LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination
-                         << (holdingFolder.isEmpty() ? QString() : u"(already in "_s + holdingFolder + u')');
+                         << (holdingFolder.isEmpty() ? QString()
+                                                     : u"(already in "_s + holdingFolder + u')');
             if (destinationExists) {
                 // The destination holds the same contents: the file is there already, and
                 // the source is a second copy of it.
