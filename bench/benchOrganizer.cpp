@@ -227,11 +227,23 @@ int main(int argc, char *argv[])
     const auto renamed = [](const QString &name) { return name.at(4) == u' '; };
     // Switched off, or the organiser would file the renamed files back under its own pattern.
     organizer.setCopyToCollectionEnabled(false);
+    qint64 renameJobTime = -1;
+    const QMetaObject::Connection renameJobs
+        = QObject::connect(&organizer, &Organizer::jobStarted, &app, [&](WorkerJob *job) {
+              QObject::connect(
+                  job, &WorkerJob::finished, &app, [&] { renameJobTime = sinceStart.elapsed(); },
+                  Qt::DirectConnection);
+          });
+    sinceStart.restart();
     organizer.organizeDataStoreFiles(store.get(), Organizer::RenameOperation);
     const qint64 renameTime
         = runUntil([&] { return countFiledUnder(documents, organised, renamed) == count; }, &pause);
+    QObject::disconnect(renameJobs);
     BenchUtils::printLine(
-        u"rename all in place: %1 ms; longest event-loop pause %2 ms"_s.arg(renameTime).arg(pause));
+        u"rename all in place: %1 ms; longest event-loop pause %2 ms; the file jobs alone %3 ms"_s
+            .arg(renameTime)
+            .arg(pause)
+            .arg(renameJobTime));
     organizer.waitForFinished();
 
     const QString unusedRoot = work.filePath(u"unused"_s);

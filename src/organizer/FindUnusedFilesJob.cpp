@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,9 +68,10 @@ FindUnusedFilesJob::~FindUnusedFilesJob()
     destroyMutex()->lock();
 }
 
-// As normalizePaths(), keeping the listings of the folders it read in listings when given.
-static QSet<QString> normalizePathsListing(
-    const QSet<QString> &paths, FindUnusedFilesJob::FolderListings *listings)
+// As normalizePaths(), keeping the listings of the folders it read in listings and the real
+// folders that hold the resolved files in holdingFolders, when given.
+static QSet<QString> normalizePathsListing(const QSet<QString> &paths,
+    FindUnusedFilesJob::FolderListings *listings, QSet<QString> *holdingFolders = nullptr)
 {
     // The paths by folder: each folder is resolved once and listed once, and the listing tells
     // which names exist and which are symbolic links, so a library of 100,000 files costs a
@@ -99,16 +102,27 @@ static QSet<QString> normalizePathsListing(
             listings->insert(it.key(), entries);
         const QString prefix
             = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
+        bool holdsFile = false;
         for (const QString &name : it.value()) {
             const auto found = isLink.constFind(name);
             if (found == isLink.cend())
                 continue;
-            const QString canonical = found.value()
-                ? QFileInfo(it.key() + u'/' + name).canonicalFilePath()
-                : prefix + name;
-            if (!canonical.isEmpty())
-                result.insert(canonical);
+            if (!found.value()) {
+                result.insert(prefix + name);
+                holdsFile = true;
+                continue;
+            }
+            const QString canonical = QFileInfo(it.key() + u'/' + name).canonicalFilePath();
+            if (canonical.isEmpty())
+                continue;
+            result.insert(canonical);
+            if (holdingFolders) {
+                const qsizetype slash = canonical.lastIndexOf(u'/');
+                holdingFolders->insert(canonical.left(std::max<qsizetype>(slash, 1)));
+            }
         }
+        if (holdsFile && holdingFolders)
+            holdingFolders->insert(canonicalFolder);
     }
     return result;
 }
@@ -121,16 +135,18 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
 void FindUnusedFilesJob::run()
 {
     m_listings.clear();
-    m_linkedFiles = normalizePathsListing(m_linkedFiles, &m_listings);
+    // The folders holding linked files and their parents, worked out once per folder rather
+    // than once per file.
+    QSet<QString> holdingFolders;
+    m_linkedFiles = normalizePathsListing(m_linkedFiles, &m_listings, &holdingFolders);
     m_linkedFolders.clear();
-    for (const QString &file : std::as_const(m_linkedFiles)) {
-        QString folder = file;
-        for (qsizetype slash = folder.lastIndexOf(u'/'); slash > 0;
-             slash = folder.lastIndexOf(u'/')) {
-            folder.truncate(slash);
-            if (m_linkedFolders.contains(folder))
-                break;
+    for (QString folder : std::as_const(holdingFolders)) {
+        while (folder.size() > 1 && !m_linkedFolders.contains(folder)) {
             m_linkedFolders.insert(folder);
+            const qsizetype slash = folder.lastIndexOf(u'/');
+            if (slash <= 0)
+                break;
+            folder.truncate(slash);
         }
     }
     m_archivePath = Organizer::canonicalFolder(m_archivePath);

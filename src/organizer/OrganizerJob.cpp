@@ -364,11 +364,13 @@ void OrganizerJob::organizeFiles(
         }
         if (sourcePath == destination)
             continue;
-        // The same file reached through another path (a symbolic link on the way): it is in
-        // place, and removing the "second copy" would remove the only one.
-        if (QFileInfo(destination).canonicalFilePath() == source.canonicalFilePath())
-            continue;
         const bool destinationExists = QFileInfo::exists(destination);
+        // The same file reached through another path (a symbolic link on the way): it is in
+        // place, and removing the "second copy" would remove the only one. Only a destination
+        // that exists can be the source itself, so a free one is not resolved.
+        if (destinationExists
+            && QFileInfo(destination).canonicalFilePath() == source.canonicalFilePath())
+            continue;
 
         setProgressMessage(tr("Organising files (%1 of %2 processed)").arg(*processed).arg(total));
         setProgress(*processed, total);
@@ -389,18 +391,18 @@ void OrganizerJob::organizeFiles(
                     break;
                 }
             }
-            if (!holdingFolder.isEmpty()) {
-                LOG_STANDARD << "Source file is already in download or organizer directory, "
-                                "renaming instead of copying.";
+            // Already in the download or organiser folder: moved instead of copied.
+            if (!holdingFolder.isEmpty())
                 mode = Organizer::RenameOperation;
-            }
         }
 
         QString action;
         bool succeeded;
         if (mode == Organizer::RenameOperation) {
             action = u"rename"_s;
-            LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination;
+            LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination
+                         << (holdingFolder.isEmpty() ? QString()
+                                                     : u"(already in "_s + holdingFolder + u')');
             if (destinationExists) {
                 // The destination holds the same contents: the file is there already, and
                 // the source is a second copy of it.
@@ -425,10 +427,8 @@ void OrganizerJob::organizeFiles(
             continue;
         }
         updates->append({ file.hash(), sourcePath, destination });
-        if (!holdingFolder.isEmpty()) {
-            LOG_STANDARD << "Removing source file from organizer folder" << source.absolutePath();
+        if (!holdingFolder.isEmpty())
             removeEmptyFolders(QDir(source.absolutePath()), holdingFolder);
-        }
     }
 }
 
@@ -472,9 +472,32 @@ bool OrganizerJob::reportsDue() const
 
 void OrganizerJob::reportFiles()
 {
+    // One flush of each file system holding copies writes all of them through, their new
+    // names included, at the cost of one journal commit instead of one per file. Only where
+    // that flush fails are the copies synced one by one, to find those the disk refused.
+    QHash<dev_t, bool> flushedDevices;
+    QList<dev_t> devices;
+    devices.reserve(m_unsyncedCopies.size());
+    for (const UnsyncedCopy &copy : std::as_const(m_unsyncedCopies)) {
+        struct stat status;
+        const dev_t device = ::fstat(copy.descriptor, &status) == 0 ? status.st_dev : dev_t(-1);
+        devices.append(device);
+        if (device == dev_t(-1) || flushedDevices.contains(device))
+            continue;
+        int flushed;
+        do
+            flushed = ::syncfs(copy.descriptor);
+        while (flushed != 0 && errno == EINTR);
+        flushedDevices.insert(device, flushed == 0);
+    }
     QSet<QString> lostPaths;
     QHash<QString, QStringList> copiesByFolder;
-    for (const UnsyncedCopy &copy : std::as_const(m_unsyncedCopies)) {
+    for (qsizetype i = 0; i < m_unsyncedCopies.size(); ++i) {
+        const UnsyncedCopy &copy = m_unsyncedCopies.at(i);
+        if (flushedDevices.value(devices.at(i), false)) {
+            ::close(copy.descriptor);
+            continue;
+        }
         int synced;
         do
             synced = ::fdatasync(copy.descriptor);

@@ -202,6 +202,8 @@ void OrganizerThread::commitPass(int milliseconds)
         if (m_dataStore)
             m_dataStore->endModificationBatch();
     }
+    // One line per pass: a line per file would cost the window more than the commit itself.
+    LOG_STANDARD << "Saved the organised file paths of" << taken << "documents";
     if (milliseconds >= 0) {
         const qint64 elapsed = std::max<qint64>(clock.elapsed(), 1);
         m_passDocuments = int(std::clamp<qint64>(
@@ -221,8 +223,6 @@ void OrganizerThread::executeUpdate(
         for (const OrganizerJob::FilePathUpdate &update : files) {
             if (update.hash != file.hash())
                 continue;
-            LOG_STANDARD << "Saving updated file path for document" << uuid << "file" << update.hash
-                         << "path" << update.newPath;
             const QString current = file.localFilePath();
             if (update.oldPath != current) {
                 LOG_STANDARD << "Committing file organizer update, expected old file path"
