@@ -278,14 +278,8 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 Document::Pointer BibtexImportPlugin::documentFromEntry(
     const BibtexParser::Entry &entry, const QString &bibFilePath)
 {
+    // An entry without a title leaves the new record without one.
     const Document::Pointer document = Document::create(QString());
-    // A new record's title is the placeholder it is shown with; an entry without a title
-    // leaves the title unset, so that no "No Title" is stored or written out as a title.
-    if (entry.value(u"title"_s).trimmed().isEmpty()) {
-        Document::FieldList fields = document->fieldList();
-        fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
-        document->setFieldList(std::move(fields));
-    }
     // Names as literals: a name made from Latin-1 would be allocated at every look-up.
     const auto field = [&entry](const QString &name) { return entry.value(name); };
     const auto firstOf = [&field](std::initializer_list<QString> names) {

@@ -334,8 +334,17 @@ void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QSt
         const QString identifier = xmpValue(u"dc:identifier"_s);
         doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
-    if (doi.isEmpty())
-        doi = fullerDoi(trimDoi(firstRuleBased(u"DOI"_s)), findDoi(text));
+    if (doi.isEmpty()) {
+        const QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
+        doi = fullerDoi(ruleBased, findDoi(text));
+        // The DOI chosen is read on as far as the page prints it: the text above leaves out a
+        // page foot below a reference list, where a SICI suffix ("(2019)57:13") goes on past
+        // what the rule-based pattern takes.
+        const qsizetype printed
+            = doi.isEmpty() ? -1 : pageText.indexOf(doi, 0, Qt::CaseInsensitive);
+        if (printed >= 0)
+            doi = fullerDoi(doi, findDoi(pageText.mid(printed)));
+    }
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 

@@ -62,6 +62,20 @@ QVector<QString> textsOf(const QVector<Line> &lines)
     return texts;
 }
 
+// Each line's largest font size, -1 where none is known.
+QVector<int> sizesOf(const QVector<Line> &lines)
+{
+    QVector<int> sizes;
+    sizes.reserve(lines.size());
+    for (const Line &line : lines) {
+        int size = -1;
+        for (const Word &word : line.words)
+            size = qMax(size, word.style.fontSize);
+        sizes.append(size);
+    }
+    return sizes;
+}
+
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
 QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
 {
@@ -205,8 +219,8 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
     QVector<Line> lines;
     for (int page = 1; page <= 3; ++page) {
         const QVector<Line> pageLines = GetLines(page, -1, true);
-        const QVector<bool> list
-            = ReferenceListLines(textsOf(pageLines), knowledgeBase->GetReferencesNames());
+        const QVector<bool> list = ReferenceListLines(
+            textsOf(pageLines), knowledgeBase->GetReferencesNames(), sizesOf(pageLines));
         for (qsizetype i = 0; i < pageLines.size(); ++i) {
             if (!list.at(i))
                 lines.append(pageLines.at(i));
@@ -234,7 +248,7 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 }
 
 QVector<bool> OldMetadataExtractor::ReferenceListLines(
-    const QVector<QString> &texts, const QVector<QString> &headings)
+    const QVector<QString> &texts, const QVector<QString> &headings, const QVector<int> &sizes)
 {
     // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
     // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
@@ -262,6 +276,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
     static const QRegularExpression address(
         u"\\b10\\.\\d{4,9}/|https?://"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression opensWithAddress(u"^(?i:doi\\b|https?:|www\\.)"_s);
+    // "https://doi.org/10.1/x" or "DOI: 10.1/x" and nothing else.
+    static const QRegularExpression addressAlone(
+        u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
     constexpr int entryMaxLines = 6;
 
@@ -298,6 +316,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds a DOI or address
     int entryLines = 0;
+    int entrySize = -1; // the font size of the last entry's first line
+    const auto sizeAt = [&sizes](qsizetype i) { return i < sizes.size() ? sizes.at(i) : -1; };
+    // The largest size from each line to the page's end.
+    QVector<int> largestBelow(sizes.size() == texts.size() ? texts.size() : 0, -1);
+    for (qsizetype i = largestBelow.size() - 1; i >= 0; --i) {
+        const int below = i + 1 < largestBelow.size() ? largestBelow.at(i + 1) : -1;
+        largestBelow[i] = qMax(sizes.at(i), below);
+    }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString text = texts.at(i).trimmed();
         if (isHeading(text)) {
@@ -311,11 +337,21 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         if (inList) {
             entryLines = 0;
             hasAddress = false;
+            entrySize = sizeAt(i);
         } else {
-            inList = open && entryLines < entryMaxLines;
+            // Lines that end the page, all set smaller than the entry, are the page's foot.
+            const bool foot = entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
+                && largestBelow.at(i) < entrySize;
+            inList = open && entryLines < entryMaxLines && !foot;
         }
         if (!inList) {
             open = false;
+            // An address alone just above an entry is the end of an entry that a column or a
+            // footnote parted from its start.
+            const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
+            if (addressAlone.match(text).hasMatch() && !next.isEmpty()
+                && startsEntry(next, afterHeading))
+                list[i] = true;
             continue;
         }
         list[i] = true;
@@ -336,15 +372,20 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
 QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
 {
     auto texts = keptPageTexts.constFind(page);
-    if (texts == keptPageTexts.cend())
-        texts = keptPageTexts.insert(page, WithoutReferenceEntries(GetLinesAsText(page, -1, true)));
+    if (texts == keptPageTexts.cend()) {
+        texts = keptPageTexts.insert(page,
+            WithoutReferenceEntries(
+                GetLinesAsText(page, -1, true), sizesOf(GetLines(page, -1, true))));
+    }
     return *texts;
 }
 
 // The journals, years and identifiers of cited works are not the paper's own.
-QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QString> &texts) const
+QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(
+    const QVector<QString> &texts, const QVector<int> &sizes) const
 {
-    const QVector<bool> list = ReferenceListLines(texts, knowledgeBase->GetReferencesNames());
+    const QVector<bool> list
+        = ReferenceListLines(texts, knowledgeBase->GetReferencesNames(), sizes);
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -422,8 +463,8 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
         if (lines.size() <= 3)
             continue;
         // A page that ends in a reference list has no foot of its own to repeat.
-        const QVector<bool> list
-            = ReferenceListLines(textsOf(lines), knowledgeBase->GetReferencesNames());
+        const QVector<bool> list = ReferenceListLines(
+            textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
             if (list.at(i))
                 continue;

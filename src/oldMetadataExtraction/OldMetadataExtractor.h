@@ -64,14 +64,17 @@ public:
     QVector<Line> GetReferencesLines() const;
     QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
     QVector<QString> GetLinesAsTextForJournal() const;
-    QVector<QString> WithoutReferenceEntries(const QVector<QString> &texts) const;
+    QVector<QString> WithoutReferenceEntries(
+        const QVector<QString> &texts, const QVector<int> &sizes = {}) const;
     // The whole page's lines without its reference entries.
     QVector<QString> KeptLinesAsText(int page) const;
     // Which lines of one page's text belong to a reference list: the entries after a
     // references heading (one of headings), numbered or author-year entries anywhere, and the
-    // lines that continue them. Page heads and feet between them are not entries.
-    static QVector<bool> ReferenceListLines(
-        const QVector<QString> &texts, const QVector<QString> &headings);
+    // lines that continue them. Page heads and feet between them are not entries. sizes, when
+    // given, holds each line's largest font size: lines that end the page set smaller than the
+    // entry above them are the page's foot, not the entry's end.
+    static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
+        const QVector<QString> &headings, const QVector<int> &sizes = {});
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void pagesFromPrintedNumbers();
     void ownDoiBeforeABrokenAddress_data();
     void ownDoiBeforeABrokenAddress();
+    void ownDoiBesideAReferenceList_data();
+    void ownDoiBesideAReferenceList();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -282,6 +284,42 @@ void TestOldMetadataExtractor::ownDoiBeforeABrokenAddress()
     const QVector<QString> dois = driver.Extract(u"DOI"_s);
     QVERIFY(!dois.isEmpty());
     QCOMPARE(dois.first(), u"10.1109/TPAMI.1997.4371926"_s);
+}
+
+void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    QTest::addColumn<QString>("doi");
+    const Line heading = line(u"References"_s, 10, true);
+    const Line ended = line(u"[2] Weber, S., Phenology of meadows, Ecology 99 (2019) 1\u201312."_s, 9);
+    const Line cited = line(u"https://doi.org/10.1038/s41586-021-03901-1"_s, 9);
+    const QString own = u"10.1111/1365-2664.13579"_s;
+    QTest::newRow("page foot below an entry that ended")
+        << QVector<Line> { heading, ended, line(u"https://doi.org/"_s + own, 7) } << own;
+    QTest::newRow("page foot below an entry the page breaks")
+        << QVector<Line> { heading, line(u"[2] Weber, S., Phenology of meadows along"_s, 9),
+               line(u"DOI: "_s + own, 7) }
+        << own;
+    QTest::newRow("entry's address in the entry's size ends the page")
+        << QVector<Line> { heading, ended, cited } << QString();
+    // Two columns or a footnote part an entry's address from its start.
+    QTest::newRow("entry's address alone above the next entry")
+        << QVector<Line> { line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 8), cited,
+               line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9) }
+        << QString();
+}
+
+void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
+{
+    QFETCH(QVector<Line>, lines);
+    QFETCH(QString, doi);
+    QVector<Line> first { line(u"Growth of Alpine Meadow Plants"_s, 18, true),
+        line(u"Anna Berg and Tomas Lind"_s, 11), line(u"Body text of the introduction."_s, 10) };
+    first += lines;
+    const FakeReader reader({ first });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"DOI"_s).value(0), doi);
 }
 
 void TestOldMetadataExtractor::pagesFromPrintedNumbers()

@@ -79,7 +79,8 @@ Document::Document(const QString &uuid)
     setFieldValue(DeduplicatedField, false);
     setFieldValue(ImporterField, UnknownImporter);
     setFieldValue(PrivacyField, NormalDocument);
-    setFieldValue(TitleField, QCoreApplication::translate("QObject", "No Title"));
+    // A new record has no title: the views show "No Title" in its place, and nothing stores
+    // or exports that text as a title.
     setFieldValue(TypeField, Generic);
     registerMetaTypes();
     registerDocumentTypes();

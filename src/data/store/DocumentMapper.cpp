@@ -395,12 +395,10 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
             range))
         return documents;
     const int idColumn = int(fields.size());
-    // Every record starts from a new record's values; the placeholder uuid is read over.
-    // The placeholder title of a new record is not among them: a row without a title reads
-    // back as a record without one.
+    // Every record starts from a new record's values; the placeholder uuid is read over. A new
+    // record has no title: a row without a title reads back as a record without one.
     const QSharedPointer<Document> blank = Document::create(u"dummy-uuid"_s);
-    Document::FieldList defaults = blank->fieldList();
-    defaults.removeIf([](const auto &field) { return field.first == Document::TitleField; });
+    const Document::FieldList defaults = blank->fieldList();
     // What a row says of each field in field order: a value, or that the field is cleared.
     QVarLengthArray<std::pair<Document::Field, QVariant>, 96> read;
     QVarLengthArray<std::pair<Document::Field, QVariant>, 96> merged;

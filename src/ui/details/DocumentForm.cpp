@@ -125,11 +125,7 @@ Document::Pointer DocumentForm::createDocument(
     const Document::Pointer document = Document::create(QString());
     document->setType(Document::JournalArticle);
     document->setFieldValue(Document::ConfirmedField, true);
-    // A new record is titled "No Title"; the user starts from an empty title, and one left
-    // empty means no document.
-    QHash<Document::Field, QVariant> fields = document->fields();
-    fields.remove(Document::TitleField);
-    document->setFields(fields);
+    // The user starts from an empty title, and one left empty means no document.
 
     QPointer<DocumentForm> form = new DocumentForm(parent); // parent, or deleteLater below
     form->setWindowTitle(tr("New Document"));

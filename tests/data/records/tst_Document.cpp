@@ -120,13 +120,14 @@ private Q_SLOTS:
 void TestDocument::newDocumentHoldsTheDefaults()
 {
     const Document::Pointer fresh = Document::create();
-    QCOMPARE(fresh->fields().size(), 8);
+    QCOMPARE(fresh->fields().size(), 7);
     QCOMPARE(fresh->thisPtr(), fresh);
     QVERIFY(!fresh->isSaved());
     QVERIFY(fresh->folders().isEmpty());
     QCOMPARE(fresh->uuid().size(), 38);
     QVERIFY(fresh->uuid().startsWith(u'{'));
-    QCOMPARE(fresh->fieldValue<QString>(Document::TitleField), u"No Title"_s);
+    // The views show a placeholder in place of the missing title; the record holds none.
+    QVERIFY(!fresh->fields().contains(Document::TitleField));
     QCOMPARE(fresh->type(), Document::Generic);
     QCOMPARE(fresh->fieldValue<QVariant>(Document::ImporterField).value<Document::Importer>(),
         Document::UnknownImporter);
@@ -155,9 +156,12 @@ void TestDocument::setFieldValueTellsObserversBeforeAndAfter_data()
         << FieldChange { {}, Document::FavouriteField, QVariant(false),
                { u"o before FavouriteField ''"_s, u"o after FavouriteField 'false'"_s }, true };
     QTest::newRow("blank title is refused")
-        << FieldChange { {}, Document::TitleField, QVariant(u"  \t"_s), {}, true };
+        << FieldChange { { { Document::TitleField, QVariant(u"Growth"_s) } },
+               Document::TitleField, QVariant(u"  \t"_s), {}, true };
+    QTest::newRow("blank title on a record without one")
+        << FieldChange { {}, Document::TitleField, QVariant(u"  \t"_s), {}, false };
     QTest::newRow("new title") << FieldChange { {}, Document::TitleField, QVariant(u"Growth"_s),
-        { u"o before TitleField 'No Title'"_s, u"o after TitleField 'Growth'"_s }, true };
+        { u"o before TitleField ''"_s, u"o after TitleField 'Growth'"_s }, true };
     QTest::newRow("equal list") << FieldChange { { { Document::TagsField, tags } },
         Document::TagsField, QVariant(tags), {}, true };
     QTest::newRow("integer equal to its text") << FieldChange { { { Document::DayField, 5 } },

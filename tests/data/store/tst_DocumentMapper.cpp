@@ -374,27 +374,29 @@ void TestDocumentMapper::emptyNewDocumentStoresDefaults()
 void TestDocumentMapper::documentWithoutTitleReadsWithoutOne_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::newRow("null") << u"NULL"_s;
-    QTest::newRow("empty") << u"''"_s;
-    QTest::newRow("blank") << u"'  '"_s;
+    QTest::addColumn<QString>("title");
+    QTest::newRow("null") << u"NULL"_s << QString();
+    QTest::newRow("empty") << u"''"_s << QString();
+    QTest::newRow("blank") << u"'  '"_s << QString();
+    // Older versions stored the placeholder of a new record; it reads back as it was stored.
+    QTest::newRow("placeholder of older versions") << u"'No Title'"_s << u"No Title"_s;
 }
 
 void TestDocumentMapper::documentWithoutTitleReadsWithoutOne()
 {
     QFETCH(QString, stored);
+    QFETCH(QString, title);
     createSchema();
-    // Saved as the importers leave a record whose source names no title.
+    // A new record stores no title of its own.
     const Document::Pointer document = Document::create();
-    Document::FieldList fields = document->fieldList();
-    fields.removeIf([](const auto &field) { return field.first == Document::TitleField; });
-    document->setFieldList(std::move(fields));
     const int id = m_mapper->saveNewDocument(document);
     QVERIFY(id > 0);
+    QCOMPARE(scalar(u"SELECT COALESCE(title, '') FROM Documents"_s).toString(), QString());
     QVERIFY(m_library->exec(u"UPDATE Documents SET title = %1"_s.arg(stored)));
     const Document::Pointer read = readBack(id);
     QVERIFY(read);
-    QVERIFY2(!read->fields().contains(Document::TitleField),
-        qPrintable(read->fieldValue<QString>(Document::TitleField)));
+    QCOMPARE(read->fields().contains(Document::TitleField), !title.isEmpty());
+    QCOMPARE(read->fieldValue<QString>(Document::TitleField), title);
     QCOMPARE(read->uuid(), document->uuid());
 }
 

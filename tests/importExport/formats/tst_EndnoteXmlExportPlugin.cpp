@@ -106,14 +106,14 @@ void TestEndnoteXmlExportPlugin::emptyDocuments_data()
     QTest::addColumn<QList<Document::Pointer>>("documents");
     QTest::addColumn<QByteArray>("records");
     QTest::newRow("no document") << QList<Document::Pointer>() << QByteArray("<records/>");
-    // A new document's title is "No Title".
+    // A new document has no title: no titles element.
     const Document::Pointer television = Document::create();
     television->setType(Document::TelevisionBroadcast);
     QTest::newRow("a document without fields")
         << QList<Document::Pointer> { television }
         << QByteArray("<records><record><database name=\"refs.enl\" path=\"refs.enl\">refs.enl"
-                      "</database><ref-type name=\"Film or Broadcast\">21</ref-type><titles>"
-                      "<title>No Title</title></titles><periodical/><keywords/><urls/></record>"
+                      "</database><ref-type name=\"Film or Broadcast\">21</ref-type>"
+                      "<periodical/><keywords/><urls/></record>"
                       "</records>");
 }
 

@@ -135,19 +135,19 @@ void TestRisExportPlugin::lines_data()
     QTest::addColumn<Document::Pointer>("document");
     QTest::addColumn<QByteArray>("lines");
 
-    // A new document's title is "No Title".
+    // A new document has no title: no T1 line.
     const auto typed = [](Document::Type type) {
         const Document::Pointer document = Document::create();
         document->setType(type);
         return document;
     };
     QTest::newRow("magazine article")
-        << typed(Document::MagazineArticle) << QByteArray("TY  - MGZN\nT1  - No Title\nER  - \n");
+        << typed(Document::MagazineArticle) << QByteArray("TY  - MGZN\nER  - \n");
     QTest::newRow("encyclopedia article") << typed(Document::EncyclopediaArticle)
-                                          << QByteArray("TY  - GEN\nT1  - No Title\nER  - \n");
+                                          << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();
     QTest::newRow("RIS type read is written back")
-        << fromRis << QByteArray("TY  - ABST\nT1  - No Title\nER  - \n");
+        << fromRis << QByteArray("TY  - ABST\nER  - \n");
 
     const auto dated = [&typed](int year, int month) {
         const Document::Pointer document = typed(Document::Generic);
@@ -156,11 +156,11 @@ void TestRisExportPlugin::lines_data()
         return document;
     };
     QTest::newRow("year alone") << dated(2004, 0)
-                                << QByteArray("TY  - GEN\nT1  - No Title\nY1  - 2004///\nER  - \n");
+                                << QByteArray("TY  - GEN\nY1  - 2004///\nER  - \n");
     QTest::newRow("month alone") << dated(0, 5)
-                                 << QByteArray("TY  - GEN\nT1  - No Title\nY1  - /05//\nER  - \n");
+                                 << QByteArray("TY  - GEN\nY1  - /05//\nER  - \n");
     QTest::newRow("early year") << dated(987, 0)
-                                << QByteArray("TY  - GEN\nT1  - No Title\nY1  - 0987///\nER  - \n");
+                                << QByteArray("TY  - GEN\nY1  - 0987///\nER  - \n");
 
     const auto paged = [&typed](const QString &pages) {
         const Document::Pointer document = typed(Document::Generic);
@@ -168,17 +168,17 @@ void TestRisExportPlugin::lines_data()
         return document;
     };
     QTest::newRow("single page") << paged(
-        u"12"_s) << QByteArray("TY  - GEN\nT1  - No Title\nSP  - 12\nEP  - 12\nER  - \n");
+        u"12"_s) << QByteArray("TY  - GEN\nSP  - 12\nEP  - 12\nER  - \n");
     QTest::newRow("open range") << paged(
-        u"12-"_s) << QByteArray("TY  - GEN\nT1  - No Title\nSP  - 12-\nEP  - 12-\nER  - \n");
+        u"12-"_s) << QByteArray("TY  - GEN\nSP  - 12-\nEP  - 12-\nER  - \n");
     QTest::newRow("three parts") << paged(
-        u"1-2-3"_s) << QByteArray("TY  - GEN\nT1  - No Title\nSP  - 1\nEP  - 2-3\nER  - \n");
+        u"1-2-3"_s) << QByteArray("TY  - GEN\nSP  - 1\nEP  - 2-3\nER  - \n");
 
     const Document::Pointer report = typed(Document::Report);
     report->setFieldValue(Document::VolumeField, u"3"_s);
     report->setFieldValue(Document::SeriesNumberField, u"12"_s);
     QTest::newRow("report: volume, then series number")
-        << report << QByteArray("TY  - RPRT\nT1  - No Title\nVL  - 3\nVL  - 12\nER  - \n");
+        << report << QByteArray("TY  - RPRT\nVL  - 3\nVL  - 12\nER  - \n");
 
     const Document::Pointer title = typed(Document::JournalArticle);
     title->setFieldValue(Document::TitleField, u"A study of\nTY  - renal function"_s);
@@ -188,7 +188,7 @@ void TestRisExportPlugin::lines_data()
     const Document::Pointer files = typed(Document::Generic);
     files->setFiles({ DocumentFile(u"abc"_s, QUrl(), QUrl()) });
     QTest::newRow("file without a local copy")
-        << files << QByteArray("TY  - GEN\nT1  - No Title\nER  - \n");
+        << files << QByteArray("TY  - GEN\nER  - \n");
 }
 
 void TestRisExportPlugin::lines()

@@ -254,7 +254,7 @@ void TestImportExportDialogProvider::exportAsksBeforeOverwriting()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     if (started)
-        QTRY_COMPARE(contents(), QByteArray("TY  - GEN\nT1  - No Title\nER  - \n"));
+        QTRY_COMPARE(contents(), QByteArray("TY  - GEN\nER  - \n"));
     else if (exists)
         QCOMPARE(contents(), QByteArray("kept"));
 }
