@@ -32,8 +32,8 @@ namespace {
 // Entries begin "-- yyyy-MM-dd hh:mm:ss.zzz", in UTC.
 QDateTime entryTime(const QByteArray &line)
 {
-    QDateTime at = QDateTime::fromString(
-        QString::fromLatin1(line.mid(3, 23)), u"yyyy-MM-dd hh:mm:ss.zzz"_s);
+    QDateTime at
+        = QDateTime::fromString(QString::fromLatin1(line.mid(3, 23)), u"yyyy-MM-dd hh:mm:ss.zzz"_s);
     at.setTimeSpec(Qt::UTC);
     return at;
 }
@@ -73,8 +73,8 @@ bool waitForLogLines(
 // The running program logs each link handed to it; the time from the second process's start to
 // that line is what a user who clicks a link waits for.
 int timeSecondStarts(QProcess &running, const QString &program,
-    const QProcessEnvironment &environment, const QString &dataDirectory, const QString &link,
-    int rounds)
+    const QProcessEnvironment &environment, const QString &dataDirectory,
+    const QStringList &arguments, int rounds)
 {
     if (!waitForLogLines(dataDirectory, "library shown", 1, 300000)) {
         BenchUtils::printLine(u"the running instance did not show its library"_s);
@@ -87,16 +87,25 @@ int timeSecondStarts(QProcess &running, const QString &program,
         QProcess second;
         second.setProcessEnvironment(environment);
         second.setProcessChannelMode(QProcess::ForwardedChannels);
+        rusage before {};
+        getrusage(RUSAGE_CHILDREN, &before);
         const QDateTime started = QDateTime::currentDateTimeUtc();
         QElapsedTimer timer;
         timer.start();
-        second.start(program, { link });
+        second.start(program, arguments);
         if (!second.waitForFinished(60000)) {
             BenchUtils::printLine(u"the second start did not end"_s);
             second.kill();
             return 1;
         }
         const qint64 exited = timer.elapsed();
+        // The running program is no finished child: the difference is the second start's.
+        rusage after {};
+        getrusage(RUSAGE_CHILDREN, &after);
+        const auto milliseconds
+            = [](const timeval &time) { return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000; };
+        const qint64 cpu = milliseconds(after.ru_utime) + milliseconds(after.ru_stime)
+            - milliseconds(before.ru_utime) - milliseconds(before.ru_stime);
         if (!waitForLogLines(dataDirectory, "link handed over", round + 1, 10000)) {
             BenchUtils::printLine(u"the running instance did not get the link"_s);
             return 1;
@@ -105,15 +114,16 @@ int timeSecondStarts(QProcess &running, const QString &program,
         handled.push_back(got);
         BenchUtils::printLine(
             u"second start %1: link handled %2 ms after the start, second process ended after "
-            "%3 ms with status %4"_s.arg(round + 1)
+            "%3 ms with status %4, CPU %5 ms"_s.arg(round + 1)
                 .arg(got)
                 .arg(exited)
-                .arg(second.exitCode()));
+                .arg(second.exitCode())
+                .arg(cpu));
     }
     std::sort(handled.begin(), handled.end());
     BenchUtils::printLine(u"link handled after the second start: median %1 ms, best %2 ms"_s
-            .arg(handled[handled.size() / 2])
-            .arg(handled.front()));
+                              .arg(handled[handled.size() / 2])
+                              .arg(handled.front()));
     running.terminate();
     if (!running.waitForFinished(60000))
         running.kill();
@@ -138,6 +148,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption roundsOption(
         u"rounds"_s, u"How many second starts to time (default 5)."_s, u"count"_s, u"5"_s);
     parser.addOption(roundsOption);
+    const QCommandLineOption secondStartArgumentOption(u"second-start-argument"_s,
+        u"Put this before the link of each second start (repeatable); any option sends the "
+        "program the ordinary way, through its window system."_s,
+        u"argument"_s);
+    parser.addOption(secondStartArgumentOption);
     parser.process(app);
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())) {
@@ -166,14 +181,13 @@ int main(int argc, char *argv[])
     // server to a free port: another instance on this machine is not disturbed.
     const QString runtimeDirectory = home.path() + u"/runtime"_s;
     QDir().mkpath(runtimeDirectory);
-    QFile::setPermissions(
-        runtimeDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtimeDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory);
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost);
-        QSettings settings(home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
-            QSettings::IniFormat);
+        QSettings settings(
+            home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s, QSettings::IniFormat);
         settings.setValue(u"General/httpServerPort"_s, probe.serverPort());
     }
 
@@ -182,9 +196,11 @@ int main(int argc, char *argv[])
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     if (parser.isSet(secondStartOption)) {
         program.start(parser.value(programOption), {});
-        const int status = timeSecondStarts(program, parser.value(programOption), environment,
-            dataDirectory, parser.value(secondStartOption),
-            std::max(1, parser.value(roundsOption).toInt()));
+        const int status
+            = timeSecondStarts(program, parser.value(programOption), environment, dataDirectory,
+                parser.values(secondStartArgumentOption)
+                    + QStringList { parser.value(secondStartOption) },
+                std::max(1, parser.value(roundsOption).toInt()));
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished();

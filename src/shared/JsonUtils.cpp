@@ -1,11 +1,11 @@
 #include "JsonUtils.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QHash>
 
 #include <memory>
 #include <string_view>
@@ -177,8 +177,7 @@ public:
 
     // The parse tree refuses integers beyond 64 bits, which were always read as doubles: the
     // on-demand reader gives them as such. Value is a document or one of its values.
-    template<typename Value>
-    bool fromOnDemand(Value &element, int depth, QVariant *value)
+    template <typename Value> bool fromOnDemand(Value &element, int depth, QVariant *value)
     {
         using namespace simdjson;
         ondemand::json_type type;
