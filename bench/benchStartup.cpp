@@ -1,6 +1,8 @@
 // Starts the program on a library with --quit, which ends it once the main window is shown and
 // the library is in its document table, and prints the wall time of the whole run and the
-// program's peak memory.
+// program's peak memory. With --second-start LINK it instead leaves the program running and
+// starts it again with the link, a few times, timing each second start until the running
+// instance has the link.
 
 #include "BenchUtils.h"
 
@@ -13,11 +15,122 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
 
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Entries begin "-- yyyy-MM-dd hh:mm:ss.zzz", in UTC.
+QDateTime entryTime(const QByteArray &line)
+{
+    QDateTime at
+        = QDateTime::fromString(QString::fromLatin1(line.mid(3, 23)), u"yyyy-MM-dd hh:mm:ss.zzz"_s);
+    at.setTimeSpec(Qt::UTC);
+    return at;
+}
+
+// The times of the log lines of the data directory that contain text, oldest first.
+QList<QDateTime> logTimes(const QString &dataDirectory, const QByteArray &text)
+{
+    QList<QDateTime> times;
+    const QStringList logs = QDir(dataDirectory).entryList({ u"log-*.txt"_s });
+    for (const QString &log : logs) {
+        QFile file(dataDirectory + u'/' + log);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.contains(text))
+                times.append(entryTime(line));
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+// Waits until the log has count lines with text; false after timeoutMs.
+bool waitForLogLines(
+    const QString &dataDirectory, const QByteArray &text, qsizetype count, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (logTimes(dataDirectory, text).size() < count) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The running program logs each link handed to it; the time from the second process's start to
+// that line is what a user who clicks a link waits for.
+int timeSecondStarts(QProcess &running, const QString &program,
+    const QProcessEnvironment &environment, const QString &dataDirectory,
+    const QStringList &arguments, int rounds)
+{
+    if (!waitForLogLines(dataDirectory, "library shown", 1, 300000)) {
+        BenchUtils::printLine(u"the running instance did not show its library"_s);
+        return 1;
+    }
+    std::vector<qint64> handled;
+    for (int round = 0; round < rounds; ++round) {
+        // Lets the running instance settle after showing its library or the last link.
+        QThread::msleep(500);
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        rusage before {};
+        getrusage(RUSAGE_CHILDREN, &before);
+        const QDateTime started = QDateTime::currentDateTimeUtc();
+        QElapsedTimer timer;
+        timer.start();
+        second.start(program, arguments);
+        if (!second.waitForFinished(60000)) {
+            BenchUtils::printLine(u"the second start did not end"_s);
+            second.kill();
+            return 1;
+        }
+        const qint64 exited = timer.elapsed();
+        // The running program is no finished child: the difference is the second start's.
+        rusage after {};
+        getrusage(RUSAGE_CHILDREN, &after);
+        const auto milliseconds
+            = [](const timeval &time) { return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000; };
+        const qint64 cpu = milliseconds(after.ru_utime) + milliseconds(after.ru_stime)
+            - milliseconds(before.ru_utime) - milliseconds(before.ru_stime);
+        if (!waitForLogLines(dataDirectory, "link handed over", round + 1, 10000)) {
+            BenchUtils::printLine(u"the running instance did not get the link"_s);
+            return 1;
+        }
+        const qint64 got = started.msecsTo(logTimes(dataDirectory, "link handed over").last());
+        handled.push_back(got);
+        BenchUtils::printLine(
+            u"second start %1: link handled %2 ms after the start, second process ended after "
+            "%3 ms with status %4, CPU %5 ms"_s.arg(round + 1)
+                .arg(got)
+                .arg(exited)
+                .arg(second.exitCode())
+                .arg(cpu));
+    }
+    std::sort(handled.begin(), handled.end());
+    BenchUtils::printLine(u"link handled after the second start: median %1 ms, best %2 ms"_s
+                              .arg(handled[handled.size() / 2])
+                              .arg(handled.front()));
+    running.terminate();
+    if (!running.waitForFinished(60000))
+        running.kill();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -29,10 +142,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption programOption(u"program"_s, u"The program to start."_s, u"path"_s,
         QCoreApplication::applicationDirPath() + u"/../bin/quillery"_s);
     parser.addOption(programOption);
+    const QCommandLineOption secondStartOption(u"second-start"_s,
+        u"Leave the program running and time starts with this link against it."_s, u"link"_s);
+    parser.addOption(secondStartOption);
+    const QCommandLineOption roundsOption(
+        u"rounds"_s, u"How many second starts to time (default 5)."_s, u"count"_s, u"5"_s);
+    parser.addOption(roundsOption);
+    const QCommandLineOption secondStartArgumentOption(u"second-start-argument"_s,
+        u"Put this before the link of each second start (repeatable); any option sends the "
+        "program the ordinary way, through its window system."_s,
+        u"argument"_s);
+    parser.addOption(secondStartArgumentOption);
     parser.process(app);
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())) {
-        BenchUtils::printLine(u"usage: benchStartup FILE.sqlite"_s);
+        BenchUtils::printLine(
+            u"usage: benchStartup [--second-start LINK [--rounds N]] FILE.sqlite"_s);
         return 2;
     }
 
@@ -52,10 +177,36 @@ int main(int argc, char *argv[])
     environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
     if (!environment.contains(u"DISPLAY"_s))
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    // The lock file and the local server's secret go to a runtime folder of this home, and the
+    // server to a free port: another instance on this machine is not disturbed.
+    const QString runtimeDirectory = home.path() + u"/runtime"_s;
+    QDir().mkpath(runtimeDirectory);
+    QFile::setPermissions(runtimeDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory);
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        QSettings settings(
+            home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s, QSettings::IniFormat);
+        settings.setValue(u"General/httpServerPort"_s, probe.serverPort());
+    }
 
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (parser.isSet(secondStartOption)) {
+        program.start(parser.value(programOption), {});
+        const int status
+            = timeSecondStarts(program, parser.value(programOption), environment, dataDirectory,
+                parser.values(secondStartArgumentOption)
+                    + QStringList { parser.value(secondStartOption) },
+                std::max(1, parser.value(roundsOption).toInt()));
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        return status;
+    }
     QElapsedTimer timer;
     const QDateTime started = QDateTime::currentDateTimeUtc();
     timer.start();
@@ -81,10 +232,7 @@ int main(int argc, char *argv[])
             if (!line.contains("startup took") && !line.contains("library shown"))
                 continue;
             BenchUtils::printLine(QString::fromUtf8(line));
-            // Entries begin "-- yyyy-MM-dd hh:mm:ss.zzz", in UTC.
-            QDateTime at = QDateTime::fromString(
-                QString::fromLatin1(line.mid(3, 23)), u"yyyy-MM-dd hh:mm:ss.zzz"_s);
-            at.setTimeSpec(Qt::UTC);
+            const QDateTime at = entryTime(line);
             if (at.isValid() && line.contains("library shown"))
                 BenchUtils::printLine(
                     u"start to main window shown with the table filled: %1 ms"_s.arg(

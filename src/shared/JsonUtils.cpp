@@ -1,14 +1,16 @@
 #include "JsonUtils.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QStringDecoder>
 
-#include <algorithm>
-#include <cmath>
+#include <memory>
+#include <string_view>
+
+#include <simdjson.h>
 
 using namespace Qt::StringLiterals;
 
@@ -111,319 +113,224 @@ void appendJson(QString &out, const QVariant &value)
     }
 }
 
-// Reads JSON text straight into variants of the types QJsonValue::toVariant gives (integers
-// as qlonglong, other numbers as double, null as nullptr), without building a JSON document
-// first: a large request body is read in about half the time.
-class VariantReader
+// Builds variants of the types QJsonValue::toVariant gives (integers as qlonglong, other
+// numbers as double, null as nullptr) from simdjson's parsed values.
+class VariantBuilder
 {
 public:
-    explicit VariantReader(const QByteArray &json)
-        : m_at(json.constData())
-        , m_end(json.constData() + json.size())
-    {
-    }
-
-    // An invalid variant unless the whole text is one JSON value.
-    QVariant read()
-    {
-        QVariant value;
-        skipSpace();
-        if (!readValue(&value, 0))
-            return {};
-        skipSpace();
-        return m_at == m_end ? value : QVariant();
-    }
-
-private:
     // As deep as QJsonDocument goes; deeper input is refused rather than overflowing the stack.
     static constexpr int maxDepth = 1024;
 
-    void skipSpace()
+    bool fromElement(simdjson::dom::element element, int depth, QVariant *value)
     {
-        while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
-            ++m_at;
-    }
-
-    bool consume(char c)
-    {
-        if (m_at == m_end || *m_at != c)
-            return false;
-        ++m_at;
-        return true;
-    }
-
-    bool literal(QByteArrayView word)
-    {
-        if (m_end - m_at < word.size() || QByteArrayView(m_at, word.size()) != word)
-            return false;
-        m_at += word.size();
-        return true;
-    }
-
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-    bool readDigits()
-    {
-        const char *start = m_at;
-        while (m_at < m_end && isDigit(*m_at))
-            ++m_at;
-        return m_at > start;
-    }
-
-    bool readValue(QVariant *value, int depth)
-    {
-        if (m_at == m_end)
-            return false;
-        switch (*m_at) {
-        case '{':
-            return readObject(value, depth + 1);
-        case '[':
-            return readArray(value, depth + 1);
-        case '"': {
-            QString text;
-            if (!readString(&text, false))
+        switch (element.type()) {
+        case simdjson::dom::element_type::OBJECT: {
+            if (depth >= maxDepth)
                 return false;
-            *value = std::move(text);
+            QVariantMap map;
+            for (const simdjson::dom::key_value_pair member : simdjson::dom::object(element)) {
+                QVariant memberValue;
+                if (!fromElement(member.value, depth + 1, &memberValue))
+                    return false;
+                // A repeated name keeps its last value, as QJsonDocument does.
+                map.insert(name(member.key), std::move(memberValue));
+            }
+            *value = std::move(map);
             return true;
         }
-        case 't':
-            if (!literal("true"))
+        case simdjson::dom::element_type::ARRAY: {
+            if (depth >= maxDepth)
                 return false;
-            *value = true;
+            const simdjson::dom::array array(element);
+            QVariantList list;
+            list.reserve(qsizetype(array.size()));
+            for (const simdjson::dom::element item : array) {
+                QVariant itemValue;
+                if (!fromElement(item, depth + 1, &itemValue))
+                    return false;
+                list.append(std::move(itemValue));
+            }
+            *value = std::move(list);
             return true;
-        case 'f':
-            if (!literal("false"))
+        }
+        case simdjson::dom::element_type::STRING:
+            *value = text(std::string_view(element));
+            return true;
+        case simdjson::dom::element_type::INT64:
+            *value = qlonglong(int64_t(element));
+            return true;
+        case simdjson::dom::element_type::UINT64:
+            *value = double(uint64_t(element));
+            return true;
+        case simdjson::dom::element_type::DOUBLE:
+            *value = double(element);
+            return true;
+        case simdjson::dom::element_type::BOOL:
+            *value = bool(element);
+            return true;
+        case simdjson::dom::element_type::NULL_VALUE:
+            *value = QVariant::fromValue(nullptr);
+            return true;
+        }
+        return false;
+    }
+
+    // The parse tree refuses integers beyond 64 bits, which were always read as doubles: the
+    // on-demand reader gives them as such. Value is a document or one of its values.
+    template <typename Value> bool fromOnDemand(Value &element, int depth, QVariant *value)
+    {
+        using namespace simdjson;
+        ondemand::json_type type;
+        if (element.type().get(type) != SUCCESS)
+            return false;
+        switch (type) {
+        case ondemand::json_type::object: {
+            ondemand::object object;
+            if (depth >= maxDepth || element.get_object().get(object) != SUCCESS)
                 return false;
-            *value = false;
+            QVariantMap map;
+            for (auto member : object) {
+                ondemand::field field;
+                std::string_view key;
+                if (std::move(member).get(field) != SUCCESS
+                    || field.unescaped_key().get(key) != SUCCESS)
+                    return false;
+                const QString memberName = name(key);
+                QVariant memberValue;
+                if (!fromOnDemand(field.value(), depth + 1, &memberValue))
+                    return false;
+                map.insert(memberName, std::move(memberValue));
+            }
+            *value = std::move(map);
             return true;
-        case 'n':
-            if (!literal("null"))
+        }
+        case ondemand::json_type::array: {
+            ondemand::array array;
+            if (depth >= maxDepth || element.get_array().get(array) != SUCCESS)
+                return false;
+            QVariantList list;
+            for (auto item : array) {
+                ondemand::value itemValue;
+                QVariant converted;
+                if (std::move(item).get(itemValue) != SUCCESS
+                    || !fromOnDemand(itemValue, depth + 1, &converted))
+                    return false;
+                list.append(std::move(converted));
+            }
+            *value = std::move(list);
+            return true;
+        }
+        case ondemand::json_type::string: {
+            std::string_view string;
+            if (element.get_string().get(string) != SUCCESS)
+                return false;
+            *value = text(string);
+            return true;
+        }
+        case ondemand::json_type::number: {
+            ondemand::number_type numberType;
+            if (element.get_number_type().get(numberType) != SUCCESS)
+                return false;
+            int64_t integer = 0;
+            if (numberType == ondemand::number_type::signed_integer
+                && element.get_int64().get(integer) == SUCCESS) {
+                *value = qlonglong(integer);
+                return true;
+            }
+            double number = 0;
+            if (element.get_double().get(number) != SUCCESS)
+                return false;
+            *value = number;
+            return true;
+        }
+        case ondemand::json_type::boolean: {
+            bool flag = false;
+            if (element.get_bool().get(flag) != SUCCESS)
+                return false;
+            *value = flag;
+            return true;
+        }
+        case ondemand::json_type::null: {
+            bool null = false;
+            if (element.is_null().get(null) != SUCCESS || !null)
                 return false;
             *value = QVariant::fromValue(nullptr);
             return true;
-        default:
-            return readNumber(value);
         }
+        }
+        return false;
     }
 
-    bool readObject(QVariant *value, int depth)
+private:
+    static QString text(std::string_view utf8)
     {
-        if (depth > maxDepth)
-            return false;
-        ++m_at;
-        QVariantMap map;
-        skipSpace();
-        if (!consume('}')) {
-            do {
-                skipSpace();
-                QString key;
-                if (m_at == m_end || *m_at != '"' || !readString(&key, true))
-                    return false;
-                skipSpace();
-                if (!consume(':'))
-                    return false;
-                skipSpace();
-                QVariant member;
-                if (!readValue(&member, depth))
-                    return false;
-                // A repeated name keeps its last value, as QJsonDocument does.
-                map.insert(key, member);
-                skipSpace();
-            } while (consume(','));
-            if (!consume('}'))
-                return false;
-        }
-        *value = std::move(map);
-        return true;
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     }
 
-    bool readArray(QVariant *value, int depth)
+    // Names repeat in every object of a list: one shared string per name. The views point into
+    // the parser's string buffer, which outlives this builder.
+    QString name(std::string_view key)
     {
-        if (depth > maxDepth)
-            return false;
-        ++m_at;
-        QVariantList list;
-        skipSpace();
-        if (!consume(']')) {
-            do {
-                skipSpace();
-                QVariant element;
-                if (!readValue(&element, depth))
-                    return false;
-                list.append(std::move(element));
-                skipSpace();
-            } while (consume(','));
-            if (!consume(']'))
-                return false;
-        }
-        *value = std::move(list);
-        return true;
+        const QByteArrayView bytes(key.data(), qsizetype(key.size()));
+        const auto known = m_names.constFind(bytes);
+        if (known != m_names.cend())
+            return *known;
+        return *m_names.insert(bytes, text(key));
     }
 
-    bool readNumber(QVariant *value)
-    {
-        const char *start = m_at;
-        consume('-');
-        if (consume('0')) {
-        } else if (!readDigits()) {
-            return false;
-        }
-        bool integral = true;
-        if (consume('.')) {
-            integral = false;
-            if (!readDigits())
-                return false;
-        }
-        if (m_at < m_end && (*m_at == 'e' || *m_at == 'E')) {
-            integral = false;
-            ++m_at;
-            if (!consume('+'))
-                consume('-');
-            if (!readDigits())
-                return false;
-        }
-        const QByteArray text = QByteArray::fromRawData(start, m_at - start);
-        bool ok = false;
-        if (integral) {
-            const qlonglong number = text.toLongLong(&ok);
-            if (ok) {
-                *value = number;
-                return true;
-            }
-        }
-        const double number = text.toDouble(&ok);
-        if (!ok || !std::isfinite(number))
-            return false;
-        *value = number;
-        return true;
-    }
-
-    static bool decodeUtf8(QByteArrayView bytes, QString *text)
-    {
-        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
-            text->append(QLatin1StringView(bytes.data(), bytes.size()));
-            return true;
-        }
-        QStringDecoder decoder(QStringDecoder::Utf8,
-            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        text->append(decoder.decode(bytes));
-        return !decoder.hasError();
-    }
-
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
-    bool readCodeUnit(char16_t *unit)
-    {
-        if (m_end - m_at < 4)
-            return false;
-        int code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexValue(m_at[i]);
-            if (digit < 0)
-                return false;
-            code = code * 16 + digit;
-        }
-        m_at += 4;
-        *unit = char16_t(code);
-        return true;
-    }
-
-    // m_at is on the opening quote. Names are shared between the objects that repeat them.
-    bool readString(QString *text, bool name)
-    {
-        ++m_at;
-        const char *start = m_at;
-        while (m_at < m_end && *m_at != '"' && *m_at != '\\')
-            ++m_at;
-        if (m_at == m_end)
-            return false;
-        const QByteArrayView plain(start, m_at - start);
-        if (*m_at == '"') {
-            ++m_at;
-            if (name) {
-                const auto known = m_names.constFind(plain);
-                if (known != m_names.cend()) {
-                    *text = *known;
-                    return true;
-                }
-            }
-            if (!decodeUtf8(plain, text))
-                return false;
-            if (name)
-                m_names.insert(plain, *text);
-            return true;
-        }
-        if (!decodeUtf8(plain, text))
-            return false;
-        while (m_at < m_end && *m_at != '"') {
-            if (*m_at != '\\') {
-                const char *run = m_at;
-                while (m_at < m_end && *m_at != '"' && *m_at != '\\')
-                    ++m_at;
-                if (!decodeUtf8(QByteArrayView(run, m_at - run), text))
-                    return false;
-                continue;
-            }
-            if (++m_at == m_end)
-                return false;
-            const char escaped = *m_at++;
-            switch (escaped) {
-            case '"':
-            case '\\':
-            case '/':
-                text->append(QLatin1Char(escaped));
-                break;
-            case 'b':
-                text->append(u'\b');
-                break;
-            case 'f':
-                text->append(u'\f');
-                break;
-            case 'n':
-                text->append(u'\n');
-                break;
-            case 'r':
-                text->append(u'\r');
-                break;
-            case 't':
-                text->append(u'\t');
-                break;
-            case 'u': {
-                char16_t unit = 0;
-                if (!readCodeUnit(&unit))
-                    return false;
-                text->append(QChar(unit));
-                break;
-            }
-            default:
-                return false;
-            }
-        }
-        if (m_at == m_end)
-            return false;
-        ++m_at;
-        return true;
-    }
-
-    const char *m_at = nullptr;
-    const char *m_end = nullptr;
     QHash<QByteArrayView, QString> m_names;
 };
+
+QVariant parseIntegersBeyond64Bits(const char *json, size_t size)
+{
+    const simdjson::padded_string padded(json, size);
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document document;
+    if (parser.iterate(padded).get(document) != simdjson::SUCCESS)
+        return {};
+    QVariant value;
+    if (!VariantBuilder().fromOnDemand(document, 0, &value))
+        return {};
+    // The on-demand reader stops after the first value: anything but its end is left over.
+    const char *rest = nullptr;
+    if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        return {};
+    return value;
+}
 
 } // namespace
 
 QVariant JsonUtils::parse(const QByteArray &json, bool *ok)
 {
-    const QVariant result = VariantReader(json).read();
+    // A warm parser reads a body in half the time; past a few megabytes a body gets a parser of
+    // its own, so that a thread keeps at most about 5 MB of buffers.
+    constexpr qsizetype reusedParserLimit = 2 * 1024 * 1024;
+    constexpr size_t parserDepth = VariantBuilder::maxDepth + 1; // a scalar is a level of its own
+    thread_local simdjson::dom::parser threadParser;
+    std::unique_ptr<simdjson::dom::parser> ownParser;
+    if (json.size() > reusedParserLimit)
+        ownParser = std::make_unique<simdjson::dom::parser>();
+    simdjson::dom::parser &parser = ownParser ? *ownParser : threadParser;
+    if ((parser.capacity() < size_t(json.size()) || parser.max_depth() != parserDepth)
+        && parser.allocate(size_t(json.size()), parserDepth) != simdjson::SUCCESS) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+
+    QVariant result;
+    simdjson::dom::element root;
+    // The parser reads a little past the end: in place when the array has that room, else from
+    // a copy.
+    const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    const simdjson::error_code error
+        = parser.parse(json.constData(), size_t(json.size()), !padded).get(root);
+    if (error == simdjson::SUCCESS) {
+        if (!VariantBuilder().fromElement(root, 0, &result))
+            result = QVariant();
+    } else if (error == simdjson::NUMBER_ERROR) {
+        result = parseIntegersBeyond64Bits(json.constData(), size_t(json.size()));
+    }
     if (ok)
         *ok = result.isValid();
     return result;

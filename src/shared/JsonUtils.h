@@ -10,7 +10,9 @@
 class JsonUtils
 {
 public:
-    // An invalid variant when parsing fails; JSON null is a null variant that is valid.
+    // An invalid variant when parsing fails; JSON null is a null variant that is valid. Strings
+    // must escape control characters, and a \u escape of half a surrogate pair needs its other
+    // half. Integers beyond 64 bits are doubles.
     static QVariant parse(const QByteArray &json, bool *ok = nullptr);
     // An empty map when the text is not an object; ok still tells whether it parsed.
     static QVariantMap parseObject(const QByteArray &json, bool *ok = nullptr);

@@ -4,6 +4,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QVariant nested(int levels, const QVariant &inside)
+{
+    QVariant value = inside;
+    for (int i = 0; i < levels; ++i)
+        value = QVariantList { value };
+    return value;
+}
+
+} // namespace
+
 class TestJsonUtils : public QObject
 {
     Q_OBJECT
@@ -60,6 +72,19 @@ void TestJsonUtils::parse_data()
     QTest::newRow("missing colon") << R"({"a" 1})"_ba << false << QVariant();
     QTest::newRow("too deep") << QByteArray(2000, '[') + QByteArray(2000, ']') << false
                               << QVariant();
+    QTest::newRow("1,024 levels with a value inside") << QByteArray(1024, '[') + "1"
+            + QByteArray(1024, ']') << true << nested(1024, QVariant(qlonglong(1)));
+    QTest::newRow("1,025 levels") << QByteArray(1025, '[') + QByteArray(1025, ']') << false
+                                  << QVariant();
+    QTest::newRow("integer beyond 64 bits inside a list")
+        << R"({"n": [1, 123456789012345678901234567890]})"_ba << true
+        << QVariant(QVariantMap {
+               { u"n"_s, QVariantList { qlonglong(1), 123456789012345678901234567890.0 } } });
+    QTest::newRow("largest unsigned 64-bit integer is a double")
+        << "18446744073709551615"_ba << true << QVariant(18446744073709551615.0);
+    QTest::newRow("nul escape kept") << R"("a\u0000b")"_ba << true << QVariant(QString(u"a\0b"_s));
+    QTest::newRow("unescaped control character") << "[\"a\tb\"]"_ba << false << QVariant();
+    QTest::newRow("lone surrogate") << R"(["\ud800"])"_ba << false << QVariant();
     QTest::newRow("infinite number") << "1e999"_ba << false << QVariant();
 }
 

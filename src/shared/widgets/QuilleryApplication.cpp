@@ -11,13 +11,18 @@ using namespace Qt::StringLiterals;
 QuilleryApplication::QuilleryApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    const Version version(QString::fromLatin1(QUILLERY_VERSION));
-    setOrganizationName(u"Quillery Ltd."_s);
-    setOrganizationDomain(QString::fromLatin1(QUILLERY_ORGANIZATION_DOMAIN));
-    setApplicationName(u"Quillery Desktop"_s);
-    setApplicationVersion(u"%1.%2"_s.arg(version.major()).arg(version.minor()));
+    setApplicationIdentity();
     setupApplicationIcons();
     setAttribute(Qt::AA_DontShowIconsInMenus, true);
+}
+
+void QuilleryApplication::setApplicationIdentity()
+{
+    const Version version(QString::fromLatin1(QUILLERY_VERSION));
+    QCoreApplication::setOrganizationName(u"Quillery Ltd."_s);
+    QCoreApplication::setOrganizationDomain(QString::fromLatin1(QUILLERY_ORGANIZATION_DOMAIN));
+    QCoreApplication::setApplicationName(u"Quillery Desktop"_s);
+    QCoreApplication::setApplicationVersion(u"%1.%2"_s.arg(version.major()).arg(version.minor()));
 }
 
 void QuilleryApplication::setupApplicationIcons()

@@ -11,6 +11,9 @@ class QuilleryApplication : public QApplication
 public:
     QuilleryApplication(int &argc, char **argv);
 
+    // The names settings and standard directories are found under; for a process that runs
+    // without this object.
+    static void setApplicationIdentity();
     static void setupApplicationIcons();
 
     QString lastRunVersion() const { return m_lastRunVersion; }

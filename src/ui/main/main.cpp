@@ -42,6 +42,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +138,23 @@ void setupLogging()
     applicationDebugLog()->setLogLevel(
         Settings::global()->value(Settings::General_VerboseLogging).toBool() ? DebugLog::Verbose
                                                                               : DebugLog::Standard);
+}
+
+// A second start with nothing but a link, or nothing at all, hands over before it connects to
+// the window system or loads anything a window needs: a click on a link waits for just that.
+// Options, and a failed hand-over (whose message needs a window), take the ordinary road; no
+// result means there was nothing to hand over.
+std::optional<SingleInstanceLock::HandOver> handOverEarly(int argc, char *argv[])
+{
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-'))
+        return std::nullopt;
+    SingleInstanceLock lock;
+    if (lock.tryLock() || !lock.problem().isEmpty())
+        return std::nullopt;
+    QCoreApplication application(argc, argv);
+    QuilleryApplication::setApplicationIdentity();
+    setupLogging();
+    return lock.handOverToExistingInstance(QCoreApplication::arguments().value(1));
 }
 
 bool checkDataLocationAvailability()
@@ -256,6 +274,9 @@ int main(int argc, char *argv[])
     // The debug console shows the toolkit's messages of the whole run, opened when it may.
     DebugDialog::captureMessages();
     linuxForceUseOnlyQuilleryPlugins();
+    const std::optional<SingleInstanceLock::HandOver> earlyHandOver = handOverEarly(argc, argv);
+    if (earlyHandOver == SingleInstanceLock::HandOver::Done)
+        return 1;
     fixOsxMavericksUiFont();
     allowWindowlessOptions(argc, argv);
     prepareWebEngine();
@@ -290,7 +311,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(text));
             return 1;
         }
-        lock.activateExistingInstance(options.link());
+        // An early hand-over that failed is not tried again: a silent instance would make the
+        // user wait twice.
+        if (earlyHandOver)
+            lock.showHandOverFailure(*earlyHandOver);
+        else
+            lock.activateExistingInstance(options.link());
         return 1;
     }
     runResets(options);

@@ -112,16 +112,13 @@ bool SingleInstanceLock::tryLock()
     return false;
 }
 
-void SingleInstanceLock::activateExistingInstance(const QString &link)
+SingleInstanceLock::HandOver SingleInstanceLock::handOverToExistingInstance(const QString &link)
 {
     JsonHttpClient client;
     const quint64 windowId = windowIdOf(client.get(u"/quilleryDesktopInfo"_s));
     if (windowId == 0) {
         LOG_STANDARD << "the running instance did not answer";
-        showAlreadyRunningMessage(QObject::tr(
-            "Quillery Desktop is already running but may not be responding. Click the Quillery "
-            "icon in the taskbar or dock to activate it."));
-        return;
+        return HandOver::NotResponding;
     }
 
     // The running instance brings its own window to the front: a window system may refuse
@@ -132,10 +129,32 @@ void SingleInstanceLock::activateExistingInstance(const QString &link)
         client.post(u"/open"_s, { { u"link"_s, link } });
     if (client.lastStatusCode() != 200) {
         LOG_STANDARD << "hand-over refused with status" << client.lastStatusCode();
+        return HandOver::Refused;
+    }
+    return HandOver::Done;
+}
+
+void SingleInstanceLock::showHandOverFailure(HandOver result)
+{
+    switch (result) {
+    case HandOver::Done:
+        return;
+    case HandOver::NotResponding:
+        showAlreadyRunningMessage(QObject::tr(
+            "Quillery Desktop is already running but may not be responding. Click the Quillery "
+            "icon in the taskbar or dock to activate it."));
+        return;
+    case HandOver::Refused:
         showAlreadyRunningMessage(
             QObject::tr("Quillery Desktop is already running - click the Quillery icon in the "
                         "taskbar or dock to activate it"));
+        return;
     }
+}
+
+void SingleInstanceLock::activateExistingInstance(const QString &link)
+{
+    showHandOverFailure(handOverToExistingInstance(link));
 }
 
 void SingleInstanceLock::showAlreadyRunningMessage(const QString &text)

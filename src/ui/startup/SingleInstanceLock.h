@@ -28,8 +28,13 @@ public:
     // Does not wait; true when this object now holds the lock.
     [[nodiscard]] bool tryLock();
 
+    enum class HandOver { Done, NotResponding, Refused };
     // Asks the running instance over its local HTTP server to open the link (none when empty)
-    // and to bring its window to the front; tells the user when that cannot be done.
+    // and to bring its window to the front. Needs no window system and tells the user nothing.
+    [[nodiscard]] HandOver handOverToExistingInstance(const QString &link);
+    // Tells the user why the hand-over failed; nothing when it was done.
+    void showHandOverFailure(HandOver result);
+    // Hands over and tells the user when that cannot be done.
     void activateExistingInstance(const QString &link);
 
     // Waits until the user has closed the message. Without a display the text goes to standard

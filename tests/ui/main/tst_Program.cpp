@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,7 +57,13 @@ struct Sandbox
             environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         }
         process->setProcessEnvironment(environment);
-        arguments << u"--setting"_s << u"General_HttpServerPort:%1"_s.arg(port);
+        if (portInSettings) {
+            QSettings settings(home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
+                QSettings::IniFormat);
+            settings.setValue(u"General/httpServerPort"_s, port);
+        } else {
+            arguments << u"--setting"_s << u"General_HttpServerPort:%1"_s.arg(port);
+        }
         process->start(QStringLiteral(QUILLERY_PROGRAM), arguments);
         QVERIFY(process->waitForStarted());
     }
@@ -64,6 +71,8 @@ struct Sandbox
     QTemporaryDir home;
     quint16 port = 0;
     bool windowless = false;
+    // In the settings file instead of on the command line, where it would be one more option.
+    bool portInSettings = false;
 };
 
 int run(const Sandbox &sandbox, const QStringList &arguments, QByteArray *output = nullptr)
@@ -90,6 +99,7 @@ private Q_SLOTS:
     void unknownOptionEndsWithTheUsage();
     void startsShowsTheLibraryAndQuits();
     void secondStartHandsOverAndEnds();
+    void secondStartWithOnlyALinkNeedsNoWindowSystem();
 };
 
 void TestProgram::helpEndsWithStatusZero()
@@ -154,6 +164,27 @@ void TestProgram::secondStartHandsOverAndEnds()
     QCOMPARE(first.exitCode(), 0);
     QVERIFY(sandbox.log().contains("asked to end"));
     QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+}
+
+void TestProgram::secondStartWithOnlyALinkNeedsNoWindowSystem()
+{
+    Sandbox sandbox;
+    sandbox.portInSettings = true;
+    QProcess first;
+    sandbox.start(&first, {});
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("main window ready"), 60000);
+
+    // Without a display, a start that made its application object for windows would end at
+    // once with an error instead of handing over.
+    sandbox.windowless = true;
+    QByteArray output;
+    QCOMPARE(run(sandbox, { u"quillery://library"_s }, &output), 1);
+    QVERIFY2(!output.contains("already running"), output.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("link handed over: quillery://library"), 20000);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
