@@ -145,6 +145,7 @@ int main(int argc, char *argv[])
         return 1;
 
     QList<double> keystrokes;
+    QList<double> firstRows;
     QList<double> wholeNames;
     QList<double> directTimes;
     int lost = 0;
@@ -165,8 +166,16 @@ int main(int argc, char *argv[])
             timer.start();
             QTest::keyClick(edit, name.at(length - 1).toLatin1());
             const QString typed = name.left(length);
+            // The first rows show when the search's first batch of matches arrives.
+            double firstMs = -1;
             const bool shown = waitFor(
-                [&] { return filter->searchText() == typed && !filter->searchInProgress(); },
+                [&] {
+                    if (filter->searchText() != typed)
+                        return false;
+                    if (firstMs < 0 && (filter->result().count() > 0 || !filter->searchInProgress()))
+                        firstMs = double(timer.nsecsElapsed()) / 1e6;
+                    return !filter->searchInProgress();
+                },
                 10000);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             if (!shown) {
@@ -174,8 +183,11 @@ int main(int argc, char *argv[])
                 continue;
             }
             keystrokes.append(ms);
-            perKey.append(
-                u"%1 %2 ms (%3 rows)"_s.arg(typed).arg(ms, 0, 'f', 1).arg(filter->rowCount()));
+            firstRows.append(firstMs);
+            perKey.append(u"%1 %2 ms, first rows %3 ms (%4 rows)"_s.arg(typed)
+                              .arg(ms, 0, 'f', 1)
+                              .arg(firstMs, 0, 'f', 1)
+                              .arg(filter->rowCount()));
             if (length == name.size())
                 wholeNames.append(ms);
         }
@@ -194,6 +206,9 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(
         u"  every keystroke: median %1 ms, p99 %2 ms"_s.arg(percentile(keystrokes, 0.5), 0, 'f', 1)
             .arg(percentile(keystrokes, 0.99), 0, 'f', 1));
+    BenchUtils::printLine(u"  every keystroke, first rows shown: median %1 ms, p99 %2 ms"_s
+                              .arg(percentile(firstRows, 0.5), 0, 'f', 1)
+                              .arg(percentile(firstRows, 0.99), 0, 'f', 1));
     BenchUtils::printLine(u"  last keystroke of a name: median %1 ms, p99 %2 ms"_s
                               .arg(percentile(wholeNames, 0.5), 0, 'f', 1)
                               .arg(percentile(wholeNames, 0.99), 0, 'f', 1));

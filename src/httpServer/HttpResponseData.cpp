@@ -26,6 +26,13 @@ void HttpResponseData::replyWithJson(int status, const QVariant &value)
     m_body = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
 }
 
+void HttpResponseData::replyWithJson(int status, const QJsonObject &object)
+{
+    m_status = status;
+    setHeader("Content-Type"_ba, u"application/json"_s);
+    m_body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 void HttpResponseData::replyWithJsonError(int status, const QString &message)
 {
     replyWithJson(status, JsonUtils::fromKeyValue(u"error"_s, message));

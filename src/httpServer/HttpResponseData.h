@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QVariant>
 
@@ -39,6 +40,9 @@ public:
 
     // "Content-Type" is "application/json" or "text/html", without a charset parameter.
     void replyWithJson(int status, const QVariant &value);
+    // The same for an object already built as JSON, written without a round trip through
+    // variants.
+    void replyWithJson(int status, const QJsonObject &object);
     void replyWithJsonError(int status, const QString &message);
     void replyWithHtml(int status, const QString &html);
 

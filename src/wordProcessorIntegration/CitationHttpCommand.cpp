@@ -104,7 +104,7 @@ void CitationHttpCommand::finishAsyncResponse(int status, const QJsonObject &bod
     // Taken out first: completing may run the next request.
     HttpResponseData *reply = std::exchange(m_pendingReply, nullptr);
     m_pending = Pending::Nothing;
-    reply->replyWithJson(status, body.toVariantMap());
+    reply->replyWithJson(status, body);
     reply->notifyComplete();
 }
 

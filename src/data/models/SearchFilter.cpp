@@ -348,6 +348,23 @@ QString SearchFilter::formatSearchResult(Document::Pointer document) const
     return html;
 }
 
+int SearchFilter::searchResultLineCount(const Document::Pointer &document) const
+{
+    // The head line holds one break; everything else in it is escaped text, and so is each
+    // field caption: the only other breaks are those of the lines and of the snippets.
+    const QString key = documentKey(document);
+    int lines = 2;
+    const QList<SearchResult::FieldMatch> matches = chooseSnippetFields(m_result.fieldMatches(key));
+    for (const SearchResult::FieldMatch &match : matches) {
+        if (!match.text.isEmpty())
+            lines += 1 + int(match.text.count(u"<br>"_s));
+    }
+    const QString snippet = m_result.fullTextSnippet(key);
+    if (!snippet.isEmpty())
+        lines += 1 + int(snippet.count(u"<br>"_s));
+    return lines;
+}
+
 QVariant SearchFilter::data(const QModelIndex &index, int role) const
 {
     if (index.isValid() && index.column() == FormattedSearchResultColumn) {
@@ -360,9 +377,8 @@ QVariant SearchFilter::data(const QModelIndex &index, int role) const
             return NoWrapHint;
         case LineCountRole: {
             const Document::Pointer document = DocumentsModel::document(index);
-            if (!document)
-                return 0;
-            return int(formatSearchResult(document).count(u"<br>"_s)) + 1;
+            // Asked of every row when the list lays its rows out: counted, not built.
+            return document ? searchResultLineCount(document) : 0;
         }
         default:
             break;
@@ -375,12 +391,21 @@ void SearchFilter::forgetRows() const
 {
     m_rowKeys.clear();
     m_rowMatches.clear();
+    forgetRowsByKey();
+}
+
+void SearchFilter::forgetRowsByKey() const
+{
+    m_rowsByKey.clear();
+    m_rowsByKeyMade = false;
+    m_rowKeysShared = false;
 }
 
 void SearchFilter::forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     if (topLeft.parent().isValid())
         return;
+    forgetRowsByKey();
     for (int row = std::max(topLeft.row(), 0); row <= bottomRight.row(); ++row) {
         if (size_t(row) < m_rowKeys.size())
             m_rowKeys[size_t(row)] = RowKey();
@@ -403,8 +428,40 @@ const SearchFilter::RowKey &SearchFilter::rowKey(int sourceRow) const
     return row;
 }
 
+bool SearchFilter::matchRowsByKey() const
+{
+    const int rows = sourceModel()->rowCount();
+    if (!m_rowsByKeyMade) {
+        m_rowsByKeyMade = true;
+        m_rowsByKey.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            const RowKey &key = rowKey(row);
+            if (key.state != RowKey::Read)
+                continue;
+            if (m_rowsByKey.contains(key.key)) {
+                m_rowKeysShared = true;
+                break;
+            }
+            m_rowsByKey.insert(key.key, row);
+        }
+        if (m_rowKeysShared)
+            m_rowsByKey.clear();
+    }
+    if (m_rowKeysShared)
+        return false;
+    m_rowMatches.assign(size_t(rows), NoMatch);
+    m_result.forEachScore([this](const QString &key, int score) {
+        const auto row = m_rowsByKey.constFind(key);
+        if (row != m_rowsByKey.cend())
+            m_rowMatches[size_t(*row)] = score;
+    });
+    return true;
+}
+
 int SearchFilter::rowMatch(int sourceRow) const
 {
+    if (m_rowMatches.empty() && sourceRow < sourceModel()->rowCount())
+        matchRowsByKey();
     if (size_t(sourceRow) >= m_rowMatches.size()) {
         m_rowMatches.resize(
             size_t(std::max(sourceRow + 1, sourceModel()->rowCount())), UnknownMatch);

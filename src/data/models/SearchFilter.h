@@ -56,6 +56,8 @@ public:
     // The document's HTML head line: title, authors, year and publication, escaped.
     static QString formatBasicDocumentString(Document::Pointer document);
     QString formatSearchResult(Document::Pointer document) const;
+    // The lines of formatSearchResult(), counted without building its text.
+    int searchResultLineCount(const Document::Pointer &document) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
@@ -97,7 +99,11 @@ private:
     const RowKey &rowKey(int sourceRow) const;
     // The row's score in the result, or NoMatch.
     int rowMatch(int sourceRow) const;
+    // Looks every key of the result up among the rows, which costs a lookup per result
+    // instead of one per row; false when the rows cannot be found by key.
+    bool matchRowsByKey() const;
     void forgetRows() const;
+    void forgetRowsByKey() const;
     void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     QPointer<SearchEngine> m_searchEngine;
@@ -115,6 +121,11 @@ private:
     // m_result and are dropped with it.
     mutable std::vector<RowKey> m_rowKeys;
     mutable std::vector<int> m_rowMatches;
+    // Top-level source row by document key, made from m_rowKeys when the result is matched
+    // and dropped with any of them. Set when two rows share a key: rows are matched one by one.
+    mutable QHash<QString, int> m_rowsByKey;
+    mutable bool m_rowsByKeyMade = false;
+    mutable bool m_rowKeysShared = false;
     QList<QMetaObject::Connection> m_sourceConnections;
     ParseException::ErrorType m_errorType = ParseException::NoError;
     QString m_tokenError;

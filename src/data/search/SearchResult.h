@@ -43,6 +43,12 @@ public:
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }
     int score(const QString &key) const;
+    // Calls f(key, score) for every key, in no defined order.
+    template <typename F> void forEachScore(F &&f) const
+    {
+        for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
+            f(it.key(), it->score);
+    }
     QList<FieldMatch> fieldMatches(const QString &key) const;
     QString fullTextSnippet(const QString &key) const;
     // The keys, highest score first; equal scores in no defined order.

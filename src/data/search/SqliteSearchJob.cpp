@@ -189,6 +189,9 @@ void SqliteSearchJob::cancelQuery()
 
 void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches)
 {
+    // A canceled job publishes nothing: the matches still on their way are not looked at.
+    if (isCanceled())
+        return;
     DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const QList<SearchParameters> searchQuery = query();
     for (const SqliteSearchIndex::DocumentMatch &match : matches) {
@@ -210,6 +213,8 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
 
 void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches)
 {
+    if (isCanceled())
+        return;
     DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const bool restricted = restrictsFields(query());
     for (const PageMatch &match : matches) {

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void newTextCancelsTheRunningSearch();
     void refreshFindsChangedDocuments();
     void rowsFollowTheSourceModel();
+    void rowsSharingAKeyAreAllShown();
     void bestScoreFirst();
     void headLine_data();
     void headLine();
@@ -272,6 +273,17 @@ void TestSearchFilter::rowsFollowTheSourceModel()
     QCOMPARE(sortedTitles(), titles);
 }
 
+// Rows are matched by key in one pass; two rows with one key are still judged row by row.
+void TestSearchFilter::rowsSharingAKeyAreAllShown()
+{
+    Library library({ u"Plant growth"_s, u"Rocks"_s, u"Animal growth"_s });
+    library.documents.at(1)->setFieldValue(Document::UuidField, library.documents.at(0)->uuid());
+    QVERIFY(library.search(u"growth"_s));
+    QStringList titles = library.titles();
+    titles.sort();
+    QCOMPARE(titles, (QStringList { u"Animal growth"_s, u"Plant growth"_s, u"Rocks"_s }));
+}
+
 void TestSearchFilter::bestScoreFirst()
 {
     Library library({ u"growth a"_s, u"growth b"_s, u"growth c"_s, u"rocks"_s });
@@ -337,6 +349,9 @@ void TestSearchFilter::snippetLines_data()
         << QStringList { u"Abstract: </font>ab"_s, u"Tags: </font><b>tag</b>"_s };
     QTest::newRow("empty snippet gives no line") << Matches { M(Document::AbstractField, QString()),
         M(Document::KeywordsField, u"k"_s) } << QStringList { u"Author Keywords: </font>k"_s };
+    QTest::newRow("a snippet with breaks of its own")
+        << Matches { M(Document::AbstractField, u"one<br>two<br>three"_s) }
+        << QStringList { u"Abstract: </font>one<br>two<br>three"_s };
 }
 
 void TestSearchFilter::snippetLines()
@@ -360,7 +375,8 @@ void TestSearchFilter::snippetLines()
     QCOMPARE(shown, lines);
     const QModelIndex cell = library.filter.index(0, Document::SearchResultField);
     QCOMPARE(cell.data().toString(), html);
-    QCOMPARE(cell.data(ItemDataRoles::LineCountRole).toInt(), 2 + int(lines.size()));
+    // Counted without the text, as the list asks it of every row.
+    QCOMPARE(cell.data(ItemDataRoles::LineCountRole).toInt(), int(html.count(u"<br>"_s)) + 1);
 }
 
 void TestSearchFilter::alternativeSearchText_data()
