@@ -208,7 +208,7 @@ void NoteEditTool::openEditor(const Annotation::Pointer &note)
 {
     m_currentNote = note;
     m_editor->setReadOnly(note->isReadOnly());
-    m_editor->setAuthor(note->author());
+    m_editor->setAuthor(PdfWidgetImpl::userPresentationName(note->author()));
     m_editor->setModifiedTime(note->modificationTime());
     m_editor->setUuid(note->uuid());
     m_editor->setNote(note->note());

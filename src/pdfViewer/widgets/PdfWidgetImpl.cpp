@@ -13,6 +13,7 @@
 #include <pdfnet/PdfRenderer.h>
 #include <pdfnet/PdfTextSelector.h>
 
+#include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -36,6 +37,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -854,6 +856,61 @@ void PdfWidgetImpl::annotationsSelected(const QList<Annotation::Pointer> &annota
     if (annotations.size() == 1 && annotations.constFirst()
         && annotations.constFirst()->type() == Annotation::Note)
         m_noteEditTool->editNote(annotations.constFirst());
+}
+
+// Tool tips
+
+QString PdfWidgetImpl::userPresentationName(const QString &author)
+{
+    return author.isEmpty() ? tr("You") : author;
+}
+
+QString PdfWidgetImpl::annotationToolTip(const QPoint &viewportPoint) const
+{
+    QString text;
+    Annotation::Pointer source = noteAtPoint(viewportPoint);
+    if (source) {
+        text = source->author().isEmpty() ? tr("Your Note") : tr("%1's Note").arg(source->author());
+    }
+    // Over a highlight its own text wins, also where a note icon lies on it.
+    if (const Annotation::Pointer highlight = highlightAtPoint(viewportPoint)) {
+        const QString date
+            = DateUtils::autoRelativeDateString(highlight->creationTime().toLocalTime());
+        text = highlight->author().isEmpty()
+            ? tr("Highlighted by you (%1)").arg(date)
+            : tr("Highlighted by %1 (%2)").arg(highlight->author(), date);
+        if (!source)
+            source = highlight;
+    }
+    if (text.isEmpty() || !m_noteCollection)
+        return text;
+    // A collection that cannot name the place adds nothing rather than empty quotes.
+    QString place = m_noteCollection->sourceName(source);
+    if (place.isEmpty())
+        return text;
+    constexpr int maxPlaceLength = 20;
+    if (place.size() > maxPlaceLength)
+        place = place.left(maxPlaceLength - 1) + u'\u2026';
+    return text + tr(" in '%1'").arg(place);
+}
+
+bool PdfWidgetImpl::showAnnotationToolTip(const QPoint &viewportPoint)
+{
+    const QString text = annotationToolTip(viewportPoint);
+    if (text.isEmpty())
+        return false;
+    QToolTip::showText(viewport()->mapToGlobal(viewportPoint), text, viewport());
+    return true;
+}
+
+bool PdfWidgetImpl::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip
+        && showAnnotationToolTip(static_cast<QHelpEvent *>(event)->pos())) {
+        event->accept();
+        return true;
+    }
+    return PdfWidget::viewportEvent(event);
 }
 
 // The context menu

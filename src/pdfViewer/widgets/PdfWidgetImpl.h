@@ -134,6 +134,11 @@ public:
     // The page's context menu for the viewport point: its entries fit what lies there.
     void showContextMenu(const QPoint &viewportPoint);
     QMenu *contextMenu() const { return m_contextMenu; }
+    // Who made the note or highlight under the viewport point, and for a highlight when, with
+    // the place it comes from; empty over no annotation.
+    QString annotationToolTip(const QPoint &viewportPoint) const;
+    // The name shown for an annotation's author: the user's own have none.
+    static QString userPresentationName(const QString &author);
 
 public Q_SLOTS:
     void showMessage(const QString &text) override;
@@ -147,6 +152,7 @@ public Q_SLOTS:
     void annotationsChanged(const QRect &area = QRect());
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -171,6 +177,8 @@ private Q_SLOTS:
     void copyHighlight();
 
 private:
+    // Whether a tool tip was shown for the viewport point.
+    bool showAnnotationToolTip(const QPoint &viewportPoint);
     // Commits the text selector's selection as the current one and tells of it.
     void updateSelection();
     // The committed selection's lines united, in viewport pixels.
