@@ -183,6 +183,42 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
 PdfWidgetImpl::~PdfWidgetImpl()
 {
     closeFile();
+    if (m_editedNote)
+        m_editedNote->removeObserver(this);
+}
+
+void PdfWidgetImpl::save()
+{
+    if (m_noteEditor->isVisible())
+        m_noteEditor->save();
+}
+
+void PdfWidgetImpl::followEditedNote(const Annotation::Pointer &note)
+{
+    if (m_editedNote == note)
+        return;
+    if (m_editedNote)
+        m_editedNote->removeObserver(this);
+    m_editedNote = note;
+    if (m_editedNote)
+        m_editedNote->addObserver(this);
+}
+
+void PdfWidgetImpl::annotationModified(const QString &uuid)
+{
+    Q_UNUSED(uuid);
+    annotationsChanged();
+}
+
+void PdfWidgetImpl::annotationRemoved(const QString &uuid)
+{
+    // A new note left empty is unlinked by the editor's own closing; only a removal from
+    // elsewhere (an undo, another tab) closes the editor, and the text is not applied to a note
+    // that is gone.
+    const Annotation::Pointer current = m_noteEditTool->currentNote();
+    if (current && current->uuid() == uuid && m_noteEditor->isVisible())
+        m_noteEditor->hide();
+    annotationsChanged();
 }
 
 bool PdfWidgetImpl::isChangeEnabled() const
@@ -302,6 +338,9 @@ void PdfWidgetImpl::setNoteCollection(const QSharedPointer<AnnotationCollection>
 
 void PdfWidgetImpl::annotationsChanged(const QRect &area)
 {
+    // The frosted editor shows the page beneath it.
+    if (m_noteEditor)
+        m_noteEditor->setBackgroundChanged();
     if (area.isValid())
         viewport()->update(area);
     else
