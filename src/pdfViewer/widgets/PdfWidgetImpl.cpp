@@ -37,6 +37,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -44,6 +45,12 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+// At global scope, as Q_INIT_RESOURCE requires.
+static void initNoteImages()
+{
+    Q_INIT_RESOURCE(PdfViewerWidgetImages);
+}
 
 namespace {
 
@@ -62,43 +69,18 @@ void fillUnion(QPainter *painter, const QList<QRect> &rects, const QColor &color
     painter->fillPath(path, color);
 }
 
-// Without the installed images: a sheet with a folded corner and two lines of text, whose
-// face the colour layer covers.
-QPainterPath noteSheet()
+// The installation may bring note images of its own; ours are drawn from vector images at their
+// own size, which is that of every note icon.
+QImage noteIconLayer(const QString &installedName, const QString &resource)
 {
-    QPainterPath sheet;
-    sheet.moveTo(2.5, 2.5);
-    sheet.lineTo(17.5, 2.5);
-    sheet.lineTo(17.5, 12.5);
-    sheet.lineTo(12.5, 17.5);
-    sheet.lineTo(2.5, 17.5);
-    sheet.closeSubpath();
-    return sheet;
-}
-
-QImage plainNoteIconBase()
-{
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    QImage image;
+    if (image.load(Locations::findReadOnlyDataFile(installedName), "PNG"))
+        return image;
+    QSvgRenderer svg(resource);
+    image = QImage(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
-    painter.setBrush(Qt::white);
-    painter.drawPath(noteSheet());
-    painter.drawLine(QPointF(5.5, 7.5), QPointF(14.5, 7.5));
-    painter.drawLine(QPointF(5.5, 11.5), QPointF(12.5, 11.5));
-    return image;
-}
-
-QImage plainNoteIconColourLayer()
-{
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 150));
-    painter.drawPath(noteSheet());
+    svg.render(&painter);
     return image;
 }
 
@@ -111,13 +93,10 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     , m_backend(PdfBackend::createBackend())
 {
     setObjectName(u"pdfWidget"_s);
+    initNoteImages();
     // The base's size is that of every note icon; the colour layer takes the note's colour.
-    m_noteIconBase.load(Locations::findReadOnlyDataFile(u"note-layer-1.png"_s), "PNG");
-    m_noteIconColourLayer.load(Locations::findReadOnlyDataFile(u"note-layer-2.png"_s), "PNG");
-    if (m_noteIconBase.isNull() || m_noteIconColourLayer.isNull()) {
-        m_noteIconBase = plainNoteIconBase();
-        m_noteIconColourLayer = plainNoteIconColourLayer();
-    }
+    m_noteIconBase = noteIconLayer(u"note-layer-1.png"_s, u":/pdfViewer/note-layer-1.svg"_s);
+    m_noteIconColourLayer = noteIconLayer(u"note-layer-2.png"_s, u":/pdfViewer/note-layer-2.svg"_s);
     m_renderer = new PdfRenderer(m_backend.get(), this);
     m_textSelector.reset(m_backend->createTextSelector());
     connect(m_backend.get(), &PdfBackend::error, this, &PdfWidgetImpl::showMessage);
