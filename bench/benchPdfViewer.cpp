@@ -190,27 +190,44 @@ int main(int argc, char *argv[])
     QList<double> frames;
     QList<double> framesIntoImage;
     int whiteFrames = 0;
+    int previewFrames = 0;
+    int arrived = 0;
+    const auto counting = QObject::connect(
+        renderer, &PdfRenderer::updateReady, &application, [&arrived](int) { ++arrived; });
     QElapsedTimer frameClock;
     frameClock.start();
     double position = bar->value();
     for (int frame = 1; frame <= 300 && bar->value() < bar->maximum(); ++frame) {
         position += step;
         bar->setValue(int(position));
-        if (!visiblePagesCached(renderer))
-            ++whiteFrames;
+        if (!visiblePagesCached(renderer)) {
+            const auto regions = renderer->visibleRegions();
+            const bool allShown = std::all_of(regions.cbegin(), regions.cend(),
+                [renderer](const auto &region) { return renderer->hasImageToShow(region.first); });
+            ++(allShown ? previewFrames : whiteFrames);
+        }
         frames.append(timedRepaint(widget));
         framesIntoImage.append(timedPaintIntoImage(widget));
-        // The rest of the frame's time goes to the event loop, where finished images arrive.
-        while (frameClock.nsecsElapsed() < qint64(frame) * 1000000000 / 60)
+        // The rest of the frame's time goes to the event loop, where finished images arrive; a
+        // late frame still lets the loop run once, as a window's loop does between two scroll
+        // events.
+        do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        } while (frameClock.nsecsElapsed() < qint64(frame) * 1000000000 / 60);
     }
-    printLine(u"scrolling %1 frames: %2 (goal 16 ms a frame); %3 frames had a page without its "
-              "image, painted white"_s.arg(frames.size())
+    QObject::disconnect(counting);
+    printLine(u"scrolling %1 frames: %2 (goal 16 ms a frame); %3 frames had a page without any "
+              "image, painted white; %4 more showed a page as a scaled copy; %5 images arrived"_s
+                  .arg(frames.size())
                   .arg(figures(frames))
-                  .arg(whiteFrames));
+                  .arg(whiteFrames)
+                  .arg(previewFrames)
+                  .arg(arrived));
     printLine(u"the same frames painted into an image: %1"_s.arg(figures(framesIntoImage)));
     timer.restart();
     painted.clear();
+    // Pages already sharp in the last frame count once they are painted again.
+    widget.viewport()->update();
     const bool sharp = waitUntil([&] {
         if (!visiblePagesCached(renderer))
             return false;

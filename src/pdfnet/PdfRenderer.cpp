@@ -18,6 +18,10 @@
 
 namespace {
 
+// A preview has a quarter of the pixels across: quick to render, and enough to read the
+// page's shape while the sharp image is made.
+constexpr double previewScale = 0.25;
+
 int rounded(double value)
 {
     return PdfnetQtTools::roundHalfUp(value);
@@ -386,6 +390,7 @@ void PdfRenderer::updateVisibleRegions()
     for (const auto &region : std::as_const(m_visibleRegions)) {
         requests.append(requestForPage(region.first));
         m_imageCache->pin(requests.last());
+        m_imageCache->pin(previewRequestForPage(region.first));
     }
     PdfImageGenerator *generator = m_backend->imageGenerator();
     // Whole pages that scrolled out of view or were asked for at another zoom are not worth
@@ -396,8 +401,6 @@ void PdfRenderer::updateVisibleRegions()
     int first = int(m_pages.size());
     int last = 0;
     for (const PdfRenderRequest &request : std::as_const(requests)) {
-        if (!m_imageCache->contains(request))
-            generator->requestImage(request);
         first = std::min(first, request.pageNumber);
         last = std::max(last, request.pageNumber);
     }
@@ -410,16 +413,66 @@ void PdfRenderer::updateVisibleRegions()
         if (distance > 2)
             m_imageCache->evict(request);
     }
-    // With nothing shown there is no neighbour to prerender.
+    // The generator renders the request asked for last first. So the neighbour in the
+    // direction of scrolling is asked for before the pages in view, and the sharp images before
+    // the previews: a page coming into view shows its preview at once, then turns sharp, and
+    // nothing waits behind a page that is not shown yet.
+    int neighbour = 0;
     if (!m_visibleRegions.isEmpty()) {
-        if (m_scrollingUp) {
-            if (first > 1)
-                prerender(first - 1);
-        } else if (last < m_pages.size()) {
-            prerender(last + 1);
-        }
+        if (m_scrollingUp)
+            neighbour = first > 1 ? first - 1 : 0;
+        else
+            neighbour = last < m_pages.size() ? last + 1 : 0;
+    }
+    if (neighbour > 0)
+        prerender(neighbour);
+    for (const PdfRenderRequest &request : std::as_const(requests)) {
+        if (!m_imageCache->contains(request))
+            generator->requestImage(request);
+    }
+    if (neighbour > 0 && standInRequest(neighbour).pageNumber == 0) {
+        const PdfRenderRequest preview = previewRequestForPage(neighbour);
+        if (m_imageCache->hasRoomFor(
+                generator->estimateImageByteCount(pageSize(neighbour), preview.zoom)))
+            generator->requestImage(preview);
+    }
+    for (const PdfRenderRequest &request : std::as_const(requests)) {
+        if (!m_imageCache->contains(request) && standInRequest(request.pageNumber).pageNumber == 0)
+            generator->requestImage(previewRequestForPage(request.pageNumber));
     }
     Q_EMIT contentMoved();
+}
+
+PdfRenderRequest PdfRenderer::previewRequestForPage(int pageNumber) const
+{
+    PdfRenderRequest request = requestForPage(pageNumber);
+    request.zoom *= previewScale;
+    return request;
+}
+
+PdfRenderRequest PdfRenderer::standInRequest(int pageNumber) const
+{
+    const PdfRenderRequest preview = previewRequestForPage(pageNumber);
+    if (m_imageCache->contains(preview))
+        return preview;
+    PdfRenderRequest nearest;
+    const double zoom = pageRenderScaleFactor();
+    const QList<PdfRenderRequest> cached = m_imageCache->cacheKeys();
+    for (const PdfRenderRequest &request : cached) {
+        if (request.pageNumber != pageNumber || request.rotation != m_rotation
+            || !request.region.isNull())
+            continue;
+        if (nearest.pageNumber == 0
+            || std::abs(std::log(request.zoom / zoom)) < std::abs(std::log(nearest.zoom / zoom)))
+            nearest = request;
+    }
+    return nearest;
+}
+
+bool PdfRenderer::hasImageToShow(int pageNumber) const
+{
+    return m_imageCache->contains(requestForPage(pageNumber))
+        || standInRequest(pageNumber).pageNumber != 0;
 }
 
 void PdfRenderer::prerender(int pageNumber)
@@ -443,6 +496,9 @@ void PdfRenderer::imageGenerated(
 
 void PdfRenderer::imageRenderFailed(const PdfRenderRequest &request)
 {
+    // Only the page's own image counts: a preview that failed leaves the page white until then.
+    if (request != requestForPage(request.pageNumber))
+        return;
     m_failedPages.append(request.pageNumber);
     Q_EMIT updateReady(request.pageNumber);
 }
@@ -470,6 +526,16 @@ void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
                 QRect(clipped.x() - pageLeft, clipped.y() - pageTop, clipped.width(),
                     clipped.height()));
             Q_EMIT pageRendered(n);
+        } else if (const PdfRenderRequest standIn = standInRequest(n);
+                   standIn.pageNumber != 0 && !m_failedPages.contains(n)) {
+            // A scaled copy, blurred or grainy, beats white paper while the page is rendered.
+            const PdfImageCache::CacheImage image = m_imageCache->fetch(standIn);
+            const QSizeF size = hasHalfRotation() ? pageSize(n).transposed() : pageSize(n);
+            const double sx = image.image.width() / (z * size.width());
+            const double sy = image.image.height() / (z * size.height());
+            painter->drawImage(QRectF(clipped), image.image,
+                QRectF((clipped.x() - pageLeft) * sx, (clipped.y() - pageTop) * sy,
+                    clipped.width() * sx, clipped.height() * sy));
         } else {
             painter->fillRect(clipped, QColor(255, 255, 255));
             if (m_failedPages.contains(n))

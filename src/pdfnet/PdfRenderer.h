@@ -86,6 +86,9 @@ public:
     void prerender(int pageNumber);
 
     PdfImageCache *imageCache() const { return m_imageCache.get(); }
+    // Whether a page in view would show an image: its own at the current zoom, or a scaled
+    // copy of one at another zoom, a low-resolution preview at least. Otherwise it shows white.
+    bool hasImageToShow(int pageNumber) const;
 
     // rect in viewport pixels.
     void drawCanvas(QPainter *painter, const QRect &rect);
@@ -102,6 +105,11 @@ Q_SIGNALS:
 private:
     void layoutPages();
     PdfRenderRequest requestForPage(int pageNumber) const;
+    // The quick low-resolution image shown scaled until the page's own arrives.
+    PdfRenderRequest previewRequestForPage(int pageNumber) const;
+    // The cached image of the page nearest to the current zoom, the preview included; a null
+    // request when the page has none.
+    PdfRenderRequest standInRequest(int pageNumber) const;
     QRectF canvasRect(int pageNumber) const;
     void imageGenerated(const PdfRenderRequest &request, const PdfImageCache::CacheImage &image);
     void imageRenderFailed(const PdfRenderRequest &request);

@@ -35,8 +35,7 @@ PdfnetPdfImageGenerator::~PdfnetPdfImageGenerator()
 
 PdfnetDocument *PdfnetPdfImageGenerator::pdfDocument() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_document;
+    return m_document.load();
 }
 
 void PdfnetPdfImageGenerator::setPdfDocument(PdfnetDocument *document)
@@ -50,9 +49,14 @@ int PdfnetPdfImageGenerator::requestImage(const PdfRenderRequest &request)
 {
     if (!pdfDocument())
         return 0;
-    for (const PdfRenderRequest &waiting : std::as_const(m_requests)) {
-        if (waiting == request)
-            return waiting.id;
+    // Asked for again, a waiting request becomes the newest, which is rendered first.
+    for (int i = 0; i < m_requests.size(); ++i) {
+        if (m_requests.at(i) != request)
+            continue;
+        const PdfRenderRequest waiting = m_requests.at(i);
+        if (!(m_busy && waiting == m_inProgress))
+            m_requests.move(i, m_requests.size() - 1);
+        return waiting.id;
     }
     PdfRenderRequest accepted = request;
     accepted.id = nextRequestId();
@@ -111,10 +115,11 @@ PdfnetPdfImageGenerator::RenderResult PdfnetPdfImageGenerator::renderImage(PdfRe
 {
     QMutexLocker locker(&m_mutex);
     RenderResult result { request, QImage() };
-    if (!m_document)
+    PdfnetDocument *pdfnetDocument = m_document.load();
+    if (!pdfnetDocument)
         return result;
-    QMutexLocker documentLocker(m_document->mutex());
-    PDFDoc *document = m_document->pdfDoc();
+    QMutexLocker documentLocker(pdfnetDocument->mutex());
+    PDFDoc *document = pdfnetDocument->pdfDoc();
     if (!document || request.pageNumber < 1 || request.pageNumber > document->getNumPages())
         return result;
     const double zoom = request.zoom;
@@ -122,7 +127,7 @@ PdfnetPdfImageGenerator::RenderResult PdfnetPdfImageGenerator::renderImage(PdfRe
         PdfnetQtTools::handleException(u"zoom %1 refused"_s.arg(zoom), Q_FUNC_INFO);
         return result;
     }
-    const PdfnetDocument::PageGeometry geometry = m_document->pageGeometry(request.pageNumber);
+    const PdfnetDocument::PageGeometry geometry = pdfnetDocument->pageGeometry(request.pageNumber);
     const QRectF box = request.region.isNull() ? geometry.box : request.region.normalized();
     const int angle = (((request.rotation + geometry.rotation) % 360) + 360) % 360;
     int width = std::max(1, PdfnetQtTools::roundHalfUp(zoom * box.width()));

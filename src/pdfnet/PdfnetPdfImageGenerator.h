@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 
+#include <atomic>
 #include <memory>
 
 class PdfnetDocument;
@@ -43,8 +44,9 @@ private:
     void dispatchRequest();
     void renderCompleted();
 
-    mutable QMutex m_mutex; // m_document, m_output and one whole rasterisation
-    PdfnetDocument *m_document = nullptr;
+    mutable QMutex m_mutex; // changes of m_document, m_output and one whole rasterisation
+    // Read without the mutex, so that asking for an image never waits for a running render.
+    std::atomic<PdfnetDocument *> m_document = nullptr;
     std::unique_ptr<SplashOutputDev> m_output;
     QFutureWatcher<RenderResult> *m_watcher;
     QList<PdfRenderRequest> m_requests; // a stack, newest last

@@ -148,6 +148,9 @@ private Q_SLOTS:
     void prerender_data();
     void prerender();
     void noPrerenderWhenPinnedImagesFillCache();
+    void pagesInViewAreAskedForLast();
+    void pageWithoutItsImageShowsAScaledCopy_data();
+    void pageWithoutItsImageShowsAScaledCopy();
     void evictionByDistance();
     void lateImageIsCachedAndAnnounced();
     void failedPageShowsMessageUntilZoomChanges();
@@ -322,8 +325,9 @@ void TestPdfRenderer::unsizedViewAsksForNoImage()
     QVERIFY(renderer.visibleRegions().isEmpty());
     QVERIFY(backend.generator.requests.isEmpty());
     renderer.setViewSize(QSize(800, 1000));
-    QCOMPARE(backend.generator.requests.size(), 1);
-    QCOMPARE(backend.generator.requests.first(), wholePage(1, 2));
+    // The page's image and its quarter-size preview, both at the new zoom.
+    QCOMPARE(backend.generator.requests,
+        (QList<PdfRenderRequest> { wholePage(1, 2), wholePage(1, 0.5) }));
 }
 
 void TestPdfRenderer::spacingBelowPageCountsAsInView()
@@ -366,9 +370,10 @@ void TestPdfRenderer::prerender()
     QList<int> visible;
     for (const auto &region : renderer.visibleRegions())
         visible.append(region.first);
+    // The page and its preview.
     QList<int> expected;
     for (int page : backend.generator.requestedPages()) {
-        if (!visible.contains(page))
+        if (!visible.contains(page) && !expected.contains(page))
             expected.append(page);
     }
     QCOMPARE(expected, prerendered ? QList<int> { prerendered } : QList<int> {});
@@ -385,6 +390,67 @@ void TestPdfRenderer::noPrerenderWhenPinnedImagesFillCache()
     backend.generator.requests.clear();
     renderer.setVerticalOffset(231);
     QVERIFY(backend.generator.requests.isEmpty());
+}
+
+void TestPdfRenderer::pagesInViewAreAskedForLast()
+{
+    // The generator renders the newest request first: previews of the pages in view, then
+    // their images, then the next page's.
+    FakeBackend backend(squares(10));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    backend.generator.requests.clear();
+    renderer.setVerticalOffset(230);
+    const QList<PdfRenderRequest> asked = backend.generator.requests;
+    QList<PdfRenderRequest> expected;
+    expected << wholePage(6, 1);
+    for (int page = 3; page <= 5; ++page)
+        expected << wholePage(page, 1);
+    expected << wholePage(6, 0.25);
+    for (int page = 3; page <= 5; ++page)
+        expected << wholePage(page, 0.25);
+    QCOMPARE(asked, expected);
+}
+
+void TestPdfRenderer::pageWithoutItsImageShowsAScaledCopy_data()
+{
+    QTest::addColumn<PdfRenderRequest>("cached");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("its preview") << wholePage(1, 0.25) << true;
+    QTest::newRow("its image at another zoom") << wholePage(1, 2.0) << true;
+    QTest::newRow("only another page's image") << wholePage(2, 1.0) << false;
+}
+
+void TestPdfRenderer::pageWithoutItsImageShowsAScaledCopy()
+{
+    QFETCH(PdfRenderRequest, cached);
+    QFETCH(bool, shown);
+    FakeBackend backend({ QSizeF(300, 200), QSizeF(300, 200) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 300));
+    // A grey sheet with a black right half, in the size rendered at its zoom.
+    QImage image(QSizeF(QSizeF(300, 200) * cached.zoom).toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    QPainter(&image).fillRect(
+        image.width() / 2, 0, image.width() - image.width() / 2, image.height(), Qt::black);
+    renderer.imageCache()->insert(cached, { QPixmap(), image });
+    QCOMPARE(renderer.hasImageToShow(1), shown);
+
+    QImage canvas(400, 300, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    renderer.drawCanvas(&painter, canvas.rect());
+    painter.end();
+    const QRect page = renderer.pageRectInViewport(1);
+    const QRgb left = canvas.pixel(page.left() + page.width() / 4, page.center().y());
+    const QRgb right = canvas.pixel(page.right() - page.width() / 4, page.center().y());
+    if (!shown) {
+        QCOMPARE(left, qRgb(255, 255, 255));
+        QCOMPARE(right, qRgb(255, 255, 255));
+        return;
+    }
+    // Scaled to the whole page, not drawn at its own size.
+    QCOMPARE(qGray(left), qGray(QColor(Qt::gray).rgb()));
+    QCOMPARE(qGray(right), 0);
 }
 
 void TestPdfRenderer::evictionByDistance()
@@ -446,7 +512,7 @@ void TestPdfRenderer::failedPageShowsMessageUntilZoomChanges()
     QVERIFY(hasMessage(paint()));
     backend.generator.requests.clear();
     renderer.setZoomLevel(1.1);
-    QCOMPARE(backend.generator.requestedPages(), QList<int> { 1 });
+    QVERIFY(backend.generator.requests.contains(wholePage(1, 1.1)));
     QVERIFY(!hasMessage(paint()));
 }
 

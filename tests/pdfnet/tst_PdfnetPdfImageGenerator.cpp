@@ -67,6 +67,7 @@ private Q_SLOTS:
     void init();
     void idsAndMerging();
     void newestRequestFirst();
+    void requestAskedAgainGoesFirst();
     void noDocumentNoRequest();
     void clearedDocumentFailsWaitingRequests();
     void missingPageFails();
@@ -125,6 +126,19 @@ void TestPdfnetPdfImageGenerator::newestRequestFirst()
     const int c = generator->requestImage(request(3, 0.5));
     QTRY_COMPARE(answers.count(), 3);
     QCOMPARE(answers.availableIds(), (QList<int> { a, c, b }));
+}
+
+void TestPdfnetPdfImageGenerator::requestAskedAgainGoesFirst()
+{
+    // A page scrolled back into view is asked for again while it waits.
+    PdfImageGenerator *generator = m_backend->imageGenerator();
+    Answers answers(generator);
+    const int a = generator->requestImage(request(1, 0.5));
+    const int b = generator->requestImage(request(2, 0.5));
+    const int c = generator->requestImage(request(3, 0.5));
+    QCOMPARE(generator->requestImage(request(2, 0.5)), b);
+    QTRY_COMPARE(answers.count(), 3);
+    QCOMPARE(answers.availableIds(), (QList<int> { a, b, c }));
 }
 
 void TestPdfnetPdfImageGenerator::noDocumentNoRequest()

@@ -207,8 +207,9 @@ void NoteEditTool::addNote(const QPoint &viewportPoint)
 void NoteEditTool::openEditor(const Annotation::Pointer &note)
 {
     m_currentNote = note;
+    m_widget->followEditedNote(note);
     m_editor->setReadOnly(note->isReadOnly());
-    m_editor->setAuthor(note->author());
+    m_editor->setAuthor(PdfWidgetImpl::userPresentationName(note->author()));
     m_editor->setModifiedTime(note->modificationTime());
     m_editor->setUuid(note->uuid());
     m_editor->setNote(note->note());

@@ -13,6 +13,7 @@
 #include <pdfnet/PdfRenderer.h>
 #include <pdfnet/PdfTextSelector.h>
 
+#include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -36,12 +37,20 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyle>
+#include <QSvgRenderer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+// At global scope, as Q_INIT_RESOURCE requires.
+static void initNoteImages()
+{
+    Q_INIT_RESOURCE(PdfViewerWidgetImages);
+}
 
 namespace {
 
@@ -60,43 +69,18 @@ void fillUnion(QPainter *painter, const QList<QRect> &rects, const QColor &color
     painter->fillPath(path, color);
 }
 
-// Without the installed images: a sheet with a folded corner and two lines of text, whose
-// face the colour layer covers.
-QPainterPath noteSheet()
+// The installation may bring note images of its own; ours are drawn from vector images at their
+// own size, which is that of every note icon.
+QImage noteIconLayer(const QString &installedName, const QString &resource)
 {
-    QPainterPath sheet;
-    sheet.moveTo(2.5, 2.5);
-    sheet.lineTo(17.5, 2.5);
-    sheet.lineTo(17.5, 12.5);
-    sheet.lineTo(12.5, 17.5);
-    sheet.lineTo(2.5, 17.5);
-    sheet.closeSubpath();
-    return sheet;
-}
-
-QImage plainNoteIconBase()
-{
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    QImage image;
+    if (image.load(Locations::findReadOnlyDataFile(installedName), "PNG"))
+        return image;
+    QSvgRenderer svg(resource);
+    image = QImage(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
-    painter.setBrush(Qt::white);
-    painter.drawPath(noteSheet());
-    painter.drawLine(QPointF(5.5, 7.5), QPointF(14.5, 7.5));
-    painter.drawLine(QPointF(5.5, 11.5), QPointF(12.5, 11.5));
-    return image;
-}
-
-QImage plainNoteIconColourLayer()
-{
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 150));
-    painter.drawPath(noteSheet());
+    svg.render(&painter);
     return image;
 }
 
@@ -109,13 +93,10 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
     , m_backend(PdfBackend::createBackend())
 {
     setObjectName(u"pdfWidget"_s);
+    initNoteImages();
     // The base's size is that of every note icon; the colour layer takes the note's colour.
-    m_noteIconBase.load(Locations::findReadOnlyDataFile(u"note-layer-1.png"_s), "PNG");
-    m_noteIconColourLayer.load(Locations::findReadOnlyDataFile(u"note-layer-2.png"_s), "PNG");
-    if (m_noteIconBase.isNull() || m_noteIconColourLayer.isNull()) {
-        m_noteIconBase = plainNoteIconBase();
-        m_noteIconColourLayer = plainNoteIconColourLayer();
-    }
+    m_noteIconBase = noteIconLayer(u"note-layer-1.png"_s, u":/pdfViewer/note-layer-1.svg"_s);
+    m_noteIconColourLayer = noteIconLayer(u"note-layer-2.png"_s, u":/pdfViewer/note-layer-2.svg"_s);
     m_renderer = new PdfRenderer(m_backend.get(), this);
     m_textSelector.reset(m_backend->createTextSelector());
     connect(m_backend.get(), &PdfBackend::error, this, &PdfWidgetImpl::showMessage);
@@ -181,6 +162,42 @@ PdfWidgetImpl::PdfWidgetImpl(Annotator *annotator, EventLog *eventLog, QWidget *
 PdfWidgetImpl::~PdfWidgetImpl()
 {
     closeFile();
+    if (m_editedNote)
+        m_editedNote->removeObserver(this);
+}
+
+void PdfWidgetImpl::save()
+{
+    if (m_noteEditor->isVisible())
+        m_noteEditor->save();
+}
+
+void PdfWidgetImpl::followEditedNote(const Annotation::Pointer &note)
+{
+    if (m_editedNote == note)
+        return;
+    if (m_editedNote)
+        m_editedNote->removeObserver(this);
+    m_editedNote = note;
+    if (m_editedNote)
+        m_editedNote->addObserver(this);
+}
+
+void PdfWidgetImpl::annotationModified(const QString &uuid)
+{
+    Q_UNUSED(uuid);
+    annotationsChanged();
+}
+
+void PdfWidgetImpl::annotationRemoved(const QString &uuid)
+{
+    // A new note left empty is unlinked by the editor's own closing; only a removal from
+    // elsewhere (an undo, another tab) closes the editor, and the text is not applied to a note
+    // that is gone.
+    const Annotation::Pointer current = m_noteEditTool->currentNote();
+    if (current && current->uuid() == uuid && m_noteEditor->isVisible())
+        m_noteEditor->hide();
+    annotationsChanged();
 }
 
 bool PdfWidgetImpl::isChangeEnabled() const
@@ -300,6 +317,9 @@ void PdfWidgetImpl::setNoteCollection(const QSharedPointer<AnnotationCollection>
 
 void PdfWidgetImpl::annotationsChanged(const QRect &area)
 {
+    // The frosted editor shows the page beneath it.
+    if (m_noteEditor)
+        m_noteEditor->setBackgroundChanged();
     if (area.isValid())
         viewport()->update(area);
     else
@@ -854,6 +874,61 @@ void PdfWidgetImpl::annotationsSelected(const QList<Annotation::Pointer> &annota
     if (annotations.size() == 1 && annotations.constFirst()
         && annotations.constFirst()->type() == Annotation::Note)
         m_noteEditTool->editNote(annotations.constFirst());
+}
+
+// Tool tips
+
+QString PdfWidgetImpl::userPresentationName(const QString &author)
+{
+    return author.isEmpty() ? tr("You") : author;
+}
+
+QString PdfWidgetImpl::annotationToolTip(const QPoint &viewportPoint) const
+{
+    QString text;
+    Annotation::Pointer source = noteAtPoint(viewportPoint);
+    if (source) {
+        text = source->author().isEmpty() ? tr("Your Note") : tr("%1's Note").arg(source->author());
+    }
+    // Over a highlight its own text wins, also where a note icon lies on it.
+    if (const Annotation::Pointer highlight = highlightAtPoint(viewportPoint)) {
+        const QString date
+            = DateUtils::autoRelativeDateString(highlight->creationTime().toLocalTime());
+        text = highlight->author().isEmpty()
+            ? tr("Highlighted by you (%1)").arg(date)
+            : tr("Highlighted by %1 (%2)").arg(highlight->author(), date);
+        if (!source)
+            source = highlight;
+    }
+    if (text.isEmpty() || !m_noteCollection)
+        return text;
+    // A collection that cannot name the place adds nothing rather than empty quotes.
+    QString place = m_noteCollection->sourceName(source);
+    if (place.isEmpty())
+        return text;
+    constexpr int maxPlaceLength = 20;
+    if (place.size() > maxPlaceLength)
+        place = place.left(maxPlaceLength - 1) + u'\u2026';
+    return text + tr(" in '%1'").arg(place);
+}
+
+bool PdfWidgetImpl::showAnnotationToolTip(const QPoint &viewportPoint)
+{
+    const QString text = annotationToolTip(viewportPoint);
+    if (text.isEmpty())
+        return false;
+    QToolTip::showText(viewport()->mapToGlobal(viewportPoint), text, viewport());
+    return true;
+}
+
+bool PdfWidgetImpl::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip
+        && showAnnotationToolTip(static_cast<QHelpEvent *>(event)->pos())) {
+        event->accept();
+        return true;
+    }
+    return PdfWidget::viewportEvent(event);
 }
 
 // The context menu

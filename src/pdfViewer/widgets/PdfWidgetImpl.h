@@ -3,6 +3,7 @@
 #include "PdfWidget.h"
 
 #include <localData/Annotation.h>
+#include <localData/AnnotationObserver.h>
 
 #include <QCursor>
 #include <QHash>
@@ -33,7 +34,7 @@ class PdfTextSelector;
 // The page widget over the PDF backend: its renderer lays the pages out, keeps their images
 // and maps points; this widget keeps the scroll bars, the zoom and the current page in step
 // with it and paints the pages, the highlights and the message overlay.
-class PdfWidgetImpl final : public PdfWidget
+class PdfWidgetImpl final : public PdfWidget, public AnnotationObserver
 {
     Q_OBJECT
 public:
@@ -45,8 +46,8 @@ public:
     PdfRenderer *renderer() const { return m_renderer; }
 
     bool isChangeEnabled() const override;
-    // Nothing is kept unsaved in the view yet.
-    void save() override { }
+    // The text of an open note editor is applied, as if the editor were closed.
+    void save() override;
     int rotation() const override;
     void rotateClockwise() override;
     void rotateAnticlockwise() override;
@@ -134,6 +135,16 @@ public:
     // The page's context menu for the viewport point: its entries fit what lies there.
     void showContextMenu(const QPoint &viewportPoint);
     QMenu *contextMenu() const { return m_contextMenu; }
+    // Who made the note or highlight under the viewport point, and for a highlight when, with
+    // the place it comes from; empty over no annotation.
+    QString annotationToolTip(const QPoint &viewportPoint) const;
+    // The name shown for an annotation's author: the user's own have none.
+    static QString userPresentationName(const QString &author);
+    // The page follows the note open in the editor, also a new one not yet stored: its changes
+    // repaint the page, and its removal elsewhere closes the editor without applying the text.
+    void followEditedNote(const Annotation::Pointer &note);
+    void annotationModified(const QString &uuid) override;
+    void annotationRemoved(const QString &uuid) override;
 
 public Q_SLOTS:
     void showMessage(const QString &text) override;
@@ -147,6 +158,7 @@ public Q_SLOTS:
     void annotationsChanged(const QRect &area = QRect());
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -171,6 +183,8 @@ private Q_SLOTS:
     void copyHighlight();
 
 private:
+    // Whether a tool tip was shown for the viewport point.
+    bool showAnnotationToolTip(const QPoint &viewportPoint);
     // Commits the text selector's selection as the current one and tells of it.
     void updateSelection();
     // The committed selection's lines united, in viewport pixels.
@@ -245,6 +259,7 @@ private:
     std::unique_ptr<PdfViewerTools::RectangleHighlightTool> m_rectangleHighlightTool;
     std::unique_ptr<PdfViewerTools::AnnotationRemoveTool> m_annotationRemoveTool;
     NoteEditor *m_noteEditor = nullptr;
+    Annotation::Pointer m_editedNote;
     std::unique_ptr<PdfViewerTools::NoteEditTool> m_noteEditTool;
     std::unique_ptr<PdfViewerTools::NoteMoveTool> m_noteMoveTool;
     QMenu *m_contextMenu = nullptr;

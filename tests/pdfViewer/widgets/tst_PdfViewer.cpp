@@ -231,6 +231,8 @@ private Q_SLOTS:
     void selectedEntityAnnotationIsShownOnThePage();
     void stickyNoteToolPlacesANote_data();
     void stickyNoteToolPlacesANote();
+    void noteBeingWrittenFollowsItsTab_data();
+    void noteBeingWrittenFollowsItsTab();
     void editingANoteIsOneStep_data();
     void editingANoteIsOneStep();
     void draggingANoteLandsOnAPage_data();
@@ -1183,6 +1185,65 @@ void TestPdfViewer::stickyNoteToolPlacesANote()
     if (QTest::currentDataTag() == "mid page"_L1)
         QVERIFY(std::abs(note->position().point().x() - 100) < 1.5
             && std::abs(note->position().point().y() - 300) < 1.5);
+}
+
+void TestPdfViewer::noteBeingWrittenFollowsItsTab_data()
+{
+    // A note open in the editor, new or stored, and what happens to the tab or the note.
+    QTest::addColumn<bool>("newNote");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("tab closing keeps a new note")
+        << true << u"save"_s << QStringList { u"Add Note"_s } << u"written"_s;
+    QTest::newRow("tab closing keeps an edit")
+        << false << u"save"_s << QStringList { u"Add Note"_s, u"Edit Note"_s } << u"written"_s;
+    QTest::newRow("note undone while open")
+        << false << u"undo"_s << QStringList { u"Add Note"_s } << QString();
+}
+
+void TestPdfViewer::noteBeingWrittenFollowsItsTab()
+{
+    QFETCH(bool, newNote);
+    QFETCH(QString, event);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        PdfWidgetImpl *widget = showAtPageTwo(library);
+        PdfViewer *viewer = library.viewers.front().get();
+        const QPoint at = widget->renderer()->mapPageToViewport(PdfPoint(2, { 100, 300 }));
+        if (newNote) {
+            widget->noteEditTool()->addNote(at);
+        } else {
+            const Annotation::Pointer note
+                = viewer->createNote(PdfPoint(2, { 100, 300 }), u"first"_s);
+            QVERIFY(note);
+            widget->noteEditTool()->editNote(note);
+        }
+        QVERIFY(widget->noteEditor()->isVisible());
+        typeIntoEditor(widget, u"written"_s);
+        if (event == u"save"_s) {
+            // What the window does before it closes the tab.
+            viewer->save();
+        } else {
+            library.stack.undo();
+            QVERIFY(!widget->noteEditor()->isVisible());
+            // Closing the tab then changes nothing.
+            viewer->save();
+        }
+        QStringList texts;
+        for (int i = 0; i < library.stack.count(); ++i)
+            texts.append(library.stack.text(i));
+        QCOMPARE(texts, steps);
+    }
+    const auto reopened = openLibraryStore(dir);
+    const QSet<Annotation::Pointer> notes
+        = reopened->annotationService()->annotationsForFile(m_hash);
+    QCOMPARE(notes.size(), stored.isEmpty() ? 0 : 1);
+    if (!stored.isEmpty())
+        QCOMPARE((*notes.cbegin())->note(), stored);
 }
 
 void TestPdfViewer::editingANoteIsOneStep_data()

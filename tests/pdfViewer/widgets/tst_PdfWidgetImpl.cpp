@@ -5,11 +5,14 @@
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 #include <pdfViewer/widgets/ActionBarPopover.h>
+#include <pdfViewer/widgets/AnnotationTools.h>
 #include <pdfViewer/widgets/Annotator.h>
 #include <pdfViewer/widgets/FindPreviousNextWidget.h>
+#include <pdfViewer/widgets/NoteEditor.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfViewer/widgets/ViewerSelectionActionBar.h>
 #include <pdfnet/PdfRenderer.h>
+#include <shared/DateUtils.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -114,6 +118,20 @@ public:
     QList<QUrl> opened;
 };
 
+// Names the place of every member, as the library names a document's group.
+class NamedCollection final : public AnnotationCollection
+{
+public:
+    explicit NamedCollection(const QString &name)
+        : m_name(name)
+    {
+    }
+    QString sourceName(const Annotation::Pointer &) const override { return m_name; }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 class tst_PdfWidgetImpl : public QObject
@@ -152,6 +170,10 @@ private Q_SLOTS:
     void cursorShowsWhatIsUnderThePointer();
     void noteIconsTakeTheNotesColour_data();
     void noteIconsTakeTheNotesColour();
+    void toolTipsTellWhoseAnnotation_data();
+    void toolTipsTellWhoseAnnotation();
+    void noteEditorNamesTheAuthor_data();
+    void noteEditorNamesTheAuthor();
 
 private:
     QTemporaryDir m_dir;
@@ -787,6 +809,99 @@ void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour()
     const int hueApart = std::abs(pixel.hsvHue() - note->color().hsvHue());
     QVERIFY2(std::min(hueApart, 360 - hueApart) < 25,
         qPrintable(u"%1 against %2"_s.arg(pixel.name(), note->color().name())));
+}
+
+void tst_PdfWidgetImpl::toolTipsTellWhoseAnnotation_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("toolTip");
+    const QString today = DateUtils::autoRelativeDateString(QDateTime::currentDateTime());
+    QTest::newRow("own note") << u"own note"_s << QString() << u"Your Note"_s;
+    QTest::newRow("another's note in a group")
+        << u"their note"_s << u"Reading group"_s << u"Ann's Note in 'Reading group'"_s;
+    QTest::newRow("long place name shortened")
+        << u"own note"_s << u"Seminar on the history of printing"_s
+        << u"Your Note in 'Seminar on the hist\u2026'"_s;
+    QTest::newRow("own highlight")
+        << u"own highlight"_s << QString() << u"Highlighted by you (%1)"_s.arg(today);
+    QTest::newRow("another's highlight") << u"their highlight"_s << u"My Library"_s
+                                         << u"Highlighted by Ann (%1) in 'My Library'"_s.arg(today);
+    // A note icon lying on a highlight: the highlight is told.
+    QTest::newRow("note icon on a highlight")
+        << u"icon on highlight"_s << QString() << u"Highlighted by you (%1)"_s.arg(today);
+    QTest::newRow("blank paper") << u"blank"_s << u"My Library"_s << QString();
+}
+
+void tst_PdfWidgetImpl::toolTipsTellWhoseAnnotation()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, place);
+    QFETCH(QString, toolTip);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    m_widget->goToStart();
+    const auto makeNote = [](const PdfPoint &point, const QString &author) {
+        return Annotation::Pointer(new PdfNote(point, u"hash"_s, author, QDateTime(), QDateTime(),
+            QString(), u"text"_s, Annotation::Linked));
+    };
+    const auto makeHighlight = [](const PdfRect &band, const QString &author) {
+        return Annotation::Pointer(new PdfHighlight(
+            { band }, u"hash"_s, author, QDateTime(), Annotation::Linked, QString()));
+    };
+    auto collection = QSharedPointer<NamedCollection>::create(place);
+    collection->addAnnotation(makeNote(PdfPoint(1, { 100, 750 }), QString()));
+    collection->addAnnotation(makeNote(PdfPoint(1, { 100, 600 }), u"Ann"_s));
+    collection->addAnnotation(makeHighlight(PdfRect(1, QPointF(200, 700), QSizeF(150, -30)), {}));
+    collection->addAnnotation(
+        makeHighlight(PdfRect(1, QPointF(200, 500), QSizeF(150, -30)), u"Ann"_s));
+    collection->addAnnotation(makeNote(PdfPoint(1, { 280, 690 }), QString()));
+    m_widget->setNoteCollection(collection);
+
+    PdfRenderer *renderer = m_widget->renderer();
+    const auto inIcon = [renderer](double x, double y) {
+        return renderer->mapPageToViewport(PdfPoint(1, { x, y })) + QPoint(3, -3);
+    };
+    const QHash<QString, QPoint> points {
+        { u"own note"_s, inIcon(100, 750) },
+        { u"their note"_s, inIcon(100, 600) },
+        { u"own highlight"_s, renderer->mapPageToViewport(PdfPoint(1, { 330, 680 })) },
+        { u"their highlight"_s, renderer->mapPageToViewport(PdfPoint(1, { 330, 480 })) },
+        { u"icon on highlight"_s, inIcon(280, 690) },
+        { u"blank"_s, renderer->mapPageToViewport(PdfPoint(1, { 400, 300 })) },
+    };
+    const QPoint point = points.value(at);
+    QVERIFY(m_widget->viewport()->rect().contains(point));
+    QCOMPARE(m_widget->annotationToolTip(point), toolTip);
+
+    // Hovering shows it.
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, point, m_widget->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(m_widget->viewport(), &help);
+    QCOMPARE(QToolTip::text(), toolTip);
+    QToolTip::hideText();
+}
+
+void tst_PdfWidgetImpl::noteEditorNamesTheAuthor_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("own note") << QString() << u"You"_s;
+    QTest::newRow("another's note") << u"Ann"_s << u"Ann"_s;
+}
+
+void tst_PdfWidgetImpl::noteEditorNamesTheAuthor()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, shown);
+    m_widget->setFileName(m_pdf);
+    const Annotation::Pointer note(new PdfNote(PdfPoint(1, { 100, 750 }), u"hash"_s, author,
+        QDateTime(), QDateTime(), QString(), u"text"_s, Annotation::Linked));
+    m_widget->noteEditTool()->editNote(note);
+    QVERIFY(m_widget->noteEditor()->isVisible());
+    QCOMPARE(m_widget->noteEditor()->author(), shown);
+    QCOMPARE(m_widget->noteEditor()->isReadOnly(), !author.isEmpty());
 }
 
 QTEST_MAIN(tst_PdfWidgetImpl)
