@@ -216,6 +216,10 @@ private:
     std::vector<quint64> m_candidatePairs;
     QList<QString> m_indexedUuids;
     QHash<QString, QSet<QString>> m_clusters;
+    // The keys of m_tokenizedDocuments, changed with them under both mutexes (this one taken
+    // second) and read for progress under m_progressMutex alone.
+    mutable QMutex m_progressMutex;
+    QSet<QString> m_tokenizedUuids;
     // Counts resets: a batch that began before one records nothing, since its token ids
     // belong to collections that are gone.
     quint64 m_generation = 0;
