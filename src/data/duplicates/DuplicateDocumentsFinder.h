@@ -15,8 +15,9 @@
 #include <QVector>
 
 #include <atomic>
-#include <vector>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QThread;
 
@@ -84,8 +85,15 @@ public:
         const SearchParameters *m_parameters = nullptr;
         bool m_recordsDocuments = true;
         quint32 m_nextTokenId = 0;
+        // Keeps each key's hash beside it, so that a lookup in a dictionary of millions of
+        // tokens compares the texts of the one that matches only.
+        struct TokenHash
+        {
+            size_t operator()(const QString &token) const noexcept { return qHash(token); }
+        };
+
         QVector<QSet<QString>> m_documentsByToken;
-        QHash<QString, quint32> m_tokenIds;
+        std::unordered_map<QString, quint32, TokenHash> m_tokenIds;
     };
 
     class TokenizedDocument
