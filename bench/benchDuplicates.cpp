@@ -124,6 +124,18 @@ int main(int argc, char *argv[])
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         longestPause = std::max(longestPause, sinceTick.restart());
     });
+    // The same ticker over an idle event loop first: on a loaded machine the scheduler alone
+    // stops the GUI thread now and then, and the figure below is only worth what this one is.
+    {
+        QEventLoop idle;
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+        sinceTick.start();
+        ticker.start();
+        idle.exec();
+        ticker.stop();
+        BenchUtils::printLine(u"idle event loop: longest pause %1 ms in 3 s"_s.arg(longestPause));
+        longestPause = 0;
+    }
     QElapsedTimer timer;
     QEventLoop loop;
     QList<QList<QString>> clusters;

@@ -11,9 +11,12 @@
 #include <shared/DebugLog.h>
 
 #include <QSet>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -150,6 +153,13 @@ void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters
     LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return );
     beginResetModel();
     m_removedItems.clear();
+    struct Pending
+    {
+        QList<Document::Pointer> documents;
+        Suggestion suggestion;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(size_t(clusters.size()));
     for (QList<QString> cluster : clusters) {
         if (!manual)
             cluster
@@ -159,13 +169,19 @@ void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters
         documents.removeAll(Document::Pointer());
         if (documents.isEmpty() || (!manual && documents.size() < 2))
             continue;
+        pending.push_back({ std::move(documents), {} });
+    }
+    // The suggestions only read the duplicates and the merger's weights, and nothing changes
+    // them while this thread waits: they are worked out on the pool's threads.
+    const std::unique_ptr<const DocumentsMerger> merger(DocumentsMerger::buildDefault(nullptr));
+    QtConcurrent::blockingMap(pending, [&merger](Pending &entry) {
+        entry.suggestion = adaptMerge(merger->suggestMerge(entry.documents));
+    });
+    for (const Pending &entry : pending) {
         Document::Pointer proposal = Document::create();
         proposal->setFieldValue(Document::ConfirmedField, true);
-        const auto merger
-            = std::unique_ptr<DocumentsMerger>(DocumentsMerger::buildDefault(nullptr));
-        const Suggestion suggestion = adaptMerge(merger->suggestMerge(documents));
-        setupMergeProposal(proposal, suggestion);
-        addDuplicate(proposal, documents, suggestion, false);
+        setupMergeProposal(proposal, entry.suggestion);
+        addDuplicate(proposal, entry.documents, entry.suggestion, false);
     }
     mergeAllDocumentFiles();
     endResetModel();

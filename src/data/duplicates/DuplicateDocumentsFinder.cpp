@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -165,39 +166,86 @@ QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
     QStringList result;
     if (value.isEmpty())
         return result;
-    QString text;
-    text.reserve(value.size());
-    for (const QChar c : value) {
-        if (parameters.removedCharacters.contains(c))
-            continue;
-        text.append(parameters.blankedCharacters.contains(c) ? QChar(u' ') : c);
+    // What each plain character becomes, looked up rather than searched for in the lists.
+    enum : char { Kept, Removed, Blanked };
+    char plain[128] = {};
+    bool otherListed = false;
+    for (const QChar c : parameters.blankedCharacters) {
+        if (c.unicode() < 128)
+            plain[c.unicode()] = Blanked;
+        else
+            otherListed = true;
     }
+    // Removal wins over blanking, as it is checked first for every character.
+    for (const QChar c : parameters.removedCharacters) {
+        if (c.unicode() < 128)
+            plain[c.unicode()] = Removed;
+        else
+            otherListed = true;
+    }
+    QString text(value.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const QChar c : value) {
+        char kind = Kept;
+        if (c.unicode() < 128)
+            kind = plain[c.unicode()];
+        else if (otherListed)
+            kind = parameters.removedCharacters.contains(c) ? Removed
+                : parameters.blankedCharacters.contains(c)  ? Blanked
+                                                            : Kept;
+        if (kind == Removed)
+            continue;
+        *out++ = kind == Blanked ? QChar(u' ') : c;
+    }
+    text.truncate(out - text.constData());
     for (const auto &replacement : parameters.replacements)
         text.replace(replacement.first, replacement.second);
-    text = text.toLower();
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    text = std::move(text).toLower();
+    QVarLengthArray<QStringView, 64> words;
+    {
+        const QStringView all(text);
+        qsizetype wordStart = -1;
+        for (qsizetype i = 0; i <= all.size(); ++i) {
+            if (i == all.size() || all[i] == u' ') {
+                if (wordStart >= 0)
+                    words.append(all.sliced(wordStart, i - wordStart));
+                wordStart = -1;
+            } else if (wordStart < 0) {
+                wordStart = i;
+            }
+        }
+    }
     const qsizetype wordCount = words.size();
     if (wordCount == 0)
         return result;
     const qsizetype shingle = std::min<qsizetype>(std::max(shingleSize, 1), wordCount);
     const bool dropShort = wordCount >= parameters.minWordsForShortWords;
-    const bool dropStop = wordCount >= parameters.minWordsForStopWords;
-    QStringList kept;
-    kept.reserve(wordCount);
-    for (const QString &word : words) {
+    const bool dropStop = wordCount >= parameters.minWordsForStopWords && !stopWords.isEmpty();
+    qsizetype longestStopWord = 0;
+    if (dropStop) {
+        for (const QString &word : stopWords)
+            longestStopWord = std::max(longestStopWord, word.size());
+    }
+    QVarLengthArray<QStringView, 64> kept;
+    for (const QStringView word : words) {
         if (dropShort && word.size() <= parameters.shortWordLength)
             continue;
-        if (dropStop && stopWords.contains(word))
+        if (dropStop && word.size() <= longestStopWord && stopWords.contains(word.toString()))
             continue;
         kept.append(word);
     }
     if (kept.size() < shingle)
         return result;
     QSet<QString> produced;
+    produced.reserve(kept.size() - shingle + 1);
     QHash<QString, int> nextNumbers;
     result.reserve(kept.size() - shingle + 1);
     for (qsizetype k = shingle - 1; k < kept.size(); ++k) {
+        qsizetype length = 0;
+        for (qsizetype i = k - shingle + 1; i <= k; ++i)
+            length += kept.at(i).size();
         QString token;
+        token.reserve(length);
         for (qsizetype i = k - shingle + 1; i <= k; ++i)
             token += kept.at(i);
         if (produced.contains(token)) {
@@ -225,15 +273,12 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
     QSet<quint32> result;
     result.reserve(tokens.size());
     for (const QString &token : tokens) {
-        auto known = m_tokenIds.constFind(token);
-        quint32 id;
-        if (known == m_tokenIds.cend()) {
-            id = m_nextTokenId++;
-            m_tokenIds.insert(token, id);
+        const auto [entry, added] = m_tokenIds.try_emplace(token, m_nextTokenId);
+        const quint32 id = entry->second;
+        if (added) {
+            ++m_nextTokenId;
             if (id == quint32(m_documentsByToken.size()))
                 m_documentsByToken.append(QSet<QString>());
-        } else {
-            id = known.value();
         }
         if (m_recordsDocuments)
             m_documentsByToken[id].insert(uuid);
@@ -501,13 +546,32 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
     for (qsizetype start = 0; start < documents.size(); start += chunkSize) {
         if (m_stopping || m_activeSearchCount == 0)
             break;
+        // A document another search tokenised already only gains this search: its tokens are
+        // never made again.
+        std::vector<std::pair<Document::Pointer, QString>> unknown;
+        unknown.reserve(chunkSize);
+        {
+            QMutexLocker locker(&m_documentsMutex);
+            if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
+                break;
+            for (qsizetype i = start; i < std::min(start + chunkSize, documents.size()); ++i) {
+                const Document::Pointer &document = documents.at(i);
+                if (!document)
+                    continue;
+                QString uuid = document->uuid();
+                auto known = m_tokenizedDocuments.find(uuid);
+                if (known != m_tokenizedDocuments.end())
+                    ++known->searchCount;
+                else
+                    unknown.emplace_back(document, std::move(uuid));
+            }
+        }
+        if (unknown.empty())
+            continue;
         std::vector<Prepared> prepared;
-        prepared.reserve(chunkSize);
-        for (qsizetype i = start; i < std::min(start + chunkSize, documents.size()); ++i) {
-            const Document::Pointer &document = documents.at(i);
-            if (!document)
-                continue;
-            Prepared entry { document, document->uuid(), {} };
+        prepared.reserve(unknown.size());
+        for (auto &[document, uuid] : unknown) {
+            Prepared entry { document, std::move(uuid), {} };
             for (const FieldParameters &row : std::as_const(fields)) {
                 if (!(row.flags & TokenizeFlag))
                     continue;
@@ -521,6 +585,8 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         // A reset since the batch began: its documents belong to no search any more.
         if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
             break;
+        QStringList added;
+        added.reserve(qsizetype(prepared.size()));
         for (const Prepared &entry : prepared) {
             auto known = m_tokenizedDocuments.find(entry.uuid);
             if (known != m_tokenizedDocuments.end()) {
@@ -533,7 +599,11 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
                     m_tokensCollections[field.first].addTokenTexts(entry.uuid, field.second));
             record.searchCount = 1;
             m_tokenizedDocuments.insert(entry.uuid, record);
+            added.append(entry.uuid);
         }
+        QMutexLocker progressLocker(&m_progressMutex);
+        for (const QString &uuid : std::as_const(added))
+            m_tokenizedUuids.insert(uuid);
     }
     m_documentsChanged = true;
     Q_EMIT addDocumentsFinished(documents);
@@ -580,14 +650,12 @@ void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldP
                     }
                     holders = holdersByToken.insert(token, std::move(indices));
                 }
+                // Each pair is taken from its first document's side only.
                 for (const quint32 other : *holders) {
-                    if (other == index)
-                        continue;
-                    m_candidatePairs.push_back(other < index
-                            ? (quint64(other) << 32) | index
-                            : (quint64(index) << 32) | other);
+                    if (other > index)
+                        m_candidatePairs.push_back((quint64(index) << 32) | other);
                 }
-                // Most pairs come once from each side and once for each shared token.
+                // Most pairs come once for each shared token.
                 if (m_candidatePairs.size() > 2 * distinctPairs + (size_t(1) << 24)) {
                     std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
                     m_candidatePairs.erase(
@@ -628,6 +696,70 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         if (found != m_tokenizedDocuments.end())
             records[size_t(i)] = &*found;
     }
+    // The scored fields' token ids of every document, sorted, in one array: the pairs are
+    // scored by merging them, as similarity() scores two records with the same arithmetic.
+    struct ScoredField
+    {
+        Document::Field field;
+        float weight;
+        float minSimilarity;
+    };
+    std::vector<ScoredField> scored;
+    for (const FieldParameters &row : std::as_const(m_fieldParameters)) {
+        if (row.flags & SimilarityFlag)
+            scored.push_back({ row.field, row.weight, row.minSimilarity });
+    }
+    const size_t fieldCount = scored.size();
+    std::vector<quint32> tokenIds;
+    std::vector<size_t> starts;
+    starts.reserve(size_t(count) * fieldCount + 1);
+    starts.push_back(0);
+    for (qsizetype i = 0; i < count; ++i) {
+        const TokenizedDocument *record = records[size_t(i)];
+        for (const ScoredField &field : scored) {
+            if (record && record->source()) {
+                const auto tokens = record->tokens.constFind(field.field);
+                if (tokens != record->tokens.cend()) {
+                    const size_t start = tokenIds.size();
+                    tokenIds.insert(tokenIds.end(), tokens->cbegin(), tokens->cend());
+                    std::sort(tokenIds.begin() + qsizetype(start), tokenIds.end());
+                }
+            }
+            starts.push_back(tokenIds.size());
+        }
+    }
+    const auto similar = [&](quint32 first, quint32 second) {
+        float total = 0;
+        float score = 0;
+        for (size_t f = 0; f < fieldCount; ++f) {
+            const quint32 *a = tokenIds.data() + starts[first * fieldCount + f];
+            const quint32 *aEnd = tokenIds.data() + starts[first * fieldCount + f + 1];
+            const quint32 *b = tokenIds.data() + starts[second * fieldCount + f];
+            const quint32 *bEnd = tokenIds.data() + starts[second * fieldCount + f + 1];
+            if (a == aEnd || b == bEnd)
+                continue;
+            total += scored[f].weight;
+            const qsizetype sizes = (aEnd - a) + (bEnd - b);
+            qsizetype common = 0;
+            while (a != aEnd && b != bEnd) {
+                if (*a < *b) {
+                    ++a;
+                } else if (*b < *a) {
+                    ++b;
+                } else {
+                    ++common;
+                    ++a;
+                    ++b;
+                }
+            }
+            const float jaccard = float(common) / float(sizes - common);
+            if (jaccard >= scored[f].minSimilarity)
+                score += jaccard * scored[f].weight;
+        }
+        if (score < 0.0001f)
+            return 0.0f;
+        return score / total;
+    };
     std::vector<bool> joined(size_t(count), false);
     for (const quint64 pair : m_candidatePairs) {
         if (!keepUpdating())
@@ -635,13 +767,14 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         const quint32 first = quint32(pair >> 32);
         const quint32 second = quint32(pair & 0xffffffffu);
         // A pair names only documents that were tokenised; one missing scores -1.
-        if (!records[first] || !records[second])
+        if (!records[first] || !records[second] || !records[first]->source()
+            || !records[second]->source())
             continue;
         const quint32 firstRoot = root(first);
         const quint32 secondRoot = root(second);
         if (firstRoot == secondRoot)
             continue;
-        if (similarity(*records[first], *records[second]) < threshold)
+        if (similar(first, second) < threshold)
             continue;
         leader[secondRoot] = firstRoot;
         joined[first] = true;
@@ -714,8 +847,11 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
             auto record = m_tokenizedDocuments.find(uuid);
             if (record == m_tokenizedDocuments.end())
                 continue;
-            if (--record->searchCount == 0)
+            if (--record->searchCount == 0) {
                 m_tokenizedDocuments.erase(record);
+                QMutexLocker progressLocker(&m_progressMutex);
+                m_tokenizedUuids.remove(uuid);
+            }
         }
     }
     if (m_activeSearchCount == 0)
@@ -758,9 +894,11 @@ QPair<int, int> DuplicateDocumentsFinder::addDocumentsProgress(int searchId) con
 {
     const QList<QString> uuids = search(searchId).documentIds;
     int done = 0;
-    QMutexLocker locker(&m_documentsMutex);
+    // Not m_documentsMutex: the GUI thread asks after every batch and must never wait for a
+    // batch's token ids or for a cluster update.
+    QMutexLocker locker(&m_progressMutex);
     for (const QString &uuid : uuids)
-        done += m_tokenizedDocuments.contains(uuid) ? 1 : 0;
+        done += m_tokenizedUuids.contains(uuid) ? 1 : 0;
     return { done, int(uuids.size()) };
 }
 
@@ -828,6 +966,8 @@ void DuplicateDocumentsFinder::reset()
         m_indexedUuids.clear();
         m_tokenizedDocuments.clear();
         ++m_generation;
+        QMutexLocker progressLocker(&m_progressMutex);
+        m_tokenizedUuids.clear();
     }
     m_documentsChanged = false;
     m_parametersChanged = false;

@@ -15,8 +15,9 @@
 #include <QVector>
 
 #include <atomic>
-#include <vector>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QThread;
 
@@ -84,8 +85,15 @@ public:
         const SearchParameters *m_parameters = nullptr;
         bool m_recordsDocuments = true;
         quint32 m_nextTokenId = 0;
+        // Keeps each key's hash beside it, so that a lookup in a dictionary of millions of
+        // tokens compares the texts of the one that matches only.
+        struct TokenHash
+        {
+            size_t operator()(const QString &token) const noexcept { return qHash(token); }
+        };
+
         QVector<QSet<QString>> m_documentsByToken;
-        QHash<QString, quint32> m_tokenIds;
+        std::unordered_map<QString, quint32, TokenHash> m_tokenIds;
     };
 
     class TokenizedDocument
@@ -216,6 +224,10 @@ private:
     std::vector<quint64> m_candidatePairs;
     QList<QString> m_indexedUuids;
     QHash<QString, QSet<QString>> m_clusters;
+    // The keys of m_tokenizedDocuments, changed with them under both mutexes (this one taken
+    // second) and read for progress under m_progressMutex alone.
+    mutable QMutex m_progressMutex;
+    QSet<QString> m_tokenizedUuids;
     // Counts resets: a batch that began before one records nothing, since its token ids
     // belong to collections that are gone.
     quint64 m_generation = 0;

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void clusters();
     void parameterChangeRescoresTheSamePairs();
     void searchesShareTheFinder();
+    void similarityDuringASearchKeepsItsDocuments();
     void batchesOfThreeHundredAreReportedOnce();
     void deletingTheLastSearchMidBatchKeepsTheFinderUsable();
 
@@ -283,6 +284,30 @@ void TestDuplicateDocumentsFinder::searchesShareTheFinder()
     QCOMPARE(m_finder->fieldParameters(Document::TitleField).shingleSize, 2);
     QCOMPARE(m_finder->newSearch(), 0);
     m_finder->deleteSearch(0);
+}
+
+// The review scores its proposals while the check's search still holds the duplicates: they
+// are shared with the short search of similarity(), not made again or released with it.
+void TestDuplicateDocumentsFinder::similarityDuringASearchKeepsItsDocuments()
+{
+    const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s)),
+        document(paper(u"Graph colouring today"_s, 2002)),
+        document(paper(u"Sorting networks revisited"_s)) };
+    const int searchId = m_finder->newSearch();
+    m_finder->addDocuments(searchId, records);
+    QCOMPARE(positions(check(searchId), records), (QList<QList<int>> { { 0, 1 } }));
+    const Document::Pointer proposal = document(paper(u"Graph colouring today"_s));
+    const QList<float> scores = m_finder->similarity(proposal, { records.at(0), records.at(1) });
+    QCOMPARE(scores.size(), 2);
+    QCOMPARE(scores.at(0), 1.0f);
+    QVERIFY(scores.at(1) > 0.5f && scores.at(1) < 1.0f);
+    QVERIFY(!m_finder->indexed(proposal->uuid()));
+    for (const Document::Pointer &record : records)
+        QVERIFY(m_finder->indexed(record->uuid()));
+    QCOMPARE(m_finder->addDocumentsProgress(searchId), qMakePair(3, 3));
+    QCOMPARE(positions(check(searchId), records), (QList<QList<int>> { { 0, 1 } }));
+    m_finder->deleteSearch(searchId);
+    QVERIFY(!m_finder->indexed(records.first()->uuid()));
 }
 
 void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
