@@ -273,12 +273,15 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
     QSet<quint32> result;
     result.reserve(tokens.size());
     for (const QString &token : tokens) {
-        const auto [entry, added] = m_tokenIds.try_emplace(token, m_nextTokenId);
-        const quint32 id = entry->second;
-        if (added) {
-            ++m_nextTokenId;
+        auto known = m_tokenIds.constFind(token);
+        quint32 id;
+        if (known == m_tokenIds.cend()) {
+            id = m_nextTokenId++;
+            m_tokenIds.insert(token, id);
             if (id == quint32(m_documentsByToken.size()))
                 m_documentsByToken.append(QSet<QString>());
+        } else {
+            id = known.value();
         }
         if (m_recordsDocuments)
             m_documentsByToken[id].insert(uuid);

@@ -15,9 +15,8 @@
 #include <QVector>
 
 #include <atomic>
-#include <memory>
-#include <unordered_map>
 #include <vector>
+#include <memory>
 
 class QThread;
 
@@ -85,15 +84,8 @@ public:
         const SearchParameters *m_parameters = nullptr;
         bool m_recordsDocuments = true;
         quint32 m_nextTokenId = 0;
-        // Keeps each key's hash beside it, so that a lookup in a dictionary of millions of
-        // tokens compares the texts of the one that matches only.
-        struct TokenHash
-        {
-            size_t operator()(const QString &token) const noexcept { return qHash(token); }
-        };
-
         QVector<QSet<QString>> m_documentsByToken;
-        std::unordered_map<QString, quint32, TokenHash> m_tokenIds;
+        QHash<QString, quint32> m_tokenIds;
     };
 
     class TokenizedDocument
