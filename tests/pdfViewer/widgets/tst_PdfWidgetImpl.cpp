@@ -176,6 +176,12 @@ private Q_SLOTS:
     void noteEditorNamesTheAuthor();
 
 private:
+    // Just inside the icon of a note at (x, y) on page 1, whose bottom-left corner is that point.
+    QPoint inNoteIcon(double x, double y) const
+    {
+        return m_widget->renderer()->mapPageToViewport(PdfPoint(1, { x, y })) + QPoint(3, -3);
+    }
+
     QTemporaryDir m_dir;
     QString m_pdf;
     TestAnnotator m_annotator;
@@ -527,16 +533,12 @@ void tst_PdfWidgetImpl::hitTesting()
     collection->addAnnotation(Annotation::Pointer(entity));
 
     PdfRenderer *renderer = m_widget->renderer();
-    // Just inside a note icon, whose bottom-left corner is the note's point.
-    const auto inIcon = [renderer](double x, double y) {
-        return renderer->mapPageToViewport(PdfPoint(1, { x, y })) + QPoint(3, -3);
-    };
     const QHash<QString, QPoint> points {
-        { u"notes"_s, inIcon(100, 750) },
-        { u"note on highlight"_s, inIcon(280, 690) },
+        { u"notes"_s, inNoteIcon(100, 750) },
+        { u"note on highlight"_s, inNoteIcon(280, 690) },
         { u"highlights"_s, renderer->mapPageToViewport(PdfPoint(1, { 330, 680 })) },
-        { u"highlight icon"_s, inIcon(200, 700) + QPoint(0, -8) },
-        { u"removed"_s, inIcon(100, 600) },
+        { u"highlight icon"_s, inNoteIcon(200, 700) + QPoint(0, -8) },
+        { u"removed"_s, inNoteIcon(100, 600) },
         { u"entity"_s, renderer->mapPageToViewport(PdfPoint(1, { 310, 590 })) },
         { u"blank"_s, renderer->mapPageToViewport(PdfPoint(1, { 400, 300 })) },
     };
@@ -860,15 +862,12 @@ void tst_PdfWidgetImpl::toolTipsTellWhoseAnnotation()
     m_widget->setNoteCollection(collection);
 
     PdfRenderer *renderer = m_widget->renderer();
-    const auto inIcon = [renderer](double x, double y) {
-        return renderer->mapPageToViewport(PdfPoint(1, { x, y })) + QPoint(3, -3);
-    };
     const QHash<QString, QPoint> points {
-        { u"own note"_s, inIcon(100, 750) },
-        { u"their note"_s, inIcon(100, 600) },
+        { u"own note"_s, inNoteIcon(100, 750) },
+        { u"their note"_s, inNoteIcon(100, 600) },
         { u"own highlight"_s, renderer->mapPageToViewport(PdfPoint(1, { 330, 680 })) },
         { u"their highlight"_s, renderer->mapPageToViewport(PdfPoint(1, { 330, 480 })) },
-        { u"icon on highlight"_s, inIcon(280, 690) },
+        { u"icon on highlight"_s, inNoteIcon(280, 690) },
         { u"blank"_s, renderer->mapPageToViewport(PdfPoint(1, { 400, 300 })) },
     };
     const QPoint point = points.value(at);
