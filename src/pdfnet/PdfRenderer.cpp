@@ -436,8 +436,12 @@ void PdfRenderer::updateVisibleRegions()
                 generator->estimateImageByteCount(pageSize(neighbour), preview.zoom)))
             generator->requestImage(preview);
     }
+    // With nothing cached, as when a file opens, a preview would only make the first sharp page
+    // wait: rendering a page is mostly reading its content, whatever the size.
+    const bool previewsFirst = !m_imageCache->cacheKeys().isEmpty();
     for (const PdfRenderRequest &request : std::as_const(requests)) {
-        if (!m_imageCache->contains(request) && standInRequest(request.pageNumber).pageNumber == 0)
+        if (previewsFirst && !m_imageCache->contains(request)
+            && standInRequest(request.pageNumber).pageNumber == 0)
             generator->requestImage(previewRequestForPage(request.pageNumber));
     }
     Q_EMIT contentMoved();

@@ -325,9 +325,8 @@ void TestPdfRenderer::unsizedViewAsksForNoImage()
     QVERIFY(renderer.visibleRegions().isEmpty());
     QVERIFY(backend.generator.requests.isEmpty());
     renderer.setViewSize(QSize(800, 1000));
-    // The page's image and its quarter-size preview, both at the new zoom.
-    QCOMPARE(backend.generator.requests,
-        (QList<PdfRenderRequest> { wholePage(1, 2), wholePage(1, 0.5) }));
+    // The page's image at the new zoom, and no preview to wait behind.
+    QCOMPARE(backend.generator.requests, (QList<PdfRenderRequest> { wholePage(1, 2) }));
 }
 
 void TestPdfRenderer::spacingBelowPageCountsAsInView()
@@ -395,21 +394,22 @@ void TestPdfRenderer::noPrerenderWhenPinnedImagesFillCache()
 void TestPdfRenderer::pagesInViewAreAskedForLast()
 {
     // The generator renders the newest request first: previews of the pages in view, then
-    // their images, then the next page's.
+    // their images, then the next page's. With nothing cached yet, as when the file opens, the
+    // pages in view get no previews: those would only delay their images.
     FakeBackend backend(squares(10));
     PdfRenderer renderer(&backend);
     renderer.setViewSize(QSize(100, 300));
+    const QList<PdfRenderRequest> opened = backend.generator.requests;
+    QVERIFY(!opened.isEmpty());
+    for (const PdfRenderRequest &request : opened)
+        QVERIFY2(request.zoom == 1 || request.pageNumber > 3, "a preview of a page in view");
+    backend.generator.answerAll(backend.sizes());
     backend.generator.requests.clear();
     renderer.setVerticalOffset(230);
-    const QList<PdfRenderRequest> asked = backend.generator.requests;
-    QList<PdfRenderRequest> expected;
-    expected << wholePage(6, 1);
-    for (int page = 3; page <= 5; ++page)
-        expected << wholePage(page, 1);
-    expected << wholePage(6, 0.25);
-    for (int page = 3; page <= 5; ++page)
-        expected << wholePage(page, 0.25);
-    QCOMPARE(asked, expected);
+    // Pages 3 and 4 came with the first screen; page 5 and the next page, 6, are new.
+    const QList<PdfRenderRequest> expected { wholePage(6, 1), wholePage(5, 1), wholePage(6, 0.25),
+        wholePage(5, 0.25) };
+    QCOMPARE(backend.generator.requests, expected);
 }
 
 void TestPdfRenderer::pageWithoutItsImageShowsAScaledCopy_data()
