@@ -132,6 +132,13 @@ private:
     QString m_name;
 };
 
+// A linked note with the text "text" at the point, by the author (empty: the user).
+Annotation::Pointer makeNote(const PdfPoint &point, const QString &author)
+{
+    return Annotation::Pointer(new PdfNote(point, u"hash"_s, author, QDateTime(), QDateTime(),
+        QString(), u"text"_s, Annotation::Linked));
+}
+
 } // namespace
 
 class tst_PdfWidgetImpl : public QObject
@@ -502,10 +509,6 @@ void tst_PdfWidgetImpl::hitTesting()
     m_widget->setZoomMode(PdfViewState::ZoomCustom);
     m_widget->setZoom(1.0);
     m_widget->goToStart();
-    const auto makeNote = [](const PdfPoint &point, const QString &author) {
-        return Annotation::Pointer(new PdfNote(point, u"hash"_s, author, QDateTime(), QDateTime(),
-            QString(), u"text"_s, Annotation::Linked));
-    };
     const PdfRect band(1, QPointF(200, 700), QSizeF(150, -30));
     const auto makeHighlight = [&band](const QString &author, const QString &text) {
         Annotation::Pointer highlight(new PdfHighlight(
@@ -844,10 +847,6 @@ void tst_PdfWidgetImpl::toolTipsTellWhoseAnnotation()
     m_widget->setZoomMode(PdfViewState::ZoomCustom);
     m_widget->setZoom(1.0);
     m_widget->goToStart();
-    const auto makeNote = [](const PdfPoint &point, const QString &author) {
-        return Annotation::Pointer(new PdfNote(point, u"hash"_s, author, QDateTime(), QDateTime(),
-            QString(), u"text"_s, Annotation::Linked));
-    };
     const auto makeHighlight = [](const PdfRect &band, const QString &author) {
         return Annotation::Pointer(new PdfHighlight(
             { band }, u"hash"_s, author, QDateTime(), Annotation::Linked, QString()));
