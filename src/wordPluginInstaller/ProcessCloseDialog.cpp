@@ -22,8 +22,8 @@ ProcessCloseDialog::ProcessCloseDialog(const QStringList &processNames, const Me
     m_box->setInformativeText(question.informativeText);
     m_box->setDefaultButton(QMessageBox::Yes);
     // Queued: the answer changes the buttons, one of which is still being clicked.
-    connect(m_box, &QDialog::finished, this, &ProcessCloseDialog::messageDone,
-        Qt::QueuedConnection);
+    connect(
+        m_box, &QDialog::finished, this, &ProcessCloseDialog::messageDone, Qt::QueuedConnection);
     m_box->setMinimumWidth(400);
 }
 

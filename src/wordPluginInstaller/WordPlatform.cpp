@@ -31,8 +31,8 @@ public:
         SystemUtils::asyncKillProcess(processName);
     }
 
-    ToolResult runTool(const QString &program, const QStringList &, const QByteArray &,
-        int) override
+    ToolResult runTool(
+        const QString &program, const QStringList &, const QByteArray &, int) override
     {
         return notAvailable(program);
     }
@@ -41,8 +41,8 @@ public:
     {
         return notAvailable(program);
     }
-    QVariant runAppleScript(QWidget *parent, const QString &script,
-        AppleScript::ApiError *error, int timeoutMs, const QString &message) override
+    QVariant runAppleScript(QWidget *parent, const QString &script, AppleScript::ApiError *error,
+        int timeoutMs, const QString &message) override
     {
         return runAppleScriptWithProgressMessage(parent, script, error, timeoutMs, message);
     }
@@ -59,9 +59,9 @@ private:
     static ToolResult notAvailable(const QString &program)
     {
         ToolResult result;
-        result.errorString = QCoreApplication::translate("WordPlatform",
-            "%1 is not available on this system")
-                                 .arg(program);
+        result.errorString
+            = QCoreApplication::translate("WordPlatform", "%1 is not available on this system")
+                  .arg(program);
         return result;
     }
 };

@@ -65,8 +65,8 @@ public:
         = 0;
     // The same with administrator rights, after the system asked the user with prompt. A user
     // who refuses gives a failure.
-    virtual ToolResult runElevated(const QString &prompt, const QString &program,
-        const QStringList &arguments, int timeoutMs)
+    virtual ToolResult runElevated(
+        const QString &prompt, const QString &program, const QStringList &arguments, int timeoutMs)
         = 0;
     // Runs an AppleScript while a waiting dialog with message shows over parent; on a time-out
     // error->code is 1 and the result invalid.

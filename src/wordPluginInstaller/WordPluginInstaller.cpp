@@ -46,8 +46,8 @@ void WordPluginInstaller::showInstallErrorMessage(
         break;
     }
 
-    MessageDialog dialog(QMessageBox::Warning, tr("Quillery Desktop"), heading,
-        QMessageBox::NoButton, m_widget);
+    MessageDialog dialog(
+        QMessageBox::Warning, tr("Quillery Desktop"), heading, QMessageBox::NoButton, m_widget);
     dialog.setObjectName(u"wordPluginErrorMessage"_s);
     dialog.setInformativeText(details);
     dialog.setMinimumWidth(400);

@@ -35,8 +35,8 @@ public:
 
     // The widget is the parent of the dialogs and is not owned. The platform is the system's
     // unless given.
-    WordPluginInstaller(QWidget *widget, QObject *parent,
-        std::shared_ptr<WordPlatform> platform = nullptr);
+    WordPluginInstaller(
+        QWidget *widget, QObject *parent, std::shared_ptr<WordPlatform> platform = nullptr);
     ~WordPluginInstaller() override;
 
     // The installed word processor's version number in the implementation's numbering; 0 when
@@ -51,15 +51,14 @@ public:
     virtual QString latestInstalledWordPluginVersion() = 0;
     virtual QString pluginVersionReadyForInstall() = 0;
     virtual void removeOldWordPluginVersions() = 0;
-    virtual void migrateWord() {}
+    virtual void migrateWord() { }
 
     // A modal warning with OK and Help; Help opens the support site.
-    void showInstallErrorMessage(
-        const QString &details, OperationType operation, ErrorType error);
+    void showInstallErrorMessage(const QString &details, OperationType operation, ErrorType error);
     // True when none of the processes runs any more, false when the user cancelled. Waits in
     // an event loop of its own while the user decides and the processes end.
-    bool quitApp(OperationType operation, const QString &appName,
-        const QStringList &processNames, QuitPrompt prompt);
+    bool quitApp(OperationType operation, const QString &appName, const QStringList &processNames,
+        QuitPrompt prompt);
 
     QWidget *widget() const { return m_widget; }
     WordPlatform *platform() const { return m_platform.get(); }

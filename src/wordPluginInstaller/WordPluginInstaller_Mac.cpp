@@ -38,8 +38,8 @@ bool removeDirContents(const QString &path)
     if (!dir.exists())
         return false;
     bool removed = true;
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir() && !entry.isSymLink())
             removed = QDir(entry.absoluteFilePath()).removeRecursively() && removed;
@@ -91,9 +91,9 @@ QString toolFailure(const QString &program, const WordPlatform::ToolResult &resu
         reason = QCoreApplication::translate("WordPluginInstaller_Mac", "exit status %1")
                      .arg(result.exitCode);
     }
-    const QString output = (textBeforeZero(result.standardOutput) + u'\n'
-        + textBeforeZero(result.standardError))
-                               .trimmed();
+    const QString output
+        = (textBeforeZero(result.standardOutput) + u'\n' + textBeforeZero(result.standardError))
+              .trimmed();
     if (!output.isEmpty() && !reason.contains(output))
         reason += u'\n' + output;
     return reason;
@@ -163,8 +163,8 @@ bool WordPluginInstaller_Mac::useVbaPlugin()
 
 void WordPluginInstaller_Mac::verifyWordInstall(const QString &wordPath)
 {
-    const QString framework =
-        u"%1/../Office/Visual Basic for Applications.framework"_s.arg(wordPath);
+    const QString framework
+        = u"%1/../Office/Visual Basic for Applications.framework"_s.arg(wordPath);
     if (!QFileInfo::exists(framework)) {
         showInstallErrorMessage(
             tr("Your copy of Microsoft Word does not appear to have Visual Basic for "
@@ -237,8 +237,8 @@ QString WordPluginInstaller_Mac::searchMicrosoftUserDataPath_askToUser()
     const QStringList names = QDir(documents).entryList(
         QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     const QString first = names.isEmpty() ? QString() : names.constFirst();
-    const QString picked =
-        platform()->chooseDirectory(widget(), u"Microsoft User Data"_s, documents + first);
+    const QString picked
+        = platform()->chooseDirectory(widget(), u"Microsoft User Data"_s, documents + first);
     if (!picked.isEmpty() && !QFileInfo::exists(picked)) {
         showInstallErrorMessage(tr("Directory %1 not found").arg(picked), Install, OperationError);
         return QString();
@@ -287,9 +287,9 @@ QString WordPluginInstaller_Mac::queryWordStartupFolderPath() const
 
     // The script holds %WORDPATH% inside a string literal; the path goes in escaped, so that
     // no character of it can end the literal.
-    const QString script =
-        FileSystemUtils::readTextFile(dataFile(u"word2011/locate-word-startup-folder.AppleScript"_s))
-            .replace(u"%WORDPATH%"_s, appleScriptStringContent(wordPath));
+    const QString script = FileSystemUtils::readTextFile(
+        dataFile(u"word2011/locate-word-startup-folder.AppleScript"_s))
+                               .replace(u"%WORDPATH%"_s, appleScriptStringContent(wordPath));
     AppleScript::ApiError error;
     const QString startupFolder = platform()
                                       ->runAppleScript(widget(), script, &error, toolTimeoutMs,
@@ -314,9 +314,8 @@ bool WordPluginInstaller_Mac::checkWordVersionAndInstall()
                                    "currently support Word 2008 and Word 2011."),
             Install, OperationError);
     } else {
-        showInstallErrorMessage(
-            tr("Quillery was not able to find Microsoft Word on this Mac."), Install,
-            OperationError);
+        showInstallErrorMessage(tr("Quillery was not able to find Microsoft Word on this Mac."),
+            Install, OperationError);
     }
     return false;
 }
@@ -381,8 +380,8 @@ void WordPluginInstaller_Mac::installVbaPlugin(bool notifyUser)
             Install, OperationError);
     }
     const QString itemsFolder = dataFile(u"word2011/scriptMenuItems"_s);
-    const QStringList names =
-        listFiles(itemsFolder, { u"*.AppleScript"_s, u".run-macro-async.sh"_s });
+    const QStringList names
+        = listFiles(itemsFolder, { u"*.AppleScript"_s, u".run-macro-async.sh"_s });
     for (const QString &name : names) {
         const QString source = itemsFolder + u'/' + name;
         const QString target = m_pluginFolder + u'/' + compiledAppleScriptFileName(name);
@@ -439,8 +438,8 @@ bool WordPluginInstaller_Mac::compileAppleScript(const QString &sourceFile,
     QString text = FileSystemUtils::readTextFile(sourceFile);
     for (auto it = substitutions.cbegin(); it != substitutions.cend(); ++it)
         text.replace(u'%' + it.key() + u'%', it.value());
-    const WordPlatform::ToolResult result =
-        platform()->runTool(compilerProgram, arguments, text.toUtf8(), toolTimeoutMs);
+    const WordPlatform::ToolResult result
+        = platform()->runTool(compilerProgram, arguments, text.toUtf8(), toolTimeoutMs);
     const QString standardError = textBeforeZero(result.standardError);
     LOG_STANDARD << "standardError:" << standardError;
     if (result.succeeded())
@@ -467,10 +466,10 @@ QString WordPluginInstaller_Mac::compiledAppleScriptFileName(const QString &sour
 bool WordPluginInstaller_Mac::runVbaInstallHelper(
     const QString &prompt, const QStringList &arguments, QString *reason)
 {
-    const QStringList allArguments =
-        QStringList { dataFile(u"word2011/install-vba-plugin.py"_s) } + arguments;
-    WordPlatform::ToolResult result =
-        platform()->runTool(pythonProgram, allArguments, QByteArray(), toolTimeoutMs);
+    const QStringList allArguments
+        = QStringList { dataFile(u"word2011/install-vba-plugin.py"_s) } + arguments;
+    WordPlatform::ToolResult result
+        = platform()->runTool(pythonProgram, allArguments, QByteArray(), toolTimeoutMs);
     if (result.succeeded())
         return true;
     if (result.started && !result.timedOut && result.exitCode == 20) {
@@ -511,7 +510,8 @@ bool WordPluginInstaller_Mac::removeInstalledPluginFiles(
             result = false;
         }
     }
-    const QString startupFolder = settings()->value(Settings::General_MacWordStartupPath).toString();
+    const QString startupFolder
+        = settings()->value(Settings::General_MacWordStartupPath).toString();
     const QString installedTemplate = startupFolder + u'/' + templateFileName;
     if (!startupFolder.isEmpty() && QFileInfo::exists(installedTemplate)) {
         const QString prompt = operation == Uninstall

@@ -49,7 +49,7 @@ public:
     void uninstall(bool notifyUser) override;
     QString latestInstalledWordPluginVersion() override;
     QString pluginVersionReadyForInstall() override;
-    void removeOldWordPluginVersions() override {}
+    void removeOldWordPluginVersions() override { }
     // Installs again when Office's own script-menu folder lacks the plug-in folder.
     void migrateWord() override;
     // "Office2008", "Office2011" or "Unknown".

@@ -84,7 +84,8 @@ public:
     ToolResult runElevated(const QString &prompt, const QString &program,
         const QStringList &arguments, int timeoutMs) override
     {
-        calls << QStringList({ QStringLiteral("elevated"), prompt, program, arguments.join(u' ') }).join(u' ');
+        calls << QStringList({ QStringLiteral("elevated"), prompt, program, arguments.join(u' ') })
+                     .join(u' ');
         ToolResult result = finish(QStringLiteral("elevated"), timeoutMs);
         if (!result.succeeded())
             result.errorString = QStringLiteral("The user refused.");
@@ -163,8 +164,7 @@ private:
             const int answer = answers.isEmpty() ? int(QMessageBox::Ok) : answers.takeFirst();
             if (answer == QMessageBox::Close) {
                 box->close();
-            } else if (QAbstractButton *button =
-                           box->button(QMessageBox::StandardButton(answer))) {
+            } else if (QAbstractButton *button = box->button(QMessageBox::StandardButton(answer))) {
                 button->click();
             }
         }

@@ -25,10 +25,10 @@ public:
     int wordVersionInstalled() override { return 0; }
     bool checkWordVersionAndInstall() override { return false; }
     bool checkWordVersionAndUpdate() override { return false; }
-    void uninstall(bool) override {}
+    void uninstall(bool) override { }
     QString latestInstalledWordPluginVersion() override { return QString(); }
     QString pluginVersionReadyForInstall() override { return QString(); }
-    void removeOldWordPluginVersions() override {}
+    void removeOldWordPluginVersions() override { }
 };
 
 class Browser : public QObject
@@ -85,10 +85,9 @@ void TestWordPluginInstaller::quitApp_data()
 
     const QList<int> yes { QMessageBox::Yes, QMessageBox::NoButton };
     const QString quit = u"quit Other,"_s + word;
-    QTest::newRow("nothing runs: no box") << int(WordPluginInstaller::Install)
-                                          << int(WordPluginInstaller::AskBeforeQuit) << false
-                                          << -1 << true << QList<int>() << true << QStringList()
-                                          << QStringList();
+    QTest::newRow("nothing runs: no box")
+        << int(WordPluginInstaller::Install) << int(WordPluginInstaller::AskBeforeQuit) << false
+        << -1 << true << QList<int>() << true << QStringList() << QStringList();
     QTest::newRow("install, yes, Word quits")
         << int(WordPluginInstaller::Install) << int(WordPluginInstaller::AskBeforeQuit) << true
         << -1 << true << yes << true << QStringList { installQuestion, waiting }
@@ -102,17 +101,17 @@ void TestWordPluginInstaller::quitApp_data()
         << -1 << true << QList<int> { QMessageBox::Close } << false
         << QStringList { uninstallQuestion } << QStringList();
     QTest::newRow("without asking, Word quits")
-        << int(WordPluginInstaller::Install) << int(WordPluginInstaller::QuitWithoutAsking)
-        << true << -1 << true << QList<int> { QMessageBox::NoButton } << true
-        << QStringList { waiting } << QStringList { quit };
+        << int(WordPluginInstaller::Install) << int(WordPluginInstaller::QuitWithoutAsking) << true
+        << -1 << true << QList<int> { QMessageBox::NoButton } << true << QStringList { waiting }
+        << QStringList { quit };
     QTest::newRow("without asking, cancelled while waiting")
-        << int(WordPluginInstaller::Install) << int(WordPluginInstaller::QuitWithoutAsking)
-        << true << -1 << false << QList<int> { QMessageBox::Cancel } << false
-        << QStringList { waiting } << QStringList { quit };
+        << int(WordPluginInstaller::Install) << int(WordPluginInstaller::QuitWithoutAsking) << true
+        << -1 << false << QList<int> { QMessageBox::Cancel } << false << QStringList { waiting }
+        << QStringList { quit };
     QTest::newRow("Word ends by itself while asked")
-        << int(WordPluginInstaller::Update) << int(WordPluginInstaller::AskBeforeQuit) << true
-        << 3 << true << QList<int> { QMessageBox::NoButton } << true
-        << QStringList { updateQuestion } << QStringList();
+        << int(WordPluginInstaller::Update) << int(WordPluginInstaller::AskBeforeQuit) << true << 3
+        << true << QList<int> { QMessageBox::NoButton } << true << QStringList { updateQuestion }
+        << QStringList();
     QTest::newRow("unknown operation: empty question")
         << 7 << int(WordPluginInstaller::AskBeforeQuit) << true << -1 << true
         << QList<int> { QMessageBox::No } << false << QStringList { u" | "_s } << QStringList();
@@ -149,8 +148,8 @@ void TestWordPluginInstaller::stillRunningAfterThePoliteQuitIsOfferedTheForceQui
     FakeWordPlatform platform;
     platform.running << word;
     platform.quitsWhenAsked = false;
-    ProcessCloseDialog dialog({ word }, { u"question"_s, QString() },
-        { u"force"_s, u"really?"_s }, { u"waiting"_s, QString() }, nullptr, &platform);
+    ProcessCloseDialog dialog({ word }, { u"question"_s, QString() }, { u"force"_s, u"really?"_s },
+        { u"waiting"_s, QString() }, nullptr, &platform);
     QSignalSpy quit(&dialog, &ProcessCloseDialog::allProcessesQuit);
     dialog.run();
     MessageDialog *box = dialog.messageBox();
@@ -183,23 +182,20 @@ void TestWordPluginInstaller::errorMessage_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<bool>("opensSupport");
 
-    QTest::newRow("install failed") << int(WordPluginInstaller::Install)
-                                    << int(WordPluginInstaller::OperationError)
-                                    << int(QMessageBox::Ok)
-                                    << u"Unable to install the Microsoft Word Plugin"_s << false;
-    QTest::newRow("uninstall failed, help") << int(WordPluginInstaller::Uninstall)
-                                            << int(WordPluginInstaller::OperationError)
-                                            << int(QMessageBox::Help)
-                                            << u"Unable to uninstall the Microsoft Word Plugin"_s
-                                            << true;
-    QTest::newRow("update notice") << int(WordPluginInstaller::Update)
-                                   << int(WordPluginInstaller::GenericError)
-                                   << int(QMessageBox::Ok) << u"Microsoft Word Plugin"_s << false;
-    QTest::newRow("unknown operation") << 9 << int(WordPluginInstaller::OperationError)
-                                       << int(QMessageBox::Ok)
-                                       << u"Unable to  the Microsoft Word Plugin"_s << false;
-    QTest::newRow("unknown error type") << int(WordPluginInstaller::Install) << 5
-                                        << int(QMessageBox::Ok) << QString() << false;
+    QTest::newRow("install failed")
+        << int(WordPluginInstaller::Install) << int(WordPluginInstaller::OperationError)
+        << int(QMessageBox::Ok) << u"Unable to install the Microsoft Word Plugin"_s << false;
+    QTest::newRow("uninstall failed, help")
+        << int(WordPluginInstaller::Uninstall) << int(WordPluginInstaller::OperationError)
+        << int(QMessageBox::Help) << u"Unable to uninstall the Microsoft Word Plugin"_s << true;
+    QTest::newRow("update notice")
+        << int(WordPluginInstaller::Update) << int(WordPluginInstaller::GenericError)
+        << int(QMessageBox::Ok) << u"Microsoft Word Plugin"_s << false;
+    QTest::newRow("unknown operation")
+        << 9 << int(WordPluginInstaller::OperationError) << int(QMessageBox::Ok)
+        << u"Unable to  the Microsoft Word Plugin"_s << false;
+    QTest::newRow("unknown error type")
+        << int(WordPluginInstaller::Install) << 5 << int(QMessageBox::Ok) << QString() << false;
 }
 
 void TestWordPluginInstaller::errorMessage()
@@ -213,8 +209,7 @@ void TestWordPluginInstaller::errorMessage()
     BoxAnswerer answerer;
     answerer.answers = { answer };
 
-    installer.showInstallErrorMessage(u"details"_s,
-        WordPluginInstaller::OperationType(operation),
+    installer.showInstallErrorMessage(u"details"_s, WordPluginInstaller::OperationType(operation),
         WordPluginInstaller::ErrorType(error));
     QDesktopServices::unsetUrlHandler(u"https"_s);
 

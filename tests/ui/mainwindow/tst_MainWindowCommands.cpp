@@ -12,6 +12,7 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/SharedAction.h>
+#include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/mainwindow/EditAction.h>
@@ -218,6 +219,7 @@ void TestMainWindowCommands::toolsMenuOffersNoWordPluginHere()
     for (QAction *word : { form->actionInstallWordPlugin, form->actionUninstallWordPlugin,
              form->actionUpdateWordPlugin })
         QVERIFY2(!word->isVisible(), qPrintable(word->objectName()));
+    QVERIFY(!window->wordMenus()->installer());
     const QList<QAction *> tools = form->menuSettings->actions();
     const qsizetype deduplication = tools.indexOf(form->actionDeduplication);
     QVERIFY(deduplication > 0);
