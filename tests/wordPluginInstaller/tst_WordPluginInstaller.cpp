@@ -4,6 +4,7 @@
 #include <wordPluginInstaller/ProcessCloseDialog.h>
 #include <wordPluginInstaller/WordPluginInstaller.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,6 +167,9 @@ void TestWordPluginInstaller::stillRunningAfterThePoliteQuitIsOfferedTheForceQui
     QTRY_COMPARE_WITH_TIMEOUT(dialog.state(), ProcessCloseDialog::AskForceQuit, 12000);
     QCOMPARE(box->text(), u"force"_s);
     QCOMPARE(box->informativeText(), u"really?"_s);
+    const QString screenshot
+        = QCoreApplication::applicationDirPath() + u"/tst_WordPluginInstaller-force.png"_s;
+    QVERIFY2(box->grab().save(screenshot), qPrintable(screenshot));
     box->button(QMessageBox::Yes)->click();
     QTRY_COMPARE(dialog.state(), ProcessCloseDialog::WaitForceQuit);
     QCOMPARE(platform.calls, QStringList({ u"quit "_s + word, u"kill "_s + word }));

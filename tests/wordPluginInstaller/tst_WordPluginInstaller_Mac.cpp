@@ -145,6 +145,7 @@ private Q_SLOTS:
     void compiledAppleScriptFileName();
     void shellPathInAppleScript_data();
     void shellPathInAppleScript();
+    void thisSystemHasNoWordAndRunsNothing();
 };
 
 void TestWordPluginInstallerMac::initTestCase()
@@ -645,6 +646,29 @@ void TestWordPluginInstallerMac::shellPathInAppleScript()
 {
     QFETCH(QString, path);
     QTEST(WordPluginInstaller_Mac::shellPathInAppleScript(path), "inScript");
+}
+
+void TestWordPluginInstallerMac::thisSystemHasNoWordAndRunsNothing()
+{
+    const std::shared_ptr<WordPlatform> system = WordPlatform::systemPlatform();
+    QVERIFY(system->wordApplications().isEmpty());
+    QVERIFY(!system->isProcessRunning(word));
+    const WordPlatform::ToolResult compiled
+        = system->runTool(u"osacompile"_s, { u"-o"_s, u"x.scpt"_s }, "return 1", 1000);
+    QVERIFY(!compiled.started);
+    QVERIFY(!compiled.succeeded());
+    QVERIFY(!system->runElevated(u"prompt"_s, python, {}, 1000).succeeded());
+    AppleScript::ApiError error;
+    QVERIFY(!system->runAppleScript(nullptr, u"return 1"_s, &error, 1000, u"Waiting"_s).isValid());
+
+    WordPluginInstaller_Mac installer(nullptr, nullptr);
+    BoxAnswerer answerer;
+    QCOMPARE(installer.wordVersionInstalled(), 0);
+    QVERIFY(installer.queryWordStartupFolderPath().isEmpty());
+    QVERIFY(!installer.checkWordVersionAndInstall());
+    QCOMPARE(answerer.seen,
+        QStringList { u"Unable to install the Microsoft Word Plugin | Quillery was not able to "
+                      "find Microsoft Word on this Mac."_s });
 }
 
 QTEST_MAIN(TestWordPluginInstallerMac)
