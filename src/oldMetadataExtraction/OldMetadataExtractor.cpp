@@ -293,6 +293,21 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             key.chop(1);
         return !key.isEmpty() && names.contains(key);
     };
+    // The length of a heading that runs in with the text after it on one line
+    // ("REFERENCES CITED [1] Okafor, C., …"); 0 when the line opens with none.
+    const auto runInHeading = [&headings](const QString &text) {
+        const qsizetype start = sectionNumber.match(text).capturedLength();
+        qsizetype longest = 0;
+        for (const QString &name : headings) {
+            const qsizetype end = start + name.size();
+            if (end + 1 < text.size() && name.size() > longest
+                && QStringView(text).mid(start, name.size()).compare(name, Qt::CaseInsensitive)
+                    == 0
+                && (text.at(end).isSpace() || text.at(end) == u':' || text.at(end) == u'.'))
+                longest = name.size();
+        }
+        return longest == 0 ? 0 : start + longest;
+    };
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
@@ -315,6 +330,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
     bool afterHeading = false;
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds a DOI or address
+    bool previousInList = false; // the last line that is not empty belongs to an entry
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
     const auto sizeAt = [&sizes](qsizetype i) { return i < sizes.size() ? sizes.at(i) : -1; };
@@ -329,11 +345,25 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         if (isHeading(text)) {
             afterHeading = true;
             open = false;
+            previousInList = false;
             continue;
         }
         if (text.isEmpty())
             continue;
         bool inList = startsEntry(text, afterHeading);
+        if (!inList) {
+            // The first entry set on the heading's line: it names its year or number, as an
+            // entry outside a list does, so that body text after a heading word is not one.
+            const qsizetype heading = runInHeading(text);
+            QString rest = heading > 0 ? text.mid(heading) : QString();
+            while (!rest.isEmpty() && (rest.front().isSpace() || rest.front() == u':'
+                                          || rest.front() == u'.'))
+                rest.remove(0, 1);
+            if (!rest.isEmpty() && startsEntry(rest, false)) {
+                afterHeading = true;
+                inList = true;
+            }
+        }
         if (inList) {
             entryLines = 0;
             hasAddress = false;
@@ -345,15 +375,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             inList = open && entryLines < entryMaxLines && !foot;
         }
         if (!inList) {
-            open = false;
             // An address alone just above an entry is the end of an entry that a column or a
-            // footnote parted from its start.
+            // footnote parted from its start; below an entry that holds its address it is the
+            // page's own, an entry having one address.
+            const bool belowAddressedEntry = previousInList && hasAddress;
+            open = false;
+            previousInList = false;
             const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
-            if (addressAlone.match(text).hasMatch() && !next.isEmpty()
+            if (!belowAddressedEntry && addressAlone.match(text).hasMatch() && !next.isEmpty()
                 && startsEntry(next, afterHeading))
                 list[i] = true;
             continue;
         }
+        previousInList = true;
         list[i] = true;
         ++entryLines;
         const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();

@@ -307,6 +307,16 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << QVector<Line> { line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 8), cited,
                line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9) }
         << QString();
+    QTest::newRow("heading run in with the first entry")
+        << QVector<Line> { line(u"REFERENCES [1] Okafor, C., Coastal erosion, Geogr."_s, 9),
+               line(u"Econ. 79 (1985) 1915\u20131926. https:"_s, 9),
+               line(u"//doi.org/10.1016/j.jbiomech.1985.11.860"_s, 9) }
+        << QString();
+    QTest::newRow("own address below an entry that holds its own")
+        << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
+               line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),
+               line(u"Weber, S. (1968). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s, 9) }
+        << own;
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
