@@ -133,13 +133,20 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 
 // The text but for the lines of reference lists: the identifiers of cited works are not the
 // paper's own.
-QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase,
+    const QVector<qsizetype> &columnOrder)
 {
     if (!knowledgeBase)
         return text;
     const QStringList lines = text.split(u'\n');
-    const QVector<bool> list = OldClient::OldMetadataExtractor::ReferenceListLines(
-        QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
+    // The text ends with a line break: its last, empty line keeps its place.
+    QVector<qsizetype> order = columnOrder;
+    if (order.size() + 1 == lines.size())
+        order.append(order.size());
+    const QVector<bool> list
+        = OldClient::OldMetadataExtractor::ReferenceListLines(QVector<QString>(lines.cbegin(),
+                                                                  lines.cend()),
+            knowledgeBase->GetReferencesNames(), {}, order);
     QStringList kept;
     kept.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -147,6 +154,24 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
             kept.append(lines.at(i));
     }
     return kept.join(u'\n');
+}
+
+// The order of reading the lines of pagesText(extractor, firstPage, count) column by column;
+// empty when every page is read in its own order.
+QVector<qsizetype> pagesColumnOrder(PdfTextExtractor *extractor, int firstPage, int count)
+{
+    QVector<qsizetype> order;
+    bool reordered = false;
+    const int lastPage = std::min(firstPage + count, extractor->pageCount());
+    for (int page = std::max(firstPage + 1, 1); page <= lastPage; ++page) {
+        const qsizetype offset = order.size();
+        const qsizetype lineCount = extractor->GetLines(page, -1, 0, true).size();
+        const QVector<qsizetype> pageOrder = extractor->GetColumnOrder(page, true);
+        reordered = reordered || !pageOrder.isEmpty();
+        for (qsizetype i = 0; i < lineCount; ++i)
+            order.append(offset + (pageOrder.isEmpty() ? i : pageOrder.value(i, i)));
+    }
+    return reordered ? order : QVector<qsizetype>();
 }
 
 QString plainPageText(PdfTextExtractor *extractor, int page)
@@ -226,9 +251,9 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
 
     FormatStream formats;
     const QString text = pagesText(pdf, cover ? 1 : 0, 2, &formats);
-    const QString identifierText = pageCount > manyPages
-        ? pagesText(pdf, 0, 7, nullptr)
-        : (cover ? pagesText(pdf, 0, 3, nullptr) : text);
+    const int identifierPages = pageCount > manyPages ? 7 : (cover ? 3 : 2);
+    const QString identifierText
+        = pageCount > manyPages || cover ? pagesText(pdf, 0, identifierPages, nullptr) : text;
 
     const Document::Pointer document = Document::create(QString());
     document->setType(Document::JournalArticle);
@@ -243,7 +268,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     }
     if (!isCanceled(job)) {
         if (pageCount > 0) {
-            extractIdentifiers(document, identifierText);
+            extractIdentifiers(
+                document, identifierText, pagesColumnOrder(pdf, 0, identifierPages));
             if (!document->fieldValue<QString>(Document::IsbnField).isEmpty()
                 && pageCount > manyPages)
                 document->setType(Document::Book);
@@ -317,10 +343,11 @@ void MetadataExtractor::reportStep()
     Q_EMIT progressChanged(m_currentActivity, m_completedSteps, extractionStepCount());
 }
 
-void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QString &pageText)
+void MetadataExtractor::extractIdentifiers(
+    Document::Pointer document, const QString &pageText, const QVector<qsizetype> &columnOrder)
 {
     reportStep();
-    const QString text = withoutReferenceLists(pageText, m_knowledgeBase);
+    const QString text = withoutReferenceLists(pageText, m_knowledgeBase, columnOrder);
     m_currentActivity = tr("Extracting DOI");
 
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.

@@ -50,7 +50,9 @@ public:
     // The field steps; false when the job was cancelled.
     bool extractDocument(
         Document::Pointer document, const QString &text, WorkerJob *job, FormatStream *formats);
-    void extractIdentifiers(Document::Pointer document, const QString &text);
+    // columnOrder, when given, is the order of reading the text's lines column by column.
+    void extractIdentifiers(Document::Pointer document, const QString &text,
+        const QVector<qsizetype> &columnOrder = {});
     // The document of the last run: none or one.
     QList<Document::Pointer> extractedDocuments() const { return m_extractedDocuments; }
 

@@ -60,6 +60,13 @@ QVector<Line> PdfTextExtractorAdapter::GetLines(unsigned int page, int count, in
     return lines.mid(from, count < 0 ? -1 : qsizetype(count));
 }
 
+QVector<qsizetype> PdfTextExtractorAdapter::GetColumnOrder(unsigned int page) const
+{
+    if (!m_extractor || page < 1 || page > unsigned(GetNumberOfPages()))
+        return {};
+    return m_extractor->GetColumnOrder(int(page) + m_skippedPages, false);
+}
+
 int PdfTextExtractorAdapter::GetNumberOfPages() const
 {
     return m_extractor ? std::max(0, m_extractor->pageCount() - m_skippedPages) : 0;

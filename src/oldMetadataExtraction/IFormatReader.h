@@ -24,6 +24,9 @@ public:
     // start, or from -start lines before the page's end when start is negative (nothing when
     // the page holds fewer). A page outside 1 to the page count gives nothing.
     virtual QVector<Line> GetLines(unsigned int page, int count, int start) const = 0;
+    // The indexes of all the page's lines in the order of reading them column by column, where
+    // the layout took two columns row by row; empty when it is the lines' own order.
+    virtual QVector<qsizetype> GetColumnOrder(unsigned int) const { return {}; }
     virtual int GetNumberOfPages() const = 0;
     virtual QString GetText(unsigned int pageCount, bool flag) const = 0;
 };

@@ -203,6 +203,13 @@ QVector<Line> OldMetadataExtractor::GetLines(int page, int count, bool fromTop) 
                    : dataSource->GetLines(pageNumber, count, -count);
 }
 
+QVector<qsizetype> OldMetadataExtractor::columnOrderOf(int page) const
+{
+    if (!dataSource || page < 1 || page > GetNumberOfPages())
+        return {};
+    return dataSource->GetColumnOrder(static_cast<unsigned int>(page));
+}
+
 QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool fromTop) const
 {
     if (count != -1 || !dataSource)
@@ -219,8 +226,8 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
     QVector<Line> lines;
     for (int page = 1; page <= 3; ++page) {
         const QVector<Line> pageLines = GetLines(page, -1, true);
-        const QVector<bool> list = ReferenceListLines(
-            textsOf(pageLines), knowledgeBase->GetReferencesNames(), sizesOf(pageLines));
+        const QVector<bool> list = ReferenceListLines(textsOf(pageLines),
+            knowledgeBase->GetReferencesNames(), sizesOf(pageLines), columnOrderOf(page));
         for (qsizetype i = 0; i < pageLines.size(); ++i) {
             if (!list.at(i))
                 lines.append(pageLines.at(i));
@@ -247,9 +254,27 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     return texts;
 }
 
-QVector<bool> OldMetadataExtractor::ReferenceListLines(
-    const QVector<QString> &texts, const QVector<QString> &headings, const QVector<int> &sizes)
+QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &texts,
+    const QVector<QString> &headings, const QVector<int> &sizes,
+    const QVector<qsizetype> &columnOrder)
 {
+    if (!columnOrder.isEmpty() && columnOrder.size() == texts.size()) {
+        QVector<QString> orderedTexts;
+        QVector<int> orderedSizes;
+        orderedTexts.reserve(texts.size());
+        for (const qsizetype i : columnOrder) {
+            if (i < 0 || i >= texts.size())
+                return ReferenceListLines(texts, headings, sizes);
+            orderedTexts.append(texts.at(i));
+            if (sizes.size() == texts.size())
+                orderedSizes.append(sizes.at(i));
+        }
+        const QVector<bool> ordered = ReferenceListLines(orderedTexts, headings, orderedSizes);
+        QVector<bool> list(texts.size(), false);
+        for (qsizetype k = 0; k < columnOrder.size(); ++k)
+            list[columnOrder.at(k)] = ordered.at(k);
+        return list;
+    }
     // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
     // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
     static const QRegularExpression authorStart(
@@ -408,18 +433,18 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
     auto texts = keptPageTexts.constFind(page);
     if (texts == keptPageTexts.cend()) {
         texts = keptPageTexts.insert(page,
-            WithoutReferenceEntries(
-                GetLinesAsText(page, -1, true), sizesOf(GetLines(page, -1, true))));
+            WithoutReferenceEntries(GetLinesAsText(page, -1, true),
+                sizesOf(GetLines(page, -1, true)), columnOrderOf(page)));
     }
     return *texts;
 }
 
 // The journals, years and identifiers of cited works are not the paper's own.
-QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(
-    const QVector<QString> &texts, const QVector<int> &sizes) const
+QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QString> &texts,
+    const QVector<int> &sizes, const QVector<qsizetype> &columnOrder) const
 {
     const QVector<bool> list
-        = ReferenceListLines(texts, knowledgeBase->GetReferencesNames(), sizes);
+        = ReferenceListLines(texts, knowledgeBase->GetReferencesNames(), sizes, columnOrder);
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -497,8 +522,8 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
         if (lines.size() <= 3)
             continue;
         // A page that ends in a reference list has no foot of its own to repeat.
-        const QVector<bool> list = ReferenceListLines(
-            textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines));
+        const QVector<bool> list = ReferenceListLines(textsOf(lines),
+            knowledgeBase->GetReferencesNames(), sizesOf(lines), columnOrderOf(page));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
             if (list.at(i))
                 continue;

@@ -63,18 +63,24 @@ public:
     QVector<Line> GetPageDatas() const;
     QVector<Line> GetReferencesLines() const;
     QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
+    // The data source's order of reading the page's lines column by column; empty when it is
+    // their own order.
+    QVector<qsizetype> columnOrderOf(int page) const;
     QVector<QString> GetLinesAsTextForJournal() const;
-    QVector<QString> WithoutReferenceEntries(
-        const QVector<QString> &texts, const QVector<int> &sizes = {}) const;
+    QVector<QString> WithoutReferenceEntries(const QVector<QString> &texts,
+        const QVector<int> &sizes = {}, const QVector<qsizetype> &columnOrder = {}) const;
     // The whole page's lines without its reference entries.
     QVector<QString> KeptLinesAsText(int page) const;
     // Which lines of one page's text belong to a reference list: the entries after a
     // references heading (one of headings), numbered or author-year entries anywhere, and the
     // lines that continue them. Page heads and feet between them are not entries. sizes, when
     // given, holds each line's largest font size: lines that end the page set smaller than the
-    // entry above them are the page's foot, not the entry's end.
+    // entry above them are the page's foot, not the entry's end. columnOrder, when it holds an
+    // index for each line, is the order in which the lines are read to find the entries: a
+    // page's two columns taken row by row, one column after the other.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
-        const QVector<QString> &headings, const QVector<int> &sizes = {});
+        const QVector<QString> &headings, const QVector<int> &sizes = {},
+        const QVector<qsizetype> &columnOrder = {});
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -191,6 +193,52 @@ PageItem PageSegmenter::nextItemInReadingOrder(PageSegmentNode *root, QPointF po
         }
     }
     return {};
+}
+
+QVector<qsizetype> PageSegmenter::linesInColumnOrder(const QVector<QRectF> &lines)
+{
+    QVector<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const QRectF &line : lines) {
+        if (!line.isNull()) {
+            left = std::min(left, line.left());
+            right = std::max(right, line.right());
+        }
+    }
+    if (left >= right)
+        return order;
+    const double middle = (left + right) / 2;
+    enum Column { Across, Left, Right };
+    const auto columnOf = [&lines, middle](qsizetype i) {
+        const QRectF &line = lines.at(i);
+        if (line.isNull())
+            return Across;
+        return line.right() < middle ? Left : (line.left() > middle ? Right : Across);
+    };
+    // A layout pass that reads a column's block whole gives two changes of column, or one in a
+    // few dozen lines: those are blocks side by side, not rows.
+    constexpr int minimumChanges = 3;
+    constexpr int maximumLinesPerChange = 4;
+    qsizetype start = 0;
+    while (start < lines.size()) {
+        if (columnOf(start) == Across) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start + 1;
+        int changes = 0;
+        for (; end < lines.size() && columnOf(end) != Across; ++end) {
+            if (columnOf(end) != columnOf(end - 1))
+                ++changes;
+        }
+        if (changes >= minimumChanges && qsizetype(changes) * maximumLinesPerChange >= end - start)
+            std::stable_partition(order.begin() + start, order.begin() + end,
+                [&columnOf](qsizetype i) { return columnOf(i) == Left; });
+        start = end;
+    }
+    return order;
 }
 
 QString PageSegmenter::treeToString(PageSegmentNode *root)

@@ -65,6 +65,15 @@ public:
     // The item at or after point in reading order; the empty item when there is none.
     static PageItem nextItemInReadingOrder(PageSegmentNode *root, QPointF point);
     static QString treeToString(PageSegmentNode *root);
+    // The order in which to read a page's text lines, given as indexes into lines, for a layout
+    // pass that took two columns row by row, a line of one after a line of the other (two
+    // columns of reference entries set line for line). A line stands in the left column when
+    // it ends left of the middle of all lines' extent, in the right one when it starts right
+    // of it. In a run of such lines with no line across the middle, where the column changes
+    // three times or more and at least every fourth line, the left column's lines are read
+    // before the right one's; all other lines keep their place. A null rectangle is a line
+    // without a position: it ends a run.
+    static QVector<qsizetype> linesInColumnOrder(const QVector<QRectF> &lines);
 };
 
 // Parents before children, children in block order; false when the visitor stopped the walk.

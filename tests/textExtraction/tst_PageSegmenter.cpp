@@ -51,6 +51,24 @@ QList<QRectF> twoColumns()
     return rects;
 }
 
+// A line of the left column (x 0-100) or of the right one (x 120-220), or one across both, at
+// row row from the top, as a layout pass gives a text line's box (y down).
+QRectF lineBox(char column, int row)
+{
+    const double y = row * 15;
+    return column == 'L' ? QRectF(0, y, 100, 12)
+                         : (column == 'R' ? QRectF(120, y, 100, 12) : QRectF(0, y, 220, 12));
+}
+
+// The boxes of lines given by their columns, each line a row lower than the one before.
+QVector<QRectF> lineBoxes(const char *columns)
+{
+    QVector<QRectF> boxes;
+    for (int row = 0; columns[row]; ++row)
+        boxes.append(lineBox(columns[row], row));
+    return boxes;
+}
+
 } // namespace
 
 class TestPageSegmenter : public QObject
@@ -66,6 +84,8 @@ private Q_SLOTS:
     void nextItemInReadingOrder_data();
     void nextItemInReadingOrder();
     void treeToString();
+    void linesInColumnOrder_data();
+    void linesInColumnOrder();
 };
 
 void TestPageSegmenter::readingOrder_data()
@@ -161,6 +181,34 @@ void TestPageSegmenter::treeToString()
     QCOMPARE(PageSegmenter::treeToString(root.get()),
         u"Node (0, 0, 40, 10). Items: 2\n Node (0, 0, 10, 10). Items: 0\n"
         " Node (30, 0, 40, 10). Items: 0"_s);
+}
+
+void TestPageSegmenter::linesInColumnOrder_data()
+{
+    QTest::addColumn<QVector<QRectF>>("lines");
+    QTest::addColumn<QVector<qsizetype>>("order");
+    QTest::newRow("rows of two columns")
+        << lineBoxes("LRLRLR") << QVector<qsizetype> { 0, 2, 4, 1, 3, 5 };
+    QTest::newRow("a line across the columns ends the rows")
+        << lineBoxes("SLRLRS") << QVector<qsizetype> { 0, 1, 3, 2, 4, 5 };
+    QTest::newRow("columns read one after the other")
+        << lineBoxes("LLLLRRRR") << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7 };
+    QTest::newRow("blocks of each column under each other")
+        << lineBoxes("LLLLLRRRRRLLLLLRRRRR")
+        << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+               18, 19 };
+    QTest::newRow("one column") << lineBoxes("SSSS") << QVector<qsizetype> { 0, 1, 2, 3 };
+    QVector<QRectF> unplaced = lineBoxes("LRLRLR");
+    unplaced[2] = QRectF();
+    QTest::newRow("a line without a position ends the rows")
+        << unplaced << QVector<qsizetype> { 0, 1, 2, 3, 4, 5 };
+}
+
+void TestPageSegmenter::linesInColumnOrder()
+{
+    QFETCH(QVector<QRectF>, lines);
+    QFETCH(QVector<qsizetype>, order);
+    QCOMPARE(PageSegmenter::linesInColumnOrder(lines), order);
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)
