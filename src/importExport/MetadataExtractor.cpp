@@ -16,6 +16,7 @@
 #include <shared/NameParser.h>
 #include <shared/WorkerJob.h>
 #include <textExtraction/FormatStream.h>
+#include <textExtraction/PageSegmenter.h>
 #include <textExtraction/PdfTextExtractor.h>
 #include <textExtraction/XmpExtractor.h>
 
@@ -133,20 +134,13 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 
 // The text but for the lines of reference lists: the identifiers of cited works are not the
 // paper's own.
-QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase,
-    const QVector<qsizetype> &columnOrder)
+QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase)
 {
     if (!knowledgeBase)
         return text;
     const QStringList lines = text.split(u'\n');
-    // The text ends with a line break: its last, empty line keeps its place.
-    QVector<qsizetype> order = columnOrder;
-    if (order.size() + 1 == lines.size())
-        order.append(order.size());
-    const QVector<bool> list
-        = OldClient::OldMetadataExtractor::ReferenceListLines(QVector<QString>(lines.cbegin(),
-                                                                  lines.cend()),
-            knowledgeBase->GetReferencesNames(), {}, order);
+    const QVector<bool> list = OldClient::OldMetadataExtractor::ReferenceListLines(
+        QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
     QStringList kept;
     kept.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -156,22 +150,41 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
     return kept.join(u'\n');
 }
 
-// The order of reading the lines of pagesText(extractor, firstPage, count) column by column;
-// empty when every page is read in its own order.
-QVector<qsizetype> pagesColumnOrder(PdfTextExtractor *extractor, int firstPage, int count)
+// The text of pagesText(extractor, firstPage, count) but for its reference lists, found with
+// each page's lines read column by column; null when every page is read in its lines' order,
+// the text then serving as it is.
+QString withoutColumnReferenceLists(PdfTextExtractor *extractor, int firstPage, int count,
+    const JournalKnowledgeBase *knowledgeBase)
 {
-    QVector<qsizetype> order;
+    if (!knowledgeBase)
+        return {};
+    QVector<Line> lines;
+    QVector<OldClient::LinePart> order;
     bool reordered = false;
     const int lastPage = std::min(firstPage + count, extractor->pageCount());
     for (int page = std::max(firstPage + 1, 1); page <= lastPage; ++page) {
-        const qsizetype offset = order.size();
-        const qsizetype lineCount = extractor->GetLines(page, -1, 0, true).size();
-        const QVector<qsizetype> pageOrder = extractor->GetColumnOrder(page, true);
+        const qsizetype offset = lines.size();
+        const QVector<OldClient::Line> pageLines = extractor->GetLines(page, -1, 0, true);
+        const QVector<LinePart> pageOrder = extractor->GetColumnOrder(page, true);
         reordered = reordered || !pageOrder.isEmpty();
-        for (qsizetype i = 0; i < lineCount; ++i)
-            order.append(offset + (pageOrder.isEmpty() ? i : pageOrder.value(i, i)));
+        if (pageOrder.isEmpty()) {
+            for (qsizetype i = 0; i < pageLines.size(); ++i)
+                order.append({ offset + i, 0, pageLines.at(i).words.size() });
+        }
+        for (const LinePart &part : pageOrder)
+            order.append({ offset + part.line, part.first, part.count });
+        lines += ConvertStyledLines(pageLines);
     }
-    return reordered ? order : QVector<qsizetype>();
+    if (!reordered)
+        return {};
+    // As the page text is read, without comparing sizes.
+    const QVector<Line> kept = OldClient::OldMetadataExtractor::WithoutReferenceParts(
+        lines, knowledgeBase->GetReferencesNames(), order, false);
+    QStringList texts;
+    texts.reserve(kept.size());
+    for (const Line &line : kept)
+        texts.append(line.GetText());
+    return texts.join(u'\n');
 }
 
 QString plainPageText(PdfTextExtractor *extractor, int page)
@@ -268,8 +281,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     }
     if (!isCanceled(job)) {
         if (pageCount > 0) {
-            extractIdentifiers(
-                document, identifierText, pagesColumnOrder(pdf, 0, identifierPages));
+            extractIdentifiers(document, identifierText,
+                withoutColumnReferenceLists(pdf, 0, identifierPages, m_knowledgeBase));
             if (!document->fieldValue<QString>(Document::IsbnField).isEmpty()
                 && pageCount > manyPages)
                 document->setType(Document::Book);
@@ -344,10 +357,11 @@ void MetadataExtractor::reportStep()
 }
 
 void MetadataExtractor::extractIdentifiers(
-    Document::Pointer document, const QString &pageText, const QVector<qsizetype> &columnOrder)
+    Document::Pointer document, const QString &pageText, const QString &ownText)
 {
     reportStep();
-    const QString text = withoutReferenceLists(pageText, m_knowledgeBase, columnOrder);
+    const QString text
+        = ownText.isNull() ? withoutReferenceLists(pageText, m_knowledgeBase) : ownText;
     m_currentActivity = tr("Extracting DOI");
 
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.

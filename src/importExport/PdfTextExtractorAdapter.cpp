@@ -1,5 +1,6 @@
 #include "PdfTextExtractorAdapter.h"
 
+#include <textExtraction/PageSegmenter.h>
 #include <textExtraction/PdfTextExtractor.h>
 
 #include <QTextStream>
@@ -60,11 +61,16 @@ QVector<Line> PdfTextExtractorAdapter::GetLines(unsigned int page, int count, in
     return lines.mid(from, count < 0 ? -1 : qsizetype(count));
 }
 
-QVector<qsizetype> PdfTextExtractorAdapter::GetColumnOrder(unsigned int page) const
+QVector<OldClient::LinePart> PdfTextExtractorAdapter::GetColumnOrder(unsigned int page) const
 {
     if (!m_extractor || page < 1 || page > unsigned(GetNumberOfPages()))
         return {};
-    return m_extractor->GetColumnOrder(int(page) + m_skippedPages, false);
+    QVector<OldClient::LinePart> parts;
+    const QVector<LinePart> order = m_extractor->GetColumnOrder(int(page) + m_skippedPages, false);
+    parts.reserve(order.size());
+    for (const LinePart &part : order)
+        parts.append({ part.line, part.first, part.count });
+    return parts;
 }
 
 int PdfTextExtractorAdapter::GetNumberOfPages() const

@@ -203,7 +203,7 @@ QVector<Line> OldMetadataExtractor::GetLines(int page, int count, bool fromTop) 
                    : dataSource->GetLines(pageNumber, count, -count);
 }
 
-QVector<qsizetype> OldMetadataExtractor::columnOrderOf(int page) const
+QVector<LinePart> OldMetadataExtractor::columnOrderOf(int page) const
 {
     if (!dataSource || page < 1 || page > GetNumberOfPages())
         return {};
@@ -226,12 +226,8 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
     QVector<Line> lines;
     for (int page = 1; page <= 3; ++page) {
         const QVector<Line> pageLines = GetLines(page, -1, true);
-        const QVector<bool> list = ReferenceListLines(textsOf(pageLines),
-            knowledgeBase->GetReferencesNames(), sizesOf(pageLines), columnOrderOf(page));
-        for (qsizetype i = 0; i < pageLines.size(); ++i) {
-            if (!list.at(i))
-                lines.append(pageLines.at(i));
-        }
+        lines += WithoutReferenceParts(
+            pageLines, knowledgeBase->GetReferencesNames(), columnOrderOf(page));
     }
     return lines;
 }
@@ -254,27 +250,67 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     return texts;
 }
 
-QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &texts,
-    const QVector<QString> &headings, const QVector<int> &sizes,
-    const QVector<qsizetype> &columnOrder)
+QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &lines,
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
 {
-    if (!columnOrder.isEmpty() && columnOrder.size() == texts.size()) {
-        QVector<QString> orderedTexts;
-        QVector<int> orderedSizes;
-        orderedTexts.reserve(texts.size());
-        for (const qsizetype i : columnOrder) {
-            if (i < 0 || i >= texts.size())
-                return ReferenceListLines(texts, headings, sizes);
-            orderedTexts.append(texts.at(i));
-            if (sizes.size() == texts.size())
-                orderedSizes.append(sizes.at(i));
-        }
-        const QVector<bool> ordered = ReferenceListLines(orderedTexts, headings, orderedSizes);
-        QVector<bool> list(texts.size(), false);
-        for (qsizetype k = 0; k < columnOrder.size(); ++k)
-            list[columnOrder.at(k)] = ordered.at(k);
-        return list;
+    if (columnOrder.isEmpty())
+        return ReferenceListLines(textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>());
+    QVector<Line> parts;
+    parts.reserve(columnOrder.size());
+    for (const LinePart &part : columnOrder) {
+        Line text;
+        if (part.line >= 0 && part.line < lines.size())
+            text.words = lines.at(part.line).words.mid(part.first, part.count);
+        parts.append(text);
     }
+    return ReferenceListLines(textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>());
+}
+
+QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
+{
+    const QVector<bool> list = ReferenceListParts(lines, headings, columnOrder, withSizes);
+    QVector<Line> kept;
+    kept.reserve(lines.size());
+    if (columnOrder.isEmpty()) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!list.at(i))
+                kept.append(lines.at(i));
+        }
+        return kept;
+    }
+    // Each line's words that no entry holds, in the line's own order.
+    QVector<QVector<bool>> listed(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        listed[i].fill(false, lines.at(i).words.size());
+    for (qsizetype k = 0; k < columnOrder.size(); ++k) {
+        const LinePart &part = columnOrder.at(k);
+        if (!list.at(k) || part.line < 0 || part.line >= lines.size())
+            continue;
+        QVector<bool> &words = listed[part.line];
+        for (qsizetype w = part.first; w < part.first + part.count && w < words.size(); ++w)
+            words[w] = true;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines.at(i);
+        if (!listed.at(i).contains(true)) {
+            kept.append(line);
+            continue;
+        }
+        Line rest;
+        for (qsizetype w = 0; w < line.words.size(); ++w) {
+            if (!listed.at(i).at(w))
+                rest.words.append(line.words.at(w));
+        }
+        if (!rest.words.isEmpty())
+            kept.append(rest);
+    }
+    return kept;
+}
+
+QVector<bool> OldMetadataExtractor::ReferenceListLines(
+    const QVector<QString> &texts, const QVector<QString> &headings, const QVector<int> &sizes)
+{
     // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
     // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
     static const QRegularExpression authorStart(
@@ -433,18 +469,17 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
     auto texts = keptPageTexts.constFind(page);
     if (texts == keptPageTexts.cend()) {
         texts = keptPageTexts.insert(page,
-            WithoutReferenceEntries(GetLinesAsText(page, -1, true),
-                sizesOf(GetLines(page, -1, true)), columnOrderOf(page)));
+            textsOf(WithoutReferenceParts(GetLines(page, -1, true),
+                knowledgeBase->GetReferencesNames(), columnOrderOf(page))));
     }
     return *texts;
 }
 
 // The journals, years and identifiers of cited works are not the paper's own.
-QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(const QVector<QString> &texts,
-    const QVector<int> &sizes, const QVector<qsizetype> &columnOrder) const
+QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(
+    const QVector<QString> &texts, const QVector<int> &sizes) const
 {
-    const QVector<bool> list
-        = ReferenceListLines(texts, knowledgeBase->GetReferencesNames(), sizes, columnOrder);
+    const QVector<bool> list = ReferenceListLines(texts, knowledgeBase->GetReferencesNames(), sizes);
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -522,8 +557,8 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
         if (lines.size() <= 3)
             continue;
         // A page that ends in a reference list has no foot of its own to repeat.
-        const QVector<bool> list = ReferenceListLines(textsOf(lines),
-            knowledgeBase->GetReferencesNames(), sizesOf(lines), columnOrderOf(page));
+        const QVector<bool> list = ReferenceListLines(
+            textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
             if (list.at(i))
                 continue;

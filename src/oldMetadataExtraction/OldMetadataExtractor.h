@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IFormatReader.h"
 #include "Line.h"
 
 #include <QHash>
@@ -65,22 +66,29 @@ public:
     QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
     // The data source's order of reading the page's lines column by column; empty when it is
     // their own order.
-    QVector<qsizetype> columnOrderOf(int page) const;
+    QVector<LinePart> columnOrderOf(int page) const;
     QVector<QString> GetLinesAsTextForJournal() const;
-    QVector<QString> WithoutReferenceEntries(const QVector<QString> &texts,
-        const QVector<int> &sizes = {}, const QVector<qsizetype> &columnOrder = {}) const;
+    QVector<QString> WithoutReferenceEntries(
+        const QVector<QString> &texts, const QVector<int> &sizes = {}) const;
     // The whole page's lines without its reference entries.
     QVector<QString> KeptLinesAsText(int page) const;
     // Which lines of one page's text belong to a reference list: the entries after a
     // references heading (one of headings), numbered or author-year entries anywhere, and the
     // lines that continue them. Page heads and feet between them are not entries. sizes, when
     // given, holds each line's largest font size: lines that end the page set smaller than the
-    // entry above them are the page's foot, not the entry's end. columnOrder, when it holds an
-    // index for each line, is the order in which the lines are read to find the entries: a
-    // page's two columns taken row by row, one column after the other.
+    // entry above them are the page's foot, not the entry's end.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
-        const QVector<QString> &headings, const QVector<int> &sizes = {},
-        const QVector<qsizetype> &columnOrder = {});
+        const QVector<QString> &headings, const QVector<int> &sizes = {});
+    // The same for the parts of lines read in columnOrder (every line whole, in its order, when
+    // it is empty): whether each part belongs to a reference list. Sizes are compared when
+    // withSizes.
+    static QVector<bool> ReferenceListParts(const QVector<Line> &lines,
+        const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes);
+    // The lines without the words of their reference entries, found with the lines read in
+    // columnOrder; a line that only held such words is left out.
+    static QVector<Line> WithoutReferenceParts(const QVector<Line> &lines,
+        const QVector<QString> &headings, const QVector<LinePart> &columnOrder,
+        bool withSizes = true);
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.

@@ -51,22 +51,42 @@ QList<QRectF> twoColumns()
     return rects;
 }
 
-// A line of the left column (x 0-100) or of the right one (x 120-220), or one across both, at
-// row row from the top, as a layout pass gives a text line's box (y down).
-QRectF lineBox(char column, int row)
+// The word boxes of lines given by their columns, each line a row lower than the one before:
+// L a line of the left column (x 0-100), R of the right one (x 120-220), S one across both
+// with no gap over the gutter, B one of each column that the layout joined; two words each.
+QVector<QVector<QRectF>> lineBoxes(const char *columns)
 {
-    const double y = row * 15;
-    return column == 'L' ? QRectF(0, y, 100, 12)
-                         : (column == 'R' ? QRectF(120, y, 100, 12) : QRectF(0, y, 220, 12));
+    QVector<QVector<QRectF>> lines;
+    for (int row = 0; columns[row]; ++row) {
+        const double y = row * 15;
+        const auto words = [y](double left, double right) {
+            const double middle = (left + right) / 2;
+            return QVector<QRectF> { QRectF(QPointF(left, y), QPointF(middle - 3, y + 12)),
+                QRectF(QPointF(middle + 3, y), QPointF(right, y + 12)) };
+        };
+        switch (columns[row]) {
+        case 'L':
+            lines.append(words(0, 100));
+            break;
+        case 'R':
+            lines.append(words(120, 220));
+            break;
+        case 'B':
+            lines.append(words(0, 100) + words(120, 220));
+            break;
+        default:
+            lines.append(words(0, 220));
+        }
+    }
+    return lines;
 }
 
-// The boxes of lines given by their columns, each line a row lower than the one before.
-QVector<QRectF> lineBoxes(const char *columns)
+QVector<LinePart> wholeLines(std::initializer_list<qsizetype> indexes)
 {
-    QVector<QRectF> boxes;
-    for (int row = 0; columns[row]; ++row)
-        boxes.append(lineBox(columns[row], row));
-    return boxes;
+    QVector<LinePart> parts;
+    for (const qsizetype line : indexes)
+        parts.append({ line, 0, 2 });
+    return parts;
 }
 
 } // namespace
@@ -185,29 +205,33 @@ void TestPageSegmenter::treeToString()
 
 void TestPageSegmenter::linesInColumnOrder_data()
 {
-    QTest::addColumn<QVector<QRectF>>("lines");
-    QTest::addColumn<QVector<qsizetype>>("order");
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<LinePart>>("order");
     QTest::newRow("rows of two columns")
-        << lineBoxes("LRLRLR") << QVector<qsizetype> { 0, 2, 4, 1, 3, 5 };
+        << lineBoxes("LRLRLR") << wholeLines({ 0, 2, 4, 1, 3, 5 });
     QTest::newRow("a line across the columns ends the rows")
-        << lineBoxes("SLRLRS") << QVector<qsizetype> { 0, 1, 3, 2, 4, 5 };
-    QTest::newRow("columns read one after the other")
-        << lineBoxes("LLLLRRRR") << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7 };
+        << lineBoxes("SLRLRS") << wholeLines({ 0, 1, 3, 2, 4, 5 });
+    QTest::newRow("lines of both columns joined are split at the gutter")
+        << lineBoxes("LRLRBRBR")
+        << (wholeLines({ 0, 2 }) + QVector<LinePart> { { 4, 0, 2 }, { 6, 0, 2 } }
+               + wholeLines({ 1, 3 }) + QVector<LinePart> { { 4, 2, 2 } } + wholeLines({ 5 })
+               + QVector<LinePart> { { 6, 2, 2 } } + wholeLines({ 7 }));
+    QTest::newRow("columns read one after the other") << lineBoxes("LLLLRRRR") << QVector<LinePart>();
     QTest::newRow("blocks of each column under each other")
-        << lineBoxes("LLLLLRRRRRLLLLLRRRRR")
-        << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-               18, 19 };
-    QTest::newRow("one column") << lineBoxes("SSSS") << QVector<qsizetype> { 0, 1, 2, 3 };
-    QVector<QRectF> unplaced = lineBoxes("LRLRLR");
-    unplaced[2] = QRectF();
-    QTest::newRow("a line without a position ends the rows")
-        << unplaced << QVector<qsizetype> { 0, 1, 2, 3, 4, 5 };
+        << lineBoxes("LLLLLRRRRRLLLLLRRRRR") << QVector<LinePart>();
+    QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
+    // Without lines on both sides there is no gutter to split at.
+    QTest::newRow("one column with short lines")
+        << lineBoxes("SLSBSRSB") << QVector<LinePart>();
+    QVector<QVector<QRectF>> unplaced = lineBoxes("LRLRLR");
+    unplaced[2].clear();
+    QTest::newRow("a line without words ends the rows") << unplaced << QVector<LinePart>();
 }
 
 void TestPageSegmenter::linesInColumnOrder()
 {
-    QFETCH(QVector<QRectF>, lines);
-    QFETCH(QVector<qsizetype>, order);
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<LinePart>, order);
     QCOMPARE(PageSegmenter::linesInColumnOrder(lines), order);
 }
 
