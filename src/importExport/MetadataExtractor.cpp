@@ -156,17 +156,18 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
 QString withoutColumnReferenceLists(PdfTextExtractor *extractor, int firstPage, int count,
     const JournalKnowledgeBase *knowledgeBase)
 {
-    if (!knowledgeBase)
+    const int lastPage = std::min(firstPage + count, extractor->pageCount());
+    bool reordered = false;
+    for (int page = std::max(firstPage + 1, 1); page <= lastPage && !reordered; ++page)
+        reordered = !extractor->GetColumnOrder(page, true).isEmpty();
+    if (!knowledgeBase || !reordered)
         return {};
     QVector<Line> lines;
     QVector<OldClient::LinePart> order;
-    bool reordered = false;
-    const int lastPage = std::min(firstPage + count, extractor->pageCount());
     for (int page = std::max(firstPage + 1, 1); page <= lastPage; ++page) {
         const qsizetype offset = lines.size();
         const QVector<OldClient::Line> pageLines = extractor->GetLines(page, -1, 0, true);
         const QVector<LinePart> pageOrder = extractor->GetColumnOrder(page, true);
-        reordered = reordered || !pageOrder.isEmpty();
         if (pageOrder.isEmpty()) {
             for (qsizetype i = 0; i < pageLines.size(); ++i)
                 order.append({ offset + i, 0, pageLines.at(i).words.size() });
@@ -175,8 +176,6 @@ QString withoutColumnReferenceLists(PdfTextExtractor *extractor, int firstPage, 
             order.append({ offset + part.line, part.first, part.count });
         lines += ConvertStyledLines(pageLines);
     }
-    if (!reordered)
-        return {};
     // As the page text is read, without comparing sizes.
     const QVector<Line> kept = OldClient::OldMetadataExtractor::WithoutReferenceParts(
         lines, knowledgeBase->GetReferencesNames(), order, false);
