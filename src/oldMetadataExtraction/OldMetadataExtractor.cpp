@@ -254,7 +254,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
     const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
 {
     if (columnOrder.isEmpty())
-        return ReferenceListLines(textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>());
+        return ReferenceListLines(
+            textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>());
     QVector<Line> parts;
     parts.reserve(columnOrder.size());
     for (const LinePart &part : columnOrder) {
@@ -263,7 +264,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
             text.words = lines.at(part.line).words.mid(part.first, part.count);
         parts.append(text);
     }
-    return ReferenceListLines(textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>());
+    return ReferenceListLines(
+        textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>());
 }
 
 QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
@@ -362,8 +364,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         for (const QString &name : headings) {
             const qsizetype end = start + name.size();
             if (end + 1 < text.size() && name.size() > longest
-                && QStringView(text).mid(start, name.size()).compare(name, Qt::CaseInsensitive)
-                    == 0
+                && QStringView(text).mid(start, name.size()).compare(name, Qt::CaseInsensitive) == 0
                 && (text.at(end).isSpace() || text.at(end) == u':' || text.at(end) == u'.'))
                 longest = name.size();
         }
@@ -417,8 +418,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             // entry outside a list does, so that body text after a heading word is not one.
             const qsizetype heading = runInHeading(text);
             QString rest = heading > 0 ? text.mid(heading) : QString();
-            while (!rest.isEmpty() && (rest.front().isSpace() || rest.front() == u':'
-                                          || rest.front() == u'.'))
+            while (!rest.isEmpty()
+                && (rest.front().isSpace() || rest.front() == u':' || rest.front() == u'.'))
                 rest.remove(0, 1);
             if (!rest.isEmpty() && startsEntry(rest, false)) {
                 afterHeading = true;
@@ -479,7 +480,8 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
 QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(
     const QVector<QString> &texts, const QVector<int> &sizes) const
 {
-    const QVector<bool> list = ReferenceListLines(texts, knowledgeBase->GetReferencesNames(), sizes);
+    const QVector<bool> list
+        = ReferenceListLines(texts, knowledgeBase->GetReferencesNames(), sizes);
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {

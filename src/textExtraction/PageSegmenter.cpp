@@ -273,8 +273,8 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
         }
     }
 
-    // A layout pass that reads a column's block whole gives two changes of column, or one in a
-    // few dozen lines: those are blocks side by side, not rows.
+    // Blocks of whole columns side by side, as a layout pass that finds the columns gives them,
+    // change column seldom; rows taken across the columns change at nearly every line.
     constexpr int minimumChanges = 3;
     constexpr int maximumLinesPerChange = 4;
     bool reordered = false;

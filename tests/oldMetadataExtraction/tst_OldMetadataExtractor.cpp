@@ -334,8 +334,9 @@ void TestOldMetadataExtractor::referenceEntriesBesideBodyText_data()
                u"Body text of the second row"_s };
     QTest::newRow("read row by row")
         << QVector<LinePart>()
-        << QStringList { u"References"_s, u"Body text of the first row [1] Holm, K., Snow cover, Nature 561 (2021) "
-                         u"388-392."_s,
+        << QStringList { u"References"_s,
+               u"Body text of the first row [1] Holm, K., Snow cover, Nature 561 (2021) "
+               u"388-392."_s,
                u"doi:10.1038/s41586-021-03901-1"_s, u"Body text of the second row"_s };
 }
 
@@ -347,8 +348,8 @@ void TestOldMetadataExtractor::referenceEntriesBesideBodyText()
         line(u"Body text of the first row [1] Holm, K., Snow cover, Nature 561 (2021) 388-392."_s),
         line(u"doi:10.1038/s41586-021-03901-1"_s), line(u"Body text of the second row"_s) };
     QStringList texts;
-    for (const Line &rest : OldMetadataExtractor::WithoutReferenceParts(
-             lines, { u"References"_s }, order))
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, order))
         texts.append(rest.GetText());
     QCOMPARE(texts, kept);
 }

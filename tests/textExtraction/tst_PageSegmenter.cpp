@@ -207,8 +207,7 @@ void TestPageSegmenter::linesInColumnOrder_data()
 {
     QTest::addColumn<QVector<QVector<QRectF>>>("lines");
     QTest::addColumn<QVector<LinePart>>("order");
-    QTest::newRow("rows of two columns")
-        << lineBoxes("LRLRLR") << wholeLines({ 0, 2, 4, 1, 3, 5 });
+    QTest::newRow("rows of two columns") << lineBoxes("LRLRLR") << wholeLines({ 0, 2, 4, 1, 3, 5 });
     QTest::newRow("a line across the columns ends the rows")
         << lineBoxes("SLRLRS") << wholeLines({ 0, 1, 3, 2, 4, 5 });
     QTest::newRow("lines of both columns joined are split at the gutter")
@@ -216,13 +215,13 @@ void TestPageSegmenter::linesInColumnOrder_data()
         << (wholeLines({ 0, 2 }) + QVector<LinePart> { { 4, 0, 2 }, { 6, 0, 2 } }
                + wholeLines({ 1, 3 }) + QVector<LinePart> { { 4, 2, 2 } } + wholeLines({ 5 })
                + QVector<LinePart> { { 6, 2, 2 } } + wholeLines({ 7 }));
-    QTest::newRow("columns read one after the other") << lineBoxes("LLLLRRRR") << QVector<LinePart>();
+    QTest::newRow("columns read one after the other")
+        << lineBoxes("LLLLRRRR") << QVector<LinePart>();
     QTest::newRow("blocks of each column under each other")
         << lineBoxes("LLLLLRRRRRLLLLLRRRRR") << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
     // Without lines on both sides there is no gutter to split at.
-    QTest::newRow("one column with short lines")
-        << lineBoxes("SLSBSRSB") << QVector<LinePart>();
+    QTest::newRow("one column with short lines") << lineBoxes("SLSBSRSB") << QVector<LinePart>();
     QVector<QVector<QRectF>> unplaced = lineBoxes("LRLRLR");
     unplaced[2].clear();
     QTest::newRow("a line without words ends the rows") << unplaced << QVector<LinePart>();
