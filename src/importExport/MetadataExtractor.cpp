@@ -16,6 +16,7 @@
 #include <shared/NameParser.h>
 #include <shared/WorkerJob.h>
 #include <textExtraction/FormatStream.h>
+#include <textExtraction/PageSegmenter.h>
 #include <textExtraction/PdfTextExtractor.h>
 #include <textExtraction/XmpExtractor.h>
 
@@ -149,6 +150,42 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
     return kept.join(u'\n');
 }
 
+// The text of pagesText(extractor, firstPage, count) but for its reference lists, found with
+// each page's lines read column by column; null when every page is read in its lines' order,
+// the text then serving as it is.
+QString withoutColumnReferenceLists(PdfTextExtractor *extractor, int firstPage, int count,
+    const JournalKnowledgeBase *knowledgeBase)
+{
+    const int lastPage = std::min(firstPage + count, extractor->pageCount());
+    bool reordered = false;
+    for (int page = std::max(firstPage + 1, 1); page <= lastPage && !reordered; ++page)
+        reordered = !extractor->GetColumnOrder(page, true).isEmpty();
+    if (!knowledgeBase || !reordered)
+        return {};
+    QVector<Line> lines;
+    QVector<OldClient::LinePart> order;
+    for (int page = std::max(firstPage + 1, 1); page <= lastPage; ++page) {
+        const qsizetype offset = lines.size();
+        const QVector<OldClient::Line> pageLines = extractor->GetLines(page, -1, 0, true);
+        const QVector<LinePart> pageOrder = extractor->GetColumnOrder(page, true);
+        if (pageOrder.isEmpty()) {
+            for (qsizetype i = 0; i < pageLines.size(); ++i)
+                order.append({ offset + i, 0, pageLines.at(i).words.size() });
+        }
+        for (const LinePart &part : pageOrder)
+            order.append({ offset + part.line, part.first, part.count });
+        lines += ConvertStyledLines(pageLines);
+    }
+    // As the page text is read, without comparing sizes.
+    const QVector<Line> kept = OldClient::OldMetadataExtractor::WithoutReferenceParts(
+        lines, knowledgeBase->GetReferencesNames(), order, false);
+    QStringList texts;
+    texts.reserve(kept.size());
+    for (const Line &line : kept)
+        texts.append(line.GetText());
+    return texts.join(u'\n');
+}
+
 QString plainPageText(PdfTextExtractor *extractor, int page)
 {
     QStringList texts;
@@ -226,9 +263,9 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
 
     FormatStream formats;
     const QString text = pagesText(pdf, cover ? 1 : 0, 2, &formats);
-    const QString identifierText = pageCount > manyPages
-        ? pagesText(pdf, 0, 7, nullptr)
-        : (cover ? pagesText(pdf, 0, 3, nullptr) : text);
+    const int identifierPages = pageCount > manyPages ? 7 : (cover ? 3 : 2);
+    const QString identifierText
+        = pageCount > manyPages || cover ? pagesText(pdf, 0, identifierPages, nullptr) : text;
 
     const Document::Pointer document = Document::create(QString());
     document->setType(Document::JournalArticle);
@@ -243,7 +280,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     }
     if (!isCanceled(job)) {
         if (pageCount > 0) {
-            extractIdentifiers(document, identifierText);
+            extractIdentifiers(document, identifierText,
+                withoutColumnReferenceLists(pdf, 0, identifierPages, m_knowledgeBase));
             if (!document->fieldValue<QString>(Document::IsbnField).isEmpty()
                 && pageCount > manyPages)
                 document->setType(Document::Book);
@@ -317,10 +355,12 @@ void MetadataExtractor::reportStep()
     Q_EMIT progressChanged(m_currentActivity, m_completedSteps, extractionStepCount());
 }
 
-void MetadataExtractor::extractIdentifiers(Document::Pointer document, const QString &pageText)
+void MetadataExtractor::extractIdentifiers(
+    Document::Pointer document, const QString &pageText, const QString &ownText)
 {
     reportStep();
-    const QString text = withoutReferenceLists(pageText, m_knowledgeBase);
+    const QString text
+        = ownText.isNull() ? withoutReferenceLists(pageText, m_knowledgeBase) : ownText;
     m_currentActivity = tr("Extracting DOI");
 
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.

@@ -50,7 +50,10 @@ public:
     // The field steps; false when the job was cancelled.
     bool extractDocument(
         Document::Pointer document, const QString &text, WorkerJob *job, FormatStream *formats);
-    void extractIdentifiers(Document::Pointer document, const QString &text);
+    // ownText, when not null, is the text without its reference lists, as found in the page
+    // layout.
+    void extractIdentifiers(
+        Document::Pointer document, const QString &text, const QString &ownText = QString());
     // The document of the last run: none or one.
     QList<Document::Pointer> extractedDocuments() const { return m_extractedDocuments; }
 

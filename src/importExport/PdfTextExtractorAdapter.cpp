@@ -1,5 +1,6 @@
 #include "PdfTextExtractorAdapter.h"
 
+#include <textExtraction/PageSegmenter.h>
 #include <textExtraction/PdfTextExtractor.h>
 
 #include <QTextStream>
@@ -58,6 +59,18 @@ QVector<Line> PdfTextExtractorAdapter::GetLines(unsigned int page, int count, in
         return {};
     }
     return lines.mid(from, count < 0 ? -1 : qsizetype(count));
+}
+
+QVector<OldClient::LinePart> PdfTextExtractorAdapter::GetColumnOrder(unsigned int page) const
+{
+    if (!m_extractor || page < 1 || page > unsigned(GetNumberOfPages()))
+        return {};
+    QVector<OldClient::LinePart> parts;
+    const QVector<LinePart> order = m_extractor->GetColumnOrder(int(page) + m_skippedPages, false);
+    parts.reserve(order.size());
+    for (const LinePart &part : order)
+        parts.append({ part.line, part.first, part.count });
+    return parts;
 }
 
 int PdfTextExtractorAdapter::GetNumberOfPages() const

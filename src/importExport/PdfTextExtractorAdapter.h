@@ -23,6 +23,7 @@ public:
     QVariantMap GetMetaInfo() const override;
     // Words not at 0 degrees are left out.
     QVector<Line> GetLines(unsigned int page, int count, int start) const override;
+    QVector<OldClient::LinePart> GetColumnOrder(unsigned int page) const override;
     int GetNumberOfPages() const override;
     QString GetText(unsigned int pageCount, bool flag) const override;
 

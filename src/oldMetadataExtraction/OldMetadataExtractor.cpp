@@ -203,6 +203,13 @@ QVector<Line> OldMetadataExtractor::GetLines(int page, int count, bool fromTop) 
                    : dataSource->GetLines(pageNumber, count, -count);
 }
 
+QVector<LinePart> OldMetadataExtractor::columnOrderOf(int page) const
+{
+    if (!dataSource || page < 1 || page > GetNumberOfPages())
+        return {};
+    return dataSource->GetColumnOrder(static_cast<unsigned int>(page));
+}
+
 QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool fromTop) const
 {
     if (count != -1 || !dataSource)
@@ -219,12 +226,8 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
     QVector<Line> lines;
     for (int page = 1; page <= 3; ++page) {
         const QVector<Line> pageLines = GetLines(page, -1, true);
-        const QVector<bool> list = ReferenceListLines(
-            textsOf(pageLines), knowledgeBase->GetReferencesNames(), sizesOf(pageLines));
-        for (qsizetype i = 0; i < pageLines.size(); ++i) {
-            if (!list.at(i))
-                lines.append(pageLines.at(i));
-        }
+        lines += WithoutReferenceParts(
+            pageLines, knowledgeBase->GetReferencesNames(), columnOrderOf(page));
     }
     return lines;
 }
@@ -245,6 +248,66 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += second.mid(0, k);
     texts += second.mid(second.size() - k, k);
     return texts;
+}
+
+QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &lines,
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
+{
+    if (columnOrder.isEmpty())
+        return ReferenceListLines(
+            textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>());
+    QVector<Line> parts;
+    parts.reserve(columnOrder.size());
+    for (const LinePart &part : columnOrder) {
+        Line text;
+        if (part.line >= 0 && part.line < lines.size())
+            text.words = lines.at(part.line).words.mid(part.first, part.count);
+        parts.append(text);
+    }
+    return ReferenceListLines(
+        textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>());
+}
+
+QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
+{
+    const QVector<bool> list = ReferenceListParts(lines, headings, columnOrder, withSizes);
+    QVector<Line> kept;
+    kept.reserve(lines.size());
+    if (columnOrder.isEmpty()) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!list.at(i))
+                kept.append(lines.at(i));
+        }
+        return kept;
+    }
+    // Each line's words that no entry holds, in the line's own order.
+    QVector<QVector<bool>> listed(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        listed[i].fill(false, lines.at(i).words.size());
+    for (qsizetype k = 0; k < columnOrder.size(); ++k) {
+        const LinePart &part = columnOrder.at(k);
+        if (!list.at(k) || part.line < 0 || part.line >= lines.size())
+            continue;
+        QVector<bool> &words = listed[part.line];
+        for (qsizetype w = part.first; w < part.first + part.count && w < words.size(); ++w)
+            words[w] = true;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines.at(i);
+        if (!listed.at(i).contains(true)) {
+            kept.append(line);
+            continue;
+        }
+        Line rest;
+        for (qsizetype w = 0; w < line.words.size(); ++w) {
+            if (!listed.at(i).at(w))
+                rest.words.append(line.words.at(w));
+        }
+        if (!rest.words.isEmpty())
+            kept.append(rest);
+    }
+    return kept;
 }
 
 QVector<bool> OldMetadataExtractor::ReferenceListLines(
@@ -293,6 +356,20 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             key.chop(1);
         return !key.isEmpty() && names.contains(key);
     };
+    // The length of a heading that runs in with the text after it on one line
+    // ("REFERENCES CITED [1] Okafor, C., …"); 0 when the line opens with none.
+    const auto runInHeading = [&headings](const QString &text) {
+        const qsizetype start = sectionNumber.match(text).capturedLength();
+        qsizetype longest = 0;
+        for (const QString &name : headings) {
+            const qsizetype end = start + name.size();
+            if (end + 1 < text.size() && name.size() > longest
+                && QStringView(text).mid(start, name.size()).compare(name, Qt::CaseInsensitive) == 0
+                && (text.at(end).isSpace() || text.at(end) == u':' || text.at(end) == u'.'))
+                longest = name.size();
+        }
+        return longest == 0 ? 0 : start + longest;
+    };
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
@@ -315,6 +392,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
     bool afterHeading = false;
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds a DOI or address
+    bool previousInList = false; // the last line that is not empty belongs to an entry
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
     const auto sizeAt = [&sizes](qsizetype i) { return i < sizes.size() ? sizes.at(i) : -1; };
@@ -329,11 +407,25 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         if (isHeading(text)) {
             afterHeading = true;
             open = false;
+            previousInList = false;
             continue;
         }
         if (text.isEmpty())
             continue;
         bool inList = startsEntry(text, afterHeading);
+        if (!inList) {
+            // The first entry set on the heading's line: it names its year or number, as an
+            // entry outside a list does, so that body text after a heading word is not one.
+            const qsizetype heading = runInHeading(text);
+            QString rest = heading > 0 ? text.mid(heading) : QString();
+            while (!rest.isEmpty()
+                && (rest.front().isSpace() || rest.front() == u':' || rest.front() == u'.'))
+                rest.remove(0, 1);
+            if (!rest.isEmpty() && startsEntry(rest, false)) {
+                afterHeading = true;
+                inList = true;
+            }
+        }
         if (inList) {
             entryLines = 0;
             hasAddress = false;
@@ -345,15 +437,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             inList = open && entryLines < entryMaxLines && !foot;
         }
         if (!inList) {
-            open = false;
             // An address alone just above an entry is the end of an entry that a column or a
-            // footnote parted from its start.
+            // footnote parted from its start; below an entry that holds its address it is the
+            // page's own, an entry having one address.
+            const bool belowAddressedEntry = previousInList && hasAddress;
+            open = false;
+            previousInList = false;
             const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
-            if (addressAlone.match(text).hasMatch() && !next.isEmpty()
+            if (!belowAddressedEntry && addressAlone.match(text).hasMatch() && !next.isEmpty()
                 && startsEntry(next, afterHeading))
                 list[i] = true;
             continue;
         }
+        previousInList = true;
         list[i] = true;
         ++entryLines;
         const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
@@ -374,8 +470,8 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
     auto texts = keptPageTexts.constFind(page);
     if (texts == keptPageTexts.cend()) {
         texts = keptPageTexts.insert(page,
-            WithoutReferenceEntries(
-                GetLinesAsText(page, -1, true), sizesOf(GetLines(page, -1, true))));
+            textsOf(WithoutReferenceParts(GetLines(page, -1, true),
+                knowledgeBase->GetReferencesNames(), columnOrderOf(page))));
     }
     return *texts;
 }

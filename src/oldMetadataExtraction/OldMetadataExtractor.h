@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IFormatReader.h"
 #include "Line.h"
 
 #include <QHash>
@@ -63,6 +64,9 @@ public:
     QVector<Line> GetPageDatas() const;
     QVector<Line> GetReferencesLines() const;
     QVector<QString> GetLinesAsText(int page, int count, bool fromTop) const;
+    // The data source's order of reading the page's lines column by column; empty when it is
+    // their own order.
+    QVector<LinePart> columnOrderOf(int page) const;
     QVector<QString> GetLinesAsTextForJournal() const;
     QVector<QString> WithoutReferenceEntries(
         const QVector<QString> &texts, const QVector<int> &sizes = {}) const;
@@ -75,6 +79,16 @@ public:
     // entry above them are the page's foot, not the entry's end.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
         const QVector<QString> &headings, const QVector<int> &sizes = {});
+    // The same for the parts of lines read in columnOrder (every line whole, in its order, when
+    // it is empty): whether each part belongs to a reference list. Sizes are compared when
+    // withSizes.
+    static QVector<bool> ReferenceListParts(const QVector<Line> &lines,
+        const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes);
+    // The lines without the words of their reference entries, found with the lines read in
+    // columnOrder; a line that only held such words is left out.
+    static QVector<Line> WithoutReferenceParts(const QVector<Line> &lines,
+        const QVector<QString> &headings, const QVector<LinePart> &columnOrder,
+        bool withSizes = true);
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.

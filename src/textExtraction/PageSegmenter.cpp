@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -191,6 +193,127 @@ PageItem PageSegmenter::nextItemInReadingOrder(PageSegmentNode *root, QPointF po
         }
     }
     return {};
+}
+
+QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF>> &lines)
+{
+    QVector<QRectF> boxes;
+    boxes.reserve(lines.size());
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const QVector<QRectF> &words : lines) {
+        QRectF box;
+        for (const QRectF &word : words)
+            box |= word;
+        boxes.append(box);
+        if (!box.isNull()) {
+            left = std::min(left, box.left());
+            right = std::max(right, box.right());
+        }
+    }
+    if (left >= right)
+        return {};
+    const double middle = (left + right) / 2;
+
+    // The gutter: from the right edge of the lines wholly left of the middle to the left edge of
+    // those wholly right of it. A line across it is split where a gap between its words spans
+    // it; on a page of one column the few lines on either side leave no gap that wide.
+    double gutterLeft = std::numeric_limits<double>::lowest();
+    double gutterRight = std::numeric_limits<double>::max();
+    int leftLines = 0;
+    int rightLines = 0;
+    for (const QRectF &box : std::as_const(boxes)) {
+        if (box.isNull())
+            continue;
+        if (box.right() < middle) {
+            gutterLeft = std::max(gutterLeft, box.right());
+            ++leftLines;
+        } else if (box.left() > middle) {
+            gutterRight = std::min(gutterRight, box.left());
+            ++rightLines;
+        }
+    }
+    constexpr int minimumColumnLines = 2;
+    constexpr double tolerance = 1.0;
+    const bool twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
+
+    enum Column { Across, Left, Right };
+    struct Part
+    {
+        LinePart part;
+        Column column;
+    };
+    QVector<Part> parts;
+    parts.reserve(lines.size());
+    bool split = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QVector<QRectF> &words = lines.at(i);
+        const QRectF &box = boxes.at(i);
+        const LinePart whole { i, 0, words.size() };
+        if (box.isNull()) {
+            parts.append({ whole, Across });
+        } else if (box.right() < middle) {
+            parts.append({ whole, Left });
+        } else if (box.left() > middle) {
+            parts.append({ whole, Right });
+        } else {
+            qsizetype at = 0;
+            for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
+                if (words.at(w - 1).right() <= gutterLeft + tolerance
+                    && words.at(w).left() >= gutterRight - tolerance)
+                    at = w;
+            }
+            if (at == 0) {
+                parts.append({ whole, Across });
+            } else {
+                parts.append({ { i, 0, at }, Left });
+                parts.append({ { i, at, words.size() - at }, Right });
+                split = true;
+            }
+        }
+    }
+
+    // Blocks of whole columns side by side, as a layout pass that finds the columns gives them,
+    // change column seldom; rows taken across the columns change at nearly every line.
+    constexpr int minimumChanges = 3;
+    constexpr int maximumLinesPerChange = 4;
+    bool reordered = false;
+    qsizetype start = 0;
+    while (start < parts.size()) {
+        if (parts.at(start).column == Across) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start + 1;
+        int changes = 0;
+        for (; end < parts.size() && parts.at(end).column != Across; ++end) {
+            if (parts.at(end).column != parts.at(end - 1).column)
+                ++changes;
+        }
+        if (changes >= minimumChanges
+            && qsizetype(changes) * maximumLinesPerChange >= end - start) {
+            std::stable_partition(parts.begin() + start, parts.begin() + end,
+                [](const Part &part) { return part.column == Left; });
+            reordered = true;
+        } else {
+            // Rows that stay as they are keep their lines whole.
+            for (qsizetype k = start; k + 1 < end; ++k) {
+                if (parts.at(k).part.line == parts.at(k + 1).part.line) {
+                    parts[k].part.count += parts.at(k + 1).part.count;
+                    parts.remove(k + 1);
+                    --end;
+                }
+            }
+        }
+        start = end;
+    }
+    if (!reordered)
+        return {};
+    QVector<LinePart> order;
+    order.reserve(parts.size());
+    for (const Part &part : std::as_const(parts))
+        order.append(part.part);
+    return order;
 }
 
 QString PageSegmenter::treeToString(PageSegmentNode *root)

@@ -31,6 +31,16 @@ private:
     QVector<PageSegmentNode *> m_children;
 };
 
+// Words first to first + count - 1 of text line line.
+struct LinePart
+{
+    qsizetype line = 0;
+    qsizetype first = 0;
+    qsizetype count = 0;
+
+    friend bool operator==(const LinePart &, const LinePart &) = default;
+};
+
 struct ProjectionPoint
 {
     double pos = 0;
@@ -65,6 +75,17 @@ public:
     // The item at or after point in reading order; the empty item when there is none.
     static PageItem nextItemInReadingOrder(PageSegmentNode *root, QPointF point);
     static QString treeToString(PageSegmentNode *root);
+    // The order in which to read a page's text lines, given by the boxes of each line's words,
+    // for a layout pass that took two columns row by row, a line of one after a line of the
+    // other, or both in one line (body text beside a reference list, two columns of reference
+    // entries). A line stands in the left column when it ends left of the middle of all lines'
+    // extent, in the right one when it starts right of it; a line across the middle whose
+    // words leave a gap over the gutter between the columns is split there. In a run of such
+    // lines and parts with no line across the middle, where the column changes three times or
+    // more and at least every fourth part, the left column's parts are read before the right
+    // one's. A line without words ends a run. Every word of every line is in one part; empty
+    // when no run is reordered, the lines being read as given.
+    static QVector<LinePart> linesInColumnOrder(const QVector<QVector<QRectF>> &lines);
 };
 
 // Parents before children, children in block order; false when the visitor stopped the walk.

@@ -1,6 +1,7 @@
 #include "PdfTextExtractor.h"
 
 #include "FormatStream.h"
+#include "PageSegmenter.h"
 #include "PdfEngine.h"
 #include "logging.h"
 
@@ -9,6 +10,7 @@
 #include <QCache>
 #include <QFile>
 #include <QHash>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -40,6 +42,9 @@ struct CachedPage
 
     TextPage *page;
     std::optional<QVector<OldClient::Line>> lines[2];
+    // The order of reading the lines column by column, beside each choice of lines; empty when
+    // it is their own order.
+    QVector<LinePart> columnOrders[2];
 };
 
 // A page's words share a few fonts: their names are read once per font.
@@ -323,8 +328,10 @@ void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
 }
 
 // Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
+// The boxes of each line's words go to *boxes, a word joined to the one before it widening that
+// one's box.
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    QVector<OldClient::Line> *lines, bool *rotated)
+    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, bool *rotated)
 {
     // Centred title lines are blocks of their own: small capitals are known within the flow.
     const qsizetype flowStart = lines->size();
@@ -333,6 +340,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
         for (const TextLine *textLine = block->getLines(); textLine;
              textLine = textLine->getNext()) {
             OldClient::Line line;
+            QVector<QRectF> wordBoxes;
             QVector<double> startSizes;
             const TextWord *previous = nullptr;
             // The word that the last word joined as a script belongs to, while it goes on.
@@ -342,6 +350,12 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 *rotated = *rotated || !upright;
                 if (!includeRotated && !upright)
                     continue;
+                double xMin = 0;
+                double yMin = 0;
+                double xMax = 0;
+                double yMax = 0;
+                word->getBBox(&xMin, &yMin, &xMax, &yMax);
+                const QRectF box(QPointF(xMin, yMin), QPointF(xMax, yMax));
                 OldClient::Word contents = extractWordContents(word, fontStyles);
                 const bool script = !line.words.isEmpty()
                     && scriptPart(previous, word, line.words.last(), contents);
@@ -352,6 +366,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     OldClient::Word &joined = line.words.last();
                     joined.text += contents.text;
                     joined.allCaps = isUpperCaseLetters(joined.text);
+                    wordBoxes.last() |= box;
                     scriptBase = script ? previous : nullptr;
                     previous = word;
                     continue;
@@ -365,6 +380,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     join = SmallCapitalsJoin::AsPrinted;
                 if (join == SmallCapitalsJoin::None) {
                     line.words.append(std::move(contents));
+                    wordBoxes.append(box);
                     startSizes.append(word->getFontSize());
                     previous = word;
                     continue;
@@ -383,14 +399,18 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     contents.text.clear();
                 }
                 joined.allCaps = isUpperCaseLetters(joined.text);
-                if (!contents.text.isEmpty()) {
+                if (contents.text.isEmpty()) {
+                    wordBoxes.last() |= box;
+                } else {
                     contents.allCaps = isUpperCaseLetters(contents.text);
                     line.words.append(std::move(contents));
+                    wordBoxes.append(box);
                     startSizes.append(word->getFontSize());
                 }
                 previous = word;
             }
             lines->append(std::move(line));
+            boxes->append(std::move(wordBoxes));
             flowWords.startSizes.append(std::move(startSizes));
         }
     }
@@ -543,13 +563,18 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
     std::optional<QVector<OldClient::Line>> &lines = cached->lines[includeRotated ? 1 : 0];
     if (!lines) {
         QVector<OldClient::Line> converted;
+        QVector<QVector<QRectF>> boxes;
         FontStyles fontStyles;
         bool rotated = false;
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext())
-            extractFlowContents(flow, includeRotated, &fontStyles, &converted, &rotated);
+            extractFlowContents(flow, includeRotated, &fontStyles, &converted, &boxes, &rotated);
+        const QVector<LinePart> order = PageSegmenter::linesInColumnOrder(boxes);
+        cached->columnOrders[includeRotated ? 1 : 0] = order;
         // Without rotated words both choices give the same lines: they are converted once.
-        if (!rotated)
+        if (!rotated) {
             cached->lines[includeRotated ? 0 : 1] = converted;
+            cached->columnOrders[includeRotated ? 0 : 1] = order;
+        }
         lines = std::move(converted);
     }
     return *lines;
@@ -575,6 +600,14 @@ QVector<OldClient::Line> PdfTextExtractor::GetLines(
         return {};
     }
     return lines.mid(from, count < 0 ? -1 : qsizetype(count));
+}
+
+QVector<LinePart> PdfTextExtractor::GetColumnOrder(int page, bool includeRotated)
+{
+    if (extractPageContents(page, includeRotated).isEmpty())
+        return {};
+    const CachedPage *cached = d->pageCache.object(page);
+    return cached ? cached->columnOrders[includeRotated ? 1 : 0] : QVector<LinePart>();
 }
 
 bool PdfTextExtractor::extractText(

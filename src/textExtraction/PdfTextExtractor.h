@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageSegmenter.h"
 #include "StyledLine.h"
 #include "TextExtractor.h"
 
@@ -32,6 +33,9 @@ public:
     // the end) from index start, or from start lines before the end when start is negative.
     // Words not at 0 degrees are left out unless includeRotated.
     virtual QVector<OldClient::Line> GetLines(int page, int count, int start, bool includeRotated);
+    // The words of GetLines(page, -1, 0, includeRotated) in the order of reading them column by
+    // column, where the layout took two columns row by row; empty when it is the lines' order.
+    QVector<LinePart> GetColumnOrder(int page, bool includeRotated);
 
     // The XMP packet of the open document's catalogue as it stands in the file; empty when
     // there is none or no document is open.

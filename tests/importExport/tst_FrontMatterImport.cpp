@@ -84,6 +84,8 @@ void TestFrontMatterImport::fields_data()
         { "preprint-references", 2017, u""_s, {}, u""_s, u""_s },
         // The paper's own DOI in the page foot below the list is not the last entry's.
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
+        // Body text and reference entries side by side, taken row by row.
+        { "columns-references", 2017, {}, {}, u""_s, u""_s },
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;

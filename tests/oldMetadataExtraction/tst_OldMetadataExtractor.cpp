@@ -16,6 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
+using OldClient::LinePart;
 using OldClient::OldMetadataExtractor;
 
 namespace {
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void ownDoiBeforeABrokenAddress();
     void ownDoiBesideAReferenceList_data();
     void ownDoiBesideAReferenceList();
+    void referenceEntriesBesideBodyText_data();
+    void referenceEntriesBesideBodyText();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -307,6 +310,48 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << QVector<Line> { line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 8), cited,
                line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9) }
         << QString();
+    QTest::newRow("heading run in with the first entry")
+        << QVector<Line> { line(u"REFERENCES [1] Okafor, C., Coastal erosion, Geogr."_s, 9),
+               line(u"Econ. 79 (1985) 1915\u20131926. https:"_s, 9),
+               line(u"//doi.org/10.1016/j.jbiomech.1985.11.860"_s, 9) }
+        << QString();
+    QTest::newRow("own address below an entry that holds its own")
+        << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
+               line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),
+               line(u"Weber, S. (1968). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s, 9) }
+        << own;
+}
+
+void TestOldMetadataExtractor::referenceEntriesBesideBodyText_data()
+{
+    QTest::addColumn<QVector<LinePart>>("order");
+    QTest::addColumn<QStringList>("kept");
+    // The heading and the entry in the right column, body text in the left one; the layout
+    // joined the first row's two columns into one line.
+    QTest::newRow("read column by column")
+        << QVector<LinePart> { { 1, 0, 6 }, { 3, 0, 6 }, { 0, 0, 1 }, { 1, 6, 9 }, { 2, 0, 1 } }
+        << QStringList { u"References"_s, u"Body text of the first row"_s,
+               u"Body text of the second row"_s };
+    QTest::newRow("read row by row")
+        << QVector<LinePart>()
+        << QStringList { u"References"_s,
+               u"Body text of the first row [1] Holm, K., Snow cover, Nature 561 (2021) "
+               u"388-392."_s,
+               u"doi:10.1038/s41586-021-03901-1"_s, u"Body text of the second row"_s };
+}
+
+void TestOldMetadataExtractor::referenceEntriesBesideBodyText()
+{
+    QFETCH(QVector<LinePart>, order);
+    QFETCH(QStringList, kept);
+    const QVector<Line> lines { line(u"References"_s, 10, true),
+        line(u"Body text of the first row [1] Holm, K., Snow cover, Nature 561 (2021) 388-392."_s),
+        line(u"doi:10.1038/s41586-021-03901-1"_s), line(u"Body text of the second row"_s) };
+    QStringList texts;
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, order))
+        texts.append(rest.GetText());
+    QCOMPARE(texts, kept);
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()

@@ -51,6 +51,44 @@ QList<QRectF> twoColumns()
     return rects;
 }
 
+// The word boxes of lines given by their columns, each line a row lower than the one before:
+// L a line of the left column (x 0-100), R of the right one (x 120-220), S one across both
+// with no gap over the gutter, B one of each column that the layout joined; two words each.
+QVector<QVector<QRectF>> lineBoxes(const char *columns)
+{
+    QVector<QVector<QRectF>> lines;
+    for (int row = 0; columns[row]; ++row) {
+        const double y = row * 15;
+        const auto words = [y](double left, double right) {
+            const double middle = (left + right) / 2;
+            return QVector<QRectF> { QRectF(QPointF(left, y), QPointF(middle - 3, y + 12)),
+                QRectF(QPointF(middle + 3, y), QPointF(right, y + 12)) };
+        };
+        switch (columns[row]) {
+        case 'L':
+            lines.append(words(0, 100));
+            break;
+        case 'R':
+            lines.append(words(120, 220));
+            break;
+        case 'B':
+            lines.append(words(0, 100) + words(120, 220));
+            break;
+        default:
+            lines.append(words(0, 220));
+        }
+    }
+    return lines;
+}
+
+QVector<LinePart> wholeLines(std::initializer_list<qsizetype> indexes)
+{
+    QVector<LinePart> parts;
+    for (const qsizetype line : indexes)
+        parts.append({ line, 0, 2 });
+    return parts;
+}
+
 } // namespace
 
 class TestPageSegmenter : public QObject
@@ -66,6 +104,8 @@ private Q_SLOTS:
     void nextItemInReadingOrder_data();
     void nextItemInReadingOrder();
     void treeToString();
+    void linesInColumnOrder_data();
+    void linesInColumnOrder();
 };
 
 void TestPageSegmenter::readingOrder_data()
@@ -161,6 +201,37 @@ void TestPageSegmenter::treeToString()
     QCOMPARE(PageSegmenter::treeToString(root.get()),
         u"Node (0, 0, 40, 10). Items: 2\n Node (0, 0, 10, 10). Items: 0\n"
         " Node (30, 0, 40, 10). Items: 0"_s);
+}
+
+void TestPageSegmenter::linesInColumnOrder_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<LinePart>>("order");
+    QTest::newRow("rows of two columns") << lineBoxes("LRLRLR") << wholeLines({ 0, 2, 4, 1, 3, 5 });
+    QTest::newRow("a line across the columns ends the rows")
+        << lineBoxes("SLRLRS") << wholeLines({ 0, 1, 3, 2, 4, 5 });
+    QTest::newRow("lines of both columns joined are split at the gutter")
+        << lineBoxes("LRLRBRBR")
+        << (wholeLines({ 0, 2 }) + QVector<LinePart> { { 4, 0, 2 }, { 6, 0, 2 } }
+               + wholeLines({ 1, 3 }) + QVector<LinePart> { { 4, 2, 2 } } + wholeLines({ 5 })
+               + QVector<LinePart> { { 6, 2, 2 } } + wholeLines({ 7 }));
+    QTest::newRow("columns read one after the other")
+        << lineBoxes("LLLLRRRR") << QVector<LinePart>();
+    QTest::newRow("blocks of each column under each other")
+        << lineBoxes("LLLLLRRRRRLLLLLRRRRR") << QVector<LinePart>();
+    QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
+    // Without lines on both sides there is no gutter to split at.
+    QTest::newRow("one column with short lines") << lineBoxes("SLSBSRSB") << QVector<LinePart>();
+    QVector<QVector<QRectF>> unplaced = lineBoxes("LRLRLR");
+    unplaced[2].clear();
+    QTest::newRow("a line without words ends the rows") << unplaced << QVector<LinePart>();
+}
+
+void TestPageSegmenter::linesInColumnOrder()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<LinePart>, order);
+    QCOMPARE(PageSegmenter::linesInColumnOrder(lines), order);
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)
