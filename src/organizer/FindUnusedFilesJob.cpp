@@ -123,7 +123,7 @@ FolderListing listFolder(const QString &path)
             : type == DT_LNK                  ? EntryType::Link
                                               : EntryType::Other;
         const qsizetype size = qsizetype(strlen(name));
-        listing.entries.append({ listing.names.size(), size, kind });
+        listing.entries.append({ quint32(listing.names.size()), quint16(size), kind });
         listing.names.append(name, size);
     }
     closedir(dir);

@@ -23,15 +23,15 @@ public:
 
     void run() override;
 
-    enum class EntryType { File, Folder, Link, Other };
+    enum class EntryType : quint8 { File, Folder, Link, Other };
     // A folder's entries as its listing gives them: the names are the raw bytes, one after
     // another in one buffer, so that listing a folder costs no allocation per entry.
     struct FolderListing
     {
         struct Entry
         {
-            qsizetype offset;
-            qsizetype size;
+            quint32 offset;
+            quint16 size; // a name has at most 255 bytes
             EntryType type;
         };
         QByteArray names;
