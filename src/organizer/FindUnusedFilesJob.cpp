@@ -178,22 +178,16 @@ static FindUnusedFilesJob::KnownFiles resolvePaths(const QSet<QString> &paths,
         FolderListing listing = listFolder(folderPath);
         const KnownNames &wanted = it.value();
         KnownNames found;
-        found.ascii.reserve(wanted.ascii.size());
+        // The ASCII names that are plain entries here: nearly always all of them, and then
+        // the set is taken as it is instead of being built again.
+        qsizetype plainAscii = 0;
         for (const FolderListing::Entry &entry : std::as_const(listing.entries)) {
             const QByteArrayView raw = entryName(listing, entry);
-            const bool ascii = isAscii(raw);
-            QSet<QByteArray>::const_iterator asciiName;
-            if (ascii) {
-                asciiName = wanted.ascii.constFind(borrowedBytes(raw));
-                if (asciiName == wanted.ascii.cend())
-                    continue;
-            } else if (!knowsName(wanted, raw)) {
+            if (!knowsName(wanted, raw))
                 continue;
-            }
             if (entry.type != EntryType::Link) {
-                // The name the caller gave, not the listing's bytes, which this set outlives.
-                if (ascii)
-                    found.ascii.insert(*asciiName);
+                if (isAscii(raw))
+                    ++plainAscii;
                 else
                     found.decoded.insert(QFile::decodeName(raw.toByteArray()));
                 continue;
@@ -206,6 +200,20 @@ static FindUnusedFilesJob::KnownFiles resolvePaths(const QSet<QString> &paths,
             addName(&result[folder], name);
             if (holdingFolders)
                 holdingFolders->insert(folder);
+        }
+        if (plainAscii == wanted.ascii.size()) {
+            found.ascii = wanted.ascii;
+        } else if (plainAscii > 0) {
+            found.ascii.reserve(plainAscii);
+            for (const FolderListing::Entry &entry : std::as_const(listing.entries)) {
+                const QByteArrayView raw = entryName(listing, entry);
+                if (entry.type == EntryType::Link || !isAscii(raw))
+                    continue;
+                // The name the caller gave, not the listing's bytes, which the set outlives.
+                const auto name = wanted.ascii.constFind(borrowedBytes(raw));
+                if (name != wanted.ascii.cend())
+                    found.ascii.insert(*name);
+            }
         }
         if (listings)
             listings->insert(folderPath, std::move(listing));

@@ -122,7 +122,8 @@ void TestFindUnusedFilesJob::comparesNamesAsTheLibraryHoldsThem()
     // Removed by its bytes: a name that is not UTF-8 cannot be removed through its decoded form.
     const auto removeFile = qScopeGuard([&] { ::unlink(path.constData()); });
     const QString decoded = QFile::decodeName(path);
-    QSet<QString> known { folder + u"/other.pdf"_s };
+    // And a linked file that is gone: the folder's linked names are not all there.
+    QSet<QString> known { folder + u"/other.pdf"_s, folder + u"/gone.pdf"_s };
     if (linked && throughLink) {
         QCOMPARE(
             ::symlink(path.constData(), QFile::encodeName(root.filePath(u"alias"_s)).constData()),
