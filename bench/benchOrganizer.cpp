@@ -228,9 +228,10 @@ int main(int argc, char *argv[])
     const qint64 organiseTime
         = runUntil([&] { return countFiledUnder(documents, organised) == count; }, &pause);
     BenchUtils::printLine(
-        u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r; "
-        "longest event-loop pause %3 ms; the file jobs alone %4 ms"_s.arg(organiseTime)
+        u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r, %3x cp -r and sync; "
+        "longest event-loop pause %4 ms; the file jobs alone %5 ms"_s.arg(organiseTime)
             .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
+            .arg(double(organiseTime) / std::max<qint64>(copyTime + syncTime, 1), 0, 'f', 2)
             .arg(pause)
             .arg(jobTime));
     BenchUtils::printLine(
@@ -304,9 +305,9 @@ int main(int argc, char *argv[])
                               .arg(listed)
                               .arg(bestFind)
                               .arg(double(bestFinder) / std::max<qint64>(bestFind, 1), 0, 'f', 2));
-    BenchUtils::printLine(u"  processor time: finder %1 ms, find %2 ms; %3x"_s.arg(bestFinderCpu)
-                              .arg(bestFindCpu)
-                              .arg(double(bestFinderCpu) / std::max<qint64>(bestFindCpu, 1), 0,
-                                  'f', 2));
+    BenchUtils::printLine(
+        u"  processor time: finder %1 ms, find %2 ms; %3x"_s.arg(bestFinderCpu)
+            .arg(bestFindCpu)
+            .arg(double(bestFinderCpu) / std::max<qint64>(bestFindCpu, 1), 0, 'f', 2));
     return 0;
 }
