@@ -133,7 +133,9 @@ void TestFindUnusedFilesJob::comparesNamesAsTheLibraryHoldsThem()
         known.insert(decoded);
     }
 
-    FindUnusedFilesJob job(folder, folder + u"/Archive"_s, known);
+    // The archive beside the folder, not in it: a folder holding the archive is compared
+    // path by path, and these names are to be compared as they are listed.
+    FindUnusedFilesJob job(folder, root.filePath(u"Archive"_s), known);
     QSignalSpy found(&job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
     job.run();
 
