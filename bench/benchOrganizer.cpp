@@ -33,6 +33,9 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+#include <time.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,6 +77,23 @@ qint64 runProcess(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     process.waitForFinished(-1);
     return timer.elapsed();
+}
+
+// Processor time, user and system, in milliseconds: of this thread, or of the waited-for child
+// processes. On a loaded machine it varies far less than the elapsed time.
+qint64 threadCpuMilliseconds()
+{
+    timespec time;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+qint64 childrenCpuMilliseconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
 // A real paper's bytes made unique and padded to about 100 KB with PDF comments.
@@ -208,9 +228,10 @@ int main(int argc, char *argv[])
     const qint64 organiseTime
         = runUntil([&] { return countFiledUnder(documents, organised) == count; }, &pause);
     BenchUtils::printLine(
-        u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r; "
-        "longest event-loop pause %3 ms; the file jobs alone %4 ms"_s.arg(organiseTime)
+        u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r, %3x cp -r and sync; "
+        "longest event-loop pause %4 ms; the file jobs alone %5 ms"_s.arg(organiseTime)
             .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
+            .arg(double(organiseTime) / std::max<qint64>(copyTime + syncTime, 1), 0, 'f', 2)
             .arg(pause)
             .arg(jobTime));
     BenchUtils::printLine(
@@ -261,15 +282,21 @@ int main(int argc, char *argv[])
     }
     qint64 bestFind = std::numeric_limits<qint64>::max();
     qint64 bestFinder = std::numeric_limits<qint64>::max();
+    qint64 bestFindCpu = std::numeric_limits<qint64>::max();
+    qint64 bestFinderCpu = std::numeric_limits<qint64>::max();
     qsizetype listed = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
+        const qint64 childrenBefore = childrenCpuMilliseconds();
         bestFind = std::min(bestFind, runProcess(u"find"_s, { unusedRoot, u"-type"_s, u"f"_s }));
+        bestFindCpu = std::min(bestFindCpu, childrenCpuMilliseconds() - childrenBefore);
         FindUnusedFilesJob job(unusedRoot, unusedRoot + u"/Archive"_s, linked);
         QObject::connect(&job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles), &app,
             [&listed](const QStringList &files) { listed = files.size(); });
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuBefore = threadCpuMilliseconds();
         job.run();
+        bestFinderCpu = std::min(bestFinderCpu, threadCpuMilliseconds() - cpuBefore);
         bestFinder = std::min(bestFinder, timer.elapsed());
     }
     BenchUtils::printLine(u"unused-file finder over %1 files: %2 ms (%3 listed); find -type f: "
@@ -278,5 +305,9 @@ int main(int argc, char *argv[])
                               .arg(listed)
                               .arg(bestFind)
                               .arg(double(bestFinder) / std::max<qint64>(bestFind, 1), 0, 'f', 2));
+    BenchUtils::printLine(
+        u"  processor time: finder %1 ms, find %2 ms; %3x"_s.arg(bestFinderCpu)
+            .arg(bestFindCpu)
+            .arg(double(bestFinderCpu) / std::max<qint64>(bestFindCpu, 1), 0, 'f', 2));
     return 0;
 }

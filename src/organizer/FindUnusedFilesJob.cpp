@@ -2,12 +2,15 @@
 
 #include "Organizer.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,17 +21,89 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using EntryType = FindUnusedFilesJob::EntryType;
-using FolderEntry = FindUnusedFilesJob::FolderEntry;
+using FolderListing = FindUnusedFilesJob::FolderListing;
+using KnownNames = FindUnusedFilesJob::KnownNames;
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView entryName(const FolderListing &listing, const FolderListing::Entry &entry)
+{
+    return QByteArrayView(listing.names.constData() + entry.offset, entry.size);
+}
+
+// Without a copy of the bytes: only for looking up.
+QByteArray borrowedBytes(QByteArrayView bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
+}
+
+bool knowsName(const KnownNames &names, QByteArrayView raw)
+{
+    if (isAscii(raw))
+        return names.ascii.contains(borrowedBytes(raw));
+    return !names.decoded.isEmpty() && names.decoded.contains(QFile::decodeName(raw.toByteArray()));
+}
+
+bool knowsName(const KnownNames &names, QStringView name)
+{
+    if (isAscii(name))
+        return names.ascii.contains(name.toLatin1());
+    return names.decoded.contains(name.toString());
+}
+
+void addName(KnownNames *names, QStringView name)
+{
+    if (isAscii(name))
+        names->ascii.insert(name.toLatin1());
+    else
+        names->decoded.insert(name.toString());
+}
+
+// The path of a listed entry: names in ASCII, nearly all of them, are widened without a
+// decoding pass or a string of their own.
+QString entryPath(const QString &prefix, QByteArrayView raw)
+{
+    if (!isAscii(raw))
+        return prefix + QFile::decodeName(raw.toByteArray());
+    QString path;
+    path.reserve(prefix.size() + raw.size());
+    path.append(prefix);
+    path.append(QLatin1StringView(raw.data(), raw.size()));
+    return path;
+}
+
+// The folder of a canonical path, "/" for an entry of the root, and the name in it.
+std::pair<QString, QString> splitPath(const QString &canonical)
+{
+    const qsizetype slash = canonical.lastIndexOf(u'/');
+    return { canonical.left(std::max<qsizetype>(slash, 1)), canonical.mid(slash + 1) };
+}
 
 // The entries of a folder, "." and ".." left out, with the types the listing itself gives:
 // no stat per entry except on file systems whose listing does not tell. Empty when the folder
 // cannot be read.
-QList<FolderEntry> listFolder(const QString &path)
+FolderListing listFolder(const QString &path)
 {
-    QList<FolderEntry> entries;
+    FolderListing listing;
     DIR *dir = opendir(QFile::encodeName(path).constData());
     if (!dir)
-        return entries;
+        return listing;
     while (const dirent *entry = readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -47,10 +122,12 @@ QList<FolderEntry> listFolder(const QString &path)
             : type == DT_DIR                  ? EntryType::Folder
             : type == DT_LNK                  ? EntryType::Link
                                               : EntryType::Other;
-        entries.append(FolderEntry { QFile::decodeName(name), kind });
+        const qsizetype size = qsizetype(strlen(name));
+        listing.entries.append({ quint32(listing.names.size()), quint16(size), kind });
+        listing.names.append(name, size);
     }
     closedir(dir);
-    return entries;
+    return listing;
 }
 
 } // namespace
@@ -59,7 +136,7 @@ FindUnusedFilesJob::FindUnusedFilesJob(const QString &folder, const QString &arc
     const QSet<QString> &linkedFiles, QObject *parent)
     : ScanFolderJob(folder, ScanFolderJob::Recursive, parent)
     , m_archivePath(archivePath)
-    , m_linkedFiles(linkedFiles)
+    , m_linkedPaths(linkedFiles)
 {
 }
 
@@ -68,68 +145,105 @@ FindUnusedFilesJob::~FindUnusedFilesJob()
     destroyMutex()->lock();
 }
 
-// As normalizePaths(), keeping the listings of the folders it read in listings and the real
-// folders that hold the resolved files in holdingFolders, when given.
-static QSet<QString> normalizePathsListing(const QSet<QString> &paths,
+// The canonical forms of the paths by canonical folder, keeping the listings of the folders it
+// read in listings and the real folders that hold the resolved files in holdingFolders, when
+// given. A path that cannot be resolved gives none.
+static FindUnusedFilesJob::KnownFiles resolvePaths(const QSet<QString> &paths,
     FindUnusedFilesJob::FolderListings *listings, QSet<QString> *holdingFolders = nullptr)
 {
     // The paths by folder: each folder is resolved once and listed once, and the listing tells
     // which names exist and which are symbolic links, so a library of 100,000 files costs a
     // few system calls per folder instead of a stat per file.
-    QHash<QString, QStringList> namesByFolder;
+    // Keyed by views into the paths, which the caller keeps: no string per path but the name.
+    QHash<QStringView, KnownNames> namesByFolder;
+    QStringList relativePaths;
     for (const QString &path : paths) {
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash > 0 && path.startsWith(u'/')) {
-            namesByFolder[path.left(slash)].append(path.mid(slash + 1));
+            addName(
+                &namesByFolder[QStringView(path).left(slash)], QStringView(path).mid(slash + 1));
         } else {
             const QFileInfo info(path);
-            namesByFolder[info.absolutePath()].append(info.fileName());
+            relativePaths.append(info.absolutePath());
+            addName(&namesByFolder[QStringView(relativePaths.constLast())], info.fileName());
         }
     }
-    QSet<QString> result;
-    result.reserve(paths.size());
+    FindUnusedFilesJob::KnownFiles result;
     for (auto it = namesByFolder.cbegin(); it != namesByFolder.cend(); ++it) {
-        const QString canonicalFolder = Organizer::canonicalFolder(it.key());
+        const QString folderPath = it.key().toString();
+        const QString canonicalFolder = Organizer::canonicalFolder(folderPath);
         if (canonicalFolder.isEmpty())
             continue;
         // Every entry, hidden and special ones too.
-        QHash<QString, bool> isLink;
-        const QList<FolderEntry> entries = listFolder(it.key());
-        isLink.reserve(entries.size());
-        for (const FolderEntry &entry : entries)
-            isLink.insert(entry.name, entry.type == EntryType::Link);
-        if (listings)
-            listings->insert(it.key(), entries);
-        const QString prefix
-            = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
-        bool holdsFile = false;
-        for (const QString &name : it.value()) {
-            const auto found = isLink.constFind(name);
-            if (found == isLink.cend())
+        FolderListing listing = listFolder(folderPath);
+        const KnownNames &wanted = it.value();
+        KnownNames found;
+        // The ASCII names that are plain entries here: nearly always all of them, and then
+        // the set is taken as it is instead of being built again.
+        qsizetype plainAscii = 0;
+        for (const FolderListing::Entry &entry : std::as_const(listing.entries)) {
+            const QByteArrayView raw = entryName(listing, entry);
+            if (!knowsName(wanted, raw))
                 continue;
-            if (!found.value()) {
-                result.insert(prefix + name);
-                holdsFile = true;
+            if (entry.type != EntryType::Link) {
+                if (isAscii(raw))
+                    ++plainAscii;
+                else
+                    found.decoded.insert(QFile::decodeName(raw.toByteArray()));
                 continue;
             }
-            const QString canonical = QFileInfo(it.key() + u'/' + name).canonicalFilePath();
+            const QString canonical
+                = QFileInfo(entryPath(folderPath + u'/', raw)).canonicalFilePath();
             if (canonical.isEmpty())
                 continue;
-            result.insert(canonical);
-            if (holdingFolders) {
-                const qsizetype slash = canonical.lastIndexOf(u'/');
-                holdingFolders->insert(canonical.left(std::max<qsizetype>(slash, 1)));
+            const auto [folder, name] = splitPath(canonical);
+            addName(&result[folder], name);
+            if (holdingFolders)
+                holdingFolders->insert(folder);
+        }
+        if (plainAscii == wanted.ascii.size()) {
+            found.ascii = wanted.ascii;
+        } else if (plainAscii > 0) {
+            found.ascii.reserve(plainAscii);
+            for (const FolderListing::Entry &entry : std::as_const(listing.entries)) {
+                const QByteArrayView raw = entryName(listing, entry);
+                if (entry.type == EntryType::Link || !isAscii(raw))
+                    continue;
+                // The name the caller gave, not the listing's bytes, which the set outlives.
+                const auto name = wanted.ascii.constFind(borrowedBytes(raw));
+                if (name != wanted.ascii.cend())
+                    found.ascii.insert(*name);
             }
         }
-        if (holdsFile && holdingFolders)
+        if (listings)
+            listings->insert(folderPath, std::move(listing));
+        if (found.ascii.isEmpty() && found.decoded.isEmpty())
+            continue;
+        if (holdingFolders)
             holdingFolders->insert(canonicalFolder);
+        KnownNames &known = result[canonicalFolder];
+        if (known.ascii.isEmpty() && known.decoded.isEmpty()) {
+            known = std::move(found);
+        } else {
+            known.ascii.unite(found.ascii);
+            known.decoded.unite(found.decoded);
+        }
     }
     return result;
 }
 
 QSet<QString> normalizePaths(const QSet<QString> &paths)
 {
-    return normalizePathsListing(paths, nullptr);
+    const FindUnusedFilesJob::KnownFiles known = resolvePaths(paths, nullptr);
+    QSet<QString> result;
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        const QString prefix = it.key() == u"/"_s ? it.key() : it.key() + u'/';
+        for (const QByteArray &name : it.value().ascii)
+            result.insert(prefix + QString::fromLatin1(name));
+        for (const QString &name : it.value().decoded)
+            result.insert(prefix + name);
+    }
+    return result;
 }
 
 void FindUnusedFilesJob::run()
@@ -138,7 +252,7 @@ void FindUnusedFilesJob::run()
     // The folders holding linked files and their parents, worked out once per folder rather
     // than once per file.
     QSet<QString> holdingFolders;
-    m_linkedFiles = normalizePathsListing(m_linkedFiles, &m_listings, &holdingFolders);
+    m_linkedFiles = resolvePaths(m_linkedPaths, &m_listings, &holdingFolders);
     m_linkedFolders.clear();
     for (QString folder : std::as_const(holdingFolders)) {
         while (folder.size() > 1 && !m_linkedFolders.contains(folder)) {
@@ -155,6 +269,7 @@ void FindUnusedFilesJob::run()
     ScanFolderJob::run();
     m_canonicalFolders.clear();
     m_listings.clear();
+    m_linkedFiles.clear();
 }
 
 QString FindUnusedFilesJob::canonicalPath(const QFileInfo &entry) const
@@ -184,6 +299,13 @@ bool FindUnusedFilesJob::acceptFile(const QFileInfo &entry, QVariant *) const
     return isUnused(canonicalPath(entry), entry.isDir());
 }
 
+bool FindUnusedFilesJob::isLinkedFile(const QString &canonical) const
+{
+    const auto [folder, name] = splitPath(canonical);
+    const auto known = m_linkedFiles.constFind(folder);
+    return known != m_linkedFiles.cend() && knowsName(known.value(), name);
+}
+
 bool FindUnusedFilesJob::isUnused(const QString &canonical, bool isFolder) const
 {
     if (canonical.isEmpty())
@@ -193,13 +315,15 @@ bool FindUnusedFilesJob::isUnused(const QString &canonical, bool isFolder) const
         return false;
     if (isFolder)
         return !m_linkedFolders.contains(canonical);
-    return !m_linkedFiles.contains(canonical);
+    return !isLinkedFile(canonical);
 }
 
 ScanFolderJob::FileList FindUnusedFilesJob::importableContents(const QString &path, bool recursive)
 {
     FileList files;
-    scanFolder(path, Organizer::canonicalFolder(path), recursive, &files);
+    // Absolute and clean: the paths made from it need no cleaning when reported.
+    const QString folder = QFileInfo(path).absoluteFilePath();
+    scanFolder(folder, Organizer::canonicalFolder(folder), recursive, &files);
     return files;
 }
 
@@ -212,31 +336,47 @@ void FindUnusedFilesJob::scanFolder(
     // The same entries as the shared scan keeps: files, folders and links that resolve to
     // either, hidden ones left out; links to folders are listed but never followed.
     // Listed already when it holds a linked file; taken, since the scan comes here once.
-    const QList<FolderEntry> entries
+    const FolderListing listing
         = m_listings.contains(path) ? m_listings.take(path) : listFolder(path);
     const QString canonicalPrefix
         = canonicalFolder == u"/"_s ? canonicalFolder : canonicalFolder + u'/';
     const QString prefix = path.endsWith(u'/') ? path : path + u'/';
-    for (const FolderEntry &entry : entries) {
+    // A plain file here is compared by its name alone, unless the folder holds the archive
+    // or lies in it, where the whole path decides.
+    const bool archiveNear = !m_archivePath.isEmpty()
+        && (splitPath(m_archivePath).first == canonicalFolder || canonicalFolder == m_archivePath
+            || Organizer::isInsideFolder(canonicalFolder, m_archivePath));
+    static const KnownNames noNames;
+    const auto knownHere = m_linkedFiles.constFind(canonicalFolder);
+    const KnownNames &linkedHere = knownHere == m_linkedFiles.cend() ? noNames : knownHere.value();
+    for (const FolderListing::Entry &entry : listing.entries) {
         if (isCanceled())
             return;
-        if (entry.type == EntryType::Other || entry.name.startsWith(u'.'))
+        const QByteArrayView raw = entryName(listing, entry);
+        if (entry.type == EntryType::Other || raw.startsWith('.'))
             continue;
-        const QString entryPath = prefix + entry.name;
+        if (entry.type == EntryType::File && !archiveNear) {
+            // Only a file reported unused needs its path.
+            if (!knowsName(linkedHere, raw))
+                files->append(FileInfo { QFileInfo(entryPath(prefix, raw)), QVariant() });
+            continue;
+        }
+        const QString name = QFile::decodeName(raw.toByteArray());
+        const QString fullPath = prefix + name;
         QString canonical;
         bool isFolder = entry.type == EntryType::Folder;
         if (entry.type == EntryType::Link) {
-            const QFileInfo target(entryPath);
+            const QFileInfo target(fullPath);
             if (!target.isFile() && !target.isDir())
                 continue; // dangling, a loop, or a link to something special
             isFolder = target.isDir();
             canonical = target.canonicalFilePath();
         } else {
-            canonical = canonicalPrefix + entry.name;
+            canonical = canonicalPrefix + name;
         }
         if (isUnused(canonical, isFolder))
-            files->append(FileInfo { QFileInfo(entryPath), QVariant() });
+            files->append(FileInfo { QFileInfo(fullPath), QVariant() });
         if (recursive && entry.type == EntryType::Folder)
-            scanFolder(entryPath, canonical, true, files);
+            scanFolder(fullPath, canonical, true, files);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <shared/ScanFolderJob.h>
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -21,27 +23,49 @@ public:
 
     void run() override;
 
-    enum class EntryType { File, Folder, Link, Other };
-    struct FolderEntry
+    enum class EntryType : quint8 { File, Folder, Link, Other };
+    // A folder's entries as its listing gives them: the names are the raw bytes, one after
+    // another in one buffer, so that listing a folder costs no allocation per entry.
+    struct FolderListing
     {
-        QString name;
-        EntryType type;
+        struct Entry
+        {
+            quint32 offset;
+            quint16 size; // a name has at most 255 bytes
+            EntryType type;
+        };
+        QByteArray names;
+        QList<Entry> entries;
     };
-    using FolderListings = QHash<QString, QList<FolderEntry>>;
+    using FolderListings = QHash<QString, FolderListing>;
+    // The names of the linked files in one canonical folder. A name in plain ASCII is kept as
+    // bytes, so that a listed name is compared as it comes, without decoding; any other name
+    // is kept decoded, and compares as the decoded listed name did.
+    struct KnownNames
+    {
+        QSet<QByteArray> ascii;
+        QSet<QString> decoded;
+    };
+    using KnownFiles = QHash<QString, KnownNames>;
 
 protected:
     bool acceptFile(const QFileInfo &entry, QVariant *data) const override;
     // Lists through the folder listing's own entry types, with no stat per entry.
     ScanFolderJob::FileList importableContents(const QString &path, bool recursive) override;
+    // The scan starts from the cleaned folder, so every path it makes is clean already.
+    QString reportedPath(const QFileInfo &info) const override { return info.filePath(); }
 
 private:
     QString canonicalPath(const QFileInfo &entry) const;
+    bool isLinkedFile(const QString &canonical) const;
     bool isUnused(const QString &canonical, bool isFolder) const;
     void scanFolder(const QString &path, const QString &canonicalFolder, bool recursive,
         ScanFolderJob::FileList *files);
 
     QString m_archivePath;
-    QSet<QString> m_linkedFiles;
+    QSet<QString> m_linkedPaths;
+    // The linked files in their canonical forms, by canonical folder.
+    KnownFiles m_linkedFiles;
     // The canonical folders that hold a linked file at any depth.
     QSet<QString> m_linkedFolders;
     // The folder of the entry seen last and its canonical form; the scan runs on one thread.

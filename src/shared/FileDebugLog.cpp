@@ -69,7 +69,8 @@ bool FileDebugLog::shouldRotate() const
 
 QDateTime FileDebugLog::currentLogDate() const
 {
-    return QDateTime::currentDateTime();
+    // In UTC already: every line asks, and the local time would read the time zone each time.
+    return QDateTime::currentDateTimeUtc();
 }
 
 QStringList FileDebugLog::findLogs(const QString &basePath)

@@ -32,7 +32,7 @@ void ScanFolderJob::run()
     QStringList paths;
     paths.reserve(files.size());
     for (const FileInfo &file : files)
-        paths.append(file.fileInfo.absoluteFilePath());
+        paths.append(reportedPath(file.fileInfo));
     m_elapsedMilliseconds += m_progressClock.elapsed();
 
     if (!isCanceled() || m_emitResultsOnCancel) {

@@ -52,6 +52,10 @@ protected:
     // The kept entries of one folder and, when recursive, of its subfolders (symbolic links to
     // folders are never followed). Derived jobs override it to skip folders.
     virtual ScanFolderJob::FileList importableContents(const QString &path, bool recursive);
+    // The path that foundFiles reports for a kept entry: its absolute, clean form. A derived
+    // job whose entries are made from a clean absolute folder hands them on as they are, which
+    // spares converting every path to its native form once more.
+    virtual QString reportedPath(const QFileInfo &info) const { return info.absoluteFilePath(); }
     // Counts the folder and reports progress; an override of importableContents calls it once
     // for each folder it lists.
     void folderScanStarted(const QString &path);

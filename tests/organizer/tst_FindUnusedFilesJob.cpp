@@ -2,11 +2,14 @@
 
 #include "OrganizerTestSupport.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,10 @@ class TestFindUnusedFilesJob : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void listsWhatNoDocumentUses();
+    void comparesNamesAsTheLibraryHoldsThem_data();
+    void comparesNamesAsTheLibraryHoldsThem();
+    void reportsCleanAbsolutePaths_data();
+    void reportsCleanAbsolutePaths();
 };
 
 void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
@@ -76,6 +83,92 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
         u"deep/free.pdf"_s, u"empty"_s, u"empty/sub"_s, u"empty/sub/y.pdf"_s, u"empty/x.pdf"_s,
         u"link to empty"_s, u"unused.pdf"_s };
     QCOMPARE(unused, expected);
+}
+
+void TestFindUnusedFilesJob::comparesNamesAsTheLibraryHoldsThem_data()
+{
+    QTest::addColumn<QByteArray>("name"); // as the folder listing gives it
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("throughLink"); // the library knows it through a link beside it
+    // Names in plain ASCII, in UTF-8, and with bytes that are not UTF-8, which the library
+    // holds in their decoded form.
+    QTest::newRow("ascii, linked") << QByteArray("paper.pdf") << true << false;
+    QTest::newRow("ascii, unused") << QByteArray("paper.pdf") << false << false;
+    QTest::newRow("utf-8, linked") << QByteArray("M\xc3\xbcller 2001.pdf") << true << false;
+    QTest::newRow("utf-8, unused") << QByteArray("M\xc3\xbcller 2001.pdf") << false << false;
+    QTest::newRow("utf-8, linked through a link")
+        << QByteArray("M\xc3\xbcller 2001.pdf") << true << true;
+    QTest::newRow("not utf-8, linked") << QByteArray("caf\xe9.pdf") << true << false;
+    QTest::newRow("not utf-8, unused") << QByteArray("caf\xe9.pdf") << false << false;
+    QTest::newRow("not utf-8, linked through a link") << QByteArray("caf\xe9.pdf") << true << true;
+}
+
+void TestFindUnusedFilesJob::comparesNamesAsTheLibraryHoldsThem()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, linked);
+    QFETCH(bool, throughLink);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(u"Papers"_s);
+    // A neighbour in the same folder that the library uses, so that the folder holds linked
+    // names whatever the row.
+    writeFile(folder + u"/other.pdf"_s, "other");
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(descriptor >= 0);
+    ::close(descriptor);
+    // Removed by its bytes: a name that is not UTF-8 cannot be removed through its decoded form.
+    const auto removeFile = qScopeGuard([&] { ::unlink(path.constData()); });
+    const QString decoded = QFile::decodeName(path);
+    // And a linked file that is gone: the folder's linked names are not all there.
+    QSet<QString> known { folder + u"/other.pdf"_s, folder + u"/gone.pdf"_s };
+    if (linked && throughLink) {
+        QCOMPARE(
+            ::symlink(path.constData(), QFile::encodeName(root.filePath(u"alias"_s)).constData()),
+            0);
+        known.insert(root.filePath(u"alias"_s));
+    } else if (linked) {
+        known.insert(decoded);
+    }
+
+    // The archive beside the folder, not in it: a folder holding the archive is compared
+    // path by path, and these names are to be compared as they are listed.
+    FindUnusedFilesJob job(folder, root.filePath(u"Archive"_s), known);
+    QSignalSpy found(&job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    job.run();
+
+    QCOMPARE(found.count(), 1);
+    const QStringList unused = found.first().first().toStringList();
+    QCOMPARE(unused, linked ? QStringList() : QStringList { decoded });
+}
+
+void TestFindUnusedFilesJob::reportsCleanAbsolutePaths_data()
+{
+    QTest::addColumn<QString>("folder"); // below the temporary folder
+    QTest::newRow("plain") << u"Papers"_s;
+    QTest::newRow("trailing separator") << u"Papers/"_s;
+    QTest::newRow("dot and doubled separator") << u"Papers/.//"_s;
+    QTest::newRow("through its parent") << u"Papers/sub/../"_s;
+}
+
+void TestFindUnusedFilesJob::reportsCleanAbsolutePaths()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString papers = root.filePath(u"Papers"_s);
+    writeFile(papers + u"/sub/unused.pdf"_s, "unused");
+
+    FindUnusedFilesJob job(root.path() + u'/' + folder, papers + u"/Archive"_s, {});
+    QSignalSpy found(&job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    job.run();
+
+    QCOMPARE(found.count(), 1);
+    QStringList unused = found.first().first().toStringList();
+    unused.sort();
+    QCOMPARE(unused, (QStringList { papers + u"/sub"_s, papers + u"/sub/unused.pdf"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestFindUnusedFilesJob)
