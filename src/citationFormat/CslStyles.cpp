@@ -660,7 +660,8 @@ CslEngine *CslStyles::selectedEngine()
                 takeEngineResult(
                     result.runId, result.citations, result.bibliography, result.errorMessage);
             });
-        loadSelectedStyle(m_engineStyleId.isEmpty() ? selectedStyleId() : m_engineStyleId);
+        // Nothing is formatted yet: the rows waiting for this engine stay asked.
+        loadEngineStyle(m_engineStyleId.isEmpty() ? selectedStyleId() : m_engineStyleId);
     }
     return m_selectedEngine;
 }
@@ -676,6 +677,11 @@ void CslStyles::clearCitations()
 void CslStyles::loadSelectedStyle(const QString &styleId)
 {
     clearCitations();
+    loadEngineStyle(styleId);
+}
+
+void CslStyles::loadEngineStyle(const QString &styleId)
+{
     m_engineStyleId = styleId;
     m_selectedEngine->setShowAccess(m_showAccess);
     const std::optional<StyleInformation> resolved = resolveAlias(m_engineStyleId);

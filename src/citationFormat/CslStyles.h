@@ -203,6 +203,8 @@ private:
     CslEngine *selectedEngine();
     // The style the views show; an unconfirmed choice is shown before it is marked selected.
     void loadSelectedStyle(const QString &styleId);
+    // Loads the style into the engine, keeping the formatted and asked references.
+    void loadEngineStyle(const QString &styleId);
     void clearCitations();
     void formatWantedCitations();
     void takeEngineResult(int runId, const QStringList &texts, const QString &bibliography,

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void initTestCase();
     void dependentStyleResolvesToItsParent();
     void citationColumnFollowsStyleAndDocuments();
+    void rowsAskedOnceBeforeTheEngineStartsAreFormatted();
     void copiesCarryTheFormattedReferences();
 
 private:
@@ -162,6 +163,29 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
     QVERIFY(m_styles->setSelectedStyleId(harvard1, false));
     QTRY_VERIFY_WITH_TIMEOUT(
         citation(model, documents.at(0)).contains(u"Müller, A. (2001)"_s), 30000);
+}
+
+void TestCitationsDocumentsModel::rowsAskedOnceBeforeTheEngineStartsAreFormatted()
+{
+    // A registry of its own: the first rows asked start its engine.
+    CslStyles styles({ m_directory.path() + u"/system"_s, m_directory.path() + u"/user"_s });
+    QVERIFY(styles.setSelectedStyleId(apa, false));
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    const QList<Document::Pointer> documents = { makeDocument(u"Müller"_s, u"Crystals"_s, 2001),
+        makeDocument(u"Zoë"_s, u"Ice"_s, 2019) };
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    CitationsDocumentsModel model(&store, &styles, nullptr);
+    QSignalSpy ready(&styles, &CslStyles::citationsReady);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(citation(model, row), QString());
+    QVERIFY(ready.wait(60000));
+    for (const Document::Pointer &document : documents) {
+        const std::optional<QString> text = styles.cachedCitation(document);
+        QVERIFY(text);
+        QVERIFY2(text->contains(u"). "_s), qPrintable(*text));
+    }
 }
 
 void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
