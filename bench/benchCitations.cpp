@@ -1,9 +1,12 @@
 // Times the CSL engine: 300 citations of one document in APA, IEEE and Chicago notes, and the
 // first screen of the citation layout (30 documents each formatted alone), beside node running
-// the same citeproc-js on the same items.
+// the same citeproc-js on the same items; then the citation layout's first screen after a change
+// of the selected style, through the style registry, with the style's engine built during the
+// change, kept from earlier, or built ahead while idle.
 #include "BenchUtils.h"
 
 #include <citationFormat/CslEngine.h>
+#include <citationFormat/CslStyles.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
 #include <shared/Locations.h>
 
@@ -15,7 +18,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -63,6 +69,35 @@ qint64 timeRun(CslEngine &engine, const std::function<int()> &start, QString *er
     runId = start();
     loop.exec();
     return timer.elapsed();
+}
+
+// Milliseconds from a change of the selected style until the screen's rows are formatted in
+// it, asked as the citation layout asks for the rows it shows.
+qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
+    const QList<Document::Pointer> &screen, QString *firstRow)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QSet<const Document *> waiting;
+    for (const Document::Pointer &document : screen)
+        waiting.insert(document.data());
+    const QMetaObject::Connection ready = QObject::connect(&styles, &CslStyles::citationsReady,
+        &loop, [&](const QList<Document::Pointer> &documents) {
+            for (const Document::Pointer &document : documents)
+                waiting.remove(document.data());
+            if (waiting.isEmpty())
+                loop.quit();
+        });
+    if (!styles.setSelectedStyleId(styleId, true))
+        return -1;
+    styles.requestCitations(screen);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(ready);
+    const qint64 elapsed = timer.elapsed();
+    *firstRow = styles.cachedCitation(screen.first()).value_or(QString()).left(60);
+    return waiting.isEmpty() ? elapsed : -1;
 }
 
 } // namespace
@@ -144,5 +179,37 @@ int main(int argc, char *argv[])
         BenchUtils::printLine(u"%1: node %2"_s.arg(
             style, QString::fromUtf8(process.readAllStandardOutput()).trimmed()));
     }
+
+    // The style registry over the shipped styles, with a page of its own. The first screen
+    // in IEEE starts the page; APA, IEEE and Chicago notes are the recently used styles.
+    QTemporaryDir userStyles;
+    CslStyles styles({ stylesDirectory, userStyles.path() });
+    const QString apa = u"http://www.zotero.org/styles/apa"_s;
+    const QString ieee = u"http://www.zotero.org/styles/ieee"_s;
+    const QString chicago = u"http://www.zotero.org/styles/chicago-note-bibliography"_s;
+    for (const QString &id : { chicago, apa, ieee })
+        styles.addToRecentlyUsed(id);
+    QList<Document::Pointer> changeScreen;
+    for (int i = 0; i < ScreenRows; ++i)
+        changeScreen.append(makeDocument(ScreenRows + i + 1));
+    QString firstRow;
+    const auto change = [&](const QString &id, const QString &how) {
+        const qint64 ms = timeStyleChange(styles, id, changeScreen, &firstRow);
+        BenchUtils::printLine(u"style change to %1 (%2): %3 rows in %4 ms: %5"_s.arg(
+            id.section(u'/', -1), how, QString::number(ScreenRows),
+            ms < 0 ? u"FAILED"_s : QString::number(ms), firstRow));
+    };
+    change(ieee, u"page started, registry read"_s);
+    change(apa, u"engine built during the change"_s);
+    change(ieee, u"engine kept"_s);
+    QSignalSpy prepared(&styles, &CslStyles::recentStylesPrepared);
+    QElapsedTimer preparing;
+    preparing.start();
+    styles.prepareRecentStyles();
+    if (!prepared.wait(120000))
+        BenchUtils::printLine(u"recently used styles not prepared"_s);
+    BenchUtils::printLine(u"recently used styles built ahead in %1 ms"_s.arg(preparing.elapsed()));
+    change(chicago, u"engine built ahead"_s);
+    change(apa, u"engine kept"_s);
     return 0;
 }

@@ -9,6 +9,7 @@ var locales = {};
 var engines = {};
 var items = {};
 var abbreviations = {};
+var collation;
 var collator = new Intl.Collator();
 
 function retrieveLocale(lang)
@@ -49,13 +50,29 @@ function errorText(error)
     return "CSL error: " + text;
 }
 
+// The engines built, by style key, the most recently used last. A style's engine takes up to
+// a second to build: the page keeps the last ones, and the program sends a style's text only
+// while the page has no engine for it.
+var engineKeys = [];
+var KEPT_ENGINES = 16;
+
+function NeedStyle() {}
+
 function engineFor(request)
 {
-    var engine = engines[request.styleKey];
-    if (!engine) {
+    var key = request.styleKey;
+    var engine = engines[key];
+    if (engine) {
+        engineKeys.splice(engineKeys.indexOf(key), 1);
+    } else {
+        if (typeof request.style !== "string")
+            throw new NeedStyle();
         engine = new CSL.Engine(sys, request.style, request.lang || undefined);
-        engines[request.styleKey] = engine;
+        engines[key] = engine;
+        while (engineKeys.length >= KEPT_ENGINES)
+            delete engines[engineKeys.shift()];
     }
+    engineKeys.push(key);
     return engine;
 }
 
@@ -84,8 +101,13 @@ function format(runId, request)
     var prefix = "r" + runId + "-";
     takeItems(request, prefix);
     abbreviations = request.abbreviations || {};
-    collator = new Intl.Collator(request.collation || undefined);
+    if (request.collation !== collation) {
+        collation = request.collation;
+        collator = new Intl.Collator(collation || undefined);
+    }
     var engine = engineFor(request);
+    if (request.prepare)
+        return {};
     if (request.each) {
         var each = [];
         for (var i = 0; i < request.each.length; ++i) {
@@ -139,9 +161,14 @@ window.quilleryRun = function(runId) {
                 locales = request.locales;
             result = format(runId, request);
         } catch (error) {
-            result = { error : errorText(error) };
-            console.error(result.error);
+            if (error instanceof NeedStyle) {
+                result = { needStyle : true };
+            } else {
+                result = { error : errorText(error) };
+                console.error(result.error);
+            }
         }
+        result.styleBuilt = Object.prototype.hasOwnProperty.call(engines, request.styleKey);
         bridge.finishRun(runId, result);
     });
 };
