@@ -24,8 +24,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +37,7 @@ const QString stylesDirectory = u"/usr/share/citation-style-language/styles/"_s;
 const QString localesDirectory = u"/usr/share/citation-style-language/locales"_s;
 constexpr int CitationCount = 300;
 constexpr int ScreenRows = 30;
+constexpr int SmallRuns = 60;
 
 Document::Pointer makeDocument(int n)
 {
@@ -105,6 +108,13 @@ qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
 int main(int argc, char *argv[])
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Run as root, Chromium lowers the priority of a hidden page's renderer (nice 5), which it
+    // does only where it may raise it again: not for a user's own desktop session. The page
+    // runs as it does there, at node's priority; --background-renderer keeps the lowering.
+    const bool backgroundRenderer
+        = std::find(argv, argv + argc, std::string_view("--background-renderer")) != argv + argc;
+    if (!backgroundRenderer && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-renderer-backgrounding");
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
@@ -136,6 +146,17 @@ int main(int argc, char *argv[])
     const qint64 pageStart = timeRun(
         engine, [&] { return engine.formatDocuments({ cited }); }, &error);
     BenchUtils::printLine(u"page start and first style %1 ms"_s.arg(pageStart));
+    // What a run costs beside the processor's work: one citation in a style already built.
+    {
+        QList<qint64> times;
+        for (int round = 0; round < SmallRuns; ++round)
+            times.append(timeRun(
+                engine, [&] { return engine.formatClusters({ clusters.first() }, {}); }, &error));
+        std::sort(times.begin(), times.end());
+        BenchUtils::printLine(u"one citation, %1 runs: median %2 ms, fastest %3 ms"_s.arg(
+            QString::number(SmallRuns), QString::number(times.at(times.size() / 2)),
+            QString::number(times.first())));
+    }
 
     const QString node = QStandardPaths::findExecutable(u"node"_s);
     const QString citeproc

@@ -1,8 +1,8 @@
 "use strict";
 
 // Drives citeproc-js for the program. Every value arrives as data through the web channel
-// (never as script text): the program asks the page to run a request by its number, the page
-// fetches the request, formats and hands the result back.
+// (never as script text): the program sends each run's request with its number, the page
+// formats and hands the result back.
 (function() {
 var bridge = null;
 var locales = {};
@@ -153,25 +153,26 @@ function format(runId, request)
     };
 }
 
-window.quilleryRun = function(runId) {
-    bridge.request(runId, function(request) {
-        var result;
-        try {
-            if (request.locales)
-                locales = request.locales;
-            result = format(runId, request);
-        } catch (error) {
-            if (error instanceof NeedStyle) {
-                result = { needStyle : true };
-            } else {
-                result = { error : errorText(error) };
-                console.error(result.error);
-            }
+function run(runId, text)
+{
+    var result;
+    var request = {};
+    try {
+        request = JSON.parse(text);
+        if (request.locales)
+            locales = request.locales;
+        result = format(runId, request);
+    } catch (error) {
+        if (error instanceof NeedStyle) {
+            result = { needStyle : true };
+        } else {
+            result = { error : errorText(error) };
+            console.error(result.error);
         }
-        result.styleBuilt = Object.prototype.hasOwnProperty.call(engines, request.styleKey);
-        bridge.finishRun(runId, result);
-    });
-};
+    }
+    result.styleBuilt = Object.prototype.hasOwnProperty.call(engines, request.styleKey);
+    bridge.finishRun(runId, result);
+}
 
 window.citeprocVersion = function() {
     return CSL.PROCESSOR_VERSION;
@@ -179,6 +180,7 @@ window.citeprocVersion = function() {
 
 new QWebChannel(qt.webChannelTransport, function(channel) {
     bridge = channel.objects.QuilleryDesktop;
+    bridge.runRequested.connect(run);
     bridge.pageReady(CSL.PROCESSOR_VERSION);
 });
 })();

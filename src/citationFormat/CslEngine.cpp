@@ -397,11 +397,10 @@ void CslEngine::sendNextRun()
         request.insert(u"locales"_s, locales());
         m_localesSent = true;
     }
-    m_bridge->setRequest(run.id, request);
     m_page->setDebugInformation(u"CSL Style:%1"_s.arg(m_title));
     m_page->clearJavaScriptErrors();
-    // Only the run's number is script text; the request itself travels as data.
-    m_page->runJavaScript(u"quilleryRun(%1);"_s.arg(run.id));
+    // The request travels as data, in one crossing, never as script text.
+    m_bridge->requestRun(run.id, request);
     m_watchdog->start(m_runTimeoutMs);
 }
 
@@ -506,7 +505,6 @@ void CslEngine::timedOut()
     }
     LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs
                  << "ms; the page is made anew";
-    m_bridge->dropRequest(m_current);
     dropPage();
     if (!m_queue.isEmpty()) {
         const Run run = m_queue.takeFirst();
