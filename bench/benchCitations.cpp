@@ -1,9 +1,12 @@
 // Times the CSL engine: 300 citations of one document in APA, IEEE and Chicago notes, and the
 // first screen of the citation layout (30 documents each formatted alone), beside node running
-// the same citeproc-js on the same items.
+// the same citeproc-js on the same items; then the citation layout's first screen after a change
+// of the selected style, through the style registry, with the style's engine built during the
+// change, kept from earlier, or built ahead while idle.
 #include "BenchUtils.h"
 
 #include <citationFormat/CslEngine.h>
+#include <citationFormat/CslStyles.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
 #include <shared/Locations.h>
 
@@ -15,11 +18,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +37,7 @@ const QString stylesDirectory = u"/usr/share/citation-style-language/styles/"_s;
 const QString localesDirectory = u"/usr/share/citation-style-language/locales"_s;
 constexpr int CitationCount = 300;
 constexpr int ScreenRows = 30;
+constexpr int SmallRuns = 60;
 
 Document::Pointer makeDocument(int n)
 {
@@ -65,11 +74,47 @@ qint64 timeRun(CslEngine &engine, const std::function<int()> &start, QString *er
     return timer.elapsed();
 }
 
+// Milliseconds from a change of the selected style until the screen's rows are formatted in
+// it, asked as the citation layout asks for the rows it shows.
+qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
+    const QList<Document::Pointer> &screen, QString *firstRow)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QSet<const Document *> waiting;
+    for (const Document::Pointer &document : screen)
+        waiting.insert(document.data());
+    const QMetaObject::Connection ready = QObject::connect(&styles, &CslStyles::citationsReady,
+        &loop, [&](const QList<Document::Pointer> &documents) {
+            for (const Document::Pointer &document : documents)
+                waiting.remove(document.data());
+            if (waiting.isEmpty())
+                loop.quit();
+        });
+    if (!styles.setSelectedStyleId(styleId, true))
+        return -1;
+    styles.requestCitations(screen);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(ready);
+    const qint64 elapsed = timer.elapsed();
+    *firstRow = styles.cachedCitation(screen.first()).value_or(QString()).left(60);
+    return waiting.isEmpty() ? elapsed : -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Run as root, Chromium lowers the priority of a hidden page's renderer (nice 5), which it
+    // does only where it may raise it again: not for a user's own desktop session. The page
+    // runs as it does there, at node's priority; --background-renderer keeps the lowering.
+    const bool backgroundRenderer
+        = std::find(argv, argv + argc, std::string_view("--background-renderer")) != argv + argc;
+    if (!backgroundRenderer && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-renderer-backgrounding");
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
@@ -101,6 +146,17 @@ int main(int argc, char *argv[])
     const qint64 pageStart = timeRun(
         engine, [&] { return engine.formatDocuments({ cited }); }, &error);
     BenchUtils::printLine(u"page start and first style %1 ms"_s.arg(pageStart));
+    // What a run costs beside the processor's work: one citation in a style already built.
+    {
+        QList<qint64> times;
+        for (int round = 0; round < SmallRuns; ++round)
+            times.append(timeRun(
+                engine, [&] { return engine.formatClusters({ clusters.first() }, {}); }, &error));
+        std::sort(times.begin(), times.end());
+        BenchUtils::printLine(u"one citation, %1 runs: median %2 ms, fastest %3 ms"_s.arg(
+            QString::number(SmallRuns), QString::number(times.at(times.size() / 2)),
+            QString::number(times.first())));
+    }
 
     const QString node = QStandardPaths::findExecutable(u"node"_s);
     const QString citeproc
@@ -144,5 +200,37 @@ int main(int argc, char *argv[])
         BenchUtils::printLine(u"%1: node %2"_s.arg(
             style, QString::fromUtf8(process.readAllStandardOutput()).trimmed()));
     }
+
+    // The style registry over the shipped styles, with a page of its own. The first screen
+    // in IEEE starts the page; APA, IEEE and Chicago notes are the recently used styles.
+    QTemporaryDir userStyles;
+    CslStyles styles({ stylesDirectory, userStyles.path() });
+    const QString apa = u"http://www.zotero.org/styles/apa"_s;
+    const QString ieee = u"http://www.zotero.org/styles/ieee"_s;
+    const QString chicago = u"http://www.zotero.org/styles/chicago-note-bibliography"_s;
+    for (const QString &id : { chicago, apa, ieee })
+        styles.addToRecentlyUsed(id);
+    QList<Document::Pointer> changeScreen;
+    for (int i = 0; i < ScreenRows; ++i)
+        changeScreen.append(makeDocument(ScreenRows + i + 1));
+    QString firstRow;
+    const auto change = [&](const QString &id, const QString &how) {
+        const qint64 ms = timeStyleChange(styles, id, changeScreen, &firstRow);
+        BenchUtils::printLine(u"style change to %1 (%2): %3 rows in %4 ms: %5"_s.arg(
+            id.section(u'/', -1), how, QString::number(ScreenRows),
+            ms < 0 ? u"FAILED"_s : QString::number(ms), firstRow));
+    };
+    change(ieee, u"page started, registry read"_s);
+    change(apa, u"engine built during the change"_s);
+    change(ieee, u"engine kept"_s);
+    QSignalSpy prepared(&styles, &CslStyles::recentStylesPrepared);
+    QElapsedTimer preparing;
+    preparing.start();
+    styles.prepareRecentStyles();
+    if (!prepared.wait(120000))
+        BenchUtils::printLine(u"recently used styles not prepared"_s);
+    BenchUtils::printLine(u"recently used styles built ahead in %1 ms"_s.arg(preparing.elapsed()));
+    change(chicago, u"engine built ahead"_s);
+    change(apa, u"engine kept"_s);
     return 0;
 }

@@ -1,14 +1,15 @@
 "use strict";
 
 // Drives citeproc-js for the program. Every value arrives as data through the web channel
-// (never as script text): the program asks the page to run a request by its number, the page
-// fetches the request, formats and hands the result back.
+// (never as script text): the program sends each run's request with its number, the page
+// formats and hands the result back.
 (function() {
 var bridge = null;
 var locales = {};
 var engines = {};
 var items = {};
 var abbreviations = {};
+var collation;
 var collator = new Intl.Collator();
 
 function retrieveLocale(lang)
@@ -49,13 +50,29 @@ function errorText(error)
     return "CSL error: " + text;
 }
 
+// The engines built, by style key, the most recently used last. A style's engine takes up to
+// a second to build: the page keeps the last ones, and the program sends a style's text only
+// while the page has no engine for it.
+var engineKeys = [];
+var KEPT_ENGINES = 16;
+
+function NeedStyle() {}
+
 function engineFor(request)
 {
-    var engine = engines[request.styleKey];
-    if (!engine) {
+    var key = request.styleKey;
+    var engine = engines[key];
+    if (engine) {
+        engineKeys.splice(engineKeys.indexOf(key), 1);
+    } else {
+        if (typeof request.style !== "string")
+            throw new NeedStyle();
         engine = new CSL.Engine(sys, request.style, request.lang || undefined);
-        engines[request.styleKey] = engine;
+        engines[key] = engine;
+        while (engineKeys.length >= KEPT_ENGINES)
+            delete engines[engineKeys.shift()];
     }
+    engineKeys.push(key);
     return engine;
 }
 
@@ -84,8 +101,13 @@ function format(runId, request)
     var prefix = "r" + runId + "-";
     takeItems(request, prefix);
     abbreviations = request.abbreviations || {};
-    collator = new Intl.Collator(request.collation || undefined);
+    if (request.collation !== collation) {
+        collation = request.collation;
+        collator = new Intl.Collator(collation || undefined);
+    }
     var engine = engineFor(request);
+    if (request.prepare)
+        return {};
     if (request.each) {
         var each = [];
         for (var i = 0; i < request.each.length; ++i) {
@@ -131,20 +153,26 @@ function format(runId, request)
     };
 }
 
-window.quilleryRun = function(runId) {
-    bridge.request(runId, function(request) {
-        var result;
-        try {
-            if (request.locales)
-                locales = request.locales;
-            result = format(runId, request);
-        } catch (error) {
+function run(runId, text)
+{
+    var result;
+    var request = {};
+    try {
+        request = JSON.parse(text);
+        if (request.locales)
+            locales = request.locales;
+        result = format(runId, request);
+    } catch (error) {
+        if (error instanceof NeedStyle) {
+            result = { needStyle : true };
+        } else {
             result = { error : errorText(error) };
             console.error(result.error);
         }
-        bridge.finishRun(runId, result);
-    });
-};
+    }
+    result.styleBuilt = Object.prototype.hasOwnProperty.call(engines, request.styleKey);
+    bridge.finishRun(runId, result);
+}
 
 window.citeprocVersion = function() {
     return CSL.PROCESSOR_VERSION;
@@ -152,6 +180,7 @@ window.citeprocVersion = function() {
 
 new QWebChannel(qt.webChannelTransport, function(channel) {
     bridge = channel.objects.QuilleryDesktop;
+    bridge.runRequested.connect(run);
     bridge.pageReady(CSL.PROCESSOR_VERSION);
 });
 })();

@@ -22,6 +22,8 @@
 #include <QWebEngineProfile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QString CslEngine::s_localesDirectory = u"/usr/share/citation-style-language/locales"_s;
@@ -137,15 +139,57 @@ bool CslEngine::loadStyle(const QString &path, const QString &locale)
     m_locale = locale;
     if (m_errorMessage.isEmpty() && !m_styleText.contains(u"<style"_s))
         m_errorMessage = tr("%1 is not a CSL style.").arg(QFileInfo(path).fileName());
-    m_styleKey = QString::fromLatin1(
-        QCryptographicHash::hash((m_styleText + u'\n' + locale).toUtf8(), QCryptographicHash::Sha1)
-            .toHex());
+    m_styleKey = styleKey(m_styleText, locale);
     if (!m_errorMessage.isEmpty()) {
         LOG_STANDARD << "style not loaded" << path << m_errorMessage;
         return false;
     }
     ensurePage();
     return true;
+}
+
+QString CslEngine::styleKey(const QString &styleText, const QString &locale)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((styleText + u'\n' + locale).toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
+}
+
+bool CslEngine::prepareStyle(const QString &path, const QString &locale)
+{
+    QString error;
+    const QString text = readStyleText(path, &error);
+    if (error.isEmpty() && !text.contains(u"<style"_s))
+        error = tr("%1 is not a CSL style.").arg(QFileInfo(path).fileName());
+    if (!error.isEmpty()) {
+        LOG_STANDARD << "style not prepared" << path << error;
+        return false;
+    }
+    const QString key = styleKey(text, locale);
+    const bool asked = m_builtStyles.contains(key)
+        || std::any_of(m_queue.cbegin(), m_queue.cend(), [&key](const Run &queued) {
+               return queued.request.value(u"styleKey"_s).toString() == key;
+           });
+    if (asked) {
+        QTimer::singleShot(0, this, [this, path] { Q_EMIT stylePrepared(path, QString()); });
+        return true;
+    }
+    Run run;
+    run.prepare = true;
+    run.preparedPath = path;
+    run.request = { { u"styleKey"_s, key }, { u"style"_s, text },
+        { u"collation"_s, collationName() }, { u"prepare"_s, true } };
+    if (!locale.isEmpty())
+        run.request.insert(u"lang"_s, locale);
+    (void)enqueue(std::move(run));
+    return true;
+}
+
+bool CslEngine::cancelRun(int runId)
+{
+    if (runId == m_current)
+        return false;
+    return m_queue.removeIf([runId](const Run &run) { return run.id == runId; }) > 0;
 }
 
 QVariantMap CslEngine::baseRequest() const
@@ -261,13 +305,24 @@ int CslEngine::enqueue(Run run)
 {
     run.id = m_nextRunId++;
     const int id = run.id;
-    if (m_styleText.isEmpty()) {
+    if (!run.prepare && m_styleText.isEmpty()) {
         const QString message
             = m_errorMessage.isEmpty() ? tr("No citation style is loaded.") : m_errorMessage;
         QTimer::singleShot(0, this, [this, run, message] { fail(run, message); });
         return id;
     }
-    m_queue.append(std::move(run));
+    // Formatting goes before the engines built ahead of time; only the run in the page stays
+    // ahead of it.
+    qsizetype at = m_queue.size();
+    if (!run.prepare) {
+        for (qsizetype i = m_current != 0 ? 1 : 0; i < m_queue.size(); ++i) {
+            if (m_queue.at(i).prepare) {
+                at = i;
+                break;
+            }
+        }
+    }
+    m_queue.insert(at, std::move(run));
     ensurePage();
     if (m_pageReady && m_current == 0)
         sendNextRun();
@@ -314,6 +369,7 @@ void CslEngine::dropPage()
     m_channel = nullptr;
     m_pageReady = false;
     m_localesSent = false;
+    m_builtStyles.clear();
     m_loadedStatus = NotLoaded;
 }
 
@@ -335,15 +391,16 @@ void CslEngine::sendNextRun()
     Run &run = m_queue.first();
     m_current = run.id;
     QVariantMap request = run.request;
+    if (m_builtStyles.contains(request.value(u"styleKey"_s).toString()))
+        request.remove(u"style"_s);
     if (!m_localesSent) {
         request.insert(u"locales"_s, locales());
         m_localesSent = true;
     }
-    m_bridge->setRequest(run.id, request);
     m_page->setDebugInformation(u"CSL Style:%1"_s.arg(m_title));
     m_page->clearJavaScriptErrors();
-    // Only the run's number is script text; the request itself travels as data.
-    m_page->runJavaScript(u"quilleryRun(%1);"_s.arg(run.id));
+    // The request travels as data, in one crossing, never as script text.
+    m_bridge->requestRun(run.id, request);
     m_watchdog->start(m_runTimeoutMs);
 }
 
@@ -352,11 +409,28 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
     if (m_queue.isEmpty() || runId != m_current || m_queue.first().id != runId)
         return;
     m_watchdog->stop();
+    const QString key = m_queue.first().request.value(u"styleKey"_s).toString();
+    if (answer.value(u"needStyle"_s).toBool()) {
+        // The page let the style's engine go: the run goes again with the style.
+        m_builtStyles.remove(key);
+        m_current = 0;
+        sendNextRun();
+        return;
+    }
     const Run run = m_queue.takeFirst();
     m_current = 0;
+    const QString error = answer.value(u"error"_s).toString();
+    if (answer.value(u"styleBuilt"_s).toBool())
+        m_builtStyles.insert(key);
+    if (run.prepare) {
+        if (!error.isEmpty())
+            LOG_STANDARD << "style not prepared" << run.preparedPath << error;
+        Q_EMIT stylePrepared(run.preparedPath, error);
+        sendNextRun();
+        return;
+    }
     Result result;
     result.runId = run.id;
-    const QString error = answer.value(u"error"_s).toString();
     if (!error.isEmpty()) {
         result.errorMessage = tr("JavaScript error found:\n") + u'\n' + error;
     } else if (run.eachDocument) {
@@ -406,6 +480,10 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
 
 void CslEngine::fail(const Run &run, const QString &message)
 {
+    if (run.prepare) {
+        Q_EMIT stylePrepared(run.preparedPath, message);
+        return;
+    }
     m_errorMessage = message;
     Result result;
     result.runId = run.id;
@@ -427,7 +505,6 @@ void CslEngine::timedOut()
     }
     LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs
                  << "ms; the page is made anew";
-    m_bridge->dropRequest(m_current);
     dropPage();
     if (!m_queue.isEmpty()) {
         const Run run = m_queue.takeFirst();

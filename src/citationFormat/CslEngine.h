@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -90,6 +91,14 @@ public:
     // Each document formatted alone as its bibliography entry (its citation for a style
     // without bibliography), one text per document in result.citations.
     int formatDocuments(const QList<Document::Pointer> &documents);
+    // Builds the processor's engine for a style file in the page ahead of its first run, so
+    // that formatting in it later starts at once; the loaded style stays as it is. Waits
+    // behind every formatting run, and runs of formatting asked later go before it.
+    // Answered by stylePrepared. False when the file cannot be read or is no CSL style.
+    [[nodiscard]] bool prepareStyle(const QString &path, const QString &locale = QString());
+    // Takes back a run not yet handed to the page: it is never answered. False when the run
+    // is in the page already, or answered.
+    bool cancelRun(int runId);
 
     // "&#N;" references decoded once; &, < and > stay encoded.
     static QString decodeCharacterReferences(const QString &text);
@@ -106,12 +115,17 @@ Q_SIGNALS:
     void runFinished(const CslEngine::Result &result);
     // Once, when the page has loaded the processor.
     void styleEngineLoaded();
+    // The engine of a style asked by prepareStyle() is built, or failed with errorMessage.
+    void stylePrepared(const QString &path, const QString &errorMessage);
 
 private:
     struct Run
     {
         int id = 0;
         QVariantMap request;
+        // Builds a style's engine without formatting (prepareStyle()).
+        bool prepare = false;
+        QString preparedPath;
         bool eachDocument = false;
         int expectedTexts = 0;
         QString separator;
@@ -127,6 +141,7 @@ private:
     void timedOut();
     void fail(const Run &run, const QString &message);
     QVariantMap baseRequest() const;
+    static QString styleKey(const QString &styleText, const QString &locale);
     QVariantMap abbreviationsFor(const QVariantMap &items) const;
     static const QVariantMap &locales();
 
@@ -137,6 +152,8 @@ private:
     QTimer *m_watchdog;
     bool m_pageReady = false;
     bool m_localesSent = false;
+    // The styles whose engines the page holds, by key: runs in them go without the style.
+    QSet<QString> m_builtStyles;
     int m_loadedStatus = NotLoaded;
     bool m_loadedOnce = false;
     QList<Run> m_queue;

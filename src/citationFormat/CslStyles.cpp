@@ -160,10 +160,14 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     , m_parentsDirectory(parentStylesDirectory())
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
     , m_formatTimer(new QTimer(this))
+    , m_prepareTimer(new QTimer(this))
 {
     m_formatTimer->setSingleShot(true);
     m_formatTimer->setInterval(0);
     connect(m_formatTimer, &QTimer::timeout, this, &CslStyles::formatWantedCitations);
+    m_prepareTimer->setSingleShot(true);
+    m_prepareTimer->setInterval(PrepareAfterIdleMs);
+    connect(m_prepareTimer, &QTimer::timeout, this, &CslStyles::prepareRecentStyles);
     readLocalStyles();
 }
 
@@ -173,10 +177,14 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
     , m_read(false)
     , m_formatTimer(new QTimer(this))
+    , m_prepareTimer(new QTimer(this))
 {
     m_formatTimer->setSingleShot(true);
     m_formatTimer->setInterval(0);
     connect(m_formatTimer, &QTimer::timeout, this, &CslStyles::formatWantedCitations);
+    m_prepareTimer->setSingleShot(true);
+    m_prepareTimer->setInterval(PrepareAfterIdleMs);
+    connect(m_prepareTimer, &QTimer::timeout, this, &CslStyles::prepareRecentStyles);
     // The watcher dies with the registry: a read that ends after it is dropped.
     auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -655,18 +663,30 @@ CslEngine *CslStyles::selectedEngine()
 {
     if (!m_selectedEngine) {
         m_selectedEngine = new CslEngine(m_abbreviationsStore, this);
+        connect(m_selectedEngine, &CslEngine::stylePrepared, this, [this] {
+            if (m_preparingStyles > 0 && --m_preparingStyles == 0)
+                Q_EMIT recentStylesPrepared();
+        });
         connect(m_selectedEngine, &CslEngine::runFinished, this,
             [this](const CslEngine::Result &result) {
                 takeEngineResult(
                     result.runId, result.citations, result.bibliography, result.errorMessage);
             });
-        loadSelectedStyle(m_engineStyleId.isEmpty() ? selectedStyleId() : m_engineStyleId);
+        // Nothing is formatted yet: the rows waiting for this engine stay asked.
+        loadEngineStyle(m_engineStyleId.isEmpty() ? selectedStyleId() : m_engineStyleId);
     }
     return m_selectedEngine;
 }
 
 void CslStyles::clearCitations()
 {
+    // Rows of the style left behind are not formatted before those of the new one.
+    for (auto it = m_citationRuns.begin(); it != m_citationRuns.end();) {
+        if (m_selectedEngine && m_selectedEngine->cancelRun(it.key()))
+            it = m_citationRuns.erase(it);
+        else
+            ++it;
+    }
     m_citationCache.clear();
     m_pendingUuids.clear();
     m_wantedCitations.clear();
@@ -676,6 +696,11 @@ void CslStyles::clearCitations()
 void CslStyles::loadSelectedStyle(const QString &styleId)
 {
     clearCitations();
+    loadEngineStyle(styleId);
+}
+
+void CslStyles::loadEngineStyle(const QString &styleId)
+{
     m_engineStyleId = styleId;
     m_selectedEngine->setShowAccess(m_showAccess);
     const std::optional<StyleInformation> resolved = resolveAlias(m_engineStyleId);
@@ -710,8 +735,10 @@ void CslStyles::requestCitations(const QList<Document::Pointer> &documents)
         m_pendingUuids.insert(uuid);
         m_wantedCitations.append(document);
     }
-    if (!m_wantedCitations.isEmpty() && !m_formatTimer->isActive())
+    if (!m_wantedCitations.isEmpty() && !m_formatTimer->isActive()) {
+        m_prepareTimer->stop();
         m_formatTimer->start();
+    }
 }
 
 void CslStyles::forgetCitation(const Document *document)
@@ -787,6 +814,22 @@ void CslStyles::takeEngineResult(
     }
     if (!errorMessage.isEmpty())
         LOG_STANDARD << "citations not formatted in" << m_engineStyleId << errorMessage;
+    if (m_citationRuns.isEmpty() && m_wantedCitations.isEmpty())
+        m_prepareTimer->start();
     if (!ready.isEmpty())
         Q_EMIT citationsReady(ready);
+}
+
+void CslStyles::prepareRecentStyles()
+{
+    // Without formatting in the window no page is started for them.
+    if (m_selectedEngine) {
+        for (auto id = m_recentStyles.crbegin(); id != m_recentStyles.crend(); ++id) {
+            if (const std::optional<StyleInformation> resolved = resolveAlias(*id);
+                resolved && m_selectedEngine->prepareStyle(resolved->fileName, resolved->locale))
+                ++m_preparingStyles;
+        }
+    }
+    if (m_preparingStyles == 0)
+        QTimer::singleShot(0, this, &CslStyles::recentStylesPrepared);
 }

@@ -69,6 +69,7 @@ public:
     // The whole StyleInformation of a row; the style lists write it back to ask for an action.
     static constexpr int StyleInformationRole = Qt::UserRole + 1;
     static constexpr int RecentStylesLimit = 10;
+    static constexpr int PrepareAfterIdleMs = 1000;
 
     // Created on first use from the system's and the user's style directories.
     static CslStyles *instance();
@@ -149,6 +150,12 @@ public:
     // bibliographyReady with the returned number (as HTML, empty with the error on failure).
     int requestBibliography(const QList<Document::Pointer> &documents);
 
+    // Builds ahead the processor's engines of the recently used styles, the latest first, so
+    // that choosing one of them from the style menu shows its references without waiting for
+    // its engine; nothing before the window has formatted in the selected style. Runs by itself
+    // a while after formatting ends; recentStylesPrepared tells when the engines are built.
+    void prepareRecentStyles();
+
     // False while the styles are read in the background.
     bool isRead() const { return m_read; }
     // Restores the recently used styles and the selected style from the settings; while the
@@ -180,6 +187,8 @@ Q_SIGNALS:
     // Formatted references of these documents are in the cache.
     void citationsReady(const QList<Document::Pointer> &documents);
     void bibliographyReady(int requestId, const QString &html, const QString &errorMessage);
+    // Every engine asked by prepareRecentStyles() is built or has failed.
+    void recentStylesPrepared();
 
 private:
     struct ReadLater
@@ -203,6 +212,8 @@ private:
     CslEngine *selectedEngine();
     // The style the views show; an unconfirmed choice is shown before it is marked selected.
     void loadSelectedStyle(const QString &styleId);
+    // Loads the style into the engine, keeping the formatted and asked references.
+    void loadEngineStyle(const QString &styleId);
     void clearCitations();
     void formatWantedCitations();
     void takeEngineResult(int runId, const QStringList &texts, const QString &bibliography,
@@ -236,6 +247,10 @@ private:
     QHash<int, int> m_bibliographyRuns;
     int m_nextBibliographyRequest = 1;
     QTimer *m_formatTimer = nullptr;
+    // Runs prepareRecentStyles() once formatting has rested this long.
+    QTimer *m_prepareTimer = nullptr;
+    // Engines asked by prepareRecentStyles() and not built yet.
+    int m_preparingStyles = 0;
 
     static std::unique_ptr<CslStyles> s_instance;
     static QString s_systemStylesDirectory;

@@ -2,6 +2,9 @@
 
 #include <localData/AbbreviationsStore.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace Qt::StringLiterals;
 
 JSCitations::JSCitations(AbbreviationsStore *store, QObject *parent)
@@ -17,14 +20,18 @@ QString JSCitations::bibliography(
     return hangingIndent ? u"<hanging-indent>%1</hanging-indent>"_s.arg(joined) : joined;
 }
 
+void JSCitations::requestRun(int runId, const QVariantMap &request)
+{
+    // As one text the request crosses without the channel converting each of its values on
+    // both sides; the page reads it with JSON.parse.
+    Q_EMIT runRequested(runId,
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(request)).toJson(QJsonDocument::Compact)));
+}
+
 void JSCitations::pageReady(const QString &processorVersion)
 {
     Q_EMIT pageIsReady(processorVersion);
-}
-
-QVariantMap JSCitations::request(int runId)
-{
-    return m_requests.take(runId);
 }
 
 void JSCitations::finishRun(int runId, const QVariantMap &result)

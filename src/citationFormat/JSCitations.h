@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,9 +7,9 @@
 
 class AbbreviationsStore;
 
-// The object the citeproc page calls back through the web channel, known there as
-// "QuilleryDesktop": it hands the page the request of a run by number and takes its result.
-// Only the slots are the page's to call. GUI thread; a child of its engine.
+// The object the citeproc page talks to through the web channel, known there as
+// "QuilleryDesktop": it hands the page each run's request as data with runRequested, and takes
+// its result. Only the slots are the page's to call. GUI thread; a child of its engine.
 class JSCitations final : public QObject
 {
     Q_OBJECT
@@ -22,8 +21,8 @@ public:
 
     void setAbbreviationsStore(AbbreviationsStore *store) { m_abbreviationsStore = store; }
     AbbreviationsStore *abbreviationsStore() const { return m_abbreviationsStore; }
-    void setRequest(int runId, const QVariantMap &request) { m_requests.insert(runId, request); }
-    void dropRequest(int runId) { m_requests.remove(runId); }
+    // Sends the run's request to the page, which answers with finishRun().
+    void requestRun(int runId, const QVariantMap &request);
 
     // The entries joined by the separator; with a hanging indent wrapped in the marker
     // "<hanging-indent>" that the engine turns into paragraphs.
@@ -32,17 +31,16 @@ public:
 
 public Q_SLOTS:
     void pageReady(const QString &processorVersion);
-    // The page takes the request once: a second call for the same run gets an empty map.
-    QVariantMap request(int runId);
     void finishRun(int runId, const QVariantMap &result);
     int localeAwareCaseInsensitiveStringCompare(const QString &s1, const QString &s2) const;
     QString getAbbreviation(const QString &journal) const;
 
 Q_SIGNALS:
+    // For the page: format this request, a JSON object's text.
+    void runRequested(int runId, const QString &request);
     void pageIsReady(const QString &processorVersion);
     void runResult(int runId, const QVariantMap &result);
 
 private:
     AbbreviationsStore *m_abbreviationsStore;
-    QHash<int, QVariantMap> m_requests;
 };

@@ -49,6 +49,9 @@ private Q_SLOTS:
     void initTestCase();
     void dependentStyleResolvesToItsParent();
     void citationColumnFollowsStyleAndDocuments();
+    void rowsAskedOnceBeforeTheEngineStartsAreFormatted();
+    void rowsShowTheStyleChosenLast_data();
+    void rowsShowTheStyleChosenLast();
     void copiesCarryTheFormattedReferences();
 
 private:
@@ -162,6 +165,74 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
     QVERIFY(m_styles->setSelectedStyleId(harvard1, false));
     QTRY_VERIFY_WITH_TIMEOUT(
         citation(model, documents.at(0)).contains(u"Müller, A. (2001)"_s), 30000);
+}
+
+void TestCitationsDocumentsModel::rowsAskedOnceBeforeTheEngineStartsAreFormatted()
+{
+    // A registry of its own: the first rows asked start its engine.
+    CslStyles styles({ m_directory.path() + u"/system"_s, m_directory.path() + u"/user"_s });
+    QVERIFY(styles.setSelectedStyleId(apa, false));
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    const QList<Document::Pointer> documents = { makeDocument(u"Müller"_s, u"Crystals"_s, 2001),
+        makeDocument(u"Zoë"_s, u"Ice"_s, 2019) };
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    CitationsDocumentsModel model(&store, &styles, nullptr);
+    QSignalSpy ready(&styles, &CslStyles::citationsReady);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(citation(model, row), QString());
+    QVERIFY(ready.wait(60000));
+    for (const Document::Pointer &document : documents) {
+        const std::optional<QString> text = styles.cachedCitation(document);
+        QVERIFY(text);
+        QVERIFY2(text->contains(u"). "_s), qPrintable(*text));
+    }
+}
+
+void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast_data()
+{
+    QTest::addColumn<QStringList>("styles");
+    QTest::addColumn<bool>("builtAhead");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("changed twice at once") << QStringList { ieee, harvard1 } << false << u") ‘"_s;
+    QTest::newRow("back before the change is formatted")
+        << QStringList { ieee, apa } << false << u"). "_s;
+    QTest::newRow("to a recently used style built ahead")
+        << QStringList { harvard1 } << true << u") ‘"_s;
+}
+
+void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast()
+{
+    QFETCH(QStringList, styles);
+    QFETCH(bool, builtAhead);
+    QFETCH(QString, marker);
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    group.addDocuments({ makeDocument(u"Müller"_s, u"Crystals"_s, 2001),
+        makeDocument(u"Zoë"_s, u"Ice"_s, 2019) });
+    store.setGroups({ &group });
+    QVERIFY(m_styles->setSelectedStyleId(apa, false));
+    CitationsDocumentsModel model(&store, m_styles.get(), nullptr);
+    QVERIFY(waitForCitations(model, u"). "_s));
+    if (builtAhead) {
+        m_styles->addToRecentlyUsed(styles.constLast());
+        QSignalSpy prepared(m_styles.get(), &CslStyles::recentStylesPrepared);
+        m_styles->prepareRecentStyles();
+        QVERIFY(prepared.wait(60000));
+    }
+    // Each change is shown and its rows asked for before the engine has answered.
+    for (const QString &style : std::as_const(styles)) {
+        QVERIFY(m_styles->setSelectedStyleId(style, false));
+        for (int row = 0; row < model.rowCount(); ++row)
+            (void)citation(model, row);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(waitForCitations(model, marker));
+    // No answer of an earlier style comes in after the last one.
+    QTest::qWait(300);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QVERIFY2(citation(model, row).contains(marker), qPrintable(citation(model, row)));
 }
 
 void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +126,23 @@ QString parentOf(const QString &dependentPath)
     return stylesDirectory + id.section(u'/', -1) + u".csl"_s;
 }
 
+// A small style whose references are the title after the style's own mark.
+QString writeMarkedStyle(const QString &directory, const QString &mark)
+{
+    const QString path = directory + u"/marked-"_s + mark + u".csl"_s;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    const QString layout = u"<layout><text variable=\"title\" prefix=\"%1:\"/></layout>"_s.arg(mark);
+    file.write(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<style xmlns=\"http://purl.org/net/xbiblio/csl\" class=\"in-text\" version=\"1.0\">"
+               "<info><title>Marked %1</title><id>marked-%1</id></info>"
+               "<citation>%2</citation><bibliography>%2</bibliography></style>\n"_s
+                   .arg(mark, layout)
+                   .toUtf8());
+    return path;
+}
+
 } // namespace
 
 class TestCslEngine : public QObject
@@ -140,6 +158,9 @@ private Q_SLOTS:
     void styleWithQuotesAndBackslashesFormats();
     void failedRunDoesNotBlockLaterRuns();
     void unansweredRunFailsAndThePageIsMadeAnew();
+    void stylesTakenInTurnEachFormatInTheirOwn();
+    void formattingGoesBeforeStylesPreparedAhead();
+    void cancelledRunIsNeverAnswered();
     void missingDocumentGivesThePlaceholder();
     void documentCitedAgainIsOneReference();
     void decodesReferencesOnceKeepingMarkup_data();
@@ -336,6 +357,91 @@ void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
     const CslEngine::Result again = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(again.ok(), qPrintable(again.errorMessage));
     QVERIFY(again.citations.value(0).contains(u"Walden"_s));
+}
+
+void TestCslEngine::stylesTakenInTurnEachFormatInTheirOwn()
+{
+    // More styles than the page keeps engines for, then the first again: its engine was let go
+    // and is built anew from the style.
+    QTemporaryDir directory;
+    CslEngine engine(nullptr);
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    QStringList marks;
+    for (int i = 0; i < 20; ++i)
+        marks.append(QString::number(i));
+    marks += { u"3"_s, u"19"_s, u"0"_s };
+    for (const QString &mark : std::as_const(marks)) {
+        QVERIFY(engine.loadStyle(writeMarkedStyle(directory.path(), mark)));
+        const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ document }));
+        QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+        QCOMPARE(result.citations.value(0).trimmed(),
+            u"<div class=\"csl-entry\">%1:Walden</div>"_s.arg(mark));
+    }
+    // A style built ahead formats as when built by its first run.
+    QSignalSpy prepared(&engine, &CslEngine::stylePrepared);
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(prepared.wait(30000));
+    QCOMPARE(prepared.first().at(1).toString(), QString());
+    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    const CslEngine::Result apa = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(apa.citations.value(0).contains(u"Thoreau, H. (1854). <i>Walden</i>."_s),
+        qPrintable(apa.citations.value(0)));
+}
+
+void TestCslEngine::formattingGoesBeforeStylesPreparedAhead()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ document })).ok());
+
+    QStringList order;
+    QString brokenError;
+    connect(&engine, &CslEngine::runFinished, this,
+        [&order] { order.append(u"run"_s); });
+    connect(&engine, &CslEngine::stylePrepared, this,
+        [&](const QString &path, const QString &error) {
+            order.append(QFileInfo(path).fileName());
+            if (path.endsWith(u"unknown-element.csl"_s))
+                brokenError = error;
+        });
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(engine.prepareStyle(QFINDTESTDATA("data/unknown-element.csl")));
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"chicago-note-bibliography.csl"_s));
+    QVERIFY(!engine.prepareStyle(stylesDirectory + u"no-such-style.csl"_s));
+    (void)engine.formatDocuments({ document });
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 4, 60000);
+    // Only the engine being built when the run was asked goes before it; the loaded style
+    // stays IEEE.
+    QVERIFY2(order.indexOf(u"run"_s) <= 1, qPrintable(order.join(u", "_s)));
+    QVERIFY2(brokenError.contains(u"CSL error: "_s), qPrintable(brokenError));
+    const CslEngine::Result later = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(later.ok(), qPrintable(later.errorMessage));
+    QVERIFY2(later.citations.value(0).contains(u"H. Thoreau, <i>Walden</i>"_s),
+        qPrintable(later.citations.value(0)));
+}
+
+void TestCslEngine::cancelledRunIsNeverAnswered()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ document })).ok());
+    QSignalSpy finished(&engine, &CslEngine::runFinished);
+    const int inPage = engine.formatDocuments({ document });
+    const int queued = engine.formatDocuments({ document });
+    QVERIFY(!engine.cancelRun(inPage));
+    QVERIFY(engine.cancelRun(queued));
+    QVERIFY(!engine.cancelRun(queued));
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ document })).ok());
+    QList<int> answered;
+    for (const QList<QVariant> &arguments : std::as_const(finished))
+        answered.append(arguments.at(0).value<CslEngine::Result>().runId);
+    QVERIFY(answered.contains(inPage));
+    QVERIFY(!answered.contains(queued));
 }
 
 void TestCslEngine::missingDocumentGivesThePlaceholder()
