@@ -424,26 +424,33 @@ void PdfRenderer::updateVisibleRegions()
         else
             neighbour = last < m_pages.size() ? last + 1 : 0;
     }
-    if (neighbour > 0)
-        prerender(neighbour);
+    QVector<PdfRenderRequest> asked;
+    if (neighbour > 0 && isPrerenderWanted(neighbour))
+        asked.append(requestForPage(neighbour));
     for (const PdfRenderRequest &request : std::as_const(requests)) {
         if (!m_imageCache->contains(request))
-            generator->requestImage(request);
-    }
-    if (neighbour > 0 && standInRequest(neighbour).pageNumber == 0) {
-        const PdfRenderRequest preview = previewRequestForPage(neighbour);
-        if (m_imageCache->hasRoomFor(
-                generator->estimateImageByteCount(pageSize(neighbour), preview.zoom)))
-            generator->requestImage(preview);
+            asked.append(request);
     }
     // With nothing cached, as when a file opens, a preview would only make the first sharp page
     // wait: rendering a page is mostly reading its content, whatever the size.
     const bool previewsFirst = !m_imageCache->cacheKeys().isEmpty();
+    if (previewsFirst && neighbour > 0 && standInRequest(neighbour).pageNumber == 0) {
+        const PdfRenderRequest preview = previewRequestForPage(neighbour);
+        if (m_imageCache->hasRoomFor(
+                generator->estimateImageByteCount(pageSize(neighbour), preview.zoom)))
+            asked.append(preview);
+    }
     for (const PdfRenderRequest &request : std::as_const(requests)) {
         if (previewsFirst && !m_imageCache->contains(request)
             && standInRequest(request.pageNumber).pageNumber == 0)
-            generator->requestImage(previewRequestForPage(request.pageNumber));
+            asked.append(previewRequestForPage(request.pageNumber));
     }
+    // An idle generator starts on the first request at once, before it sees the others: it gets
+    // the one wanted most, which the others then leave on top.
+    if (!asked.isEmpty() && generator->isIdle())
+        generator->requestImage(asked.last());
+    for (const PdfRenderRequest &request : std::as_const(asked))
+        generator->requestImage(request);
     Q_EMIT contentMoved();
 }
 
@@ -479,16 +486,17 @@ bool PdfRenderer::hasImageToShow(int pageNumber) const
         || standInRequest(pageNumber).pageNumber != 0;
 }
 
-void PdfRenderer::prerender(int pageNumber)
+bool PdfRenderer::isPrerenderWanted(int pageNumber) const
 {
     const int bytes
         = m_backend->imageGenerator()->estimateImageByteCount(pageSize(pageNumber), m_zoomLevel);
-    if (!m_imageCache->hasRoomFor(bytes))
-        return;
-    const PdfRenderRequest request = requestForPage(pageNumber);
-    if (m_imageCache->contains(request))
-        return;
-    m_backend->imageGenerator()->requestImage(request);
+    return m_imageCache->hasRoomFor(bytes) && !m_imageCache->contains(requestForPage(pageNumber));
+}
+
+void PdfRenderer::prerender(int pageNumber)
+{
+    if (isPrerenderWanted(pageNumber))
+        m_backend->imageGenerator()->requestImage(requestForPage(pageNumber));
 }
 
 void PdfRenderer::imageGenerated(

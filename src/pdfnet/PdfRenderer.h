@@ -105,6 +105,8 @@ Q_SIGNALS:
 private:
     void layoutPages();
     PdfRenderRequest requestForPage(int pageNumber) const;
+    // Whether the page's image is missing and fits in the cache beside the pinned images.
+    bool isPrerenderWanted(int pageNumber) const;
     // The quick low-resolution image shown scaled until the page's own arrives.
     PdfRenderRequest previewRequestForPage(int pageNumber) const;
     // The cached image of the page nearest to the current zoom, the preview included; a null
