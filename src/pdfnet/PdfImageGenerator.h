@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// Renders page images asynchronously. Every accepted request (a non-zero id) is answered once
+// Renders opaque page images asynchronously. Every accepted request (a non-zero id) is answered once
 // on the generator's thread, by imageAvailable, imageRenderFailed or imageRequestDropped, unless
 // the generator is destroyed first; equal waiting requests share one id and one answer.
 class PdfImageGenerator : public QObject

@@ -44,6 +44,20 @@ private:
     QPainter *m_painter;
 };
 
+// A page image as opaque pixels over the same memory. Pages are opaque, and opaque pixels are
+// painted as a plain copy, where ARGB32 ones are blended span by span, in large images on the
+// paint engine's helper threads, which a busy machine leaves waiting.
+PdfImageCache::CacheImage opaqueView(const PdfImageCache::CacheImage &cached)
+{
+    if (cached.image.format() != QImage::Format_ARGB32)
+        return cached;
+    auto *owner = new QImage(cached.image);
+    const QImage view(
+        owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(),
+        QImage::Format_RGB32, [](void *image) { delete static_cast<QImage *>(image); }, owner);
+    return { cached.pixmap, view };
+}
+
 } // namespace
 
 PdfRenderer::PdfRenderer(PdfBackend *backend, QObject *parent)
@@ -502,7 +516,7 @@ void PdfRenderer::prerender(int pageNumber)
 void PdfRenderer::imageGenerated(
     const PdfRenderRequest &request, const PdfImageCache::CacheImage &image)
 {
-    m_imageCache->insert(request, image);
+    m_imageCache->insert(request, opaqueView(image));
     Q_EMIT updateReady(request.pageNumber);
 }
 
@@ -575,6 +589,47 @@ void PdfRenderer::drawBackground(QPainter *painter, const QRect &rect)
 void PdfRenderer::drawPageShadow(QPainter *painter, int pageNumber)
 {
     const QRect page = pageRectInViewport(pageNumber);
+    // The rings reach less than this beyond the page's edges and inside them.
+    constexpr int reach = 8;
+    const int band = 2 * reach;
+    const int width = page.width() + band;
+    const int height = page.height() + band;
+    // Strips that meet without overlapping, also around a page smaller than the bands.
+    const int topBand = std::min(band, height / 2);
+    const int bottomBand = std::min(band, height - topBand);
+    const int leftBand = std::min(band, width / 2);
+    const int rightBand = std::min(band, width - leftBand);
+    const int sideHeight = height - topBand - bottomBand;
+    const QVector<QRect> strips { QRect(0, 0, width, topBand),
+        QRect(0, height - bottomBand, width, bottomBand), QRect(0, topBand, leftBand, sideHeight),
+        QRect(width - rightBand, topBand, rightBand, sideHeight) };
+    auto shadow = m_shadowStrips.constFind(page.size());
+    if (shadow == m_shadowStrips.cend()) {
+        // Drawn once for a page size, then copied: drawn antialiased and translucent for each page
+        // of each frame, the rings took most of the time of a scroll step's painting. A few sizes
+        // are kept, for files whose pages differ.
+        if (m_shadowStrips.size() >= 4)
+            m_shadowStrips.clear();
+        QVector<QImage> images;
+        for (const QRect &strip : strips) {
+            QImage image(strip.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter stripPainter(&image);
+            stripPainter.translate(-strip.topLeft());
+            drawShadowRings(&stripPainter, QRect(QPoint(reach, reach), page.size()));
+            images.append(image);
+        }
+        shadow = m_shadowStrips.insert(page.size(), images);
+    }
+    const QPoint origin = page.topLeft() - QPoint(reach, reach);
+    for (int i = 0; i < strips.size(); ++i) {
+        if (!strips.at(i).isEmpty())
+            painter->drawImage(origin + strips.at(i).topLeft(), shadow->at(i));
+    }
+}
+
+void PdfRenderer::drawShadowRings(QPainter *painter, const QRect &page)
+{
     const int left = page.left();
     const int top = page.top();
     const int right = page.right();

@@ -7,6 +7,8 @@
 #include <localData/PdfPoint.h>
 #include <localData/PdfRect.h>
 
+#include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPair>
 #include <QRect>
@@ -115,6 +117,8 @@ private:
     QRectF canvasRect(int pageNumber) const;
     void imageGenerated(const PdfRenderRequest &request, const PdfImageCache::CacheImage &image);
     void imageRenderFailed(const PdfRenderRequest &request);
+    // The translucent rings of a page's shadow around the page rectangle, in painter pixels.
+    static void drawShadowRings(QPainter *painter, const QRect &page);
 
     double m_zoomLevel = 1;
     double m_verticalOffset = 0;
@@ -134,4 +138,7 @@ private:
     QVector<QPair<int, QRectF>> m_visibleRegions;
     QVector<int> m_failedPages;
     double m_renderingScaleFactor = 1;
+    // The shadow around a page of a size in viewport pixels: its top, bottom, left and right
+    // strips.
+    QHash<QSize, QVector<QImage>> m_shadowStrips;
 };

@@ -162,6 +162,8 @@ private Q_SLOTS:
     void scrollingAwayDropsWaitingRequests();
     void drawCanvasDrawsOnlyTheExposedPart();
     void drawCanvasScreenshot();
+    void shadowFollowsThePageSize_data();
+    void shadowFollowsThePageSize();
 
 private:
     QTemporaryDir m_dir;
@@ -611,6 +613,46 @@ void TestPdfRenderer::drawCanvasScreenshot()
     const QRect page = renderer.pageRectInViewport(4);
     QVERIFY(qGray(canvas.pixel(page.center().x(), page.bottom() + 2)) < 145);
     QCOMPARE(canvas.pixel(page.center().x(), page.bottom() + 12), qRgb(150, 150, 150));
+}
+
+void TestPdfRenderer::shadowFollowsThePageSize_data()
+{
+    QTest::addColumn<QList<double>>("zooms");
+    QTest::newRow("one zoom") << QList<double> { 1.0 };
+    QTest::newRow("smaller") << QList<double> { 1.0, 0.5 };
+    QTest::newRow("larger") << QList<double> { 0.5, 1.0 };
+    QTest::newRow("back") << QList<double> { 1.0, 0.5, 1.0 };
+    QTest::newRow("a page smaller than the shadow") << QList<double> { 1.0, 0.05 };
+}
+
+void TestPdfRenderer::shadowFollowsThePageSize()
+{
+    // The shadow is drawn once for a page size and then copied.
+    QFETCH(QList<double>, zooms);
+    FakeBackend backend({ QSizeF(300, 200) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 300));
+    for (const double zoom : std::as_const(zooms)) {
+        renderer.setZoomLevel(zoom);
+        backend.generator.answerAll(backend.sizes());
+        QImage canvas(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&canvas);
+        renderer.drawCanvas(&painter, canvas.rect());
+        painter.end();
+        const QRect page = renderer.pageRectInViewport(1);
+        const QPoint centre = page.center();
+        QVERIFY(qGray(canvas.pixel(centre.x(), page.bottom() + 2)) < 145);
+        QVERIFY(qGray(canvas.pixel(page.right() + 2, centre.y())) < 150);
+        QCOMPARE(canvas.pixel(centre.x(), page.bottom() + 12), qRgb(150, 150, 150));
+        QCOMPARE(canvas.pixel(page.right() + 12, centre.y()), qRgb(150, 150, 150));
+        if (page.width() < 40 || page.height() < 40)
+            continue;
+        QCOMPARE(canvas.pixel(centre), qRgb(255, 255, 255));
+        // Along the page's side, the shadow is the same on both sides of where its top strip
+        // meets its side strip.
+        QCOMPARE(canvas.pixel(page.right() + 2, page.top() + 7),
+            canvas.pixel(page.right() + 2, page.top() + 20));
+    }
 }
 
 QTEST_MAIN(TestPdfRenderer)
