@@ -44,6 +44,20 @@ private:
     QPainter *m_painter;
 };
 
+// A page image as opaque pixels over the same memory. Pages are opaque, and opaque pixels are
+// painted as a plain copy, where ARGB32 ones are blended span by span, in large images on the
+// paint engine's helper threads, which a busy machine leaves waiting.
+PdfImageCache::CacheImage opaqueView(const PdfImageCache::CacheImage &cached)
+{
+    if (cached.image.format() != QImage::Format_ARGB32)
+        return cached;
+    auto *owner = new QImage(cached.image);
+    const QImage view(
+        owner->constBits(), owner->width(), owner->height(), owner->bytesPerLine(),
+        QImage::Format_RGB32, [](void *image) { delete static_cast<QImage *>(image); }, owner);
+    return { cached.pixmap, view };
+}
+
 } // namespace
 
 PdfRenderer::PdfRenderer(PdfBackend *backend, QObject *parent)
@@ -424,26 +438,33 @@ void PdfRenderer::updateVisibleRegions()
         else
             neighbour = last < m_pages.size() ? last + 1 : 0;
     }
-    if (neighbour > 0)
-        prerender(neighbour);
+    QVector<PdfRenderRequest> asked;
+    if (neighbour > 0 && isPrerenderWanted(neighbour))
+        asked.append(requestForPage(neighbour));
     for (const PdfRenderRequest &request : std::as_const(requests)) {
         if (!m_imageCache->contains(request))
-            generator->requestImage(request);
-    }
-    if (neighbour > 0 && standInRequest(neighbour).pageNumber == 0) {
-        const PdfRenderRequest preview = previewRequestForPage(neighbour);
-        if (m_imageCache->hasRoomFor(
-                generator->estimateImageByteCount(pageSize(neighbour), preview.zoom)))
-            generator->requestImage(preview);
+            asked.append(request);
     }
     // With nothing cached, as when a file opens, a preview would only make the first sharp page
     // wait: rendering a page is mostly reading its content, whatever the size.
     const bool previewsFirst = !m_imageCache->cacheKeys().isEmpty();
+    if (previewsFirst && neighbour > 0 && standInRequest(neighbour).pageNumber == 0) {
+        const PdfRenderRequest preview = previewRequestForPage(neighbour);
+        if (m_imageCache->hasRoomFor(
+                generator->estimateImageByteCount(pageSize(neighbour), preview.zoom)))
+            asked.append(preview);
+    }
     for (const PdfRenderRequest &request : std::as_const(requests)) {
         if (previewsFirst && !m_imageCache->contains(request)
             && standInRequest(request.pageNumber).pageNumber == 0)
-            generator->requestImage(previewRequestForPage(request.pageNumber));
+            asked.append(previewRequestForPage(request.pageNumber));
     }
+    // An idle generator starts on the first request at once, before it sees the others: it gets
+    // the one wanted most, which the others then leave on top.
+    if (!asked.isEmpty() && generator->isIdle())
+        generator->requestImage(asked.last());
+    for (const PdfRenderRequest &request : std::as_const(asked))
+        generator->requestImage(request);
     Q_EMIT contentMoved();
 }
 
@@ -479,22 +500,23 @@ bool PdfRenderer::hasImageToShow(int pageNumber) const
         || standInRequest(pageNumber).pageNumber != 0;
 }
 
-void PdfRenderer::prerender(int pageNumber)
+bool PdfRenderer::isPrerenderWanted(int pageNumber) const
 {
     const int bytes
         = m_backend->imageGenerator()->estimateImageByteCount(pageSize(pageNumber), m_zoomLevel);
-    if (!m_imageCache->hasRoomFor(bytes))
-        return;
-    const PdfRenderRequest request = requestForPage(pageNumber);
-    if (m_imageCache->contains(request))
-        return;
-    m_backend->imageGenerator()->requestImage(request);
+    return m_imageCache->hasRoomFor(bytes) && !m_imageCache->contains(requestForPage(pageNumber));
+}
+
+void PdfRenderer::prerender(int pageNumber)
+{
+    if (isPrerenderWanted(pageNumber))
+        m_backend->imageGenerator()->requestImage(requestForPage(pageNumber));
 }
 
 void PdfRenderer::imageGenerated(
     const PdfRenderRequest &request, const PdfImageCache::CacheImage &image)
 {
-    m_imageCache->insert(request, image);
+    m_imageCache->insert(request, opaqueView(image));
     Q_EMIT updateReady(request.pageNumber);
 }
 
@@ -567,6 +589,47 @@ void PdfRenderer::drawBackground(QPainter *painter, const QRect &rect)
 void PdfRenderer::drawPageShadow(QPainter *painter, int pageNumber)
 {
     const QRect page = pageRectInViewport(pageNumber);
+    // The rings reach less than this beyond the page's edges and inside them.
+    constexpr int reach = 8;
+    const int band = 2 * reach;
+    const int width = page.width() + band;
+    const int height = page.height() + band;
+    // Strips that meet without overlapping, also around a page smaller than the bands.
+    const int topBand = std::min(band, height / 2);
+    const int bottomBand = std::min(band, height - topBand);
+    const int leftBand = std::min(band, width / 2);
+    const int rightBand = std::min(band, width - leftBand);
+    const int sideHeight = height - topBand - bottomBand;
+    const QVector<QRect> strips { QRect(0, 0, width, topBand),
+        QRect(0, height - bottomBand, width, bottomBand), QRect(0, topBand, leftBand, sideHeight),
+        QRect(width - rightBand, topBand, rightBand, sideHeight) };
+    auto shadow = m_shadowStrips.constFind(page.size());
+    if (shadow == m_shadowStrips.cend()) {
+        // Drawn once for a page size, then copied: drawn antialiased and translucent for each page
+        // of each frame, the rings took most of the time of a scroll step's painting. A few sizes
+        // are kept, for files whose pages differ.
+        if (m_shadowStrips.size() >= 4)
+            m_shadowStrips.clear();
+        QVector<QImage> images;
+        for (const QRect &strip : strips) {
+            QImage image(strip.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter stripPainter(&image);
+            stripPainter.translate(-strip.topLeft());
+            drawShadowRings(&stripPainter, QRect(QPoint(reach, reach), page.size()));
+            images.append(image);
+        }
+        shadow = m_shadowStrips.insert(page.size(), images);
+    }
+    const QPoint origin = page.topLeft() - QPoint(reach, reach);
+    for (int i = 0; i < strips.size(); ++i) {
+        if (!strips.at(i).isEmpty())
+            painter->drawImage(origin + strips.at(i).topLeft(), shadow->at(i));
+    }
+}
+
+void PdfRenderer::drawShadowRings(QPainter *painter, const QRect &page)
+{
     const int left = page.left();
     const int top = page.top();
     const int right = page.right();

@@ -7,6 +7,8 @@
 #include <localData/PdfPoint.h>
 #include <localData/PdfRect.h>
 
+#include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPair>
 #include <QRect>
@@ -105,6 +107,8 @@ Q_SIGNALS:
 private:
     void layoutPages();
     PdfRenderRequest requestForPage(int pageNumber) const;
+    // Whether the page's image is missing and fits in the cache beside the pinned images.
+    bool isPrerenderWanted(int pageNumber) const;
     // The quick low-resolution image shown scaled until the page's own arrives.
     PdfRenderRequest previewRequestForPage(int pageNumber) const;
     // The cached image of the page nearest to the current zoom, the preview included; a null
@@ -113,6 +117,8 @@ private:
     QRectF canvasRect(int pageNumber) const;
     void imageGenerated(const PdfRenderRequest &request, const PdfImageCache::CacheImage &image);
     void imageRenderFailed(const PdfRenderRequest &request);
+    // The translucent rings of a page's shadow around the page rectangle, in painter pixels.
+    static void drawShadowRings(QPainter *painter, const QRect &page);
 
     double m_zoomLevel = 1;
     double m_verticalOffset = 0;
@@ -132,4 +138,7 @@ private:
     QVector<QPair<int, QRectF>> m_visibleRegions;
     QVector<int> m_failedPages;
     double m_renderingScaleFactor = 1;
+    // The shadow around a page of a size in viewport pixels: its top, bottom, left and right
+    // strips.
+    QHash<QSize, QVector<QImage>> m_shadowStrips;
 };

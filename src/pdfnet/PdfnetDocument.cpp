@@ -51,11 +51,14 @@ QString printableText(const TextWord *word)
     for (int i = 0; i < length; ++i) {
         const char32_t code = *word->getChar(i);
         const bool valid = code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        const QString character = valid ? QString::fromUcs4(&code, 1) : QString();
-        if (character.isEmpty() || !QChar::isPrint(code))
+        if (!valid || !QChar::isPrint(code)) {
             text += u'?';
-        else
-            text += character;
+        } else if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
     }
     return text;
 }

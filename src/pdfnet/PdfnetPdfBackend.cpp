@@ -10,6 +10,7 @@
 #include <data/models/DocumentBookmarkNode.h>
 
 #include <QMutexLocker>
+#include <QThreadPool>
 
 #include <PDFDoc.h>
 #include <Page.h>
@@ -29,6 +30,10 @@ PdfnetPdfBackend::~PdfnetPdfBackend()
 bool PdfnetPdfBackend::openFile(const QString &path, PdfPasswordProvider *provider)
 {
     close();
+    // Pages are rendered on the global pool. A thread made there now, while the file opens, is
+    // waiting for the first page: on a busy machine a new thread is started last, and the first
+    // page waited tens of milliseconds for it.
+    QThreadPool::globalInstance()->start([] {});
     PdfnetDocument::OpenError error = PdfnetDocument::OpenFailed;
     std::shared_ptr<PdfnetDocument> document = PdfnetDocument::openFile(path, provider, &error);
     if (error == PdfnetDocument::PasswordRequired) {

@@ -3,6 +3,8 @@
 #include "PdfnetDocument.h"
 #include "PdfnetQtTools.h"
 
+#include <shared/Platform.h>
+
 #include <QFutureWatcher>
 #include <QMutexLocker>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 #include <PDFDoc.h>
 #include <SplashOutputDev.h>
+#include <goo/gmem.h>
 #include <splash/SplashBitmap.h>
 
 #include <cmath>
@@ -175,6 +178,22 @@ PdfnetPdfImageGenerator::RenderResult PdfnetPdfImageGenerator::renderImage(PdfRe
         PdfnetQtTools::handleException(u"no bitmap for page %1"_s.arg(request.pageNumber),
             "PdfnetPdfImageGenerator::RenderResult "
             "PdfnetPdfImageGenerator::renderImage(PdfRenderRequest)");
+        return result;
+    }
+    if (bitmap->getWidth() == width && bitmap->getHeight() == height && bitmap->getRowSize() > 0
+        && Platform::endianness() == Platform::LittleEndian) {
+        // The rasteriser's own pixels become the image, without a copy: XBGR8 lies in memory as
+        // ARGB32 does on little-endian machines once the pad byte is made opaque.
+        const std::unique_ptr<SplashBitmap> taken(m_output->takeBitmap());
+        const qsizetype rowSize = taken->getRowSize();
+        uchar *data = taken->takeData();
+        for (int y = 0; y < height; ++y) {
+            auto *pixel = reinterpret_cast<quint32 *>(data + y * rowSize);
+            for (int x = 0; x < width; ++x)
+                pixel[x] |= 0xff000000u;
+        }
+        result.image = QImage(data, width, height, rowSize, QImage::Format_ARGB32,
+            [](void *pixels) { gfree(pixels); }, data);
         return result;
     }
     // XBGR8 lies in memory as RGB32 does on little-endian machines, the pad byte opaque.

@@ -35,6 +35,7 @@ public:
 
     int requestImage(const PdfRenderRequest &request) override;
     int estimateImageByteCount(const QSizeF &pageSize, double zoom) const override;
+    bool isIdle() const override { return !m_busy; }
     void dropWaitingRequests(const std::function<bool(const PdfRenderRequest &)> &isStale) override;
 
     // Runs on a pool thread.

@@ -33,6 +33,7 @@ public:
     {
         return int(std::ceil(size.width() * zoom) * std::ceil(size.height() * zoom) * 4);
     }
+    bool isIdle() const override { return idle; }
     void dropWaitingRequests(const std::function<bool(const PdfRenderRequest &)> &isStale) override
     {
         for (auto it = waiting.begin(); it != waiting.end();) {
@@ -70,6 +71,8 @@ public:
     QList<PdfRenderRequest> requests;
     QList<PdfRenderRequest> waiting;
     QList<int> dropped;
+    // An idle generator would start on the next request at once.
+    bool idle = false;
 };
 
 // Pages of given sizes with plain user space; no file behind them.
@@ -149,6 +152,8 @@ private Q_SLOTS:
     void prerender();
     void noPrerenderWhenPinnedImagesFillCache();
     void pagesInViewAreAskedForLast();
+    void idleGeneratorStartsOnThePageWantedMost_data();
+    void idleGeneratorStartsOnThePageWantedMost();
     void pageWithoutItsImageShowsAScaledCopy_data();
     void pageWithoutItsImageShowsAScaledCopy();
     void evictionByDistance();
@@ -157,6 +162,8 @@ private Q_SLOTS:
     void scrollingAwayDropsWaitingRequests();
     void drawCanvasDrawsOnlyTheExposedPart();
     void drawCanvasScreenshot();
+    void shadowFollowsThePageSize_data();
+    void shadowFollowsThePageSize();
 
 private:
     QTemporaryDir m_dir;
@@ -394,15 +401,15 @@ void TestPdfRenderer::noPrerenderWhenPinnedImagesFillCache()
 void TestPdfRenderer::pagesInViewAreAskedForLast()
 {
     // The generator renders the newest request first: previews of the pages in view, then
-    // their images, then the next page's. With nothing cached yet, as when the file opens, the
-    // pages in view get no previews: those would only delay their images.
+    // their images, then the next page's. With nothing cached yet, as when the file opens, no
+    // page gets a preview: those would only delay the images of the pages in view.
     FakeBackend backend(squares(10));
     PdfRenderer renderer(&backend);
     renderer.setViewSize(QSize(100, 300));
     const QList<PdfRenderRequest> opened = backend.generator.requests;
     QVERIFY(!opened.isEmpty());
     for (const PdfRenderRequest &request : opened)
-        QVERIFY2(request.zoom == 1 || request.pageNumber > 3, "a preview of a page in view");
+        QVERIFY2(request.zoom == 1, "a preview");
     backend.generator.answerAll(backend.sizes());
     backend.generator.requests.clear();
     renderer.setVerticalOffset(230);
@@ -410,6 +417,36 @@ void TestPdfRenderer::pagesInViewAreAskedForLast()
     const QList<PdfRenderRequest> expected { wholePage(6, 1), wholePage(5, 1), wholePage(6, 0.25),
         wholePage(5, 0.25) };
     QCOMPARE(backend.generator.requests, expected);
+}
+
+void TestPdfRenderer::idleGeneratorStartsOnThePageWantedMost_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<PdfRenderRequest>("started");
+    // Ten 100 pt pages 110 apart from y 2; a viewport 300 high shows pages 1 to 3 at 0.
+    QTest::newRow("the file opens: the last page in view, not the next page")
+        << -1.0 << wholePage(3, 1);
+    QTest::newRow("scrolled down: the new page's preview") << 230.0 << wholePage(5, 0.25);
+}
+
+void TestPdfRenderer::idleGeneratorStartsOnThePageWantedMost()
+{
+    // The request asked for last is rendered first; an idle generator would otherwise start on
+    // the first one, the page after those in view.
+    QFETCH(double, offset);
+    QFETCH(PdfRenderRequest, started);
+    FakeBackend backend(squares(10));
+    PdfRenderer renderer(&backend);
+    backend.generator.idle = true;
+    renderer.setViewSize(QSize(100, 300));
+    if (offset >= 0) {
+        backend.generator.answerAll(backend.sizes());
+        backend.generator.requests.clear();
+        renderer.setVerticalOffset(offset);
+    }
+    QVERIFY(!backend.generator.requests.isEmpty());
+    QCOMPARE(backend.generator.requests.first(), started);
+    QCOMPARE(backend.generator.requests.last(), started);
 }
 
 void TestPdfRenderer::pageWithoutItsImageShowsAScaledCopy_data()
@@ -576,6 +613,46 @@ void TestPdfRenderer::drawCanvasScreenshot()
     const QRect page = renderer.pageRectInViewport(4);
     QVERIFY(qGray(canvas.pixel(page.center().x(), page.bottom() + 2)) < 145);
     QCOMPARE(canvas.pixel(page.center().x(), page.bottom() + 12), qRgb(150, 150, 150));
+}
+
+void TestPdfRenderer::shadowFollowsThePageSize_data()
+{
+    QTest::addColumn<QList<double>>("zooms");
+    QTest::newRow("one zoom") << QList<double> { 1.0 };
+    QTest::newRow("smaller") << QList<double> { 1.0, 0.5 };
+    QTest::newRow("larger") << QList<double> { 0.5, 1.0 };
+    QTest::newRow("back") << QList<double> { 1.0, 0.5, 1.0 };
+    QTest::newRow("a page smaller than the shadow") << QList<double> { 1.0, 0.05 };
+}
+
+void TestPdfRenderer::shadowFollowsThePageSize()
+{
+    // The shadow is drawn once for a page size and then copied.
+    QFETCH(QList<double>, zooms);
+    FakeBackend backend({ QSizeF(300, 200) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 300));
+    for (const double zoom : std::as_const(zooms)) {
+        renderer.setZoomLevel(zoom);
+        backend.generator.answerAll(backend.sizes());
+        QImage canvas(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&canvas);
+        renderer.drawCanvas(&painter, canvas.rect());
+        painter.end();
+        const QRect page = renderer.pageRectInViewport(1);
+        const QPoint centre = page.center();
+        QVERIFY(qGray(canvas.pixel(centre.x(), page.bottom() + 2)) < 145);
+        QVERIFY(qGray(canvas.pixel(page.right() + 2, centre.y())) < 150);
+        QCOMPARE(canvas.pixel(centre.x(), page.bottom() + 12), qRgb(150, 150, 150));
+        QCOMPARE(canvas.pixel(page.right() + 12, centre.y()), qRgb(150, 150, 150));
+        if (page.width() < 40 || page.height() < 40)
+            continue;
+        QCOMPARE(canvas.pixel(centre), qRgb(255, 255, 255));
+        // Along the page's side, the shadow is the same on both sides of where its top strip
+        // meets its side strip.
+        QCOMPARE(canvas.pixel(page.right() + 2, page.top() + 7),
+            canvas.pixel(page.right() + 2, page.top() + 20));
+    }
 }
 
 QTEST_MAIN(TestPdfRenderer)

@@ -244,6 +244,12 @@ void PdfWidgetImpl::setFileName(const QString &name)
         setSearchMatches(m_textSelector->findText(m_searchString.simplified()), Qt::yellow);
     m_pageNumber = 1;
     updateZoom();
+    // The scroll bars show or hide for the new pages at once, not on the next pass of the event
+    // loop: a zoom that fits the view is then taken at the size the view keeps, and no image is
+    // rendered at a zoom about to change.
+    updateScrollBarRange();
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
     m_renderer->setViewSize(viewport()->size());
     updateScrollBarRange();
     viewport()->update();
@@ -371,10 +377,12 @@ void PdfWidgetImpl::resizeEvent(QResizeEvent *event)
     verticalScrollBar()->setPageStep(height());
     horizontalScrollBar()->setPageStep(width());
     const QSize size = viewport()->size();
-    m_renderer->setViewSize(size);
+    // The zoom that fits the new size comes first, so that the renderer asks for no image at the
+    // zoom it replaces.
     if ((m_zoomMode == PdfViewState::ZoomFitWidth && size.width() != oldSize.width())
         || (m_zoomMode == PdfViewState::ZoomFitPage && size.height() != oldSize.height()))
         updateZoom();
+    m_renderer->setViewSize(size);
 }
 
 void PdfWidgetImpl::scrollContentsBy(int dx, int dy)

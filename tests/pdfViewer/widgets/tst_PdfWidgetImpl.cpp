@@ -160,6 +160,7 @@ private Q_SLOTS:
     void goesToPages();
     void viewStateRoundTrip();
     void pagesWithoutImagePaintWhiteThenSharp();
+    void openedFileIsRenderedAtTheZoomItKeeps();
     void highlightsMultiplyOnce();
     void messageFadesAndScrollingRemovesIt();
     void hitTesting_data();
@@ -420,6 +421,24 @@ void tst_PdfWidgetImpl::pagesWithoutImagePaintWhiteThenSharp()
     const QString screenshot = QDir::current().filePath(u"tst_PdfWidgetImpl-pages.png"_s);
     QVERIFY(m_widget->grab().save(screenshot));
     qInfo("Screenshot: %s", qPrintable(screenshot));
+}
+
+void tst_PdfWidgetImpl::openedFileIsRenderedAtTheZoomItKeeps()
+{
+    // The scroll bar a file's pages need narrows the view: the width to fit is the narrower one,
+    // taken before any image is asked for.
+    QVERIFY(!m_widget->verticalScrollBar()->isVisible());
+    m_widget->setFileName(m_pdf);
+    QVERIFY(m_widget->verticalScrollBar()->isVisible());
+    const double zoom = m_widget->zoom();
+    PdfRenderer *renderer = m_widget->renderer();
+    PdfRenderRequest page1;
+    page1.pageNumber = 1;
+    page1.zoom = renderer->pageRenderScaleFactor();
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->imageCache()->contains(page1), 10000);
+    QCOMPARE(m_widget->zoom(), zoom);
+    for (const PdfRenderRequest &cached : renderer->imageCache()->cacheKeys())
+        QCOMPARE(cached.zoom, page1.zoom);
 }
 
 void tst_PdfWidgetImpl::highlightsMultiplyOnce()
