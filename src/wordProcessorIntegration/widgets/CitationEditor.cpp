@@ -68,6 +68,9 @@ const LocatorEntry locatorEntries[] = {
     { QT_TRANSLATE_NOOP("CitationEditor", "Volume"), CslEquivalents::VolumeLocator },
 };
 
+// More than the suggestion list shows at once.
+constexpr int SuggestionsFoundAhead = 20;
+
 QString groupLabel(const Group *group)
 {
     return group ? group->data(Qt::DisplayRole).toString() : QString();
@@ -97,6 +100,9 @@ CitationEditor::CitationEditor(DocumentsModel *model, SearchEngine *engine, Loca
     m_searchFilter->setSearchFlags(SearchEngine::SearchDocuments);
     m_searchFilter->setSortRole(DocumentsModel::SortRole);
     m_searchFilter->setEmptyQueryAcceptsAllDocuments(false);
+    // A screen of suggestions shows at once even where a word's whole result takes seconds,
+    // as one or two letters' do in a large library.
+    m_searchFilter->setRowsFoundAhead(SuggestionsFoundAhead);
     m_searchFilter->setDynamicSortFilter(true);
     m_searchResultsList->setModel(m_searchFilter);
     m_searchResultsList->setModelColumn(suggestionColumn);
