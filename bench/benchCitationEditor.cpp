@@ -1,6 +1,8 @@
 // Times the citation editor's search as the user types: each keystroke of a family name typed
 // into the editor, from the key to the suggestions shown for it, beside the same MATCH run
-// directly on the documents index.
+// directly on the documents index. Besides the whole list, it times the first screen of rows:
+// from the key until the list's first rows are those of the whole result, in its order, and
+// stay so.
 
 #include "BenchUtils.h"
 
@@ -104,8 +106,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption fromOption(u"from"_s,
         u"Letters of each name put in at once before the timed keys (default 0)."_s, u"N"_s,
         u"0"_s);
+    const QCommandLineOption noAheadOption(
+        u"no-ahead"_s, u"Finds no rows ahead of the search engine, for comparison."_s);
     parser.addOption(namesOption);
     parser.addOption(fromOption);
+    parser.addOption(noAheadOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -143,9 +148,24 @@ int main(int argc, char *argv[])
     if (!edit || !filter
         || !direct.open(engine.documentIndex()->filePath(), SqliteDatabase::ReadOnly))
         return 1;
+    if (parser.isSet(noAheadOption))
+        filter->setRowsFoundAhead(0);
+    // The keys of the list's first rows, as many as the list shows at once.
+    constexpr int ScreenRows = 8;
+    const auto firstScreen = [&] {
+        QStringList keys;
+        for (int row = 0; row < std::min(ScreenRows, filter->rowCount()); ++row) {
+            const Document::Pointer document = DocumentsModel::document(filter->index(row, 0));
+            keys.append(document ? document->fieldValue<QString>(Document::UuidField) : QString());
+        }
+        return keys;
+    };
 
     QList<double> keystrokes;
     QList<double> firstRows;
+    QList<double> firstScreens;
+    QList<double> oneLetter;
+    QList<double> oneLetterWhole;
     QList<double> wholeNames;
     QList<double> directTimes;
     int lost = 0;
@@ -168,25 +188,42 @@ int main(int argc, char *argv[])
             const QString typed = name.left(length);
             // The first rows show when the search's first batch of matches arrives.
             double firstMs = -1;
+            // When the first screen last changed, and to what.
+            double screenMs = -1;
+            QStringList screen;
             const bool shown = waitFor(
                 [&] {
                     if (filter->searchText() != typed)
                         return false;
                     if (firstMs < 0 && (filter->result().count() > 0 || !filter->searchInProgress()))
                         firstMs = double(timer.nsecsElapsed()) / 1e6;
+                    const QStringList keys = firstScreen();
+                    if (screenMs < 0 || keys != screen) {
+                        screen = keys;
+                        screenMs = double(timer.nsecsElapsed()) / 1e6;
+                    }
                     return !filter->searchInProgress();
                 },
                 10000);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            QCoreApplication::processEvents();
+            if (firstScreen() != screen)
+                screenMs = ms;
             if (!shown) {
                 ++lost;
                 continue;
             }
             keystrokes.append(ms);
             firstRows.append(firstMs);
-            perKey.append(u"%1 %2 ms, first rows %3 ms (%4 rows)"_s.arg(typed)
+            firstScreens.append(screenMs);
+            if (length == 1) {
+                oneLetter.append(screenMs);
+                oneLetterWhole.append(ms);
+            }
+            perKey.append(u"%1 %2 ms, first rows %3 ms, first screen %4 ms (%5 rows)"_s.arg(typed)
                               .arg(ms, 0, 'f', 1)
                               .arg(firstMs, 0, 'f', 1)
+                              .arg(screenMs, 0, 'f', 1)
                               .arg(filter->rowCount()));
             if (length == name.size())
                 wholeNames.append(ms);
@@ -209,6 +246,16 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(u"  every keystroke, first rows shown: median %1 ms, p99 %2 ms"_s
                               .arg(percentile(firstRows, 0.5), 0, 'f', 1)
                               .arg(percentile(firstRows, 0.99), 0, 'f', 1));
+    BenchUtils::printLine(u"  every keystroke, first screen in its final order: median %1 ms, "
+                          "p99 %2 ms"_s.arg(percentile(firstScreens, 0.5), 0, 'f', 1)
+                              .arg(percentile(firstScreens, 0.99), 0, 'f', 1));
+    if (!oneLetter.isEmpty()) {
+        BenchUtils::printLine(u"  one letter: first screen median %1 ms, max %2 ms; whole list "
+                              "median %3 ms, max %4 ms"_s.arg(percentile(oneLetter, 0.5), 0, 'f', 1)
+                                  .arg(percentile(oneLetter, 1.0), 0, 'f', 1)
+                                  .arg(percentile(oneLetterWhole, 0.5), 0, 'f', 1)
+                                  .arg(percentile(oneLetterWhole, 1.0), 0, 'f', 1));
+    }
     BenchUtils::printLine(u"  last keystroke of a name: median %1 ms, p99 %2 ms"_s
                               .arg(percentile(wholeNames, 0.5), 0, 'f', 1)
                               .arg(percentile(wholeNames, 0.99), 0, 'f', 1));

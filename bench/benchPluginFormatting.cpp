@@ -1,8 +1,9 @@
 // Times the plug-in route that formats a whole document: 200 fields taken from another document
 // (the works' data in each field, one to three works a field), in APA and IEEE, posted over the
-// loopback interface as a plug-in posts them. Beside it, the CSL engine alone on the same
-// clusters: what the route adds (reading the fields, the checks, the bibliography file, the
-// reply) is the difference.
+// loopback interface as a plug-in posts them. Within each request the formatter's time in the
+// engine is measured too, so what the route adds (reading the fields, the checks, the
+// bibliography file, the reply) comes from one run and not from the difference of two. Runs of
+// the CSL engine alone on the same clusters alternate with the requests, for comparison.
 #include "BenchUtils.h"
 
 #include <citationFormat/CslEngine.h>
@@ -13,6 +14,7 @@
 #include <wordProcessorIntegration/CitationCluster.h>
 #include <wordProcessorIntegration/CitationHttpCommand.h>
 #include <wordProcessorIntegration/PluginServer.h>
+#include <wordProcessorIntegration/WordProcessorFormatter.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -39,7 +41,7 @@ namespace {
 
 const QString stylesDirectory = u"/usr/share/citation-style-language/styles/"_s;
 constexpr int ClusterCount = 200;
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 
 const QStringList families { u"Skłodowska"_s, u"van Gogh"_s, u"Müller"_s, u"O'Brien"_s,
     u"Ångström"_s, u"Lee"_s, u"Nakamura"_s, u"da Silva"_s };
@@ -82,7 +84,7 @@ QJsonArray documentFields()
     return clusters;
 }
 
-qint64 median(QList<qint64> values)
+template <typename T> T median(QList<T> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
@@ -148,25 +150,33 @@ int main(int argc, char *argv[])
             QJsonObject { { u"citationStyleUrl"_s, styleId },
                 { u"citationClusters"_s,
                     fields } }).toJson(QJsonDocument::Compact);
+        // The route's whole time and the engine's share of it, in milliseconds.
+        struct Timing
+        {
+            double total = -1;
+            double engine = 0;
+        };
         const auto postOnce = [&] {
             QNetworkRequest request(QUrl(
                 u"http://127.0.0.1:%1/formattedCitationsAndBibliography/interactive"_s.arg(port)));
             request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
             request.setRawHeader("X-Quillery-Secret", secret);
+            const qint64 engineBefore = WordProcessorFormatter::engineNanoseconds();
             QElapsedTimer timer;
             timer.start();
             QNetworkReply *reply = network.post(request, body);
             QEventLoop loop;
             QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
             loop.exec();
-            const qint64 elapsed = timer.elapsed();
+            const Timing elapsed { double(timer.nsecsElapsed()) / 1e6,
+                double(WordProcessorFormatter::engineNanoseconds() - engineBefore) / 1e6 };
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
             reply->deleteLater();
             if (status != 200) {
                 BenchUtils::printLine(
                     u"route failed: %1 %2"_s.arg(status).arg(answer.value(u"error"_s).toString()));
-                return qint64(-1);
+                return Timing();
             }
             QFile::remove(answer.value(u"bibliography"_s).toString());
             return elapsed;
@@ -189,29 +199,44 @@ int main(int argc, char *argv[])
                 });
             runId = engine.formatClusters(engineClusters, {});
             loop.exec();
-            return timer.elapsed();
+            return double(timer.nsecsElapsed()) / 1e6;
         };
 
         // One warm-up each: the pages load and the style is compiled.
         postOnce();
         engineOnce();
-        QList<qint64> route;
-        QList<qint64> alone;
+        QList<double> totals;
+        QList<double> shares;
+        QList<double> beyond;
+        QList<double> ratios;
+        QList<double> alone;
         for (int r = 0; r < Rounds; ++r) {
-            route.append(postOnce());
+            const Timing route = postOnce();
+            if (route.total < 0 || route.engine <= 0)
+                return 1;
+            totals.append(route.total);
+            shares.append(route.engine);
+            beyond.append(route.total - route.engine);
+            ratios.append(100.0 * (route.total - route.engine) / route.engine);
             alone.append(engineOnce());
         }
-        const qint64 routeMs = median(route);
-        const qint64 engineMs = median(alone);
         BenchUtils::printLine(
-            u"%1: %2 fields over loopback %3 ms, engine alone %4 ms, added %5 ms (%6%)"_s
-                .arg(style->title)
+            u"%1: %2 fields over loopback, medians of %3 alternating runs"_s.arg(style->title)
                 .arg(ClusterCount)
-                .arg(routeMs)
-                .arg(engineMs)
-                .arg(routeMs - engineMs)
-                .arg(engineMs > 0 ? 100.0 * double(routeMs - engineMs) / double(engineMs) : 0.0, 0,
-                    'f', 1));
+                .arg(Rounds));
+        BenchUtils::printLine(
+            u"  route total %1 ms, engine share %2 ms, beyond the engine %3 ms, ratio %4% "
+            "(goal 20%; per run %5)"_s.arg(median(totals), 0, 'f', 1)
+                .arg(median(shares), 0, 'f', 1)
+                .arg(median(beyond), 0, 'f', 1)
+                .arg(median(ratios), 0, 'f', 1)
+                .arg([&] {
+                    QStringList texts;
+                    for (const double ratio : std::as_const(ratios))
+                        texts.append(QString::number(ratio, 'f', 1));
+                    return texts.join(u", "_s);
+                }()));
+        BenchUtils::printLine(u"  engine alone %1 ms"_s.arg(median(alone), 0, 'f', 1));
     }
     BenchUtils::printLine(u"peak memory %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
     return 0;

@@ -385,11 +385,16 @@ void CslStyles::writeToSettings(const QString &id, bool showAccess)
 
 void CslStyles::addToRecentlyUsed(const QString &id)
 {
+    // Every formatting request names its style: the settings file is written, and synced to
+    // the disk, only when it would change.
+    if (m_recentStylesStored && !m_recentStyles.isEmpty() && m_recentStyles.constLast() == id)
+        return;
     m_recentStyles.removeAll(id);
     m_recentStyles.append(id);
     while (m_recentStyles.size() > RecentStylesLimit)
         m_recentStyles.removeFirst();
     writeRecentlyUsedStylesToSettings();
+    m_recentStylesStored = true;
 }
 
 void CslStyles::addToRecentlyUsed(const QString &id, bool showAccess)
@@ -417,6 +422,7 @@ void CslStyles::readStylesConfiguration()
     const int count
         = std::min(settings.value(u"view/recentStyles/count"_s).toInt(), int(RecentStylesLimit));
     m_recentStyles.clear();
+    m_recentStylesStored = false;
     for (int i = 0; i < count; ++i) {
         const QString id = settings.value(u"view/recentStyles/%1"_s.arg(i)).toString();
         if (available(id))

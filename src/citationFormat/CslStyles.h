@@ -224,6 +224,8 @@ private:
     QMap<QString, StyleInformation> m_styles;
     QList<QString> m_visibleIds;
     QStringList m_recentStyles;
+    // Whether the settings hold m_recentStyles as it is.
+    bool m_recentStylesStored = false;
     bool m_showAccess = true;
     bool m_read = true;
     bool m_configurationWanted = false;

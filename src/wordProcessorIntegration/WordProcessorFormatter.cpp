@@ -59,6 +59,8 @@ void forgetBibliographyFile(const QString &path)
     writtenBibliographyFiles().removeAll(path);
 }
 
+qint64 engineTimeSpent = 0;
+
 // Marks the formatter as inside a modal question for the life of the guard.
 class AskingGuard
 {
@@ -162,6 +164,11 @@ void WordProcessorFormatter::setErrorHandler(FormattingErrorHandler *handler)
 void WordProcessorFormatter::setEngine(CslEngine *engine)
 {
     m_engine = engine;
+}
+
+qint64 WordProcessorFormatter::engineNanoseconds()
+{
+    return engineTimeSpent;
 }
 
 CslEngine *WordProcessorFormatter::engine()
@@ -342,22 +349,29 @@ void WordProcessorFormatter::finishFormattingCitationsAndBibliography()
         return;
     }
     CslEngine *cslEngine = engine();
+    m_engineClock.start();
     if (cslEngine->fileName() != style->fileName || m_engineRun == 0) {
         if (!cslEngine->loadStyle(style->fileName, style->locale)) {
+            engineTimeSpent += m_engineClock.nsecsElapsed();
             abortFormatting(-1, cslEngine->errorMessage());
             return;
         }
     }
+    const qint64 styleLoading = m_engineClock.nsecsElapsed();
     QList<CslEngine::Cluster> clusters;
     clusters.reserve(m_clusters.size());
     for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters))
         clusters.append(engineCluster(*cluster));
+    // Turning the clusters into the engine's own is the formatter's work, not the engine's.
+    m_engineClock.start();
+    engineTimeSpent += styleLoading;
 
     disconnect(m_engineConnection);
     m_engineConnection = connect(
         cslEngine, &CslEngine::runFinished, this, [this](const CslEngine::Result &result) {
             if (result.runId != m_engineRun)
                 return;
+            engineTimeSpent += m_engineClock.nsecsElapsed();
             disconnect(m_engineConnection);
             takeEngineResult(result.citations, result.bibliography, result.errorMessage);
         });

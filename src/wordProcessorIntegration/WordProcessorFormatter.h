@@ -8,6 +8,7 @@
 
 #include <shared/Account.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -72,6 +73,10 @@ public:
     // True while a modal question of this formatter is open: it must not be deleted then.
     bool isAskingUser() const { return m_askingDepth > 0; }
     QString bibliographyFile() const { return m_bibliographyFile; }
+    // The wall time every formatter of the program has spent in the CSL engine's calls, from
+    // loading the style to taking the engine's result: what a formatting run adds to the
+    // engine is its whole time less the growth of this. GUI thread.
+    static qint64 engineNanoseconds();
 
     void startFormatting(const QList<CitationCluster::Pointer> &clusters);
     // Installs the style when it is missing, then formats.
@@ -145,6 +150,8 @@ private:
     int m_askingDepth = 0;
     QPointer<CslEngine> m_engine;
     int m_engineRun = 0;
+    // Runs from the style's loading to the engine's result.
+    QElapsedTimer m_engineClock;
     QMetaObject::Connection m_engineConnection;
     QTimer *m_styleDownloadTimer = nullptr;
     int m_styleDownloadTimeoutMs = DefaultStyleDownloadTimeoutMs;

@@ -167,6 +167,10 @@ void TestCslStyles::recentStylesKeepTheLastTen()
         QCOMPARE(styles.recentlyUsedStyleIds().last(), ids.at(4));
         QCOMPARE(styles.recentlyUsedStyleIds().count(ids.at(4)), 1);
         QCOMPARE(styles.recentlyUsedStyleIds().size(), 10);
+        // Naming the most recent style again does not write the list again.
+        QSettings().setValue(u"view/recentStyles/count"_s, 99);
+        QVERIFY(styles.setSelectedStyleId(ids.at(4), true));
+        QCOMPARE(QSettings().value(u"view/recentStyles/count"_s).toInt(), 99);
     }
 
     // The stored list comes back reversed, then ends with the selected style.

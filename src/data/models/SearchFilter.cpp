@@ -5,9 +5,11 @@
 #include <data/records/FieldDescriptor.h>
 #include <data/search/DocumentSearchParser.h>
 #include <data/search/SearchJob.h>
+#include <data/search/SqliteSearchJob.h>
 #include <shared/ItemDataRoles.h>
 #include <shared/NameParser.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -84,6 +86,43 @@ QString documentKey(const Document::Pointer &document)
 {
     return document->fieldValue<QString>(Document::UuidField);
 }
+
+// A text as the index compares its words: without accents, in one letter case.
+QString foldForIndex(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded.append(c);
+    }
+    return folded.toCaseFolded();
+}
+
+// Whether a word of the text is the folded word, or starts with it for a prefix.
+bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
+{
+    const QString folded = foldForIndex(text);
+    const qsizetype size = folded.size();
+    for (qsizetype start = 0; start < size;) {
+        if (!folded.at(start).isLetterOrNumber()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < size && folded.at(end).isLetterOrNumber())
+            ++end;
+        const QStringView token = QStringView(folded).mid(start, end - start);
+        if (prefix ? token.startsWith(word) : token == word)
+            return true;
+        start = end;
+    }
+    return false;
+}
+
+// How long one turn of finding rows ahead may read rows.
+constexpr int FindAheadMs = 10;
 
 } // namespace
 
@@ -206,6 +245,91 @@ void SearchFilter::setFilterFixedString(const QString &text)
 
     startSearch(m_searchFlags);
     setResult(SearchResult());
+    startFindingAhead();
+}
+
+void SearchFilter::startFindingAhead()
+{
+    stopFindingAhead();
+    if (m_rowsFoundAhead <= 0 || !m_enabled || !sourceModel() || !m_currentJob
+        || m_searchParameters.size() != 1 || m_searchFlags.testFlag(SearchEngine::SearchPages))
+        return;
+    // One word without field, phrase or exclusion: anything else the index decides alone.
+    const SearchParameters &parameters = m_searchParameters.first();
+    const QStringList terms = parameters.mustContain(Document::NullField);
+    if (terms.size() != 1 || parameters.mustContainFields().size() != 1
+        || !parameters.mustNotContainFields().isEmpty())
+        return;
+    QString word = terms.first();
+    const bool prefix = word.endsWith(u'*');
+    if (prefix)
+        word.chop(1);
+    if (word.isEmpty()
+        || !std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return;
+    m_wordAhead = foldForIndex(word);
+    m_wordAheadIsPrefix = prefix;
+    m_nextRowAhead = 0;
+    if (m_wordAhead.isEmpty() || m_wordAhead.size() != word.size())
+        return;
+    m_showingRowsFoundAhead = true;
+    if (!findAhead(m_rowsFoundAhead)) {
+        stopFindingAhead();
+        return;
+    }
+    Q_EMIT updated();
+}
+
+void SearchFilter::stopFindingAhead()
+{
+    m_showingRowsFoundAhead = false;
+    m_wordAhead.clear();
+    m_nextRowAhead = 0;
+}
+
+bool SearchFilter::findAhead(int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int rows = sourceModel()->rowCount();
+    const int titleScore = SqliteSearchJob::fieldScore(Document::TitleField);
+    SearchResult result = m_result;
+    int found = 0;
+    while (m_nextRowAhead < rows && found < count && clock.elapsed() < FindAheadMs) {
+        const int row = m_nextRowAhead++;
+        if (rowKey(row).state != RowKey::Read)
+            continue;
+        const Document::Pointer document = DocumentsModel::document(sourceModel()->index(row, 0));
+        if (document
+            && holdsIndexWord(document->fieldValue<QString>(Document::TitleField), m_wordAhead,
+                m_wordAheadIsPrefix)) {
+            result.addResult(rowKey(row).key,
+                { SearchResult::FieldMatch(Document::TitleField, QString()) }, titleScore);
+            ++found;
+        }
+    }
+    if (found == 0)
+        return false;
+    setResult(result);
+    invalidate();
+    return true;
+}
+
+bool SearchFilter::canFetchMore(const QModelIndex &parent) const
+{
+    if (m_showingRowsFoundAhead && !parent.isValid())
+        return m_nextRowAhead < sourceModel()->rowCount();
+    return AbstractSortFilterProxyModel::canFetchMore(parent);
+}
+
+void SearchFilter::fetchMore(const QModelIndex &parent)
+{
+    if (m_showingRowsFoundAhead && !parent.isValid()) {
+        if (findAhead(m_rowsFoundAhead))
+            Q_EMIT updated();
+        return;
+    }
+    AbstractSortFilterProxyModel::fetchMore(parent);
 }
 
 void SearchFilter::refresh()
@@ -217,6 +341,7 @@ void SearchFilter::refresh()
 
 void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
 {
+    stopFindingAhead();
     if (m_currentJob)
         m_currentJob->cancel();
     m_currentJob = nullptr;
@@ -241,7 +366,10 @@ void SearchFilter::searchResultReady(const SearchResult &result)
         return;
     m_pendingResult = result;
     m_resultDelivered = true;
-    m_pendingResultTimer.start();
+    // The rows found ahead stay until the whole result takes their place: a part of it may
+    // order them otherwise.
+    if (!m_showingRowsFoundAhead)
+        m_pendingResultTimer.start();
 }
 
 bool SearchFilter::applyPendingResult()
@@ -268,6 +396,9 @@ void SearchFilter::searchCompleted(SearchJob *job)
     if (job != m_currentJob)
         return;
     m_currentJob = nullptr;
+    if (m_showingRowsFoundAhead && m_resultDelivered)
+        m_pendingResultTimer.start();
+    stopFindingAhead();
     const bool applied = applyPendingResult();
     // A refresh that found nothing leaves no rows of the result before it.
     if (!m_resultDelivered)

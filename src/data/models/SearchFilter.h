@@ -37,6 +37,12 @@ public:
     void setEmptyQueryAcceptsAllDocuments(bool accepts) { m_emptyQueryAcceptsAll = accepts; }
     // A disabled filter lets every row through.
     void setEnabled(bool enabled);
+    // For a query of one word, the first rows are found before the engine answers, up to this
+    // many at first and more as the view asks for them: the rows whose title holds the word.
+    // A title match scores highest and rows of equal score keep the source's order, so these
+    // are the first rows of the whole result too, which takes their place when it has
+    // arrived. 0, the default, finds none ahead.
+    void setRowsFoundAhead(int rows) { m_rowsFoundAhead = rows; }
     bool isEnabled() const { return m_enabled; }
 
     void cancelSearch();
@@ -60,6 +66,8 @@ public:
     int searchResultLineCount(const Document::Pointer &document) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
 
 public Q_SLOTS:
@@ -105,6 +113,12 @@ private:
     void forgetRows() const;
     void forgetRowsByKey() const;
     void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // Starts finding the query's first rows ahead of the engine when it is one word.
+    void startFindingAhead();
+    // Reads source rows on from where the last call stopped, until count more rows are found,
+    // the time is up or the rows end. True when it found any.
+    bool findAhead(int count);
+    void stopFindingAhead();
 
     QPointer<SearchEngine> m_searchEngine;
     QPointer<SearchJob> m_currentJob;
@@ -133,6 +147,13 @@ private:
     bool m_resultDelivered = false; // the current job has delivered a result
     bool m_emptyQueryAcceptsAll = true;
     bool m_enabled = true;
+    int m_rowsFoundAhead = 0;
+    // While the rows found ahead are shown: the word their titles hold (folded), whether a
+    // title word may only start with it, and the next source row to read.
+    bool m_showingRowsFoundAhead = false;
+    QString m_wordAhead;
+    bool m_wordAheadIsPrefix = false;
+    int m_nextRowAhead = 0;
 };
 
 // The field matches worth a line under the head line: not title or year, best two first.

@@ -68,6 +68,9 @@ const LocatorEntry locatorEntries[] = {
     { QT_TRANSLATE_NOOP("CitationEditor", "Volume"), CslEquivalents::VolumeLocator },
 };
 
+// More than the suggestion list shows at once.
+constexpr int SuggestionsFoundAhead = 20;
+
 QString groupLabel(const Group *group)
 {
     return group ? group->data(Qt::DisplayRole).toString() : QString();
@@ -97,6 +100,9 @@ CitationEditor::CitationEditor(DocumentsModel *model, SearchEngine *engine, Loca
     m_searchFilter->setSearchFlags(SearchEngine::SearchDocuments);
     m_searchFilter->setSortRole(DocumentsModel::SortRole);
     m_searchFilter->setEmptyQueryAcceptsAllDocuments(false);
+    // A screen of suggestions shows at once even where a word's whole result takes seconds,
+    // as one or two letters' do in a large library.
+    m_searchFilter->setRowsFoundAhead(SuggestionsFoundAhead);
     m_searchFilter->setDynamicSortFilter(true);
     m_searchResultsList->setModel(m_searchFilter);
     m_searchResultsList->setModelColumn(suggestionColumn);
@@ -441,6 +447,7 @@ bool CitationEditor::launchEditor(
 
 void CitationEditor::startSearch(const QString &searchQuery)
 {
+    m_suggestionMoved = false;
     m_searchFilter->cancelSearch();
     m_searchFilter->setFilterFixedString(searchQuery);
 }
@@ -456,7 +463,10 @@ void CitationEditor::searchResultsUpdated()
     if (m_searchFilter->rowCount() > 0 && !m_searchFilter->searchText().isEmpty()) {
         m_citationOptions->hide();
         const QModelIndex first = m_searchFilter->index(0, suggestionColumn);
-        if (m_searchResultsList->currentIndex() != first)
+        const QModelIndex current = m_searchResultsList->currentIndex();
+        // The suggestion the user moved to stays while rows of the same text arrive: the first
+        // rows come before the whole result, which may take seconds.
+        if (current != first && !(m_suggestionMoved && current.isValid()))
             m_searchResultsList->setCurrentIndex(first);
         const QString uuid = m_referencesEdit->getUuidOfRecentQuery();
         if (!uuid.isEmpty())
@@ -530,8 +540,10 @@ void CitationEditor::selectionMove(int direction)
 {
     const QModelIndex current = m_searchResultsList->currentIndex();
     const int row = current.isValid() ? current.row() + direction : 0;
-    if (row >= 0 && row < m_searchFilter->rowCount())
+    if (row >= 0 && row < m_searchFilter->rowCount()) {
         m_searchResultsList->setCurrentIndex(m_searchFilter->index(row, suggestionColumn));
+        m_suggestionMoved = true;
+    }
 }
 
 void CitationEditor::returnPressed()

@@ -131,6 +131,8 @@ private:
     bool m_updatingLayout = false;
     bool m_fillingOptions = false;
     bool m_focusTracking = false;
+    // The user moved through the suggestions of the current search text.
+    bool m_suggestionMoved = false;
     QMetaObject::Connection m_focusConnection;
     // Hides the window shortly after a send, once the word processor has been raised.
     QTimer *m_hideTimer;

@@ -5,6 +5,7 @@
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
 #include <data/records/Group.h>
+#include <data/search/DocumentSearchParser.h>
 
 #include <shared/ItemDataRoles.h>
 
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,8 +30,15 @@ Q_DECLARE_METATYPE(Replacements)
 
 namespace {
 
-// Finds the documents whose title holds every word of the query, ignoring case; scores come
-// from the table given to it (1 when none), and the suggestions are the ones set.
+QString withoutAccents(const QString &text)
+{
+    QString plain = text.normalized(QString::NormalizationForm_D);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return plain;
+}
+
+// Finds the documents whose title holds every word of the query, ignoring case and accents;
+// scores come from the table given to it (1 when none), and the suggestions are the ones set.
 class TitleEngine final : public GatedSearchEngine
 {
 public:
@@ -41,6 +50,12 @@ public:
     QHash<QString, Matches> matches; // by title
     Replacements suggestions;
     SearchEngine::SearchFlags lastFlags;
+    bool prefixSearch = false;
+
+    void setupQueryParser(DocumentSearchParser *parser) override
+    {
+        parser->setSmartPrefixSearch(prefixSearch);
+    }
 
 protected:
     SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) override
@@ -55,8 +70,10 @@ protected:
             const QStringList words = alternative.mustContain(Document::NullField);
             for (const Document::Pointer &document : std::as_const(m_documents)) {
                 const QString title = document->fieldValue<QString>(Document::TitleField);
-                const bool all = std::all_of(words.cbegin(), words.cend(),
-                    [&](const QString &word) { return title.contains(word, Qt::CaseInsensitive); });
+                const bool all = std::all_of(words.cbegin(), words.cend(), [&](QString word) {
+                    return withoutAccents(title).contains(
+                        withoutAccents(word.remove(u'*')), Qt::CaseInsensitive);
+                });
                 if (all)
                     found.addResult(document->uuid(), matches.value(title), scores.value(title, 1));
             }
@@ -128,6 +145,8 @@ private Q_SLOTS:
     void rowsFollowTheSourceModel();
     void rowsSharingAKeyAreAllShown();
     void bestScoreFirst();
+    void firstRowsFoundAhead_data();
+    void firstRowsFoundAhead();
     void headLine_data();
     void headLine();
     void snippetLines_data();
@@ -291,6 +310,86 @@ void TestSearchFilter::bestScoreFirst()
     library.filter.sort(Document::SearchResultField);
     QVERIFY(library.search(u"growth"_s));
     QCOMPARE(library.titles(), (QStringList { u"growth b"_s, u"growth c"_s, u"growth a"_s }));
+}
+
+void TestSearchFilter::firstRowsFoundAhead_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("prefix");
+    // The rows found ahead once the view has asked for all of them.
+    QTest::addColumn<QStringList>("found");
+
+    const QStringList titles { u"Plant growth"_s, u"Rocks"_s, u"Growth of cells"_s, u"Ingrowth"_s,
+        u"Animal growth"_s, u"Growths"_s };
+    QTest::newRow("whole word") << titles << u"GROWTH"_s << false
+                                << QStringList { u"Plant growth"_s, u"Growth of cells"_s,
+                                       u"Animal growth"_s };
+    QTest::newRow("start of a word") << titles << u"grow"_s << true
+                                     << QStringList { u"Plant growth"_s, u"Growth of cells"_s,
+                                            u"Animal growth"_s, u"Growths"_s };
+    QTest::newRow("accents and letter case")
+        << QStringList { u"Stuber"_s, u"ÜBER alles"_s, u"Uber"_s, u"Uberto"_s } << u"über"_s
+        << false << QStringList { u"ÜBER alles"_s, u"Uber"_s };
+    QTest::newRow("a word inside others")
+        << QStringList { u"co-operation"_s, u"cooperation"_s, u"Operations"_s } << u"operation"_s
+        << true << QStringList { u"co-operation"_s, u"Operations"_s };
+    // Anything but one word is left to the engine.
+    QTest::newRow("two words") << titles << u"plant growth"_s << false << QStringList();
+    QTest::newRow("phrase") << titles << u"\"growth\""_s << false << QStringList();
+    QTest::newRow("no title holds it") << titles << u"sand"_s << false << QStringList();
+}
+
+// While the engine searches, the first rows are those whose title holds the word, in the
+// source's order: the rows a title match puts first once the whole result is in.
+void TestSearchFilter::firstRowsFoundAhead()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QString, text);
+    QFETCH(bool, prefix);
+    QFETCH(QStringList, found);
+
+    Library library(titles);
+    library.filter.setEmptyQueryAcceptsAllDocuments(false);
+    library.engine->prefixSearch = prefix;
+    // The engine scores a title match highest.
+    for (const QString &title : titles)
+        library.engine->scores.insert(title, found.contains(title) ? 5 : 1);
+    // Rows of equal score keep the order of the library's rows.
+    const auto inLibraryOrder = [&library](QStringList expected) {
+        QStringList order;
+        for (int row = 0; row < library.model->rowCount(); ++row) {
+            order.append(DocumentsModel::document(library.model->index(row, 0))
+                             ->fieldValue<QString>(Document::TitleField));
+        }
+        std::sort(expected.begin(), expected.end(), [&order](const QString &a, const QString &b) {
+            return order.indexOf(a) < order.indexOf(b);
+        });
+        return expected;
+    };
+    library.filter.setSearchFlags(SearchEngine::SearchDocuments);
+    library.filter.setRowsFoundAhead(2);
+    library.filter.sort(Document::SearchResultField);
+    library.engine->closeGate();
+    const auto openGate = qScopeGuard([&library] { library.engine->openGate(); });
+    QSignalSpy updated(&library.filter, &SearchFilter::updated);
+    library.filter.setFilterFixedString(text);
+    QVERIFY(library.filter.searchInProgress());
+    QCOMPARE(library.titles(), inLibraryOrder(found).mid(0, 2));
+    QCOMPARE(updated.isEmpty(), found.isEmpty());
+
+    // The view asks for more rows as it is scrolled.
+    QAbstractItemModelTester tester(
+        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (int turn = 0; turn < titles.size() && library.filter.canFetchMore({}); ++turn)
+        library.filter.fetchMore({});
+    QCOMPARE(library.titles(), inLibraryOrder(found));
+
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    library.engine->openGate();
+    QVERIFY(finished.wait());
+    QVERIFY(!library.filter.canFetchMore({}));
+    QCOMPARE(library.titles().mid(0, found.size()), inLibraryOrder(found));
 }
 
 void TestSearchFilter::headLine_data()

@@ -3,6 +3,7 @@
 #include "LibraryTestSupport.h"
 
 #include <data/models/DocumentsModel.h>
+#include <data/models/SearchFilter.h>
 #include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
@@ -236,6 +237,12 @@ void TestCitationEditor::upAndDownStayInTheList()
     QTest::keyClick(edit(), Qt::Key_Down);
     QCOMPARE(suggestions()->currentIndex().row(), 1);
     const Document::Pointer second = DocumentsModel::document(suggestions()->currentIndex());
+    // Rows arriving again for the same text leave the chosen suggestion alone.
+    auto *filter = m_editor->findChild<SearchFilter *>();
+    QSignalSpy finished(filter, &SearchFilter::searchFinished);
+    filter->refresh();
+    QVERIFY(finished.wait());
+    QCOMPARE(DocumentsModel::document(suggestions()->currentIndex()), second);
 
     QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
     QTest::mouseClick(
