@@ -21,6 +21,17 @@ function(quillery_library target)
         QUILLERY_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
+# quillery_unity_build(target): with QUILLERY_UNITY_BUILD, the library compiles its sources 16 at
+# a time, as one translation unit a batch. Most of a source's compile time goes to reading the
+# Qt headers, which a batch reads once: the data library takes 40 % of its CPU time this way.
+# Names at file scope (anonymous namespaces, static functions) must then differ between the
+# library's sources, or a source is kept out of the batches (SKIP_UNITY_BUILD_INCLUSION).
+function(quillery_unity_build target)
+    if(QUILLERY_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
+endfunction()
+
 # Writes the libraries in layer order, one a line: name, include prefix, source folder and the
 # targets it links directly, separated by "|".
 function(quillery_write_layers file)

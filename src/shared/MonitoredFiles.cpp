@@ -23,7 +23,7 @@ QDateTime parseDateModified(const QString &text)
 
 // At global scope, as Q_INIT_RESOURCE requires; the static library keeps the schema resource
 // only because this references it.
-static void initMonitorSchemaResource()
+static void initMonitoredFilesSchemaResource()
 {
     static const bool initialized = [] {
         Q_INIT_RESOURCE(MonitorSchema);
@@ -35,7 +35,7 @@ static void initMonitorSchemaResource()
 MonitoredFiles::MonitoredFiles(const QString &name, QObject *parent)
     : QObject(parent)
 {
-    initMonitorSchemaResource();
+    initMonitoredFilesSchemaResource();
     m_database.reset(LocalDatabaseHandler::loadDatabase(
         Locations::dataLocation(), name, u":/MonitorSchema.sql"_s, nullptr));
 }

@@ -87,7 +87,7 @@ CslEngine::Result waitForRun(CslEngine &engine, int runId)
 QJsonObject referenceAnswer(const QString &name, const QJsonObject &request)
 {
     const QString golden
-        = QStringLiteral(QUILLERY_TEST_DATA_DIR) + u"/golden/"_s + name + u".json"_s;
+        = QString::fromUtf8(QUILLERY_TEST_DATA_DIR) + u"/golden/"_s + name + u".json"_s;
     const QString node = QStandardPaths::findExecutable(u"node"_s);
     const QString citeproc
         = Locations::findDirectory(u"citeproc-js"_s) + u"/citeproc_commonjs.js"_s;

@@ -74,9 +74,10 @@ void TestViewerBookmarksProvider::initTestCase()
     if (!PdfFixtures::hasTool(u"pdftex"_s))
         QSKIP("pdftex is not installed");
     m_pages = PdfFixtures::makePdf(
-        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../pdfnet/data/pages.tex"), m_dir.path());
+        QString::fromUtf8(QT_TESTCASE_SOURCEDIR) + u"/../pdfnet/data/pages.tex"_s, m_dir.path());
     m_noOutline = PdfFixtures::makePdf(
-        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../pdfnet/data/small-pages.tex"), m_dir.path());
+        QString::fromUtf8(QT_TESTCASE_SOURCEDIR) + u"/../pdfnet/data/small-pages.tex"_s,
+        m_dir.path());
     QVERIFY(!m_pages.isEmpty());
     QVERIFY(!m_noOutline.isEmpty());
 }

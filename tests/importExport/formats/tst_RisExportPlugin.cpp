@@ -280,10 +280,10 @@ void TestRisExportPlugin::bibutilsReadsOurRecords()
 void TestRisExportPlugin::npmReaderReadsOurRecords()
 {
     const QString node = QStandardPaths::findExecutable(u"node"_s);
-    const QString script = QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/npm/read-ris.js"_s;
+    const QString script = QString::fromUtf8(QT_TESTCASE_SOURCEDIR) + u"/npm/read-ris.js"_s;
     if (node.isEmpty())
         QSKIP("node is not installed");
-    QVERIFY2(QFile::exists(QStringLiteral(QT_TESTCASE_SOURCEDIR)
+    QVERIFY2(QFile::exists(QString::fromUtf8(QT_TESTCASE_SOURCEDIR)
                  + u"/npm/node_modules/@citation-js/plugin-ris/package.json"_s),
         "the RIS reader is not installed: run tools/setup-debian.sh");
     QStringList titles;

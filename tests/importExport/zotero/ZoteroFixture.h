@@ -45,7 +45,7 @@ inline bool copyFolder(const QString &from, const QString &to)
 // give the path of this folder's data/.
 inline QString makeZoteroLibrary(const QString &folder, const QString &script,
     const QByteArray &extraSql = QByteArray(),
-    const QString &data = QStringLiteral(QUILLERY_TEST_DATA_DIR))
+    const QString &data = QString::fromUtf8(QUILLERY_TEST_DATA_DIR))
 {
     QByteArray sql;
     if (script.contains(QLatin1Char(' '))) {

@@ -201,7 +201,7 @@ void tst_PdfWidgetImpl::initTestCase()
     if (!PdfFixtures::hasTool(u"pdftex"_s))
         QSKIP("pdftex is not installed");
     m_pdf = PdfFixtures::makePdf(
-        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../pdfnet/data/pages.tex"), m_dir.path());
+        QString::fromUtf8(QT_TESTCASE_SOURCEDIR) + u"/../../pdfnet/data/pages.tex"_s, m_dir.path());
     QVERIFY(!m_pdf.isEmpty());
 }
 

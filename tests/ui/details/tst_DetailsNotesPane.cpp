@@ -263,7 +263,7 @@ void TestDetailsNotesPane::contentsTabShowsTheFileOutline()
         QSKIP("pdftex is not installed");
     QTemporaryDir dir;
     const QString pdf = PdfFixtures::makePdf(
-        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../pdfnet/data/pages.tex"), dir.path());
+        QString::fromUtf8(QT_TESTCASE_SOURCEDIR) + u"/../../pdfnet/data/pages.tex"_s, dir.path());
     QVERIFY(!pdf.isEmpty());
     // No enrichment service answers on this port: the tab shows the file's own outline.
     Settings::global()->setValue(Settings::Debug_EnrichmentsServiceEndpoint,

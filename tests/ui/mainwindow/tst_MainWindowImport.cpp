@@ -375,9 +375,9 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
 void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
 {
     MainWindow *window = openWindow();
-    const QString zotero = makeZoteroLibrary(m_files.path() + u"/Zotero"_s,
-        u"zotero-current.sql"_s, QByteArray(),
-        QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../importExport/zotero/data"));
+    const QString zotero
+        = makeZoteroLibrary(m_files.path() + u"/Zotero"_s, u"zotero-current.sql"_s, QByteArray(),
+            QString::fromUtf8(QT_TESTCASE_SOURCEDIR) + u"/../../importExport/zotero/data"_s);
     QVERIFY(!zotero.isEmpty());
     window->importUrls({ QUrl::fromLocalFile(zotero) }, u"DragAndDrop"_s, false);
     waitUntilIdle();
