@@ -125,6 +125,44 @@ QString fieldText(const Document::Pointer &document, Document::Field field)
     }
 }
 
+// The weighted share of common tokens over the fields both records have tokens in: a field
+// counts only from its lowest similarity on.
+template <typename Set>
+float score(const QHash<Document::Field, DuplicateDocumentsFinder::FieldParameters> &fields,
+    const QHash<Document::Field, Set> &a, const QHash<Document::Field, Set> &b)
+{
+    float total = 0;
+    float sum = 0;
+    for (const DuplicateDocumentsFinder::FieldParameters &row : fields) {
+        if (!(row.flags & DuplicateDocumentsFinder::SimilarityFlag))
+            continue;
+        const auto first = a.constFind(row.field);
+        const auto second = b.constFind(row.field);
+        if (first == a.cend() || second == b.cend() || first->isEmpty() || second->isEmpty())
+            continue;
+        total += row.weight;
+        const Set &smaller = first->size() <= second->size() ? *first : *second;
+        const Set &larger = first->size() <= second->size() ? *second : *first;
+        qsizetype common = 0;
+        for (const auto &token : smaller)
+            common += larger.contains(token) ? 1 : 0;
+        const qsizetype all = first->size() + second->size() - common;
+        const float jaccard = float(common) / float(all);
+        if (jaccard >= row.minSimilarity)
+            sum += jaccard * row.weight;
+    }
+    if (sum < 0.0001f)
+        return 0;
+    return sum / total;
+}
+
+// Frees the containers on the pool's thread, whose destructor waits for it: nothing is left
+// running after the finder.
+template <typename T> void freeLater(QThreadPool &pool, std::unique_ptr<T> unused)
+{
+    pool.start([held = unused.release()] { delete held; });
+}
+
 } // namespace
 
 DuplicateDocumentsFinder::FieldParameters::FieldParameters(Document::Field field, float weight,
@@ -296,6 +334,16 @@ QSet<QString> DuplicateDocumentsFinder::TokensCollection::getIdsFromTokenId(quin
                                                         : QSet<QString>();
 }
 
+DuplicateDocumentsFinder::TokensCollection
+DuplicateDocumentsFinder::TokensCollection::takeTokens()
+{
+    TokensCollection taken;
+    std::swap(taken.m_documentsByToken, m_documentsByToken);
+    std::swap(taken.m_tokenIds, m_tokenIds);
+    std::swap(taken.m_nextTokenId, m_nextTokenId);
+    return taken;
+}
+
 void DuplicateDocumentsFinder::TokensCollection::reset()
 {
     m_documentsByToken.clear();
@@ -444,30 +492,7 @@ float DuplicateDocumentsFinder::similarity(
 {
     if (!a.source() || !b.source())
         return -1;
-    float total = 0;
-    float score = 0;
-    for (const FieldParameters &row : m_fieldParameters) {
-        if (!(row.flags & SimilarityFlag))
-            continue;
-        const auto first = a.tokens.constFind(row.field);
-        const auto second = b.tokens.constFind(row.field);
-        if (first == a.tokens.cend() || second == b.tokens.cend() || first->isEmpty()
-            || second->isEmpty())
-            continue;
-        total += row.weight;
-        const QSet<quint32> &smaller = first->size() <= second->size() ? *first : *second;
-        const QSet<quint32> &larger = first->size() <= second->size() ? *second : *first;
-        qsizetype common = 0;
-        for (const quint32 token : smaller)
-            common += larger.contains(token) ? 1 : 0;
-        const qsizetype all = first->size() + second->size() - common;
-        const float jaccard = float(common) / float(all);
-        if (jaccard >= row.minSimilarity)
-            score += jaccard * row.weight;
-    }
-    if (score < 0.0001f)
-        return 0;
-    return score / total;
+    return score(m_fieldParameters, a.tokens, b.tokens);
 }
 
 QList<float> DuplicateDocumentsFinder::similarity(const QString &uuid, const QList<QString> &uuids)
@@ -483,28 +508,44 @@ QList<float> DuplicateDocumentsFinder::similarity(const QString &uuid, const QLi
 }
 
 QList<float> DuplicateDocumentsFinder::similarity(
-    const Document::Pointer &document, const QList<Document::Pointer> &documents)
+    const Document::Pointer &document, const QList<Document::Pointer> &documents) const
 {
-    const int searchId = newSearch();
-    QList<Document::Pointer> all { document };
-    all.append(documents);
-    QList<QString> uuids;
-    uuids.reserve(all.size());
-    for (const Document::Pointer &entry : std::as_const(all))
-        uuids.append(entry ? entry->uuid() : QString());
-    {
-        QMutexLocker locker(&m_searchesMutex);
-        m_searches[searchId].addDocuments(uuids);
-    }
-    addDocumentsWorker(all);
+    return scorer().similarity(document, documents);
+}
+
+DuplicateDocumentsFinder::Scorer DuplicateDocumentsFinder::scorer() const
+{
+    Scorer scorer;
+    QMutexLocker locker(&m_documentsMutex);
+    scorer.m_fields = m_fieldParameters;
+    scorer.m_parameters = m_searchParameters;
+    scorer.m_stopWords = QSet<QString>(
+        m_searchParameters.stopWords.cbegin(), m_searchParameters.stopWords.cend());
+    return scorer;
+}
+
+QList<float> DuplicateDocumentsFinder::Scorer::similarity(
+    const Document::Pointer &document, const QList<Document::Pointer> &documents) const
+{
+    // Within one field a token text stands for one id, so sets of texts give the same
+    // proportions as the ids a search would give them.
+    const auto tokenise = [this](const Document::Pointer &record) {
+        QHash<Document::Field, QSet<QString>> tokens;
+        for (const FieldParameters &row : m_fields) {
+            if (!(row.flags & TokenizeFlag))
+                continue;
+            const QStringList texts = TokensCollection::tokenTexts(
+                m_parameters, m_stopWords, fieldText(record, row.field), row.shingleSize);
+            tokens.insert(row.field, QSet<QString>(texts.cbegin(), texts.cend()));
+        }
+        return tokens;
+    };
     QList<float> result;
     result.reserve(documents.size());
-    for (qsizetype i = 1; i < uuids.size(); ++i) {
-        QMutexLocker locker(&m_documentsMutex);
-        result.append(similarity(
-            m_tokenizedDocuments.value(uuids.first()), m_tokenizedDocuments.value(uuids.at(i))));
-    }
-    deleteSearch(searchId);
+    const QHash<Document::Field, QSet<QString>> first
+        = document ? tokenise(document) : QHash<Document::Field, QSet<QString>>();
+    for (const Document::Pointer &other : documents)
+        result.append(document && other ? score(m_fields, first, tokenise(other)) : -1.0f);
     return result;
 }
 
@@ -833,6 +874,7 @@ int DuplicateDocumentsFinder::newSearch()
 void DuplicateDocumentsFinder::deleteSearch(int searchId)
 {
     QList<QString> released;
+    bool last;
     {
         QMutexLocker locker(&m_searchesMutex);
         LOG_ASSERT(
@@ -842,8 +884,14 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
         m_searches[searchId].release();
         // Counted down first, so that a running cluster update ends early instead of holding
         // the documents while they are released.
-        --m_activeSearchCount;
+        last = --m_activeSearchCount == 0;
     }
+    if (last) {
+        // Every document goes: the reset drops them all at once.
+        reset();
+        return;
+    }
+    auto unused = std::make_unique<std::vector<TokenizedDocument>>();
     {
         QMutexLocker locker(&m_documentsMutex);
         for (const QString &uuid : std::as_const(released)) {
@@ -851,14 +899,14 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
             if (record == m_tokenizedDocuments.end())
                 continue;
             if (--record->searchCount == 0) {
+                unused->push_back(std::move(*record));
                 m_tokenizedDocuments.erase(record);
                 QMutexLocker progressLocker(&m_progressMutex);
                 m_tokenizedUuids.remove(uuid);
             }
         }
     }
-    if (m_activeSearchCount == 0)
-        reset();
+    freeLater(m_threadPool, std::move(unused));
 }
 
 DuplicateDocumentsFinder::Search DuplicateDocumentsFinder::search(int searchId) const
@@ -960,20 +1008,34 @@ void DuplicateDocumentsFinder::reset()
     for (const int searchId : std::as_const(active))
         deleteSearch(searchId);
     m_importer->reset();
+    // A large check leaves millions of tokens and sets behind: they are taken out under the
+    // lock and freed on the pool's thread, which takes a good part of a second.
+    struct Unused
+    {
+        QHash<Document::Field, TokensCollection> tokensCollections;
+        QHash<QString, QSet<QString>> clusters;
+        std::vector<quint64> candidatePairs;
+        QList<QString> indexedUuids;
+        QHash<QString, TokenizedDocument> tokenizedDocuments;
+        QSet<QString> tokenizedUuids;
+    };
+    auto unused = std::make_unique<Unused>();
     {
         QMutexLocker locker(&m_documentsMutex);
-        for (TokensCollection &collection : m_tokensCollections)
-            collection.reset();
-        m_clusters.clear();
-        m_candidatePairs.clear();
-        m_indexedUuids.clear();
-        m_tokenizedDocuments.clear();
+        // The collections stay, empty, with their settings.
+        for (auto it = m_tokensCollections.begin(); it != m_tokensCollections.end(); ++it)
+            unused->tokensCollections.insert(it.key(), it->takeTokens());
+        std::swap(unused->clusters, m_clusters);
+        std::swap(unused->candidatePairs, m_candidatePairs);
+        std::swap(unused->indexedUuids, m_indexedUuids);
+        std::swap(unused->tokenizedDocuments, m_tokenizedDocuments);
         ++m_generation;
         QMutexLocker progressLocker(&m_progressMutex);
-        m_tokenizedUuids.clear();
+        std::swap(unused->tokenizedUuids, m_tokenizedUuids);
     }
     m_documentsChanged = false;
     m_parametersChanged = false;
+    freeLater(m_threadPool, std::move(unused));
 }
 
 QThread *DuplicateDocumentsFinder::importer() const
