@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QVarLengthArray>
+#include <QtConcurrentMap>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -563,92 +564,102 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
     const QList<Document::Pointer> &documents, quint64 generation)
 {
     Q_EMIT addDocumentsStarted(documents);
-    QHash<Document::Field, FieldParameters> fields;
+    std::vector<FieldParameters> fields;
     SearchParameters parameters;
+    // A document another search tokenised already only gains this search: its tokens are never
+    // made again. So does a document met twice in the batch.
+    struct Prepared
+    {
+        Document::Pointer document;
+        QString uuid;
+        std::vector<QStringList> texts;
+        std::vector<QSet<quint32>> ids;
+    };
+    std::vector<Prepared> prepared;
+    QStringList repeated;
+    const auto current = [this, generation] {
+        return generation == m_generation && !m_stopping && m_activeSearchCount > 0;
+    };
     {
         QMutexLocker locker(&m_documentsMutex);
-        fields = m_fieldParameters;
+        if (!current()) {
+            Q_EMIT addDocumentsFinished(documents);
+            return;
+        }
         parameters = m_searchParameters;
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        for (auto it = m_fieldParameters.cbegin(); it != m_fieldParameters.cend(); ++it) {
             if (!m_tokensCollections.contains(it.key())) {
                 TokensCollection collection(m_searchParameters);
                 collection.setRecordsDocuments(it->flags & CandidateFlag);
                 m_tokensCollections.insert(it.key(), collection);
             }
+            if (it->flags & TokenizeFlag)
+                fields.push_back(*it);
         }
-    }
-    // The tokens are made outside the lock; only their ids are given under it, a few
-    // documents at a time, so that progress queries and searches never wait long.
-    struct Prepared
-    {
-        Document::Pointer document;
-        QString uuid;
-        QList<QPair<Document::Field, QStringList>> tokens;
-    };
-    const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
-    constexpr qsizetype chunkSize = 50;
-    for (qsizetype start = 0; start < documents.size(); start += chunkSize) {
-        if (m_stopping || m_activeSearchCount == 0)
-            break;
-        // A document another search tokenised already only gains this search: its tokens are
-        // never made again.
-        std::vector<std::pair<Document::Pointer, QString>> unknown;
-        unknown.reserve(chunkSize);
-        {
-            QMutexLocker locker(&m_documentsMutex);
-            if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
-                break;
-            for (qsizetype i = start; i < std::min(start + chunkSize, documents.size()); ++i) {
-                const Document::Pointer &document = documents.at(i);
-                if (!document)
-                    continue;
-                QString uuid = document->uuid();
-                auto known = m_tokenizedDocuments.find(uuid);
-                if (known != m_tokenizedDocuments.end())
-                    ++known->searchCount;
-                else
-                    unknown.emplace_back(document, std::move(uuid));
-            }
-        }
-        if (unknown.empty())
-            continue;
-        std::vector<Prepared> prepared;
-        prepared.reserve(unknown.size());
-        for (auto &[document, uuid] : unknown) {
-            Prepared entry { document, std::move(uuid), {} };
-            for (const FieldParameters &row : std::as_const(fields)) {
-                if (!(row.flags & TokenizeFlag))
-                    continue;
-                entry.tokens.append({ row.field,
-                    TokensCollection::tokenTexts(
-                        parameters, stopWords, fieldText(document, row.field), row.shingleSize) });
-            }
-            prepared.push_back(std::move(entry));
-        }
-        QMutexLocker locker(&m_documentsMutex);
-        // A reset since the batch began: its documents belong to no search any more.
-        if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
-            break;
-        QStringList added;
-        added.reserve(qsizetype(prepared.size()));
-        for (const Prepared &entry : prepared) {
-            auto known = m_tokenizedDocuments.find(entry.uuid);
+        QSet<QString> batch;
+        prepared.reserve(size_t(documents.size()));
+        for (const Document::Pointer &document : documents) {
+            if (!document)
+                continue;
+            QString uuid = document->uuid();
+            auto known = m_tokenizedDocuments.find(uuid);
             if (known != m_tokenizedDocuments.end()) {
                 ++known->searchCount;
-                continue;
+            } else if (batch.contains(uuid)) {
+                repeated.append(uuid);
+            } else {
+                batch.insert(uuid);
+                prepared.push_back({ document, std::move(uuid), {}, {} });
             }
-            TokenizedDocument record(entry.document);
-            for (const auto &field : entry.tokens)
-                record.tokens.insert(field.first,
-                    m_tokensCollections[field.first].addTokenTexts(entry.uuid, field.second));
-            record.searchCount = 1;
-            m_tokenizedDocuments.insert(entry.uuid, record);
-            added.append(entry.uuid);
         }
+    }
+    // Each document's tokens are made on the pool's threads, outside the lock.
+    const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
+    QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
+        entry.texts.reserve(fields.size());
+        for (const FieldParameters &row : fields)
+            entry.texts.push_back(TokensCollection::tokenTexts(
+                parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
+        entry.ids.resize(fields.size());
+    });
+    QMutexLocker locker(&m_documentsMutex);
+    // A reset since the batch began: its documents belong to no search any more.
+    if (!current()) {
+        locker.unlock();
+        Q_EMIT addDocumentsFinished(documents);
+        return;
+    }
+    // Each field has its own dictionary: the fields are given their ids side by side, each in
+    // the order of the batch.
+    std::vector<TokensCollection *> collections;
+    collections.reserve(fields.size());
+    for (const FieldParameters &row : fields)
+        collections.push_back(&m_tokensCollections[row.field]);
+    std::vector<size_t> fieldIndexes(fields.size());
+    std::iota(fieldIndexes.begin(), fieldIndexes.end(), size_t(0));
+    QtConcurrent::blockingMap(fieldIndexes, [&](size_t field) {
+        for (Prepared &entry : prepared)
+            entry.ids[field] = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
+    });
+    QStringList added;
+    added.reserve(qsizetype(prepared.size()));
+    m_tokenizedDocuments.reserve(m_tokenizedDocuments.size() + qsizetype(prepared.size()));
+    for (Prepared &entry : prepared) {
+        TokenizedDocument record(entry.document);
+        for (size_t field = 0; field < fields.size(); ++field)
+            record.tokens.insert(fields[field].field, std::move(entry.ids[field]));
+        record.searchCount = 1;
+        m_tokenizedDocuments.insert(entry.uuid, std::move(record));
+        added.append(entry.uuid);
+    }
+    for (const QString &uuid : std::as_const(repeated))
+        ++m_tokenizedDocuments[uuid].searchCount;
+    {
         QMutexLocker progressLocker(&m_progressMutex);
         for (const QString &uuid : std::as_const(added))
             m_tokenizedUuids.insert(uuid);
     }
+    locker.unlock();
     m_documentsChanged = true;
     Q_EMIT addDocumentsFinished(documents);
 }
