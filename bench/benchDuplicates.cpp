@@ -1,7 +1,7 @@
 // Times the duplicate check over a library database with near-copies planted in it: the
 // finder's clusters for the whole library and the review's rows for them (with the longest pause
-// of the event loop meanwhile), the review model for the planted clusters and one merge. The library file is copied first,
-// so the planted copies never reach it.
+// of the event loop meanwhile), the review model for the planted clusters and one merge. The
+// library file is copied first, so the planted copies never reach it.
 #include "BenchUtils.h"
 
 #include <data/duplicates/DeduplicationTreeModel.h>
@@ -201,16 +201,18 @@ int main(int argc, char *argv[])
             }
         }
     }
-    BenchUtils::printLine(u"check of all documents: %1 ms (tokenised after %6 ms, clusters after "
-                          "%7 ms), %2 clusters, %3 of %4 planted pairs found, longest event-loop "
-                          "pause %5 ms (ended after %9 ms); review of %8 clusters shown"_s
-                              .arg(checkTime)
-                              .arg(clusters.size()).arg(found).arg(planted.size())
-                              .arg(longestPause)
-                              .arg(tokenised)
-                              .arg(clustersFound)
-                              .arg(review.rowCount())
-                              .arg(longestPauseEnd));
+    BenchUtils::printLine(
+        u"check of all documents: %1 ms (tokenised after %6 ms, clusters after "
+        "%7 ms), %2 clusters, %3 of %4 planted pairs found, longest event-loop "
+        "pause %5 ms (ended after %9 ms); review of %8 clusters shown"_s.arg(checkTime)
+            .arg(clusters.size())
+            .arg(found)
+            .arg(planted.size())
+            .arg(longestPause)
+            .arg(tokenised)
+            .arg(clustersFound)
+            .arg(review.rowCount())
+            .arg(longestPauseEnd));
 
     DeduplicationTreeModel model;
     model.setLocalDataStore(store.get());

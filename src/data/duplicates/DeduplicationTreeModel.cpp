@@ -153,8 +153,8 @@ bool DeduplicationTreeModel::setData(const QModelIndex &index, const QVariant &v
 void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters, bool manual)
 {
     LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return );
-    addPreparedClusters(prepareClusters(clusterDocuments(clusters, manual),
-                            m_duplicateDocumentsFinder->scorer()),
+    addPreparedClusters(
+        prepareClusters(clusterDocuments(clusters, manual), m_duplicateDocumentsFinder->scorer()),
         manual);
 }
 
@@ -207,8 +207,7 @@ QList<QList<Document::Pointer>> DeduplicationTreeModel::clusterDocuments(
 }
 
 std::vector<DeduplicationTreeModel::PreparedCluster> DeduplicationTreeModel::prepareClusters(
-    const QList<QList<Document::Pointer>> &clusters,
-    const DuplicateDocumentsFinder::Scorer &scorer)
+    const QList<QList<Document::Pointer>> &clusters, const DuplicateDocumentsFinder::Scorer &scorer)
 {
     std::vector<PreparedCluster> prepared;
     prepared.reserve(size_t(clusters.size()));
@@ -257,7 +256,8 @@ void DeduplicationTreeModel::addPreparedClusters(std::vector<PreparedCluster> cl
         } else if (present.isEmpty() || (!manual && present.size() < 2)) {
             it = clusters.erase(it);
         } else {
-            *it = std::move(prepareClusters({ present }, m_duplicateDocumentsFinder->scorer()).front());
+            *it = std::move(
+                prepareClusters({ present }, m_duplicateDocumentsFinder->scorer()).front());
             ++it;
         }
     }

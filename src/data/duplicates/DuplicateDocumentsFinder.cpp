@@ -6,8 +6,8 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QVarLengthArray>
-#include <QtConcurrentMap>
 #include <QWaitCondition>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <numeric>
@@ -335,8 +335,7 @@ QSet<QString> DuplicateDocumentsFinder::TokensCollection::getIdsFromTokenId(quin
                                                         : QSet<QString>();
 }
 
-DuplicateDocumentsFinder::TokensCollection
-DuplicateDocumentsFinder::TokensCollection::takeTokens()
+DuplicateDocumentsFinder::TokensCollection DuplicateDocumentsFinder::TokensCollection::takeTokens()
 {
     TokensCollection taken;
     std::swap(taken.m_documentsByToken, m_documentsByToken);
@@ -520,8 +519,8 @@ DuplicateDocumentsFinder::Scorer DuplicateDocumentsFinder::scorer() const
     QMutexLocker locker(&m_documentsMutex);
     scorer.m_fields = m_fieldParameters;
     scorer.m_parameters = m_searchParameters;
-    scorer.m_stopWords = QSet<QString>(
-        m_searchParameters.stopWords.cbegin(), m_searchParameters.stopWords.cend());
+    scorer.m_stopWords
+        = QSet<QString>(m_searchParameters.stopWords.cbegin(), m_searchParameters.stopWords.cend());
     return scorer;
 }
 

@@ -204,7 +204,8 @@ void DeduplicationView::setModel(QAbstractItemModel *model)
             tree, &DeduplicationTreeModel::redoTriggered, this, &DeduplicationView::redoTriggered);
         connect(tree, &DeduplicationTreeModel::documentRemovedFromModel, this,
             &DeduplicationView::documentRemoved);
-        connect(tree, &DeduplicationTreeModel::duplicatesSet, this, &DeduplicationView::duplicatesSet);
+        connect(
+            tree, &DeduplicationTreeModel::duplicatesSet, this, &DeduplicationView::duplicatesSet);
         tree->setLocalDataStore(m_dataStore);
         tree->setDuplicateDocumentsFinder(m_finder);
     }

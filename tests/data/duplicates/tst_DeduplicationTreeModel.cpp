@@ -183,21 +183,24 @@ void TestDeduplicationTreeModel::rowsWorkedOutOnOtherThreads()
             .value<DeduplicationItem::Information>()
             .similarity;
     };
-    const auto compareRows = [&](const DeduplicationTreeModel &model,
-                                 const DeduplicationTreeModel &expected) {
-        QCOMPARE(model.rowCount(), expected.rowCount());
-        for (int row = 0; row < expected.rowCount(); ++row) {
-            const QModelIndex cluster = model.index(row, 0);
-            const QModelIndex expectedCluster = expected.index(row, 0);
-            QCOMPARE(model.documentsOfChildren(cluster), expected.documentsOfChildren(expectedCluster));
-            QCOMPARE(similarity(cluster), similarity(expectedCluster));
-            QCOMPARE(DeduplicationTreeModel::document(cluster)->fieldValue<QString>(Document::TitleField),
-                DeduplicationTreeModel::document(expectedCluster)->fieldValue<QString>(Document::TitleField));
-            for (int child = 0; child < expected.rowCount(expectedCluster); ++child)
-                QCOMPARE(similarity(model.index(child, 0, cluster)),
-                    similarity(expected.index(child, 0, expectedCluster)));
-        }
-    };
+    const auto compareRows
+        = [&](const DeduplicationTreeModel &model, const DeduplicationTreeModel &expected) {
+              QCOMPARE(model.rowCount(), expected.rowCount());
+              for (int row = 0; row < expected.rowCount(); ++row) {
+                  const QModelIndex cluster = model.index(row, 0);
+                  const QModelIndex expectedCluster = expected.index(row, 0);
+                  QCOMPARE(model.documentsOfChildren(cluster),
+                      expected.documentsOfChildren(expectedCluster));
+                  QCOMPARE(similarity(cluster), similarity(expectedCluster));
+                  QCOMPARE(DeduplicationTreeModel::document(cluster)->fieldValue<QString>(
+                               Document::TitleField),
+                      DeduplicationTreeModel::document(expectedCluster)
+                          ->fieldValue<QString>(Document::TitleField));
+                  for (int child = 0; child < expected.rowCount(expectedCluster); ++child)
+                      QCOMPARE(similarity(model.index(child, 0, cluster)),
+                          similarity(expected.index(child, 0, expectedCluster)));
+              }
+          };
     const QList<QStringList> clusters { uuids({ 0, 1 }), uuids({ 2, 3, 4 }) };
 
     QSignalSpy set(m_model.get(), &DeduplicationTreeModel::duplicatesSet);

@@ -3,8 +3,8 @@
 #include <RecordTestSupport.h>
 
 #include <QSignalSpy>
-#include <QtConcurrentRun>
 #include <QTest>
+#include <QtConcurrentRun>
 
 #include <memory>
 

@@ -262,8 +262,8 @@ void TestDeduplicationView::cancellingWhileTheRowsAreMadeEndsTheCheck()
     // Connected after the view, so this runs once the view has taken the results.
     bool cancelled = false;
     QMetaObject::Connection cancelling;
-    cancelling = connect(review.finder.data(), &DuplicateDocumentsFinder::findDuplicatesResults,
-        &review.view, [&] {
+    cancelling = connect(
+        review.finder.data(), &DuplicateDocumentsFinder::findDuplicatesResults, &review.view, [&] {
             disconnect(cancelling);
             QVERIFY(finished.isEmpty());
             review.view.cancel();
