@@ -1,7 +1,7 @@
 // Times the duplicate check over a library database with near-copies planted in it: the
-// finder's clusters for the whole library (with the longest pause of the event loop meanwhile),
-// the review model for the planted clusters and one merge. The library file is copied first,
-// so the planted copies never reach it.
+// finder's clusters for the whole library and the review's rows for them (with the longest pause
+// of the event loop meanwhile), the review model for the planted clusters and one merge. The
+// library file is copied first, so the planted copies never reach it.
 #include "BenchUtils.h"
 
 #include <data/duplicates/DeduplicationTreeModel.h>
@@ -118,11 +118,18 @@ int main(int argc, char *argv[])
     const QSharedPointer<DuplicateDocumentsFinder> finder(
         DuplicateDocumentsFinder::buildDefault(nullptr));
     qint64 longestPause = 0;
+    // When the longest pause ended, from the start of the check.
+    qint64 longestPauseEnd = 0;
+    QElapsedTimer timer;
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-        longestPause = std::max(longestPause, sinceTick.restart());
+        const qint64 pause = sinceTick.restart();
+        if (pause > longestPause) {
+            longestPause = pause;
+            longestPauseEnd = timer.isValid() ? timer.elapsed() : 0;
+        }
     });
     // The same ticker over an idle event loop first: on a loaded machine the scheduler alone
     // stops the GUI thread now and then, and the figure below is only worth what this one is.
@@ -136,7 +143,6 @@ int main(int argc, char *argv[])
         BenchUtils::printLine(u"idle event loop: longest pause %1 ms in 3 s"_s.arg(longestPause));
         longestPause = 0;
     }
-    QElapsedTimer timer;
     QEventLoop loop;
     QList<QList<QString>> clusters;
     const int searchId = finder->newSearch();
@@ -152,13 +158,22 @@ int main(int argc, char *argv[])
             finder->findDuplicates(searchId);
         }
     });
+    // As the review does: the results go to a model that works out its rows on other threads,
+    // and the search is deleted meanwhile; the check ends when the rows are in.
+    DeduplicationTreeModel review;
+    review.setLocalDataStore(store.get());
+    review.setDuplicateDocumentsFinder(finder);
+    qint64 clustersFound = 0;
     QObject::connect(finder.get(), &DuplicateDocumentsFinder::findDuplicatesResults, &loop,
         [&](int id, const QList<QList<QString>> &results) {
             if (id == searchId) {
+                clustersFound = timer.elapsed();
                 clusters = results;
-                loop.quit();
+                review.setDuplicatesLater(results, false);
+                finder->deleteSearch(searchId);
             }
         });
+    QObject::connect(&review, &DeduplicationTreeModel::duplicatesSet, &loop, &QEventLoop::quit);
     timer.start();
     sinceTick.start();
     ticker.start();
@@ -186,12 +201,18 @@ int main(int argc, char *argv[])
             }
         }
     }
-    BenchUtils::printLine(u"check of all documents: %1 ms (tokenised after %6 ms), %2 clusters, "
-                          "%3 of %4 planted pairs found, longest event-loop pause %5 ms"_s
-                              .arg(checkTime)
-                              .arg(clusters.size()).arg(found).arg(planted.size())
-                              .arg(longestPause)
-                              .arg(tokenised));
+    BenchUtils::printLine(
+        u"check of all documents: %1 ms (tokenised after %6 ms, clusters after "
+        "%7 ms), %2 clusters, %3 of %4 planted pairs found, longest event-loop "
+        "pause %5 ms (ended after %9 ms); review of %8 clusters shown"_s.arg(checkTime)
+            .arg(clusters.size())
+            .arg(found)
+            .arg(planted.size())
+            .arg(longestPause)
+            .arg(tokenised)
+            .arg(clustersFound)
+            .arg(review.rowCount())
+            .arg(longestPauseEnd));
 
     DeduplicationTreeModel model;
     model.setLocalDataStore(store.get());
@@ -208,7 +229,6 @@ int main(int argc, char *argv[])
     stack.push(new DocumentMergeCommand(proposal, model.documentsOfChildren(cluster), &model,
         model.getMergedFields(proposal), store.get(), {}, false));
     BenchUtils::printLine(u"one merge: %1 ms"_s.arg(timer.elapsed()));
-    finder->deleteSearch(searchId);
     BenchUtils::printLine(u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB()));
     return 0;
 }

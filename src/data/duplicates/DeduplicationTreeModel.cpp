@@ -10,8 +10,10 @@
 #include <data/store/SavedNotDuplicatesManager.h>
 #include <shared/DebugLog.h>
 
+#include <QFutureWatcher>
 #include <QSet>
 #include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -151,15 +153,45 @@ bool DeduplicationTreeModel::setData(const QModelIndex &index, const QVariant &v
 void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters, bool manual)
 {
     LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return );
-    beginResetModel();
-    m_removedItems.clear();
-    struct Pending
-    {
-        QList<Document::Pointer> documents;
-        Suggestion suggestion;
-    };
-    std::vector<Pending> pending;
-    pending.reserve(size_t(clusters.size()));
+    addPreparedClusters(
+        prepareClusters(clusterDocuments(clusters, manual), m_duplicateDocumentsFinder->scorer()),
+        manual);
+}
+
+void DeduplicationTreeModel::setDuplicatesLater(const QList<QList<QString>> &clusters, bool manual)
+{
+    LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return );
+    const quint64 request = ++m_duplicatesRequest;
+    m_pendingDuplicates = true;
+    using Prepared = std::shared_ptr<std::vector<PreparedCluster>>;
+    // The watcher reports through this thread's event loop even when the work is done before it
+    // watches, so the rows never arrive inside this call.
+    auto *watcher = new QFutureWatcher<Prepared>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, manual] {
+        watcher->deleteLater();
+        if (request != m_duplicatesRequest)
+            return;
+        m_pendingDuplicates = false;
+        addPreparedClusters(std::move(*watcher->result()), manual);
+        Q_EMIT duplicatesSet();
+    });
+    watcher->setFuture(QtConcurrent::run([documents = clusterDocuments(clusters, manual),
+                                             scorer = m_duplicateDocumentsFinder->scorer()] {
+        return std::make_shared<std::vector<PreparedCluster>>(prepareClusters(documents, scorer));
+    }));
+}
+
+void DeduplicationTreeModel::cancelPendingDuplicates()
+{
+    ++m_duplicatesRequest;
+    m_pendingDuplicates = false;
+}
+
+QList<QList<Document::Pointer>> DeduplicationTreeModel::clusterDocuments(
+    const QList<QList<QString>> &clusters, bool manual) const
+{
+    QList<QList<Document::Pointer>> result;
+    result.reserve(clusters.size());
     for (QList<QString> cluster : clusters) {
         if (!manual)
             cluster
@@ -169,21 +201,73 @@ void DeduplicationTreeModel::setDuplicates(const QList<QList<QString>> &clusters
         documents.removeAll(Document::Pointer());
         if (documents.isEmpty() || (!manual && documents.size() < 2))
             continue;
-        pending.push_back({ std::move(documents), {} });
+        result.append(std::move(documents));
     }
-    // The suggestions only read the duplicates and the merger's weights, and nothing changes
-    // them while this thread waits: they are worked out on the pool's threads.
+    return result;
+}
+
+std::vector<DeduplicationTreeModel::PreparedCluster> DeduplicationTreeModel::prepareClusters(
+    const QList<QList<Document::Pointer>> &clusters, const DuplicateDocumentsFinder::Scorer &scorer)
+{
+    std::vector<PreparedCluster> prepared;
+    prepared.reserve(size_t(clusters.size()));
+    for (const QList<Document::Pointer> &documents : clusters)
+        prepared.push_back({ {}, documents, {}, {} });
+    // A cluster only reads its duplicates, the merger's weights and the scorer's copy of the
+    // finder's parameters: the clusters are worked out on the pool's threads.
     const std::unique_ptr<const DocumentsMerger> merger(DocumentsMerger::buildDefault(nullptr));
-    QtConcurrent::blockingMap(pending, [&merger](Pending &entry) {
+    QtConcurrent::blockingMap(prepared, [&merger, &scorer](PreparedCluster &entry) {
         entry.suggestion = adaptMerge(merger->suggestMerge(entry.documents));
+        entry.proposal = Document::create();
+        entry.proposal->setFieldValue(Document::ConfirmedField, true);
+        setupMergeProposal(entry.proposal, entry.suggestion);
+        entry.similarities = scorer.similarity(entry.proposal, entry.documents);
+        entry.information = clusterInformation(entry);
+        entry.proposal->setFiles(mergedFiles(entry.proposal, entry.documents));
     });
-    for (const Pending &entry : pending) {
-        Document::Pointer proposal = Document::create();
-        proposal->setFieldValue(Document::ConfirmedField, true);
-        setupMergeProposal(proposal, entry.suggestion);
-        addDuplicate(proposal, entry.documents, entry.suggestion, false);
+    return prepared;
+}
+
+DeduplicationItem::Information DeduplicationTreeModel::clusterInformation(
+    const PreparedCluster &cluster)
+{
+    DeduplicationItem::Information information;
+    information.document = cluster.proposal;
+    information.fileHashes = hashesFromDocument(cluster.proposal);
+    information.fieldInformation = prepareSources(cluster.suggestion);
+    information.similarity = averageSimilarity(cluster.similarities);
+    return information;
+}
+
+void DeduplicationTreeModel::addPreparedClusters(std::vector<PreparedCluster> clusters, bool manual)
+{
+    LOG_ASSERT(m_duplicateDocumentsFinder && m_localDataStore, return );
+    // A document deleted while the clusters were worked out leaves its cluster, which is worked
+    // out again without it.
+    for (auto it = clusters.begin(); it != clusters.end();) {
+        QList<Document::Pointer> present;
+        for (const Document::Pointer &document : std::as_const(it->documents)) {
+            if (m_localDataStore->documentFromUuid(document->uuid()) == document
+                && !document->fieldValue<bool>(Document::DeletionPendingField))
+                present.append(document);
+        }
+        if (present.size() == it->documents.size()) {
+            ++it;
+        } else if (present.isEmpty() || (!manual && present.size() < 2)) {
+            it = clusters.erase(it);
+        } else {
+            *it = std::move(
+                prepareClusters({ present }, m_duplicateDocumentsFinder->scorer()).front());
+            ++it;
+        }
     }
-    mergeAllDocumentFiles();
+    beginResetModel();
+    m_removedItems.clear();
+    // The new clusters' files were merged with them.
+    for (int row = 0; row < m_rootItem->childCount(); ++row)
+        mergeDocumentFiles(createIndex(row, 0, m_rootItem->child(row)));
+    for (const PreparedCluster &cluster : clusters)
+        addDuplicate(cluster, false);
     endResetModel();
 }
 
@@ -197,18 +281,23 @@ void DeduplicationTreeModel::addDuplicate(const Document::Pointer &proposal,
     const QList<Document::Pointer> &documents, const Suggestion &suggestion, bool notify)
 {
     LOG_ASSERT(m_duplicateDocumentsFinder && !documents.isEmpty(), return );
-    m_mergedFieldsByProposal.insert(proposal, suggestion);
-    const QList<float> similarities = m_duplicateDocumentsFinder->similarity(proposal, documents);
+    PreparedCluster cluster { proposal, documents, suggestion,
+        m_duplicateDocumentsFinder->similarity(proposal, documents), {} };
+    cluster.information = clusterInformation(cluster);
+    addDuplicate(cluster, notify);
+}
 
-    DeduplicationItem::Information information;
-    information.document = proposal;
-    information.fileHashes = hashesFromDocument(proposal);
-    information.fieldInformation = prepareSources(suggestion);
-    information.similarity = averageSimilarity(similarities);
+void DeduplicationTreeModel::addDuplicate(const PreparedCluster &prepared, bool notify)
+{
+    LOG_ASSERT(!prepared.documents.isEmpty(), return );
+    const QList<Document::Pointer> &documents = prepared.documents;
+    const QList<float> &similarities = prepared.similarities;
+    m_mergedFieldsByProposal.insert(prepared.proposal, prepared.suggestion);
     const int clusterRow = m_rootItem->childCount();
     if (notify)
         beginInsertRows({}, clusterRow, clusterRow);
-    auto *cluster = new DeduplicationItem(information, m_rootItem.get()); // owned by the root
+    auto *cluster
+        = new DeduplicationItem(prepared.information, m_rootItem.get()); // owned by the root
     m_rootItem->appendChild(cluster);
     if (notify)
         endInsertRows();
@@ -335,13 +424,22 @@ void DeduplicationTreeModel::mergeDocumentFiles(const QModelIndex &clusterIndex)
     DeduplicationItem *cluster = m_rootItem->child(clusterIndex.row());
     LOG_ASSERT(cluster, return );
     const Document::Pointer proposal = cluster->information().document;
-    const QList<DocumentFile> proposed = proposal->files();
+    QList<Document::Pointer> duplicates;
     const QList<DeduplicationItem *> rows = cluster->childItems();
+    for (const DeduplicationItem *row : rows)
+        duplicates.append(row->information().document);
+    proposal->setFiles(mergedFiles(proposal, duplicates));
+}
+
+QList<DocumentFile> DeduplicationTreeModel::mergedFiles(
+    const Document::Pointer &proposal, const QList<Document::Pointer> &duplicates)
+{
+    const QList<DocumentFile> proposed = proposal->files();
     QList<DocumentFile> merged;
     for (const DocumentFile &file : proposed) {
         QList<DocumentFile> copies;
-        for (const DeduplicationItem *row : rows) {
-            const QList<DocumentFile> files = row->information().document->files();
+        for (const Document::Pointer &duplicate : duplicates) {
+            const QList<DocumentFile> files = duplicate->files();
             for (const DocumentFile &candidate : files) {
                 if (candidate.hash() == file.hash())
                     copies.append(candidate);
@@ -349,7 +447,7 @@ void DeduplicationTreeModel::mergeDocumentFiles(const QModelIndex &clusterIndex)
         }
         merged.append(DocumentsMerger::getMergedDocumentFiles(copies));
     }
-    proposal->setFiles(merged);
+    return merged;
 }
 
 void DeduplicationTreeModel::mergeAllDocumentFiles()

@@ -2,6 +2,7 @@
 
 #include "DeduplicationItem.h"
 #include "DocumentsMerger.h"
+#include "DuplicateDocumentsFinder.h"
 
 #include <data/records/DocumentObserver.h>
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 class DocumentIconProvider;
-class DuplicateDocumentsFinder;
 class LocalDataStore;
 class NotDuplicatesManager;
 
@@ -48,15 +48,43 @@ public:
     // Only InformationRole.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    // A cluster worked out apart from the model: its merge proposal, the suggestion it was made
+    // from and the similarity of each duplicate to it.
+    struct PreparedCluster
+    {
+        Document::Pointer proposal;
+        QList<Document::Pointer> documents;
+        Suggestion suggestion;
+        QList<float> similarities;
+        // What the cluster's row shows.
+        DeduplicationItem::Information information;
+    };
+
     // Adds the clusters (lists of UUIDs) in one reset. Unless manual, members the user declared
     // distinct from every other member drop out, and so do clusters left with fewer than two
     // documents; UUIDs the store does not know are dropped in either case.
     virtual void setDuplicates(const QList<QList<QString>> &clusters, bool manual);
+    // Like setDuplicates, with the proposals and similarities worked out on the pool's threads:
+    // duplicatesSet() follows once the rows are in. A later call, cancelPendingDuplicates() or
+    // the model's end drops a pending one.
+    void setDuplicatesLater(const QList<QList<QString>> &clusters, bool manual);
+    void cancelPendingDuplicates();
+    bool hasPendingDuplicates() const { return m_pendingDuplicates; }
+    // The steps of setDuplicates: the documents of the clusters as the store has them (GUI
+    // thread); their proposals and similarities (any thread, reading the documents only); the
+    // rows added in one reset (GUI thread).
+    QList<QList<Document::Pointer>> clusterDocuments(
+        const QList<QList<QString>> &clusters, bool manual) const;
+    static std::vector<PreparedCluster> prepareClusters(
+        const QList<QList<Document::Pointer>> &clusters,
+        const DuplicateDocumentsFinder::Scorer &scorer);
+    void addPreparedClusters(std::vector<PreparedCluster> clusters, bool manual);
     // Adds the cluster at the end, announced row by row.
     void appendDuplicate(const Document::Pointer &proposal,
         const QList<Document::Pointer> &documents, const Suggestion &suggestion);
     void addDuplicate(const Document::Pointer &proposal, const QList<Document::Pointer> &documents,
         const Suggestion &suggestion, bool notify);
+    void addDuplicate(const PreparedCluster &cluster, bool notify);
     static void setupMergeProposal(const Document::Pointer &proposal, const Suggestion &suggestion);
     static Suggestion adaptMerge(const Suggestion &suggestion);
     static QStringList cleanTagsKeywords(const QStringList &list);
@@ -68,7 +96,11 @@ public:
     void updateSimilarities(const QModelIndex &cluster);
     void setEditSource(
         const QModelIndex &cluster, Document::Field field, Document::FieldSource source);
+    static DeduplicationItem::Information clusterInformation(const PreparedCluster &cluster);
     void mergeDocumentFiles(const QModelIndex &cluster);
+    // The proposal's files, each as the duplicates hold it.
+    static QList<DocumentFile> mergedFiles(
+        const Document::Pointer &proposal, const QList<Document::Pointer> &duplicates);
     void mergeAllDocumentFiles();
     // A duplicate row, and its cluster when one duplicate would remain; or a whole cluster.
     void deleteModelIndex(const QModelIndex &index);
@@ -94,6 +126,7 @@ public:
     void documentRemoved(Document::Pointer document) override;
 
 Q_SIGNALS:
+    void duplicatesSet();
     void undoTriggered(int documentCount);
     void redoTriggered(int documentCount);
     void documentRemovedFromModel(Document::Pointer document);
@@ -112,4 +145,7 @@ private:
     std::unique_ptr<NotDuplicatesManager> m_notDuplicatesManager;
     // Rows taken out of the tree: a removal still reads them while it unwinds.
     std::vector<std::unique_ptr<DeduplicationItem>> m_removedItems;
+    // Counts the calls of setDuplicatesLater: a result that is not the last one's is dropped.
+    quint64 m_duplicatesRequest = 0;
+    bool m_pendingDuplicates = false;
 };

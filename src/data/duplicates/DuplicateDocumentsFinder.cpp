@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QVarLengthArray>
 #include <QWaitCondition>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <numeric>
@@ -123,6 +124,44 @@ QString fieldText(const Document::Pointer &document, Document::Field field)
     default:
         return document->fieldValue<QString>(field);
     }
+}
+
+// The weighted share of common tokens over the fields both records have tokens in: a field
+// counts only from its lowest similarity on.
+template <typename Set>
+float score(const QHash<Document::Field, DuplicateDocumentsFinder::FieldParameters> &fields,
+    const QHash<Document::Field, Set> &a, const QHash<Document::Field, Set> &b)
+{
+    float total = 0;
+    float sum = 0;
+    for (const DuplicateDocumentsFinder::FieldParameters &row : fields) {
+        if (!(row.flags & DuplicateDocumentsFinder::SimilarityFlag))
+            continue;
+        const auto first = a.constFind(row.field);
+        const auto second = b.constFind(row.field);
+        if (first == a.cend() || second == b.cend() || first->isEmpty() || second->isEmpty())
+            continue;
+        total += row.weight;
+        const Set &smaller = first->size() <= second->size() ? *first : *second;
+        const Set &larger = first->size() <= second->size() ? *second : *first;
+        qsizetype common = 0;
+        for (const auto &token : smaller)
+            common += larger.contains(token) ? 1 : 0;
+        const qsizetype all = first->size() + second->size() - common;
+        const float jaccard = float(common) / float(all);
+        if (jaccard >= row.minSimilarity)
+            sum += jaccard * row.weight;
+    }
+    if (sum < 0.0001f)
+        return 0;
+    return sum / total;
+}
+
+// Frees the containers on the pool's thread, whose destructor waits for it: nothing is left
+// running after the finder.
+template <typename T> void freeLater(QThreadPool &pool, std::unique_ptr<T> unused)
+{
+    pool.start([held = unused.release()] { delete held; });
 }
 
 } // namespace
@@ -296,6 +335,15 @@ QSet<QString> DuplicateDocumentsFinder::TokensCollection::getIdsFromTokenId(quin
                                                         : QSet<QString>();
 }
 
+DuplicateDocumentsFinder::TokensCollection DuplicateDocumentsFinder::TokensCollection::takeTokens()
+{
+    TokensCollection taken;
+    std::swap(taken.m_documentsByToken, m_documentsByToken);
+    std::swap(taken.m_tokenIds, m_tokenIds);
+    std::swap(taken.m_nextTokenId, m_nextTokenId);
+    return taken;
+}
+
 void DuplicateDocumentsFinder::TokensCollection::reset()
 {
     m_documentsByToken.clear();
@@ -444,30 +492,7 @@ float DuplicateDocumentsFinder::similarity(
 {
     if (!a.source() || !b.source())
         return -1;
-    float total = 0;
-    float score = 0;
-    for (const FieldParameters &row : m_fieldParameters) {
-        if (!(row.flags & SimilarityFlag))
-            continue;
-        const auto first = a.tokens.constFind(row.field);
-        const auto second = b.tokens.constFind(row.field);
-        if (first == a.tokens.cend() || second == b.tokens.cend() || first->isEmpty()
-            || second->isEmpty())
-            continue;
-        total += row.weight;
-        const QSet<quint32> &smaller = first->size() <= second->size() ? *first : *second;
-        const QSet<quint32> &larger = first->size() <= second->size() ? *second : *first;
-        qsizetype common = 0;
-        for (const quint32 token : smaller)
-            common += larger.contains(token) ? 1 : 0;
-        const qsizetype all = first->size() + second->size() - common;
-        const float jaccard = float(common) / float(all);
-        if (jaccard >= row.minSimilarity)
-            score += jaccard * row.weight;
-    }
-    if (score < 0.0001f)
-        return 0;
-    return score / total;
+    return score(m_fieldParameters, a.tokens, b.tokens);
 }
 
 QList<float> DuplicateDocumentsFinder::similarity(const QString &uuid, const QList<QString> &uuids)
@@ -483,28 +508,44 @@ QList<float> DuplicateDocumentsFinder::similarity(const QString &uuid, const QLi
 }
 
 QList<float> DuplicateDocumentsFinder::similarity(
-    const Document::Pointer &document, const QList<Document::Pointer> &documents)
+    const Document::Pointer &document, const QList<Document::Pointer> &documents) const
 {
-    const int searchId = newSearch();
-    QList<Document::Pointer> all { document };
-    all.append(documents);
-    QList<QString> uuids;
-    uuids.reserve(all.size());
-    for (const Document::Pointer &entry : std::as_const(all))
-        uuids.append(entry ? entry->uuid() : QString());
-    {
-        QMutexLocker locker(&m_searchesMutex);
-        m_searches[searchId].addDocuments(uuids);
-    }
-    addDocumentsWorker(all);
+    return scorer().similarity(document, documents);
+}
+
+DuplicateDocumentsFinder::Scorer DuplicateDocumentsFinder::scorer() const
+{
+    Scorer scorer;
+    QMutexLocker locker(&m_documentsMutex);
+    scorer.m_fields = m_fieldParameters;
+    scorer.m_parameters = m_searchParameters;
+    scorer.m_stopWords
+        = QSet<QString>(m_searchParameters.stopWords.cbegin(), m_searchParameters.stopWords.cend());
+    return scorer;
+}
+
+QList<float> DuplicateDocumentsFinder::Scorer::similarity(
+    const Document::Pointer &document, const QList<Document::Pointer> &documents) const
+{
+    // Within one field a token text stands for one id, so sets of texts give the same
+    // proportions as the ids a search would give them.
+    const auto tokenise = [this](const Document::Pointer &record) {
+        QHash<Document::Field, QSet<QString>> tokens;
+        for (const FieldParameters &row : m_fields) {
+            if (!(row.flags & TokenizeFlag))
+                continue;
+            const QStringList texts = TokensCollection::tokenTexts(
+                m_parameters, m_stopWords, fieldText(record, row.field), row.shingleSize);
+            tokens.insert(row.field, QSet<QString>(texts.cbegin(), texts.cend()));
+        }
+        return tokens;
+    };
     QList<float> result;
     result.reserve(documents.size());
-    for (qsizetype i = 1; i < uuids.size(); ++i) {
-        QMutexLocker locker(&m_documentsMutex);
-        result.append(similarity(
-            m_tokenizedDocuments.value(uuids.first()), m_tokenizedDocuments.value(uuids.at(i))));
-    }
-    deleteSearch(searchId);
+    const QHash<Document::Field, QSet<QString>> first
+        = document ? tokenise(document) : QHash<Document::Field, QSet<QString>>();
+    for (const Document::Pointer &other : documents)
+        result.append(document && other ? score(m_fields, first, tokenise(other)) : -1.0f);
     return result;
 }
 
@@ -522,92 +563,102 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
     const QList<Document::Pointer> &documents, quint64 generation)
 {
     Q_EMIT addDocumentsStarted(documents);
-    QHash<Document::Field, FieldParameters> fields;
+    std::vector<FieldParameters> fields;
     SearchParameters parameters;
+    // A document another search tokenised already only gains this search: its tokens are never
+    // made again. So does a document met twice in the batch.
+    struct Prepared
+    {
+        Document::Pointer document;
+        QString uuid;
+        std::vector<QStringList> texts;
+        std::vector<QSet<quint32>> ids;
+    };
+    std::vector<Prepared> prepared;
+    QStringList repeated;
+    const auto current = [this, generation] {
+        return generation == m_generation && !m_stopping && m_activeSearchCount > 0;
+    };
     {
         QMutexLocker locker(&m_documentsMutex);
-        fields = m_fieldParameters;
+        if (!current()) {
+            Q_EMIT addDocumentsFinished(documents);
+            return;
+        }
         parameters = m_searchParameters;
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        for (auto it = m_fieldParameters.cbegin(); it != m_fieldParameters.cend(); ++it) {
             if (!m_tokensCollections.contains(it.key())) {
                 TokensCollection collection(m_searchParameters);
                 collection.setRecordsDocuments(it->flags & CandidateFlag);
                 m_tokensCollections.insert(it.key(), collection);
             }
+            if (it->flags & TokenizeFlag)
+                fields.push_back(*it);
         }
-    }
-    // The tokens are made outside the lock; only their ids are given under it, a few
-    // documents at a time, so that progress queries and searches never wait long.
-    struct Prepared
-    {
-        Document::Pointer document;
-        QString uuid;
-        QList<QPair<Document::Field, QStringList>> tokens;
-    };
-    const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
-    constexpr qsizetype chunkSize = 50;
-    for (qsizetype start = 0; start < documents.size(); start += chunkSize) {
-        if (m_stopping || m_activeSearchCount == 0)
-            break;
-        // A document another search tokenised already only gains this search: its tokens are
-        // never made again.
-        std::vector<std::pair<Document::Pointer, QString>> unknown;
-        unknown.reserve(chunkSize);
-        {
-            QMutexLocker locker(&m_documentsMutex);
-            if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
-                break;
-            for (qsizetype i = start; i < std::min(start + chunkSize, documents.size()); ++i) {
-                const Document::Pointer &document = documents.at(i);
-                if (!document)
-                    continue;
-                QString uuid = document->uuid();
-                auto known = m_tokenizedDocuments.find(uuid);
-                if (known != m_tokenizedDocuments.end())
-                    ++known->searchCount;
-                else
-                    unknown.emplace_back(document, std::move(uuid));
-            }
-        }
-        if (unknown.empty())
-            continue;
-        std::vector<Prepared> prepared;
-        prepared.reserve(unknown.size());
-        for (auto &[document, uuid] : unknown) {
-            Prepared entry { document, std::move(uuid), {} };
-            for (const FieldParameters &row : std::as_const(fields)) {
-                if (!(row.flags & TokenizeFlag))
-                    continue;
-                entry.tokens.append({ row.field,
-                    TokensCollection::tokenTexts(
-                        parameters, stopWords, fieldText(document, row.field), row.shingleSize) });
-            }
-            prepared.push_back(std::move(entry));
-        }
-        QMutexLocker locker(&m_documentsMutex);
-        // A reset since the batch began: its documents belong to no search any more.
-        if (generation != m_generation || m_stopping || m_activeSearchCount == 0)
-            break;
-        QStringList added;
-        added.reserve(qsizetype(prepared.size()));
-        for (const Prepared &entry : prepared) {
-            auto known = m_tokenizedDocuments.find(entry.uuid);
+        QSet<QString> batch;
+        prepared.reserve(size_t(documents.size()));
+        for (const Document::Pointer &document : documents) {
+            if (!document)
+                continue;
+            QString uuid = document->uuid();
+            auto known = m_tokenizedDocuments.find(uuid);
             if (known != m_tokenizedDocuments.end()) {
                 ++known->searchCount;
-                continue;
+            } else if (batch.contains(uuid)) {
+                repeated.append(uuid);
+            } else {
+                batch.insert(uuid);
+                prepared.push_back({ document, std::move(uuid), {}, {} });
             }
-            TokenizedDocument record(entry.document);
-            for (const auto &field : entry.tokens)
-                record.tokens.insert(field.first,
-                    m_tokensCollections[field.first].addTokenTexts(entry.uuid, field.second));
-            record.searchCount = 1;
-            m_tokenizedDocuments.insert(entry.uuid, record);
-            added.append(entry.uuid);
         }
+    }
+    // Each document's tokens are made on the pool's threads, outside the lock.
+    const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
+    QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
+        entry.texts.reserve(fields.size());
+        for (const FieldParameters &row : fields)
+            entry.texts.push_back(TokensCollection::tokenTexts(
+                parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
+        entry.ids.resize(fields.size());
+    });
+    QMutexLocker locker(&m_documentsMutex);
+    // A reset since the batch began: its documents belong to no search any more.
+    if (!current()) {
+        locker.unlock();
+        Q_EMIT addDocumentsFinished(documents);
+        return;
+    }
+    // Each field has its own dictionary: the fields are given their ids side by side, each in
+    // the order of the batch.
+    std::vector<TokensCollection *> collections;
+    collections.reserve(fields.size());
+    for (const FieldParameters &row : fields)
+        collections.push_back(&m_tokensCollections[row.field]);
+    std::vector<size_t> fieldIndexes(fields.size());
+    std::iota(fieldIndexes.begin(), fieldIndexes.end(), size_t(0));
+    QtConcurrent::blockingMap(fieldIndexes, [&](size_t field) {
+        for (Prepared &entry : prepared)
+            entry.ids[field] = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
+    });
+    QStringList added;
+    added.reserve(qsizetype(prepared.size()));
+    m_tokenizedDocuments.reserve(m_tokenizedDocuments.size() + qsizetype(prepared.size()));
+    for (Prepared &entry : prepared) {
+        TokenizedDocument record(entry.document);
+        for (size_t field = 0; field < fields.size(); ++field)
+            record.tokens.insert(fields[field].field, std::move(entry.ids[field]));
+        record.searchCount = 1;
+        m_tokenizedDocuments.insert(entry.uuid, std::move(record));
+        added.append(entry.uuid);
+    }
+    for (const QString &uuid : std::as_const(repeated))
+        ++m_tokenizedDocuments[uuid].searchCount;
+    {
         QMutexLocker progressLocker(&m_progressMutex);
         for (const QString &uuid : std::as_const(added))
             m_tokenizedUuids.insert(uuid);
     }
+    locker.unlock();
     m_documentsChanged = true;
     Q_EMIT addDocumentsFinished(documents);
 }
@@ -833,6 +884,7 @@ int DuplicateDocumentsFinder::newSearch()
 void DuplicateDocumentsFinder::deleteSearch(int searchId)
 {
     QList<QString> released;
+    bool last;
     {
         QMutexLocker locker(&m_searchesMutex);
         LOG_ASSERT(
@@ -842,8 +894,14 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
         m_searches[searchId].release();
         // Counted down first, so that a running cluster update ends early instead of holding
         // the documents while they are released.
-        --m_activeSearchCount;
+        last = --m_activeSearchCount == 0;
     }
+    if (last) {
+        // Every document goes: the reset drops them all at once.
+        reset();
+        return;
+    }
+    auto unused = std::make_unique<std::vector<TokenizedDocument>>();
     {
         QMutexLocker locker(&m_documentsMutex);
         for (const QString &uuid : std::as_const(released)) {
@@ -851,14 +909,14 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
             if (record == m_tokenizedDocuments.end())
                 continue;
             if (--record->searchCount == 0) {
+                unused->push_back(std::move(*record));
                 m_tokenizedDocuments.erase(record);
                 QMutexLocker progressLocker(&m_progressMutex);
                 m_tokenizedUuids.remove(uuid);
             }
         }
     }
-    if (m_activeSearchCount == 0)
-        reset();
+    freeLater(m_threadPool, std::move(unused));
 }
 
 DuplicateDocumentsFinder::Search DuplicateDocumentsFinder::search(int searchId) const
@@ -960,20 +1018,34 @@ void DuplicateDocumentsFinder::reset()
     for (const int searchId : std::as_const(active))
         deleteSearch(searchId);
     m_importer->reset();
+    // A large check leaves millions of tokens and sets behind: they are taken out under the
+    // lock and freed on the pool's thread, which takes a good part of a second.
+    struct Unused
+    {
+        QHash<Document::Field, TokensCollection> tokensCollections;
+        QHash<QString, QSet<QString>> clusters;
+        std::vector<quint64> candidatePairs;
+        QList<QString> indexedUuids;
+        QHash<QString, TokenizedDocument> tokenizedDocuments;
+        QSet<QString> tokenizedUuids;
+    };
+    auto unused = std::make_unique<Unused>();
     {
         QMutexLocker locker(&m_documentsMutex);
-        for (TokensCollection &collection : m_tokensCollections)
-            collection.reset();
-        m_clusters.clear();
-        m_candidatePairs.clear();
-        m_indexedUuids.clear();
-        m_tokenizedDocuments.clear();
+        // The collections stay, empty, with their settings.
+        for (auto it = m_tokensCollections.begin(); it != m_tokensCollections.end(); ++it)
+            unused->tokensCollections.insert(it.key(), it->takeTokens());
+        std::swap(unused->clusters, m_clusters);
+        std::swap(unused->candidatePairs, m_candidatePairs);
+        std::swap(unused->indexedUuids, m_indexedUuids);
+        std::swap(unused->tokenizedDocuments, m_tokenizedDocuments);
         ++m_generation;
         QMutexLocker progressLocker(&m_progressMutex);
-        m_tokenizedUuids.clear();
+        std::swap(unused->tokenizedUuids, m_tokenizedUuids);
     }
     m_documentsChanged = false;
     m_parametersChanged = false;
+    freeLater(m_threadPool, std::move(unused));
 }
 
 QThread *DuplicateDocumentsFinder::importer() const

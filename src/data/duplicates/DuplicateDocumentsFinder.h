@@ -79,6 +79,8 @@ public:
         void setRecordsDocuments(bool records) { m_recordsDocuments = records; }
         int tokensCount() const { return int(m_documentsByToken.size()); }
         void reset();
+        // Empties the collection like reset() and gives back what it held.
+        TokensCollection takeTokens();
 
     private:
         const SearchParameters *m_parameters = nullptr;
@@ -154,9 +156,27 @@ public:
     // In [0, 1]; -1 when either record has no document.
     float similarity(const TokenizedDocument &a, const TokenizedDocument &b) const;
     QList<float> similarity(const QString &uuid, const QList<QString> &uuids);
-    // Tokenises the documents on the calling thread; they need not be in any search.
+    // Tokenises the documents on the calling thread; they need not be in any search, and no
+    // search changes.
     QList<float> similarity(
-        const Document::Pointer &document, const QList<Document::Pointer> &documents);
+        const Document::Pointer &document, const QList<Document::Pointer> &documents) const;
+
+    // The field table and search parameters as they are now: scores documents on any thread,
+    // as similarity() does, without the finder.
+    class Scorer
+    {
+    public:
+        // In [0, 1] for each of documents; -1 when either document is null.
+        QList<float> similarity(
+            const Document::Pointer &document, const QList<Document::Pointer> &documents) const;
+
+    private:
+        friend class DuplicateDocumentsFinder;
+        QHash<Document::Field, FieldParameters> m_fields;
+        SearchParameters m_parameters;
+        QSet<QString> m_stopWords;
+    };
+    Scorer scorer() const;
 
     void updateClusters();
     QHash<QString, QSet<QString>> clusters() const;
@@ -175,7 +195,7 @@ public:
     QThread *importer() const;
     void removeTokenizedDoc(const QString &) { }
 
-    // Tokenises a batch: the importer thread's step, also run synchronously by similarity().
+    // Tokenises a batch: the importer thread's step.
     void addDocumentsWorker(const QList<Document::Pointer> &documents);
 
 Q_SIGNALS:

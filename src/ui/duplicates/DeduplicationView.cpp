@@ -204,6 +204,8 @@ void DeduplicationView::setModel(QAbstractItemModel *model)
             tree, &DeduplicationTreeModel::redoTriggered, this, &DeduplicationView::redoTriggered);
         connect(tree, &DeduplicationTreeModel::documentRemovedFromModel, this,
             &DeduplicationView::documentRemoved);
+        connect(
+            tree, &DeduplicationTreeModel::duplicatesSet, this, &DeduplicationView::duplicatesSet);
         tree->setLocalDataStore(m_dataStore);
         tree->setDuplicateDocumentsFinder(m_finder);
     }
@@ -334,17 +336,26 @@ void DeduplicationView::findDuplicatesResults(int searchId, const QList<QList<QS
         return;
     DeduplicationTreeModel *tree = deduplicationTreeModel();
     LOG_ASSERT(tree, return );
-    tree->setDuplicates(result, false);
-    LOG_STANDARD << "duplicate check found" << result.size() << "clusters," << tree->rowCount()
+    // The proposals of a large check take a while: they are worked out away from this thread,
+    // and duplicatesSet() brings the rows.
+    m_foundClusters = int(result.size());
+    tree->setDuplicatesLater(result, false);
+    deleteSearch();
+}
+
+void DeduplicationView::duplicatesSet()
+{
+    DeduplicationTreeModel *tree = deduplicationTreeModel();
+    LOG_ASSERT(tree, return );
+    LOG_STANDARD << "duplicate check found" << m_foundClusters << "clusters," << tree->rowCount()
                  << "shown";
     if (tree->rowCount() == 0)
         Q_EMIT showMessageSignal(noDuplicatesFound());
-    deleteSearch();
     m_automaticSearch = true;
     sortView();
     const QModelIndex first = m_proxyModel->index(0, 0);
     selectRow(first);
-    if (result.size() == 1 && first.isValid())
+    if (m_foundClusters == 1 && first.isValid())
         expandIndex(first);
     updateCounts();
     Q_EMIT updateStatusMessage(statusMessage());
@@ -354,9 +365,13 @@ void DeduplicationView::findDuplicatesResults(int searchId, const QList<QList<QS
 
 void DeduplicationView::cancel()
 {
-    if (m_searchId == -1)
+    DeduplicationTreeModel *tree = deduplicationTreeModel();
+    const bool building = tree && tree->hasPendingDuplicates();
+    if (m_searchId == -1 && !building)
         return;
     deleteSearch();
+    if (building)
+        tree->cancelPendingDuplicates();
     Q_EMIT findDuplicatesFinished();
 }
 

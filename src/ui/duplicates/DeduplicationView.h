@@ -140,6 +140,7 @@ private Q_SLOTS:
     void undoTriggered(int documentCount);
     void redoTriggered(int documentCount);
     void addDocumentsFinished();
+    void duplicatesSet();
     void expandIndex(const QModelIndex &index);
     void updateViewPort();
     void undo();
@@ -168,6 +169,8 @@ private:
     QHash<int, HeaderSection> m_headerSections;
     int m_searchId = -1;
     bool m_findRequested = false;
+    // The clusters of the last results, while their rows are being made.
+    int m_foundClusters = 0;
     bool m_automaticSearch = true;
     QSharedPointer<DuplicateDocumentsFinder> m_finder;
     QUndoStack *m_undoStack = nullptr;

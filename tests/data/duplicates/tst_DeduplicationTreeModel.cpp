@@ -27,6 +27,7 @@ private Q_SLOTS:
     void clustersFollowTheRememberedDecisions();
     void unknownDocumentsAreDropped();
     void rowsFollowDeletions();
+    void rowsWorkedOutOnOtherThreads();
     void itemRows();
 
 private:
@@ -163,6 +164,71 @@ void TestDeduplicationTreeModel::rowsFollowDeletions()
     // Rows no longer shown no longer follow their documents.
     m_documents.at(3)->setFieldValue(Document::DeletionPendingField, true);
     QCOMPARE(removed.count(), 4);
+}
+
+// The review's rows worked out on the pool's threads are the rows worked out at once. A later
+// request replaces a pending one, a cancelled one never arrives, and a document deleted
+// meanwhile leaves its cluster.
+void TestDeduplicationTreeModel::rowsWorkedOutOnOtherThreads()
+{
+    const auto build = [this](const QList<QStringList> &clusters) {
+        auto model = std::make_unique<DeduplicationTreeModel>();
+        model->setLocalDataStore(m_store.get());
+        model->setDuplicateDocumentsFinder(m_finder);
+        model->setDuplicates(clusters, false);
+        return model;
+    };
+    const auto similarity = [](const QModelIndex &index) {
+        return index.data(DeduplicationTreeModel::InformationRole)
+            .value<DeduplicationItem::Information>()
+            .similarity;
+    };
+    const auto compareRows
+        = [&](const DeduplicationTreeModel &model, const DeduplicationTreeModel &expected) {
+              QCOMPARE(model.rowCount(), expected.rowCount());
+              for (int row = 0; row < expected.rowCount(); ++row) {
+                  const QModelIndex cluster = model.index(row, 0);
+                  const QModelIndex expectedCluster = expected.index(row, 0);
+                  QCOMPARE(model.documentsOfChildren(cluster),
+                      expected.documentsOfChildren(expectedCluster));
+                  QCOMPARE(similarity(cluster), similarity(expectedCluster));
+                  QCOMPARE(DeduplicationTreeModel::document(cluster)->fieldValue<QString>(
+                               Document::TitleField),
+                      DeduplicationTreeModel::document(expectedCluster)
+                          ->fieldValue<QString>(Document::TitleField));
+                  for (int child = 0; child < expected.rowCount(expectedCluster); ++child)
+                      QCOMPARE(similarity(model.index(child, 0, cluster)),
+                          similarity(expected.index(child, 0, expectedCluster)));
+              }
+          };
+    const QList<QStringList> clusters { uuids({ 0, 1 }), uuids({ 2, 3, 4 }) };
+
+    QSignalSpy set(m_model.get(), &DeduplicationTreeModel::duplicatesSet);
+    m_model->setDuplicatesLater({ uuids({ 5, 0 }) }, false);
+    m_model->setDuplicatesLater(clusters, false);
+    QVERIFY(m_model->hasPendingDuplicates());
+    QCOMPARE(m_model->rowCount(), 0);
+    QVERIFY(set.wait());
+    QVERIFY(!m_model->hasPendingDuplicates());
+    compareRows(*m_model, *build(clusters));
+    QVERIFY(!set.wait(200));
+    QCOMPARE(m_model->rowCount(), 2);
+
+    DeduplicationTreeModel later;
+    later.setLocalDataStore(m_store.get());
+    later.setDuplicateDocumentsFinder(m_finder);
+    QSignalSpy laterSet(&later, &DeduplicationTreeModel::duplicatesSet);
+    later.setDuplicatesLater(clusters, false);
+    later.cancelPendingDuplicates();
+    QVERIFY(!laterSet.wait(300));
+    QCOMPARE(later.rowCount(), 0);
+
+    later.setDuplicatesLater(clusters, false);
+    m_documents.at(1)->setFieldValue(Document::DeletionPendingField, true);
+    m_documents.at(4)->setFieldValue(Document::DeletionPendingField, true);
+    QVERIFY(laterSet.wait());
+    m_documents.at(4)->setFieldValue(Document::DeletionPendingField, false);
+    compareRows(later, *build({ uuids({ 2, 3 }) }));
 }
 
 void TestDeduplicationTreeModel::itemRows()

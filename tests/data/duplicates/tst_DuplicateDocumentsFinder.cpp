@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QtConcurrentRun>
 
 #include <memory>
 
@@ -174,6 +175,17 @@ void TestDuplicateDocumentsFinder::similarity()
     QCOMPARE(m_finder->clusters().size(), 0);
     QCOMPARE(m_finder->search(0).active(), false);
     QCOMPARE(m_finder->similarity(Document::Pointer(), { document(first) }).first(), -1.0f);
+
+    // The same pair scores the same on another thread, and from the token ids of a search.
+    const Document::Pointer a = document(first);
+    const Document::Pointer b = document(second);
+    const DuplicateDocumentsFinder::Scorer scorer = m_finder->scorer();
+    QCOMPARE(QtConcurrent::run([&] { return scorer.similarity(a, { b }); }).result(), result);
+    const int searchId = m_finder->newSearch();
+    m_finder->addDocuments(searchId, { a, b });
+    QTRY_COMPARE(m_finder->addDocumentsProgress(searchId), qMakePair(2, 2));
+    QCOMPARE(m_finder->similarity(a->uuid(), { b->uuid() }), result);
+    m_finder->deleteSearch(searchId);
 }
 
 void TestDuplicateDocumentsFinder::uniqueIdentifiers()
@@ -286,8 +298,8 @@ void TestDuplicateDocumentsFinder::searchesShareTheFinder()
     m_finder->deleteSearch(0);
 }
 
-// The review scores its proposals while the check's search still holds the duplicates: they
-// are shared with the short search of similarity(), not made again or released with it.
+// The review may score its proposals while the check's search still holds the duplicates:
+// similarity() leaves the search and its documents as they are.
 void TestDuplicateDocumentsFinder::similarityDuringASearchKeepsItsDocuments()
 {
     const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s)),

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void checksWithoutCandidatesEndAtOnce_data();
     void checksWithoutCandidatesEndAtOnce();
     void resultsOfAnotherSearchAreIgnored();
+    void cancellingWhileTheRowsAreMadeEndsTheCheck();
     void countsAndStatusFollowTheClusters();
     void authorColumnKeepsTheWidthItIsGiven();
     void dismissedDocumentsLeaveTheirCluster();
@@ -247,6 +248,37 @@ void TestDeduplicationView::resultsOfAnotherSearchAreIgnored()
     QVERIFY(!review.view.isManualMerge());
     QVERIFY(loaded.isEmpty());
     QCOMPARE(review.view.model()->rowCount(review.cluster()), 2);
+}
+
+// The rows of a check are made after its results arrive: leaving the review meanwhile ends the
+// check, and the rows never come.
+void TestDeduplicationView::cancellingWhileTheRowsAreMadeEndsTheCheck()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> papers = addPapers(store.get());
+    Review review(store.get());
+    QSignalSpy finished(&review.view, &DeduplicationView::findDuplicatesFinished);
+    QSignalSpy loaded(&review.view, &DeduplicationView::duplicatesLoadedInView);
+    // Connected after the view, so this runs once the view has taken the results.
+    bool cancelled = false;
+    QMetaObject::Connection cancelling;
+    cancelling = connect(
+        review.finder.data(), &DuplicateDocumentsFinder::findDuplicatesResults, &review.view, [&] {
+            disconnect(cancelling);
+            QVERIFY(finished.isEmpty());
+            review.view.cancel();
+            cancelled = true;
+        });
+    review.view.searchDuplicates(papers);
+    QTRY_VERIFY(cancelled);
+    QCOMPARE(finished.count(), 1);
+    QTest::qWait(300);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(loaded.isEmpty());
+    QCOMPARE(review.view.model()->rowCount(), 0);
+    // The next check runs as usual.
+    QVERIFY(review.check(papers));
+    QVERIFY(review.view.model()->rowCount() > 0);
 }
 
 void TestDeduplicationView::countsAndStatusFollowTheClusters()
