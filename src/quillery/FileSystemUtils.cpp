@@ -36,6 +36,31 @@ QString FileSystemUtils::readTextFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+bool FileSystemUtils::removeDirContents(const QString &path)
+{
+    QDir dir(path);
+    if (!dir.exists())
+        return false;
+    bool removed = true;
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            removed = QDir(entry.absoluteFilePath()).removeRecursively() && removed;
+        else
+            removed = QFile::remove(entry.absoluteFilePath()) && removed;
+    }
+    return removed;
+}
+
+bool FileSystemUtils::createFileWithText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size() && file.flush();
+}
+
 bool FileSystemUtils::isAbsolutePath(const QString &path)
 {
     // A drive-letter path parses as a URL with a one-letter scheme.

@@ -15,4 +15,10 @@ public:
     static bool isAbsolutePath(const QString &path);
     // The whole file as UTF-8 text (also a resource path); empty when it cannot be read.
     static QString readTextFile(const QString &path);
+    // Writes the text as UTF-8 into the file at the path, replacing what it held; false when the
+    // file cannot be written whole.
+    static bool createFileWithText(const QString &path, const QString &text);
+    // Empties the folder, hidden entries included; the folder itself stays. False when the folder
+    // does not exist or an entry could not be removed (the others are removed all the same).
+    static bool removeDirContents(const QString &path);
 };

@@ -31,32 +31,6 @@ Settings *settings()
     return Settings::global();
 }
 
-// Empties the folder, hidden entries included; the folder itself stays.
-bool removeDirContents(const QString &path)
-{
-    QDir dir(path);
-    if (!dir.exists())
-        return false;
-    bool removed = true;
-    const QFileInfoList entries
-        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            removed = QDir(entry.absoluteFilePath()).removeRecursively() && removed;
-        else
-            removed = QFile::remove(entry.absoluteFilePath()) && removed;
-    }
-    return removed;
-}
-
-bool createFileWithText(const QString &path, const QString &text)
-{
-    QFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size() && file.flush();
-}
-
 // Files only, hidden ones included, by name ignoring case.
 QStringList listFiles(const QString &directory, const QStringList &nameFilters = {})
 {
@@ -373,7 +347,7 @@ void WordPluginInstaller_Mac::installVbaPlugin(bool notifyUser)
     if (!installVbaTemplate(startupFolder, templateFile))
         return;
     const QString versionFile = m_pluginFolder + u'/' + versionFileName;
-    if (!createFileWithText(versionFile, pluginVersionReadyForInstall())) {
+    if (!FileSystemUtils::createFileWithText(versionFile, pluginVersionReadyForInstall())) {
         showInstallErrorMessage(
             tr("Unable to record the installed version of the Quillery Word plugin in %1")
                 .arg(versionFile),
@@ -504,7 +478,7 @@ bool WordPluginInstaller_Mac::removeInstalledPluginFiles(
 {
     bool result = true;
     if (!m_pluginFolder.isEmpty() && !getVersionFromDirectory(m_pluginFolder).isEmpty()) {
-        if (!removeDirContents(m_pluginFolder)) {
+        if (!FileSystemUtils::removeDirContents(m_pluginFolder)) {
             if (reason)
                 *reason = tr("Unable to remove files in %1").arg(m_pluginFolder);
             result = false;

@@ -13,6 +13,8 @@ class TestFileSystemUtils : public QObject
 private Q_SLOTS:
     void fileContentsEqual_data();
     void fileContentsEqual();
+    void removeDirContentsKeepsTheFolder();
+    void createFileWithTextReplacesTheFile();
 };
 
 void TestFileSystemUtils::fileContentsEqual_data()
@@ -43,6 +45,35 @@ void TestFileSystemUtils::fileContentsEqual()
     QVERIFY(!FileSystemUtils::fileContentsEqual(QFileInfo(dir.filePath(u"a"_s)),
                                                 QFileInfo(dir.filePath(u"missing"_s))));
     QVERIFY(FileSystemUtils::createDir(dir.path()).exists());
+}
+
+void TestFileSystemUtils::removeDirContentsKeepsTheFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"plugin"_s);
+    QVERIFY(TestUtils::writeFile(folder + u"/a.txt"_s, "a"));
+    QVERIFY(TestUtils::writeFile(folder + u"/.hidden"_s, "h"));
+    QVERIFY(TestUtils::writeFile(folder + u"/sub/deeper/b.txt"_s, "b"));
+    // A link to a folder outside goes, but not what it points at.
+    QVERIFY(TestUtils::writeFile(dir.filePath(u"outside/keep.txt"_s), "k"));
+    QVERIFY(QFile::link(dir.filePath(u"outside"_s), folder + u"/link"_s));
+
+    QVERIFY(FileSystemUtils::removeDirContents(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QDir(folder).isEmpty(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    QVERIFY(QFile::exists(dir.filePath(u"outside/keep.txt"_s)));
+    QVERIFY(!FileSystemUtils::removeDirContents(dir.filePath(u"missing"_s)));
+}
+
+void TestFileSystemUtils::createFileWithTextReplacesTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"version.txt"_s);
+    QVERIFY(TestUtils::writeFile(path, "a much longer old text"));
+    QVERIFY(FileSystemUtils::createFileWithText(path, QString::fromUtf8("2.0 \xc3\xa9")));
+    QCOMPARE(TestUtils::readFile(path), QByteArray("2.0 \xc3\xa9"));
+    QVERIFY(!FileSystemUtils::createFileWithText(dir.filePath(u"no/such/folder/file"_s), u"x"_s));
 }
 
 QTEST_GUILESS_MAIN(TestFileSystemUtils)
