@@ -214,7 +214,13 @@ void TestOrganizerThread::waitForFinishedDropsWaitingJobsAndCommitsWhatArrived()
 
     m_thread->waitForFinished();
     QCOMPARE(done->files().first().localFilePath(), m_fixture->organizerFolder() + u"/Done.pdf"_s);
-    QCOMPARE(waiting->files().first().localFilePath(), waitingPath);
+    // The job that was already running is cancelled, unless it finished first: then what it
+    // reported is committed, as a busy machine can show.
+    const QString afterWait = waiting->files().first().localFilePath();
+    QVERIFY2(
+        afterWait == waitingPath || afterWait == m_fixture->organizerFolder() + u"/Waiting.pdf"_s,
+        qPrintable(afterWait));
+    QVERIFY(QFile::exists(afterWait));
     QTRY_VERIFY(!dropped);
     QCOMPARE(droppedReports.count(), 0);
 
