@@ -19,6 +19,7 @@ function(quillery_library target)
     set_target_properties(${target} PROPERTIES
         QUILLERY_INCLUDE_PREFIX "${ARG_PREFIX}"
         QUILLERY_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    quillery_unity_build(${target})
 endfunction()
 
 # quillery_unity_build(target): with QUILLERY_UNITY_BUILD, the library compiles its sources 16 at
