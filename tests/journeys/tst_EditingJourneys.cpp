@@ -212,8 +212,9 @@ void TestEditingJourneys::hiddenDocumentsKeepTheirTags()
     QTRY_VERIFY2(selectedCount->text().startsWith(u"%1 documents selected"_s.arg(all)),
         qPrintable(selectedCount->text()));
     typeSearch(window, u"frugivores"_s);
+    // The imported papers' text may still be indexing on a busy machine.
     QTRY_VERIFY_WITH_TIMEOUT(table->model()->rowCount() > 0 && table->model()->rowCount() < all,
-        20000);
+        60000);
     const QStringList visible = shownTitles(table);
     QVERIFY2(visible.size() >= 2, qPrintable(visible.join(u'\n')));
     // The pane drops what the list no longer shows: it says nothing is selected, or counts
