@@ -174,3 +174,13 @@ private:
     QPointer<QMessageBox> m_lastBox;
     QString m_lastSight;
 };
+
+// What the installer asks, heading and text, before it closes a running Word.
+inline const QString installQuestion
+    = QStringLiteral("Microsoft Word is currently running | Microsoft Word is currently running "
+                     "and must be closed for the install to continue. Do you want Quillery to "
+                     "try to close it?");
+inline const QString uninstallQuestion
+    = QStringLiteral("Microsoft Word is currently running | Microsoft Word is currently running "
+                     "and must be closed for the uninstall to continue. Do you want Quillery to "
+                     "try to close it?");

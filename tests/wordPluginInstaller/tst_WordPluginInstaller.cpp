@@ -41,16 +41,10 @@ public Q_SLOTS:
     void openUrl(const QUrl &url) { opened << url; }
 };
 
-const QString installQuestion = u"Microsoft Word is currently running | Microsoft Word is "
-                                "currently running and must be closed for the install to "
-                                "continue. Do you want Quillery to try to close it?"_s;
 const QString updateQuestion = u"Microsoft Word is currently running | The Word plugin needs to "
                                "be updated, but Microsoft Word is currently running and must be "
                                "closed for the update to continue. Do you want Quillery to try "
                                "to close it?"_s;
-const QString uninstallQuestion = u"Microsoft Word is currently running | Microsoft Word is "
-                                  "currently running and must be closed for the uninstall to "
-                                  "continue. Do you want Quillery to try to close it?"_s;
 const QString waiting = u"Quillery is waiting for Microsoft Word to be closed | Please save or "
                         "discard changes in any open documents and then close Microsoft Word"_s;
 const QString forceQuestion = u"Quillery is waiting for Microsoft Word to stop running | Do you "

@@ -102,12 +102,6 @@ const QString vbaNotice = u"Microsoft Word Plugin | Your copy of Microsoft Word 
                           "to have Visual Basic for Applications support installed.\n\nIf the "
                           "plugin does not work properly, please try re-installing Office and "
                           "ensure that 'Visual Basic for Applications' support is selected."_s;
-const QString installQuestion = u"Microsoft Word is currently running | Microsoft Word is "
-                                "currently running and must be closed for the install to "
-                                "continue. Do you want Quillery to try to close it?"_s;
-const QString uninstallQuestion = u"Microsoft Word is currently running | Microsoft Word is "
-                                  "currently running and must be closed for the uninstall to "
-                                  "continue. Do you want Quillery to try to close it?"_s;
 const QString installTemplate = u"/usr/bin/python <data>/word2011/install-vba-plugin.py "
                                 "<data>/word2011/Quillery.dot <startup>"_s;
 const QString removeTemplate = u"/usr/bin/python <data>/word2011/install-vba-plugin.py -u "
