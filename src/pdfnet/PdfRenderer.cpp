@@ -64,6 +64,7 @@ PdfRenderer::PdfRenderer(PdfBackend *backend, QObject *parent)
     : QObject(parent)
     , m_backend(backend)
     , m_imageCache(std::make_unique<PdfImageCache>())
+    , m_shadowTemplate(shadowTemplate())
 {
     PdfImageGenerator *generator = m_backend->imageGenerator();
     connect(generator, &PdfImageGenerator::imageAvailable, this, &PdfRenderer::imageGenerated);
@@ -589,43 +590,47 @@ void PdfRenderer::drawBackground(QPainter *painter, const QRect &rect)
 void PdfRenderer::drawPageShadow(QPainter *painter, int pageNumber)
 {
     const QRect page = pageRectInViewport(pageNumber);
-    // The rings reach less than this beyond the page's edges and inside them.
-    constexpr int reach = 8;
-    const int band = 2 * reach;
-    const int width = page.width() + band;
-    const int height = page.height() + band;
-    // Strips that meet without overlapping, also around a page smaller than the bands.
-    const int topBand = std::min(band, height / 2);
-    const int bottomBand = std::min(band, height - topBand);
-    const int leftBand = std::min(band, width / 2);
-    const int rightBand = std::min(band, width - leftBand);
-    const int sideHeight = height - topBand - bottomBand;
-    const QVector<QRect> strips { QRect(0, 0, width, topBand),
-        QRect(0, height - bottomBand, width, bottomBand), QRect(0, topBand, leftBand, sideHeight),
-        QRect(width - rightBand, topBand, rightBand, sideHeight) };
-    auto shadow = m_shadowStrips.constFind(page.size());
-    if (shadow == m_shadowStrips.cend()) {
-        // Drawn once for a page size, then copied: drawn antialiased and translucent for each page
-        // of each frame, the rings took most of the time of a scroll step's painting. A few sizes
-        // are kept, for files whose pages differ.
-        if (m_shadowStrips.size() >= 4)
-            m_shadowStrips.clear();
-        QVector<QImage> images;
-        for (const QRect &strip : strips) {
-            QImage image(strip.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter stripPainter(&image);
-            stripPainter.translate(-strip.topLeft());
-            drawShadowRings(&stripPainter, QRect(QPoint(reach, reach), page.size()));
-            images.append(image);
-        }
-        shadow = m_shadowStrips.insert(page.size(), images);
+    const QRect area = page.adjusted(-ShadowReach, -ShadowReach, ShadowReach, ShadowReach);
+    const int corner = ShadowCorner;
+    if (area.width() < 2 * corner + 1 || area.height() < 2 * corner + 1) {
+        // Too small to slice: drawn whole, which is quick at this size.
+        drawShadowRings(painter, page);
+        return;
     }
-    const QPoint origin = page.topLeft() - QPoint(reach, reach);
-    for (int i = 0; i < strips.size(); ++i) {
-        if (!strips.at(i).isEmpty())
-            painter->drawImage(origin + strips.at(i).topLeft(), shadow->at(i));
-    }
+    // The corners copied, the sides stretched from a line of pixels: the rings are the same
+    // all along a side away from the corners. Drawn anew, antialiased and translucent, they
+    // cost a large page more than a frame's time; pieced together, a few small copies whatever
+    // the page's size, so no frame waits for a size met for the first time.
+    const QImage &shadow = m_shadowTemplate;
+    const int far = shadow.width() - corner;
+    const int left = area.left();
+    const int top = area.top();
+    const int right = area.right() + 1 - corner;
+    const int bottom = area.bottom() + 1 - corner;
+    const int across = area.width() - 2 * corner;
+    const int down = area.height() - 2 * corner;
+    painter->drawImage(QPoint(left, top), shadow, QRect(0, 0, corner, corner));
+    painter->drawImage(QPoint(right, top), shadow, QRect(far, 0, corner, corner));
+    painter->drawImage(QPoint(left, bottom), shadow, QRect(0, far, corner, corner));
+    painter->drawImage(QPoint(right, bottom), shadow, QRect(far, far, corner, corner));
+    painter->drawImage(
+        QRect(left + corner, top, across, corner), shadow, QRect(corner, 0, 1, corner));
+    painter->drawImage(
+        QRect(left + corner, bottom, across, corner), shadow, QRect(corner, far, 1, corner));
+    painter->drawImage(QRect(left, top + corner, corner, down), shadow, QRect(0, corner, corner, 1));
+    painter->drawImage(
+        QRect(right, top + corner, corner, down), shadow, QRect(far, corner, corner, 1));
+}
+
+QImage PdfRenderer::shadowTemplate()
+{
+    const int side = 2 * ShadowCorner + 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawShadowRings(&painter,
+        QRect(ShadowReach, ShadowReach, side - 2 * ShadowReach, side - 2 * ShadowReach));
+    return image;
 }
 
 void PdfRenderer::drawShadowRings(QPainter *painter, const QRect &page)

@@ -7,7 +7,6 @@
 #include <localData/PdfPoint.h>
 #include <localData/PdfRect.h>
 
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPair>
@@ -96,6 +95,10 @@ public:
     void drawCanvas(QPainter *painter, const QRect &rect);
     void drawBackground(QPainter *painter, const QRect &rect);
     void drawPageShadow(QPainter *painter, int pageNumber);
+    // The translucent rings of a page's shadow around the page rectangle, in painter pixels.
+    // They reach less than ShadowReach beyond the page's edges and inside them.
+    static void drawShadowRings(QPainter *painter, const QRect &page);
+    static constexpr int ShadowReach = 8;
     void drawPageMessage(QPainter *painter, const QString &text, const QRect &rect);
     void drawPageFrame(QPainter *painter, int pageNumber);
 
@@ -117,8 +120,6 @@ private:
     QRectF canvasRect(int pageNumber) const;
     void imageGenerated(const PdfRenderRequest &request, const PdfImageCache::CacheImage &image);
     void imageRenderFailed(const PdfRenderRequest &request);
-    // The translucent rings of a page's shadow around the page rectangle, in painter pixels.
-    static void drawShadowRings(QPainter *painter, const QRect &page);
 
     double m_zoomLevel = 1;
     double m_verticalOffset = 0;
@@ -138,7 +139,9 @@ private:
     QVector<QPair<int, QRectF>> m_visibleRegions;
     QVector<int> m_failedPages;
     double m_renderingScaleFactor = 1;
-    // The shadow around a page of a size in viewport pixels: its top, bottom, left and right
-    // strips.
-    QHash<QSize, QVector<QImage>> m_shadowStrips;
+    // The shadow around a small square page, ShadowReach beyond it: its corners, ShadowCorner
+    // pixels square, hold everything the rings do at a page's corner.
+    static QImage shadowTemplate();
+    static constexpr int ShadowCorner = 24;
+    QImage m_shadowTemplate;
 };

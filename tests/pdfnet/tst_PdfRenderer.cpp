@@ -164,6 +164,8 @@ private Q_SLOTS:
     void drawCanvasScreenshot();
     void shadowFollowsThePageSize_data();
     void shadowFollowsThePageSize();
+    void shadowIsTheRingsAroundThePage_data();
+    void shadowIsTheRingsAroundThePage();
 
 private:
     QTemporaryDir m_dir;
@@ -627,7 +629,6 @@ void TestPdfRenderer::shadowFollowsThePageSize_data()
 
 void TestPdfRenderer::shadowFollowsThePageSize()
 {
-    // The shadow is drawn once for a page size and then copied.
     QFETCH(QList<double>, zooms);
     FakeBackend backend({ QSizeF(300, 200) });
     PdfRenderer renderer(&backend);
@@ -653,6 +654,60 @@ void TestPdfRenderer::shadowFollowsThePageSize()
         QCOMPARE(canvas.pixel(page.right() + 2, page.top() + 7),
             canvas.pixel(page.right() + 2, page.top() + 20));
     }
+}
+
+void TestPdfRenderer::shadowIsTheRingsAroundThePage_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("landscape") << QSizeF(300, 200);
+    QTest::newRow("odd sides") << QSizeF(301, 197);
+    QTest::newRow("smallest sliced") << QSizeF(33, 33);
+    QTest::newRow("one pixel too narrow to slice") << QSizeF(32, 120);
+    QTest::newRow("smaller than the shadow") << QSizeF(10, 6);
+}
+
+void TestPdfRenderer::shadowIsTheRingsAroundThePage()
+{
+    // The shadow is pieced together from one drawn ahead; it must look as the rings drawn
+    // around the page itself would.
+    QFETCH(QSizeF, size);
+    FakeBackend backend({ size });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 300));
+    const QRect page = renderer.pageRectInViewport(1);
+    QImage pieced(400, 300, QImage::Format_RGB32);
+    pieced.fill(qRgb(150, 150, 150));
+    QImage drawn = pieced;
+    QPainter painter(&pieced);
+    renderer.drawPageShadow(&painter, 1);
+    painter.end();
+    painter.begin(&drawn);
+    PdfRenderer::drawShadowRings(&painter, page);
+    painter.end();
+    const QRect area = page.adjusted(-PdfRenderer::ShadowReach, -PdfRenderer::ShadowReach,
+        PdfRenderer::ShadowReach, PdfRenderer::ShadowReach);
+    int shaded = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = pieced.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            if (!area.contains(x, y)) {
+                QCOMPARE(a, qRgb(150, 150, 150));
+                continue;
+            }
+            // Blended ring by ring or all at once, a channel may round differently.
+            const auto near = [](int p, int q) { return std::abs(p - q) <= 2; };
+            QVERIFY2(near(qRed(a), qRed(b)) && near(qGreen(a), qGreen(b))
+                    && near(qBlue(a), qBlue(b)),
+                qPrintable(u"(%1, %2): %3 against %4"_s.arg(x)
+                               .arg(y)
+                               .arg(a, 0, 16)
+                               .arg(b, 0, 16)));
+            if (!page.contains(x, y) && qGray(a) < 145)
+                ++shaded;
+        }
+    }
+    QVERIFY(shaded > 0);
 }
 
 QTEST_MAIN(TestPdfRenderer)
