@@ -7,7 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QMutexLocker>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <ErrorCodes.h>
 #include <PDFDoc.h>
@@ -16,6 +19,7 @@
 #include <goo/GooString.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +28,10 @@ namespace {
 
 // Smaller pages are taken as broken and shown as US Letter.
 constexpr double MinimumPageSide = 20.0;
+
+// Four readers read a 357-page manual in about a third of the time one takes; eight gained
+// little more and would leave no core to the user's other work.
+constexpr int MaximumTextReaders = 4;
 
 std::unique_ptr<PDFDoc> createDocument(const QString &path, const QByteArray *password)
 {
@@ -35,6 +43,17 @@ std::unique_ptr<PDFDoc> createDocument(const QString &path, const QByteArray *pa
     if (secret)
         secret->clear();
     return document;
+}
+
+// The file's two identifiers from its trailer, empty when it has none.
+QByteArray fileIdentifiers(PDFDoc *document)
+{
+    GooString permanent;
+    GooString update;
+    if (!document->getID(&permanent, &update))
+        return {};
+    return QByteArray(permanent.c_str(), permanent.getLength()) + '/'
+        + QByteArray(update.c_str(), update.getLength());
 }
 
 void forget(QByteArray *secret)
@@ -68,6 +87,61 @@ QRectF deviceToUser(const QTransform &toUser, double x1, double y1, double x2, d
     return toUser.mapRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
 }
 
+// The page's laid-out text, null when the page cannot be read. The document is used by this
+// thread alone meanwhile.
+std::shared_ptr<const PdfnetPageText> readText(PDFDoc *document, int pageNumber)
+{
+    Page *page = document->getPage(pageNumber);
+    if (!page)
+        return {};
+    TextOutputDev output(nullptr, false, 0.0, false, false);
+    if (!output.isOk()) {
+        PdfnetQtTools::handleException(u"text output not ready"_s, Q_FUNC_INFO);
+        return {};
+    }
+    document->displayPage(&output, pageNumber, 72.0, 72.0, 0, false, true, false);
+    double ctm[6];
+    page->getDefaultCTM(ctm, 72.0, 72.0, 0, false, true);
+    const QTransform toUser = QTransform(ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]).inverted();
+
+    auto text = std::make_shared<PdfnetPageText>();
+    text->cropWidth = page->getCropWidth();
+    // The engine counts references to a text page; takeText hands over one.
+    const std::unique_ptr<TextPage, void (*)(TextPage *)> textPage(
+        output.takeText(), [](TextPage *p) {
+            if (p)
+                p->decRefCnt();
+        });
+    int block = 0;
+    for (const TextFlow *flow = textPage ? textPage->getFlows() : nullptr; flow;
+         flow = flow->getNext()) {
+        for (const TextBlock *b = flow->getBlocks(); b; b = b->getNext(), ++block) {
+            for (const TextLine *l = b->getLines(); l; l = l->getNext()) {
+                PdfnetPageText::Line line;
+                line.paragraph = block;
+                for (const TextWord *w = l->getWords(); w; w = w->getNext()) {
+                    PdfnetPageText::Word word;
+                    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                    w->getBBox(&x1, &y1, &x2, &y2);
+                    word.rect = deviceToUser(toUser, x1, y1, x2, y2);
+                    word.text = printableText(w);
+                    word.glyphs.reserve(w->getLength());
+                    for (int i = 0; i < w->getLength(); ++i) {
+                        w->getCharBBox(i, &x1, &y1, &x2, &y2);
+                        word.glyphs.append(deviceToUser(toUser, x1, y1, x2, y2));
+                    }
+                    line.rect = line.rect.isNull() ? word.rect : line.rect.united(word.rect);
+                    line.words.append(word);
+                }
+                if (!line.words.isEmpty())
+                    text->lines.append(line);
+            }
+        }
+    }
+    text->readingOrder = text->linesInReadingOrder(QPointF(), QPointF(), nullptr, nullptr);
+    return text;
+}
+
 } // namespace
 
 PdfnetDocument::PdfnetDocument() = default;
@@ -80,9 +154,14 @@ std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
     PdfnetQtTools::initialize();
     auto document = std::make_unique<PdfnetDocument>();
     OpenError result = OpenFailed;
+    const QFileInfo file(path);
     std::unique_ptr<PDFDoc> engineDocument = createDocument(path, nullptr);
     if (engineDocument->isOk()) {
         result = NoError;
+        document->m_reopenable = true;
+        document->m_path = path;
+        document->m_fileSize = file.size();
+        document->m_fileModified = file.lastModified();
     } else if (engineDocument->getErrorCode() == errEncrypted) {
         result = PasswordRequired;
         while (provider) {
@@ -114,9 +193,11 @@ std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
             }
         }
     }
-    if (result == NoError)
+    if (result == NoError) {
         document->m_doc = std::move(engineDocument);
-    else if (result == OpenFailed)
+        document->m_pageCount = document->m_doc->getNumPages();
+        document->m_fileIdentifiers = fileIdentifiers(document->m_doc.get());
+    } else if (result == OpenFailed)
         PdfnetQtTools::handleException(u"cannot open %1, error %2"_s.arg(QFileInfo(path).fileName())
                                            .arg(engineDocument->getErrorCode()),
             Q_FUNC_INFO);
@@ -175,54 +256,64 @@ std::shared_ptr<const PdfnetPageText> PdfnetDocument::pageText(int pageNumber) c
         return {};
     if (const auto kept = m_texts.constFind(pageNumber); kept != m_texts.cend())
         return *kept;
-    Page *page = m_doc->getPage(pageNumber);
-    if (!page)
-        return {};
-    TextOutputDev output(nullptr, false, 0.0, false, false);
-    if (!output.isOk()) {
-        PdfnetQtTools::handleException(u"text output not ready"_s, Q_FUNC_INFO);
-        return {};
-    }
-    m_doc->displayPage(&output, pageNumber, 72.0, 72.0, 0, false, true, false);
-    double ctm[6];
-    page->getDefaultCTM(ctm, 72.0, 72.0, 0, false, true);
-    const QTransform toUser = QTransform(ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]).inverted();
+    std::shared_ptr<const PdfnetPageText> text = readText(m_doc.get(), pageNumber);
+    if (text)
+        m_texts.insert(pageNumber, text);
+    return text;
+}
 
-    auto text = std::make_shared<PdfnetPageText>();
-    text->cropWidth = page->getCropWidth();
-    // The engine counts references to a text page; takeText hands over one.
-    const std::unique_ptr<TextPage, void (*)(TextPage *)> textPage(
-        output.takeText(), [](TextPage *p) {
-            if (p)
-                p->decRefCnt();
-        });
-    int block = 0;
-    for (const TextFlow *flow = textPage ? textPage->getFlows() : nullptr; flow;
-         flow = flow->getNext()) {
-        for (const TextBlock *b = flow->getBlocks(); b; b = b->getNext(), ++block) {
-            for (const TextLine *l = b->getLines(); l; l = l->getNext()) {
-                PdfnetPageText::Line line;
-                line.paragraph = block;
-                for (const TextWord *w = l->getWords(); w; w = w->getNext()) {
-                    PdfnetPageText::Word word;
-                    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                    w->getBBox(&x1, &y1, &x2, &y2);
-                    word.rect = deviceToUser(toUser, x1, y1, x2, y2);
-                    word.text = printableText(w);
-                    word.glyphs.reserve(w->getLength());
-                    for (int i = 0; i < w->getLength(); ++i) {
-                        w->getCharBBox(i, &x1, &y1, &x2, &y2);
-                        word.glyphs.append(deviceToUser(toUser, x1, y1, x2, y2));
-                    }
-                    line.rect = line.rect.isNull() ? word.rect : line.rect.united(word.rect);
-                    line.words.append(word);
-                }
-                if (!line.words.isEmpty())
-                    text->lines.append(line);
-            }
+std::unique_ptr<PDFDoc> PdfnetDocument::reopen() const
+{
+    if (!m_reopenable)
+        return {};
+    const QFileInfo file(m_path);
+    if (file.size() != m_fileSize || file.lastModified() != m_fileModified)
+        return {};
+    std::unique_ptr<PDFDoc> document = createDocument(m_path, nullptr);
+    if (!document->isOk() || document->getNumPages() != m_pageCount
+        || fileIdentifiers(document.get()) != m_fileIdentifiers)
+        return {};
+    return document;
+}
+
+void PdfnetDocument::readPageTexts() const
+{
+    QVector<int> missing;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_doc || !m_reopenable)
+            return;
+        for (int n = 1; n <= m_pageCount; ++n) {
+            if (!m_texts.contains(n))
+                missing.append(n);
         }
     }
-    text->readingOrder = text->linesInReadingOrder(QPointF(), QPointF(), nullptr, nullptr);
-    m_texts.insert(pageNumber, text);
-    return text;
+    if (missing.isEmpty())
+        return;
+    // Each reader opens the file anew, which costs about as much as reading a few pages.
+    const int readers = std::clamp(
+        std::min(QThread::idealThreadCount(), MaximumTextReaders), 1, int(missing.size() / 8) + 1);
+    QVector<std::shared_ptr<const PdfnetPageText>> texts(missing.size());
+    std::atomic<int> next = 0;
+    const auto read = [this, &missing, &texts, &next] {
+        const std::unique_ptr<PDFDoc> document = reopen();
+        if (!document)
+            return;
+        for (int i = next++; i < missing.size(); i = next++)
+            texts[i] = readText(document.get(), missing.at(i));
+    };
+    QList<QFuture<void>> helpers;
+    for (int i = 1; i < readers; ++i)
+        helpers.append(QtConcurrent::run(read));
+    read();
+    // A helper the pool has not started yet finds no page left; cancelled, it is not started.
+    for (QFuture<void> &helper : helpers)
+        helper.cancel();
+    for (QFuture<void> &helper : helpers)
+        helper.waitForFinished();
+    QMutexLocker locker(&m_mutex);
+    for (int i = 0; i < missing.size(); ++i) {
+        if (texts.at(i) && !m_texts.contains(missing.at(i)))
+            m_texts.insert(missing.at(i), texts.at(i));
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "PdfnetPageText.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QRectF>
 #include <QRecursiveMutex>
@@ -55,9 +57,24 @@ public:
     PageGeometry pageGeometry(int pageNumber) const;
     // With the lock held; read once, then kept. Null for an invalid page.
     std::shared_ptr<const PdfnetPageText> pageText(int pageNumber) const;
+    // Without the lock held: reads the text of every page not read yet, on several threads at
+    // once, each through its own instance of the file, and keeps it as pageText() would. The
+    // lock is taken only to look at and keep the texts, so pages are rendered meanwhile. Reads
+    // nothing for a file opened with a password (which is not kept) or changed on disk since it
+    // was opened: pageText() then reads each page through this instance.
+    void readPageTexts() const;
 
 private:
+    // Another instance of the file as it was opened; null when there can be none.
+    std::unique_ptr<PDFDoc> reopen() const;
+
     std::unique_ptr<PDFDoc> m_doc;
+    int m_pageCount = 0;
+    QString m_path;
+    bool m_reopenable = false;
+    qint64 m_fileSize = -1;
+    QDateTime m_fileModified;
+    QByteArray m_fileIdentifiers;
     mutable QRecursiveMutex m_mutex;
     mutable QHash<int, std::shared_ptr<const PdfnetPageText>> m_texts;
 };

@@ -154,6 +154,7 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findText(const QString &text) const
     if (text.isEmpty() || !m_document)
         return matches;
     const QString needle = text.toLower();
+    m_document->readPageTexts();
     QMutexLocker locker(m_document->mutex());
     const int pages = m_document->pageCount();
     QList<PdfRect> rects;

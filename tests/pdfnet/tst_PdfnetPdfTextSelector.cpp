@@ -1,5 +1,6 @@
 #include "PdfFixtures.h"
 
+#include <pdfnet/PdfPasswordProvider.h>
 #include <pdfnet/PdfTextSelector.h>
 #include <pdfnet/PdfnetPdfBackend.h>
 #include <textExtraction/PageSegmenter.h>
@@ -51,6 +52,24 @@ QList<QPair<QString, QRectF>> pdftotextWords(const QString &path, int page, doub
     return words;
 }
 
+class OnePassword final : public PdfPasswordProvider
+{
+public:
+    explicit OnePassword(const QString &password)
+        : m_password(password)
+    {
+    }
+    QString requestPassword(const QString &path, bool *accepted) override
+    {
+        Q_UNUSED(path)
+        *accepted = true;
+        return m_password;
+    }
+
+private:
+    QString m_password;
+};
+
 bool nearlyEqual(const QRectF &a, const QRectF &b)
 {
     const auto close = [](double x, double y) { return std::abs(x - y) < 0.01; };
@@ -77,6 +96,10 @@ private Q_SLOTS:
     void closedBackendSelectsNothing();
     void debianManualWordsMatchPdftotext_data();
     void debianManualWordsMatchPdftotext();
+    void searchFindsWhatPageByPageReadingFinds_data();
+    void searchFindsWhatPageByPageReadingFinds();
+    void searchReadsTheFileAsOpened_data();
+    void searchReadsTheFileAsOpened();
 
 private:
     QTemporaryDir m_dir;
@@ -288,6 +311,91 @@ void TestPdfnetPdfTextSelector::debianManualWordsMatchPdftotext()
             found = true;
     }
     QVERIFY2(found, qPrintable(rare->first));
+}
+
+void TestPdfnetPdfTextSelector::searchFindsWhatPageByPageReadingFinds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small file") << m_dir.filePath(u"pages.pdf"_s) << QString() << u"the"_s;
+    for (const PdfFixtures::Manual &manual : PdfFixtures::debianManuals())
+        QTest::newRow(manual.name) << manual.path << manual.package << u"the"_s;
+}
+
+void TestPdfnetPdfTextSelector::searchFindsWhatPageByPageReadingFinds()
+{
+    // A search reads the pages not read yet on several threads together; reading each page in
+    // turn first, as selecting does, must come to the same matches in the same order.
+    QFETCH(QString, file);
+    QFETCH(QString, package);
+    QFETCH(QString, text);
+    if (!QFileInfo::exists(file))
+        QSKIP(qPrintable(u"the manual comes with the Debian package %1"_s.arg(package)));
+    PdfnetPdfBackend together;
+    QVERIFY(together.openFile(file, nullptr));
+    const std::unique_ptr<PdfTextSelector> searched(together.createTextSelector());
+    // One page read already is kept and not read again.
+    QVERIFY(!searched->extractLineBoxes(1).isEmpty());
+    const QList<QList<PdfRect>> matches = searched->findText(text);
+
+    PdfnetPdfBackend oneByOne;
+    QVERIFY(oneByOne.openFile(file, nullptr));
+    const std::unique_ptr<PdfTextSelector> selected(oneByOne.createTextSelector());
+    for (int page = 1; page <= oneByOne.pageCount(); ++page)
+        selected->extractLineBoxes(page);
+    const QList<QList<PdfRect>> expected = selected->findText(text);
+    QVERIFY(expected.size() > 1);
+    QCOMPARE(matches, expected);
+    QCOMPARE(searched->findText(text), expected);
+}
+
+void TestPdfnetPdfTextSelector::searchReadsTheFileAsOpened_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("file replaced after opening") << true << QString();
+    QTest::newRow("file opened with a password") << false << u"sécret"_s;
+}
+
+void TestPdfnetPdfTextSelector::searchReadsTheFileAsOpened()
+{
+    // Pages read together are read from the file anew; a file that changed since it was opened,
+    // or one that needs its password, which is not kept, is read as it was opened.
+    QFETCH(bool, replaced);
+    QFETCH(QString, password);
+    const QString pages = m_dir.filePath(u"pages.pdf"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"reading.pdf"_s);
+    if (password.isEmpty()) {
+        QVERIFY(QFile::copy(pages, path));
+    } else {
+        if (!PdfFixtures::hasTool(u"qpdf"_s))
+            QSKIP("qpdf (Debian package qpdf) is needed to encrypt the fixture");
+        QVERIFY(!PdfFixtures::encrypt(pages, path, password, u"256"_s).isEmpty());
+    }
+    OnePassword provider(password);
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(path, &provider));
+    if (replaced) {
+        // The open file keeps its own copy; the name now leads to a file of as many pages in
+        // which the fox became a cat.
+        QFile source(QFINDTESTDATA("data/pages.tex"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QFile changed(dir.filePath(u"changed.tex"_s));
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write(source.readAll().replace("fox", "cat"));
+        changed.close();
+        const QString other = PdfFixtures::makePdf(changed.fileName(), dir.path());
+        QVERIFY(!other.isEmpty());
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(other, path));
+    }
+    const std::unique_ptr<PdfTextSelector> selector(backend.createTextSelector());
+    QList<int> pagesOfMatches;
+    for (const QList<PdfRect> &match : selector->findText(u"fox"_s))
+        pagesOfMatches.append(match.first().pageNumber());
+    QCOMPARE(pagesOfMatches, QList<int>({ 1, 2 }));
 }
 
 QTEST_GUILESS_MAIN(TestPdfnetPdfTextSelector)
