@@ -1,9 +1,10 @@
 // Times the page widget on one file (default: Debian's biblatex manual) in a shown window (run it
 // under xvfb-run): opening to the first page painted, scrolling at fit width three screens a
-// second with every frame's paint timed, the time until the pages are sharp after the scrolling
-// stops, a zoom step painted from the page-image cache, a page carrying 1,000 annotations
-// painted, and a search for a word near the end against `pdftotext` of the whole file. The
-// widget's first page is also rendered by `pdftoppm` at the same resolution, side by side.
+// second with every frame's paint timed (on screen, into an image, and where the slowest went),
+// the time until the pages are sharp after the scrolling stops, a zoom step painted from the
+// page-image cache, a page carrying 1,000 annotations painted, and a search for a word near the
+// end against `pdftotext` of the whole file. The widget's first page is also rendered by
+// `pdftoppm` at the same resolution, side by side.
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/PdfHighlight.h>
@@ -76,10 +77,16 @@ double timedRepaint(PdfWidgetImpl &widget)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The time of the widget's own painting into an image, without the copy to the screen.
+// The time of the widget's own painting into an image, without the copy to the screen. The
+// image is kept from one frame to the next and painted once untimed, as a window's backing store
+// is: a new one each time timed the first touch of its memory, up to 30 ms in some frames.
 double timedPaintIntoImage(PdfWidgetImpl &widget)
 {
-    QImage image(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    static QImage image;
+    if (image.size() != widget.viewport()->size()) {
+        image = QImage(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        widget.viewport()->render(&image);
+    }
     QElapsedTimer timer;
     timer.start();
     widget.viewport()->render(&image);
@@ -112,6 +119,18 @@ QString figures(QList<double> times)
         .arg(at(0.95), 0, 'f', 2)
         .arg(times.last(), 0, 'f', 2);
 }
+
+// One scrolling frame: the scroll bar's change handled (layout, image requests, evictions),
+// the repaint on screen, the same painted into an image, and the images that arrived in the
+// event loop just before it.
+struct Frame
+{
+    int number = 0;
+    double scroll = 0;
+    double repaint = 0;
+    double intoImage = 0;
+    int arrivedBefore = 0;
+};
 
 } // namespace
 
@@ -189,6 +208,8 @@ int main(int argc, char *argv[])
     const double step = 3.0 * widget.viewport()->height() / 60.0;
     QList<double> frames;
     QList<double> framesIntoImage;
+    QList<double> scrollHandling;
+    QList<Frame> frameSteps;
     int whiteFrames = 0;
     int previewFrames = 0;
     int arrived = 0;
@@ -199,15 +220,25 @@ int main(int argc, char *argv[])
     double position = bar->value();
     for (int frame = 1; frame <= 300 && bar->value() < bar->maximum(); ++frame) {
         position += step;
+        Frame steps;
+        steps.number = frame;
+        steps.arrivedBefore = arrived;
+        QElapsedTimer stepTimer;
+        stepTimer.start();
         bar->setValue(int(position));
+        steps.scroll = stepTimer.nsecsElapsed() / 1e6;
         if (!visiblePagesCached(renderer)) {
             const auto regions = renderer->visibleRegions();
             const bool allShown = std::all_of(regions.cbegin(), regions.cend(),
                 [renderer](const auto &region) { return renderer->hasImageToShow(region.first); });
             ++(allShown ? previewFrames : whiteFrames);
         }
-        frames.append(timedRepaint(widget));
-        framesIntoImage.append(timedPaintIntoImage(widget));
+        steps.repaint = timedRepaint(widget);
+        steps.intoImage = timedPaintIntoImage(widget);
+        frames.append(steps.repaint);
+        framesIntoImage.append(steps.intoImage);
+        scrollHandling.append(steps.scroll);
+        frameSteps.append(steps);
         // The rest of the frame's time goes to the event loop, where finished images arrive; a
         // late frame still lets the loop run once, as a window's loop does between two scroll
         // events.
@@ -215,6 +246,8 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         } while (frameClock.nsecsElapsed() < qint64(frame) * 1000000000 / 60);
     }
+    for (int i = int(frameSteps.size()) - 1; i > 0; --i)
+        frameSteps[i].arrivedBefore -= frameSteps.at(i - 1).arrivedBefore;
     QObject::disconnect(counting);
     printLine(u"scrolling %1 frames: %2 (goal 16 ms a frame); %3 frames had a page without any "
               "image, painted white; %4 more showed a page as a scaled copy; %5 images arrived"_s
@@ -224,6 +257,21 @@ int main(int argc, char *argv[])
                   .arg(previewFrames)
                   .arg(arrived));
     printLine(u"the same frames painted into an image: %1"_s.arg(figures(framesIntoImage)));
+    printLine(u"scroll bar change handled: %1"_s.arg(figures(scrollHandling)));
+    // Where the slowest frames went: a slow repaint whose painting into an image is quick
+    // waited on the copy to the screen, not on the widget.
+    std::sort(frameSteps.begin(), frameSteps.end(), [](const Frame &a, const Frame &b) {
+        return std::max({ a.scroll, a.repaint, a.intoImage })
+            > std::max({ b.scroll, b.repaint, b.intoImage });
+    });
+    for (const Frame &slow : frameSteps.mid(0, 5)) {
+        printLine(u"  frame %1: scroll bar change %2 ms, repaint %3 ms, into an image %4 ms, %5 "
+                  "images arrived before it"_s.arg(slow.number)
+                      .arg(slow.scroll, 0, 'f', 2)
+                      .arg(slow.repaint, 0, 'f', 2)
+                      .arg(slow.intoImage, 0, 'f', 2)
+                      .arg(slow.arrivedBefore));
+    }
     timer.restart();
     painted.clear();
     // Pages already sharp in the last frame count once they are painted again.
