@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <time.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,13 +70,26 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000)
     return true;
 }
 
-// The time of one synchronous repaint of the viewport, in ms.
-double timedRepaint(PdfWidgetImpl &widget)
+// The processor time this thread has used, in ms: against the wall time of a step, it tells
+// work from waiting (for the display server, a lock, or a processor the machine gave elsewhere).
+double threadCpuTime()
 {
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The time of one synchronous repaint of the viewport, in ms; its processor time goes to *cpu.
+double timedRepaint(PdfWidgetImpl &widget, double *cpu = nullptr)
+{
+    const double cpuStart = threadCpuTime();
     QElapsedTimer timer;
     timer.start();
     widget.viewport()->repaint();
-    return timer.nsecsElapsed() / 1e6;
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (cpu)
+        *cpu = threadCpuTime() - cpuStart;
+    return elapsed;
 }
 
 // The time of the widget's own painting into an image, without the copy to the screen. The
@@ -127,7 +142,9 @@ struct Frame
 {
     int number = 0;
     double scroll = 0;
+    double scrollCpu = 0;
     double repaint = 0;
+    double repaintCpu = 0;
     double intoImage = 0;
     int arrivedBefore = 0;
 };
@@ -223,17 +240,19 @@ int main(int argc, char *argv[])
         Frame steps;
         steps.number = frame;
         steps.arrivedBefore = arrived;
+        const double cpuStart = threadCpuTime();
         QElapsedTimer stepTimer;
         stepTimer.start();
         bar->setValue(int(position));
         steps.scroll = stepTimer.nsecsElapsed() / 1e6;
+        steps.scrollCpu = threadCpuTime() - cpuStart;
         if (!visiblePagesCached(renderer)) {
             const auto regions = renderer->visibleRegions();
             const bool allShown = std::all_of(regions.cbegin(), regions.cend(),
                 [renderer](const auto &region) { return renderer->hasImageToShow(region.first); });
             ++(allShown ? previewFrames : whiteFrames);
         }
-        steps.repaint = timedRepaint(widget);
+        steps.repaint = timedRepaint(widget, &steps.repaintCpu);
         steps.intoImage = timedPaintIntoImage(widget);
         frames.append(steps.repaint);
         framesIntoImage.append(steps.intoImage);
@@ -265,10 +284,13 @@ int main(int argc, char *argv[])
             > std::max({ b.scroll, b.repaint, b.intoImage });
     });
     for (const Frame &slow : frameSteps.mid(0, 5)) {
-        printLine(u"  frame %1: scroll bar change %2 ms, repaint %3 ms, into an image %4 ms, %5 "
-                  "images arrived before it"_s.arg(slow.number)
+        printLine(u"  frame %1: scroll bar change %2 ms (%3 ms processor time), repaint %4 ms (%5 "
+                  "ms processor time), into an image %6 ms, %7 images arrived before it"_s
+                      .arg(slow.number)
                       .arg(slow.scroll, 0, 'f', 2)
+                      .arg(slow.scrollCpu, 0, 'f', 2)
                       .arg(slow.repaint, 0, 'f', 2)
+                      .arg(slow.repaintCpu, 0, 'f', 2)
                       .arg(slow.intoImage, 0, 'f', 2)
                       .arg(slow.arrivedBefore));
     }
