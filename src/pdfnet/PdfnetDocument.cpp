@@ -296,6 +296,9 @@ void PdfnetDocument::readPageTexts() const
     QVector<std::shared_ptr<const PdfnetPageText>> texts(missing.size());
     std::atomic<int> next = 0;
     const auto read = [this, &missing, &texts, &next] {
+        // A helper started late leaves the file unopened when no page is left.
+        if (next >= missing.size())
+            return;
         const std::unique_ptr<PDFDoc> document = reopen();
         if (!document)
             return;
