@@ -95,17 +95,21 @@ double timedRepaint(PdfWidgetImpl &widget, double *cpu = nullptr)
 // The time of the widget's own painting into an image, without the copy to the screen. The
 // image is kept from one frame to the next and painted once untimed, as a window's backing store
 // is: a new one each time timed the first touch of its memory, up to 30 ms in some frames.
-double timedPaintIntoImage(PdfWidgetImpl &widget)
+double timedPaintIntoImage(PdfWidgetImpl &widget, double *cpu = nullptr)
 {
     static QImage image;
     if (image.size() != widget.viewport()->size()) {
         image = QImage(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         widget.viewport()->render(&image);
     }
+    const double cpuStart = threadCpuTime();
     QElapsedTimer timer;
     timer.start();
     widget.viewport()->render(&image);
-    return timer.nsecsElapsed() / 1e6;
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (cpu)
+        *cpu = threadCpuTime() - cpuStart;
+    return elapsed;
 }
 
 // Whether every visible page has its image at the current zoom.
@@ -146,6 +150,7 @@ struct Frame
     double repaint = 0;
     double repaintCpu = 0;
     double intoImage = 0;
+    double intoImageCpu = 0;
     int arrivedBefore = 0;
 };
 
@@ -253,7 +258,7 @@ int main(int argc, char *argv[])
             ++(allShown ? previewFrames : whiteFrames);
         }
         steps.repaint = timedRepaint(widget, &steps.repaintCpu);
-        steps.intoImage = timedPaintIntoImage(widget);
+        steps.intoImage = timedPaintIntoImage(widget, &steps.intoImageCpu);
         frames.append(steps.repaint);
         framesIntoImage.append(steps.intoImage);
         scrollHandling.append(steps.scroll);
@@ -285,13 +290,14 @@ int main(int argc, char *argv[])
     });
     for (const Frame &slow : frameSteps.mid(0, 5)) {
         printLine(u"  frame %1: scroll bar change %2 ms (%3 ms processor time), repaint %4 ms (%5 "
-                  "ms processor time), into an image %6 ms, %7 images arrived before it"_s
-                      .arg(slow.number)
+                  "ms processor time), into an image %6 ms (%7 ms processor time), %8 images "
+                  "arrived before it"_s.arg(slow.number)
                       .arg(slow.scroll, 0, 'f', 2)
                       .arg(slow.scrollCpu, 0, 'f', 2)
                       .arg(slow.repaint, 0, 'f', 2)
                       .arg(slow.repaintCpu, 0, 'f', 2)
                       .arg(slow.intoImage, 0, 'f', 2)
+                      .arg(slow.intoImageCpu, 0, 'f', 2)
                       .arg(slow.arrivedBefore));
     }
     timer.restart();
