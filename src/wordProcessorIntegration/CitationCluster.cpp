@@ -132,7 +132,8 @@ void CitationCluster::setDocuments(const QList<CitedDocument> &citations)
         if (cited.contains(uuid))
             continue;
         cited.insert(uuid);
-        m_citationItems.insert(citation.document, jsonDataFromCitation(citation, position));
+        m_citationItems.insert(citation.document,
+            citationItem(citation, position, ItemDataWriting::LeftAsItIs, nullptr));
         m_citations.append(citation);
         ++position;
     }
@@ -237,13 +238,30 @@ void CitationCluster::reportFieldCodeParsingError()
         + u"<a href=\"%1\">%1</a>."_s.arg(support);
 }
 
-QVariantMap CitationCluster::jsonDataFromCitation(const CitedDocument &citation, int position) const
+QVariantMap CitationCluster::jsonDataFromCitation(
+    const CitedDocument &citation, int position, ItemDataCache *cache) const
+{
+    return citationItem(citation, position, ItemDataWriting::Converted, cache);
+}
+
+QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int position,
+    ItemDataWriting writing, ItemDataCache *cache) const
 {
     const Document::Pointer &document = citation.document;
     QVariantMap item = m_citationItems.value(document).toMap();
     const QString id = u"ITEM-%1"_s.arg(position);
     item.insert(u"id"_s, id);
-    item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
+    if (writing == ItemDataWriting::Converted && (!cache || !document)) {
+        item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
+    } else if (writing == ItemDataWriting::Converted) {
+        auto converted = cache->constFind(document.data());
+        if (converted == cache->cend())
+            converted = cache->insert(
+                document.data(), DocumentToCiteprocJson::convert(document, QString(), false));
+        QVariantMap itemData = *converted;
+        itemData.insert(u"id"_s, id);
+        item.insert(u"itemData"_s, itemData);
+    }
 
     QStringList uris = item.value(u"uris"_s).toStringList();
     bool changed = false;
@@ -285,22 +303,38 @@ QVariantMap CitationCluster::jsonDataFromDocument(
     return jsonDataFromCitation(citationOf(document), position);
 }
 
-QVariantList CitationCluster::citationItems() const
+QVariantList CitationCluster::citationItems(ItemDataCache *cache) const
+{
+    return citationItems(ItemDataWriting::Converted, cache);
+}
+
+QVariantList CitationCluster::citationItemsForEngine() const
+{
+    return citationItems(ItemDataWriting::LeftAsItIs, nullptr);
+}
+
+QVariantList CitationCluster::citationItems(ItemDataWriting writing, ItemDataCache *cache) const
 {
     QVariantList items;
+    items.reserve(m_citations.size());
     int position = 1;
     for (const CitedDocument &citation : m_citations) {
         if (!citation.document)
             continue;
-        items.append(jsonDataFromCitation(citation, position));
+        items.append(citationItem(citation, position, writing, cache));
         ++position;
     }
     return items;
 }
 
-QVariantMap CitationCluster::jsonData() const
+int CitationCluster::noteIndex() const
 {
-    m_citationJson.insert(u"citationItems"_s, citationItems());
+    return m_citationJson.value(u"properties"_s).toMap().value(u"noteIndex"_s).toInt();
+}
+
+QVariantMap CitationCluster::jsonData(ItemDataCache *cache) const
+{
+    m_citationJson.insert(u"citationItems"_s, citationItems(cache));
     if (!m_citationJson.contains(u"schema"_s))
         m_citationJson.insert(u"schema"_s, cslCitationSchemaUri);
     QVariantMap properties = m_citationJson.value(u"properties"_s).toMap();
@@ -310,9 +344,9 @@ QVariantMap CitationCluster::jsonData() const
     return m_citationJson;
 }
 
-QString CitationCluster::json() const
+QString CitationCluster::json(ItemDataCache *cache) const
 {
-    const QString object = JsonUtils::serialize(jsonData());
+    const QString object = JsonUtils::serialize(jsonData(cache));
     // The text of a one-element array with its brackets cut off: a blank on either side.
     QString text = u' ' + object + u' ';
     text.replace(u'&', u"\\u0026"_s);
@@ -321,7 +355,7 @@ QString CitationCluster::json() const
     return text;
 }
 
-QString CitationCluster::fieldCode() const
+QString CitationCluster::fieldCode(ItemDataCache *cache) const
 {
     if (m_citations.isEmpty())
         return {};
@@ -330,7 +364,7 @@ QString CitationCluster::fieldCode() const
     else if (m_citationType == ManualFormatting)
         m_fieldCodeTemplate.replace(QRegularExpression(u"^"_s + citationPrefix), editedCitationPrefix);
     QString code = m_fieldCodeTemplate;
-    code.replace(u"<JSONDATA>"_s, json());
+    code.replace(u"<JSONDATA>"_s, json(cache));
     QStringList uuids;
     for (const CitedDocument &citation : m_citations)
         uuids.append(citation.document ? citation.document->fieldValue<QString>(Document::UuidField)
