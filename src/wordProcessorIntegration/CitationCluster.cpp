@@ -184,15 +184,12 @@ QString CitationCluster::quilleryUri(const Document::Pointer &document) const
     const QString uuid = document ? document->fieldValue<QString>(Document::UuidField) : QString();
     if (uuid.isEmpty())
         return {};
-    return u"%1/documents/?uuid=%2"_s.arg(protocolAndServer(), stripUuidBrackets(uuid));
+    return protocolAndServer() + u"/documents/?uuid="_s + stripUuidBrackets(uuid);
 }
 
 QString CitationCluster::protocolAndServer() const
 {
-    QString server = u"unknownServer"_s;
-    if (!m_account.email().isEmpty())
-        server = m_account.server();
-    return u"http://%1"_s.arg(server);
+    return u"http://"_s + (m_account.email().isEmpty() ? u"unknownServer"_s : m_account.server());
 }
 
 QString CitationCluster::stripUuidBrackets(const QString &text)
@@ -383,6 +380,8 @@ void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel
     const QString uuidMarker = u"/documents/?uuid="_s;
     const QString notFoundStart = documentNotFoundTitle.left(documentNotFoundTitle.indexOf(u"%1"));
     const QVariantList items = json.value(u"citationItems"_s).toList();
+    // Documents made from the items are added and modified at the same moment.
+    QDateTime now;
     for (const QVariant &value : items) {
         const QVariantMap item = value.toMap();
         CitedDocument citation;
@@ -413,7 +412,8 @@ void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel
                 ? itemDataDocument(item.value(u"itemData"_s).toMap())
                 : createPlaceholderDocument(QString());
             made->setFieldValue(Document::ImporterField, int(Document::WordProcessorImporter));
-            const QDateTime now = QDateTime::currentDateTime();
+            if (!now.isValid())
+                now = QDateTime::currentDateTime();
             made->setFieldValue(Document::AddedField, now);
             made->setFieldValue(Document::ModifiedField, now);
             if (!made->fieldValue<QString>(Document::TitleField).startsWith(notFoundStart))
