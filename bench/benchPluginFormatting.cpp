@@ -96,6 +96,11 @@ int main(int argc, char *argv[])
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication application(argc, argv);
+    // --replies FOLDER: each style's first reply and bibliography file are written there, the
+    // bibliography's temporary name replaced, so that two builds' outputs can be compared.
+    const QStringList arguments = application.arguments();
+    const qsizetype repliesAt = arguments.indexOf(u"--replies"_s);
+    const QString repliesFolder = repliesAt > 0 ? arguments.value(repliesAt + 1) : QString();
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
     CslEngine::setLocalesDirectory(u"/usr/share/citation-style-language/locales"_s);
@@ -171,14 +176,33 @@ int main(int argc, char *argv[])
             const Timing elapsed { double(timer.nsecsElapsed()) / 1e6,
                 double(WordProcessorFormatter::engineNanoseconds() - engineBefore) / 1e6 };
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+            const QByteArray replyBody = reply->readAll();
+            const QJsonObject answer = QJsonDocument::fromJson(replyBody).object();
             reply->deleteLater();
             if (status != 200) {
                 BenchUtils::printLine(
                     u"route failed: %1 %2"_s.arg(status).arg(answer.value(u"error"_s).toString()));
                 return Timing();
             }
-            QFile::remove(answer.value(u"bibliography"_s).toString());
+            const QString bibliography = answer.value(u"bibliography"_s).toString();
+            if (!repliesFolder.isEmpty()
+                && !QFile::exists(repliesFolder + u'/' + styleId.section(u'/', -1) + u".json"_s)) {
+                const QString name = repliesFolder + u'/' + styleId.section(u'/', -1);
+                QFile bibliographyFile(bibliography);
+                QFile bibliographyCopy(name + u".html"_s);
+                if (bibliographyFile.open(QIODevice::ReadOnly)
+                    && bibliographyCopy.open(QIODevice::WriteOnly))
+                    bibliographyCopy.write(bibliographyFile.readAll());
+                QFile replyCopy(name + u".json"_s);
+                if (replyCopy.open(QIODevice::WriteOnly))
+                    replyCopy.write(
+                        QByteArray(replyBody).replace(QJsonDocument(QJsonArray { bibliography })
+                                                          .toJson(QJsonDocument::Compact)
+                                                          .mid(1)
+                                                          .chopped(1),
+                            "\"BIBLIOGRAPHY\""));
+            }
+            QFile::remove(bibliography);
             return elapsed;
         };
 

@@ -2,8 +2,7 @@
 
 #include <localData/AbbreviationsStore.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <shared/JsonUtils.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +23,7 @@ void JSCitations::requestRun(int runId, const QVariantMap &request)
 {
     // As one text the request crosses without the channel converting each of its values on
     // both sides; the page reads it with JSON.parse.
-    Q_EMIT runRequested(runId,
-        QString::fromUtf8(
-            QJsonDocument(QJsonObject::fromVariantMap(request)).toJson(QJsonDocument::Compact)));
+    Q_EMIT runRequested(runId, QString::fromUtf8(JsonUtils::toCompactJson(request)));
 }
 
 void JSCitations::pageReady(const QString &processorVersion)

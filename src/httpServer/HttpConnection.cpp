@@ -242,6 +242,9 @@ void HttpConnection::writeResponse(
     head += "\r\n";
     m_socket->write(head);
     m_socket->write(body);
+    // Handed to the system now, not after whatever else the event loop has queued: the client
+    // reads while this thread goes on.
+    m_socket->flush();
 
     m_responsePending = false;
     if (m_receiving)

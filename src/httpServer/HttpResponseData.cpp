@@ -23,7 +23,11 @@ void HttpResponseData::replyWithJson(int status, const QVariant &value)
 {
     m_status = status;
     setHeader("Content-Type"_ba, u"application/json"_s);
-    m_body = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
+    // Maps and lists, which are all but every reply, are written in one pass.
+    const int type = value.typeId();
+    m_body = type == QMetaType::QVariantMap || type == QMetaType::QVariantList
+        ? JsonUtils::toCompactJson(value)
+        : QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
 }
 
 void HttpResponseData::replyWithJson(int status, const QJsonObject &object)

@@ -298,6 +298,130 @@ QVariant parseIntegersBeyond64Bits(const char *json, size_t size)
     return value;
 }
 
+// The toolkit's JSON writer escapes only '"', '\\' and the characters below 0x20 and writes the
+// rest as UTF-8; half a surrogate pair becomes a \u escape.
+void appendCompactString(QByteArray &out, QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.append('"');
+    const char16_t *it = text.utf16();
+    const char16_t *const end = it + text.size();
+    while (it != end) {
+        const char16_t code = *it++;
+        if (code < 0x80) {
+            if (code >= 0x20 && code != u'"' && code != u'\\') {
+                out.append(char(code));
+                continue;
+            }
+            out.append('\\');
+            switch (code) {
+            case u'"':
+                out.append('"');
+                break;
+            case u'\\':
+                out.append('\\');
+                break;
+            case u'\b':
+                out.append('b');
+                break;
+            case u'\f':
+                out.append('f');
+                break;
+            case u'\n':
+                out.append('n');
+                break;
+            case u'\r':
+                out.append('r');
+                break;
+            case u'\t':
+                out.append('t');
+                break;
+            default: {
+                const char escape[] = { 'u', '0', '0', hex[code >> 4], hex[code & 0xF] };
+                out.append(escape, sizeof escape);
+            }
+            }
+        } else if (code < 0x800) {
+            const char bytes[] = { char(0xC0 | (code >> 6)), char(0x80 | (code & 0x3F)) };
+            out.append(bytes, sizeof bytes);
+        } else if (!QChar::isSurrogate(code)) {
+            const char bytes[] = { char(0xE0 | (code >> 12)), char(0x80 | ((code >> 6) & 0x3F)),
+                char(0x80 | (code & 0x3F)) };
+            out.append(bytes, sizeof bytes);
+        } else if (QChar::isHighSurrogate(code) && it != end && QChar::isLowSurrogate(*it)) {
+            const char32_t point = QChar::surrogateToUcs4(code, *it++);
+            const char bytes[] = { char(0xF0 | (point >> 18)), char(0x80 | ((point >> 12) & 0x3F)),
+                char(0x80 | ((point >> 6) & 0x3F)), char(0x80 | (point & 0x3F)) };
+            out.append(bytes, sizeof bytes);
+        } else {
+            const char escape[] = { '\\', 'u', hex[(code >> 12) & 0xF], hex[(code >> 8) & 0xF],
+                hex[(code >> 4) & 0xF], hex[code & 0xF] };
+            out.append(escape, sizeof escape);
+        }
+    }
+    out.append('"');
+}
+
+void appendCompactJson(QByteArray &out, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        out.append('{');
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (it != map.cbegin())
+                out.append(',');
+            appendCompactString(out, it.key());
+            out.append(':');
+            appendCompactJson(out, it.value());
+        }
+        out.append('}');
+        return;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        out.append('[');
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out.append(',');
+            appendCompactJson(out, list.at(i));
+        }
+        out.append(']');
+        return;
+    }
+    case QMetaType::QStringList: {
+        const QStringList list = value.toStringList();
+        out.append('[');
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out.append(',');
+            appendCompactString(out, list.at(i));
+        }
+        out.append(']');
+        return;
+    }
+    case QMetaType::QString:
+        appendCompactString(out, value.toString());
+        return;
+    case QMetaType::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        return;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        out.append(QByteArray::number(value.toLongLong()));
+        return;
+    default: {
+        // Numbers with a fraction and every rarer type as the toolkit converts and writes them.
+        const QByteArray text
+            = QJsonDocument(QJsonArray::fromVariantList({ value })).toJson(QJsonDocument::Compact);
+        out.append(QByteArrayView(text).sliced(1, text.size() - 2));
+    }
+    }
+}
+
 } // namespace
 
 QVariant JsonUtils::parse(const QByteArray &json, bool *ok)
@@ -370,6 +494,14 @@ QByteArray JsonUtils::prettyPrintJson(const QVariant &value)
         return QJsonDocument(json.toArray()).toJson(QJsonDocument::Indented);
     const QByteArray wrapped = QJsonDocument(QJsonArray { json }).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QByteArray JsonUtils::toCompactJson(const QVariant &value)
+{
+    QByteArray out;
+    out.reserve(4096);
+    appendCompactJson(out, value);
+    return out;
 }
 
 QString JsonUtils::serialize(const QVariant &value)

@@ -27,4 +27,8 @@ public:
     // ASCII with \u escapes, cut at a nul; a number with a fraction keeps 6 significant digits
     // and a whole double ends in ".0".
     static QString serialize(const QVariant &value);
+    // The bytes QJsonDocument writes in its compact form for a map or list as
+    // QJsonDocument::fromVariant converts it (any other value as it stands inside such a list),
+    // written in one pass.
+    static QByteArray toCompactJson(const QVariant &value);
 };

@@ -132,7 +132,8 @@ void CitationCluster::setDocuments(const QList<CitedDocument> &citations)
         if (cited.contains(uuid))
             continue;
         cited.insert(uuid);
-        m_citationItems.insert(citation.document, jsonDataFromCitation(citation, position));
+        m_citationItems.insert(citation.document,
+            citationItem(citation, position, ItemDataWriting::LeftAsItIs, nullptr));
         m_citations.append(citation);
         ++position;
     }
@@ -183,15 +184,12 @@ QString CitationCluster::quilleryUri(const Document::Pointer &document) const
     const QString uuid = document ? document->fieldValue<QString>(Document::UuidField) : QString();
     if (uuid.isEmpty())
         return {};
-    return u"%1/documents/?uuid=%2"_s.arg(protocolAndServer(), stripUuidBrackets(uuid));
+    return protocolAndServer() + u"/documents/?uuid="_s + stripUuidBrackets(uuid);
 }
 
 QString CitationCluster::protocolAndServer() const
 {
-    QString server = u"unknownServer"_s;
-    if (!m_account.email().isEmpty())
-        server = m_account.server();
-    return u"http://%1"_s.arg(server);
+    return u"http://"_s + (m_account.email().isEmpty() ? u"unknownServer"_s : m_account.server());
 }
 
 QString CitationCluster::stripUuidBrackets(const QString &text)
@@ -237,13 +235,30 @@ void CitationCluster::reportFieldCodeParsingError()
         + u"<a href=\"%1\">%1</a>."_s.arg(support);
 }
 
-QVariantMap CitationCluster::jsonDataFromCitation(const CitedDocument &citation, int position) const
+QVariantMap CitationCluster::jsonDataFromCitation(
+    const CitedDocument &citation, int position, ItemDataCache *cache) const
+{
+    return citationItem(citation, position, ItemDataWriting::Converted, cache);
+}
+
+QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int position,
+    ItemDataWriting writing, ItemDataCache *cache) const
 {
     const Document::Pointer &document = citation.document;
     QVariantMap item = m_citationItems.value(document).toMap();
     const QString id = u"ITEM-%1"_s.arg(position);
     item.insert(u"id"_s, id);
-    item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
+    if (writing == ItemDataWriting::Converted && (!cache || !document)) {
+        item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
+    } else if (writing == ItemDataWriting::Converted) {
+        auto converted = cache->constFind(document.data());
+        if (converted == cache->cend())
+            converted = cache->insert(
+                document.data(), DocumentToCiteprocJson::convert(document, QString(), false));
+        QVariantMap itemData = *converted;
+        itemData.insert(u"id"_s, id);
+        item.insert(u"itemData"_s, itemData);
+    }
 
     QStringList uris = item.value(u"uris"_s).toStringList();
     bool changed = false;
@@ -285,22 +300,38 @@ QVariantMap CitationCluster::jsonDataFromDocument(
     return jsonDataFromCitation(citationOf(document), position);
 }
 
-QVariantList CitationCluster::citationItems() const
+QVariantList CitationCluster::citationItems(ItemDataCache *cache) const
+{
+    return citationItems(ItemDataWriting::Converted, cache);
+}
+
+QVariantList CitationCluster::citationItemsForEngine() const
+{
+    return citationItems(ItemDataWriting::LeftAsItIs, nullptr);
+}
+
+QVariantList CitationCluster::citationItems(ItemDataWriting writing, ItemDataCache *cache) const
 {
     QVariantList items;
+    items.reserve(m_citations.size());
     int position = 1;
     for (const CitedDocument &citation : m_citations) {
         if (!citation.document)
             continue;
-        items.append(jsonDataFromCitation(citation, position));
+        items.append(citationItem(citation, position, writing, cache));
         ++position;
     }
     return items;
 }
 
-QVariantMap CitationCluster::jsonData() const
+int CitationCluster::noteIndex() const
 {
-    m_citationJson.insert(u"citationItems"_s, citationItems());
+    return m_citationJson.value(u"properties"_s).toMap().value(u"noteIndex"_s).toInt();
+}
+
+QVariantMap CitationCluster::jsonData(ItemDataCache *cache) const
+{
+    m_citationJson.insert(u"citationItems"_s, citationItems(cache));
     if (!m_citationJson.contains(u"schema"_s))
         m_citationJson.insert(u"schema"_s, cslCitationSchemaUri);
     QVariantMap properties = m_citationJson.value(u"properties"_s).toMap();
@@ -310,9 +341,9 @@ QVariantMap CitationCluster::jsonData() const
     return m_citationJson;
 }
 
-QString CitationCluster::json() const
+QString CitationCluster::json(ItemDataCache *cache) const
 {
-    const QString object = JsonUtils::serialize(jsonData());
+    const QString object = JsonUtils::serialize(jsonData(cache));
     // The text of a one-element array with its brackets cut off: a blank on either side.
     QString text = u' ' + object + u' ';
     text.replace(u'&', u"\\u0026"_s);
@@ -321,7 +352,7 @@ QString CitationCluster::json() const
     return text;
 }
 
-QString CitationCluster::fieldCode() const
+QString CitationCluster::fieldCode(ItemDataCache *cache) const
 {
     if (m_citations.isEmpty())
         return {};
@@ -330,7 +361,7 @@ QString CitationCluster::fieldCode() const
     else if (m_citationType == ManualFormatting)
         m_fieldCodeTemplate.replace(QRegularExpression(u"^"_s + citationPrefix), editedCitationPrefix);
     QString code = m_fieldCodeTemplate;
-    code.replace(u"<JSONDATA>"_s, json());
+    code.replace(u"<JSONDATA>"_s, json(cache));
     QStringList uuids;
     for (const CitedDocument &citation : m_citations)
         uuids.append(citation.document ? citation.document->fieldValue<QString>(Document::UuidField)
@@ -349,6 +380,8 @@ void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel
     const QString uuidMarker = u"/documents/?uuid="_s;
     const QString notFoundStart = documentNotFoundTitle.left(documentNotFoundTitle.indexOf(u"%1"));
     const QVariantList items = json.value(u"citationItems"_s).toList();
+    // Documents made from the items are added and modified at the same moment.
+    QDateTime now;
     for (const QVariant &value : items) {
         const QVariantMap item = value.toMap();
         CitedDocument citation;
@@ -379,7 +412,8 @@ void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel
                 ? itemDataDocument(item.value(u"itemData"_s).toMap())
                 : createPlaceholderDocument(QString());
             made->setFieldValue(Document::ImporterField, int(Document::WordProcessorImporter));
-            const QDateTime now = QDateTime::currentDateTime();
+            if (!now.isValid())
+                now = QDateTime::currentDateTime();
             made->setFieldValue(Document::AddedField, now);
             made->setFieldValue(Document::ModifiedField, now);
             if (!made->fieldValue<QString>(Document::TitleField).startsWith(notFoundStart))

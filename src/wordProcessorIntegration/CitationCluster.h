@@ -93,15 +93,24 @@ public:
     Document::Pointer createPlaceholderDocument(const QString &uuid) const;
     void reportFieldCodeParsingError();
 
-    // Writers.
-    QVariantMap jsonDataFromCitation(const CitedDocument &citation, int position) const;
+    // Item data converted from documents, without their ids, shared by the writers of several
+    // clusters while none of their documents changes.
+    using ItemDataCache = QHash<const Document *, QVariantMap>;
+
+    // Writers. A cache given lets clusters citing the same document convert it once.
+    QVariantMap jsonDataFromCitation(
+        const CitedDocument &citation, int position, ItemDataCache *cache = nullptr) const;
     QVariantMap jsonDataFromDocument(const Document::Pointer &document, int position) const;
-    QVariantList citationItems() const;
-    QVariantMap jsonData() const;
+    QVariantList citationItems(ItemDataCache *cache = nullptr) const;
+    // The items as the CSL engine takes them, which replaces their item data with its own:
+    // what they hold under "itemData" is left as it stands.
+    QVariantList citationItemsForEngine() const;
+    int noteIndex() const;
+    QVariantMap jsonData(ItemDataCache *cache = nullptr) const;
     // ASCII; "&", "<" and ">" escaped so that the text is safe inside field markup.
-    QString json() const;
+    QString json(ItemDataCache *cache = nullptr) const;
     // Empty for a cluster without citations.
-    QString fieldCode() const;
+    QString fieldCode(ItemDataCache *cache = nullptr) const;
 
     void initFromJson(const QVariantMap &json, const DocumentsModel *model);
 
@@ -125,6 +134,10 @@ private:
     void readFieldText(const QString &fieldText, const QString &displayedText,
         const DocumentsModel *model);
     void setPropertyBlockValue(const QString &key, const QString &text);
+    enum class ItemDataWriting { Converted, LeftAsItIs };
+    QVariantMap citationItem(const CitedDocument &citation, int position, ItemDataWriting writing,
+        ItemDataCache *cache) const;
+    QVariantList citationItems(ItemDataWriting writing, ItemDataCache *cache) const;
 
     mutable QString m_fieldCodeTemplate;
     QString m_displayedText;

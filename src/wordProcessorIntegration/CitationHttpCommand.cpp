@@ -108,6 +108,14 @@ void CitationHttpCommand::finishAsyncResponse(int status, const QJsonObject &bod
     reply->notifyComplete();
 }
 
+void CitationHttpCommand::finishAsyncResponseFromVariants(int status, const QVariantMap &body)
+{
+    HttpResponseData *reply = std::exchange(m_pendingReply, nullptr);
+    m_pending = Pending::Nothing;
+    reply->replyWithJson(status, body);
+    reply->notifyComplete();
+}
+
 void CitationHttpCommand::asyncClientDisconnected(HttpResponseData *response)
 {
     if (response != m_pendingReply)
@@ -373,14 +381,15 @@ void CitationHttpCommand::formattingComplete(WordProcessorFormatter *formatter,
 {
     if (formatter != m_formatter || m_pending != Pending::Formatting)
         return;
-    QJsonArray clusters;
+    // The clusters' JSON, most of the reply, is already variants.
+    QVariantList clusters;
+    clusters.reserve(citations.size());
     for (const WordProcessorFormatter::FormattedCitation &citation : citations) {
-        clusters.append(
-            QJsonObject { { u"citationCluster"_s, QJsonValue::fromVariant(citation.fieldCode) },
-                { u"formattedText"_s, citation.text } });
+        clusters.append(QVariantMap {
+            { u"citationCluster"_s, citation.fieldCode }, { u"formattedText"_s, citation.text } });
     }
-    finishAsyncResponse(200,
-        { { u"citationStyleUrl"_s, styleId }, { u"citationClusters"_s, clusters },
+    finishAsyncResponseFromVariants(200,
+        QVariantMap { { u"citationStyleUrl"_s, styleId }, { u"citationClusters"_s, clusters },
             { u"bibliography"_s, bibHtmlFile } });
     // Not deleted here: the formatter is still emitting.
     retireFormatter();

@@ -76,6 +76,8 @@ private:
     // False, having answered 503, when another reply is open.
     bool beginAsyncResponse(HttpResponseData *response, Pending kind);
     void finishAsyncResponse(int status, const QJsonObject &body);
+    // The same for a body of variants, written in one pass.
+    void finishAsyncResponseFromVariants(int status, const QVariantMap &body);
     // A new formatter for the plug-in server's current library, account and style fetcher.
     WordProcessorFormatter *newFormatter();
     // The last formatting request's formatter goes once it asks nothing.

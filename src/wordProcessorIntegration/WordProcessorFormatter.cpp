@@ -96,9 +96,8 @@ bool isPlaceholder(const Document::Pointer &document)
 CslEngine::Cluster engineCluster(const CitationCluster &cluster)
 {
     CslEngine::Cluster result;
-    const QVariantMap json = cluster.jsonData();
-    result.noteIndex = json.value(u"properties"_s).toMap().value(u"noteIndex"_s).toInt();
-    const QVariantList items = json.value(u"citationItems"_s).toList();
+    result.noteIndex = cluster.noteIndex();
+    const QVariantList items = cluster.citationItemsForEngine();
     const QList<CitedDocument> citations = cluster.citations();
     int item = 0;
     for (const CitedDocument &citation : citations) {
@@ -403,14 +402,16 @@ void WordProcessorFormatter::takeEngineResult(
     static const QRegularExpression tag(u"<.*?>"_s);
     QVector<FormattedCitation> formatted;
     formatted.reserve(m_clusters.size());
+    // Nothing changes the cited documents while the records are built.
+    CitationCluster::ItemDataCache itemData;
     for (int i = 0; i < m_clusters.size(); ++i) {
         const CitationCluster::Pointer &cluster = m_clusters.at(i);
         FormattedCitation record;
         const QString pattern = cluster->formattedCitation();
         record.text = pattern.contains(u"%1"_s) ? pattern.arg(citations.at(i)) : pattern;
         record.previousPlainText = cluster->originalPreviouslyFormattedCitation().remove(tag);
-        record.fieldCode = m_returnJsonFieldCode ? QVariant(cluster->jsonData())
-                                                 : QVariant(cluster->fieldCode());
+        record.fieldCode = m_returnJsonFieldCode ? QVariant(cluster->jsonData(&itemData))
+                                                 : QVariant(cluster->fieldCode(&itemData));
         formatted.append(record);
     }
 

@@ -1,6 +1,14 @@
 #include <shared/JsonUtils.h>
 
+#include <QDateTime>
+#include <QJsonDocument>
 #include <QTest>
+#include <QTimeZone>
+#include <QUrl>
+#include <QUuid>
+
+#include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +38,8 @@ private Q_SLOTS:
     void insertIfNotEmpty();
     void serialize_data();
     void serialize();
+    void compactJsonAsTheToolkitWritesIt_data();
+    void compactJsonAsTheToolkitWritesIt();
 };
 
 void TestJsonUtils::parse_data()
@@ -185,6 +195,55 @@ void TestJsonUtils::serialize()
     QFETCH(QVariant, value);
     QFETCH(QString, text);
     QCOMPARE(JsonUtils::serialize(value), text);
+}
+
+void TestJsonUtils::compactJsonAsTheToolkitWritesIt_data()
+{
+    QTest::addColumn<QVariant>("value");
+    const QString loneHigh(QChar(0xD83D));
+    const QString loneLow(QChar(0xDE00));
+    QTest::newRow("escapes and UTF-8") << QVariant(QVariantMap {
+        { u"text"_s,
+            u"\"quoted\" back\\slash /\b\f\n\r\t\x01\x1f\x7f & <tag> caf\u00e9 \u20ac \U0001F600"_s },
+        { u"nul"_s, QString(QChar(0)) + u"after"_s } });
+    QTest::newRow("halves of surrogate pairs") << QVariant(QVariantList {
+        loneHigh, loneHigh + u"x"_s, loneLow + loneHigh, u"a"_s + loneHigh + loneHigh + loneLow });
+    QTest::newRow("keys in the map's order")
+        << QVariant(QVariantMap { { u"z"_s, 1 }, { u"\u00e9"_s, 2 }, { u"A"_s, 3 },
+               { u"\U0001F600"_s, 4 }, { u"\uFF21"_s, 5 }, { QString(), 6 }, { u"a\"b"_s, 7 } });
+    QTest::newRow("numbers") << QVariant(QVariantList { 0, -1, qlonglong(9007199254740993),
+        std::numeric_limits<qlonglong>::min(), 4294967295u, short(-3), ushort(65535), 1.0, 0.5,
+        -0.0, 1e15, 1e21, 123456789.125, 1.0 / 3, std::nan(""), qInf(), 2.5f,
+        std::numeric_limits<qulonglong>::max(), qulonglong(42) });
+    QTest::newRow("other values") << QVariant(QVariantList { true, false, QVariant(),
+        QVariant::fromValue(nullptr), QByteArray("bytes\xff"), QUrl(u"http://h.example/a b"_s),
+        QDateTime(QDate(2020, 2, 29), QTime(13, 5), QTimeZone::utc()), QDate(2020, 2, 29),
+        QVariantHash { { u"b"_s, 1 } },
+        QUuid::fromString(u"{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"_s) });
+    QTest::newRow("nested and empty") << QVariant(QVariantMap {
+        { u"citationItems"_s,
+            QVariantList {
+                QVariantMap { { u"uris"_s, QStringList { u"http://x/?uuid=1"_s, u""_s } },
+                    { u"itemData"_s,
+                        QVariantMap {
+                            { u"author"_s,
+                                QVariantList { QVariantMap { { u"family"_s, u"M\u00fcller"_s },
+                                    { u"parse-names"_s, false } } } },
+                            { u"issued"_s,
+                                QVariantMap { { u"date-parts"_s,
+                                    QVariantList { QStringList { u"1898"_s } } } } } } } } } },
+        { u"empty map"_s, QVariantMap() }, { u"empty list"_s, QVariantList() },
+        { u"empty strings"_s, QStringList() },
+        { u"properties"_s, QVariantMap { { u"noteIndex"_s, 0 } } } });
+    QTest::newRow("top-level list") << QVariant(QVariantList { QVariantList {}, u"x"_s });
+    QTest::newRow("top-level strings") << QVariant(QStringList { u"a"_s, u"\u00e9"_s });
+}
+
+void TestJsonUtils::compactJsonAsTheToolkitWritesIt()
+{
+    QFETCH(QVariant, value);
+    QCOMPARE(JsonUtils::toCompactJson(value),
+        QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
 }
 
 QTEST_GUILESS_MAIN(TestJsonUtils)

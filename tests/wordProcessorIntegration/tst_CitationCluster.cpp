@@ -53,6 +53,7 @@ private Q_SLOTS:
     void urisOfThisServer();
     void schemaWarning();
     void setDocumentsCitesEachDocumentOnce();
+    void itemDataSharedBetweenClusters();
     void temporaryDocumentString_data();
     void temporaryDocumentString();
     void textHelpers();
@@ -371,6 +372,33 @@ void TestCitationCluster::setDocumentsCitesEachDocumentOnce()
     QVERIFY(cluster.documents().isEmpty());
     QCOMPARE(cluster.uris(m_b), QStringList({ u"kept"_s }));
     QCOMPARE(cluster.fieldCode(), QString());
+}
+
+void TestCitationCluster::itemDataSharedBetweenClusters()
+{
+    // Each document is converted once for both clusters and keeps each cluster's own id.
+    CitationCluster::ItemDataCache cache;
+    const CitationCluster first({ m_a, m_b }, m_account);
+    const CitationCluster second({ m_b, m_a }, m_account);
+    for (const CitationCluster *cluster : { &first, &second, &first }) {
+        QCOMPARE(cluster->jsonData(&cache), cluster->jsonData());
+        QCOMPARE(cluster->fieldCode(&cache), cluster->fieldCode());
+    }
+    QCOMPARE(
+        second.citationItems(&cache).first().toMap().value(u"itemData"_s).toMap().value(u"id"_s),
+        u"ITEM-1"_s);
+
+    // The engine gets the same options; it converts the documents itself.
+    const auto withoutItemData = [](QVariantList items) {
+        for (QVariant &item : items) {
+            QVariantMap options = item.toMap();
+            options.remove(u"itemData"_s);
+            item = options;
+        }
+        return items;
+    };
+    QCOMPARE(
+        withoutItemData(second.citationItemsForEngine()), withoutItemData(second.citationItems()));
 }
 
 void TestCitationCluster::temporaryDocumentString_data()
