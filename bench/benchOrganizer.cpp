@@ -1,7 +1,7 @@
 // Times the file organiser over a library of its own: filing every attached PDF into the
 // organiser folder beside `cp -r` of the same files, renaming them all in place, the longest
-// stand-still of the event loop while the paths are committed, and the unused-file finder
-// beside `find -type f`.
+// stand-still of the event loop while the paths are committed, the store's part of committing
+// them, and the unused-file finder beside `find -type f`.
 
 #include "BenchUtils.h"
 
@@ -266,6 +266,41 @@ int main(int argc, char *argv[])
             .arg(pause)
             .arg(renameJobTime));
     organizer.waitForFinished();
+
+    // The store's part of committing new paths, without the organiser's jobs: every document
+    // gets a new path, in passes of 200 documents, each one transaction and one modification
+    // batch as the organiser's thread makes them.
+    constexpr int commitPass = 200;
+    qint64 longestCommitPass = 0;
+    QElapsedTimer commitClock;
+    commitClock.start();
+    const qint64 commitCpuBefore = threadCpuMilliseconds();
+    for (qsizetype first = 0; first < documents.size(); first += commitPass) {
+        QElapsedTimer passClock;
+        passClock.start();
+        {
+            DataStore::Transaction transaction(store.get());
+            store->startModificationBatch();
+            for (qsizetype i = first; i < std::min(first + commitPass, documents.size()); ++i) {
+                QList<DocumentFile> files = documents.at(i)->files();
+                files.first().setLocalFile(
+                    QUrl::fromLocalFile(files.first().localFilePath() + u".pdf"_s));
+                documents.at(i)->setFiles(files);
+            }
+            store->endModificationBatch();
+        }
+        longestCommitPass = std::max(longestCommitPass, passClock.elapsed());
+    }
+    const qint64 commitTime = commitClock.elapsed();
+    const qint64 commitCpu = threadCpuMilliseconds() - commitCpuBefore;
+    BenchUtils::printLine(
+        u"committing new paths of %1 documents in passes of %2: %3 ms (processor %4 ms), %5 ms "
+        "a document; longest pass %6 ms"_s.arg(documents.size())
+            .arg(commitPass)
+            .arg(commitTime)
+            .arg(commitCpu)
+            .arg(double(commitTime) / std::max<qsizetype>(documents.size(), 1), 0, 'f', 3)
+            .arg(longestCommitPass));
 
     const QString unusedRoot = work.filePath(u"unused"_s);
     QSet<QString> linked;
