@@ -40,31 +40,48 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Processor time, user and system, in milliseconds: of this thread, or of the waited-for child
+// processes. On a loaded machine it varies far less than the elapsed time.
+qint64 threadCpuMilliseconds()
+{
+    timespec time;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
 // Runs the event loop until done() holds, checking every 20 ms; returns the elapsed time and,
-// through longestPause, the longest time between two turns of a 1 ms timer.
-qint64 runUntil(const std::function<bool()> &done, qint64 *longestPause)
+// through longestPause, the longest time between two turns of a 1 ms timer, and through
+// longestPauseCpu the longest processor time this thread spent between two turns: on a loaded
+// machine a pause also holds the time the thread waited for a processor.
+qint64 runUntil(const std::function<bool()> &done, qint64 *longestPause, qint64 *longestPauseCpu)
 {
     QElapsedTimer elapsed;
     elapsed.start();
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     qint64 longest = 0;
+    qint64 longestCpu = 0;
     qint64 lastCheck = 0;
+    qint64 cpuAtTurn = threadCpuMilliseconds();
     QEventLoop loop;
     QTimer turns;
     turns.setTimerType(Qt::PreciseTimer);
     turns.setInterval(1);
     QObject::connect(&turns, &QTimer::timeout, &loop, [&] {
         longest = std::max(longest, sinceTurn.restart());
+        const qint64 cpu = threadCpuMilliseconds();
+        longestCpu = std::max(longestCpu, cpu - cpuAtTurn);
         if (elapsed.elapsed() - lastCheck >= 20) {
             lastCheck = elapsed.elapsed();
             if (done())
                 loop.quit();
         }
+        cpuAtTurn = threadCpuMilliseconds();
     });
     turns.start();
     loop.exec();
     *longestPause = longest;
+    *longestPauseCpu = longestCpu;
     return elapsed.elapsed();
 }
 
@@ -77,15 +94,6 @@ qint64 runProcess(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     process.waitForFinished(-1);
     return timer.elapsed();
-}
-
-// Processor time, user and system, in milliseconds: of this thread, or of the waited-for child
-// processes. On a loaded machine it varies far less than the elapsed time.
-qint64 threadCpuMilliseconds()
-{
-    timespec time;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
 qint64 childrenCpuMilliseconds()
@@ -213,6 +221,7 @@ int main(int argc, char *argv[])
     organizer.setCopyToCollectionEnabled(true);
 
     qint64 pause = 0;
+    qint64 pauseCpu = 0;
     QElapsedTimer sinceStart;
     qint64 jobTime = -1;
     // The request queues the library as several jobs: the last one to finish ends the filing.
@@ -225,14 +234,16 @@ int main(int argc, char *argv[])
     sinceStart.start();
     organizer.organizeAllDocuments();
     const qint64 requestTime = sinceStart.elapsed();
-    const qint64 organiseTime
-        = runUntil([&] { return countFiledUnder(documents, organised) == count; }, &pause);
+    const qint64 organiseTime = runUntil(
+        [&] { return countFiledUnder(documents, organised) == count; }, &pause, &pauseCpu);
     BenchUtils::printLine(
         u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r, %3x cp -r and sync; "
-        "longest event-loop pause %4 ms; the file jobs alone %5 ms"_s.arg(organiseTime)
+        "longest event-loop pause %4 ms (processor %5 ms); the file jobs alone %6 ms"_s
+            .arg(organiseTime)
             .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
             .arg(double(organiseTime) / std::max<qint64>(copyTime + syncTime, 1), 0, 'f', 2)
             .arg(pause)
+            .arg(pauseCpu)
             .arg(jobTime));
     BenchUtils::printLine(
         u"  of which the request's first turn on the GUI thread: %1 ms"_s.arg(requestTime));
@@ -257,13 +268,14 @@ int main(int argc, char *argv[])
           });
     sinceStart.restart();
     organizer.organizeDataStoreFiles(store.get(), Organizer::RenameOperation);
-    const qint64 renameTime
-        = runUntil([&] { return countFiledUnder(documents, organised, renamed) == count; }, &pause);
+    const qint64 renameTime = runUntil(
+        [&] { return countFiledUnder(documents, organised, renamed) == count; }, &pause, &pauseCpu);
     QObject::disconnect(renameJobs);
     BenchUtils::printLine(
-        u"rename all in place: %1 ms; longest event-loop pause %2 ms; the file jobs alone %3 ms"_s
-            .arg(renameTime)
+        u"rename all in place: %1 ms; longest event-loop pause %2 ms (processor %3 ms); the file "
+        "jobs alone %4 ms"_s.arg(renameTime)
             .arg(pause)
+            .arg(pauseCpu)
             .arg(renameJobTime));
     organizer.waitForFinished();
 
