@@ -1,7 +1,7 @@
 // Times the file organiser over a library of its own: filing every attached PDF into the
 // organiser folder beside `cp -r` of the same files, renaming them all in place, the longest
-// stand-still of the event loop while the paths are committed, and the unused-file finder
-// beside `find -type f`.
+// stand-still of the event loop while the paths are committed, the store's part of committing
+// them, and the unused-file finder beside `find -type f`.
 
 #include "BenchUtils.h"
 
@@ -40,31 +40,48 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Processor time, user and system, in milliseconds: of this thread, or of the waited-for child
+// processes. On a loaded machine it varies far less than the elapsed time.
+qint64 threadCpuMilliseconds()
+{
+    timespec time;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
 // Runs the event loop until done() holds, checking every 20 ms; returns the elapsed time and,
-// through longestPause, the longest time between two turns of a 1 ms timer.
-qint64 runUntil(const std::function<bool()> &done, qint64 *longestPause)
+// through longestPause, the longest time between two turns of a 1 ms timer, and through
+// longestPauseCpu the longest processor time this thread spent between two turns: on a loaded
+// machine a pause also holds the time the thread waited for a processor.
+qint64 runUntil(const std::function<bool()> &done, qint64 *longestPause, qint64 *longestPauseCpu)
 {
     QElapsedTimer elapsed;
     elapsed.start();
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     qint64 longest = 0;
+    qint64 longestCpu = 0;
     qint64 lastCheck = 0;
+    qint64 cpuAtTurn = threadCpuMilliseconds();
     QEventLoop loop;
     QTimer turns;
     turns.setTimerType(Qt::PreciseTimer);
     turns.setInterval(1);
     QObject::connect(&turns, &QTimer::timeout, &loop, [&] {
         longest = std::max(longest, sinceTurn.restart());
+        const qint64 cpu = threadCpuMilliseconds();
+        longestCpu = std::max(longestCpu, cpu - cpuAtTurn);
         if (elapsed.elapsed() - lastCheck >= 20) {
             lastCheck = elapsed.elapsed();
             if (done())
                 loop.quit();
         }
+        cpuAtTurn = threadCpuMilliseconds();
     });
     turns.start();
     loop.exec();
     *longestPause = longest;
+    *longestPauseCpu = longestCpu;
     return elapsed.elapsed();
 }
 
@@ -77,15 +94,6 @@ qint64 runProcess(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     process.waitForFinished(-1);
     return timer.elapsed();
-}
-
-// Processor time, user and system, in milliseconds: of this thread, or of the waited-for child
-// processes. On a loaded machine it varies far less than the elapsed time.
-qint64 threadCpuMilliseconds()
-{
-    timespec time;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
 qint64 childrenCpuMilliseconds()
@@ -213,6 +221,7 @@ int main(int argc, char *argv[])
     organizer.setCopyToCollectionEnabled(true);
 
     qint64 pause = 0;
+    qint64 pauseCpu = 0;
     QElapsedTimer sinceStart;
     qint64 jobTime = -1;
     // The request queues the library as several jobs: the last one to finish ends the filing.
@@ -225,14 +234,16 @@ int main(int argc, char *argv[])
     sinceStart.start();
     organizer.organizeAllDocuments();
     const qint64 requestTime = sinceStart.elapsed();
-    const qint64 organiseTime
-        = runUntil([&] { return countFiledUnder(documents, organised) == count; }, &pause);
+    const qint64 organiseTime = runUntil(
+        [&] { return countFiledUnder(documents, organised) == count; }, &pause, &pauseCpu);
     BenchUtils::printLine(
         u"organise all (copy, moves out of Downloaded): %1 ms, %2x cp -r, %3x cp -r and sync; "
-        "longest event-loop pause %4 ms; the file jobs alone %5 ms"_s.arg(organiseTime)
+        "longest event-loop pause %4 ms (processor %5 ms); the file jobs alone %6 ms"_s
+            .arg(organiseTime)
             .arg(double(organiseTime) / std::max<qint64>(copyTime, 1), 0, 'f', 2)
             .arg(double(organiseTime) / std::max<qint64>(copyTime + syncTime, 1), 0, 'f', 2)
             .arg(pause)
+            .arg(pauseCpu)
             .arg(jobTime));
     BenchUtils::printLine(
         u"  of which the request's first turn on the GUI thread: %1 ms"_s.arg(requestTime));
@@ -257,15 +268,51 @@ int main(int argc, char *argv[])
           });
     sinceStart.restart();
     organizer.organizeDataStoreFiles(store.get(), Organizer::RenameOperation);
-    const qint64 renameTime
-        = runUntil([&] { return countFiledUnder(documents, organised, renamed) == count; }, &pause);
+    const qint64 renameTime = runUntil(
+        [&] { return countFiledUnder(documents, organised, renamed) == count; }, &pause, &pauseCpu);
     QObject::disconnect(renameJobs);
     BenchUtils::printLine(
-        u"rename all in place: %1 ms; longest event-loop pause %2 ms; the file jobs alone %3 ms"_s
-            .arg(renameTime)
+        u"rename all in place: %1 ms; longest event-loop pause %2 ms (processor %3 ms); the file "
+        "jobs alone %4 ms"_s.arg(renameTime)
             .arg(pause)
+            .arg(pauseCpu)
             .arg(renameJobTime));
     organizer.waitForFinished();
+
+    // The store's part of committing new paths, without the organiser's jobs: every document
+    // gets a new path, in passes of 200 documents, each one transaction and one modification
+    // batch as the organiser's thread makes them.
+    constexpr int commitPass = 200;
+    qint64 longestCommitPass = 0;
+    QElapsedTimer commitClock;
+    commitClock.start();
+    const qint64 commitCpuBefore = threadCpuMilliseconds();
+    for (qsizetype first = 0; first < documents.size(); first += commitPass) {
+        QElapsedTimer passClock;
+        passClock.start();
+        {
+            DataStore::Transaction transaction(store.get());
+            store->startModificationBatch();
+            for (qsizetype i = first; i < std::min(first + commitPass, documents.size()); ++i) {
+                QList<DocumentFile> files = documents.at(i)->files();
+                files.first().setLocalFile(
+                    QUrl::fromLocalFile(files.first().localFilePath() + u".pdf"_s));
+                documents.at(i)->setFiles(files);
+            }
+            store->endModificationBatch();
+        }
+        longestCommitPass = std::max(longestCommitPass, passClock.elapsed());
+    }
+    const qint64 commitTime = commitClock.elapsed();
+    const qint64 commitCpu = threadCpuMilliseconds() - commitCpuBefore;
+    BenchUtils::printLine(
+        u"committing new paths of %1 documents in passes of %2: %3 ms (processor %4 ms), %5 ms "
+        "a document; longest pass %6 ms"_s.arg(documents.size())
+            .arg(commitPass)
+            .arg(commitTime)
+            .arg(commitCpu)
+            .arg(double(commitTime) / std::max<qsizetype>(documents.size(), 1), 0, 'f', 3)
+            .arg(longestCommitPass));
 
     const QString unusedRoot = work.filePath(u"unused"_s);
     QSet<QString> linked;

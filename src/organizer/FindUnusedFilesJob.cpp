@@ -22,7 +22,7 @@ namespace {
 
 using EntryType = FindUnusedFilesJob::EntryType;
 using FolderListing = FindUnusedFilesJob::FolderListing;
-using KnownNames = FindUnusedFilesJob::KnownNames;
+using NameSet = FindUnusedFilesJob::NameSet;
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -33,46 +33,57 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-bool isAscii(QStringView text)
+// FNV-1a over the name's UTF-16 code units. A name in ASCII hashes the same from its bytes.
+constexpr quint64 hashStart = 14695981039346656037ULL;
+constexpr quint64 hashFactor = 1099511628211ULL;
+
+size_t nameHash(QStringView name)
 {
-    for (const QChar character : text) {
-        if (character.unicode() >= 0x80)
+    quint64 hash = hashStart;
+    for (const QChar character : name)
+        hash = (hash ^ character.unicode()) * hashFactor;
+    return size_t(hash);
+}
+
+// The hash of a name in ASCII from its bytes; false, and no hash, when it is not ASCII.
+bool asciiNameHash(QByteArrayView bytes, size_t *result)
+{
+    quint64 hash = hashStart;
+    unsigned char all = 0;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        all |= value;
+        hash = (hash ^ value) * hashFactor;
+    }
+    *result = size_t(hash);
+    return all < 0x80;
+}
+
+// Whether the name is the text of the ASCII bytes: on a hash's hit, so nearly always.
+bool equalsAscii(QStringView name, QByteArrayView ascii)
+{
+    if (name.size() != ascii.size())
+        return false;
+    const char16_t *characters = name.utf16();
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        if (characters[i] != static_cast<unsigned char>(ascii[i]))
             return false;
     }
     return true;
 }
 
+qsizetype lastSlash(QStringView path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (path[i] == u'/')
+            return i;
+    }
+    return -1;
+}
+
 QByteArrayView entryName(const FolderListing &listing, const FolderListing::Entry &entry)
 {
     return QByteArrayView(listing.names.constData() + entry.offset, entry.size);
-}
-
-// Without a copy of the bytes: only for looking up.
-QByteArray borrowedBytes(QByteArrayView bytes)
-{
-    return QByteArray::fromRawData(bytes.data(), bytes.size());
-}
-
-bool knowsName(const KnownNames &names, QByteArrayView raw)
-{
-    if (isAscii(raw))
-        return names.ascii.contains(borrowedBytes(raw));
-    return !names.decoded.isEmpty() && names.decoded.contains(QFile::decodeName(raw.toByteArray()));
-}
-
-bool knowsName(const KnownNames &names, QStringView name)
-{
-    if (isAscii(name))
-        return names.ascii.contains(name.toLatin1());
-    return names.decoded.contains(name.toString());
-}
-
-void addName(KnownNames *names, QStringView name)
-{
-    if (isAscii(name))
-        names->ascii.insert(name.toLatin1());
-    else
-        names->decoded.insert(name.toString());
 }
 
 // The path of a listed entry: names in ASCII, nearly all of them, are widened without a
@@ -91,8 +102,30 @@ QString entryPath(const QString &prefix, QByteArrayView raw)
 // The folder of a canonical path, "/" for an entry of the root, and the name in it.
 std::pair<QString, QString> splitPath(const QString &canonical)
 {
-    const qsizetype slash = canonical.lastIndexOf(u'/');
+    const qsizetype slash = lastSlash(canonical);
     return { canonical.left(std::max<qsizetype>(slash, 1)), canonical.mid(slash + 1) };
+}
+
+// The canonical form of a folder through its parent's, kept in parents, when the folder is a
+// plain one: one lstat for the folder instead of a readlink for each level of its path.
+QString canonicalFolderOf(const QString &folder, QHash<QString, QString> *parents)
+{
+    const qsizetype slash = lastSlash(folder);
+    const QStringView name = QStringView(folder).mid(slash + 1);
+    if (slash <= 0 || name.isEmpty() || name == u"." || name == u"..")
+        return Organizer::canonicalFolder(folder);
+    const QString parentPath = folder.left(slash);
+    auto parent = parents->constFind(parentPath);
+    if (parent == parents->cend())
+        parent = parents->insert(parentPath, Organizer::canonicalFolder(parentPath));
+    struct stat status;
+    if (parent.value().isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &status) != 0
+        || !S_ISDIR(status.st_mode))
+        return Organizer::canonicalFolder(folder); // a symbolic link, or nothing there
+    QString canonical = parent.value();
+    if (canonical != u"/"_s)
+        canonical += u'/';
+    return canonical.append(name);
 }
 
 // The entries of a folder, "." and ".." left out, with the types the listing itself gives:
@@ -145,51 +178,102 @@ FindUnusedFilesJob::~FindUnusedFilesJob()
     destroyMutex()->lock();
 }
 
+void NameSet::insert(QStringView name)
+{
+    const size_t hash = nameHash(name);
+    if (!m_names.isEmpty() && hash < m_names.constLast().hash)
+        m_sorted = false;
+    m_names.append({ hash, name });
+}
+
+void NameSet::sort()
+{
+    if (m_sorted)
+        return;
+    std::sort(m_names.begin(), m_names.end(),
+        [](const Name &a, const Name &b) { return a.hash < b.hash; });
+    m_sorted = true;
+}
+
+template <typename Equals> qsizetype NameSet::find(size_t hash, const Equals &equals) const
+{
+    Q_ASSERT(m_sorted);
+    auto it = std::lower_bound(m_names.cbegin(), m_names.cend(), hash,
+        [](const Name &name, size_t value) { return name.hash < value; });
+    for (; it != m_names.cend() && it->hash == hash; ++it) {
+        if (equals(it->name))
+            return it - m_names.cbegin();
+    }
+    return -1;
+}
+
+qsizetype NameSet::indexOf(QStringView name) const
+{
+    if (m_names.isEmpty())
+        return -1;
+    return find(nameHash(name), [name](QStringView known) { return known == name; });
+}
+
+qsizetype NameSet::indexOfListed(QByteArrayView raw) const
+{
+    if (m_names.isEmpty())
+        return -1;
+    size_t hash = 0;
+    if (asciiNameHash(raw, &hash)) {
+        return find(hash, [raw](QStringView known) { return equalsAscii(known, raw); });
+    }
+    return indexOf(QFile::decodeName(raw.toByteArray()));
+}
+
 // The canonical forms of the paths by canonical folder, keeping the listings of the folders it
 // read in listings and the real folders that hold the resolved files in holdingFolders, when
-// given. A path that cannot be resolved gives none.
+// given. A path that cannot be resolved gives none. The names view into the paths, which the
+// caller keeps as long as the result.
 static FindUnusedFilesJob::KnownFiles resolvePaths(const QSet<QString> &paths,
     FindUnusedFilesJob::FolderListings *listings, QSet<QString> *holdingFolders = nullptr)
 {
+    FindUnusedFilesJob::KnownFiles result;
     // The paths by folder: each folder is resolved once and listed once, and the listing tells
     // which names exist and which are symbolic links, so a library of 100,000 files costs a
     // few system calls per folder instead of a stat per file.
-    // Keyed by views into the paths, which the caller keeps: no string per path but the name.
-    QHash<QStringView, KnownNames> namesByFolder;
-    QStringList relativePaths;
+    // Keyed by views into the paths: no string per path.
+    QHash<QStringView, NameSet> namesByFolder;
+    QStringList relativeFolders;
     for (const QString &path : paths) {
-        const qsizetype slash = path.lastIndexOf(u'/');
+        const qsizetype slash = lastSlash(path);
         if (slash > 0 && path.startsWith(u'/')) {
-            addName(
-                &namesByFolder[QStringView(path).left(slash)], QStringView(path).mid(slash + 1));
+            namesByFolder[QStringView(path).left(slash)].insert(QStringView(path).mid(slash + 1));
         } else {
             const QFileInfo info(path);
-            relativePaths.append(info.absolutePath());
-            addName(&namesByFolder[QStringView(relativePaths.constLast())], info.fileName());
+            relativeFolders.append(info.absolutePath());
+            result.heldNames.append(info.fileName());
+            namesByFolder[QStringView(relativeFolders.constLast())].insert(
+                result.heldNames.constLast());
         }
     }
-    FindUnusedFilesJob::KnownFiles result;
-    for (auto it = namesByFolder.cbegin(); it != namesByFolder.cend(); ++it) {
+    QHash<QString, QString> canonicalParents;
+    for (auto it = namesByFolder.begin(); it != namesByFolder.end(); ++it) {
         const QString folderPath = it.key().toString();
-        const QString canonicalFolder = Organizer::canonicalFolder(folderPath);
+        const QString canonicalFolder = canonicalFolderOf(folderPath, &canonicalParents);
         if (canonicalFolder.isEmpty())
             continue;
         // Every entry, hidden and special ones too.
         FolderListing listing = listFolder(folderPath);
-        const KnownNames &wanted = it.value();
-        KnownNames found;
-        // The ASCII names that are plain entries here: nearly always all of them, and then
-        // the set is taken as it is instead of being built again.
-        qsizetype plainAscii = 0;
+        NameSet &wanted = it.value();
+        wanted.sort();
+        // The names that are plain entries here: nearly always all of them.
+        QList<bool> present(wanted.size(), false);
+        qsizetype presentCount = 0;
         for (const FolderListing::Entry &entry : std::as_const(listing.entries)) {
             const QByteArrayView raw = entryName(listing, entry);
-            if (!knowsName(wanted, raw))
+            const qsizetype index = wanted.indexOfListed(raw);
+            if (index < 0)
                 continue;
             if (entry.type != EntryType::Link) {
-                if (isAscii(raw))
-                    ++plainAscii;
-                else
-                    found.decoded.insert(QFile::decodeName(raw.toByteArray()));
+                if (!present.at(index)) {
+                    present[index] = true;
+                    ++presentCount;
+                }
                 continue;
             }
             const QString canonical
@@ -197,38 +281,30 @@ static FindUnusedFilesJob::KnownFiles resolvePaths(const QSet<QString> &paths,
             if (canonical.isEmpty())
                 continue;
             const auto [folder, name] = splitPath(canonical);
-            addName(&result[folder], name);
+            result.heldNames.append(name);
+            result.byFolder[folder].insert(result.heldNames.constLast());
             if (holdingFolders)
                 holdingFolders->insert(folder);
         }
-        if (plainAscii == wanted.ascii.size()) {
-            found.ascii = wanted.ascii;
-        } else if (plainAscii > 0) {
-            found.ascii.reserve(plainAscii);
-            for (const FolderListing::Entry &entry : std::as_const(listing.entries)) {
-                const QByteArrayView raw = entryName(listing, entry);
-                if (entry.type == EntryType::Link || !isAscii(raw))
-                    continue;
-                // The name the caller gave, not the listing's bytes, which the set outlives.
-                const auto name = wanted.ascii.constFind(borrowedBytes(raw));
-                if (name != wanted.ascii.cend())
-                    found.ascii.insert(*name);
-            }
-        }
         if (listings)
             listings->insert(folderPath, std::move(listing));
-        if (found.ascii.isEmpty() && found.decoded.isEmpty())
+        if (presentCount == 0)
             continue;
         if (holdingFolders)
             holdingFolders->insert(canonicalFolder);
-        KnownNames &known = result[canonicalFolder];
-        if (known.ascii.isEmpty() && known.decoded.isEmpty()) {
-            known = std::move(found);
-        } else {
-            known.ascii.unite(found.ascii);
-            known.decoded.unite(found.decoded);
+        NameSet &known = result.byFolder[canonicalFolder];
+        if (known.isEmpty() && presentCount == wanted.size()) {
+            known = std::move(wanted);
+            continue;
+        }
+        // In the sorted order of the wanted names, which keeps a new set sorted.
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (present.at(i))
+                known.insert(wanted.at(i));
         }
     }
+    for (NameSet &names : result.byFolder)
+        names.sort();
     return result;
 }
 
@@ -236,18 +312,17 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
 {
     const FindUnusedFilesJob::KnownFiles known = resolvePaths(paths, nullptr);
     QSet<QString> result;
-    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+    for (auto it = known.byFolder.cbegin(); it != known.byFolder.cend(); ++it) {
         const QString prefix = it.key() == u"/"_s ? it.key() : it.key() + u'/';
-        for (const QByteArray &name : it.value().ascii)
-            result.insert(prefix + QString::fromLatin1(name));
-        for (const QString &name : it.value().decoded)
-            result.insert(prefix + name);
+        for (qsizetype i = 0; i < it.value().size(); ++i)
+            result.insert(QString(prefix).append(it.value().at(i)));
     }
     return result;
 }
 
 void FindUnusedFilesJob::run()
 {
+    scanStarted();
     m_listings.clear();
     // The folders holding linked files and their parents, worked out once per folder rather
     // than once per file.
@@ -257,7 +332,7 @@ void FindUnusedFilesJob::run()
     for (QString folder : std::as_const(holdingFolders)) {
         while (folder.size() > 1 && !m_linkedFolders.contains(folder)) {
             m_linkedFolders.insert(folder);
-            const qsizetype slash = folder.lastIndexOf(u'/');
+            const qsizetype slash = lastSlash(folder);
             if (slash <= 0)
                 break;
             folder.truncate(slash);
@@ -266,10 +341,22 @@ void FindUnusedFilesJob::run()
     m_archivePath = Organizer::canonicalFolder(m_archivePath);
     m_canonicalFolders.clear();
     m_lastFolder.clear();
-    ScanFolderJob::run();
+
+    QStringList paths;
+    // Absolute and clean: the paths made from it need no cleaning when reported.
+    const QString folder = QFileInfo(directory()).absoluteFilePath();
+    scanFolder(folder, Organizer::canonicalFolder(folder), true, &paths);
+    FileList files;
+    if (foundFileInfosWanted()) {
+        files.reserve(paths.size());
+        for (const QString &path : std::as_const(paths))
+            files.append(FileInfo { QFileInfo(path), QVariant() });
+    }
+
     m_canonicalFolders.clear();
     m_listings.clear();
-    m_linkedFiles.clear();
+    m_linkedFiles = KnownFiles();
+    reportFound(files, paths);
 }
 
 QString FindUnusedFilesJob::canonicalPath(const QFileInfo &entry) const
@@ -302,8 +389,8 @@ bool FindUnusedFilesJob::acceptFile(const QFileInfo &entry, QVariant *) const
 bool FindUnusedFilesJob::isLinkedFile(const QString &canonical) const
 {
     const auto [folder, name] = splitPath(canonical);
-    const auto known = m_linkedFiles.constFind(folder);
-    return known != m_linkedFiles.cend() && knowsName(known.value(), name);
+    const auto known = m_linkedFiles.byFolder.constFind(folder);
+    return known != m_linkedFiles.byFolder.cend() && known.value().contains(name);
 }
 
 bool FindUnusedFilesJob::isUnused(const QString &canonical, bool isFolder) const
@@ -318,17 +405,8 @@ bool FindUnusedFilesJob::isUnused(const QString &canonical, bool isFolder) const
     return !isLinkedFile(canonical);
 }
 
-ScanFolderJob::FileList FindUnusedFilesJob::importableContents(const QString &path, bool recursive)
-{
-    FileList files;
-    // Absolute and clean: the paths made from it need no cleaning when reported.
-    const QString folder = QFileInfo(path).absoluteFilePath();
-    scanFolder(folder, Organizer::canonicalFolder(folder), recursive, &files);
-    return files;
-}
-
 void FindUnusedFilesJob::scanFolder(
-    const QString &path, const QString &canonicalFolder, bool recursive, FileList *files)
+    const QString &path, const QString &canonicalFolder, bool recursive, QStringList *paths)
 {
     if (isCanceled() || canonicalFolder.isEmpty())
         return;
@@ -346,9 +424,10 @@ void FindUnusedFilesJob::scanFolder(
     const bool archiveNear = !m_archivePath.isEmpty()
         && (splitPath(m_archivePath).first == canonicalFolder || canonicalFolder == m_archivePath
             || Organizer::isInsideFolder(canonicalFolder, m_archivePath));
-    static const KnownNames noNames;
-    const auto knownHere = m_linkedFiles.constFind(canonicalFolder);
-    const KnownNames &linkedHere = knownHere == m_linkedFiles.cend() ? noNames : knownHere.value();
+    static const NameSet noNames;
+    const auto knownHere = m_linkedFiles.byFolder.constFind(canonicalFolder);
+    const NameSet &linkedHere
+        = knownHere == m_linkedFiles.byFolder.cend() ? noNames : knownHere.value();
     for (const FolderListing::Entry &entry : listing.entries) {
         if (isCanceled())
             return;
@@ -357,8 +436,8 @@ void FindUnusedFilesJob::scanFolder(
             continue;
         if (entry.type == EntryType::File && !archiveNear) {
             // Only a file reported unused needs its path.
-            if (!knowsName(linkedHere, raw))
-                files->append(FileInfo { QFileInfo(entryPath(prefix, raw)), QVariant() });
+            if (!linkedHere.containsListed(raw))
+                paths->append(entryPath(prefix, raw));
             continue;
         }
         const QString name = QFile::decodeName(raw.toByteArray());
@@ -375,8 +454,8 @@ void FindUnusedFilesJob::scanFolder(
             canonical = canonicalPrefix + name;
         }
         if (isUnused(canonical, isFolder))
-            files->append(FileInfo { QFileInfo(fullPath), QVariant() });
+            paths->append(fullPath);
         if (recursive && entry.type == EntryType::Folder)
-            scanFolder(fullPath, canonical, true, files);
+            scanFolder(fullPath, canonical, true, paths);
     }
 }

@@ -3,10 +3,13 @@
 #include <shared/ScanFolderJob.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 // Lists the files and folders of the organiser folder that no document uses: every entry
 // except the archive folder and what it holds, the linked files, and the folders on the way to
@@ -38,33 +41,60 @@ public:
         QList<Entry> entries;
     };
     using FolderListings = QHash<QString, FolderListing>;
-    // The names of the linked files in one canonical folder. A name in plain ASCII is kept as
-    // bytes, so that a listed name is compared as it comes, without decoding; any other name
-    // is kept decoded, and compares as the decoded listed name did.
-    struct KnownNames
+    // The names of the linked files in one folder, as views into texts that outlive the set:
+    // filling it costs no string per name. A listed name in plain ASCII, nearly every one, is
+    // looked up by its bytes as they come; any other is decoded first, and compares as the
+    // decoded listed name did. The names are kept by their hashes, which make a look-up a
+    // binary search: insert() them all, then sort() once before the first look-up.
+    class NameSet
     {
-        QSet<QByteArray> ascii;
-        QSet<QString> decoded;
+    public:
+        void insert(QStringView name);
+        void sort();
+        bool isEmpty() const { return m_names.isEmpty(); }
+        qsizetype size() const { return m_names.size(); }
+        QStringView at(qsizetype index) const { return m_names.at(index).name; }
+        // The index of the name, or -1.
+        qsizetype indexOf(QStringView name) const;
+        qsizetype indexOfListed(QByteArrayView raw) const;
+        bool contains(QStringView name) const { return indexOf(name) >= 0; }
+        bool containsListed(QByteArrayView raw) const { return indexOfListed(raw) >= 0; }
+
+    private:
+        struct Name
+        {
+            size_t hash;
+            QStringView name;
+        };
+        template <typename Equals> qsizetype find(size_t hash, const Equals &equals) const;
+        QList<Name> m_names;
+        bool m_sorted = true;
     };
-    using KnownFiles = QHash<QString, KnownNames>;
+    // The linked files in their canonical forms, by canonical folder; the names view into the
+    // job's linked paths or into heldNames.
+    struct KnownFiles
+    {
+        QHash<QString, NameSet> byFolder;
+        // The names no given path holds as it stands: of files linked by a relative path or
+        // through a symbolic link.
+        QStringList heldNames;
+    };
 
 protected:
     bool acceptFile(const QFileInfo &entry, QVariant *data) const override;
-    // Lists through the folder listing's own entry types, with no stat per entry.
-    ScanFolderJob::FileList importableContents(const QString &path, bool recursive) override;
-    // The scan starts from the cleaned folder, so every path it makes is clean already.
-    QString reportedPath(const QFileInfo &info) const override { return info.filePath(); }
 
 private:
     QString canonicalPath(const QFileInfo &entry) const;
     bool isLinkedFile(const QString &canonical) const;
     bool isUnused(const QString &canonical, bool isFolder) const;
-    void scanFolder(const QString &path, const QString &canonicalFolder, bool recursive,
-        ScanFolderJob::FileList *files);
+    // Lists the unused entries of the folder and, when recursive, of its subfolders as clean
+    // absolute paths. The same entries as the shared scan keeps, made from the folder listing's
+    // own entry types with no stat per entry.
+    void scanFolder(
+        const QString &path, const QString &canonicalFolder, bool recursive, QStringList *paths);
 
     QString m_archivePath;
     QSet<QString> m_linkedPaths;
-    // The linked files in their canonical forms, by canonical folder.
     KnownFiles m_linkedFiles;
     // The canonical folders that hold a linked file at any depth.
     QSet<QString> m_linkedFolders;

@@ -5,6 +5,7 @@
 #include <quillery/FileSystemUtils.h>
 
 #include <QDir>
+#include <QMetaMethod>
 #include <QMetaType>
 
 using namespace Qt::StringLiterals;
@@ -26,13 +27,23 @@ QString ScanFolderJob::progressMessage() const
 
 void ScanFolderJob::run()
 {
-    m_progressClock.start();
+    scanStarted();
     const FileList files = importableContents(m_directory, m_recursive);
 
     QStringList paths;
     paths.reserve(files.size());
     for (const FileInfo &file : files)
         paths.append(reportedPath(file.fileInfo));
+    reportFound(files, paths);
+}
+
+void ScanFolderJob::scanStarted()
+{
+    m_progressClock.start();
+}
+
+void ScanFolderJob::reportFound(const ScanFolderJob::FileList &files, const QStringList &paths)
+{
     m_elapsedMilliseconds += m_progressClock.elapsed();
 
     if (!isCanceled() || m_emitResultsOnCancel) {
@@ -44,6 +55,12 @@ void ScanFolderJob::run()
                             << m_elapsedMilliseconds << "ms";
     }
     Q_EMIT finished();
+}
+
+bool ScanFolderJob::foundFileInfosWanted() const
+{
+    return isSignalConnected(
+        QMetaMethod::fromSignal(qOverload<const FileList &>(&ScanFolderJob::foundFiles)));
 }
 
 void ScanFolderJob::folderScanStarted(const QString &path)

@@ -59,6 +59,14 @@ protected:
     // Counts the folder and reports progress; an override of importableContents calls it once
     // for each folder it lists.
     void folderScanStarted(const QString &path);
+    // For a derived job with a run() of its own, which lists its entries as paths: scanStarted()
+    // before the scan, and reportFound() as its end, which emits the entries unless the job was
+    // canceled, and then finished(). Such a job makes the entries' file information only when
+    // foundFileInfosWanted() says a receiver takes it; making it for 100,000 entries costs more
+    // than listing them.
+    void scanStarted();
+    void reportFound(const ScanFolderJob::FileList &files, const QStringList &paths);
+    bool foundFileInfosWanted() const;
 
 private:
     QString m_directory;

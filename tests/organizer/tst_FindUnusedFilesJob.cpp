@@ -46,6 +46,8 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     make(u"Notes/unused.pdf"_s);
     make(u"Notes2/linked.pdf"_s);
     make(u"aliased.pdf"_s);
+    make(u"shelf/sub/kept.pdf"_s);
+    make(u"gone/free.pdf"_s);
     // Hidden entries and special files are never offered for removal.
     make(u".hidden.pdf"_s);
     make(u".cache/x.pdf"_s);
@@ -61,18 +63,30 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     // A library path that is itself a link to a file in the folder, and one that dangles.
     QVERIFY(QFile::link(folder + u"/aliased.pdf"_s, root.filePath(u"alias.pdf"_s)));
     QVERIFY(QFile::link(root.filePath(u"nowhere.pdf"_s), root.filePath(u"dangling.pdf"_s)));
+    // A folder whose only linked file is gone holds nothing any document uses.
     const QSet<QString> linked { root.filePath(u"alias.pdf"_s), root.filePath(u"dangling.pdf"_s),
-        root.filePath(u"via link/linked.pdf"_s),
+        root.filePath(u"via link/linked.pdf"_s), root.filePath(u"via link/shelf/sub/kept.pdf"_s),
         folder + u"/deep/./a/../a/b/linked.pdf"_s, folder + u"/Notes2/linked.pdf"_s,
-        root.filePath(u"gone.pdf"_s) };
+        root.filePath(u"gone.pdf"_s), folder + u"/gone/missing.pdf"_s };
 
     FindUnusedFilesJob job(folder, folder + u"/Archive"_s, linked);
     QSignalSpy found(&job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    QSignalSpy foundInfos(
+        &job, qOverload<const ScanFolderJob::FileList &>(&ScanFolderJob::foundFiles));
     QSignalSpy finished(&job, &WorkerJob::finished);
     job.run();
 
     QCOMPARE(finished.count(), 1);
     QCOMPARE(found.count(), 1);
+    // The entries with their file information are the same, in the same order.
+    QCOMPARE(foundInfos.count(), 1);
+    QStringList infoPaths;
+    for (const ScanFolderJob::FileInfo &file :
+        foundInfos.first().first().value<ScanFolderJob::FileList>()) {
+        QVERIFY(file.fileInfo.exists());
+        infoPaths.append(file.fileInfo.absoluteFilePath());
+    }
+    QCOMPARE(infoPaths, found.first().first().toStringList());
     QStringList unused;
     for (const QString &path : found.first().first().toStringList())
         unused.append(QDir(folder).relativeFilePath(path));
@@ -81,7 +95,7 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     // starts the same does not.
     const QStringList expected { u"Notes"_s, u"Notes/unused.pdf"_s, u"deep/a/b/free.pdf"_s,
         u"deep/free.pdf"_s, u"empty"_s, u"empty/sub"_s, u"empty/sub/y.pdf"_s, u"empty/x.pdf"_s,
-        u"link to empty"_s, u"unused.pdf"_s };
+        u"gone"_s, u"gone/free.pdf"_s, u"link to empty"_s, u"unused.pdf"_s };
     QCOMPARE(unused, expected);
 }
 

@@ -22,6 +22,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/LocalDatabaseHandler.h>
 #include <shared/Settings.h>
+#include <shared/SqlQueryCache.h>
 #include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
@@ -115,6 +116,7 @@ void LocalDataStore::finishOpening(
     m_settings = new Settings(m_settingStore, this);
 
     m_documentMapper = new DocumentMapper(m_database, this);
+    m_queryCache = std::make_unique<SqlQueryCache>(m_database, this);
     m_annotationMapper = std::make_unique<AnnotationMapper>(m_database, this);
     m_eventMapper = std::make_unique<EventMapper>(m_database, this);
     m_groupFolderMapper = new GroupFolderMapper(m_database, this);
@@ -169,6 +171,7 @@ LocalDataStore::~LocalDataStore()
     m_htmlLocalStorageMapper.reset();
     delete m_documentMapper;
     m_documentMapper = nullptr;
+    m_queryCache.reset();
     delete m_settings;
     m_settings = nullptr;
     delete m_settingStore;

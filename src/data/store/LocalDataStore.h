@@ -43,6 +43,7 @@ class NotDuplicatesMapper;
 class OnlineEventTracker;
 class PdfViewStateMapper;
 class Settings;
+class SqlQueryCache;
 class SqliteDatabase;
 class SyncedEventLog;
 class SyncedFilter;
@@ -257,6 +258,9 @@ private:
     int m_openError = 0;
     DocumentCache m_documentCache;
     DocumentMapper *m_documentMapper = nullptr;
+    // The store's own statements, prepared once for the connection: saving a document's files
+    // runs for each document a commit changes.
+    std::unique_ptr<SqlQueryCache> m_queryCache;
     std::unique_ptr<AnnotationMapper> m_annotationMapper;
     std::unique_ptr<EventMapper> m_eventMapper;
     GroupFolderMapper *m_groupFolderMapper = nullptr;

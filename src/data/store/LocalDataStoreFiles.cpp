@@ -5,6 +5,7 @@
 #include <localData/AnnotationMapper.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqlQueryCache.h>
 #include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/logging.h>
@@ -37,6 +38,7 @@ QList<int> readIds(SqliteDatabase *database, const QString &sql)
 bool LocalDataStore::saveDocumentFiles(Document::Pointer document, int documentId)
 {
     LOG_ASSERT(document, return false);
+    LOG_ASSERT(m_queryCache, return false);
     handleUnlinkedFiles(document);
     const QList<DocumentFile> files = document->files();
     {
@@ -45,27 +47,27 @@ bool LocalDataStore::saveDocumentFiles(Document::Pointer document, int documentI
         SqlSavepoint unit(m_database, this);
         if (!unit.isActive())
             return false;
-        SqlQuery remove(m_database, this);
-        remove.prepare(u"DELETE FROM DocumentFiles WHERE documentId = :documentId"_s);
-        remove.bindValue(":documentId", documentId);
-        if (!remove.exec())
+        SqlQuery *remove = m_queryCache->cachedQuery(
+            u"DELETE FROM DocumentFiles WHERE documentId = :documentId"_s);
+        remove->bindValue(":documentId", documentId);
+        if (!remove->exec())
             return false;
 
-        SqlQuery file(m_database, this);
-        file.prepare(u"INSERT OR REPLACE INTO Files (hash, localUrl) VALUES (:hash, :localUrl)"_s);
-        SqlQuery link(m_database, this);
-        link.prepare(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked, "
-                     "downloadRestricted) VALUES (:documentId, :hash, :remoteUrl, :unlinked, "
-                     ":downloadRestricted)"_s);
-        link.bindValue(":documentId", documentId);
+        SqlQuery *file = m_queryCache->cachedQuery(
+            u"INSERT OR REPLACE INTO Files (hash, localUrl) VALUES (:hash, :localUrl)"_s);
+        SqlQuery *link = m_queryCache->cachedQuery(
+            u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked, "
+            "downloadRestricted) VALUES (:documentId, :hash, :remoteUrl, :unlinked, "
+            ":downloadRestricted)"_s);
+        link->bindValue(":documentId", documentId);
         for (const DocumentFile &documentFile : files) {
-            file.bindValue(":hash", documentFile.hash());
-            file.bindValue(":localUrl", encodedUrl(documentFile.localFile()));
-            link.bindValue(":hash", documentFile.hash());
-            link.bindValue(":remoteUrl", encodedUrl(documentFile.remoteFile()));
-            link.bindValue(":unlinked", documentFile.isUnlinked());
-            link.bindValue(":downloadRestricted", documentFile.isDownloadRestricted());
-            if (!file.exec() || !link.exec())
+            file->bindValue(":hash", documentFile.hash());
+            file->bindValue(":localUrl", encodedUrl(documentFile.localFile()));
+            link->bindValue(":hash", documentFile.hash());
+            link->bindValue(":remoteUrl", encodedUrl(documentFile.remoteFile()));
+            link->bindValue(":unlinked", documentFile.isUnlinked());
+            link->bindValue(":downloadRestricted", documentFile.isDownloadRestricted());
+            if (!file->exec() || !link->exec())
                 return false;
         }
         if (!unit.commit())
