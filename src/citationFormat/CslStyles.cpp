@@ -423,10 +423,12 @@ void CslStyles::readStylesConfiguration()
         = std::min(settings.value(u"view/recentStyles/count"_s).toInt(), int(RecentStylesLimit));
     m_recentStyles.clear();
     m_recentStylesStored = false;
+    // The list is stored from the least recently used on, as it is kept: read back in that
+    // order, so that trimming it later drops the oldest style, not the latest.
     for (int i = 0; i < count; ++i) {
         const QString id = settings.value(u"view/recentStyles/%1"_s.arg(i)).toString();
         if (available(id))
-            m_recentStyles.prepend(id);
+            m_recentStyles.append(id);
     }
     for (const char *name : defaultRecentStyles) {
         if (m_recentStyles.size() >= RecentStylesLimit)
