@@ -12,19 +12,38 @@ var abbreviations = {};
 var collation;
 var collator = new Intl.Collator();
 
-function retrieveLocale(lang)
+// Each locale's XML is parsed once, the first time an engine asks for it; every engine gets
+// its own copy of the parsed tree, as the processor may write into what it is given.
+var parsedLocales = {};
+
+function hasLocale(name)
 {
-    if (locales[lang])
-        return locales[lang];
+    return Object.prototype.hasOwnProperty.call(locales, name);
+}
+
+function localeName(lang)
+{
+    if (hasLocale(lang))
+        return lang;
     var language = String(lang).split("-")[0];
     var main = language + "-" + language.toUpperCase();
-    if (locales[main])
-        return locales[main];
+    if (hasLocale(main))
+        return main;
     for (var name in locales) {
         if (name.split("-")[0] === language)
-            return locales[name];
+            return name;
     }
-    return false;
+    return null;
+}
+
+function retrieveLocale(lang)
+{
+    var name = localeName(lang);
+    if (name === null)
+        return false;
+    if (!Object.prototype.hasOwnProperty.call(parsedLocales, name))
+        parsedLocales[name] = CSL.parseXml(String(locales[name]).replace(/^\s+/, ""));
+    return structuredClone(parsedLocales[name]);
 }
 
 var sys = {
@@ -96,6 +115,48 @@ function bibliographyOf(engine)
     return { entries : bibliography[1], hangingIndent : !!bibliography[0].hangingindent };
 }
 
+function formatAlone(engine, id)
+{
+    engine.updateItems([ id ]);
+    var alone = bibliographyOf(engine);
+    if (!alone) {
+        var citation = engine.previewCitationCluster(
+            { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [], "html");
+        alone = { entries : [ citation ], hangingIndent : false, noBibliography : true };
+    }
+    return alone;
+}
+
+// A new engine formats its first references several times slower than later ones, while the
+// page's script engine learns its paths: an engine built ahead formats one made-up reference
+// alone, as the citation layout asks, so the first screen in its style comes at full speed.
+// It leaves nothing behind: its item goes, and it has no abbreviations to keep.
+function warmUp(engine, prefix)
+{
+    var id = prefix + "warm-up";
+    items = {};
+    items[id] = {
+        id : id,
+        type : "article-journal",
+        title : "Warming up",
+        author : [ { family : "Warm", given : "Anna" }, { family : "Up", given : "Bo" } ],
+        "container-title" : "Warm-up",
+        volume : "1",
+        issue : "2",
+        page : "3-4",
+        DOI : "10.0/warm-up",
+        issued : { "date-parts" : [ [ 2000, 1, 2 ] ] }
+    };
+    abbreviations = {};
+    try {
+        formatAlone(engine, id);
+    } catch (error) {
+        // A style that cannot format says so when it is used.
+    }
+    engine.updateItems([]);
+    items = {};
+}
+
 function format(runId, request)
 {
     var prefix = "r" + runId + "-";
@@ -106,22 +167,14 @@ function format(runId, request)
         collator = new Intl.Collator(collation || undefined);
     }
     var engine = engineFor(request);
-    if (request.prepare)
+    if (request.prepare) {
+        warmUp(engine, prefix);
         return {};
+    }
     if (request.each) {
         var each = [];
-        for (var i = 0; i < request.each.length; ++i) {
-            var id = prefix + request.each[i];
-            engine.updateItems([ id ]);
-            var alone = bibliographyOf(engine);
-            if (!alone) {
-                var citation = engine.previewCitationCluster(
-                    { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [],
-                    "html");
-                alone = { entries : [ citation ], hangingIndent : false, noBibliography : true };
-            }
-            each.push(alone);
-        }
+        for (var i = 0; i < request.each.length; ++i)
+            each.push(formatAlone(engine, prefix + request.each[i]));
         engine.updateItems([]);
         return { each : each };
     }
@@ -159,8 +212,10 @@ function run(runId, text)
     var request = {};
     try {
         request = JSON.parse(text);
-        if (request.locales)
+        if (request.locales) {
             locales = request.locales;
+            parsedLocales = {};
+        }
         result = format(runId, request);
     } catch (error) {
         if (error instanceof NeedStyle) {

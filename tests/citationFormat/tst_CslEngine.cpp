@@ -181,22 +181,36 @@ void TestCslEngine::initTestCase()
 void TestCslEngine::formatsAsCiteprocDoes_data()
 {
     QTest::addColumn<QString>("style");
-    QTest::newRow("apa") << u"apa.csl"_s;
-    QTest::newRow("ieee") << u"ieee.csl"_s;
-    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s;
-    QTest::newRow("nature") << u"nature.csl"_s;
-    QTest::newRow("harvard1 through its parent") << u"dependent/harvard1.csl"_s;
+    // Styles whose engines the page builds first: their locales are parsed then and shared, and
+    // each formats a made-up reference of its own.
+    QTest::addColumn<QStringList>("builtAhead");
+    QTest::newRow("apa") << u"apa.csl"_s << QStringList();
+    QTest::newRow("ieee") << u"ieee.csl"_s << QStringList();
+    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s << QStringList();
+    QTest::newRow("nature") << u"nature.csl"_s << QStringList();
+    QTest::newRow("harvard1 through its parent") << u"dependent/harvard1.csl"_s << QStringList();
+    QTest::newRow("apa built ahead after chicago notes")
+        << u"apa.csl"_s << QStringList { u"chicago-note-bibliography.csl"_s, u"apa.csl"_s };
+    QTest::newRow("a German style after apa and a French one")
+        << u"chicago-author-date-de.csl"_s << QStringList { u"apa.csl"_s, u"annales.csl"_s };
 }
 
 void TestCslEngine::formatsAsCiteprocDoes()
 {
     QFETCH(QString, style);
+    QFETCH(QStringList, builtAhead);
     QString path = stylesDirectory + style;
     if (style.startsWith(u"dependent/"_s))
         path = parentOf(path);
     CslEngine engine(nullptr);
     engine.setShowAccess(false);
     QVERIFY2(engine.loadStyle(path), qPrintable(engine.errorMessage()));
+    QSignalSpy prepared(&engine, &CslEngine::stylePrepared);
+    for (const QString &ahead : std::as_const(builtAhead))
+        QVERIFY(engine.prepareStyle(stylesDirectory + ahead));
+    QTRY_COMPARE_WITH_TIMEOUT(prepared.size(), builtAhead.size(), 60000);
+    for (const QList<QVariant> &answer : std::as_const(prepared))
+        QCOMPARE(answer.at(1).toString(), QString());
 
     const QList<Document::Pointer> documents = library();
     QList<CslEngine::Cluster> clusters;
