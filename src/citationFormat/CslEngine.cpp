@@ -155,7 +155,7 @@ QString CslEngine::styleKey(const QString &styleText, const QString &locale)
             .toHex());
 }
 
-bool CslEngine::prepareStyle(const QString &path, const QString &locale)
+bool CslEngine::prepareStyle(const QString &path, const QString &locale, PrepareOrder order)
 {
     QString error;
     const QString text = readStyleText(path, &error);
@@ -166,10 +166,22 @@ bool CslEngine::prepareStyle(const QString &path, const QString &locale)
         return false;
     }
     const QString key = styleKey(text, locale);
-    const bool asked = m_builtStyles.contains(key)
-        || std::any_of(m_queue.cbegin(), m_queue.cend(), [&key](const Run &queued) {
-               return queued.request.value(u"styleKey"_s).toString() == key;
-           });
+    const auto sameStyle = [&key](const Run &queued) {
+        return queued.request.value(u"styleKey"_s).toString() == key;
+    };
+    if (order == PrepareBeforeOthers) {
+        // Waiting to be built: it moves ahead of the others and answers once, when built.
+        const auto waiting = std::find_if(m_queue.begin() + (m_current != 0 ? 1 : 0), m_queue.end(),
+            [&sameStyle](const Run &queued) { return queued.prepare && sameStyle(queued); });
+        if (waiting != m_queue.end()) {
+            Run run = std::move(*waiting);
+            m_queue.erase(waiting);
+            m_queue.insert(firstPrepareIndex(), std::move(run));
+            return true;
+        }
+    }
+    const bool asked
+        = m_builtStyles.contains(key) || std::any_of(m_queue.cbegin(), m_queue.cend(), sameStyle);
     if (asked) {
         QTimer::singleShot(0, this, [this, path] { Q_EMIT stylePrepared(path, QString()); });
         return true;
@@ -181,7 +193,7 @@ bool CslEngine::prepareStyle(const QString &path, const QString &locale)
         { u"collation"_s, collationName() }, { u"prepare"_s, true } };
     if (!locale.isEmpty())
         run.request.insert(u"lang"_s, locale);
-    (void)enqueue(std::move(run));
+    (void)enqueue(std::move(run), order);
     return true;
 }
 
@@ -301,7 +313,17 @@ int CslEngine::formatDocuments(const QList<Document::Pointer> &documents)
     return enqueue(std::move(run));
 }
 
-int CslEngine::enqueue(Run run)
+qsizetype CslEngine::firstPrepareIndex() const
+{
+    // Only the run in the page stays ahead of whatever is put first.
+    for (qsizetype i = m_current != 0 ? 1 : 0; i < m_queue.size(); ++i) {
+        if (m_queue.at(i).prepare)
+            return i;
+    }
+    return m_queue.size();
+}
+
+int CslEngine::enqueue(Run run, PrepareOrder order)
 {
     run.id = m_nextRunId++;
     const int id = run.id;
@@ -313,16 +335,8 @@ int CslEngine::enqueue(Run run)
     }
     // Formatting goes before the engines built ahead of time; only the run in the page stays
     // ahead of it.
-    qsizetype at = m_queue.size();
-    if (!run.prepare) {
-        for (qsizetype i = m_current != 0 ? 1 : 0; i < m_queue.size(); ++i) {
-            if (m_queue.at(i).prepare) {
-                at = i;
-                break;
-            }
-        }
-    }
-    m_queue.insert(at, std::move(run));
+    const bool first = !run.prepare || order == PrepareBeforeOthers;
+    m_queue.insert(first ? firstPrepareIndex() : m_queue.size(), std::move(run));
     ensurePage();
     if (m_pageReady && m_current == 0)
         sendNextRun();

@@ -425,11 +425,19 @@ void TestCslEngine::formattingGoesBeforeStylesPreparedAhead()
     QVERIFY(engine.prepareStyle(QFINDTESTDATA("data/unknown-element.csl")));
     QVERIFY(engine.prepareStyle(stylesDirectory + u"chicago-note-bibliography.csl"_s));
     QVERIFY(!engine.prepareStyle(stylesDirectory + u"no-such-style.csl"_s));
+    // Asked again to go first, a waiting style moves ahead of the others and answers once.
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"chicago-note-bibliography.csl"_s, QString(),
+        CslEngine::PrepareBeforeOthers));
     (void)engine.formatDocuments({ document });
     QTRY_COMPARE_WITH_TIMEOUT(order.size(), 4, 60000);
+    QTest::qWait(200);
+    QCOMPARE(order.size(), 4);
     // Only the engine being built when the run was asked goes before it; the loaded style
     // stays IEEE.
     QVERIFY2(order.indexOf(u"run"_s) <= 1, qPrintable(order.join(u", "_s)));
+    QVERIFY2(
+        order.indexOf(u"chicago-note-bibliography.csl"_s) < order.indexOf(u"unknown-element.csl"_s),
+        qPrintable(order.join(u", "_s)));
     QVERIFY2(brokenError.contains(u"CSL error: "_s), qPrintable(brokenError));
     const CslEngine::Result later = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(later.ok(), qPrintable(later.errorMessage));
