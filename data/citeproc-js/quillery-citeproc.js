@@ -12,13 +12,25 @@ var abbreviations = {};
 var collation;
 var collator = new Intl.Collator();
 
-// Each locale's XML is parsed once, the first time an engine asks for it; every engine gets
-// its own copy of the parsed tree, as the processor may write into what it is given.
+// The locales are read from their files the first time an engine needs them, and each one's
+// XML is parsed once; every engine gets its own copy of the parsed tree, as the processor may
+// write into what it is given. The program sends the names of the locales there are and where
+// their files are, or their texts when the page cannot read the files.
+var localeNames = {};
+var localesUrl = "";
 var parsedLocales = {};
+// Set when a locale file could not be read during the run: the processor may have turned the
+// NeedLocales thrown into an error of its own on the way out.
+var localeUnread = false;
+
+function NeedLocales(name)
+{
+    this.message = "the locale " + name + " cannot be read";
+}
 
 function hasLocale(name)
 {
-    return Object.prototype.hasOwnProperty.call(locales, name);
+    return Object.prototype.hasOwnProperty.call(localeNames, name);
 }
 
 function localeName(lang)
@@ -29,11 +41,34 @@ function localeName(lang)
     var main = language + "-" + language.toUpperCase();
     if (hasLocale(main))
         return main;
-    for (var name in locales) {
+    for (var name in localeNames) {
         if (name.split("-")[0] === language)
             return name;
     }
     return null;
+}
+
+function localeText(name)
+{
+    if (Object.prototype.hasOwnProperty.call(locales, name))
+        return locales[name];
+    var text = null;
+    try {
+        var file = new XMLHttpRequest();
+        file.open("GET", localesUrl + "locales-" + encodeURIComponent(name) + ".xml", false);
+        file.overrideMimeType("text/plain; charset=utf-8");
+        file.send(null);
+        if ((file.status === 200 || file.status === 0) && file.responseText)
+            text = file.responseText;
+    } catch (error) {
+        text = null;
+    }
+    if (text === null) {
+        localeUnread = true;
+        throw new NeedLocales(name);
+    }
+    locales[name] = text;
+    return text;
 }
 
 function retrieveLocale(lang)
@@ -42,7 +77,7 @@ function retrieveLocale(lang)
     if (name === null)
         return false;
     if (!Object.prototype.hasOwnProperty.call(parsedLocales, name))
-        parsedLocales[name] = CSL.parseXml(String(locales[name]).replace(/^\s+/, ""));
+        parsedLocales[name] = CSL.parseXml(localeText(name).replace(/^\uFEFF?\s*/, ""));
     return structuredClone(parsedLocales[name]);
 }
 
@@ -210,16 +245,23 @@ function run(runId, text)
 {
     var result;
     var request = {};
+    localeUnread = false;
     try {
         request = JSON.parse(text);
-        if (request.locales) {
-            locales = request.locales;
+        if (request.localeNames) {
+            localeNames = {};
+            for (var n = 0; n < request.localeNames.length; ++n)
+                localeNames[request.localeNames[n]] = true;
+            localesUrl = String(request.localesUrl || "");
+            locales = request.locales || {};
             parsedLocales = {};
         }
         result = format(runId, request);
     } catch (error) {
         if (error instanceof NeedStyle) {
             result = { needStyle : true };
+        } else if (localeUnread) {
+            result = { needLocales : true, error : errorText(error) };
         } else {
             result = { error : errorText(error) };
             console.error(result.error);

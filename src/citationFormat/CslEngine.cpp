@@ -94,26 +94,28 @@ void CslEngine::setAbbreviationsStore(AbbreviationsStore *store)
     m_bridge->setAbbreviationsStore(store);
 }
 
-const QVariantMap &CslEngine::locales()
+QVariantMap CslEngine::localeTexts()
 {
-    static const QVariantMap all = [] {
-        QVariantMap map;
-        const QDir directory(s_localesDirectory);
-        const QStringList files = directory.entryList({ u"locales-*.xml"_s }, QDir::Files);
-        for (const QString &name : files) {
-            QFile file(directory.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            QString text = QString::fromUtf8(file.readAll());
-            if (text.startsWith(QChar(0xfeff)))
-                text.remove(0, 1);
-            map.insert(name.mid(8, name.size() - 12), text);
-        }
-        if (map.isEmpty())
-            LOG_STANDARD << "no CSL locales in" << s_localesDirectory;
-        return map;
-    }();
-    return all;
+    static QHash<QString, QVariantMap> read;
+    const auto known = read.constFind(s_localesDirectory);
+    if (known != read.cend())
+        return known.value();
+    QVariantMap map;
+    const QDir directory(s_localesDirectory);
+    const QStringList files = directory.entryList({ u"locales-*.xml"_s }, QDir::Files);
+    for (const QString &name : files) {
+        QFile file(directory.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromUtf8(file.readAll());
+        if (text.startsWith(QChar(0xfeff)))
+            text.remove(0, 1);
+        map.insert(name.mid(8, name.size() - 12), text);
+    }
+    if (map.isEmpty())
+        LOG_STANDARD << "no CSL locales in" << s_localesDirectory;
+    read.insert(s_localesDirectory, map);
+    return map;
 }
 
 QString CslEngine::readStyleText(const QString &path, QString *errorMessage)
@@ -408,7 +410,14 @@ void CslEngine::sendNextRun()
     if (m_builtStyles.contains(request.value(u"styleKey"_s).toString()))
         request.remove(u"style"_s);
     if (!m_localesSent) {
-        request.insert(u"locales"_s, locales());
+        // The page reads the locales an engine needs from their files when it first needs
+        // them; it gets their texts only when it cannot.
+        const QVariantMap texts = localeTexts();
+        request.insert(u"localeNames"_s, QStringList(texts.keys()));
+        request.insert(u"localesUrl"_s,
+            QUrl::fromLocalFile(QDir(s_localesDirectory).absolutePath() + u'/').toString());
+        if (m_sendLocaleTexts)
+            request.insert(u"locales"_s, texts);
         m_localesSent = true;
     }
     m_page->setDebugInformation(u"CSL Style:%1"_s.arg(m_title));
@@ -427,6 +436,15 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
     if (answer.value(u"needStyle"_s).toBool()) {
         // The page let the style's engine go: the run goes again with the style.
         m_builtStyles.remove(key);
+        m_current = 0;
+        sendNextRun();
+        return;
+    }
+    if (answer.value(u"needLocales"_s).toBool() && !m_sendLocaleTexts) {
+        LOG_STANDARD << "the citation page cannot read the locales in" << s_localesDirectory
+                     << "; they are sent to it";
+        m_sendLocaleTexts = true;
+        m_localesSent = false;
         m_current = 0;
         sendNextRun();
         return;

@@ -150,7 +150,8 @@ private:
     QVariantMap baseRequest() const;
     static QString styleKey(const QString &styleText, const QString &locale);
     QVariantMap abbreviationsFor(const QVariantMap &items) const;
-    static const QVariantMap &locales();
+    // The texts of the locales directory's files, by name ("en-US"); read once a directory.
+    static QVariantMap localeTexts();
 
     AbbreviationsStore *m_abbreviationsStore;
     JSCitations *m_bridge;
@@ -159,6 +160,8 @@ private:
     QTimer *m_watchdog;
     bool m_pageReady = false;
     bool m_localesSent = false;
+    // The page could not read a locale file itself: the texts go with the next run.
+    bool m_sendLocaleTexts = false;
     // The styles whose engines the page holds, by key: runs in them go without the style.
     QSet<QString> m_builtStyles;
     int m_loadedStatus = NotLoaded;

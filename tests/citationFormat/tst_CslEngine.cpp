@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -156,6 +157,7 @@ private Q_SLOTS:
     void eachDocumentAloneAsCiteprocDoes();
     void sortsNamesByLocale();
     void styleWithQuotesAndBackslashesFormats();
+    void localesThePageCannotReadAreSent();
     void failedRunDoesNotBlockLaterRuns();
     void unansweredRunFailsAndThePageIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
@@ -335,6 +337,38 @@ void TestCslEngine::styleWithQuotesAndBackslashesFormats()
         QVERIFY2(result.citations.value(0).contains(u"Walden\\"_s),
             qPrintable(result.citations.value(0)));
         QVERIFY2(result.bibliography.contains(u"\\"_s), qPrintable(result.bibliography));
+    }
+}
+
+void TestCslEngine::localesThePageCannotReadAreSent()
+{
+    // The page reads the locale files itself; a page that cannot gets their texts instead.
+    QTemporaryDir directory;
+    for (const QString &name : { u"en-US"_s, u"de-DE"_s })
+        QVERIFY(QFile::copy(localesDirectory + u"/locales-"_s + name + u".xml"_s,
+            directory.filePath(u"locales-"_s + name + u".xml"_s)));
+    CslEngine::setLocalesDirectory(directory.path());
+    const auto restore = qScopeGuard([] { CslEngine::setLocalesDirectory(localesDirectory); });
+    const Document::Pointer document = makeDocument(Document::BookSection,
+        { { u"Hans"_s, u"Müller"_s } }, u"Über Kristalle"_s, 2001,
+        { { Document::EditorsField,
+            QVariant::fromValue(QList<QStringList> { { u"Vincent"_s, u"van Gogh"_s } }) } });
+    const QString style = stylesDirectory + u"chicago-author-date-de.csl"_s;
+    QString expected;
+    for (const bool readable : { true, false }) {
+        if (!readable) {
+            // The engine has read the texts; the file is gone when a new page asks for it.
+            QVERIFY(QFile::remove(directory.filePath(u"locales-de-DE.xml"_s)));
+        }
+        CslEngine engine(nullptr);
+        QVERIFY(engine.loadStyle(style));
+        const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ document }));
+        QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+        QVERIFY2(result.citations.value(0).contains(u"hg. von Vincent van Gogh"_s),
+            qPrintable(result.citations.value(0)));
+        if (readable)
+            expected = result.citations.value(0);
+        QCOMPARE(result.citations.value(0), expected);
     }
 }
 
