@@ -29,7 +29,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -237,8 +239,11 @@ int main(int argc, char *argv[])
 
     // As in the style menu: APA's entry pointed at a while before it is chosen, on a page of its
     // own that has formatted only in IEEE, beside a change to APA on such a page without it.
+    // The registries and their pages stay until the end, as the program's do.
+    std::vector<std::unique_ptr<CslStyles>> menuRegistries;
     for (const int pointedMs : { 0, 150, 300 }) {
-        CslStyles menuStyles({ stylesDirectory, userStyles.path() });
+        CslStyles &menuStyles = *menuRegistries.emplace_back(
+            std::make_unique<CslStyles>(QStringList { stylesDirectory, userStyles.path() }));
         QString row;
         if (timeStyleChange(menuStyles, ieee, changeScreen, &row) < 0)
             BenchUtils::printLine(u"IEEE not formatted"_s);
