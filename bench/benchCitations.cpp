@@ -2,7 +2,8 @@
 // first screen of the citation layout (30 documents each formatted alone), beside node running
 // the same citeproc-js on the same items; then the citation layout's first screen after a change
 // of the selected style, through the style registry, with the style's engine built during the
-// change, kept from earlier, or built ahead while idle.
+// change, kept from earlier, built ahead while idle, or built from when the style menu's entry was
+// pointed at.
 #include "BenchUtils.h"
 
 #include <citationFormat/CslEngine.h>
@@ -22,12 +23,15 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -85,8 +89,8 @@ qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
     QSet<const Document *> waiting;
     for (const Document::Pointer &document : screen)
         waiting.insert(document.data());
-    const QMetaObject::Connection ready = QObject::connect(&styles, &CslStyles::citationsReady,
-        &loop, [&](const QList<Document::Pointer> &documents) {
+    const QMetaObject::Connection ready = QObject::connect(
+        &styles, &CslStyles::citationsReady, &loop, [&](const QList<Document::Pointer> &documents) {
             for (const Document::Pointer &document : documents)
                 waiting.remove(document.data());
             if (waiting.isEmpty())
@@ -153,9 +157,9 @@ int main(int argc, char *argv[])
             times.append(timeRun(
                 engine, [&] { return engine.formatClusters({ clusters.first() }, {}); }, &error));
         std::sort(times.begin(), times.end());
-        BenchUtils::printLine(u"one citation, %1 runs: median %2 ms, fastest %3 ms"_s.arg(
-            QString::number(SmallRuns), QString::number(times.at(times.size() / 2)),
-            QString::number(times.first())));
+        BenchUtils::printLine(
+            u"one citation, %1 runs: median %2 ms, fastest %3 ms"_s.arg(QString::number(SmallRuns),
+                QString::number(times.at(times.size() / 2)), QString::number(times.first())));
     }
 
     const QString node = QStandardPaths::findExecutable(u"node"_s);
@@ -216,9 +220,9 @@ int main(int argc, char *argv[])
     QString firstRow;
     const auto change = [&](const QString &id, const QString &how) {
         const qint64 ms = timeStyleChange(styles, id, changeScreen, &firstRow);
-        BenchUtils::printLine(u"style change to %1 (%2): %3 rows in %4 ms: %5"_s.arg(
-            id.section(u'/', -1), how, QString::number(ScreenRows),
-            ms < 0 ? u"FAILED"_s : QString::number(ms), firstRow));
+        BenchUtils::printLine(
+            u"style change to %1 (%2): %3 rows in %4 ms: %5"_s.arg(id.section(u'/', -1), how,
+                QString::number(ScreenRows), ms < 0 ? u"FAILED"_s : QString::number(ms), firstRow));
     };
     change(ieee, u"page started, registry read"_s);
     change(apa, u"engine built during the change"_s);
@@ -232,5 +236,26 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(u"recently used styles built ahead in %1 ms"_s.arg(preparing.elapsed()));
     change(chicago, u"engine built ahead"_s);
     change(apa, u"engine kept"_s);
+
+    // As in the style menu: APA's entry pointed at a while before it is chosen, on a page of its
+    // own that has formatted only in IEEE, beside a change to APA on such a page without it.
+    // The registries and their pages stay until the end, as the program's do.
+    std::vector<std::unique_ptr<CslStyles>> menuRegistries;
+    for (const int pointedMs : { 0, 150, 300 }) {
+        CslStyles &menuStyles = *menuRegistries.emplace_back(
+            std::make_unique<CslStyles>(QStringList { stylesDirectory, userStyles.path() }));
+        QString row;
+        if (timeStyleChange(menuStyles, ieee, changeScreen, &row) < 0)
+            BenchUtils::printLine(u"IEEE not formatted"_s);
+        if (pointedMs > 0) {
+            menuStyles.prepareStyle(apa);
+            QTest::qWait(pointedMs);
+        }
+        const qint64 ms = timeStyleChange(menuStyles, apa, changeScreen, &row);
+        BenchUtils::printLine(
+            u"style change to apa on a new page (entry pointed at %1 ms before): %2 rows in %3 ms: %4"_s
+                .arg(QString::number(pointedMs), QString::number(ScreenRows),
+                    ms < 0 ? u"FAILED"_s : QString::number(ms), row));
+    }
     return 0;
 }

@@ -12,19 +12,73 @@ var abbreviations = {};
 var collation;
 var collator = new Intl.Collator();
 
-function retrieveLocale(lang)
+// The locales are read from their files the first time an engine needs them, and each one's
+// XML is parsed once; every engine gets its own copy of the parsed tree, as the processor may
+// write into what it is given. The program sends the names of the locales there are and where
+// their files are, or their texts when the page cannot read the files.
+var localeNames = {};
+var localesUrl = "";
+var parsedLocales = {};
+// Set when a locale file could not be read during the run: the processor may have turned the
+// NeedLocales thrown into an error of its own on the way out.
+var localeUnread = false;
+
+function NeedLocales(name)
 {
-    if (locales[lang])
-        return locales[lang];
+    this.message = "the locale " + name + " cannot be read";
+}
+
+function hasLocale(name)
+{
+    return Object.prototype.hasOwnProperty.call(localeNames, name);
+}
+
+function localeName(lang)
+{
+    if (hasLocale(lang))
+        return lang;
     var language = String(lang).split("-")[0];
     var main = language + "-" + language.toUpperCase();
-    if (locales[main])
-        return locales[main];
-    for (var name in locales) {
+    if (hasLocale(main))
+        return main;
+    for (var name in localeNames) {
         if (name.split("-")[0] === language)
-            return locales[name];
+            return name;
     }
-    return false;
+    return null;
+}
+
+function localeText(name)
+{
+    if (Object.prototype.hasOwnProperty.call(locales, name))
+        return locales[name];
+    var text = null;
+    try {
+        var file = new XMLHttpRequest();
+        file.open("GET", localesUrl + "locales-" + encodeURIComponent(name) + ".xml", false);
+        file.overrideMimeType("text/plain; charset=utf-8");
+        file.send(null);
+        if ((file.status === 200 || file.status === 0) && file.responseText)
+            text = file.responseText;
+    } catch (error) {
+        text = null;
+    }
+    if (text === null) {
+        localeUnread = true;
+        throw new NeedLocales(name);
+    }
+    locales[name] = text;
+    return text;
+}
+
+function retrieveLocale(lang)
+{
+    var name = localeName(lang);
+    if (name === null)
+        return false;
+    if (!Object.prototype.hasOwnProperty.call(parsedLocales, name))
+        parsedLocales[name] = CSL.parseXml(localeText(name).replace(/^\uFEFF?\s*/, ""));
+    return structuredClone(parsedLocales[name]);
 }
 
 var sys = {
@@ -96,6 +150,48 @@ function bibliographyOf(engine)
     return { entries : bibliography[1], hangingIndent : !!bibliography[0].hangingindent };
 }
 
+function formatAlone(engine, id)
+{
+    engine.updateItems([ id ]);
+    var alone = bibliographyOf(engine);
+    if (!alone) {
+        var citation = engine.previewCitationCluster(
+            { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [], "html");
+        alone = { entries : [ citation ], hangingIndent : false, noBibliography : true };
+    }
+    return alone;
+}
+
+// A new engine formats its first references several times slower than later ones, while the
+// page's script engine learns its paths: an engine built ahead formats one made-up reference
+// alone, as the citation layout asks, so the first screen in its style comes at full speed.
+// It leaves nothing behind: its item goes, and it has no abbreviations to keep.
+function warmUp(engine, prefix)
+{
+    var id = prefix + "warm-up";
+    items = {};
+    items[id] = {
+        id : id,
+        type : "article-journal",
+        title : "Warming up",
+        author : [ { family : "Warm", given : "Anna" }, { family : "Up", given : "Bo" } ],
+        "container-title" : "Warm-up",
+        volume : "1",
+        issue : "2",
+        page : "3-4",
+        DOI : "10.0/warm-up",
+        issued : { "date-parts" : [ [ 2000, 1, 2 ] ] }
+    };
+    abbreviations = {};
+    try {
+        formatAlone(engine, id);
+    } catch (error) {
+        // A style that cannot format says so when it is used.
+    }
+    engine.updateItems([]);
+    items = {};
+}
+
 function format(runId, request)
 {
     var prefix = "r" + runId + "-";
@@ -106,22 +202,14 @@ function format(runId, request)
         collator = new Intl.Collator(collation || undefined);
     }
     var engine = engineFor(request);
-    if (request.prepare)
+    if (request.prepare) {
+        warmUp(engine, prefix);
         return {};
+    }
     if (request.each) {
         var each = [];
-        for (var i = 0; i < request.each.length; ++i) {
-            var id = prefix + request.each[i];
-            engine.updateItems([ id ]);
-            var alone = bibliographyOf(engine);
-            if (!alone) {
-                var citation = engine.previewCitationCluster(
-                    { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [],
-                    "html");
-                alone = { entries : [ citation ], hangingIndent : false, noBibliography : true };
-            }
-            each.push(alone);
-        }
+        for (var i = 0; i < request.each.length; ++i)
+            each.push(formatAlone(engine, prefix + request.each[i]));
         engine.updateItems([]);
         return { each : each };
     }
@@ -157,14 +245,23 @@ function run(runId, text)
 {
     var result;
     var request = {};
+    localeUnread = false;
     try {
         request = JSON.parse(text);
-        if (request.locales)
-            locales = request.locales;
+        if (request.localeNames) {
+            localeNames = {};
+            for (var n = 0; n < request.localeNames.length; ++n)
+                localeNames[request.localeNames[n]] = true;
+            localesUrl = String(request.localesUrl || "");
+            locales = request.locales || {};
+            parsedLocales = {};
+        }
         result = format(runId, request);
     } catch (error) {
         if (error instanceof NeedStyle) {
             result = { needStyle : true };
+        } else if (localeUnread) {
+            result = { needLocales : true, error : errorText(error) };
         } else {
             result = { error : errorText(error) };
             console.error(result.error);

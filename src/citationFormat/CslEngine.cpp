@@ -94,26 +94,28 @@ void CslEngine::setAbbreviationsStore(AbbreviationsStore *store)
     m_bridge->setAbbreviationsStore(store);
 }
 
-const QVariantMap &CslEngine::locales()
+QVariantMap CslEngine::localeTexts()
 {
-    static const QVariantMap all = [] {
-        QVariantMap map;
-        const QDir directory(s_localesDirectory);
-        const QStringList files = directory.entryList({ u"locales-*.xml"_s }, QDir::Files);
-        for (const QString &name : files) {
-            QFile file(directory.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            QString text = QString::fromUtf8(file.readAll());
-            if (text.startsWith(QChar(0xfeff)))
-                text.remove(0, 1);
-            map.insert(name.mid(8, name.size() - 12), text);
-        }
-        if (map.isEmpty())
-            LOG_STANDARD << "no CSL locales in" << s_localesDirectory;
-        return map;
-    }();
-    return all;
+    static QHash<QString, QVariantMap> read;
+    const auto known = read.constFind(s_localesDirectory);
+    if (known != read.cend())
+        return known.value();
+    QVariantMap map;
+    const QDir directory(s_localesDirectory);
+    const QStringList files = directory.entryList({ u"locales-*.xml"_s }, QDir::Files);
+    for (const QString &name : files) {
+        QFile file(directory.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromUtf8(file.readAll());
+        if (text.startsWith(QChar(0xfeff)))
+            text.remove(0, 1);
+        map.insert(name.mid(8, name.size() - 12), text);
+    }
+    if (map.isEmpty())
+        LOG_STANDARD << "no CSL locales in" << s_localesDirectory;
+    read.insert(s_localesDirectory, map);
+    return map;
 }
 
 QString CslEngine::readStyleText(const QString &path, QString *errorMessage)
@@ -155,7 +157,7 @@ QString CslEngine::styleKey(const QString &styleText, const QString &locale)
             .toHex());
 }
 
-bool CslEngine::prepareStyle(const QString &path, const QString &locale)
+bool CslEngine::prepareStyle(const QString &path, const QString &locale, PrepareOrder order)
 {
     QString error;
     const QString text = readStyleText(path, &error);
@@ -166,10 +168,22 @@ bool CslEngine::prepareStyle(const QString &path, const QString &locale)
         return false;
     }
     const QString key = styleKey(text, locale);
-    const bool asked = m_builtStyles.contains(key)
-        || std::any_of(m_queue.cbegin(), m_queue.cend(), [&key](const Run &queued) {
-               return queued.request.value(u"styleKey"_s).toString() == key;
-           });
+    const auto sameStyle = [&key](const Run &queued) {
+        return queued.request.value(u"styleKey"_s).toString() == key;
+    };
+    if (order == PrepareBeforeOthers) {
+        // Waiting to be built: it moves ahead of the others and answers once, when built.
+        const auto waiting = std::find_if(m_queue.begin() + (m_current != 0 ? 1 : 0), m_queue.end(),
+            [&sameStyle](const Run &queued) { return queued.prepare && sameStyle(queued); });
+        if (waiting != m_queue.end()) {
+            Run run = std::move(*waiting);
+            m_queue.erase(waiting);
+            m_queue.insert(firstPrepareIndex(), std::move(run));
+            return true;
+        }
+    }
+    const bool asked
+        = m_builtStyles.contains(key) || std::any_of(m_queue.cbegin(), m_queue.cend(), sameStyle);
     if (asked) {
         QTimer::singleShot(0, this, [this, path] { Q_EMIT stylePrepared(path, QString()); });
         return true;
@@ -181,7 +195,7 @@ bool CslEngine::prepareStyle(const QString &path, const QString &locale)
         { u"collation"_s, collationName() }, { u"prepare"_s, true } };
     if (!locale.isEmpty())
         run.request.insert(u"lang"_s, locale);
-    (void)enqueue(std::move(run));
+    (void)enqueue(std::move(run), order);
     return true;
 }
 
@@ -301,7 +315,17 @@ int CslEngine::formatDocuments(const QList<Document::Pointer> &documents)
     return enqueue(std::move(run));
 }
 
-int CslEngine::enqueue(Run run)
+qsizetype CslEngine::firstPrepareIndex() const
+{
+    // Only the run in the page stays ahead of whatever is put first.
+    for (qsizetype i = m_current != 0 ? 1 : 0; i < m_queue.size(); ++i) {
+        if (m_queue.at(i).prepare)
+            return i;
+    }
+    return m_queue.size();
+}
+
+int CslEngine::enqueue(Run run, PrepareOrder order)
 {
     run.id = m_nextRunId++;
     const int id = run.id;
@@ -313,16 +337,8 @@ int CslEngine::enqueue(Run run)
     }
     // Formatting goes before the engines built ahead of time; only the run in the page stays
     // ahead of it.
-    qsizetype at = m_queue.size();
-    if (!run.prepare) {
-        for (qsizetype i = m_current != 0 ? 1 : 0; i < m_queue.size(); ++i) {
-            if (m_queue.at(i).prepare) {
-                at = i;
-                break;
-            }
-        }
-    }
-    m_queue.insert(at, std::move(run));
+    const bool first = !run.prepare || order == PrepareBeforeOthers;
+    m_queue.insert(first ? firstPrepareIndex() : m_queue.size(), std::move(run));
     ensurePage();
     if (m_pageReady && m_current == 0)
         sendNextRun();
@@ -394,7 +410,14 @@ void CslEngine::sendNextRun()
     if (m_builtStyles.contains(request.value(u"styleKey"_s).toString()))
         request.remove(u"style"_s);
     if (!m_localesSent) {
-        request.insert(u"locales"_s, locales());
+        // The page reads the locales an engine needs from their files when it first needs
+        // them; it gets their texts only when it cannot.
+        const QVariantMap texts = localeTexts();
+        request.insert(u"localeNames"_s, QStringList(texts.keys()));
+        request.insert(u"localesUrl"_s,
+            QUrl::fromLocalFile(QDir(s_localesDirectory).absolutePath() + u'/').toString());
+        if (m_sendLocaleTexts)
+            request.insert(u"locales"_s, texts);
         m_localesSent = true;
     }
     m_page->setDebugInformation(u"CSL Style:%1"_s.arg(m_title));
@@ -413,6 +436,15 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
     if (answer.value(u"needStyle"_s).toBool()) {
         // The page let the style's engine go: the run goes again with the style.
         m_builtStyles.remove(key);
+        m_current = 0;
+        sendNextRun();
+        return;
+    }
+    if (answer.value(u"needLocales"_s).toBool() && !m_sendLocaleTexts) {
+        LOG_STANDARD << "the citation page cannot read the locales in" << s_localesDirectory
+                     << "; they are sent to it";
+        m_sendLocaleTexts = true;
+        m_localesSent = false;
         m_current = 0;
         sendNextRun();
         return;

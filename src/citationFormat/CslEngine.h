@@ -32,6 +32,8 @@ public:
     Q_DECLARE_FLAGS(OutputOptions, OutputOption)
 
     enum LoadedStatus { NotLoaded = 0, Loading = 1, Loaded = 2, LoadFailed = 3 };
+    // Where an engine asked to be built ahead waits among the others.
+    enum PrepareOrder { PrepareAfterOthers = 0, PrepareBeforeOthers = 1 };
 
     // One cited document (null when its record is not in the library) with the citation
     // item's own members: "locator", "label", "prefix", "suffix", "suppress-author" ...
@@ -93,9 +95,12 @@ public:
     int formatDocuments(const QList<Document::Pointer> &documents);
     // Builds the processor's engine for a style file in the page ahead of its first run, so
     // that formatting in it later starts at once; the loaded style stays as it is. Waits
-    // behind every formatting run, and runs of formatting asked later go before it.
-    // Answered by stylePrepared. False when the file cannot be read or is no CSL style.
-    [[nodiscard]] bool prepareStyle(const QString &path, const QString &locale = QString());
+    // behind every formatting run, and runs of formatting asked later go before it. Among the
+    // engines waiting to be built it goes last, or first with PrepareBeforeOthers (also when
+    // it waits already). Answered by stylePrepared. False when the file cannot be read or is
+    // no CSL style.
+    [[nodiscard]] bool prepareStyle(const QString &path, const QString &locale = QString(),
+        PrepareOrder order = PrepareAfterOthers);
     // Takes back a run not yet handed to the page: it is never answered. False when the run
     // is in the page already, or answered.
     bool cancelRun(int runId);
@@ -132,7 +137,9 @@ private:
         QList<bool> missing;
     };
 
-    int enqueue(Run run);
+    int enqueue(Run run, PrepareOrder order = PrepareAfterOthers);
+    // Where the runs building engines ahead start in the queue.
+    qsizetype firstPrepareIndex() const;
     void ensurePage();
     void dropPage();
     void pageReady(const QString &version);
@@ -143,7 +150,8 @@ private:
     QVariantMap baseRequest() const;
     static QString styleKey(const QString &styleText, const QString &locale);
     QVariantMap abbreviationsFor(const QVariantMap &items) const;
-    static const QVariantMap &locales();
+    // The texts of the locales directory's files, by name ("en-US"); read once a directory.
+    static QVariantMap localeTexts();
 
     AbbreviationsStore *m_abbreviationsStore;
     JSCitations *m_bridge;
@@ -152,6 +160,8 @@ private:
     QTimer *m_watchdog;
     bool m_pageReady = false;
     bool m_localesSent = false;
+    // The page could not read a locale file itself: the texts go with the next run.
+    bool m_sendLocaleTexts = false;
     // The styles whose engines the page holds, by key: runs in them go without the style.
     QSet<QString> m_builtStyles;
     int m_loadedStatus = NotLoaded;

@@ -423,10 +423,12 @@ void CslStyles::readStylesConfiguration()
         = std::min(settings.value(u"view/recentStyles/count"_s).toInt(), int(RecentStylesLimit));
     m_recentStyles.clear();
     m_recentStylesStored = false;
+    // The list is stored from the least recently used on, as it is kept: read back in that
+    // order, so that trimming it later drops the oldest style, not the latest.
     for (int i = 0; i < count; ++i) {
         const QString id = settings.value(u"view/recentStyles/%1"_s.arg(i)).toString();
         if (available(id))
-            m_recentStyles.prepend(id);
+            m_recentStyles.append(id);
     }
     for (const char *name : defaultRecentStyles) {
         if (m_recentStyles.size() >= RecentStylesLimit)
@@ -669,8 +671,8 @@ CslEngine *CslStyles::selectedEngine()
 {
     if (!m_selectedEngine) {
         m_selectedEngine = new CslEngine(m_abbreviationsStore, this);
-        connect(m_selectedEngine, &CslEngine::stylePrepared, this, [this] {
-            if (m_preparingStyles > 0 && --m_preparingStyles == 0)
+        connect(m_selectedEngine, &CslEngine::stylePrepared, this, [this](const QString &path) {
+            if (m_preparingStyles.removeOne(path) && m_preparingStyles.isEmpty())
                 Q_EMIT recentStylesPrepared();
         });
         connect(m_selectedEngine, &CslEngine::runFinished, this,
@@ -833,9 +835,18 @@ void CslStyles::prepareRecentStyles()
         for (auto id = m_recentStyles.crbegin(); id != m_recentStyles.crend(); ++id) {
             if (const std::optional<StyleInformation> resolved = resolveAlias(*id);
                 resolved && m_selectedEngine->prepareStyle(resolved->fileName, resolved->locale))
-                ++m_preparingStyles;
+                m_preparingStyles.append(resolved->fileName);
         }
     }
-    if (m_preparingStyles == 0)
+    if (m_preparingStyles.isEmpty())
         QTimer::singleShot(0, this, &CslStyles::recentStylesPrepared);
+}
+
+void CslStyles::prepareStyle(const QString &id)
+{
+    if (!m_selectedEngine)
+        return;
+    if (const std::optional<StyleInformation> resolved = resolveAlias(id))
+        (void)m_selectedEngine->prepareStyle(
+            resolved->fileName, resolved->locale, CslEngine::PrepareBeforeOthers);
 }

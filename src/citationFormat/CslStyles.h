@@ -155,6 +155,10 @@ public:
     // its engine; nothing before the window has formatted in the selected style. Runs by itself
     // a while after formatting ends; recentStylesPrepared tells when the engines are built.
     void prepareRecentStyles();
+    // Builds ahead, before the other engines waiting to be built, the engine of the style the
+    // user is about to choose, such as the style menu's entry under the pointer; a dependent
+    // style's parent's. Like prepareRecentStyles(), nothing before the window has formatted.
+    void prepareStyle(const QString &id);
 
     // False while the styles are read in the background.
     bool isRead() const { return m_read; }
@@ -251,8 +255,9 @@ private:
     QTimer *m_formatTimer = nullptr;
     // Runs prepareRecentStyles() once formatting has rested this long.
     QTimer *m_prepareTimer = nullptr;
-    // Engines asked by prepareRecentStyles() and not built yet.
-    int m_preparingStyles = 0;
+    // The style files whose engines prepareRecentStyles() asked for and are not built yet,
+    // once for each time they were asked.
+    QStringList m_preparingStyles;
 
     static std::unique_ptr<CslStyles> s_instance;
     static QString s_systemStylesDirectory;

@@ -193,19 +193,26 @@ void TestCitationsDocumentsModel::rowsAskedOnceBeforeTheEngineStartsAreFormatted
 void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast_data()
 {
     QTest::addColumn<QStringList>("styles");
-    QTest::addColumn<bool>("builtAhead");
+    // How the last style's engine is built ahead: "recent", "pointed at" (the style menu's entry
+    // under the pointer, chosen before its engine is built), or not at all.
+    QTest::addColumn<QString>("builtAhead");
     QTest::addColumn<QString>("marker");
-    QTest::newRow("changed twice at once") << QStringList { ieee, harvard1 } << false << u") ‘"_s;
+    QTest::newRow("changed twice at once")
+        << QStringList { ieee, harvard1 } << QString() << u") ‘"_s;
     QTest::newRow("back before the change is formatted")
-        << QStringList { ieee, apa } << false << u"). "_s;
+        << QStringList { ieee, apa } << QString() << u"). "_s;
     QTest::newRow("to a recently used style built ahead")
-        << QStringList { harvard1 } << true << u") ‘"_s;
+        << QStringList { harvard1 } << u"recent"_s << u") ‘"_s;
+    QTest::newRow("to a style pointed at, through its parent")
+        << QStringList { harvard1 } << u"pointed at"_s << u") ‘"_s;
+    QTest::newRow("pointed at, then another chosen")
+        << QStringList { ieee } << u"pointed at"_s << u"[1]"_s;
 }
 
 void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast()
 {
     QFETCH(QStringList, styles);
-    QFETCH(bool, builtAhead);
+    QFETCH(QString, builtAhead);
     QFETCH(QString, marker);
     FakeDataStore store;
     Group group { u"Group"_s, nullptr, nullptr };
@@ -215,11 +222,13 @@ void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast()
     QVERIFY(m_styles->setSelectedStyleId(apa, false));
     CitationsDocumentsModel model(&store, m_styles.get(), nullptr);
     QVERIFY(waitForCitations(model, u"). "_s));
-    if (builtAhead) {
+    if (builtAhead == u"recent"_s) {
         m_styles->addToRecentlyUsed(styles.constLast());
         QSignalSpy prepared(m_styles.get(), &CslStyles::recentStylesPrepared);
         m_styles->prepareRecentStyles();
         QVERIFY(prepared.wait(60000));
+    } else if (builtAhead == u"pointed at"_s) {
+        m_styles->prepareStyle(harvard1);
     }
     // Each change is shown and its rows asked for before the engine has answered.
     for (const QString &style : std::as_const(styles)) {

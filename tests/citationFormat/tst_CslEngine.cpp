@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -156,6 +157,7 @@ private Q_SLOTS:
     void eachDocumentAloneAsCiteprocDoes();
     void sortsNamesByLocale();
     void styleWithQuotesAndBackslashesFormats();
+    void localesThePageCannotReadAreSent();
     void failedRunDoesNotBlockLaterRuns();
     void unansweredRunFailsAndThePageIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
@@ -181,22 +183,36 @@ void TestCslEngine::initTestCase()
 void TestCslEngine::formatsAsCiteprocDoes_data()
 {
     QTest::addColumn<QString>("style");
-    QTest::newRow("apa") << u"apa.csl"_s;
-    QTest::newRow("ieee") << u"ieee.csl"_s;
-    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s;
-    QTest::newRow("nature") << u"nature.csl"_s;
-    QTest::newRow("harvard1 through its parent") << u"dependent/harvard1.csl"_s;
+    // Styles whose engines the page builds first: their locales are parsed then and shared, and
+    // each formats a made-up reference of its own.
+    QTest::addColumn<QStringList>("builtAhead");
+    QTest::newRow("apa") << u"apa.csl"_s << QStringList();
+    QTest::newRow("ieee") << u"ieee.csl"_s << QStringList();
+    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s << QStringList();
+    QTest::newRow("nature") << u"nature.csl"_s << QStringList();
+    QTest::newRow("harvard1 through its parent") << u"dependent/harvard1.csl"_s << QStringList();
+    QTest::newRow("apa built ahead after chicago notes")
+        << u"apa.csl"_s << QStringList { u"chicago-note-bibliography.csl"_s, u"apa.csl"_s };
+    QTest::newRow("a German style after apa and a French one")
+        << u"chicago-author-date-de.csl"_s << QStringList { u"apa.csl"_s, u"annales.csl"_s };
 }
 
 void TestCslEngine::formatsAsCiteprocDoes()
 {
     QFETCH(QString, style);
+    QFETCH(QStringList, builtAhead);
     QString path = stylesDirectory + style;
     if (style.startsWith(u"dependent/"_s))
         path = parentOf(path);
     CslEngine engine(nullptr);
     engine.setShowAccess(false);
     QVERIFY2(engine.loadStyle(path), qPrintable(engine.errorMessage()));
+    QSignalSpy prepared(&engine, &CslEngine::stylePrepared);
+    for (const QString &ahead : std::as_const(builtAhead))
+        QVERIFY(engine.prepareStyle(stylesDirectory + ahead));
+    QTRY_COMPARE_WITH_TIMEOUT(prepared.size(), builtAhead.size(), 60000);
+    for (const QList<QVariant> &answer : std::as_const(prepared))
+        QCOMPARE(answer.at(1).toString(), QString());
 
     const QList<Document::Pointer> documents = library();
     QList<CslEngine::Cluster> clusters;
@@ -324,6 +340,38 @@ void TestCslEngine::styleWithQuotesAndBackslashesFormats()
     }
 }
 
+void TestCslEngine::localesThePageCannotReadAreSent()
+{
+    // The page reads the locale files itself; a page that cannot gets their texts instead.
+    QTemporaryDir directory;
+    for (const QString &name : { u"en-US"_s, u"de-DE"_s })
+        QVERIFY(QFile::copy(localesDirectory + u"/locales-"_s + name + u".xml"_s,
+            directory.filePath(u"locales-"_s + name + u".xml"_s)));
+    CslEngine::setLocalesDirectory(directory.path());
+    const auto restore = qScopeGuard([] { CslEngine::setLocalesDirectory(localesDirectory); });
+    const Document::Pointer document = makeDocument(Document::BookSection,
+        { { u"Hans"_s, u"Müller"_s } }, u"Über Kristalle"_s, 2001,
+        { { Document::EditorsField,
+            QVariant::fromValue(QList<QStringList> { { u"Vincent"_s, u"van Gogh"_s } }) } });
+    const QString style = stylesDirectory + u"chicago-author-date-de.csl"_s;
+    QString expected;
+    for (const bool readable : { true, false }) {
+        if (!readable) {
+            // The engine has read the texts; the file is gone when a new page asks for it.
+            QVERIFY(QFile::remove(directory.filePath(u"locales-de-DE.xml"_s)));
+        }
+        CslEngine engine(nullptr);
+        QVERIFY(engine.loadStyle(style));
+        const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ document }));
+        QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+        QVERIFY2(result.citations.value(0).contains(u"hg. von Vincent van Gogh"_s),
+            qPrintable(result.citations.value(0)));
+        if (readable)
+            expected = result.citations.value(0);
+        QCOMPARE(result.citations.value(0), expected);
+    }
+}
+
 void TestCslEngine::failedRunDoesNotBlockLaterRuns()
 {
     CslEngine engine(nullptr);
@@ -411,11 +459,19 @@ void TestCslEngine::formattingGoesBeforeStylesPreparedAhead()
     QVERIFY(engine.prepareStyle(QFINDTESTDATA("data/unknown-element.csl")));
     QVERIFY(engine.prepareStyle(stylesDirectory + u"chicago-note-bibliography.csl"_s));
     QVERIFY(!engine.prepareStyle(stylesDirectory + u"no-such-style.csl"_s));
+    // Asked again to go first, a waiting style moves ahead of the others and answers once.
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"chicago-note-bibliography.csl"_s, QString(),
+        CslEngine::PrepareBeforeOthers));
     (void)engine.formatDocuments({ document });
     QTRY_COMPARE_WITH_TIMEOUT(order.size(), 4, 60000);
+    QTest::qWait(200);
+    QCOMPARE(order.size(), 4);
     // Only the engine being built when the run was asked goes before it; the loaded style
     // stays IEEE.
     QVERIFY2(order.indexOf(u"run"_s) <= 1, qPrintable(order.join(u", "_s)));
+    QVERIFY2(
+        order.indexOf(u"chicago-note-bibliography.csl"_s) < order.indexOf(u"unknown-element.csl"_s),
+        qPrintable(order.join(u", "_s)));
     QVERIFY2(brokenError.contains(u"CSL error: "_s), qPrintable(brokenError));
     const CslEngine::Result later = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(later.ok(), qPrintable(later.errorMessage));

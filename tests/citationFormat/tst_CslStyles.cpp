@@ -173,20 +173,41 @@ void TestCslStyles::recentStylesKeepTheLastTen()
         QCOMPARE(QSettings().value(u"view/recentStyles/count"_s).toInt(), 99);
     }
 
-    // The stored list comes back reversed, then ends with the selected style.
+    // The stored list comes back in its order, without the styles no longer installed.
     QSettings settings;
     settings.remove(u"view/recentStyles"_s);
-    settings.setValue(u"view/recentStyles/count"_s, 3);
+    settings.setValue(u"view/recentStyles/count"_s, 4);
     settings.setValue(u"view/recentStyles/0"_s, ids.at(0));
     settings.setValue(u"view/recentStyles/1"_s, styleId(u"gone"_s));
     settings.setValue(u"view/recentStyles/2"_s, ids.at(2));
-    Settings::global()->setValue(Settings::View_CitationStyle, ids.at(0));
+    settings.setValue(u"view/recentStyles/3"_s, ids.at(3));
+    Settings::global()->setValue(Settings::View_CitationStyle, ids.at(3));
+    {
+        CslStyles styles({ m_system });
+        styles.readStylesConfiguration();
+        QCOMPARE(styles.selectedStyleId(), ids.at(3));
+        QCOMPARE(styles.recentlyUsedStyleIds(), QStringList({ ids.at(0), ids.at(2), ids.at(3) }));
+        QCOMPARE(settings.value(u"view/recentStyles/count"_s).toInt(), 3);
+        QCOMPARE(settings.value(u"view/recentStyles/0"_s).toString(), ids.at(0));
+    }
+
+    // A full list read back drops its oldest style when another is chosen, and a second start
+    // keeps the same order.
+    settings.remove(u"view/recentStyles"_s);
+    settings.setValue(u"view/recentStyles/count"_s, 10);
+    for (int i = 0; i < 10; ++i)
+        settings.setValue(u"view/recentStyles/%1"_s.arg(i), ids.at(i));
+    Settings::global()->setValue(Settings::View_CitationStyle, ids.at(9));
+    {
+        CslStyles styles({ m_system });
+        styles.readStylesConfiguration();
+        QCOMPARE(styles.recentlyUsedStyleIds(), ids.mid(0, 10));
+        QVERIFY(styles.setSelectedStyleId(ids.at(10), true));
+        QCOMPARE(styles.recentlyUsedStyleIds(), ids.mid(1));
+    }
     CslStyles styles({ m_system });
     styles.readStylesConfiguration();
-    QCOMPARE(styles.selectedStyleId(), ids.at(0));
-    QCOMPARE(styles.recentlyUsedStyleIds(), QStringList({ ids.at(2), ids.at(0) }));
-    QCOMPARE(settings.value(u"view/recentStyles/count"_s).toInt(), 2);
-    QCOMPARE(settings.value(u"view/recentStyles/0"_s).toString(), ids.at(2));
+    QCOMPARE(styles.recentlyUsedStyleIds(), ids.mid(1));
 }
 
 void TestCslStyles::backgroundReadAppliesTheConfigurationOnceIn()

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QTimer>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ CitationStylesMenu::CitationStylesMenu(QMenu *menu, CslStyles *styles, QObject *
     , m_moreStyles(new QAction(tr("More Styles..."), this))
     , m_abbreviations(new QAction(tr("Journal Abbreviations..."), this))
     , m_separator(new QAction(this))
+    , m_hoverTimer(new QTimer(this))
 {
     m_moreStyles->setObjectName(u"moreCitationStylesAction"_s);
     m_moreStyles->setData(int(MoreStyles));
@@ -29,6 +31,12 @@ CitationStylesMenu::CitationStylesMenu(QMenu *menu, CslStyles *styles, QObject *
     m_separator->setSeparator(true);
     connect(m_styles, &CslStyles::styleChanged, this, &CitationStylesMenu::citationStyleChanged);
     connect(m_menu, &QMenu::triggered, this, &CitationStylesMenu::menuTriggered);
+    m_hoverTimer->setSingleShot(true);
+    m_hoverTimer->setInterval(HoverRestMs);
+    connect(m_hoverTimer, &QTimer::timeout, this, &CitationStylesMenu::prepareHoveredStyle);
+    connect(m_menu, &QMenu::hovered, this, &CitationStylesMenu::entryHovered);
+    connect(m_menu, &QMenu::aboutToShow, m_styles, &CslStyles::prepareRecentStyles);
+    connect(m_menu, &QMenu::aboutToHide, m_hoverTimer, &QTimer::stop);
     m_styles->readStylesConfiguration();
     citationStyleChanged(m_styles->nameFromStyleId(
         Settings::global()->value(Settings::View_CitationStyle).toString()));
@@ -66,8 +74,25 @@ void CitationStylesMenu::citationStyleChanged(const QString &styleName)
         entry->setChecked(entry->text() == styleName);
 }
 
+void CitationStylesMenu::entryHovered(QAction *action)
+{
+    m_hoveredStyleId
+        = action->actionGroup() == m_styleGroup ? action->data().toString() : QString();
+    if (m_hoveredStyleId.isEmpty())
+        m_hoverTimer->stop();
+    else
+        m_hoverTimer->start();
+}
+
+void CitationStylesMenu::prepareHoveredStyle()
+{
+    if (!m_hoveredStyleId.isEmpty())
+        m_styles->prepareStyle(m_hoveredStyleId);
+}
+
 void CitationStylesMenu::menuTriggered(QAction *action)
 {
+    m_hoverTimer->stop();
     if (action->actionGroup() == m_styleGroup) {
         const bool showAccess
             = Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool();

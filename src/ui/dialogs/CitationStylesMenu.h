@@ -8,15 +8,20 @@ class CslStyles;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QTimer;
 
 // Fills the window's "Citation Style" menu with the recently used styles, the current one
 // checked, and the entries that open the citation style dialog. Rebuilt whenever the current
-// style changes.
+// style changes. Opening the menu has the engines of its styles built ahead, and the entry the
+// pointer rests on goes first, so that the style chosen shows its references sooner.
 class CitationStylesMenu final : public QObject
 {
     Q_OBJECT
 public:
     enum ActionType { Style = 0, MoreStyles = 1, Abbreviations = 2 };
+    // How long the pointer rests on an entry before its style's engine is built first: entries
+    // only passed over on the way to another start nothing.
+    static constexpr int HoverRestMs = 100;
 
     // Neither the menu nor the registry is owned.
     CitationStylesMenu(QMenu *menu, CslStyles *styles, QObject *parent);
@@ -29,6 +34,8 @@ private:
     void citationStyleChanged(const QString &styleName);
     void rebuild();
     void menuTriggered(QAction *action);
+    void entryHovered(QAction *action);
+    void prepareHoveredStyle();
 
     QMenu *m_menu;
     CslStyles *m_styles;
@@ -36,4 +43,6 @@ private:
     QAction *m_moreStyles;
     QAction *m_abbreviations;
     QAction *m_separator;
+    QTimer *m_hoverTimer;
+    QString m_hoveredStyleId;
 };

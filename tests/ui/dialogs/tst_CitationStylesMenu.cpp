@@ -42,6 +42,7 @@ private Q_SLOTS:
     void init();
     void listsTheRecentStylesWithTheCurrentChecked();
     void choosingAStyleMakesItCurrent();
+    void openingTheMenuBuildsItsStylesAhead();
     void fixedEntriesAskForTheDialog_data();
     void fixedEntriesAskForTheDialog();
 
@@ -97,6 +98,20 @@ void TestCitationStylesMenu::choosingAStyleMakesItCurrent()
     QCOMPARE(m_styles->showAccess(), false);
     QCOMPARE(m_styles->recentlyUsedStyleIds().last(), styleId(u"a"_s));
     QCOMPARE(entries(menu).mid(0, 2), QStringList({ u"*Alpha"_s, u"Beta"_s }));
+}
+
+void TestCitationStylesMenu::openingTheMenuBuildsItsStylesAhead()
+{
+    QMenu menu;
+    CitationStylesMenu styles(&menu, m_styles.get(), nullptr);
+    QSignalSpy prepared(m_styles.get(), &CslStyles::recentStylesPrepared);
+    Q_EMIT menu.aboutToShow();
+    QVERIFY(prepared.wait(5000));
+    // Resting on an entry, then choosing another, selects the one chosen.
+    menu.actions().at(1)->hover();
+    QTest::qWait(CitationStylesMenu::HoverRestMs * 2);
+    menu.actions().at(0)->trigger();
+    QCOMPARE(m_styles->selectedStyleId(), styleId(u"a"_s));
 }
 
 void TestCitationStylesMenu::fixedEntriesAskForTheDialog_data()
