@@ -26,11 +26,91 @@ endfunction()
 # a time, as one translation unit a batch. Most of a source's compile time goes to reading the
 # Qt headers, which a batch reads once: the data library takes 40 % of its CPU time this way.
 # Names at file scope (anonymous namespaces, static functions) must then differ between the
-# library's sources, or a source is kept out of the batches (SKIP_UNITY_BUILD_INCLUSION).
+# library's sources, or a source is kept out of the batches (SKIP_UNITY_BUILD_INCLUSION); a
+# library whose sources cannot share a batch sets QUILLERY_UNITY_BUILD OFF.
+#
+# The batch files are written here rather than by CMake's own UNITY_BUILD, whose files include
+# each source by its absolute path: a batch's text would then differ in every checkout, and the
+# shared compiler cache could serve none of them to a fresh clone. Ours include each source by
+# its path from the batch file, the same in every checkout whose build folder sits at the same
+# place in it. They are written once the folder's CMakeLists.txt has added all its sources.
 function(quillery_unity_build target)
     if(QUILLERY_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        set_target_properties(${target} PROPERTIES QUILLERY_UNITY_BUILD ON)
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL quillery_write_unity_batches [[${target}]])")
     endif()
+endfunction()
+
+function(quillery_write_unity_batches target)
+    get_target_property(enabled ${target} QUILLERY_UNITY_BUILD)
+    if(NOT enabled)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(sourceDir ${target} SOURCE_DIR)
+    get_target_property(binaryDir ${target} BINARY_DIR)
+    set(batchDir "${binaryDir}/${target}_batches")
+    set(batched "")
+    set(batchFiles "")
+    set(text "")
+    set(count 0)
+    set(index 0)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^\\$<")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${sourceDir}" NORMALIZE OUTPUT_VARIABLE path)
+        get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
+        get_source_file_property(generated "${path}" GENERATED)
+        if(skip OR generated OR NOT EXISTS "${path}")
+            continue()
+        endif()
+        # A source compiled with flags of its own is compiled on its own.
+        set(ownFlags FALSE)
+        foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+            get_source_file_property(value "${path}" ${property})
+            if(value)
+                set(ownFlags TRUE)
+            endif()
+        endforeach()
+        if(ownFlags)
+            continue()
+        endif()
+        file(RELATIVE_PATH relative "${batchDir}" "${path}")
+        string(APPEND text "#include \"${relative}\"\n")
+        list(APPEND batched "${path}")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL 16)
+            _quillery_write_batch("${batchDir}/batch_${index}.cpp" "${text}")
+            list(APPEND batchFiles "${batchDir}/batch_${index}.cpp")
+            math(EXPR index "${index} + 1")
+            set(text "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        _quillery_write_batch("${batchDir}/batch_${index}.cpp" "${text}")
+        list(APPEND batchFiles "${batchDir}/batch_${index}.cpp")
+    endif()
+    if(batched)
+        # The sources stay in the target, for the code generators and editors, but are compiled
+        # only through their batch.
+        set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${batchFiles})
+        set_source_files_properties(${batchFiles} PROPERTIES SKIP_AUTOGEN ON)
+    endif()
+endfunction()
+
+# Writes a batch file only when its text changes, so that a new configuration rebuilds nothing.
+function(_quillery_write_batch file text)
+    set(text "// Written by quillery_unity_build: the sources compiled as one unit.\n${text}")
+    if(EXISTS "${file}")
+        file(READ "${file}" old)
+        if(old STREQUAL text)
+            return()
+        endif()
+    endif()
+    file(WRITE "${file}" "${text}")
 endfunction()
 
 # Writes the libraries in layer order, one a line: name, include prefix, source folder and the

@@ -2,6 +2,7 @@
 
 #include <wordPluginInstaller/WordPlatform.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
