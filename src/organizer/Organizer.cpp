@@ -453,15 +453,17 @@ void Organizer::continueLibraryPass()
             documents.append(pass->alone.mid(pass->queued, take));
             pass->queued += take;
         }
-        const qint64 before = clock.elapsed();
+        const qint64 before = clock.nsecsElapsed();
         setupThread();
         OrganizerJob *job = documents.isEmpty()
             ? nullptr
             : m_thread->enqueue(documents, pass->operation, pass->map);
-        // The next job takes as many documents as fit a turn at this rate.
-        const qint64 spent = std::max<qint64>(clock.elapsed() - before, 1);
+        // The next job takes as many documents as fit a turn at this rate, at most twice as many
+        // as this one: a job that took under a millisecond says little of a twenty times larger.
+        const qint64 spent = std::max<qint64>(clock.nsecsElapsed() - before, 1);
+        const qint64 fit = qint64(documents.size()) * libraryPassMilliseconds * 1000000 / spent;
         pass->jobDocuments = std::clamp<qsizetype>(
-            documents.size() * libraryPassMilliseconds / spent, 100, 5000);
+            qsizetype(std::min<qint64>(fit, 2 * qint64(documents.size()))), 100, 5000);
         const bool done = pass->queued >= pass->alone.size();
         if (done)
             m_libraryPass.reset();
