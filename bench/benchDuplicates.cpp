@@ -76,6 +76,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption limitOption(
         u"limit"_s, u"Check only the first N documents (by UUID)."_s, u"N"_s);
     parser.addOption(limitOption);
+    const QCommandLineOption clustersOption(u"clusters"_s,
+        u"Write the clusters found to FILE, one a line, each with its UUIDs sorted, the lines "
+        "sorted: two runs can be compared."_s,
+        u"FILE"_s);
+    parser.addOption(clustersOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -181,6 +186,27 @@ int main(int argc, char *argv[])
     loop.exec();
     ticker.stop();
     const qint64 checkTime = timer.elapsed();
+
+    if (parser.isSet(clustersOption)) {
+        // The planted copies get new UUIDs in every run: each is named after its original.
+        QHash<QString, QString> names;
+        for (const auto &pair : std::as_const(planted))
+            names.insert(pair.second->uuid(), u"copy-of-"_s + pair.first->uuid());
+        QStringList lines;
+        for (QList<QString> cluster : std::as_const(clusters)) {
+            for (QString &uuid : cluster)
+                uuid = names.value(uuid, uuid);
+            std::sort(cluster.begin(), cluster.end());
+            lines.append(cluster.join(u' '));
+        }
+        std::sort(lines.begin(), lines.end());
+        QFile file(parser.value(clustersOption));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(lines.join(u'\n').toUtf8() + '\n') < 0) {
+            BenchUtils::printLine(u"could not write %1"_s.arg(file.fileName()));
+            return 1;
+        }
+    }
 
     QHash<QString, int> clusterOf;
     for (int i = 0; i < clusters.size(); ++i) {

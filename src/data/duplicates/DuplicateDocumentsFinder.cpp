@@ -744,11 +744,21 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         }
         return index;
     };
+    // The same without shortening the paths, for the threads that score while nothing joins.
+    const auto currentRoot = [&leader](quint32 index) {
+        while (leader[index] != index)
+            index = leader[index];
+        return index;
+    };
     std::vector<TokenizedDocument *> records(size_t(count), nullptr);
+    // Whether the record has its document: a pair that names one without scores -1.
+    std::vector<char> scorable(size_t(count), 0);
     for (qsizetype i = 0; i < count; ++i) {
         const auto found = m_tokenizedDocuments.find(m_indexedUuids.at(i));
-        if (found != m_tokenizedDocuments.end())
+        if (found != m_tokenizedDocuments.end()) {
             records[size_t(i)] = &*found;
+            scorable[size_t(i)] = found->source() ? 1 : 0;
+        }
     }
     // The scored fields' token ids of every document, sorted, in one array: the pairs are
     // scored by merging them, as similarity() scores two records with the same arithmetic.
@@ -764,75 +774,161 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
             scored.push_back({ row.field, row.weight, row.minSimilarity });
     }
     const size_t fieldCount = scored.size();
-    std::vector<quint32> tokenIds;
     std::vector<size_t> starts;
     starts.reserve(size_t(count) * fieldCount + 1);
     starts.push_back(0);
     for (qsizetype i = 0; i < count; ++i) {
         const TokenizedDocument *record = records[size_t(i)];
         for (const ScoredField &field : scored) {
-            if (record && record->source()) {
+            qsizetype size = 0;
+            if (record && scorable[size_t(i)]) {
                 const auto tokens = record->tokens.constFind(field.field);
-                if (tokens != record->tokens.cend()) {
-                    const size_t start = tokenIds.size();
-                    tokenIds.insert(tokenIds.end(), tokens->cbegin(), tokens->cend());
-                    std::sort(tokenIds.begin() + qsizetype(start), tokenIds.end());
-                }
+                if (tokens != record->tokens.cend())
+                    size = tokens->size();
             }
-            starts.push_back(tokenIds.size());
+            starts.push_back(starts.back() + size_t(size));
         }
     }
-    const auto similar = [&](quint32 first, quint32 second) {
-        float total = 0;
-        float score = 0;
+    std::vector<quint32> tokenIds(starts.back());
+    std::vector<quint32> documentIndexes(static_cast<size_t>(count));
+    std::iota(documentIndexes.begin(), documentIndexes.end(), 0u);
+    QtConcurrent::blockingMap(documentIndexes, [&](quint32 i) {
+        const TokenizedDocument *record = records[i];
+        if (!record || !scorable[i])
+            return;
         for (size_t f = 0; f < fieldCount; ++f) {
-            const quint32 *a = tokenIds.data() + starts[first * fieldCount + f];
-            const quint32 *aEnd = tokenIds.data() + starts[first * fieldCount + f + 1];
-            const quint32 *b = tokenIds.data() + starts[second * fieldCount + f];
-            const quint32 *bEnd = tokenIds.data() + starts[second * fieldCount + f + 1];
-            if (a == aEnd || b == bEnd)
+            const auto tokens = record->tokens.constFind(scored[f].field);
+            if (tokens == record->tokens.cend())
                 continue;
-            total += scored[f].weight;
-            const qsizetype sizes = (aEnd - a) + (bEnd - b);
-            qsizetype common = 0;
-            while (a != aEnd && b != bEnd) {
-                if (*a < *b) {
-                    ++a;
-                } else if (*b < *a) {
-                    ++b;
-                } else {
-                    ++common;
-                    ++a;
-                    ++b;
-                }
-            }
-            const float jaccard = float(common) / float(sizes - common);
-            if (jaccard >= scored[f].minSimilarity)
-                score += jaccard * scored[f].weight;
+            quint32 *out = tokenIds.data() + starts[i * fieldCount + f];
+            std::copy(tokens->cbegin(), tokens->cend(), out);
+            std::sort(out, out + tokens->size());
         }
-        if (score < 0.0001f)
-            return 0.0f;
-        return score / total;
+    });
+    // The fields are merged cheapest first, and a pair is given up as soon as what its fields
+    // could still bring cannot reach the threshold.
+    std::vector<size_t> cheapestFirst(fieldCount);
+    {
+        std::vector<size_t> sizes(fieldCount, 0);
+        for (size_t i = 0; i < size_t(count); ++i) {
+            for (size_t f = 0; f < fieldCount; ++f)
+                sizes[f] += starts[i * fieldCount + f + 1] - starts[i * fieldCount + f];
+        }
+        std::iota(cheapestFirst.begin(), cheapestFirst.end(), size_t(0));
+        std::stable_sort(cheapestFirst.begin(), cheapestFirst.end(),
+            [&sizes](size_t a, size_t b) { return sizes[a] < sizes[b]; });
+    }
+    const auto jaccard = [&](quint32 first, quint32 second, size_t f) {
+        const quint32 *a = tokenIds.data() + starts[first * fieldCount + f];
+        const quint32 *aEnd = tokenIds.data() + starts[first * fieldCount + f + 1];
+        const quint32 *b = tokenIds.data() + starts[second * fieldCount + f];
+        const quint32 *bEnd = tokenIds.data() + starts[second * fieldCount + f + 1];
+        const qsizetype sizes = (aEnd - a) + (bEnd - b);
+        qsizetype common = 0;
+        while (a != aEnd && b != bEnd) {
+            if (*a < *b) {
+                ++a;
+            } else if (*b < *a) {
+                ++b;
+            } else {
+                ++common;
+                ++a;
+                ++b;
+            }
+        }
+        return float(common) / float(sizes - common);
+    };
+    // Whether the pair scores at least the threshold. Each field's share is first bounded by
+    // the sizes of the two sets (no more tokens in common than the smaller one holds); every
+    // bound is at least the share merging gives, and floating-point sums and quotients never
+    // fall when a term grows, so a pair given up could not have reached the threshold. Once
+    // every field is merged, the sum is made in the table's order, exactly as similarity()
+    // makes it.
+    const auto similar = [&](quint32 first, quint32 second) {
+        QVarLengthArray<float, 32> terms(qsizetype(fieldCount), 0.0f);
+        QVarLengthArray<char, 32> present(qsizetype(fieldCount), 0);
+        float total = 0;
+        for (size_t f = 0; f < fieldCount; ++f) {
+            const size_t aSize = starts[first * fieldCount + f + 1] - starts[first * fieldCount + f];
+            const size_t bSize
+                = starts[second * fieldCount + f + 1] - starts[second * fieldCount + f];
+            if (aSize == 0 || bSize == 0)
+                continue;
+            present[qsizetype(f)] = 1;
+            total += scored[f].weight;
+            const float most = float(std::min(aSize, bSize)) / float(std::max(aSize, bSize));
+            // A field of negative weight can only lower the sum: its bound is nothing.
+            if (scored[f].weight > 0 && most >= scored[f].minSimilarity)
+                terms[qsizetype(f)] = most * scored[f].weight;
+        }
+        const auto reaches = [&] {
+            float score = 0;
+            for (size_t f = 0; f < fieldCount; ++f)
+                score += terms[qsizetype(f)];
+            if (score < 0.0001f)
+                score = 0;
+            else
+                score /= total;
+            return !(score < threshold);
+        };
+        // Dividing by a total that is not positive would turn the bound around.
+        const bool bounded = total > 0;
+        if (bounded && !reaches())
+            return false;
+        for (const size_t f : cheapestFirst) {
+            // Nothing to merge where even the bound gives nothing.
+            if (!present[qsizetype(f)] || (scored[f].weight >= 0 && terms[qsizetype(f)] == 0))
+                continue;
+            const float share = jaccard(first, second, f);
+            terms[qsizetype(f)] = share >= scored[f].minSimilarity ? share * scored[f].weight : 0;
+            if (bounded && !reaches())
+                return false;
+        }
+        return reaches();
     };
     std::vector<bool> joined(size_t(count), false);
-    for (const quint64 pair : m_candidatePairs) {
+    // The pairs go in their order, a block at a time: the block's pairs are scored on the
+    // pool's threads (those already joined when the block begins are skipped), and then joined
+    // in order, so the clusters and their labels are those of scoring one pair after another.
+    constexpr size_t blockSize = size_t(1) << 18;
+    constexpr size_t sliceSize = 4096;
+    std::vector<char> accepted;
+    std::vector<size_t> slices;
+    for (size_t blockStart = 0; blockStart < m_candidatePairs.size(); blockStart += blockSize) {
         if (!keepUpdating())
             return;
-        const quint32 first = quint32(pair >> 32);
-        const quint32 second = quint32(pair & 0xffffffffu);
-        // A pair names only documents that were tokenised; one missing scores -1.
-        if (!records[first] || !records[second] || !records[first]->source()
-            || !records[second]->source())
-            continue;
-        const quint32 firstRoot = root(first);
-        const quint32 secondRoot = root(second);
-        if (firstRoot == secondRoot)
-            continue;
-        if (similar(first, second) < threshold)
-            continue;
-        leader[secondRoot] = firstRoot;
-        joined[first] = true;
-        joined[second] = true;
+        const size_t blockEnd = std::min(m_candidatePairs.size(), blockStart + blockSize);
+        accepted.assign(blockEnd - blockStart, 0);
+        slices.clear();
+        for (size_t slice = blockStart; slice < blockEnd; slice += sliceSize)
+            slices.push_back(slice);
+        QtConcurrent::blockingMap(slices, [&](size_t sliceStart) {
+            const size_t sliceEnd = std::min(blockEnd, sliceStart + sliceSize);
+            for (size_t p = sliceStart; p < sliceEnd; ++p) {
+                const quint64 pair = m_candidatePairs[p];
+                const quint32 first = quint32(pair >> 32);
+                const quint32 second = quint32(pair & 0xffffffffu);
+                if (!scorable[first] || !scorable[second])
+                    continue;
+                if (currentRoot(first) == currentRoot(second))
+                    continue;
+                accepted[p - blockStart] = similar(first, second) ? 1 : 0;
+            }
+        });
+        for (size_t p = blockStart; p < blockEnd; ++p) {
+            if (!accepted[p - blockStart])
+                continue;
+            const quint64 pair = m_candidatePairs[p];
+            const quint32 first = quint32(pair >> 32);
+            const quint32 second = quint32(pair & 0xffffffffu);
+            const quint32 firstRoot = root(first);
+            const quint32 secondRoot = root(second);
+            if (firstRoot == secondRoot)
+                continue;
+            leader[secondRoot] = firstRoot;
+            joined[first] = true;
+            joined[second] = true;
+        }
     }
     for (qsizetype i = 0; i < count; ++i) {
         if (!joined[size_t(i)])
