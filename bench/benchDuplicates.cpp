@@ -152,11 +152,23 @@ int main(int argc, char *argv[])
     QList<QList<QString>> clusters;
     const int searchId = finder->newSearch();
     bool requested = false;
+    // The GUI thread's own slices: handing the documents over, and asking for the progress
+    // after each batch.
+    qint64 handOver = 0;
+    qint64 longestProgress = 0;
+    qint64 allProgress = 0;
+    int progressCalls = 0;
     qint64 tokenised = 0;
     QObject::connect(finder.get(), &DuplicateDocumentsFinder::addDocumentsFinished, &loop, [&] {
         if (requested)
             return;
+        QElapsedTimer progressTimer;
+        progressTimer.start();
         const QPair<int, int> progress = finder->addDocumentsProgress(searchId);
+        const qint64 progressTime = progressTimer.nsecsElapsed();
+        longestProgress = std::max(longestProgress, progressTime);
+        allProgress += progressTime;
+        ++progressCalls;
         if (progress.first == progress.second) {
             requested = true;
             tokenised = timer.elapsed();
@@ -182,7 +194,12 @@ int main(int argc, char *argv[])
     timer.start();
     sinceTick.start();
     ticker.start();
-    finder->addDocuments(searchId, documents);
+    {
+        QElapsedTimer handOverTimer;
+        handOverTimer.start();
+        finder->addDocuments(searchId, documents);
+        handOver = handOverTimer.nsecsElapsed();
+    }
     loop.exec();
     ticker.stop();
     const qint64 checkTime = timer.elapsed();
@@ -239,6 +256,11 @@ int main(int argc, char *argv[])
             .arg(clustersFound)
             .arg(review.rowCount())
             .arg(longestPauseEnd));
+    BenchUtils::printLine(u"on the GUI thread: handing over the documents %1 ms; %2 progress "
+                          "questions, the longest %3 ms, %4 ms in all"_s.arg(handOver / 1000000.0, 0, 'f', 1)
+                              .arg(progressCalls)
+                              .arg(longestProgress / 1000000.0, 0, 'f', 1)
+                              .arg(allProgress / 1000000.0, 0, 'f', 1));
 
     DeduplicationTreeModel model;
     model.setLocalDataStore(store.get());

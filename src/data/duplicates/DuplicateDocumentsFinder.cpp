@@ -10,6 +10,7 @@
 #include <QtConcurrentMap>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -26,11 +27,16 @@ public:
     }
 
     // generation is the finder's count of resets when the documents were added: a reset
-    // clears the queue, so every queued document shares it.
-    void enqueue(const QList<Document::Pointer> &documents, quint64 generation)
+    // clears the queue, so every queued document shares it. The list is kept as it is handed
+    // over (a large one is never copied here); the batches are taken from it on this thread.
+    void enqueue(const QList<Document::Pointer> &documents, quint64 generation,
+        const EntryTag &firstEntry = {})
     {
+        if (documents.isEmpty())
+            return;
         QMutexLocker locker(&m_queueMutex);
-        m_queue.append(documents);
+        m_queue.push_back({ documents, firstEntry, 0 });
+        m_queued += documents.size();
         m_generation = generation;
         m_wakeCondition.wakeAll();
     }
@@ -39,6 +45,7 @@ public:
     {
         QMutexLocker locker(&m_queueMutex);
         m_queue.clear();
+        m_queued = 0;
         m_paused = false;
         m_wakeCondition.wakeAll();
     }
@@ -69,25 +76,49 @@ protected:
     {
         for (;;) {
             QList<Document::Pointer> batch;
+            std::vector<EntryTag> tags;
             quint64 generation;
             {
                 QMutexLocker locker(&m_queueMutex);
-                while ((m_queue.isEmpty() || m_paused) && !m_stopRequested)
+                while ((m_queued == 0 || m_paused) && !m_stopRequested)
                     m_wakeCondition.wait(&m_queueMutex);
                 if (m_stopRequested || m_finder->stopping())
                     return;
-                const qsizetype count = std::min<qsizetype>(m_batchSize, m_queue.size());
-                batch = m_queue.mid(0, count);
-                m_queue.remove(0, count);
+                const qsizetype count = std::min<qsizetype>(m_batchSize, m_queued);
+                batch.reserve(count);
+                tags.reserve(size_t(count));
+                while (batch.size() < count) {
+                    Chunk &chunk = m_queue.front();
+                    const qsizetype taken
+                        = std::min(count - batch.size(), chunk.documents.size() - chunk.taken);
+                    for (qsizetype i = 0; i < taken; ++i) {
+                        batch.append(chunk.documents.at(chunk.taken + i));
+                        tags.push_back({ chunk.firstEntry.searchId, chunk.firstEntry.incarnation,
+                            chunk.firstEntry.entry + chunk.taken + i });
+                    }
+                    chunk.taken += taken;
+                    if (chunk.taken == chunk.documents.size())
+                        m_queue.pop_front();
+                }
+                m_queued -= count;
                 generation = m_generation;
             }
-            m_finder->addDocumentsWorker(batch, generation);
+            m_finder->addDocumentsWorker(batch, generation, tags);
         }
     }
 
 private:
+    struct Chunk
+    {
+        QList<Document::Pointer> documents;
+        EntryTag firstEntry;
+        qsizetype taken = 0;
+    };
+
     DuplicateDocumentsFinder *m_finder;
-    QList<Document::Pointer> m_queue;
+    std::deque<Chunk> m_queue;
+    // The documents in the queue not taken yet.
+    qsizetype m_queued = 0;
     quint64 m_generation = 0;
     bool m_stopRequested = false;
     bool m_paused = false;
@@ -99,6 +130,8 @@ private:
 namespace {
 
 const QString noTitle = u"No Title"_s;
+// The most UUIDs one thread reads of a list handed over.
+constexpr qsizetype uuidSlice = 8192;
 
 QString fieldText(const Document::Pointer &document, Document::Field field)
 {
@@ -556,11 +589,11 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
         QMutexLocker locker(&m_documentsMutex);
         generation = m_generation;
     }
-    addDocumentsWorker(documents, generation);
+    addDocumentsWorker(documents, generation, {});
 }
 
 void DuplicateDocumentsFinder::addDocumentsWorker(
-    const QList<Document::Pointer> &documents, quint64 generation)
+    const QList<Document::Pointer> &documents, quint64 generation, const std::vector<EntryTag> &tags)
 {
     Q_EMIT addDocumentsStarted(documents);
     std::vector<FieldParameters> fields;
@@ -657,6 +690,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         QMutexLocker progressLocker(&m_progressMutex);
         for (const QString &uuid : std::as_const(added))
             m_tokenizedUuids.insert(uuid);
+        countEntries(tags, documents);
     }
     locker.unlock();
     m_documentsChanged = true;
@@ -963,18 +997,31 @@ QHash<QString, QSet<QString>> DuplicateDocumentsFinder::clusters() const
 
 int DuplicateDocumentsFinder::newSearch()
 {
-    QMutexLocker locker(&m_searchesMutex);
-    ++m_activeSearchCount;
-    for (Search &search : m_searches) {
-        if (!search.active()) {
+    int searchId = -1;
+    {
+        QMutexLocker locker(&m_searchesMutex);
+        ++m_activeSearchCount;
+        for (Search &search : m_searches) {
+            if (!search.active()) {
+                search.reserve();
+                searchId = search.id();
+                break;
+            }
+        }
+        if (searchId < 0) {
+            Search search(int(m_searches.size()));
             search.reserve();
-            return search.id();
+            m_searches.append(search);
+            searchId = search.id();
         }
     }
-    Search search(int(m_searches.size()));
-    search.reserve();
-    m_searches.append(search);
-    return search.id();
+    // Documents still queued for an earlier search of the same number count for none.
+    QMutexLocker locker(&m_progressMutex);
+    if (searchId >= m_searchProgress.size())
+        m_searchProgress.resize(searchId + 1);
+    m_searchProgress[searchId] = SearchProgress();
+    m_searchProgress[searchId].incarnation = m_nextIncarnation++;
+    return searchId;
 }
 
 void DuplicateDocumentsFinder::deleteSearch(int searchId)
@@ -991,6 +1038,11 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
         // Counted down first, so that a running cluster update ends early instead of holding
         // the documents while they are released.
         last = --m_activeSearchCount == 0;
+    }
+    {
+        QMutexLocker locker(&m_progressMutex);
+        if (searchId < m_searchProgress.size())
+            m_searchProgress[searchId] = SearchProgress();
     }
     if (last) {
         // Every document goes: the reset drops them all at once.
@@ -1009,6 +1061,9 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
                 m_tokenizedDocuments.erase(record);
                 QMutexLocker progressLocker(&m_progressMutex);
                 m_tokenizedUuids.remove(uuid);
+                // Other searches may have counted the document.
+                for (SearchProgress &progress : m_searchProgress)
+                    progress.recount = true;
             }
         }
     }
@@ -1023,23 +1078,60 @@ DuplicateDocumentsFinder::Search DuplicateDocumentsFinder::search(int searchId) 
 
 void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::Pointer> &docs)
 {
-    QList<QString> uuids;
-    uuids.reserve(docs.size());
-    for (const Document::Pointer &document : docs)
-        uuids.append(document ? document->uuid() : QString());
+    // The UUIDs of a whole library take a while to read: they are read on the pool's threads,
+    // a slice each, and the documents themselves go to the importer as one shared list.
+    QList<QString> uuids(docs.size());
+    QString *out = uuids.data();
+    const auto readUuids = [&docs, out](qsizetype from) {
+        const qsizetype to = std::min(docs.size(), from + uuidSlice);
+        for (qsizetype i = from; i < to; ++i) {
+            const Document::Pointer &document = docs.at(i);
+            out[i] = document ? document->uuid() : QString();
+        }
+    };
+    if (docs.size() <= uuidSlice) {
+        readUuids(0);
+    } else {
+        std::vector<qsizetype> slices;
+        for (qsizetype from = 0; from < docs.size(); from += uuidSlice)
+            slices.push_back(from);
+        QtConcurrent::blockingMap(slices, readUuids);
+    }
+    qsizetype firstEntry;
     {
         QMutexLocker locker(&m_searchesMutex);
         LOG_ASSERT(
             searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
             return );
+        firstEntry = m_searches.at(searchId).documentIds.size();
         m_searches[searchId].addDocuments(uuids);
+    }
+    quint64 incarnation;
+    {
+        QMutexLocker locker(&m_progressMutex);
+        if (searchId >= m_searchProgress.size())
+            m_searchProgress.resize(searchId + 1);
+        SearchProgress &progress = m_searchProgress[searchId];
+        incarnation = progress.incarnation;
+        if (progress.counted.size() != size_t(firstEntry))
+            progress.recount = true;
+        progress.counted.resize(size_t(firstEntry + uuids.size()), 0);
+        // A document another search tokenised already counts at once.
+        if (!progress.recount && !m_tokenizedUuids.isEmpty()) {
+            for (qsizetype i = 0; i < uuids.size(); ++i) {
+                if (m_tokenizedUuids.contains(uuids.at(i))) {
+                    progress.counted[size_t(firstEntry + i)] = 1;
+                    ++progress.done;
+                }
+            }
+        }
     }
     quint64 generation;
     {
         QMutexLocker locker(&m_documentsMutex);
         generation = m_generation;
     }
-    m_importer->enqueue(docs, generation);
+    m_importer->enqueue(docs, generation, { searchId, incarnation, firstEntry });
 }
 
 void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer &doc)
@@ -1050,13 +1142,44 @@ void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer
 QPair<int, int> DuplicateDocumentsFinder::addDocumentsProgress(int searchId) const
 {
     const QList<QString> uuids = search(searchId).documentIds;
-    int done = 0;
     // Not m_documentsMutex: the GUI thread asks after every batch and must never wait for a
     // batch's token ids or for a cluster update.
     QMutexLocker locker(&m_progressMutex);
-    for (const QString &uuid : uuids)
-        done += m_tokenizedUuids.contains(uuid) ? 1 : 0;
-    return { done, int(uuids.size()) };
+    if (searchId < 0 || searchId >= m_searchProgress.size())
+        return { 0, int(uuids.size()) };
+    SearchProgress &progress = m_searchProgress[searchId];
+    // The batches count their entries as they go; after a record was removed, or should the
+    // counts not match the search, every entry is looked up again.
+    if (progress.recount || progress.counted.size() != size_t(uuids.size())) {
+        progress.counted.assign(size_t(uuids.size()), 0);
+        progress.done = 0;
+        for (qsizetype i = 0; i < uuids.size(); ++i) {
+            if (m_tokenizedUuids.contains(uuids.at(i))) {
+                progress.counted[size_t(i)] = 1;
+                ++progress.done;
+            }
+        }
+        progress.recount = false;
+    }
+    return { int(progress.done), int(uuids.size()) };
+}
+
+void DuplicateDocumentsFinder::countEntries(
+    const std::vector<EntryTag> &tags, const QList<Document::Pointer> &documents)
+{
+    for (size_t i = 0; i < tags.size() && qsizetype(i) < documents.size(); ++i) {
+        const EntryTag &tag = tags[i];
+        // A document without a record (none, or a null one) is not counted.
+        if (!documents.at(qsizetype(i)) || tag.searchId < 0
+            || tag.searchId >= m_searchProgress.size())
+            continue;
+        SearchProgress &progress = m_searchProgress[tag.searchId];
+        if (progress.incarnation != tag.incarnation || tag.entry >= qsizetype(progress.counted.size())
+            || progress.counted[size_t(tag.entry)])
+            continue;
+        progress.counted[size_t(tag.entry)] = 1;
+        ++progress.done;
+    }
 }
 
 void DuplicateDocumentsFinder::findDuplicates(int searchId, const QList<QString> &restrictTo)
@@ -1138,6 +1261,8 @@ void DuplicateDocumentsFinder::reset()
         ++m_generation;
         QMutexLocker progressLocker(&m_progressMutex);
         std::swap(unused->tokenizedUuids, m_tokenizedUuids);
+        for (SearchProgress &progress : m_searchProgress)
+            progress.recount = true;
     }
     m_documentsChanged = false;
     m_parametersChanged = false;

@@ -129,7 +129,11 @@ public:
         }
         void addDocuments(const QList<QString> &uuids)
         {
-            documentIds.append(uuids);
+            // The first list is shared rather than copied one string at a time.
+            if (documentIds.isEmpty())
+                documentIds = uuids;
+            else
+                documentIds.append(uuids);
             m_active = true;
         }
 
@@ -218,11 +222,33 @@ public Q_SLOTS:
     void findDuplicates(int searchId, const QList<QString> &restrictTo = {});
 
 private:
+    // Where a queued document came from: an entry of a search's documentIds. incarnation tells
+    // a search from a later one that reuses its number.
+    struct EntryTag
+    {
+        int searchId = -1;
+        quint64 incarnation = 0;
+        qsizetype entry = 0;
+    };
+    // Which entries of a search have a record, kept up to date as batches are tokenised so
+    // that the progress is known without looking every entry up.
+    struct SearchProgress
+    {
+        quint64 incarnation = 0;
+        std::vector<char> counted;
+        qsizetype done = 0;
+        // Records were removed since the entries were counted: they are counted again.
+        bool recount = false;
+    };
+
     void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
     void clusteringPass(float threshold);
     void processSearch(int searchId, const QList<QString> &restrictTo);
     // A batch added before the reset numbered generation records nothing.
-    void addDocumentsWorker(const QList<Document::Pointer> &documents, quint64 generation);
+    void addDocumentsWorker(const QList<Document::Pointer> &documents, quint64 generation,
+        const std::vector<EntryTag> &tags);
+    // Marks the entries as having records; runs with m_progressMutex held.
+    void countEntries(const std::vector<EntryTag> &tags, const QList<Document::Pointer> &documents);
 
     // m_documentsMutex guards the field table, the search parameters, the token collections,
     // the tokenised documents, the candidate pairs, the cluster table and the generation.
@@ -240,6 +266,9 @@ private:
     // second) and read for progress under m_progressMutex alone.
     mutable QMutex m_progressMutex;
     QSet<QString> m_tokenizedUuids;
+    // Indexed by search number, also under m_progressMutex.
+    mutable QVector<SearchProgress> m_searchProgress;
+    quint64 m_nextIncarnation = 1;
     // Counts resets: a batch that began before one records nothing, since its token ids
     // belong to collections that are gone.
     quint64 m_generation = 0;
