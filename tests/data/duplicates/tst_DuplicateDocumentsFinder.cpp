@@ -72,6 +72,7 @@ private Q_SLOTS:
     void clusters();
     void parameterChangeRescoresTheSamePairs();
     void searchesShareTheFinder();
+    void progressFollowsEachSearch();
     void similarityDuringASearchKeepsItsDocuments();
     void batchesOfThreeHundredAreReportedOnce();
     void deletingTheLastSearchMidBatchKeepsTheFinderUsable();
@@ -311,6 +312,37 @@ void TestDuplicateDocumentsFinder::searchesShareTheFinder()
     QCOMPARE(m_finder->fieldParameters(Document::TitleField).shingleSize, 2);
     QCOMPARE(m_finder->newSearch(), 0);
     m_finder->deleteSearch(0);
+}
+
+void TestDuplicateDocumentsFinder::progressFollowsEachSearch()
+{
+    const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s)),
+        document(paper(u"Sorting networks revisited"_s)),
+        document(paper(u"Lattice paths counted"_s)) };
+    const int first = m_finder->newSearch();
+    m_finder->addDocuments(first, { records.at(0), records.at(1) });
+    QTRY_COMPARE(m_finder->addDocumentsProgress(first), qMakePair(2, 2));
+    // Listed twice, a tokenised document counts twice at once; the new one once tokenised
+    // (which the importer may have done already).
+    const int second = m_finder->newSearch();
+    m_finder->addDocuments(second, { records.at(0), records.at(2), records.at(0) });
+    const QPair<int, int> atOnce = m_finder->addDocumentsProgress(second);
+    QVERIFY2(atOnce == qMakePair(2, 3) || atOnce == qMakePair(3, 3),
+        qPrintable(u"%1 of %2"_s.arg(atOnce.first).arg(atOnce.second)));
+    QTRY_COMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+    // The first search's documents go, except those the second one holds.
+    m_finder->deleteSearch(first);
+    QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+    QVERIFY(!m_finder->indexed(records.at(1)->uuid()));
+    // The first search's number again: nothing of the earlier search counts for it.
+    const int third = m_finder->newSearch();
+    QCOMPARE(third, first);
+    QCOMPARE(m_finder->addDocumentsProgress(third), qMakePair(0, 0));
+    m_finder->addDocuments(third, { records.at(1) });
+    QTRY_COMPARE(m_finder->addDocumentsProgress(third), qMakePair(1, 1));
+    QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+    m_finder->deleteSearch(third);
+    m_finder->deleteSearch(second);
 }
 
 // The review may score its proposals while the check's search still holds the duplicates:
