@@ -212,12 +212,16 @@ DuplicateDocumentsFinder::FieldParameters::FieldParameters(Document::Field field
 
 DuplicateDocumentsFinder::TokensCollection::TokensCollection()
     : m_documentsByToken(512)
+    , m_shardIds(shardCount)
+    , m_shardNextIds(shardCount, 0)
 {
 }
 
 DuplicateDocumentsFinder::TokensCollection::TokensCollection(SearchParameters &parameters)
     : m_parameters(&parameters)
     , m_documentsByToken(512)
+    , m_shardIds(shardCount)
+    , m_shardNextIds(shardCount, 0)
 {
 }
 
@@ -344,6 +348,17 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
 {
     QSet<quint32> result;
     result.reserve(tokens.size());
+    if (!m_recordsDocuments) {
+        std::vector<quint8> shards(size_t(tokens.size()));
+        for (qsizetype i = 0; i < tokens.size(); ++i)
+            shards[size_t(i)] = quint8(shardOf(tokens.at(i)));
+        std::vector<quint32> ids(size_t(tokens.size()));
+        for (quint32 shard = 0; shard < shardCount; ++shard)
+            addShardTokenTexts(shard, tokens, shards.data(), ids.data());
+        for (const quint32 id : ids)
+            result.insert(id);
+        return result;
+    }
     for (const QString &token : tokens) {
         auto known = m_tokenIds.constFind(token);
         quint32 id;
@@ -362,6 +377,24 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
     return result;
 }
 
+void DuplicateDocumentsFinder::TokensCollection::addShardTokenTexts(
+    quint32 shard, const QStringList &tokens, const quint8 *shards, quint32 *ids)
+{
+    QHash<QString, quint32> &dictionary = m_shardIds[shard];
+    quint32 &nextId = m_shardNextIds[shard];
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (shards[i] != shard)
+            continue;
+        const auto known = dictionary.constFind(tokens.at(i));
+        if (known != dictionary.cend()) {
+            ids[i] = *known;
+        } else {
+            ids[i] = nextId++ * shardCount + shard;
+            dictionary.insert(tokens.at(i), ids[i]);
+        }
+    }
+}
+
 QSet<QString> DuplicateDocumentsFinder::TokensCollection::getIdsFromTokenId(quint32 tokenId) const
 {
     return tokenId < quint32(m_documentsByToken.size()) ? m_documentsByToken.at(tokenId)
@@ -374,6 +407,8 @@ DuplicateDocumentsFinder::TokensCollection DuplicateDocumentsFinder::TokensColle
     std::swap(taken.m_documentsByToken, m_documentsByToken);
     std::swap(taken.m_tokenIds, m_tokenIds);
     std::swap(taken.m_nextTokenId, m_nextTokenId);
+    std::swap(taken.m_shardIds, m_shardIds);
+    std::swap(taken.m_shardNextIds, m_shardNextIds);
     return taken;
 }
 
@@ -382,6 +417,8 @@ void DuplicateDocumentsFinder::TokensCollection::reset()
     m_documentsByToken.clear();
     m_tokenIds.clear();
     m_nextTokenId = 0;
+    m_shardIds.assign(shardCount, {});
+    m_shardNextIds.assign(shardCount, 0);
 }
 
 DuplicateDocumentsFinder::TokenizedDocument::TokenizedDocument(const Document::Pointer &document)
@@ -606,7 +643,12 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         QString uuid;
         std::vector<QStringList> texts;
         std::vector<QSet<quint32>> ids;
+        // For the fields whose dictionary is in shards: each token's shard and id.
+        std::vector<std::vector<quint8>> shards;
+        std::vector<std::vector<quint32>> shardedIds;
     };
+    // Whether each field's collection keeps its dictionary in shards.
+    std::vector<char> sharded;
     std::vector<Prepared> prepared;
     QStringList repeated;
     const auto current = [this, generation] {
@@ -625,8 +667,10 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
                 collection.setRecordsDocuments(it->flags & CandidateFlag);
                 m_tokensCollections.insert(it.key(), collection);
             }
-            if (it->flags & TokenizeFlag)
+            if (it->flags & TokenizeFlag) {
                 fields.push_back(*it);
+                sharded.push_back(m_tokensCollections[it.key()].recordsDocuments() ? 0 : 1);
+            }
         }
         QSet<QString> batch;
         prepared.reserve(size_t(documents.size()));
@@ -641,7 +685,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
                 repeated.append(uuid);
             } else {
                 batch.insert(uuid);
-                prepared.push_back({ document, std::move(uuid), {}, {} });
+                prepared.push_back({ document, std::move(uuid), {}, {}, {}, {} });
             }
         }
     }
@@ -653,6 +697,17 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
             entry.texts.push_back(TokensCollection::tokenTexts(
                 parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
         entry.ids.resize(fields.size());
+        entry.shards.resize(fields.size());
+        entry.shardedIds.resize(fields.size());
+        for (size_t field = 0; field < fields.size(); ++field) {
+            if (!sharded[field])
+                continue;
+            const QStringList &texts = entry.texts[field];
+            entry.shards[field].resize(size_t(texts.size()));
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                entry.shards[field][size_t(i)] = quint8(TokensCollection::shardOf(texts.at(i)));
+            entry.shardedIds[field].resize(size_t(texts.size()));
+        }
     });
     QMutexLocker locker(&m_documentsMutex);
     // A reset since the batch began: its documents belong to no search any more.
@@ -661,17 +716,43 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         Q_EMIT addDocumentsFinished(documents);
         return;
     }
-    // Each field has its own dictionary: the fields are given their ids side by side, each in
-    // the order of the batch.
+    // Each field has its own dictionary, and a large one is in shards: the fields and shards
+    // give out their ids side by side, each in the order of the batch, so the same batches
+    // always get the same ids.
     std::vector<TokensCollection *> collections;
     collections.reserve(fields.size());
     for (const FieldParameters &row : fields)
         collections.push_back(&m_tokensCollections[row.field]);
-    std::vector<size_t> fieldIndexes(fields.size());
-    std::iota(fieldIndexes.begin(), fieldIndexes.end(), size_t(0));
-    QtConcurrent::blockingMap(fieldIndexes, [&](size_t field) {
-        for (Prepared &entry : prepared)
-            entry.ids[field] = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
+    struct Dictionary
+    {
+        size_t field;
+        quint32 shard;
+    };
+    std::vector<Dictionary> dictionaries;
+    for (size_t field = 0; field < fields.size(); ++field) {
+        if (!sharded[field]) {
+            dictionaries.push_back({ field, 0 });
+            continue;
+        }
+        for (quint32 shard = 0; shard < TokensCollection::shardCount; ++shard)
+            dictionaries.push_back({ field, shard });
+    }
+    QtConcurrent::blockingMap(dictionaries, [&](const Dictionary &dictionary) {
+        const size_t field = dictionary.field;
+        for (Prepared &entry : prepared) {
+            if (sharded[field])
+                collections[field]->addShardTokenTexts(dictionary.shard, entry.texts[field],
+                    entry.shards[field].data(), entry.shardedIds[field].data());
+            else
+                entry.ids[field] = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
+        }
+    });
+    QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
+        for (size_t field = 0; field < fields.size(); ++field) {
+            if (sharded[field])
+                entry.ids[field] = QSet<quint32>(
+                    entry.shardedIds[field].cbegin(), entry.shardedIds[field].cend());
+        }
     });
     QStringList added;
     added.reserve(qsizetype(prepared.size()));

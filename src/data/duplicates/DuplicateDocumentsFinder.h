@@ -73,10 +73,20 @@ public:
         static QStringList tokenTexts(const SearchParameters &parameters,
             const QSet<QString> &stopWords, const QString &value, int shingleSize);
         QSet<quint32> addTokenTexts(const QString &uuid, const QStringList &tokens);
+        // A collection that does not record documents keeps its dictionary in shards, which
+        // give out ids side by side: a token's id is its number in its shard times shardCount
+        // plus the shard. addShardTokenTexts gives ids to those of the tokens that fall in the
+        // shard (shards holds each token's shardOf()) and writes them at their place in ids;
+        // it may run for different shards at once.
+        static constexpr quint32 shardCount = 8;
+        static quint32 shardOf(const QString &token) { return quint32(qHash(token) % shardCount); }
+        void addShardTokenTexts(
+            quint32 shard, const QStringList &tokens, const quint8 *shards, quint32 *ids);
         QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
         // Only the collections that propose candidates need to know who holds a token; the
         // others keep just their dictionary, which saves most of the memory of a large check.
         void setRecordsDocuments(bool records) { m_recordsDocuments = records; }
+        bool recordsDocuments() const { return m_recordsDocuments; }
         int tokensCount() const { return int(m_documentsByToken.size()); }
         void reset();
         // Empties the collection like reset() and gives back what it held.
@@ -88,6 +98,8 @@ public:
         quint32 m_nextTokenId = 0;
         QVector<QSet<QString>> m_documentsByToken;
         QHash<QString, quint32> m_tokenIds;
+        std::vector<QHash<QString, quint32>> m_shardIds;
+        std::vector<quint32> m_shardNextIds;
     };
 
     class TokenizedDocument

@@ -139,6 +139,17 @@ void TestDuplicateDocumentsFinder::tokens()
     QCOMPARE(ids.size(), tokens.size());
     for (const quint32 id : ids)
         QCOMPARE(collection.getIdsFromTokenId(id), (QSet<QString> { u"a"_s, u"b"_s }));
+
+    // A collection that does not record who holds a token gives out its ids shard by shard:
+    // the same tokens still get the same ids.
+    DuplicateDocumentsFinder::TokensCollection unrecorded(parameters);
+    unrecorded.setRecordsDocuments(false);
+    const QSet<quint32> unrecordedIds = unrecorded.addTokens(u"a"_s, value, shingleSize);
+    QSet<quint32> unrecordedExpected;
+    for (const QString &token : std::as_const(tokens))
+        unrecordedExpected.unite(unrecorded.addTokens(u"b"_s, token, 1));
+    QCOMPARE(unrecordedIds, unrecordedExpected);
+    QCOMPARE(unrecordedIds.size(), tokens.size());
 }
 
 void TestDuplicateDocumentsFinder::similarity_data()
