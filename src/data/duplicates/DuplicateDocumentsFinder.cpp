@@ -663,8 +663,10 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         parameters = m_searchParameters;
         for (auto it = m_fieldParameters.cbegin(); it != m_fieldParameters.cend(); ++it) {
             if (!m_tokensCollections.contains(it.key())) {
+                // The candidate pass finds who holds a token from the records, so no
+                // collection needs to record it: all keep their dictionaries in shards.
                 TokensCollection collection(m_searchParameters);
-                collection.setRecordsDocuments(it->flags & CandidateFlag);
+                collection.setRecordsDocuments(false);
                 m_tokensCollections.insert(it.key(), collection);
             }
             if (it->flags & TokenizeFlag) {
@@ -783,47 +785,39 @@ void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldP
     m_candidatePairs.clear();
     m_indexedUuids.clear();
     m_indexedUuids.reserve(m_tokenizedDocuments.size());
-    size_t distinctPairs = 0;
-    QHash<QString, quint32> indexOf;
-    indexOf.reserve(m_tokenizedDocuments.size());
+    std::vector<const TokenizedDocument *> records;
+    records.reserve(size_t(m_tokenizedDocuments.size()));
     for (auto it = m_tokenizedDocuments.begin(); it != m_tokenizedDocuments.end(); ++it) {
         it->clusterId.clear();
-        indexOf.insert(it.key(), quint32(m_indexedUuids.size()));
         m_indexedUuids.append(it.key());
+        records.push_back(&*it);
     }
+    size_t distinctPairs = 0;
     for (const FieldParameters &row : fields) {
-        if (!(row.flags & CandidateFlag))
+        if (!(row.flags & CandidateFlag) || !m_tokensCollections.contains(row.field))
             continue;
-        const auto collection = m_tokensCollections.constFind(row.field);
-        if (collection == m_tokensCollections.cend())
-            continue;
-        // The holders of a token as indices of tokenised documents, looked up once per token.
-        QHash<quint32, std::vector<quint32>> holdersByToken;
-        for (quint32 index = 0; index < quint32(m_indexedUuids.size()) && keepUpdating();
-             ++index) {
-            const auto record = m_tokenizedDocuments.constFind(m_indexedUuids.at(index));
-            const auto tokens = record->tokens.constFind(row.field);
-            if (tokens == record->tokens.cend())
+        // Who holds each token, from the records themselves: (token << 32 | document index),
+        // sorted, so that each token's holders follow one another in the order of the
+        // documents.
+        std::vector<quint64> holdings;
+        for (quint32 index = 0; index < quint32(records.size()); ++index) {
+            const auto tokens = records[index]->tokens.constFind(row.field);
+            if (tokens == records[index]->tokens.cend())
                 continue;
-            for (const quint32 token : *tokens) {
-                auto holders = holdersByToken.find(token);
-                if (holders == holdersByToken.end()) {
-                    std::vector<quint32> indices;
-                    const QSet<QString> uuids = collection->getIdsFromTokenId(token);
-                    if (uuids.size() > 1) {
-                        for (const QString &uuid : uuids) {
-                            const auto known = indexOf.constFind(uuid);
-                            if (known != indexOf.cend())
-                                indices.push_back(*known);
-                        }
-                    }
-                    holders = holdersByToken.insert(token, std::move(indices));
-                }
-                // Each pair is taken from its first document's side only.
-                for (const quint32 other : *holders) {
-                    if (other > index)
-                        m_candidatePairs.push_back((quint64(index) << 32) | other);
-                }
+            for (const quint32 token : *tokens)
+                holdings.push_back((quint64(token) << 32) | index);
+        }
+        std::sort(holdings.begin(), holdings.end());
+        for (size_t first = 0; first < holdings.size() && keepUpdating();) {
+            const quint64 token = holdings[first] >> 32;
+            size_t end = first + 1;
+            while (end < holdings.size() && (holdings[end] >> 32) == token)
+                ++end;
+            // Every two holders of the token make a pair.
+            for (size_t a = first; a + 1 < end; ++a) {
+                const quint64 smaller = holdings[a] & 0xffffffffu;
+                for (size_t b = a + 1; b < end; ++b)
+                    m_candidatePairs.push_back((smaller << 32) | (holdings[b] & 0xffffffffu));
                 // Most pairs come once for each shared token.
                 if (m_candidatePairs.size() > 2 * distinctPairs + (size_t(1) << 24)) {
                     std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
@@ -833,6 +827,7 @@ void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldP
                     distinctPairs = m_candidatePairs.size();
                 }
             }
+            first = end;
         }
     }
     std::sort(m_candidatePairs.begin(), m_candidatePairs.end());

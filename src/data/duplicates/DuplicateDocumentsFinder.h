@@ -83,8 +83,8 @@ public:
         void addShardTokenTexts(
             quint32 shard, const QStringList &tokens, const quint8 *shards, quint32 *ids);
         QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
-        // Only the collections that propose candidates need to know who holds a token; the
-        // others keep just their dictionary, which saves most of the memory of a large check.
+        // A collection that only gives out ids keeps just its dictionary, which saves most of
+        // the memory of a large check.
         void setRecordsDocuments(bool records) { m_recordsDocuments = records; }
         bool recordsDocuments() const { return m_recordsDocuments; }
         int tokensCount() const { return int(m_documentsByToken.size()); }
