@@ -256,11 +256,12 @@ int main(int argc, char *argv[])
             .arg(clustersFound)
             .arg(review.rowCount())
             .arg(longestPauseEnd));
-    BenchUtils::printLine(u"on the GUI thread: handing over the documents %1 ms; %2 progress "
-                          "questions, the longest %3 ms, %4 ms in all"_s.arg(handOver / 1000000.0, 0, 'f', 1)
-                              .arg(progressCalls)
-                              .arg(longestProgress / 1000000.0, 0, 'f', 1)
-                              .arg(allProgress / 1000000.0, 0, 'f', 1));
+    BenchUtils::printLine(
+        u"on the GUI thread: handing over the documents %1 ms; %2 progress "
+        "questions, the longest %3 ms, %4 ms in all"_s.arg(handOver / 1000000.0, 0, 'f', 1)
+            .arg(progressCalls)
+            .arg(longestProgress / 1000000.0, 0, 'f', 1)
+            .arg(allProgress / 1000000.0, 0, 'f', 1));
 
     DeduplicationTreeModel model;
     model.setLocalDataStore(store.get());

@@ -629,8 +629,8 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
     addDocumentsWorker(documents, generation, {});
 }
 
-void DuplicateDocumentsFinder::addDocumentsWorker(
-    const QList<Document::Pointer> &documents, quint64 generation, const std::vector<EntryTag> &tags)
+void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer> &documents,
+    quint64 generation, const std::vector<EntryTag> &tags)
 {
     Q_EMIT addDocumentsStarted(documents);
     std::vector<FieldParameters> fields;
@@ -746,7 +746,8 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
                 collections[field]->addShardTokenTexts(dictionary.shard, entry.texts[field],
                     entry.shards[field].data(), entry.shardedIds[field].data());
             else
-                entry.ids[field] = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
+                entry.ids[field]
+                    = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
         }
     });
     QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
@@ -959,7 +960,8 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         QVarLengthArray<char, 32> present(qsizetype(fieldCount), 0);
         float total = 0;
         for (size_t f = 0; f < fieldCount; ++f) {
-            const size_t aSize = starts[first * fieldCount + f + 1] - starts[first * fieldCount + f];
+            const size_t aSize
+                = starts[first * fieldCount + f + 1] - starts[first * fieldCount + f];
             const size_t bSize
                 = starts[second * fieldCount + f + 1] - starts[second * fieldCount + f];
             if (aSize == 0 || bSize == 0)
@@ -1250,7 +1252,8 @@ void DuplicateDocumentsFinder::countEntries(
             || tag.searchId >= m_searchProgress.size())
             continue;
         SearchProgress &progress = m_searchProgress[tag.searchId];
-        if (progress.incarnation != tag.incarnation || tag.entry >= qsizetype(progress.counted.size())
+        if (progress.incarnation != tag.incarnation
+            || tag.entry >= qsizetype(progress.counted.size())
             || progress.counted[size_t(tag.entry)])
             continue;
         progress.counted[size_t(tag.entry)] = 1;

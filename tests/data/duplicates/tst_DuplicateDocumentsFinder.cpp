@@ -238,18 +238,16 @@ void TestDuplicateDocumentsFinder::clusters_data()
     // Three word pairs of seven in common: the titles count for nothing, the abstract decides.
     const QString shortTitle = u"Crystal growth in water"_s;
     const QString longTitle = u"Crystal growth in water at low temperature today"_s;
-    QTest::newRow("the same abstract joins titles of other lengths")
-        << QList<Values> { { { Document::TitleField, shortTitle },
-                               { Document::AbstractField, abstract } },
-               { { Document::TitleField, longTitle }, { Document::AbstractField, abstract } } }
-        << QList<QList<int>> { { 0, 1 } };
-    QTest::newRow("an abstract with twice the word triples does not")
-        << QList<Values> { { { Document::TitleField, shortTitle },
-                               { Document::AbstractField, abstract } },
-               { { Document::TitleField, longTitle },
-                   { Document::AbstractField,
-                       abstract + u" and then much more text about other things entirely"_s } } }
-        << QList<QList<int>> {};
+    QTest::newRow("the same abstract joins titles of other lengths") << QList<Values> {
+        { { Document::TitleField, shortTitle }, { Document::AbstractField, abstract } },
+        { { Document::TitleField, longTitle }, { Document::AbstractField, abstract } }
+    } << QList<QList<int>> { { 0, 1 } };
+    QTest::newRow("an abstract with twice the word triples does not") << QList<Values> {
+        { { Document::TitleField, shortTitle }, { Document::AbstractField, abstract } },
+        { { Document::TitleField, longTitle },
+            { Document::AbstractField,
+                abstract + u" and then much more text about other things entirely"_s } }
+    } << QList<QList<int>> {};
     QTest::newRow("untitled documents are no candidates")
         << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};
 }
