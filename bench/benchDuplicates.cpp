@@ -76,6 +76,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption limitOption(
         u"limit"_s, u"Check only the first N documents (by UUID)."_s, u"N"_s);
     parser.addOption(limitOption);
+    const QCommandLineOption clustersOption(u"clusters"_s,
+        u"Write the clusters found to FILE, one a line, each with its UUIDs sorted, the lines "
+        "sorted: two runs can be compared."_s,
+        u"FILE"_s);
+    parser.addOption(clustersOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -147,11 +152,23 @@ int main(int argc, char *argv[])
     QList<QList<QString>> clusters;
     const int searchId = finder->newSearch();
     bool requested = false;
+    // The GUI thread's own slices: handing the documents over, and asking for the progress
+    // after each batch.
+    qint64 handOver = 0;
+    qint64 longestProgress = 0;
+    qint64 allProgress = 0;
+    int progressCalls = 0;
     qint64 tokenised = 0;
     QObject::connect(finder.get(), &DuplicateDocumentsFinder::addDocumentsFinished, &loop, [&] {
         if (requested)
             return;
+        QElapsedTimer progressTimer;
+        progressTimer.start();
         const QPair<int, int> progress = finder->addDocumentsProgress(searchId);
+        const qint64 progressTime = progressTimer.nsecsElapsed();
+        longestProgress = std::max(longestProgress, progressTime);
+        allProgress += progressTime;
+        ++progressCalls;
         if (progress.first == progress.second) {
             requested = true;
             tokenised = timer.elapsed();
@@ -177,10 +194,36 @@ int main(int argc, char *argv[])
     timer.start();
     sinceTick.start();
     ticker.start();
-    finder->addDocuments(searchId, documents);
+    {
+        QElapsedTimer handOverTimer;
+        handOverTimer.start();
+        finder->addDocuments(searchId, documents);
+        handOver = handOverTimer.nsecsElapsed();
+    }
     loop.exec();
     ticker.stop();
     const qint64 checkTime = timer.elapsed();
+
+    if (parser.isSet(clustersOption)) {
+        // The planted copies get new UUIDs in every run: each is named after its original.
+        QHash<QString, QString> names;
+        for (const auto &pair : std::as_const(planted))
+            names.insert(pair.second->uuid(), u"copy-of-"_s + pair.first->uuid());
+        QStringList lines;
+        for (QList<QString> cluster : std::as_const(clusters)) {
+            for (QString &uuid : cluster)
+                uuid = names.value(uuid, uuid);
+            std::sort(cluster.begin(), cluster.end());
+            lines.append(cluster.join(u' '));
+        }
+        std::sort(lines.begin(), lines.end());
+        QFile file(parser.value(clustersOption));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(lines.join(u'\n').toUtf8() + '\n') < 0) {
+            BenchUtils::printLine(u"could not write %1"_s.arg(file.fileName()));
+            return 1;
+        }
+    }
 
     QHash<QString, int> clusterOf;
     for (int i = 0; i < clusters.size(); ++i) {
@@ -213,6 +256,12 @@ int main(int argc, char *argv[])
             .arg(clustersFound)
             .arg(review.rowCount())
             .arg(longestPauseEnd));
+    BenchUtils::printLine(
+        u"on the GUI thread: handing over the documents %1 ms; %2 progress "
+        "questions, the longest %3 ms, %4 ms in all"_s.arg(handOver / 1000000.0, 0, 'f', 1)
+            .arg(progressCalls)
+            .arg(longestProgress / 1000000.0, 0, 'f', 1)
+            .arg(allProgress / 1000000.0, 0, 'f', 1));
 
     DeduplicationTreeModel model;
     model.setLocalDataStore(store.get());

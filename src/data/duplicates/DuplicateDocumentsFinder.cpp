@@ -10,6 +10,7 @@
 #include <QtConcurrentMap>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -26,11 +27,16 @@ public:
     }
 
     // generation is the finder's count of resets when the documents were added: a reset
-    // clears the queue, so every queued document shares it.
-    void enqueue(const QList<Document::Pointer> &documents, quint64 generation)
+    // clears the queue, so every queued document shares it. The list is kept as it is handed
+    // over (a large one is never copied here); the batches are taken from it on this thread.
+    void enqueue(const QList<Document::Pointer> &documents, quint64 generation,
+        const EntryTag &firstEntry = {})
     {
+        if (documents.isEmpty())
+            return;
         QMutexLocker locker(&m_queueMutex);
-        m_queue.append(documents);
+        m_queue.push_back({ documents, firstEntry, 0 });
+        m_queued += documents.size();
         m_generation = generation;
         m_wakeCondition.wakeAll();
     }
@@ -39,6 +45,7 @@ public:
     {
         QMutexLocker locker(&m_queueMutex);
         m_queue.clear();
+        m_queued = 0;
         m_paused = false;
         m_wakeCondition.wakeAll();
     }
@@ -69,25 +76,49 @@ protected:
     {
         for (;;) {
             QList<Document::Pointer> batch;
+            std::vector<EntryTag> tags;
             quint64 generation;
             {
                 QMutexLocker locker(&m_queueMutex);
-                while ((m_queue.isEmpty() || m_paused) && !m_stopRequested)
+                while ((m_queued == 0 || m_paused) && !m_stopRequested)
                     m_wakeCondition.wait(&m_queueMutex);
                 if (m_stopRequested || m_finder->stopping())
                     return;
-                const qsizetype count = std::min<qsizetype>(m_batchSize, m_queue.size());
-                batch = m_queue.mid(0, count);
-                m_queue.remove(0, count);
+                const qsizetype count = std::min<qsizetype>(m_batchSize, m_queued);
+                batch.reserve(count);
+                tags.reserve(size_t(count));
+                while (batch.size() < count) {
+                    Chunk &chunk = m_queue.front();
+                    const qsizetype taken
+                        = std::min(count - batch.size(), chunk.documents.size() - chunk.taken);
+                    for (qsizetype i = 0; i < taken; ++i) {
+                        batch.append(chunk.documents.at(chunk.taken + i));
+                        tags.push_back({ chunk.firstEntry.searchId, chunk.firstEntry.incarnation,
+                            chunk.firstEntry.entry + chunk.taken + i });
+                    }
+                    chunk.taken += taken;
+                    if (chunk.taken == chunk.documents.size())
+                        m_queue.pop_front();
+                }
+                m_queued -= count;
                 generation = m_generation;
             }
-            m_finder->addDocumentsWorker(batch, generation);
+            m_finder->addDocumentsWorker(batch, generation, tags);
         }
     }
 
 private:
+    struct Chunk
+    {
+        QList<Document::Pointer> documents;
+        EntryTag firstEntry;
+        qsizetype taken = 0;
+    };
+
     DuplicateDocumentsFinder *m_finder;
-    QList<Document::Pointer> m_queue;
+    std::deque<Chunk> m_queue;
+    // The documents in the queue not taken yet.
+    qsizetype m_queued = 0;
     quint64 m_generation = 0;
     bool m_stopRequested = false;
     bool m_paused = false;
@@ -99,6 +130,8 @@ private:
 namespace {
 
 const QString noTitle = u"No Title"_s;
+// The most UUIDs one thread reads of a list handed over.
+constexpr qsizetype uuidSlice = 8192;
 
 QString fieldText(const Document::Pointer &document, Document::Field field)
 {
@@ -179,12 +212,16 @@ DuplicateDocumentsFinder::FieldParameters::FieldParameters(Document::Field field
 
 DuplicateDocumentsFinder::TokensCollection::TokensCollection()
     : m_documentsByToken(512)
+    , m_shardIds(shardCount)
+    , m_shardNextIds(shardCount, 0)
 {
 }
 
 DuplicateDocumentsFinder::TokensCollection::TokensCollection(SearchParameters &parameters)
     : m_parameters(&parameters)
     , m_documentsByToken(512)
+    , m_shardIds(shardCount)
+    , m_shardNextIds(shardCount, 0)
 {
 }
 
@@ -311,6 +348,17 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
 {
     QSet<quint32> result;
     result.reserve(tokens.size());
+    if (!m_recordsDocuments) {
+        std::vector<quint8> shards(size_t(tokens.size()));
+        for (qsizetype i = 0; i < tokens.size(); ++i)
+            shards[size_t(i)] = quint8(shardOf(tokens.at(i)));
+        std::vector<quint32> ids(size_t(tokens.size()));
+        for (quint32 shard = 0; shard < shardCount; ++shard)
+            addShardTokenTexts(shard, tokens, shards.data(), ids.data());
+        for (const quint32 id : ids)
+            result.insert(id);
+        return result;
+    }
     for (const QString &token : tokens) {
         auto known = m_tokenIds.constFind(token);
         quint32 id;
@@ -329,6 +377,24 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
     return result;
 }
 
+void DuplicateDocumentsFinder::TokensCollection::addShardTokenTexts(
+    quint32 shard, const QStringList &tokens, const quint8 *shards, quint32 *ids)
+{
+    QHash<QString, quint32> &dictionary = m_shardIds[shard];
+    quint32 &nextId = m_shardNextIds[shard];
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (shards[i] != shard)
+            continue;
+        const auto known = dictionary.constFind(tokens.at(i));
+        if (known != dictionary.cend()) {
+            ids[i] = *known;
+        } else {
+            ids[i] = nextId++ * shardCount + shard;
+            dictionary.insert(tokens.at(i), ids[i]);
+        }
+    }
+}
+
 QSet<QString> DuplicateDocumentsFinder::TokensCollection::getIdsFromTokenId(quint32 tokenId) const
 {
     return tokenId < quint32(m_documentsByToken.size()) ? m_documentsByToken.at(tokenId)
@@ -341,6 +407,8 @@ DuplicateDocumentsFinder::TokensCollection DuplicateDocumentsFinder::TokensColle
     std::swap(taken.m_documentsByToken, m_documentsByToken);
     std::swap(taken.m_tokenIds, m_tokenIds);
     std::swap(taken.m_nextTokenId, m_nextTokenId);
+    std::swap(taken.m_shardIds, m_shardIds);
+    std::swap(taken.m_shardNextIds, m_shardNextIds);
     return taken;
 }
 
@@ -349,6 +417,8 @@ void DuplicateDocumentsFinder::TokensCollection::reset()
     m_documentsByToken.clear();
     m_tokenIds.clear();
     m_nextTokenId = 0;
+    m_shardIds.assign(shardCount, {});
+    m_shardNextIds.assign(shardCount, 0);
 }
 
 DuplicateDocumentsFinder::TokenizedDocument::TokenizedDocument(const Document::Pointer &document)
@@ -556,11 +626,11 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
         QMutexLocker locker(&m_documentsMutex);
         generation = m_generation;
     }
-    addDocumentsWorker(documents, generation);
+    addDocumentsWorker(documents, generation, {});
 }
 
-void DuplicateDocumentsFinder::addDocumentsWorker(
-    const QList<Document::Pointer> &documents, quint64 generation)
+void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer> &documents,
+    quint64 generation, const std::vector<EntryTag> &tags)
 {
     Q_EMIT addDocumentsStarted(documents);
     std::vector<FieldParameters> fields;
@@ -573,7 +643,12 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         QString uuid;
         std::vector<QStringList> texts;
         std::vector<QSet<quint32>> ids;
+        // For the fields whose dictionary is in shards: each token's shard and id.
+        std::vector<std::vector<quint8>> shards;
+        std::vector<std::vector<quint32>> shardedIds;
     };
+    // Whether each field's collection keeps its dictionary in shards.
+    std::vector<char> sharded;
     std::vector<Prepared> prepared;
     QStringList repeated;
     const auto current = [this, generation] {
@@ -588,12 +663,16 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         parameters = m_searchParameters;
         for (auto it = m_fieldParameters.cbegin(); it != m_fieldParameters.cend(); ++it) {
             if (!m_tokensCollections.contains(it.key())) {
+                // The candidate pass finds who holds a token from the records, so no
+                // collection needs to record it: all keep their dictionaries in shards.
                 TokensCollection collection(m_searchParameters);
-                collection.setRecordsDocuments(it->flags & CandidateFlag);
+                collection.setRecordsDocuments(false);
                 m_tokensCollections.insert(it.key(), collection);
             }
-            if (it->flags & TokenizeFlag)
+            if (it->flags & TokenizeFlag) {
                 fields.push_back(*it);
+                sharded.push_back(m_tokensCollections[it.key()].recordsDocuments() ? 0 : 1);
+            }
         }
         QSet<QString> batch;
         prepared.reserve(size_t(documents.size()));
@@ -608,7 +687,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
                 repeated.append(uuid);
             } else {
                 batch.insert(uuid);
-                prepared.push_back({ document, std::move(uuid), {}, {} });
+                prepared.push_back({ document, std::move(uuid), {}, {}, {}, {} });
             }
         }
     }
@@ -620,6 +699,17 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
             entry.texts.push_back(TokensCollection::tokenTexts(
                 parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
         entry.ids.resize(fields.size());
+        entry.shards.resize(fields.size());
+        entry.shardedIds.resize(fields.size());
+        for (size_t field = 0; field < fields.size(); ++field) {
+            if (!sharded[field])
+                continue;
+            const QStringList &texts = entry.texts[field];
+            entry.shards[field].resize(size_t(texts.size()));
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                entry.shards[field][size_t(i)] = quint8(TokensCollection::shardOf(texts.at(i)));
+            entry.shardedIds[field].resize(size_t(texts.size()));
+        }
     });
     QMutexLocker locker(&m_documentsMutex);
     // A reset since the batch began: its documents belong to no search any more.
@@ -628,17 +718,44 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         Q_EMIT addDocumentsFinished(documents);
         return;
     }
-    // Each field has its own dictionary: the fields are given their ids side by side, each in
-    // the order of the batch.
+    // Each field has its own dictionary, and a large one is in shards: the fields and shards
+    // give out their ids side by side, each in the order of the batch, so the same batches
+    // always get the same ids.
     std::vector<TokensCollection *> collections;
     collections.reserve(fields.size());
     for (const FieldParameters &row : fields)
         collections.push_back(&m_tokensCollections[row.field]);
-    std::vector<size_t> fieldIndexes(fields.size());
-    std::iota(fieldIndexes.begin(), fieldIndexes.end(), size_t(0));
-    QtConcurrent::blockingMap(fieldIndexes, [&](size_t field) {
-        for (Prepared &entry : prepared)
-            entry.ids[field] = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
+    struct Dictionary
+    {
+        size_t field;
+        quint32 shard;
+    };
+    std::vector<Dictionary> dictionaries;
+    for (size_t field = 0; field < fields.size(); ++field) {
+        if (!sharded[field]) {
+            dictionaries.push_back({ field, 0 });
+            continue;
+        }
+        for (quint32 shard = 0; shard < TokensCollection::shardCount; ++shard)
+            dictionaries.push_back({ field, shard });
+    }
+    QtConcurrent::blockingMap(dictionaries, [&](const Dictionary &dictionary) {
+        const size_t field = dictionary.field;
+        for (Prepared &entry : prepared) {
+            if (sharded[field])
+                collections[field]->addShardTokenTexts(dictionary.shard, entry.texts[field],
+                    entry.shards[field].data(), entry.shardedIds[field].data());
+            else
+                entry.ids[field]
+                    = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
+        }
+    });
+    QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
+        for (size_t field = 0; field < fields.size(); ++field) {
+            if (sharded[field])
+                entry.ids[field] = QSet<quint32>(
+                    entry.shardedIds[field].cbegin(), entry.shardedIds[field].cend());
+        }
     });
     QStringList added;
     added.reserve(qsizetype(prepared.size()));
@@ -657,6 +774,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(
         QMutexLocker progressLocker(&m_progressMutex);
         for (const QString &uuid : std::as_const(added))
             m_tokenizedUuids.insert(uuid);
+        countEntries(tags, documents);
     }
     locker.unlock();
     m_documentsChanged = true;
@@ -668,47 +786,39 @@ void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldP
     m_candidatePairs.clear();
     m_indexedUuids.clear();
     m_indexedUuids.reserve(m_tokenizedDocuments.size());
-    size_t distinctPairs = 0;
-    QHash<QString, quint32> indexOf;
-    indexOf.reserve(m_tokenizedDocuments.size());
+    std::vector<const TokenizedDocument *> records;
+    records.reserve(size_t(m_tokenizedDocuments.size()));
     for (auto it = m_tokenizedDocuments.begin(); it != m_tokenizedDocuments.end(); ++it) {
         it->clusterId.clear();
-        indexOf.insert(it.key(), quint32(m_indexedUuids.size()));
         m_indexedUuids.append(it.key());
+        records.push_back(&*it);
     }
+    size_t distinctPairs = 0;
     for (const FieldParameters &row : fields) {
-        if (!(row.flags & CandidateFlag))
+        if (!(row.flags & CandidateFlag) || !m_tokensCollections.contains(row.field))
             continue;
-        const auto collection = m_tokensCollections.constFind(row.field);
-        if (collection == m_tokensCollections.cend())
-            continue;
-        // The holders of a token as indices of tokenised documents, looked up once per token.
-        QHash<quint32, std::vector<quint32>> holdersByToken;
-        for (quint32 index = 0; index < quint32(m_indexedUuids.size()) && keepUpdating();
-             ++index) {
-            const auto record = m_tokenizedDocuments.constFind(m_indexedUuids.at(index));
-            const auto tokens = record->tokens.constFind(row.field);
-            if (tokens == record->tokens.cend())
+        // Who holds each token, from the records themselves: (token << 32 | document index),
+        // sorted, so that each token's holders follow one another in the order of the
+        // documents.
+        std::vector<quint64> holdings;
+        for (quint32 index = 0; index < quint32(records.size()); ++index) {
+            const auto tokens = records[index]->tokens.constFind(row.field);
+            if (tokens == records[index]->tokens.cend())
                 continue;
-            for (const quint32 token : *tokens) {
-                auto holders = holdersByToken.find(token);
-                if (holders == holdersByToken.end()) {
-                    std::vector<quint32> indices;
-                    const QSet<QString> uuids = collection->getIdsFromTokenId(token);
-                    if (uuids.size() > 1) {
-                        for (const QString &uuid : uuids) {
-                            const auto known = indexOf.constFind(uuid);
-                            if (known != indexOf.cend())
-                                indices.push_back(*known);
-                        }
-                    }
-                    holders = holdersByToken.insert(token, std::move(indices));
-                }
-                // Each pair is taken from its first document's side only.
-                for (const quint32 other : *holders) {
-                    if (other > index)
-                        m_candidatePairs.push_back((quint64(index) << 32) | other);
-                }
+            for (const quint32 token : *tokens)
+                holdings.push_back((quint64(token) << 32) | index);
+        }
+        std::sort(holdings.begin(), holdings.end());
+        for (size_t first = 0; first < holdings.size() && keepUpdating();) {
+            const quint64 token = holdings[first] >> 32;
+            size_t end = first + 1;
+            while (end < holdings.size() && (holdings[end] >> 32) == token)
+                ++end;
+            // Every two holders of the token make a pair.
+            for (size_t a = first; a + 1 < end; ++a) {
+                const quint64 smaller = holdings[a] & 0xffffffffu;
+                for (size_t b = a + 1; b < end; ++b)
+                    m_candidatePairs.push_back((smaller << 32) | (holdings[b] & 0xffffffffu));
                 // Most pairs come once for each shared token.
                 if (m_candidatePairs.size() > 2 * distinctPairs + (size_t(1) << 24)) {
                     std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
@@ -718,6 +828,7 @@ void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldP
                     distinctPairs = m_candidatePairs.size();
                 }
             }
+            first = end;
         }
     }
     std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
@@ -744,11 +855,21 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         }
         return index;
     };
+    // The same without shortening the paths, for the threads that score while nothing joins.
+    const auto currentRoot = [&leader](quint32 index) {
+        while (leader[index] != index)
+            index = leader[index];
+        return index;
+    };
     std::vector<TokenizedDocument *> records(size_t(count), nullptr);
+    // Whether the record has its document: a pair that names one without scores -1.
+    std::vector<char> scorable(size_t(count), 0);
     for (qsizetype i = 0; i < count; ++i) {
         const auto found = m_tokenizedDocuments.find(m_indexedUuids.at(i));
-        if (found != m_tokenizedDocuments.end())
+        if (found != m_tokenizedDocuments.end()) {
             records[size_t(i)] = &*found;
+            scorable[size_t(i)] = found->source() ? 1 : 0;
+        }
     }
     // The scored fields' token ids of every document, sorted, in one array: the pairs are
     // scored by merging them, as similarity() scores two records with the same arithmetic.
@@ -764,75 +885,162 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
             scored.push_back({ row.field, row.weight, row.minSimilarity });
     }
     const size_t fieldCount = scored.size();
-    std::vector<quint32> tokenIds;
     std::vector<size_t> starts;
     starts.reserve(size_t(count) * fieldCount + 1);
     starts.push_back(0);
     for (qsizetype i = 0; i < count; ++i) {
         const TokenizedDocument *record = records[size_t(i)];
         for (const ScoredField &field : scored) {
-            if (record && record->source()) {
+            qsizetype size = 0;
+            if (record && scorable[size_t(i)]) {
                 const auto tokens = record->tokens.constFind(field.field);
-                if (tokens != record->tokens.cend()) {
-                    const size_t start = tokenIds.size();
-                    tokenIds.insert(tokenIds.end(), tokens->cbegin(), tokens->cend());
-                    std::sort(tokenIds.begin() + qsizetype(start), tokenIds.end());
-                }
+                if (tokens != record->tokens.cend())
+                    size = tokens->size();
             }
-            starts.push_back(tokenIds.size());
+            starts.push_back(starts.back() + size_t(size));
         }
     }
-    const auto similar = [&](quint32 first, quint32 second) {
-        float total = 0;
-        float score = 0;
+    std::vector<quint32> tokenIds(starts.back());
+    std::vector<quint32> documentIndexes(static_cast<size_t>(count));
+    std::iota(documentIndexes.begin(), documentIndexes.end(), 0u);
+    QtConcurrent::blockingMap(documentIndexes, [&](quint32 i) {
+        const TokenizedDocument *record = records[i];
+        if (!record || !scorable[i])
+            return;
         for (size_t f = 0; f < fieldCount; ++f) {
-            const quint32 *a = tokenIds.data() + starts[first * fieldCount + f];
-            const quint32 *aEnd = tokenIds.data() + starts[first * fieldCount + f + 1];
-            const quint32 *b = tokenIds.data() + starts[second * fieldCount + f];
-            const quint32 *bEnd = tokenIds.data() + starts[second * fieldCount + f + 1];
-            if (a == aEnd || b == bEnd)
+            const auto tokens = record->tokens.constFind(scored[f].field);
+            if (tokens == record->tokens.cend())
                 continue;
-            total += scored[f].weight;
-            const qsizetype sizes = (aEnd - a) + (bEnd - b);
-            qsizetype common = 0;
-            while (a != aEnd && b != bEnd) {
-                if (*a < *b) {
-                    ++a;
-                } else if (*b < *a) {
-                    ++b;
-                } else {
-                    ++common;
-                    ++a;
-                    ++b;
-                }
-            }
-            const float jaccard = float(common) / float(sizes - common);
-            if (jaccard >= scored[f].minSimilarity)
-                score += jaccard * scored[f].weight;
+            quint32 *out = tokenIds.data() + starts[i * fieldCount + f];
+            std::copy(tokens->cbegin(), tokens->cend(), out);
+            std::sort(out, out + tokens->size());
         }
-        if (score < 0.0001f)
-            return 0.0f;
-        return score / total;
+    });
+    // The fields are merged cheapest first, and a pair is given up as soon as what its fields
+    // could still bring cannot reach the threshold.
+    std::vector<size_t> cheapestFirst(fieldCount);
+    {
+        std::vector<size_t> sizes(fieldCount, 0);
+        for (size_t i = 0; i < size_t(count); ++i) {
+            for (size_t f = 0; f < fieldCount; ++f)
+                sizes[f] += starts[i * fieldCount + f + 1] - starts[i * fieldCount + f];
+        }
+        std::iota(cheapestFirst.begin(), cheapestFirst.end(), size_t(0));
+        std::stable_sort(cheapestFirst.begin(), cheapestFirst.end(),
+            [&sizes](size_t a, size_t b) { return sizes[a] < sizes[b]; });
+    }
+    const auto jaccard = [&](quint32 first, quint32 second, size_t f) {
+        const quint32 *a = tokenIds.data() + starts[first * fieldCount + f];
+        const quint32 *aEnd = tokenIds.data() + starts[first * fieldCount + f + 1];
+        const quint32 *b = tokenIds.data() + starts[second * fieldCount + f];
+        const quint32 *bEnd = tokenIds.data() + starts[second * fieldCount + f + 1];
+        const qsizetype sizes = (aEnd - a) + (bEnd - b);
+        qsizetype common = 0;
+        while (a != aEnd && b != bEnd) {
+            if (*a < *b) {
+                ++a;
+            } else if (*b < *a) {
+                ++b;
+            } else {
+                ++common;
+                ++a;
+                ++b;
+            }
+        }
+        return float(common) / float(sizes - common);
+    };
+    // Whether the pair scores at least the threshold. Each field's share is first bounded by
+    // the sizes of the two sets (no more tokens in common than the smaller one holds); every
+    // bound is at least the share merging gives, and floating-point sums and quotients never
+    // fall when a term grows, so a pair given up could not have reached the threshold. Once
+    // every field is merged, the sum is made in the table's order, exactly as similarity()
+    // makes it.
+    const auto similar = [&](quint32 first, quint32 second) {
+        QVarLengthArray<float, 32> terms(qsizetype(fieldCount), 0.0f);
+        QVarLengthArray<char, 32> present(qsizetype(fieldCount), 0);
+        float total = 0;
+        for (size_t f = 0; f < fieldCount; ++f) {
+            const size_t aSize
+                = starts[first * fieldCount + f + 1] - starts[first * fieldCount + f];
+            const size_t bSize
+                = starts[second * fieldCount + f + 1] - starts[second * fieldCount + f];
+            if (aSize == 0 || bSize == 0)
+                continue;
+            present[qsizetype(f)] = 1;
+            total += scored[f].weight;
+            const float most = float(std::min(aSize, bSize)) / float(std::max(aSize, bSize));
+            // A field of negative weight can only lower the sum: its bound is nothing.
+            if (scored[f].weight > 0 && most >= scored[f].minSimilarity)
+                terms[qsizetype(f)] = most * scored[f].weight;
+        }
+        const auto reaches = [&] {
+            float score = 0;
+            for (size_t f = 0; f < fieldCount; ++f)
+                score += terms[qsizetype(f)];
+            if (score < 0.0001f)
+                score = 0;
+            else
+                score /= total;
+            return !(score < threshold);
+        };
+        // Dividing by a total that is not positive would turn the bound around.
+        const bool bounded = total > 0;
+        if (bounded && !reaches())
+            return false;
+        for (const size_t f : cheapestFirst) {
+            // Nothing to merge where even the bound gives nothing.
+            if (!present[qsizetype(f)] || (scored[f].weight >= 0 && terms[qsizetype(f)] == 0))
+                continue;
+            const float share = jaccard(first, second, f);
+            terms[qsizetype(f)] = share >= scored[f].minSimilarity ? share * scored[f].weight : 0;
+            if (bounded && !reaches())
+                return false;
+        }
+        return reaches();
     };
     std::vector<bool> joined(size_t(count), false);
-    for (const quint64 pair : m_candidatePairs) {
+    // The pairs go in their order, a block at a time: the block's pairs are scored on the
+    // pool's threads (those already joined when the block begins are skipped), and then joined
+    // in order, so the clusters and their labels are those of scoring one pair after another.
+    constexpr size_t blockSize = size_t(1) << 18;
+    constexpr size_t sliceSize = 4096;
+    std::vector<char> accepted;
+    std::vector<size_t> slices;
+    for (size_t blockStart = 0; blockStart < m_candidatePairs.size(); blockStart += blockSize) {
         if (!keepUpdating())
             return;
-        const quint32 first = quint32(pair >> 32);
-        const quint32 second = quint32(pair & 0xffffffffu);
-        // A pair names only documents that were tokenised; one missing scores -1.
-        if (!records[first] || !records[second] || !records[first]->source()
-            || !records[second]->source())
-            continue;
-        const quint32 firstRoot = root(first);
-        const quint32 secondRoot = root(second);
-        if (firstRoot == secondRoot)
-            continue;
-        if (similar(first, second) < threshold)
-            continue;
-        leader[secondRoot] = firstRoot;
-        joined[first] = true;
-        joined[second] = true;
+        const size_t blockEnd = std::min(m_candidatePairs.size(), blockStart + blockSize);
+        accepted.assign(blockEnd - blockStart, 0);
+        slices.clear();
+        for (size_t slice = blockStart; slice < blockEnd; slice += sliceSize)
+            slices.push_back(slice);
+        QtConcurrent::blockingMap(slices, [&](size_t sliceStart) {
+            const size_t sliceEnd = std::min(blockEnd, sliceStart + sliceSize);
+            for (size_t p = sliceStart; p < sliceEnd; ++p) {
+                const quint64 pair = m_candidatePairs[p];
+                const quint32 first = quint32(pair >> 32);
+                const quint32 second = quint32(pair & 0xffffffffu);
+                if (!scorable[first] || !scorable[second])
+                    continue;
+                if (currentRoot(first) == currentRoot(second))
+                    continue;
+                accepted[p - blockStart] = similar(first, second) ? 1 : 0;
+            }
+        });
+        for (size_t p = blockStart; p < blockEnd; ++p) {
+            if (!accepted[p - blockStart])
+                continue;
+            const quint64 pair = m_candidatePairs[p];
+            const quint32 first = quint32(pair >> 32);
+            const quint32 second = quint32(pair & 0xffffffffu);
+            const quint32 firstRoot = root(first);
+            const quint32 secondRoot = root(second);
+            if (firstRoot == secondRoot)
+                continue;
+            leader[secondRoot] = firstRoot;
+            joined[first] = true;
+            joined[second] = true;
+        }
     }
     for (qsizetype i = 0; i < count; ++i) {
         if (!joined[size_t(i)])
@@ -867,18 +1075,31 @@ QHash<QString, QSet<QString>> DuplicateDocumentsFinder::clusters() const
 
 int DuplicateDocumentsFinder::newSearch()
 {
-    QMutexLocker locker(&m_searchesMutex);
-    ++m_activeSearchCount;
-    for (Search &search : m_searches) {
-        if (!search.active()) {
+    int searchId = -1;
+    {
+        QMutexLocker locker(&m_searchesMutex);
+        ++m_activeSearchCount;
+        for (Search &search : m_searches) {
+            if (!search.active()) {
+                search.reserve();
+                searchId = search.id();
+                break;
+            }
+        }
+        if (searchId < 0) {
+            Search search(int(m_searches.size()));
             search.reserve();
-            return search.id();
+            m_searches.append(search);
+            searchId = search.id();
         }
     }
-    Search search(int(m_searches.size()));
-    search.reserve();
-    m_searches.append(search);
-    return search.id();
+    // Documents still queued for an earlier search of the same number count for none.
+    QMutexLocker locker(&m_progressMutex);
+    if (searchId >= m_searchProgress.size())
+        m_searchProgress.resize(searchId + 1);
+    m_searchProgress[searchId] = SearchProgress();
+    m_searchProgress[searchId].incarnation = m_nextIncarnation++;
+    return searchId;
 }
 
 void DuplicateDocumentsFinder::deleteSearch(int searchId)
@@ -895,6 +1116,11 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
         // Counted down first, so that a running cluster update ends early instead of holding
         // the documents while they are released.
         last = --m_activeSearchCount == 0;
+    }
+    {
+        QMutexLocker locker(&m_progressMutex);
+        if (searchId < m_searchProgress.size())
+            m_searchProgress[searchId] = SearchProgress();
     }
     if (last) {
         // Every document goes: the reset drops them all at once.
@@ -913,6 +1139,9 @@ void DuplicateDocumentsFinder::deleteSearch(int searchId)
                 m_tokenizedDocuments.erase(record);
                 QMutexLocker progressLocker(&m_progressMutex);
                 m_tokenizedUuids.remove(uuid);
+                // Other searches may have counted the document.
+                for (SearchProgress &progress : m_searchProgress)
+                    progress.recount = true;
             }
         }
     }
@@ -927,23 +1156,60 @@ DuplicateDocumentsFinder::Search DuplicateDocumentsFinder::search(int searchId) 
 
 void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::Pointer> &docs)
 {
-    QList<QString> uuids;
-    uuids.reserve(docs.size());
-    for (const Document::Pointer &document : docs)
-        uuids.append(document ? document->uuid() : QString());
+    // The UUIDs of a whole library take a while to read: they are read on the pool's threads,
+    // a slice each, and the documents themselves go to the importer as one shared list.
+    QList<QString> uuids(docs.size());
+    QString *out = uuids.data();
+    const auto readUuids = [&docs, out](qsizetype from) {
+        const qsizetype to = std::min(docs.size(), from + uuidSlice);
+        for (qsizetype i = from; i < to; ++i) {
+            const Document::Pointer &document = docs.at(i);
+            out[i] = document ? document->uuid() : QString();
+        }
+    };
+    if (docs.size() <= uuidSlice) {
+        readUuids(0);
+    } else {
+        std::vector<qsizetype> slices;
+        for (qsizetype from = 0; from < docs.size(); from += uuidSlice)
+            slices.push_back(from);
+        QtConcurrent::blockingMap(slices, readUuids);
+    }
+    qsizetype firstEntry;
     {
         QMutexLocker locker(&m_searchesMutex);
         LOG_ASSERT(
             searchId >= 0 && searchId < m_searches.size() && m_searches.at(searchId).active(),
             return );
+        firstEntry = m_searches.at(searchId).documentIds.size();
         m_searches[searchId].addDocuments(uuids);
+    }
+    quint64 incarnation;
+    {
+        QMutexLocker locker(&m_progressMutex);
+        if (searchId >= m_searchProgress.size())
+            m_searchProgress.resize(searchId + 1);
+        SearchProgress &progress = m_searchProgress[searchId];
+        incarnation = progress.incarnation;
+        if (progress.counted.size() != size_t(firstEntry))
+            progress.recount = true;
+        progress.counted.resize(size_t(firstEntry + uuids.size()), 0);
+        // A document another search tokenised already counts at once.
+        if (!progress.recount && !m_tokenizedUuids.isEmpty()) {
+            for (qsizetype i = 0; i < uuids.size(); ++i) {
+                if (m_tokenizedUuids.contains(uuids.at(i))) {
+                    progress.counted[size_t(firstEntry + i)] = 1;
+                    ++progress.done;
+                }
+            }
+        }
     }
     quint64 generation;
     {
         QMutexLocker locker(&m_documentsMutex);
         generation = m_generation;
     }
-    m_importer->enqueue(docs, generation);
+    m_importer->enqueue(docs, generation, { searchId, incarnation, firstEntry });
 }
 
 void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer &doc)
@@ -954,13 +1220,45 @@ void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer
 QPair<int, int> DuplicateDocumentsFinder::addDocumentsProgress(int searchId) const
 {
     const QList<QString> uuids = search(searchId).documentIds;
-    int done = 0;
     // Not m_documentsMutex: the GUI thread asks after every batch and must never wait for a
     // batch's token ids or for a cluster update.
     QMutexLocker locker(&m_progressMutex);
-    for (const QString &uuid : uuids)
-        done += m_tokenizedUuids.contains(uuid) ? 1 : 0;
-    return { done, int(uuids.size()) };
+    if (searchId < 0 || searchId >= m_searchProgress.size())
+        return { 0, int(uuids.size()) };
+    SearchProgress &progress = m_searchProgress[searchId];
+    // The batches count their entries as they go; after a record was removed, or should the
+    // counts not match the search, every entry is looked up again.
+    if (progress.recount || progress.counted.size() != size_t(uuids.size())) {
+        progress.counted.assign(size_t(uuids.size()), 0);
+        progress.done = 0;
+        for (qsizetype i = 0; i < uuids.size(); ++i) {
+            if (m_tokenizedUuids.contains(uuids.at(i))) {
+                progress.counted[size_t(i)] = 1;
+                ++progress.done;
+            }
+        }
+        progress.recount = false;
+    }
+    return { int(progress.done), int(uuids.size()) };
+}
+
+void DuplicateDocumentsFinder::countEntries(
+    const std::vector<EntryTag> &tags, const QList<Document::Pointer> &documents)
+{
+    for (size_t i = 0; i < tags.size() && qsizetype(i) < documents.size(); ++i) {
+        const EntryTag &tag = tags[i];
+        // A document without a record (none, or a null one) is not counted.
+        if (!documents.at(qsizetype(i)) || tag.searchId < 0
+            || tag.searchId >= m_searchProgress.size())
+            continue;
+        SearchProgress &progress = m_searchProgress[tag.searchId];
+        if (progress.incarnation != tag.incarnation
+            || tag.entry >= qsizetype(progress.counted.size())
+            || progress.counted[size_t(tag.entry)])
+            continue;
+        progress.counted[size_t(tag.entry)] = 1;
+        ++progress.done;
+    }
 }
 
 void DuplicateDocumentsFinder::findDuplicates(int searchId, const QList<QString> &restrictTo)
@@ -1042,6 +1340,8 @@ void DuplicateDocumentsFinder::reset()
         ++m_generation;
         QMutexLocker progressLocker(&m_progressMutex);
         std::swap(unused->tokenizedUuids, m_tokenizedUuids);
+        for (SearchProgress &progress : m_searchProgress)
+            progress.recount = true;
     }
     m_documentsChanged = false;
     m_parametersChanged = false;

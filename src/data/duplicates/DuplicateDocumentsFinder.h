@@ -73,10 +73,20 @@ public:
         static QStringList tokenTexts(const SearchParameters &parameters,
             const QSet<QString> &stopWords, const QString &value, int shingleSize);
         QSet<quint32> addTokenTexts(const QString &uuid, const QStringList &tokens);
+        // A collection that does not record documents keeps its dictionary in shards, which
+        // give out ids side by side: a token's id is its number in its shard times shardCount
+        // plus the shard. addShardTokenTexts gives ids to those of the tokens that fall in the
+        // shard (shards holds each token's shardOf()) and writes them at their place in ids;
+        // it may run for different shards at once.
+        static constexpr quint32 shardCount = 8;
+        static quint32 shardOf(const QString &token) { return quint32(qHash(token) % shardCount); }
+        void addShardTokenTexts(
+            quint32 shard, const QStringList &tokens, const quint8 *shards, quint32 *ids);
         QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
-        // Only the collections that propose candidates need to know who holds a token; the
-        // others keep just their dictionary, which saves most of the memory of a large check.
+        // A collection that only gives out ids keeps just its dictionary, which saves most of
+        // the memory of a large check.
         void setRecordsDocuments(bool records) { m_recordsDocuments = records; }
+        bool recordsDocuments() const { return m_recordsDocuments; }
         int tokensCount() const { return int(m_documentsByToken.size()); }
         void reset();
         // Empties the collection like reset() and gives back what it held.
@@ -88,6 +98,8 @@ public:
         quint32 m_nextTokenId = 0;
         QVector<QSet<QString>> m_documentsByToken;
         QHash<QString, quint32> m_tokenIds;
+        std::vector<QHash<QString, quint32>> m_shardIds;
+        std::vector<quint32> m_shardNextIds;
     };
 
     class TokenizedDocument
@@ -129,7 +141,11 @@ public:
         }
         void addDocuments(const QList<QString> &uuids)
         {
-            documentIds.append(uuids);
+            // The first list is shared rather than copied one string at a time.
+            if (documentIds.isEmpty())
+                documentIds = uuids;
+            else
+                documentIds.append(uuids);
             m_active = true;
         }
 
@@ -218,11 +234,33 @@ public Q_SLOTS:
     void findDuplicates(int searchId, const QList<QString> &restrictTo = {});
 
 private:
+    // Where a queued document came from: an entry of a search's documentIds. incarnation tells
+    // a search from a later one that reuses its number.
+    struct EntryTag
+    {
+        int searchId = -1;
+        quint64 incarnation = 0;
+        qsizetype entry = 0;
+    };
+    // Which entries of a search have a record, kept up to date as batches are tokenised so
+    // that the progress is known without looking every entry up.
+    struct SearchProgress
+    {
+        quint64 incarnation = 0;
+        std::vector<char> counted;
+        qsizetype done = 0;
+        // Records were removed since the entries were counted: they are counted again.
+        bool recount = false;
+    };
+
     void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
     void clusteringPass(float threshold);
     void processSearch(int searchId, const QList<QString> &restrictTo);
     // A batch added before the reset numbered generation records nothing.
-    void addDocumentsWorker(const QList<Document::Pointer> &documents, quint64 generation);
+    void addDocumentsWorker(const QList<Document::Pointer> &documents, quint64 generation,
+        const std::vector<EntryTag> &tags);
+    // Marks the entries as having records; runs with m_progressMutex held.
+    void countEntries(const std::vector<EntryTag> &tags, const QList<Document::Pointer> &documents);
 
     // m_documentsMutex guards the field table, the search parameters, the token collections,
     // the tokenised documents, the candidate pairs, the cluster table and the generation.
@@ -240,6 +278,9 @@ private:
     // second) and read for progress under m_progressMutex alone.
     mutable QMutex m_progressMutex;
     QSet<QString> m_tokenizedUuids;
+    // Indexed by search number, also under m_progressMutex.
+    mutable QVector<SearchProgress> m_searchProgress;
+    quint64 m_nextIncarnation = 1;
     // Counts resets: a batch that began before one records nothing, since its token ids
     // belong to collections that are gone.
     quint64 m_generation = 0;

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void clusters();
     void parameterChangeRescoresTheSamePairs();
     void searchesShareTheFinder();
+    void progressFollowsEachSearch();
     void similarityDuringASearchKeepsItsDocuments();
     void batchesOfThreeHundredAreReportedOnce();
     void deletingTheLastSearchMidBatchKeepsTheFinderUsable();
@@ -138,6 +139,17 @@ void TestDuplicateDocumentsFinder::tokens()
     QCOMPARE(ids.size(), tokens.size());
     for (const quint32 id : ids)
         QCOMPARE(collection.getIdsFromTokenId(id), (QSet<QString> { u"a"_s, u"b"_s }));
+
+    // A collection that does not record who holds a token gives out its ids shard by shard:
+    // the same tokens still get the same ids.
+    DuplicateDocumentsFinder::TokensCollection unrecorded(parameters);
+    unrecorded.setRecordsDocuments(false);
+    const QSet<quint32> unrecordedIds = unrecorded.addTokens(u"a"_s, value, shingleSize);
+    QSet<quint32> unrecordedExpected;
+    for (const QString &token : std::as_const(tokens))
+        unrecordedExpected.unite(unrecorded.addTokens(u"b"_s, token, 1));
+    QCOMPARE(unrecordedIds, unrecordedExpected);
+    QCOMPARE(unrecordedIds.size(), tokens.size());
 }
 
 void TestDuplicateDocumentsFinder::similarity_data()
@@ -223,6 +235,19 @@ void TestDuplicateDocumentsFinder::clusters_data()
                { { Document::TitleField, u"Cold water studies"_s },
                    { Document::AbstractField, abstract } } }
         << QList<QList<int>> {};
+    // Three word pairs of seven in common: the titles count for nothing, the abstract decides.
+    const QString shortTitle = u"Crystal growth in water"_s;
+    const QString longTitle = u"Crystal growth in water at low temperature today"_s;
+    QTest::newRow("the same abstract joins titles of other lengths") << QList<Values> {
+        { { Document::TitleField, shortTitle }, { Document::AbstractField, abstract } },
+        { { Document::TitleField, longTitle }, { Document::AbstractField, abstract } }
+    } << QList<QList<int>> { { 0, 1 } };
+    QTest::newRow("an abstract with twice the word triples does not") << QList<Values> {
+        { { Document::TitleField, shortTitle }, { Document::AbstractField, abstract } },
+        { { Document::TitleField, longTitle },
+            { Document::AbstractField,
+                abstract + u" and then much more text about other things entirely"_s } }
+    } << QList<QList<int>> {};
     QTest::newRow("untitled documents are no candidates")
         << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};
 }
@@ -296,6 +321,37 @@ void TestDuplicateDocumentsFinder::searchesShareTheFinder()
     QCOMPARE(m_finder->fieldParameters(Document::TitleField).shingleSize, 2);
     QCOMPARE(m_finder->newSearch(), 0);
     m_finder->deleteSearch(0);
+}
+
+void TestDuplicateDocumentsFinder::progressFollowsEachSearch()
+{
+    const QList<Document::Pointer> records { document(paper(u"Graph colouring today"_s)),
+        document(paper(u"Sorting networks revisited"_s)),
+        document(paper(u"Lattice paths counted"_s)) };
+    const int first = m_finder->newSearch();
+    m_finder->addDocuments(first, { records.at(0), records.at(1) });
+    QTRY_COMPARE(m_finder->addDocumentsProgress(first), qMakePair(2, 2));
+    // Listed twice, a tokenised document counts twice at once; the new one once tokenised
+    // (which the importer may have done already).
+    const int second = m_finder->newSearch();
+    m_finder->addDocuments(second, { records.at(0), records.at(2), records.at(0) });
+    const QPair<int, int> atOnce = m_finder->addDocumentsProgress(second);
+    QVERIFY2(atOnce == qMakePair(2, 3) || atOnce == qMakePair(3, 3),
+        qPrintable(u"%1 of %2"_s.arg(atOnce.first).arg(atOnce.second)));
+    QTRY_COMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+    // The first search's documents go, except those the second one holds.
+    m_finder->deleteSearch(first);
+    QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+    QVERIFY(!m_finder->indexed(records.at(1)->uuid()));
+    // The first search's number again: nothing of the earlier search counts for it.
+    const int third = m_finder->newSearch();
+    QCOMPARE(third, first);
+    QCOMPARE(m_finder->addDocumentsProgress(third), qMakePair(0, 0));
+    m_finder->addDocuments(third, { records.at(1) });
+    QTRY_COMPARE(m_finder->addDocumentsProgress(third), qMakePair(1, 1));
+    QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
+    m_finder->deleteSearch(third);
+    m_finder->deleteSearch(second);
 }
 
 // The review may score its proposals while the check's search still holds the duplicates:
