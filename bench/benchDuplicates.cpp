@@ -1,16 +1,22 @@
 // Times the duplicate check over a library database with near-copies planted in it: the
 // finder's clusters for the whole library and the review's rows for them (with the longest pause
 // of the event loop meanwhile), the review model for the planted clusters and one merge. The
-// library file is copied first, so the planted copies never reach it.
+// library file is copied first, so the planted copies never reach it. With --import it times
+// instead the candidates the import's duplicate search finds in the indexed library for 1,000
+// documents brought in.
 #include "BenchUtils.h"
 
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/records/Document.h>
+#include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
+#include <data/store/ProfileDataDir.h>
+#include <importExport/DuplicateFinderJob.h>
+#include <importExport/SearchEngineDuplicateFinder.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -25,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -32,9 +39,8 @@ namespace {
 
 constexpr int plantedCount = 2000;
 
-// A copy of the document as a second import would bring it: one in three has another year,
-// one in three lacks its publication, one in three has one word of its title retyped.
-Document::Pointer nearCopy(const Document::Pointer &source, int variant)
+// The documents as an import brings them: fields without UUID or files, not in any store.
+Document::Pointer importedCopy(const Document::Pointer &source)
 {
     Document::Pointer copy = Document::create();
     const QHash<Document::Field, QVariant> fields = source->fields();
@@ -42,6 +48,14 @@ Document::Pointer nearCopy(const Document::Pointer &source, int variant)
         if (it.key() != Document::UuidField && it.key() != Document::FilesField)
             copy->setFieldValue(it.key(), it.value());
     }
+    return copy;
+}
+
+// A copy of the document as a second import would bring it: one in three has another year,
+// one in three lacks its publication, one in three has one word of its title retyped.
+Document::Pointer nearCopy(const Document::Pointer &source, int variant)
+{
+    Document::Pointer copy = importedCopy(source);
     switch (variant % 3) {
     case 0:
         copy->setFieldValue(Document::YearField, source->year() + 1);
@@ -59,6 +73,137 @@ Document::Pointer nearCopy(const Document::Pointer &source, int variant)
     }
     }
     return copy;
+}
+
+// Indexes the library (the copy) from scratch in a profile folder of its own, then has the
+// import's duplicate finder look for candidates of 1,000 documents: half near-copies of
+// evenly spread library documents, half documents taken out of the library before indexing.
+// They are searched twice: in one search, as a reference file's import asks, and in one search
+// per document, all started at once, as an import of a folder of papers asks.
+int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents)
+{
+    constexpr int importCount = 1000;
+    if (documents.size() < 2 * importCount) {
+        BenchUtils::printLine(u"the library is too small"_s);
+        return 1;
+    }
+    // The copy must not share its indexes with the library file it was copied from.
+    store->writeSetting(Settings::ProfileDataDir,
+        u"bench/duplicates-import-%1"_s.arg(QCoreApplication::applicationPid()));
+    const ProfileDataDir profile(store);
+
+    QList<Document::Pointer> imported;
+    QList<Document::Pointer> originals;
+    QList<Document::Pointer> takenOut;
+    const qsizetype step = documents.size() / importCount;
+    for (int i = 0; i < importCount; ++i) {
+        const Document::Pointer &source = documents.at(i * step);
+        if (i % 2 == 0) {
+            imported.append(nearCopy(source, i / 2));
+            originals.append(source);
+        } else {
+            imported.append(importedCopy(source));
+            takenOut.append(source);
+        }
+    }
+    {
+        const DataStore::Transaction transaction(store);
+        store->removeDocuments(takenOut);
+    }
+
+    SqliteSearchEngine engine;
+    engine.setCacheDirectory(profile.filePath(u"bench-cache"_s));
+    engine.setDataStore(store);
+    if (!engine.repairIndex())
+        BenchUtils::printLine(u"could not delete the old indexes"_s);
+    QElapsedTimer timer;
+    timer.start();
+    engine.updateIndex();
+    {
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!engine.isIndexing())
+                loop.quit();
+        });
+        poll.start();
+        loop.exec();
+    }
+    BenchUtils::printLine(
+        u"indexed %1 library documents in %2 s; importing %3 documents, %4 of "
+        "them near-copies of library documents"_s.arg(store->libraryGroup()->documents().size())
+            .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1)
+            .arg(imported.size())
+            .arg(originals.size()));
+
+    const auto report = [&](const QString &how, qint64 ms,
+                            const QVector<SearchEngineDuplicateFinder::DuplicateResult> &results) {
+        QHash<Document::Pointer, QList<Document::Pointer>> candidatesOf;
+        for (const auto &result : results)
+            candidatesOf.insert(result.document, result.candidates);
+        int found = 0;
+        int newWithCandidates = 0;
+        qsizetype candidates = 0;
+        for (int i = 0; i < imported.size(); ++i) {
+            const QList<Document::Pointer> list = candidatesOf.value(imported.at(i));
+            candidates += list.size();
+            if (i % 2 == 0)
+                found += list.contains(originals.at(i / 2)) ? 1 : 0;
+            else
+                newWithCandidates += list.isEmpty() ? 0 : 1;
+        }
+        BenchUtils::printLine(u"%1: %2 ms from the first request to the last answer (goal "
+                              "5000 ms), %3 answers; %4 of %5 near-copies have their original "
+                              "among their candidates, %6 of %7 new documents have candidates, "
+                              "%8 candidates in all"_s.arg(how)
+                                  .arg(ms)
+                                  .arg(results.size())
+                                  .arg(found)
+                                  .arg(originals.size())
+                                  .arg(newWithCandidates)
+                                  .arg(imported.size() - originals.size())
+                                  .arg(candidates));
+    };
+
+    SearchEngineDuplicateFinder finder(&engine, store);
+    {
+        QEventLoop loop;
+        std::unique_ptr<DuplicateFinderJob> job(finder.findDuplicates(imported));
+        QObject::connect(job.get(), &WorkerJob::finished, &loop, &QEventLoop::quit);
+        job->setPriority(-1);
+        timer.restart();
+        job->start();
+        loop.exec();
+        report(u"one search of all documents"_s, timer.elapsed(), job->results());
+    }
+    {
+        QEventLoop loop;
+        std::vector<std::unique_ptr<DuplicateFinderJob>> jobs;
+        QVector<SearchEngineDuplicateFinder::DuplicateResult> results;
+        int pending = int(imported.size());
+        timer.restart();
+        for (const Document::Pointer &document : std::as_const(imported)) {
+            DuplicateFinderJob *job = finder.findDuplicates({ document });
+            jobs.emplace_back(job);
+            QObject::connect(job, &WorkerJob::finished, &loop, [&, job] {
+                results.append(job->results());
+                if (--pending == 0)
+                    loop.quit();
+            });
+            job->setPriority(-1);
+            job->start();
+        }
+        if (pending > 0)
+            loop.exec();
+        report(u"one search per document"_s, timer.elapsed(), results);
+    }
+    engine.cancel();
+    engine.waitForFinished();
+    engine.setDataStore(nullptr);
+    QDir(profile.dirPath()).removeRecursively();
+    BenchUtils::printLine(u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB()));
+    return 0;
 }
 
 } // namespace
@@ -81,6 +226,10 @@ int main(int argc, char *argv[])
         "sorted: two runs can be compared."_s,
         u"FILE"_s);
     parser.addOption(clustersOption);
+    const QCommandLineOption importOption(u"import"_s,
+        u"Instead of the check, time the candidates of 1,000 imported documents against the "
+        "indexed library."_s);
+    parser.addOption(importOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -104,6 +253,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(limitOption))
         documents = documents.mid(0, parser.value(limitOption).toInt());
     BenchUtils::printLine(u"opened: %1 documents"_s.arg(documents.size()));
+    if (parser.isSet(importOption))
+        return runImport(store.get(), documents);
     QList<QPair<Document::Pointer, Document::Pointer>> planted;
     {
         QList<Document::Pointer> copies;
