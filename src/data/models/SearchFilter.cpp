@@ -336,6 +336,10 @@ void SearchFilter::refresh()
 {
     if (m_searchParameters.isEmpty() || !m_searchEngine)
         return;
+    if (m_currentJob) {
+        m_refreshPending = true;
+        return;
+    }
     startSearch(m_searchFlags | SearchEngine::UpdateIndexFirst);
 }
 
@@ -346,6 +350,7 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
         m_currentJob->cancel();
     m_currentJob = nullptr;
     m_resultDelivered = false;
+    m_refreshPending = false;
     // What the search before delivered and is not shown yet stays unshown.
     m_pendingResultTimer.stop();
     m_pendingResult = SearchResult();
@@ -407,6 +412,8 @@ void SearchFilter::searchCompleted(SearchJob *job)
         invalidate();
     Q_EMIT updated();
     Q_EMIT searchFinished();
+    if (std::exchange(m_refreshPending, false))
+        refresh();
 }
 
 QString SearchFilter::alternativeSearchText() const

@@ -75,7 +75,9 @@ public Q_SLOTS:
     void setFilterFixedString(const QString &text);
     // Runs the current query again over an index brought up to date first, for documents that
     // changed since it ran. The rows keep the last result until the new one arrives. Nothing
-    // happens without a query.
+    // happens without a query. While a search runs it is left to end and show its result, and
+    // the query runs again once after it: refreshes that kept coming faster than a search ends
+    // would otherwise show no result at all.
     void refresh();
 
 Q_SIGNALS:
@@ -145,6 +147,7 @@ private:
     QString m_tokenError;
     bool m_queryParsed = true; // false while the search text is one that did not parse
     bool m_resultDelivered = false; // the current job has delivered a result
+    bool m_refreshPending = false; // run the query again when the current job ends
     bool m_emptyQueryAcceptsAll = true;
     bool m_enabled = true;
     int m_rowsFoundAhead = 0;

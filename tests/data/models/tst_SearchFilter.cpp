@@ -142,6 +142,7 @@ private Q_SLOTS:
     void queryThatDoesNotParseChangesNothing();
     void newTextCancelsTheRunningSearch();
     void refreshFindsChangedDocuments();
+    void refreshesWhileSearchingLetTheSearchEnd();
     void rowsFollowTheSourceModel();
     void rowsSharingAKeyAreAllShown();
     void bestScoreFirst();
@@ -259,6 +260,45 @@ void TestSearchFilter::refreshFindsChangedDocuments()
     library.filter.refresh();
     QVERIFY(!library.filter.searchInProgress());
     QCOMPARE(library.engine->started.load(), started);
+}
+
+void TestSearchFilter::refreshesWhileSearchingLetTheSearchEnd()
+{
+    // Documents that keep changing while a search runs (an import being indexed, a sync) ask
+    // for refreshes faster than a search ends: each used to cancel the running search, so that
+    // none ever showed its rows.
+    Library library({ u"Plant growth"_s, u"Rocks"_s });
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    library.engine->closeGate();
+    library.filter.setFilterFixedString(u"growth"_s);
+    QTRY_COMPARE(library.engine->started.load(), 1);
+    library.filter.refresh();
+    library.filter.refresh();
+    library.documents.at(1)->setFieldValue(Document::TitleField, u"Rock growth"_s);
+    library.engine->openGate();
+    // The first search shows its rows, then the query runs once more for the changes.
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(library.engine->started.load(), 2);
+    QVERIFY(library.engine->lastFlags.testFlag(SearchEngine::UpdateIndexFirst));
+    QStringList titles = library.titles();
+    titles.sort();
+    QCOMPARE(titles, (QStringList { u"Plant growth"_s, u"Rock growth"_s }));
+    QVERIFY(!library.filter.searchInProgress());
+
+    // New text drops a refresh waiting for the search it replaces.
+    Library other({ u"Plant growth"_s, u"Rocks"_s });
+    QSignalSpy otherFinished(&other.filter, &SearchFilter::searchFinished);
+    other.engine->closeGate();
+    other.filter.setFilterFixedString(u"plant"_s);
+    QTRY_COMPARE(other.engine->started.load(), 1);
+    other.filter.refresh();
+    other.filter.setFilterFixedString(u"rocks"_s);
+    other.engine->openGate();
+    QTRY_COMPARE(otherFinished.size(), 1);
+    QCOMPARE(other.titles(), QStringList { u"Rocks"_s });
+    QTRY_COMPARE(other.engine->finished.load(), 2);
+    QCOMPARE(other.engine->started.load(), 2);
+    QCOMPARE(otherFinished.size(), 1);
 }
 
 void TestSearchFilter::rowsFollowTheSourceModel()
