@@ -1,6 +1,7 @@
 #include "BenchUtils.h"
 
 #include <data/records/Document.h>
+#include <data/search/SqliteSearchEngine.h>
 #include <data/records/Folder.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
@@ -96,6 +97,22 @@ std::unique_ptr<LocalDataStore> openLibrary(
         return nullptr;
     }
     return store;
+}
+
+bool indexFromScratch(SqliteSearchEngine &engine)
+{
+    const bool deleted = engine.repairIndex();
+    engine.updateIndex();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!engine.isIndexing())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return deleted;
 }
 
 } // namespace BenchUtils

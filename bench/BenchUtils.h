@@ -6,6 +6,7 @@
 
 class LocalDataStore;
 class QCommandLineParser;
+class SqliteSearchEngine;
 
 // Small helpers shared by the benchmark programs.
 namespace BenchUtils {
@@ -34,5 +35,9 @@ void registerLibraryTypes();
 // the longest time in ms the loop stood still meanwhile.
 std::unique_ptr<LocalDataStore> openLibrary(
     const QString &dataDirectory, const QString &key, qint64 *longestPause = nullptr);
+
+// Deletes the engine's indexes and builds them again from its store, running the event loop
+// until it is done; false when the old indexes could not be deleted (they are built anyway).
+bool indexFromScratch(SqliteSearchEngine &engine);
 
 } // namespace BenchUtils

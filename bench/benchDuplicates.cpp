@@ -114,22 +114,10 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents)
     SqliteSearchEngine engine;
     engine.setCacheDirectory(profile.filePath(u"bench-cache"_s));
     engine.setDataStore(store);
-    if (!engine.repairIndex())
-        BenchUtils::printLine(u"could not delete the old indexes"_s);
     QElapsedTimer timer;
     timer.start();
-    engine.updateIndex();
-    {
-        QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!engine.isIndexing())
-                loop.quit();
-        });
-        poll.start();
-        loop.exec();
-    }
+    if (!BenchUtils::indexFromScratch(engine))
+        BenchUtils::printLine(u"could not delete the old indexes"_s);
     BenchUtils::printLine(
         u"indexed %1 library documents in %2 s; importing %3 documents, %4 of "
         "them near-copies of library documents"_s.arg(store->libraryGroup()->documents().size())

@@ -147,20 +147,10 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(u"indexes in %1"_s.arg(ProfileDataDir(store.get()).dirPath()));
 
     if (!parser.isSet(keepOption)) {
-        if (!engine.repairIndex())
-            BenchUtils::printLine(u"could not delete the old indexes"_s);
         QElapsedTimer timer;
         timer.start();
-        engine.updateIndex();
-        QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!engine.isIndexing())
-                loop.quit();
-        });
-        poll.start();
-        loop.exec();
+        if (!BenchUtils::indexFromScratch(engine))
+            BenchUtils::printLine(u"could not delete the old indexes"_s);
         BenchUtils::printLine(u"indexing %1 documents from scratch: %2 s (goal 60 s)"_s
                                   .arg(engine.documentIndex()->count())
                                   .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
