@@ -1,4 +1,5 @@
 #include "PdfFixtures.h"
+#include "ScriptedPasswords.h"
 
 #include <data/models/DocumentBookmarkNode.h>
 #include <pdfnet/PdfPasswordProvider.h>
@@ -20,27 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Answers with the given passwords in turn, then cancels.
-class ScriptedPasswords final : public PdfPasswordProvider
-{
-public:
-    explicit ScriptedPasswords(const QStringList &answers)
-        : m_answers(answers)
-    {
-    }
-    QString requestPassword(const QString &path, bool *accepted) override
-    {
-        Q_UNUSED(path)
-        ++asked;
-        *accepted = !m_answers.isEmpty();
-        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-    }
-    int asked = 0;
-
-private:
-    QStringList m_answers;
-};
 
 // The page sizes pdfinfo reports, its own rotation applied.
 QList<QSizeF> pdfinfoPageSizes(const QString &path, int pages)

@@ -1,4 +1,5 @@
 #include "PdfFixtures.h"
+#include "ScriptedPasswords.h"
 
 #include <pdfnet/PdfPasswordProvider.h>
 #include <pdfnet/PdfTextSelector.h>
@@ -51,24 +52,6 @@ QList<QPair<QString, QRectF>> pdftotextWords(const QString &path, int page, doub
     }
     return words;
 }
-
-class OnePassword final : public PdfPasswordProvider
-{
-public:
-    explicit OnePassword(const QString &password)
-        : m_password(password)
-    {
-    }
-    QString requestPassword(const QString &path, bool *accepted) override
-    {
-        Q_UNUSED(path)
-        *accepted = true;
-        return m_password;
-    }
-
-private:
-    QString m_password;
-};
 
 bool nearlyEqual(const QRectF &a, const QRectF &b)
 {
@@ -374,7 +357,7 @@ void TestPdfnetPdfTextSelector::searchReadsTheFileAsOpened()
             QSKIP("qpdf (Debian package qpdf) is needed to encrypt the fixture");
         QVERIFY(!PdfFixtures::encrypt(pages, path, password, u"256"_s).isEmpty());
     }
-    OnePassword provider(password);
+    ScriptedPasswords provider({ password });
     PdfnetPdfBackend backend;
     QVERIFY(backend.openFile(path, &provider));
     if (replaced) {
