@@ -212,19 +212,10 @@ void TestEditingJourneys::hiddenDocumentsKeepTheirTags()
     QTRY_VERIFY2(selectedCount->text().startsWith(u"%1 documents selected"_s.arg(all)),
         qPrintable(selectedCount->text()));
     typeSearch(window, u"frugivores"_s);
-    // The imported papers' text may still be indexing on a busy machine. At the end of full test
-    // runs under load the list has stayed unfiltered for over a minute; a user would type the
-    // search again, and so does the journey, after saying what the list showed.
-    const auto filtered = [&] {
-        const int rows = table->model()->rowCount();
-        return rows > 0 && rows < all;
-    };
-    if (!QTest::qWaitFor(filtered, 30000)) {
-        qWarning("the search left %d of %d rows after 30 s; typing it again",
-            table->model()->rowCount(), all);
-        typeSearch(window, u"frugivores"_s);
-    }
-    QTRY_VERIFY2_WITH_TIMEOUT(filtered(),
+    // The imported papers' text may still be indexing on a busy machine; the search shows its
+    // rows once it ends, however often documents change meanwhile.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        table->model()->rowCount() > 0 && table->model()->rowCount() < all,
         qPrintable(u"%1 of %2 rows shown"_s.arg(table->model()->rowCount()).arg(all)), 60000);
     const QStringList visible = shownTitles(table);
     QVERIFY2(visible.size() >= 2, qPrintable(visible.join(u'\n')));
