@@ -133,7 +133,8 @@ void CitationCluster::setDocuments(const QList<CitedDocument> &citations)
             continue;
         cited.insert(uuid);
         m_citationItems.insert(citation.document,
-            citationItem(citation, position, ItemDataWriting::LeftAsItIs, nullptr));
+            citationItem(
+                citation, position, ItemDataWriting::LeftAsItIs, nullptr, ItemUse::Stored));
         m_citations.append(citation);
         ++position;
     }
@@ -242,7 +243,7 @@ QVariantMap CitationCluster::jsonDataFromCitation(
 }
 
 QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int position,
-    ItemDataWriting writing, ItemDataCache *cache) const
+    ItemDataWriting writing, ItemDataCache *cache, ItemUse use) const
 {
     const Document::Pointer &document = citation.document;
     QVariantMap item = m_citationItems.value(document).toMap();
@@ -267,7 +268,8 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
     if (recorded != m_recordedUris.cend() && *recorded != current)
         changed = uris.removeAll(*recorded) > 0;
     if (!current.isEmpty() && !uris.contains(current)) {
-        m_recordedUris.insert(document, current);
+        if (use == ItemUse::Stored)
+            m_recordedUris.insert(document, current);
         uris.append(current);
         changed = true;
     }
@@ -481,7 +483,9 @@ void CitationCluster::readFieldText(
                 ++m_documentsWithNoData;
                 document = createPlaceholderDocument(uuid);
             }
-            m_citationItems.insert(document, jsonDataFromDocument(document, position));
+            m_citationItems.insert(document,
+                citationItem(citationOf(document), position, ItemDataWriting::Converted, nullptr,
+                    ItemUse::Stored));
             m_citations.append(citationOf(document));
             ++position;
         }

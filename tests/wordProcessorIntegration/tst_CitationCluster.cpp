@@ -51,6 +51,8 @@ private Q_SLOTS:
     void jsonObjectKeepsDefaultTemplate();
     void documentsOutsideTheLibrary();
     void urisOfThisServer();
+    void urisWrittenAgain_data();
+    void urisWrittenAgain();
     void schemaWarning();
     void setDocumentsCitesEachDocumentOnce();
     void itemDataSharedBetweenClusters();
@@ -340,6 +342,50 @@ void TestCitationCluster::urisOfThisServer()
     const Document::Pointer withoutUuid = Document::create();
     withoutUuid->setFieldValue(Document::UuidField, QString());
     QCOMPARE(cluster.quilleryUri(withoutUuid), QString());
+}
+
+void TestCitationCluster::urisWrittenAgain_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QStringList>("written");
+
+    const QString id = CitationCluster::stripUuidBrackets(uuidA);
+    const QString current = u"http://www.quillery.org/documents/?uuid=%1"_s.arg(id);
+    const QString earlier = u"http://www.quillery.org:80/documents/?uuid=%1"_s.arg(id);
+    const QString foreign = u"http://other.example/documents/?uuid=%1"_s.arg(id);
+
+    QTest::newRow("other spelling alone")
+        << QStringList { earlier } << false << QStringList { current };
+    QTest::newRow("other spelling, citations replaced")
+        << QStringList { earlier } << true << QStringList { current };
+    QTest::newRow("other spelling beside the current one")
+        << QStringList { foreign, earlier, current } << false << QStringList { foreign, current };
+    QTest::newRow("other server kept")
+        << QStringList { foreign, current } << false << QStringList { foreign, current };
+}
+
+// Formatting writes each item for the engine, then for the reply: every write gives one link of
+// this server per item.
+void TestCitationCluster::urisWrittenAgain()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(bool, replaced);
+    QFETCH(QStringList, written);
+
+    CitationCluster cluster(QVariantMap { { u"citationItems"_s,
+                                QVariantList { QVariantMap { { u"uris"_s, stored } } } } },
+        QString(), m_model, m_account);
+    QCOMPARE(cluster.documents(), QList<Document::Pointer>({ m_a }));
+    if (replaced)
+        cluster.setDocuments(cluster.citations());
+    const auto writtenUris = [](const QVariantList &items) {
+        return items.value(0).toMap().value(u"uris"_s).toStringList();
+    };
+    QCOMPARE(writtenUris(cluster.citationItemsForEngine()), written);
+    const QString code = cluster.fieldCode();
+    QCOMPARE(writtenUris(cluster.jsonData().value(u"citationItems"_s).toList()), written);
+    QCOMPARE(cluster.fieldCode(), code);
 }
 
 void TestCitationCluster::schemaWarning()
