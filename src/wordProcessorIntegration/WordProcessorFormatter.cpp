@@ -646,17 +646,18 @@ void WordProcessorFormatter::importedDuplicateResultsReceived(
         replacements.insert(it.key(), it.value());
 
     if (!replacements.isEmpty()) {
+        // Only the document changes: the citation keeps its locator, prefix and suffix.
         for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters)) {
-            QList<Document::Pointer> documents;
             bool replaced = false;
-            const QList<CitedDocument> citations = cluster->citations();
-            for (const CitedDocument &citation : citations) {
+            QList<CitedDocument> citations = cluster->citations();
+            for (CitedDocument &citation : citations) {
                 const Document::Pointer replacement = replacements.value(citation.document);
                 replaced = replaced || replacement;
-                documents.append(replacement ? replacement : citation.document);
+                if (replacement)
+                    citation.document = replacement;
             }
             if (replaced)
-                cluster->setDocuments(documents);
+                cluster->setDocuments(citations);
         }
         for (auto it = replacements.cbegin(); it != replacements.cend(); ++it) {
             const QString uuid = it.key()->uuid();
@@ -747,16 +748,16 @@ void WordProcessorFormatter::trashedDuplicateResultsReceived(
             m_documentsModel->endBulkChange();
     }
     for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters)) {
-        QList<Document::Pointer> documents;
         bool replaced = false;
-        const QList<Document::Pointer> cited = cluster->documents();
-        for (const Document::Pointer &document : cited) {
-            const Document::Pointer standIn = standIns.value(document->uuid(), document);
-            replaced = replaced || standIn->uuid() != document->uuid();
-            documents.append(standIn);
+        QList<CitedDocument> citations = cluster->citations();
+        for (CitedDocument &citation : citations) {
+            const Document::Pointer standIn
+                = standIns.value(citation.document->uuid(), citation.document);
+            replaced = replaced || standIn->uuid() != citation.document->uuid();
+            citation.document = standIn;
         }
         if (replaced)
-            cluster->setDocuments(documents);
+            cluster->setDocuments(citations);
     }
     getFormattedCitationsAndBibliography3();
 }

@@ -498,6 +498,10 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     const CitationCluster::Pointer cited = foreignCluster({ sameWork, similarWork }, &model);
     const Document::Pointer citedSimilar = cited->documents().at(1);
     QVERIFY(citedSimilar != similar);
+    QList<CitedDocument> options = cited->citations();
+    options[0].locator = u"12"_s;
+    options[1].prefix = u"see"_s;
+    cited->setDocuments(options);
 
     m_fakeWindows->onImportQuestion = [this, &group] { m_server->importDialogAccepted(&group); };
     m_fakeWindows->duplicateAnswer = [&](const PluginWindows::DuplicateQuestion &question) {
@@ -531,6 +535,9 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     QCOMPARE(question.pairs.first().importedDocument, citedSimilar);
     QCOMPARE(question.pairs.first().existingDocument, similar);
     QVERIFY(question.pairs.first().similarity >= 0.5f && question.pairs.first().similarity < 1.0f);
+    // Citing another document keeps what the user wrote around the citation.
+    QCOMPARE(cited->citations().at(0).locator, u"12"_s);
+    QCOMPARE(cited->citations().at(1).prefix, u"see"_s);
     if (useLibraryDocument) {
         QCOMPARE(cited->documents().at(1), similar);
         QVERIFY(imported.isEmpty());
@@ -575,7 +582,14 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
         }
         return answer;
     };
-    const CitationCluster::Pointer cluster = clusterOf({ trashed, other });
+    CitedDocument onPage;
+    onPage.document = trashed;
+    onPage.locator = u"12"_s;
+    CitedDocument suppressed;
+    suppressed.document = other;
+    suppressed.suppressAuthor = true;
+    const auto cluster
+        = CitationCluster::Pointer::create(QList<CitedDocument> { onPage, suppressed }, Account());
     auto formatter = std::make_unique<WordProcessorFormatter>(
         finder, m_server.get(), &model, Account(), 0, nullptr, &store);
     formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
@@ -594,6 +608,8 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
         QCOMPARE(question.pairs.first().similarity, 1.0f);
     QCOMPARE(cluster->documents(),
         (QList<Document::Pointer> { useLibraryDocument ? similar : trashed, other }));
+    QCOMPARE(cluster->citations().at(0).locator, u"12"_s);
+    QVERIFY(cluster->citations().at(1).suppressAuthor);
     QCOMPARE(
         trashed->fieldValue<QVariant>(Document::DeletionPendingField).toBool(), useLibraryDocument);
 }
