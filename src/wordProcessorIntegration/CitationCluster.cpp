@@ -263,7 +263,12 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
 
     QStringList uris = item.value(u"uris"_s).toStringList();
     bool changed = false;
-    const QString current = quilleryUri(document);
+    // A work read from a field that the library does not hold gets a new UUID at each reading:
+    // a link to it would lead nowhere and another one would pile up in the field every time.
+    const bool outsideLibrary = document && !document->group()
+        && document->fieldValue<int>(Document::ImporterField)
+            == int(Document::WordProcessorImporter);
+    const QString current = outsideLibrary ? QString() : quilleryUri(document);
     const auto recorded = m_recordedUris.constFind(document);
     if (recorded != m_recordedUris.cend() && *recorded != current)
         changed = uris.removeAll(*recorded) > 0;

@@ -312,6 +312,17 @@ void TestCitationCluster::documentsOutsideTheLibrary()
         u"Document not found ((Old, 1999))"_s);
     QCOMPARE(documents.at(1)->authors(), QList<QStringList>({ { u"Document_not_found"_s } }));
     QVERIFY(documents.at(1)->uuid() != documents.at(0)->uuid());
+
+    // Read and written again and again, the works keep their links and gain none of this server
+    // while the library lacks them; a work the library takes in gets its link.
+    QVariantMap written = cluster.jsonData();
+    for (int round = 0; round < 2; ++round)
+        written = CitationCluster(written, QString(), m_model, m_account).jsonData();
+    for (const QVariant &item : written.value(u"citationItems"_s).toList())
+        QCOMPARE(item.toMap().value(u"uris"_s).toStringList(), QStringList { foreign });
+    m_group->addDocuments({ documents.at(0) });
+    QCOMPARE(cluster.citationItems().first().toMap().value(u"uris"_s).toStringList(),
+        QStringList({ foreign, cluster.quilleryUri(documents.at(0)) }));
 }
 
 void TestCitationCluster::urisOfThisServer()
