@@ -247,16 +247,17 @@ void WordProcessorFormatter::startFormatting(const QList<CitationCluster::Pointe
                 insertDocumentToCheck(document);
                 continue;
             }
-            // The same reference cited again: it stands for the first one found.
+            // The same reference cited again: it stands for the first one found, in its place
+            // and with its locator, prefix and suffix.
             const Document::Pointer first = *known;
             if (first == document)
                 continue;
             const QStringList uris = cluster->uris(document);
             QList<CitedDocument> citations = cluster->citations();
-            removeCitationFromListCitationsInformation(&citations, document);
-            CitedDocument citation;
-            citation.document = first;
-            citations.append(citation);
+            for (CitedDocument &citation : citations) {
+                if (citation.document == document)
+                    citation.document = first;
+            }
             cluster->setDocuments(citations);
             cluster->addUris(first, uris);
         }

@@ -452,14 +452,19 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
         = foreignCluster({ ice, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
     second->addUris(second->documents().first(), { u"http://other.example/extra"_s });
     const QStringList secondUris = second->uris(second->documents().first());
+    QList<CitedDocument> options = second->citations();
+    options[0].locator = u"5"_s;
+    second->setDocuments(options);
 
     auto formatter = makeFormatter(u"http://styles.example/not-installed"_s);
     formatter->startFormatting({ first, second });
     QCOMPARE(m_windows.lastImportCount, 2);
     const Document::Pointer kept = first->documents().first();
-    // The second cluster cites the first cluster's document, now at its end, with its URIs.
+    // The second cluster cites the first cluster's document in its place, with its locator and
+    // its URIs.
     QCOMPARE(second->documents().size(), 2);
-    QCOMPARE(second->documents().last(), kept);
+    QCOMPARE(second->documents().first(), kept);
+    QCOMPARE(second->citations().first().locator, u"5"_s);
     for (const QString &uri : secondUris)
         QVERIFY(second->uris(kept).contains(uri));
 }
