@@ -634,8 +634,9 @@ void CitationCluster::merge(const CitationCluster &other)
             addUris(*sameWork, other.uris(document));
             continue;
         }
-        m_citationItems.insert(document, other.jsonDataFromDocument(document, 1));
-        m_citations.append(citationOf(document));
+        // Added with what the user wrote around it in the other field.
+        m_citationItems.insert(document, other.jsonDataFromCitation(citation, 1));
+        m_citations.append(citation);
     }
     setAutomaticFormatting();
 }

@@ -126,7 +126,7 @@ public:
     void setNewPreviouslyFormattedCitation(QString text);
     static QString formatToPlainText(const QString &text);
 
-    // The other cluster's documents not cited here are appended with default options.
+    // The other cluster's documents not cited here are appended with their options there.
     void merge(const CitationCluster &other);
 
 private:

@@ -585,7 +585,7 @@ void TestCitationCluster::merge()
     target.setManualFormatting(u"typed"_s);
 
     // The same work as c under another record, A under another server's URI as well, and B with
-    // options that a merge does not take over.
+    // options that a merge keeps.
     const Document::Pointer sameAsC = makeDocument(QString(), u"Not in library"_s, 1990);
     CitedDocument withLocator;
     withLocator.document = m_b;
@@ -599,7 +599,15 @@ void TestCitationCluster::merge()
     QCOMPARE(target.documents(), QList<Document::Pointer>({ m_a, c, m_b }));
     QVERIFY(target.uris(m_a).contains(u"http://other.example/a"_s));
     QVERIFY(target.uris(c).contains(u"http://other.example/c"_s));
-    QCOMPARE(target.citations().last().locator, QString());
+    QCOMPARE(target.citations().last().locator, u"9"_s);
+    QCOMPARE(target.jsonData()
+                 .value(u"citationItems"_s)
+                 .toList()
+                 .last()
+                 .toMap()
+                 .value(u"locator"_s)
+                 .toString(),
+        u"9"_s);
     QCOMPARE(int(target.citationType()), int(CitationCluster::AutomaticFormatting));
     QVERIFY(!target.jsonData().contains(u"quillery"_s));
 }
