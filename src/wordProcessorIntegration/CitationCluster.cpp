@@ -619,11 +619,17 @@ void CitationCluster::merge(const CitationCluster &other)
     const QList<CitedDocument> added = other.m_citations;
     for (const CitedDocument &citation : added) {
         const Document::Pointer &document = citation.document;
+        // As the other field writes them: the link it read in another spelling than the
+        // current one is left out, so that the two spellings do not end up side by side.
+        QStringList otherUris = other.uris(document);
+        const auto recorded = other.m_recordedUris.constFind(document);
+        if (recorded != other.m_recordedUris.cend() && *recorded != other.quilleryUri(document))
+            otherUris.removeAll(*recorded);
         bool matched = false;
         for (const QString &uri : other.quilleryUris(document)) {
             const auto found = byUri.constFind(uri);
             if (found != byUri.cend()) {
-                addUris(*found, other.uris(document));
+                addUris(*found, otherUris);
                 matched = true;
             }
         }
@@ -631,7 +637,7 @@ void CitationCluster::merge(const CitationCluster &other)
             continue;
         const auto sameWork = byKey.constFind(temporaryDocumentString(document));
         if (sameWork != byKey.cend()) {
-            addUris(*sameWork, other.uris(document));
+            addUris(*sameWork, otherUris);
             continue;
         }
         // Added with what the user wrote around it in the other field.

@@ -610,6 +610,17 @@ void TestCitationCluster::merge()
         u"9"_s);
     QCOMPARE(int(target.citationType()), int(CitationCluster::AutomaticFormatting));
     QVERIFY(!target.jsonData().contains(u"quillery"_s));
+
+    // A field naming A by another spelling of its link adds neither A nor that spelling.
+    const QString earlier = u"http://www.quillery.org:80/documents/?uuid=%1"_s.arg(
+        CitationCluster::stripUuidBrackets(uuidA));
+    const QStringList urisOfA = target.uris(m_a);
+    target.merge(CitationCluster(
+        QVariantMap { { u"citationItems"_s,
+            QVariantList { QVariantMap { { u"uris"_s, QStringList { earlier } } } } } },
+        QString(), m_model, m_account));
+    QCOMPARE(target.documents(), QList<Document::Pointer>({ m_a, c, m_b }));
+    QCOMPARE(target.uris(m_a), urisOfA);
 }
 
 QTEST_MAIN(TestCitationCluster)
