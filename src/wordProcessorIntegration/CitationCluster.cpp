@@ -133,7 +133,8 @@ void CitationCluster::setDocuments(const QList<CitedDocument> &citations)
             continue;
         cited.insert(uuid);
         m_citationItems.insert(citation.document,
-            citationItem(citation, position, ItemDataWriting::LeftAsItIs, nullptr));
+            citationItem(
+                citation, position, ItemDataWriting::LeftAsItIs, nullptr, ItemUse::Stored));
         m_citations.append(citation);
         ++position;
     }
@@ -242,7 +243,7 @@ QVariantMap CitationCluster::jsonDataFromCitation(
 }
 
 QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int position,
-    ItemDataWriting writing, ItemDataCache *cache) const
+    ItemDataWriting writing, ItemDataCache *cache, ItemUse use) const
 {
     const Document::Pointer &document = citation.document;
     QVariantMap item = m_citationItems.value(document).toMap();
@@ -262,12 +263,18 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
 
     QStringList uris = item.value(u"uris"_s).toStringList();
     bool changed = false;
-    const QString current = quilleryUri(document);
+    // A work read from a field that the library does not hold gets a new UUID at each reading:
+    // a link to it would lead nowhere and another one would pile up in the field every time.
+    const bool outsideLibrary = document && !document->group()
+        && document->fieldValue<int>(Document::ImporterField)
+            == int(Document::WordProcessorImporter);
+    const QString current = outsideLibrary ? QString() : quilleryUri(document);
     const auto recorded = m_recordedUris.constFind(document);
     if (recorded != m_recordedUris.cend() && *recorded != current)
         changed = uris.removeAll(*recorded) > 0;
     if (!current.isEmpty() && !uris.contains(current)) {
-        m_recordedUris.insert(document, current);
+        if (use == ItemUse::Stored)
+            m_recordedUris.insert(document, current);
         uris.append(current);
         changed = true;
     }
@@ -481,7 +488,9 @@ void CitationCluster::readFieldText(
                 ++m_documentsWithNoData;
                 document = createPlaceholderDocument(uuid);
             }
-            m_citationItems.insert(document, jsonDataFromDocument(document, position));
+            m_citationItems.insert(document,
+                citationItem(citationOf(document), position, ItemDataWriting::Converted, nullptr,
+                    ItemUse::Stored));
             m_citations.append(citationOf(document));
             ++position;
         }
@@ -610,11 +619,17 @@ void CitationCluster::merge(const CitationCluster &other)
     const QList<CitedDocument> added = other.m_citations;
     for (const CitedDocument &citation : added) {
         const Document::Pointer &document = citation.document;
+        // As the other field writes them: the link it read in another spelling than the
+        // current one is left out, so that the two spellings do not end up side by side.
+        QStringList otherUris = other.uris(document);
+        const auto recorded = other.m_recordedUris.constFind(document);
+        if (recorded != other.m_recordedUris.cend() && *recorded != other.quilleryUri(document))
+            otherUris.removeAll(*recorded);
         bool matched = false;
         for (const QString &uri : other.quilleryUris(document)) {
             const auto found = byUri.constFind(uri);
             if (found != byUri.cend()) {
-                addUris(*found, other.uris(document));
+                addUris(*found, otherUris);
                 matched = true;
             }
         }
@@ -622,11 +637,12 @@ void CitationCluster::merge(const CitationCluster &other)
             continue;
         const auto sameWork = byKey.constFind(temporaryDocumentString(document));
         if (sameWork != byKey.cend()) {
-            addUris(*sameWork, other.uris(document));
+            addUris(*sameWork, otherUris);
             continue;
         }
-        m_citationItems.insert(document, other.jsonDataFromDocument(document, 1));
-        m_citations.append(citationOf(document));
+        // Added with what the user wrote around it in the other field.
+        m_citationItems.insert(document, other.jsonDataFromCitation(citation, 1));
+        m_citations.append(citation);
     }
     setAutomaticFormatting();
 }

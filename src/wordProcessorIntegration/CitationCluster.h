@@ -21,7 +21,7 @@ class DocumentsModel;
 // One citation field of a word-processor document: the cited documents in citation order with
 // their options, the field's CSL citation JSON, the text the field shows and its formatting
 // state. It is read from the field code or the JSON object a plug-in sends and goes back as
-// either. GUI thread; the const writers refresh the template, the JSON and the recorded URIs.
+// either. GUI thread; the const writers refresh the template and the JSON.
 class CitationCluster final
 {
 public:
@@ -126,7 +126,7 @@ public:
     void setNewPreviouslyFormattedCitation(QString text);
     static QString formatToPlainText(const QString &text);
 
-    // The other cluster's documents not cited here are appended with default options.
+    // The other cluster's documents not cited here are appended with their options there.
     void merge(const CitationCluster &other);
 
 private:
@@ -135,8 +135,11 @@ private:
         const DocumentsModel *model);
     void setPropertyBlockValue(const QString &key, const QString &text);
     enum class ItemDataWriting { Converted, LeftAsItIs };
+    // A stored item is kept as the document's citation item: the URI it adds is recorded. A
+    // written one goes out only, so writing it again must find the same URIs to replace.
+    enum class ItemUse { Written, Stored };
     QVariantMap citationItem(const CitedDocument &citation, int position, ItemDataWriting writing,
-        ItemDataCache *cache) const;
+        ItemDataCache *cache, ItemUse use = ItemUse::Written) const;
     QVariantList citationItems(ItemDataWriting writing, ItemDataCache *cache) const;
 
     mutable QString m_fieldCodeTemplate;

@@ -247,16 +247,17 @@ void WordProcessorFormatter::startFormatting(const QList<CitationCluster::Pointe
                 insertDocumentToCheck(document);
                 continue;
             }
-            // The same reference cited again: it stands for the first one found.
+            // The same reference cited again: it stands for the first one found, in its place
+            // and with its locator, prefix and suffix.
             const Document::Pointer first = *known;
             if (first == document)
                 continue;
             const QStringList uris = cluster->uris(document);
             QList<CitedDocument> citations = cluster->citations();
-            removeCitationFromListCitationsInformation(&citations, document);
-            CitedDocument citation;
-            citation.document = first;
-            citations.append(citation);
+            for (CitedDocument &citation : citations) {
+                if (citation.document == document)
+                    citation.document = first;
+            }
             cluster->setDocuments(citations);
             cluster->addUris(first, uris);
         }
@@ -646,17 +647,18 @@ void WordProcessorFormatter::importedDuplicateResultsReceived(
         replacements.insert(it.key(), it.value());
 
     if (!replacements.isEmpty()) {
+        // Only the document changes: the citation keeps its locator, prefix and suffix.
         for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters)) {
-            QList<Document::Pointer> documents;
             bool replaced = false;
-            const QList<CitedDocument> citations = cluster->citations();
-            for (const CitedDocument &citation : citations) {
+            QList<CitedDocument> citations = cluster->citations();
+            for (CitedDocument &citation : citations) {
                 const Document::Pointer replacement = replacements.value(citation.document);
                 replaced = replaced || replacement;
-                documents.append(replacement ? replacement : citation.document);
+                if (replacement)
+                    citation.document = replacement;
             }
             if (replaced)
-                cluster->setDocuments(documents);
+                cluster->setDocuments(citations);
         }
         for (auto it = replacements.cbegin(); it != replacements.cend(); ++it) {
             const QString uuid = it.key()->uuid();
@@ -747,16 +749,16 @@ void WordProcessorFormatter::trashedDuplicateResultsReceived(
             m_documentsModel->endBulkChange();
     }
     for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters)) {
-        QList<Document::Pointer> documents;
         bool replaced = false;
-        const QList<Document::Pointer> cited = cluster->documents();
-        for (const Document::Pointer &document : cited) {
-            const Document::Pointer standIn = standIns.value(document->uuid(), document);
-            replaced = replaced || standIn->uuid() != document->uuid();
-            documents.append(standIn);
+        QList<CitedDocument> citations = cluster->citations();
+        for (CitedDocument &citation : citations) {
+            const Document::Pointer standIn
+                = standIns.value(citation.document->uuid(), citation.document);
+            replaced = replaced || standIn->uuid() != citation.document->uuid();
+            citation.document = standIn;
         }
         if (replaced)
-            cluster->setDocuments(documents);
+            cluster->setDocuments(citations);
     }
     getFormattedCitationsAndBibliography3();
 }

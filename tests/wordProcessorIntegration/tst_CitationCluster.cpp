@@ -51,6 +51,8 @@ private Q_SLOTS:
     void jsonObjectKeepsDefaultTemplate();
     void documentsOutsideTheLibrary();
     void urisOfThisServer();
+    void urisWrittenAgain_data();
+    void urisWrittenAgain();
     void schemaWarning();
     void setDocumentsCitesEachDocumentOnce();
     void itemDataSharedBetweenClusters();
@@ -310,6 +312,17 @@ void TestCitationCluster::documentsOutsideTheLibrary()
         u"Document not found ((Old, 1999))"_s);
     QCOMPARE(documents.at(1)->authors(), QList<QStringList>({ { u"Document_not_found"_s } }));
     QVERIFY(documents.at(1)->uuid() != documents.at(0)->uuid());
+
+    // Read and written again and again, the works keep their links and gain none of this server
+    // while the library lacks them; a work the library takes in gets its link.
+    QVariantMap written = cluster.jsonData();
+    for (int round = 0; round < 2; ++round)
+        written = CitationCluster(written, QString(), m_model, m_account).jsonData();
+    for (const QVariant &item : written.value(u"citationItems"_s).toList())
+        QCOMPARE(item.toMap().value(u"uris"_s).toStringList(), QStringList { foreign });
+    m_group->addDocuments({ documents.at(0) });
+    QCOMPARE(cluster.citationItems().first().toMap().value(u"uris"_s).toStringList(),
+        QStringList({ foreign, cluster.quilleryUri(documents.at(0)) }));
 }
 
 void TestCitationCluster::urisOfThisServer()
@@ -340,6 +353,50 @@ void TestCitationCluster::urisOfThisServer()
     const Document::Pointer withoutUuid = Document::create();
     withoutUuid->setFieldValue(Document::UuidField, QString());
     QCOMPARE(cluster.quilleryUri(withoutUuid), QString());
+}
+
+void TestCitationCluster::urisWrittenAgain_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QStringList>("written");
+
+    const QString id = CitationCluster::stripUuidBrackets(uuidA);
+    const QString current = u"http://www.quillery.org/documents/?uuid=%1"_s.arg(id);
+    const QString earlier = u"http://www.quillery.org:80/documents/?uuid=%1"_s.arg(id);
+    const QString foreign = u"http://other.example/documents/?uuid=%1"_s.arg(id);
+
+    QTest::newRow("other spelling alone")
+        << QStringList { earlier } << false << QStringList { current };
+    QTest::newRow("other spelling, citations replaced")
+        << QStringList { earlier } << true << QStringList { current };
+    QTest::newRow("other spelling beside the current one")
+        << QStringList { foreign, earlier, current } << false << QStringList { foreign, current };
+    QTest::newRow("other server kept")
+        << QStringList { foreign, current } << false << QStringList { foreign, current };
+}
+
+// Formatting writes each item for the engine, then for the reply: every write gives one link of
+// this server per item.
+void TestCitationCluster::urisWrittenAgain()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(bool, replaced);
+    QFETCH(QStringList, written);
+
+    CitationCluster cluster(QVariantMap { { u"citationItems"_s,
+                                QVariantList { QVariantMap { { u"uris"_s, stored } } } } },
+        QString(), m_model, m_account);
+    QCOMPARE(cluster.documents(), QList<Document::Pointer>({ m_a }));
+    if (replaced)
+        cluster.setDocuments(cluster.citations());
+    const auto writtenUris = [](const QVariantList &items) {
+        return items.value(0).toMap().value(u"uris"_s).toStringList();
+    };
+    QCOMPARE(writtenUris(cluster.citationItemsForEngine()), written);
+    const QString code = cluster.fieldCode();
+    QCOMPARE(writtenUris(cluster.jsonData().value(u"citationItems"_s).toList()), written);
+    QCOMPARE(cluster.fieldCode(), code);
 }
 
 void TestCitationCluster::schemaWarning()
@@ -528,7 +585,7 @@ void TestCitationCluster::merge()
     target.setManualFormatting(u"typed"_s);
 
     // The same work as c under another record, A under another server's URI as well, and B with
-    // options that a merge does not take over.
+    // options that a merge keeps.
     const Document::Pointer sameAsC = makeDocument(QString(), u"Not in library"_s, 1990);
     CitedDocument withLocator;
     withLocator.document = m_b;
@@ -542,9 +599,28 @@ void TestCitationCluster::merge()
     QCOMPARE(target.documents(), QList<Document::Pointer>({ m_a, c, m_b }));
     QVERIFY(target.uris(m_a).contains(u"http://other.example/a"_s));
     QVERIFY(target.uris(c).contains(u"http://other.example/c"_s));
-    QCOMPARE(target.citations().last().locator, QString());
+    QCOMPARE(target.citations().last().locator, u"9"_s);
+    QCOMPARE(target.jsonData()
+                 .value(u"citationItems"_s)
+                 .toList()
+                 .last()
+                 .toMap()
+                 .value(u"locator"_s)
+                 .toString(),
+        u"9"_s);
     QCOMPARE(int(target.citationType()), int(CitationCluster::AutomaticFormatting));
     QVERIFY(!target.jsonData().contains(u"quillery"_s));
+
+    // A field naming A by another spelling of its link adds neither A nor that spelling.
+    const QString earlier = u"http://www.quillery.org:80/documents/?uuid=%1"_s.arg(
+        CitationCluster::stripUuidBrackets(uuidA));
+    const QStringList urisOfA = target.uris(m_a);
+    target.merge(CitationCluster(
+        QVariantMap { { u"citationItems"_s,
+            QVariantList { QVariantMap { { u"uris"_s, QStringList { earlier } } } } } },
+        QString(), m_model, m_account));
+    QCOMPARE(target.documents(), QList<Document::Pointer>({ m_a, c, m_b }));
+    QCOMPARE(target.uris(m_a), urisOfA);
 }
 
 QTEST_MAIN(TestCitationCluster)

@@ -452,14 +452,19 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
         = foreignCluster({ ice, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
     second->addUris(second->documents().first(), { u"http://other.example/extra"_s });
     const QStringList secondUris = second->uris(second->documents().first());
+    QList<CitedDocument> options = second->citations();
+    options[0].locator = u"5"_s;
+    second->setDocuments(options);
 
     auto formatter = makeFormatter(u"http://styles.example/not-installed"_s);
     formatter->startFormatting({ first, second });
     QCOMPARE(m_windows.lastImportCount, 2);
     const Document::Pointer kept = first->documents().first();
-    // The second cluster cites the first cluster's document, now at its end, with its URIs.
+    // The second cluster cites the first cluster's document in its place, with its locator and
+    // its URIs.
     QCOMPARE(second->documents().size(), 2);
-    QCOMPARE(second->documents().last(), kept);
+    QCOMPARE(second->documents().first(), kept);
+    QCOMPARE(second->citations().first().locator, u"5"_s);
     for (const QString &uri : secondUris)
         QVERIFY(second->uris(kept).contains(uri));
 }
@@ -498,6 +503,10 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     const CitationCluster::Pointer cited = foreignCluster({ sameWork, similarWork }, &model);
     const Document::Pointer citedSimilar = cited->documents().at(1);
     QVERIFY(citedSimilar != similar);
+    QList<CitedDocument> options = cited->citations();
+    options[0].locator = u"12"_s;
+    options[1].prefix = u"see"_s;
+    cited->setDocuments(options);
 
     m_fakeWindows->onImportQuestion = [this, &group] { m_server->importDialogAccepted(&group); };
     m_fakeWindows->duplicateAnswer = [&](const PluginWindows::DuplicateQuestion &question) {
@@ -531,6 +540,9 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     QCOMPARE(question.pairs.first().importedDocument, citedSimilar);
     QCOMPARE(question.pairs.first().existingDocument, similar);
     QVERIFY(question.pairs.first().similarity >= 0.5f && question.pairs.first().similarity < 1.0f);
+    // Citing another document keeps what the user wrote around the citation.
+    QCOMPARE(cited->citations().at(0).locator, u"12"_s);
+    QCOMPARE(cited->citations().at(1).prefix, u"see"_s);
     if (useLibraryDocument) {
         QCOMPARE(cited->documents().at(1), similar);
         QVERIFY(imported.isEmpty());
@@ -575,7 +587,14 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
         }
         return answer;
     };
-    const CitationCluster::Pointer cluster = clusterOf({ trashed, other });
+    CitedDocument onPage;
+    onPage.document = trashed;
+    onPage.locator = u"12"_s;
+    CitedDocument suppressed;
+    suppressed.document = other;
+    suppressed.suppressAuthor = true;
+    const auto cluster
+        = CitationCluster::Pointer::create(QList<CitedDocument> { onPage, suppressed }, Account());
     auto formatter = std::make_unique<WordProcessorFormatter>(
         finder, m_server.get(), &model, Account(), 0, nullptr, &store);
     formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
@@ -594,6 +613,8 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
         QCOMPARE(question.pairs.first().similarity, 1.0f);
     QCOMPARE(cluster->documents(),
         (QList<Document::Pointer> { useLibraryDocument ? similar : trashed, other }));
+    QCOMPARE(cluster->citations().at(0).locator, u"12"_s);
+    QVERIFY(cluster->citations().at(1).suppressAuthor);
     QCOMPARE(
         trashed->fieldValue<QVariant>(Document::DeletionPendingField).toBool(), useLibraryDocument);
 }
