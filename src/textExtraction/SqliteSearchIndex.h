@@ -156,6 +156,7 @@ public Q_SLOTS:
 
 private:
     void initIndex() const;
+    static void mergeAsWritten(SqliteDatabase *db);
     struct ReadStatistics
     {
         int rowsRead = 0;
