@@ -20,6 +20,8 @@
 #include <importExport/BibtexImportPlugin.h>
 #include <importExport/DuplicateFinderJob.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
+#include <shared/SqlQuery.h>
+#include <textExtraction/SqliteSearchIndex.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -32,6 +34,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -41,6 +45,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int plantedCount = 2000;
+
+// The user and system time of all the process's threads so far.
+qint64 processCpuMs()
+{
+    rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
 
 // The documents as an import brings them: fields without UUID or files, not in any store.
 Document::Pointer importedCopy(const Document::Pointer &source)
@@ -84,6 +98,10 @@ void reportQueryHits(SearchEngine *engine, const QList<Document::Pointer> &docum
 {
     QList<qsizetype> hits;
     int withoutQuery = 0;
+    qint64 allTime = 0;
+    qint64 largeTime = 0;
+    qsizetype largeCount = 0;
+    qsizetype allHits = 0;
     for (const Document::Pointer &document : documents) {
         const QList<SearchParameters> query
             = SearchEngineDuplicateFinder::duplicateCandidatesQuery(document);
@@ -97,9 +115,19 @@ void reportQueryHits(SearchEngine *engine, const QList<Document::Pointer> &docum
             continue;
         QEventLoop loop;
         QObject::connect(search.get(), &WorkerJob::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
         search->start();
         loop.exec();
-        hits.append(search->result().results().size());
+        const qint64 time = timer.nsecsElapsed();
+        const qsizetype count = search->result().count();
+        hits.append(count);
+        allHits += count;
+        allTime += time;
+        if (count >= 100) {
+            ++largeCount;
+            largeTime += time;
+        }
     }
     std::sort(hits.begin(), hits.end());
     const auto at = [&](double share) {
@@ -107,12 +135,18 @@ void reportQueryHits(SearchEngine *engine, const QList<Document::Pointer> &docum
             ? 0
             : hits.at(std::min(hits.size() - 1, qsizetype(share * double(hits.size()))));
     };
-    BenchUtils::printLine(u"title queries: %1 documents without one; hits of the other %2: median "
-                          "%3, 90th percentile %4, most %5"_s.arg(withoutQuery)
-                              .arg(hits.size())
-                              .arg(at(0.5))
-                              .arg(at(0.9))
-                              .arg(hits.isEmpty() ? 0 : hits.last()));
+    BenchUtils::printLine(
+        u"title queries: %1 documents without one; hits of the other %2: median "
+        "%3, 90th percentile %4, most %5, %6 in all; the searches alone one "
+        "after the other %7 ms, %8 ms of it in the %9 with 100 hits or more"_s.arg(withoutQuery)
+            .arg(hits.size())
+            .arg(at(0.5))
+            .arg(at(0.9))
+            .arg(hits.isEmpty() ? 0 : hits.last())
+            .arg(allHits)
+            .arg(allTime / 1'000'000)
+            .arg(largeTime / 1'000'000)
+            .arg(largeCount));
 }
 
 // Indexes the library (the copy) from scratch in a profile folder of its own, then has the
@@ -188,8 +222,10 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
               }
               return lines;
           };
+    qint64 cpuAtStart = 0;
     const auto report = [&](const QString &how, qint64 ms,
                             const QVector<SearchEngineDuplicateFinder::DuplicateResult> &results) {
+        const qint64 cpu = processCpuMs() - cpuAtStart;
         QHash<Document::Pointer, QList<Document::Pointer>> candidatesOf;
         for (const auto &result : results)
             candidatesOf.insert(result.document, result.candidates);
@@ -205,18 +241,25 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
                 newWithCandidates += list.isEmpty() ? 0 : 1;
         }
         BenchUtils::printLine(u"%1: %2 ms from the first request to the last answer (goal "
-                              "5000 ms), %3 answers; %4 of %5 near-copies have their original "
-                              "among their candidates, %6 of %7 new documents have candidates, "
-                              "%8 candidates in all"_s.arg(how)
+                              "5000 ms; the process's CPU time %9 ms), %3 answers; %4 of %5 "
+                              "near-copies have their original among their candidates, %6 of %7 "
+                              "new documents have candidates, %8 candidates in all"_s.arg(how)
                                   .arg(ms)
                                   .arg(results.size())
                                   .arg(found)
                                   .arg(originals.size())
                                   .arg(newWithCandidates)
                                   .arg(imported.size() - originals.size())
-                                  .arg(candidates));
+                                  .arg(candidates)
+                                  .arg(cpu));
     };
 
+    {
+        // Every search term is looked up in each segment of the full-text index.
+        SqlQuery segments(engine.documentIndex()->database());
+        if (segments.exec(u"SELECT count(*) FROM DocumentFullText_segdir"_s) && segments.next())
+            BenchUtils::printLine(u"the index holds %1 segments"_s.arg(segments.value(0).toInt()));
+    }
     SearchEngineDuplicateFinder finder(&engine, store);
     QStringList oneSearch;
     {
@@ -225,6 +268,7 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
         QObject::connect(job.get(), &WorkerJob::finished, &loop, &QEventLoop::quit);
         job->setPriority(-1);
         timer.restart();
+        cpuAtStart = processCpuMs();
         job->start();
         loop.exec();
         report(u"one search of all documents"_s, timer.elapsed(), job->results());
@@ -236,6 +280,7 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
         QVector<SearchEngineDuplicateFinder::DuplicateResult> results;
         int pending = int(imported.size());
         timer.restart();
+        cpuAtStart = processCpuMs();
         for (const Document::Pointer &document : std::as_const(imported)) {
             DuplicateFinderJob *job = finder.findDuplicates({ document });
             jobs.emplace_back(job);
