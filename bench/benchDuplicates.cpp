@@ -157,7 +157,7 @@ void reportQueryHits(SearchEngine *engine, const QList<Document::Pointer> &docum
 // per document, all started at once, as an import of a folder of papers asks. The two must give
 // the same candidates; candidatesPath, when given, receives them, one document a line.
 int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
-    const QList<Document::Pointer> &heldOut, const QString &candidatesPath)
+    const QList<Document::Pointer> &heldOut, const QString &candidatesPath, int rounds)
 {
     constexpr int importCount = 1000;
     if (heldOut.isEmpty() && documents.size() < 2 * importCount) {
@@ -262,7 +262,11 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
     }
     SearchEngineDuplicateFinder finder(&engine, store);
     QStringList oneSearch;
-    {
+    // Each round times both ways again, over the same index; every round must find the first
+    // one's candidates.
+    for (int round = 1; round <= rounds; ++round) {
+        if (rounds > 1)
+            BenchUtils::printLine(u"round %1 of %2"_s.arg(round).arg(rounds));
         QEventLoop loop;
         std::unique_ptr<DuplicateFinderJob> job(finder.findDuplicates(imported));
         QObject::connect(job.get(), &WorkerJob::finished, &loop, &QEventLoop::quit);
@@ -272,25 +276,27 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
         job->start();
         loop.exec();
         report(u"one search of all documents"_s, timer.elapsed(), job->results());
-        oneSearch = candidateLines(job->results());
-    }
-    {
-        QEventLoop loop;
+        const QStringList lines = candidateLines(job->results());
+        if (round == 1)
+            oneSearch = lines;
+        else if (lines != oneSearch)
+            BenchUtils::printLine(u"this round gave other candidates"_s);
+
         std::vector<std::unique_ptr<DuplicateFinderJob>> jobs;
         QVector<SearchEngineDuplicateFinder::DuplicateResult> results;
         int pending = int(imported.size());
         timer.restart();
         cpuAtStart = processCpuMs();
         for (const Document::Pointer &document : std::as_const(imported)) {
-            DuplicateFinderJob *job = finder.findDuplicates({ document });
-            jobs.emplace_back(job);
-            QObject::connect(job, &WorkerJob::finished, &loop, [&, job] {
-                results.append(job->results());
+            DuplicateFinderJob *perDocument = finder.findDuplicates({ document });
+            jobs.emplace_back(perDocument);
+            QObject::connect(perDocument, &WorkerJob::finished, &loop, [&, perDocument] {
+                results.append(perDocument->results());
                 if (--pending == 0)
                     loop.quit();
             });
-            job->setPriority(-1);
-            job->start();
+            perDocument->setPriority(-1);
+            perDocument->start();
         }
         if (pending > 0)
             loop.exec();
@@ -346,6 +352,10 @@ int main(int argc, char *argv[])
         "line: two runs can be compared."_s,
         u"FILE"_s);
     parser.addOption(candidatesOption);
+    const QCommandLineOption roundsOption(u"rounds"_s,
+        u"With --import, time both ways N times over the same index (default 1)."_s, u"N"_s,
+        u"1"_s);
+    parser.addOption(roundsOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -384,7 +394,8 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        return runImport(store.get(), documents, heldOut, parser.value(candidatesOption));
+        return runImport(store.get(), documents, heldOut, parser.value(candidatesOption),
+            std::max(1, parser.value(roundsOption).toInt()));
     }
     QList<QPair<Document::Pointer, Document::Pointer>> planted;
     {
