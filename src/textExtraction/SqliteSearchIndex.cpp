@@ -311,7 +311,6 @@ void SqliteSearchIndex::initIndex() const
         SqlQuery version(db);
         if (version.exec(u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s)
             && version.next() && version.value(0).toInt() > 0) {
-            mergeAsWritten(db);
             return;
         }
     }
@@ -338,23 +337,8 @@ void SqliteSearchIndex::initIndex() const
     version.prepare(
         u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES ('version', :value)"_s);
     version.bindValue(":value", 1);
-    if (!version.exec()) {
+    if (!version.exec())
         transaction.rollback();
-        return;
-    }
-    mergeAsWritten(db);
-}
-
-void SqliteSearchIndex::mergeAsWritten(SqliteDatabase *db)
-{
-    // Every committed write leaves a segment of the full-text index, and MATCH looks each term
-    // up in every segment: after a pass over a large library there were dozens, and a search of
-    // a few words took milliseconds. With this setting, kept in the file, the engine merges two
-    // segments of a level a little at a time after each write transaction, so that each level
-    // holds about one. Searches find the same rows.
-    SqlQuery merge(db);
-    if (!merge.exec(u"INSERT INTO DocumentFullText(DocumentFullText) VALUES('automerge=2')"_s))
-        qCWarning(lcTextExtraction) << "Could not set the merging of the search index";
 }
 
 SqlQuery *SqliteSearchIndex::cachedQuery(const QString &text)
@@ -481,6 +465,14 @@ void SqliteSearchIndex::autocommit()
 void SqliteSearchIndex::commitPendingChanges()
 {
     autocommit();
+}
+
+void SqliteSearchIndex::mergeSegments()
+{
+    commitPendingChanges();
+    SqlQuery merge(database());
+    if (!merge.exec(u"INSERT INTO DocumentFullText(DocumentFullText) VALUES('optimize')"_s))
+        LOG_STANDARD << "merging the search index failed:" << merge.errorReport();
 }
 
 std::unique_ptr<SqliteIndexTermIterator> SqliteSearchIndex::createTermIterator()

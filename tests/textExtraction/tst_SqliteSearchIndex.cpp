@@ -76,7 +76,7 @@ private Q_SLOTS:
     void indexingThreadCommitsItsOwnTransaction();
     void longBurstIsCommittedWhileIndexing();
     void keepsTokenAcrossConnections();
-    void writesKeepFewSegments();
+    void mergingLeavesOneSegment();
     void unusableFileGivesEmptyResults();
 
 private:
@@ -517,34 +517,23 @@ void TestSqliteSearchIndex::keepsTokenAcrossConnections()
     QCOMPARE(m_index->count(), 1);
 }
 
-// Each commit leaves a segment that every search looks its terms up in; they are merged as
-// they come, also in an index file made without that setting.
-void TestSqliteSearchIndex::writesKeepFewSegments()
+// Each commit leaves a segment that every search looks its terms up in; merging leaves one,
+// which finds what they found, the pending write included.
+void TestSqliteSearchIndex::mergingLeavesOneSegment()
 {
-    m_index->index(document(u"first"_s, { { u"title"_s, u"word"_s } }));
-    m_index->commitPendingChanges();
-    {
-        SqlQuery unset(m_index->database());
-        QVERIFY(unset.exec(
-            u"INSERT INTO DocumentFullText(DocumentFullText) VALUES('automerge=0')"_s));
-    }
-    m_index = std::make_unique<SqliteSearchIndex>(path());
-    // Commits of many words each, as a pass over a library makes them: 16 segments unmerged.
-    constexpr int Commits = 30;
-    for (int commit = 0; commit < Commits; ++commit) {
-        for (int i = 0; i < 20; ++i) {
-            QStringList words { u"word"_s };
-            for (int k = 0; k < 300; ++k)
-                words.append(u"c%1d%2w%3"_s.arg(commit).arg(i).arg(k));
-            m_index->index(
-                document(u"c%1d%2"_s.arg(commit).arg(i), { { u"title"_s, words.join(u' ') } }));
-        }
+    for (int i = 0; i < 5; ++i) {
+        m_index->index(document(u"d%1"_s.arg(i), { { u"title"_s, u"word w%1"_s.arg(i) } }));
         m_index->commitPendingChanges();
     }
-    QVERIFY2(rows(u"DocumentFullText_segdir"_s) <= 8,
-        qPrintable(u"%1 segments"_s.arg(rows(u"DocumentFullText_segdir"_s))));
-    QCOMPARE(search(query({ { term(u"word"_s) } })).size(), Commits * 20 + 1);
-    QCOMPARE(search(query({ { term(u"c29d19w299"_s) } })), Ids { u"c29d19"_s });
+    m_index->index(document(u"pending"_s, { { u"title"_s, u"word pending"_s } }));
+    QCOMPARE(rows(u"DocumentFullText_segdir"_s), 5);
+    m_index->mergeSegments();
+    QCOMPARE(rows(u"DocumentFullText_segdir"_s), 1);
+    QCOMPARE(search(query({ { term(u"word"_s) } })),
+        (Ids { u"d0"_s, u"d1"_s, u"d2"_s, u"d3"_s, u"d4"_s, u"pending"_s }));
+    QCOMPARE(search(query({ { term(u"w3"_s) } })), Ids { u"d3"_s });
+    m_index = std::make_unique<SqliteSearchIndex>(path());
+    QCOMPARE(search(query({ { term(u"pending"_s) } })), Ids { u"pending"_s });
 }
 
 void TestSqliteSearchIndex::unusableFileGivesEmptyResults()
