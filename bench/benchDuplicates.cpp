@@ -3,20 +3,25 @@
 // of the event loop meanwhile), the review model for the planted clusters and one merge. The
 // library file is copied first, so the planted copies never reach it. With --import it times
 // instead the candidates the import's duplicate search finds in the indexed library for 1,000
-// documents brought in.
+// documents brought in, or with --held-out for the entries of a real BibTeX file.
 #include "BenchUtils.h"
 
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/records/Document.h>
+#include <data/search/SearchJob.h>
+#include <data/search/SearchResult.h>
 #include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ProfileDataDir.h>
+#include <importExport/BibtexImportPlugin.h>
 #include <importExport/DuplicateFinderJob.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
+#include <shared/SqlQuery.h>
+#include <textExtraction/SqliteSearchIndex.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,6 +34,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -38,6 +45,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int plantedCount = 2000;
+
+// The user and system time of all the process's threads so far.
+qint64 processCpuMs()
+{
+    rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
 
 // The documents as an import brings them: fields without UUID or files, not in any store.
 Document::Pointer importedCopy(const Document::Pointer &source)
@@ -75,15 +92,75 @@ Document::Pointer nearCopy(const Document::Pointer &source, int variant)
     return copy;
 }
 
+// How many library documents each document's candidate query matches: the median and the 90th
+// percentile over the documents with a query, and how many have none.
+void reportQueryHits(SearchEngine *engine, const QList<Document::Pointer> &documents)
+{
+    QList<qsizetype> hits;
+    int withoutQuery = 0;
+    qint64 allTime = 0;
+    qint64 largeTime = 0;
+    qsizetype largeCount = 0;
+    qsizetype allHits = 0;
+    for (const Document::Pointer &document : documents) {
+        const QList<SearchParameters> query
+            = SearchEngineDuplicateFinder::duplicateCandidatesQuery(document);
+        if (query.isEmpty()) {
+            ++withoutQuery;
+            continue;
+        }
+        std::unique_ptr<SearchJob> search(
+            engine->asyncSearch(query, SearchEngine::SearchDocuments));
+        if (!search)
+            continue;
+        QEventLoop loop;
+        QObject::connect(search.get(), &WorkerJob::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
+        search->start();
+        loop.exec();
+        const qint64 time = timer.nsecsElapsed();
+        const qsizetype count = search->result().count();
+        hits.append(count);
+        allHits += count;
+        allTime += time;
+        if (count >= 100) {
+            ++largeCount;
+            largeTime += time;
+        }
+    }
+    std::sort(hits.begin(), hits.end());
+    const auto at = [&](double share) {
+        return hits.isEmpty()
+            ? 0
+            : hits.at(std::min(hits.size() - 1, qsizetype(share * double(hits.size()))));
+    };
+    BenchUtils::printLine(
+        u"title queries: %1 documents without one; hits of the other %2: median "
+        "%3, 90th percentile %4, most %5, %6 in all; the searches alone one "
+        "after the other %7 ms, %8 ms of it in the %9 with 100 hits or more"_s.arg(withoutQuery)
+            .arg(hits.size())
+            .arg(at(0.5))
+            .arg(at(0.9))
+            .arg(hits.isEmpty() ? 0 : hits.last())
+            .arg(allHits)
+            .arg(allTime / 1'000'000)
+            .arg(largeTime / 1'000'000)
+            .arg(largeCount));
+}
+
 // Indexes the library (the copy) from scratch in a profile folder of its own, then has the
 // import's duplicate finder look for candidates of 1,000 documents: half near-copies of
-// evenly spread library documents, half documents taken out of the library before indexing.
+// evenly spread library documents, half documents taken out of the library before indexing;
+// or, given heldOut, for those documents (the entries of a real file) alone.
 // They are searched twice: in one search, as a reference file's import asks, and in one search
-// per document, all started at once, as an import of a folder of papers asks.
-int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents)
+// per document, all started at once, as an import of a folder of papers asks. The two must give
+// the same candidates; candidatesPath, when given, receives them, one document a line.
+int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
+    const QList<Document::Pointer> &heldOut, const QString &candidatesPath, int rounds)
 {
     constexpr int importCount = 1000;
-    if (documents.size() < 2 * importCount) {
+    if (heldOut.isEmpty() && documents.size() < 2 * importCount) {
         BenchUtils::printLine(u"the library is too small"_s);
         return 1;
     }
@@ -95,15 +172,19 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents)
     QList<Document::Pointer> imported;
     QList<Document::Pointer> originals;
     QList<Document::Pointer> takenOut;
-    const qsizetype step = documents.size() / importCount;
-    for (int i = 0; i < importCount; ++i) {
-        const Document::Pointer &source = documents.at(i * step);
-        if (i % 2 == 0) {
-            imported.append(nearCopy(source, i / 2));
-            originals.append(source);
-        } else {
-            imported.append(importedCopy(source));
-            takenOut.append(source);
+    if (!heldOut.isEmpty()) {
+        imported = heldOut;
+    } else {
+        const qsizetype step = documents.size() / importCount;
+        for (int i = 0; i < importCount; ++i) {
+            const Document::Pointer &source = documents.at(i * step);
+            if (i % 2 == 0) {
+                imported.append(nearCopy(source, i / 2));
+                originals.append(source);
+            } else {
+                imported.append(importedCopy(source));
+                takenOut.append(source);
+            }
         }
     }
     {
@@ -125,8 +206,26 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents)
             .arg(imported.size())
             .arg(originals.size()));
 
+    // The candidates of each imported document, as lines of UUIDs in the finder's order.
+    const auto candidateLines
+        = [&](const QVector<SearchEngineDuplicateFinder::DuplicateResult> &results) {
+              QHash<Document::Pointer, QList<Document::Pointer>> candidatesOf;
+              for (const auto &result : results)
+                  candidatesOf.insert(result.document, result.candidates);
+              QStringList lines;
+              for (int i = 0; i < imported.size(); ++i) {
+                  QStringList uuids;
+                  for (const Document::Pointer &candidate : candidatesOf.value(imported.at(i)))
+                      uuids.append(candidate->uuid());
+                  lines.append(
+                      u"%1:%2"_s.arg(i).arg(uuids.isEmpty() ? QString() : u' ' + uuids.join(u' ')));
+              }
+              return lines;
+          };
+    qint64 cpuAtStart = 0;
     const auto report = [&](const QString &how, qint64 ms,
                             const QVector<SearchEngineDuplicateFinder::DuplicateResult> &results) {
+        const qint64 cpu = processCpuMs() - cpuAtStart;
         QHash<Document::Pointer, QList<Document::Pointer>> candidatesOf;
         for (const auto &result : results)
             candidatesOf.insert(result.document, result.candidates);
@@ -136,56 +235,82 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents)
         for (int i = 0; i < imported.size(); ++i) {
             const QList<Document::Pointer> list = candidatesOf.value(imported.at(i));
             candidates += list.size();
-            if (i % 2 == 0)
+            if (i < 2 * originals.size() && i % 2 == 0)
                 found += list.contains(originals.at(i / 2)) ? 1 : 0;
             else
                 newWithCandidates += list.isEmpty() ? 0 : 1;
         }
         BenchUtils::printLine(u"%1: %2 ms from the first request to the last answer (goal "
-                              "5000 ms), %3 answers; %4 of %5 near-copies have their original "
-                              "among their candidates, %6 of %7 new documents have candidates, "
-                              "%8 candidates in all"_s.arg(how)
+                              "5000 ms; the process's CPU time %9 ms), %3 answers; %4 of %5 "
+                              "near-copies have their original among their candidates, %6 of %7 "
+                              "new documents have candidates, %8 candidates in all"_s.arg(how)
                                   .arg(ms)
                                   .arg(results.size())
                                   .arg(found)
                                   .arg(originals.size())
                                   .arg(newWithCandidates)
                                   .arg(imported.size() - originals.size())
-                                  .arg(candidates));
+                                  .arg(candidates)
+                                  .arg(cpu));
     };
 
-    SearchEngineDuplicateFinder finder(&engine, store);
     {
+        // Every search term is looked up in each segment of the full-text index.
+        SqlQuery segments(engine.documentIndex()->database());
+        if (segments.exec(u"SELECT count(*) FROM DocumentFullText_segdir"_s) && segments.next())
+            BenchUtils::printLine(u"the index holds %1 segments"_s.arg(segments.value(0).toInt()));
+    }
+    SearchEngineDuplicateFinder finder(&engine, store);
+    QStringList oneSearch;
+    // Each round times both ways again, over the same index; every round must find the first
+    // one's candidates.
+    for (int round = 1; round <= rounds; ++round) {
+        if (rounds > 1)
+            BenchUtils::printLine(u"round %1 of %2"_s.arg(round).arg(rounds));
         QEventLoop loop;
         std::unique_ptr<DuplicateFinderJob> job(finder.findDuplicates(imported));
         QObject::connect(job.get(), &WorkerJob::finished, &loop, &QEventLoop::quit);
         job->setPriority(-1);
         timer.restart();
+        cpuAtStart = processCpuMs();
         job->start();
         loop.exec();
         report(u"one search of all documents"_s, timer.elapsed(), job->results());
-    }
-    {
-        QEventLoop loop;
+        const QStringList lines = candidateLines(job->results());
+        if (round == 1)
+            oneSearch = lines;
+        else if (lines != oneSearch)
+            BenchUtils::printLine(u"this round gave other candidates"_s);
+
         std::vector<std::unique_ptr<DuplicateFinderJob>> jobs;
         QVector<SearchEngineDuplicateFinder::DuplicateResult> results;
         int pending = int(imported.size());
         timer.restart();
+        cpuAtStart = processCpuMs();
         for (const Document::Pointer &document : std::as_const(imported)) {
-            DuplicateFinderJob *job = finder.findDuplicates({ document });
-            jobs.emplace_back(job);
-            QObject::connect(job, &WorkerJob::finished, &loop, [&, job] {
-                results.append(job->results());
+            DuplicateFinderJob *perDocument = finder.findDuplicates({ document });
+            jobs.emplace_back(perDocument);
+            QObject::connect(perDocument, &WorkerJob::finished, &loop, [&, perDocument] {
+                results.append(perDocument->results());
                 if (--pending == 0)
                     loop.quit();
             });
-            job->setPriority(-1);
-            job->start();
+            perDocument->setPriority(-1);
+            perDocument->start();
         }
         if (pending > 0)
             loop.exec();
         report(u"one search per document"_s, timer.elapsed(), results);
+        if (candidateLines(results) != oneSearch)
+            BenchUtils::printLine(u"the two ways gave different candidates"_s);
     }
+    if (!candidatesPath.isEmpty()) {
+        QFile file(candidatesPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(oneSearch.join(u'\n').toUtf8() + '\n') < 0)
+            BenchUtils::printLine(u"could not write %1"_s.arg(file.fileName()));
+    }
+    reportQueryHits(&engine, imported);
     engine.cancel();
     engine.waitForFinished();
     engine.setDataStore(nullptr);
@@ -218,6 +343,19 @@ int main(int argc, char *argv[])
         u"Instead of the check, time the candidates of 1,000 imported documents against the "
         "indexed library."_s);
     parser.addOption(importOption);
+    const QCommandLineOption heldOutOption(u"held-out"_s,
+        u"With --import, take the entries of this real BibTeX file as the imported documents."_s,
+        u"FILE.bib"_s);
+    parser.addOption(heldOutOption);
+    const QCommandLineOption candidatesOption(u"candidates"_s,
+        u"With --import, write each imported document's candidates to FILE, one document a "
+        "line: two runs can be compared."_s,
+        u"FILE"_s);
+    parser.addOption(candidatesOption);
+    const QCommandLineOption roundsOption(u"rounds"_s,
+        u"With --import, time both ways N times over the same index (default 1)."_s, u"N"_s,
+        u"1"_s);
+    parser.addOption(roundsOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -241,8 +379,24 @@ int main(int argc, char *argv[])
     if (parser.isSet(limitOption))
         documents = documents.mid(0, parser.value(limitOption).toInt());
     BenchUtils::printLine(u"opened: %1 documents"_s.arg(documents.size()));
-    if (parser.isSet(importOption))
-        return runImport(store.get(), documents);
+    if (parser.isSet(importOption)) {
+        QList<Document::Pointer> heldOut;
+        if (parser.isSet(heldOutOption)) {
+            QFile file(parser.value(heldOutOption));
+            if (!file.open(QIODevice::ReadOnly)) {
+                BenchUtils::printLine(u"could not read %1"_s.arg(file.fileName()));
+                return 1;
+            }
+            BibtexImportPlugin plugin;
+            heldOut = plugin.importDocuments(nullptr, &file);
+            if (heldOut.isEmpty()) {
+                BenchUtils::printLine(u"no entries in %1"_s.arg(file.fileName()));
+                return 1;
+            }
+        }
+        return runImport(store.get(), documents, heldOut, parser.value(candidatesOption),
+            std::max(1, parser.value(roundsOption).toInt()));
+    }
     QList<QPair<Document::Pointer, Document::Pointer>> planted;
     {
         QList<Document::Pointer> copies;

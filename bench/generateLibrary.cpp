@@ -1,6 +1,10 @@
 // Writes a library database of realistic documents through the store, for the benchmarks.
 // Deterministic: the same count gives the same documents, folders and links; only the row ids
 // may differ, since the store takes each batch in the order of a hash of record addresses.
+// Titles, abstracts, keywords and publications take their words and the words' frequencies
+// from real bibliographies installed with TeX Live, with the long tail of rare words from the
+// system's English word list (see bench/README.md); the same installed files give the same
+// library.
 
 #include "BenchUtils.h"
 
@@ -10,23 +14,35 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
+#include <importExport/BibtexImportPlugin.h>
 #include <quillery/Uuid.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
 #include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList &words()
+// Folder and tag names.
+const QStringList &themeWords()
 {
     static const QStringList list = QStringLiteral(
         "analysis model network protein cell structure dynamics learning deep neural quantum "
@@ -99,6 +115,7 @@ public:
     bool chance(int percent) { return below(100) < percent; }
     const QString &pick(const QStringList &list) { return list.at(below(int(list.size()))); }
     quint32 next() { return m_generator.generate(); }
+    quint64 below64(quint64 bound) { return m_generator.bounded(bound); }
     QString hex(int digits)
     {
         static const char16_t table[] = u"0123456789abcdef";
@@ -112,34 +129,264 @@ private:
     QRandomGenerator m_generator;
 };
 
+// Words drawn in proportion to their weights.
+class WordDistribution
+{
+public:
+    void add(const QString &word, quint64 weight)
+    {
+        m_words.append(word);
+        m_total += weight;
+        m_cumulative.append(m_total);
+    }
+    qsizetype size() const { return m_words.size(); }
+    const QString &draw(Dice &dice) const
+    {
+        const quint64 point = dice.below64(m_total);
+        const auto it = std::upper_bound(m_cumulative.cbegin(), m_cumulative.cend(), point);
+        return m_words.at(it - m_cumulative.cbegin());
+    }
+
+private:
+    QStringList m_words;
+    QList<quint64> m_cumulative;
+    quint64 m_total = 0;
+};
+
+// How often each word occurs in a text, counted without case; a word is spelled as it is
+// most often.
+class WordCounts
+{
+public:
+    void addText(const QString &text)
+    {
+        static const QRegularExpression word(u"[\\p{L}\\p{N}]+(?:['’-][\\p{L}\\p{N}]+)*"_s);
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QString form = it.next().captured();
+            Entry &entry = m_entries[form.toLower()];
+            ++entry.count;
+            ++entry.forms[form];
+        }
+    }
+
+    // Most frequent first; words as often in alphabetical order.
+    QList<std::pair<QString, qint64>> ranked() const
+    {
+        QList<std::pair<QString, qint64>> list;
+        list.reserve(m_entries.size());
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            const auto form = std::max_element(it->forms.cbegin(), it->forms.cend(),
+                [](const auto &a, const auto &b) { return a.second < b.second; });
+            list.append({ form->first, it->count });
+        }
+        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        });
+        return list;
+    }
+
+private:
+    struct Entry
+    {
+        qint64 count = 0;
+        // Ordered, so that ties between spellings always go the same way.
+        std::map<QString, int> forms;
+    };
+    QHash<QString, Entry> m_entries;
+};
+
+// The words of real bibliographies: every .bib file under the TeX Live bibliography folder
+// but the one kept apart for checking the benchmarks (HeldOutFile), read through our BibTeX
+// import; and the lower-case words of the system's word list for the rare ones.
+struct RealText
+{
+    static constexpr QStringView BibliographyFolder = u"/usr/share/texlive/texmf-dist/bibtex/bib";
+    static constexpr QStringView HeldOutFile = u"beebe/texgraph.bib";
+    static constexpr QStringView WordList = u"/usr/share/dict/american-english";
+
+    WordCounts titleWords;
+    WordCounts abstractWords;
+    QStringList keywords;
+    QStringList publications;
+    // In the list's order.
+    QStringList dictionaryWords;
+    int files = 0;
+    int entries = 0;
+
+    static std::optional<RealText> read()
+    {
+        RealText text;
+        QStringList paths;
+        const QDir folder(BibliographyFolder.toString());
+        for (QDirIterator it(
+                 folder.path(), { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            if (folder.relativeFilePath(path) != HeldOutFile)
+                paths.append(path);
+        }
+        std::sort(paths.begin(), paths.end());
+        QSet<QString> seenKeywords;
+        QSet<QString> seenPublications;
+        for (const QString &path : std::as_const(paths)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            BibtexImportPlugin plugin;
+            const QList<Document::Pointer> documents = plugin.importDocuments(nullptr, &file);
+            ++text.files;
+            for (const Document::Pointer &document : documents) {
+                const QString title = document->fieldValue<QString>(Document::TitleField);
+                if (title.isEmpty())
+                    continue;
+                ++text.entries;
+                text.titleWords.addText(title);
+                text.abstractWords.addText(document->fieldValue<QString>(Document::AbstractField));
+                for (const QString &keyword : document->keywords()) {
+                    const QString cleaned = keyword.simplified();
+                    if (!cleaned.isEmpty() && !seenKeywords.contains(cleaned.toLower())) {
+                        seenKeywords.insert(cleaned.toLower());
+                        text.keywords.append(cleaned);
+                    }
+                }
+                const QString publication
+                    = document->fieldValue<QString>(Document::PublicationField).simplified();
+                if (!publication.isEmpty() && !seenPublications.contains(publication.toLower())) {
+                    seenPublications.insert(publication.toLower());
+                    text.publications.append(publication);
+                }
+            }
+        }
+        QFile list(WordList.toString());
+        if (text.entries == 0 || !list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            BenchUtils::printLine(u"needs the bibliographies under %1 (texlive-bibtex-extra) "
+                                  "and %2 (wamerican)"_s.arg(BibliographyFolder, WordList));
+            return std::nullopt;
+        }
+        static const QRegularExpression lowerCase(u"^[a-z]+$"_s);
+        while (!list.atEnd()) {
+            const QString word = QString::fromUtf8(list.readLine()).trimmed();
+            if (lowerCase.match(word).hasMatch())
+                text.dictionaryWords.append(word);
+        }
+        return text;
+    }
+};
+
+// The real words at their real counts down to the last word seen ReliableCount times, then a
+// power law continued from there over the remaining real words and then the dictionary's words,
+// in an order shuffled by the dice, until the distribution holds size words. The power law's
+// exponent is the one under which a sample as large as the real text would hold as many
+// distinct words as it does: the tail is as long as the real text's growth of new words shows.
+WordDistribution zipfDistribution(
+    const WordCounts &counts, const QStringList &dictionary, int size, Dice &dice)
+{
+    constexpr qint64 ReliableCount = 3;
+    const QList<std::pair<QString, qint64>> ranked = counts.ranked();
+    QStringList words;
+    QList<double> headWeights;
+    qint64 tokens = 0;
+    QSet<QString> taken;
+    for (const auto &[word, count] : ranked) {
+        tokens += count;
+        if (words.size() < size) {
+            words.append(word);
+            taken.insert(word.toLower());
+            if (count >= ReliableCount)
+                headWeights.append(double(count));
+        }
+    }
+    QStringList tail = dictionary;
+    for (qsizetype i = tail.size() - 1; i > 0; --i)
+        tail.swapItemsAt(i, qsizetype(dice.below64(quint64(i) + 1)));
+    for (const QString &word : std::as_const(tail)) {
+        if (words.size() >= size)
+            break;
+        if (!taken.contains(word))
+            words.append(word);
+    }
+    const qsizetype head = headWeights.size();
+    const double last = head > 0 ? headWeights.last() : 1.0;
+    const auto weights = [&](double exponent) {
+        QList<double> list = headWeights;
+        for (qsizetype rank = head + 1; rank <= words.size(); ++rank)
+            list.append(
+                last * std::pow(double(std::max<qsizetype>(head, 1)) / double(rank), exponent));
+        return list;
+    };
+    const auto expectedDistinct = [&](const QList<double> &list) {
+        double total = 0;
+        for (const double weight : list)
+            total += weight;
+        double distinct = 0;
+        for (const double weight : list)
+            distinct += 1.0 - std::pow(1.0 - weight / total, double(tokens));
+        return distinct;
+    };
+    double low = 0.5;
+    double high = 4.0;
+    for (int i = 0; i < 40; ++i) {
+        const double middle = (low + high) / 2;
+        (expectedDistinct(weights(middle)) > double(ranked.size()) ? low : high) = middle;
+    }
+    const QList<double> list = weights((low + high) / 2);
+    // Weights in millionths of the rarest reliable word's count, so that the far tail keeps
+    // its fall.
+    WordDistribution distribution;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        distribution.add(
+            words.at(i), std::max<quint64>(1, quint64(std::llround(list.at(i) * 1e6))));
+    BenchUtils::printLine(u"%1 words: %2 seen at least %3 times in %4 words of real text, the "
+                          "rest falling with rank to the power %5"_s.arg(words.size())
+                              .arg(head)
+                              .arg(ReliableCount)
+                              .arg(tokens)
+                              .arg(-(low + high) / 2, 0, 'f', 2));
+    return distribution;
+}
+
 class LibraryGenerator
 {
 public:
-    explicit LibraryGenerator(quint32 seed)
+    // Distinct words a title or an abstract draws from: about as many as the titles and the
+    // abstracts of a real library of 100,000 papers hold.
+    static constexpr int TitleVocabulary = 50'000;
+    static constexpr int AbstractVocabulary = 80'000;
+
+    LibraryGenerator(quint32 seed, const RealText &text)
         : m_dice(seed)
     {
-        m_publications.reserve(2000);
+        m_titleWords
+            = zipfDistribution(text.titleWords, text.dictionaryWords, TitleVocabulary, m_dice);
+        m_abstractWords = zipfDistribution(
+            text.abstractWords, text.dictionaryWords, AbstractVocabulary, m_dice);
+        // Real names and keywords first, then made ones of real words.
+        m_publications = shuffled(text.publications).mid(0, 2000);
         static const QStringList patterns = { u"Journal of %1 %2"_s, u"%1 %2 Letters"_s,
             u"Annals of %1 %2"_s, u"International Journal of %1 %2"_s,
             u"Proceedings of the Conference on %1 %2"_s, u"%1 %2 Review"_s };
+        QSet<QString> publications(m_publications.cbegin(), m_publications.cend());
         while (m_publications.size() < 2000) {
             QString name = m_dice.pick(patterns).arg(
-                capitalised(m_dice.pick(words())), capitalised(m_dice.pick(words())));
-            if (!m_publications.contains(name))
+                capitalised(m_titleWords.draw(m_dice)), capitalised(m_titleWords.draw(m_dice)));
+            if (!publications.contains(name)) {
+                publications.insert(name);
                 m_publications.append(name);
+            }
         }
-        m_keywords.reserve(1500);
-        for (int i = 0; i < 1500; ++i)
-            m_keywords.append(m_dice.pick(words()) + u' ' + m_dice.pick(words()));
+        m_keywords = shuffled(text.keywords).mid(0, 1500);
+        while (m_keywords.size() < 1500)
+            m_keywords.append(m_titleWords.draw(m_dice) + u' ' + m_titleWords.draw(m_dice));
         for (int i = 0; i < 60; ++i)
-            m_tags.append(u"tag-"_s + m_dice.pick(words()));
+            m_tags.append(u"tag-"_s + m_dice.pick(themeWords()));
     }
 
     Document::Pointer nextDocument()
     {
         const Document::Pointer document = Document::create(nextUuid().toString());
         document->setType(nextType());
-        document->setFieldValue(Document::TitleField, sentence(m_dice.between(4, 14)));
+        document->setFieldValue(
+            Document::TitleField, sentence(m_titleWords, m_dice.between(4, 14)));
         QList<QStringList> authors;
         const int authorCount = m_dice.between(1, 8);
         for (int i = 0; i < authorCount; ++i) {
@@ -153,7 +400,8 @@ public:
         document->setYear(m_dice.between(1950, 2025));
         document->setFieldValue(Document::PublicationField, m_dice.pick(m_publications));
         if (m_dice.chance(70))
-            document->setFieldValue(Document::AbstractField, sentence(m_dice.between(60, 220)));
+            document->setFieldValue(
+                Document::AbstractField, sentence(m_abstractWords, m_dice.between(60, 220)));
         if (m_dice.chance(80)) {
             document->setFieldValue(Document::DoiField,
                 u"10.%1/%2"_s.arg(m_dice.between(1000, 9999)).arg(m_dice.hex(8)));
@@ -237,7 +485,10 @@ public:
     }
 
 private:
-    QString folderName() { return capitalised(m_dice.pick(words())) + u' ' + m_dice.pick(words()); }
+    QString folderName()
+    {
+        return capitalised(m_dice.pick(themeWords())) + u' ' + m_dice.pick(themeWords());
+    }
 
     static QString capitalised(QString word)
     {
@@ -246,12 +497,19 @@ private:
         return word;
     }
 
-    QString sentence(int length)
+    QStringList shuffled(QStringList list)
+    {
+        for (qsizetype i = list.size() - 1; i > 0; --i)
+            list.swapItemsAt(i, qsizetype(m_dice.below64(quint64(i) + 1)));
+        return list;
+    }
+
+    QString sentence(const WordDistribution &words, int length)
     {
         QStringList parts;
         parts.reserve(length);
         for (int i = 0; i < length; ++i)
-            parts.append(m_dice.pick(words()));
+            parts.append(words.draw(m_dice));
         return capitalised(parts.join(u' '));
     }
 
@@ -284,6 +542,8 @@ private:
     }
 
     Dice m_dice;
+    WordDistribution m_titleWords;
+    WordDistribution m_abstractWords;
     QStringList m_publications;
     QStringList m_keywords;
     QStringList m_tags;
@@ -333,7 +593,14 @@ int main(int argc, char *argv[])
     LocalDataStore &store = *opened;
     store.disableFsync();
 
-    LibraryGenerator generator(20'261'213);
+    const std::optional<RealText> text = RealText::read();
+    if (!text)
+        return 1;
+    BenchUtils::printLine(u"real text: %1 entries of %2 bibliographies, %3 words in the word list"_s
+                              .arg(text->entries)
+                              .arg(text->files)
+                              .arg(text->dictionaryWords.size()));
+    LibraryGenerator generator(20'261'213, *text);
     const QList<Folder *> folders = generator.makeFolders(&store, &store);
     store.libraryGroup()->addFolders(folders);
     constexpr int BatchSize = 2000;

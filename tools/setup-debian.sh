@@ -14,7 +14,7 @@ packages=(
     fonts-urw-base35 fonts-droid-fallback
     citation-style-language-styles citation-style-language-locales
     texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf bibutils
-    texlive-lang-cjk
+    texlive-lang-cjk wamerican
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
 )
 

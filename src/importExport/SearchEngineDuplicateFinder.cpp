@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -93,15 +94,18 @@ QList<Document::Pointer> SearchEngineDuplicateFinder::duplicatesOf(const Documen
 double SearchEngineDuplicateFinder::similarity(
     const Document::Pointer &first, const Document::Pointer &second)
 {
-    const QString a = cleanTitle(first);
-    const QString b = cleanTitle(second);
-    const int allowance = int(std::max(a.size(), b.size()) / 5);
-    if (StringUtils::editDistance(a, b) > allowance)
-        return 0.0;
-
+    // The three tests must all pass: the cheap ones go first, since most hits of a search fail
+    // the year test.
     const int firstYear = first->year();
     const int secondYear = second->year();
     if (firstYear != 0 && secondYear != 0 && firstYear != secondYear)
+        return 0.0;
+
+    const QString a = cleanTitle(first);
+    const QString b = cleanTitle(second);
+    const int allowance = int(std::max(a.size(), b.size()) / 5);
+    // The edit distance is at least the difference of the lengths.
+    if (std::abs(a.size() - b.size()) > allowance || StringUtils::editDistance(a, b) > allowance)
         return 0.0;
 
     const QStringList firstNames = surnames(first);

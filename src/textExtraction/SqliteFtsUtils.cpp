@@ -6,6 +6,8 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace SqliteFtsUtils {
@@ -28,6 +30,41 @@ int utf8ToUtf16Pos(const QString &text, int utf8Pos)
             return i + 1;
     }
     return length;
+}
+
+QVector<int> utf8ToUtf16Positions(const QString &text, const QVector<int> &utf8Positions)
+{
+    QVector<int> order(utf8Positions.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+        [&](int a, int b) { return utf8Positions.at(a) < utf8Positions.at(b); });
+    QVector<int> positions(utf8Positions.size());
+    const int length = int(text.size());
+    // The characters before next make up bytes bytes.
+    int next = 0;
+    int bytes = 0;
+    for (const int index : std::as_const(order)) {
+        const int utf8Pos = utf8Positions.at(index);
+        if (text.isEmpty() || utf8Pos <= 0) {
+            positions[index] = 0;
+            continue;
+        }
+        // A position is reached by the code point that takes the count to it or past it; the
+        // walk stops there, so a later, larger position goes on from the same point.
+        while (bytes < utf8Pos && next < length) {
+            char32_t codePoint = text.at(next).unicode();
+            if (QChar::isHighSurrogate(codePoint) && next + 1 < length
+                && text.at(next + 1).isLowSurrogate()) {
+                codePoint = QChar::surrogateToUcs4(text.at(next), text.at(next + 1));
+                ++next;
+            }
+            ++next;
+            bytes += utf8Bytes(codePoint);
+        }
+        positions[index] = bytes >= utf8Pos ? next : length;
+    }
+    return positions;
 }
 
 int utf8Bytes(unsigned int codePoint)

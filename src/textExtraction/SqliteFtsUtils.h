@@ -20,6 +20,8 @@ enum TokenizeResult {
 // The UTF-16 position just after the code point in which byte position utf8Pos falls; 0 for
 // utf8Pos <= 0, the text's length past its end.
 int utf8ToUtf16Pos(const QString &text, int utf8Pos);
+// utf8ToUtf16Pos of each byte position, in the order given, in one walk over the text.
+QVector<int> utf8ToUtf16Positions(const QString &text, const QVector<int> &utf8Positions);
 int utf8Bytes(unsigned int codePoint);
 // Blank-separated decimal numbers; a part that is no number reads as 0.
 QVector<int> splitNumberList(const QString &text);

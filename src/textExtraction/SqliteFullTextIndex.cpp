@@ -334,12 +334,18 @@ void SqliteFullTextIndex::addSnippetsToMatches(
 
 QString SqliteFullTextIndex::createSnippet(const QString &pageText, const QVector<int> &offsets)
 {
+    QVector<int> bytePositions;
+    bytePositions.reserve(offsets.size() / 2);
+    for (int i = 0; i + 3 < offsets.size(); i += 4) {
+        bytePositions.append(offsets.at(i + 2));
+        bytePositions.append(offsets.at(i + 2) + offsets.at(i + 3));
+    }
+    const QVector<int> positions = SqliteFtsUtils::utf8ToUtf16Positions(pageText, bytePositions);
     QVector<Snippet::Match> matches;
     matches.reserve(offsets.size() / 4);
     for (int i = 0; i + 3 < offsets.size(); i += 4) {
-        const int byteOffset = offsets.at(i + 2);
-        const int start = SqliteFtsUtils::utf8ToUtf16Pos(pageText, byteOffset);
-        const int end = SqliteFtsUtils::utf8ToUtf16Pos(pageText, byteOffset + offsets.at(i + 3));
+        const int start = positions.at(i / 2);
+        const int end = positions.at(i / 2 + 1);
         matches.append(Snippet::Match { end - start, start, offsets.at(i + 1) });
     }
     return Snippet::createSnippet(pageText, matches);

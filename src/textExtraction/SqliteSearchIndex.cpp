@@ -467,6 +467,14 @@ void SqliteSearchIndex::commitPendingChanges()
     autocommit();
 }
 
+void SqliteSearchIndex::mergeSegments()
+{
+    commitPendingChanges();
+    SqlQuery merge(database());
+    if (!merge.exec(u"INSERT INTO DocumentFullText(DocumentFullText) VALUES('optimize')"_s))
+        LOG_STANDARD << "merging the search index failed:" << merge.errorReport();
+}
+
 std::unique_ptr<SqliteIndexTermIterator> SqliteSearchIndex::createTermIterator()
 {
     commitPendingChanges();
@@ -643,13 +651,21 @@ QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::toFieldMatches(
     QVector<FieldMatch> fieldMatches;
     if (content.fieldOffsets.isEmpty())
         return fieldMatches;
+    // The start and the end of each match as byte positions, turned into characters in one
+    // walk over the row.
+    QVector<int> bytePositions;
+    bytePositions.reserve(offsets.size() / 2);
+    for (int i = 0; i + 3 < offsets.size(); i += 4) {
+        bytePositions.append(offsets.at(i + 2));
+        bytePositions.append(offsets.at(i + 2) + offsets.at(i + 3));
+    }
+    const QVector<int> positions
+        = SqliteFtsUtils::utf8ToUtf16Positions(content.content, bytePositions);
     QVector<MatchOffset> records;
     records.reserve(offsets.size() / 4);
     for (int i = 0; i + 3 < offsets.size(); i += 4) {
-        const int byteOffset = offsets.at(i + 2);
-        const int start = SqliteFtsUtils::utf8ToUtf16Pos(content.content, byteOffset);
-        const int end
-            = SqliteFtsUtils::utf8ToUtf16Pos(content.content, byteOffset + offsets.at(i + 3));
+        const int start = positions.at(i / 2);
+        const int end = positions.at(i / 2 + 1);
         const int field = std::max(indexOfAtLeast(content.fieldOffsets, start) - 1, 0);
         records.append(MatchOffset { offsets.at(i), field, offsets.at(i + 1), start, end - start });
     }

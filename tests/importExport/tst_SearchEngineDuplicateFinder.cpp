@@ -115,6 +115,10 @@ void TestSearchEngineDuplicateFinder::similarity_data()
         << paper(u"abcdefghij"_s) << paper(u"abcdefghxy"_s) << 1.0;
     QTest::newRow("ten characters, three edits")
         << paper(u"abcdefghij"_s) << paper(u"abcdefgxyz"_s) << 0.0;
+    QTest::newRow("two letters longer, twelve characters")
+        << paper(u"abcdefghij"_s) << paper(u"abcdefghijkl"_s) << 1.0;
+    QTest::newRow("three letters longer, thirteen characters")
+        << paper(u"abcdefghij"_s) << paper(u"abcdefghijklm"_s) << 0.0;
     QTest::newRow("an unknown year") << paper(u"Graphs"_s, 0) << paper(u"Graphs"_s, 2001) << 1.0;
     QTest::newRow("another year") << paper(u"Graphs"_s, 2001) << paper(u"Graphs"_s, 2002) << 0.0;
     QTest::newRow("surnames contained")

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void snippet();
     void utf8ToUtf16Pos_data();
     void utf8ToUtf16Pos();
+    void utf8ToUtf16Positions_data();
+    void utf8ToUtf16Positions();
     void splitNumberList_data();
     void splitNumberList();
     void quotedTerm_data();
@@ -133,6 +135,35 @@ void TestSnippet::utf8ToUtf16Pos()
     QFETCH(int, bytes);
     QFETCH(int, position);
     QCOMPARE(SqliteFtsUtils::utf8ToUtf16Pos(text, bytes), position);
+}
+
+void TestSnippet::utf8ToUtf16Positions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << u"deep learning"_s;
+    QTest::newRow("two- and three-byte characters") << u"aé 東京 x"_s;
+    QTest::newRow("surrogate pairs and a lone surrogate") << u"😀x😀\xd800y"_s;
+    QTest::newRow("empty") << QString();
+}
+
+// Every byte position, each in an order of its own, as the one-at-a-time conversion gives it.
+void TestSnippet::utf8ToUtf16Positions()
+{
+    QFETCH(QString, text);
+    const int bytes = int(text.toUtf8().size());
+    QVector<int> ascending;
+    for (int position = -1; position <= bytes + 2; ++position)
+        ascending.append(position);
+    QVector<int> mixed;
+    for (int i = 0; i < ascending.size(); ++i)
+        mixed.append(ascending.at((i * 7) % ascending.size()));
+    QVector<int> descending(ascending.crbegin(), ascending.crend());
+    for (const QVector<int> &positions : { ascending, mixed, descending, mixed + mixed }) {
+        QVector<int> expected;
+        for (const int position : positions)
+            expected.append(SqliteFtsUtils::utf8ToUtf16Pos(text, position));
+        QCOMPARE(SqliteFtsUtils::utf8ToUtf16Positions(text, positions), expected);
+    }
 }
 
 void TestSnippet::splitNumberList_data()

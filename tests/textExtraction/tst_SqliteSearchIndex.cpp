@@ -76,6 +76,7 @@ private Q_SLOTS:
     void indexingThreadCommitsItsOwnTransaction();
     void longBurstIsCommittedWhileIndexing();
     void keepsTokenAcrossConnections();
+    void mergingLeavesOneSegment();
     void unusableFileGivesEmptyResults();
 
 private:
@@ -514,6 +515,25 @@ void TestSqliteSearchIndex::keepsTokenAcrossConnections()
     m_index = std::make_unique<SqliteSearchIndex>(path());
     QCOMPARE(m_index->lastIndexToken(), "1700000000"_ba);
     QCOMPARE(m_index->count(), 1);
+}
+
+// Each commit leaves a segment that every search looks its terms up in; merging leaves one,
+// which finds what they found, the pending write included.
+void TestSqliteSearchIndex::mergingLeavesOneSegment()
+{
+    for (int i = 0; i < 5; ++i) {
+        m_index->index(document(u"d%1"_s.arg(i), { { u"title"_s, u"word w%1"_s.arg(i) } }));
+        m_index->commitPendingChanges();
+    }
+    m_index->index(document(u"pending"_s, { { u"title"_s, u"word pending"_s } }));
+    QCOMPARE(rows(u"DocumentFullText_segdir"_s), 5);
+    m_index->mergeSegments();
+    QCOMPARE(rows(u"DocumentFullText_segdir"_s), 1);
+    QCOMPARE(search(query({ { term(u"word"_s) } })),
+        (Ids { u"d0"_s, u"d1"_s, u"d2"_s, u"d3"_s, u"d4"_s, u"pending"_s }));
+    QCOMPARE(search(query({ { term(u"w3"_s) } })), Ids { u"d3"_s });
+    m_index = std::make_unique<SqliteSearchIndex>(path());
+    QCOMPARE(search(query({ { term(u"pending"_s) } })), Ids { u"pending"_s });
 }
 
 void TestSqliteSearchIndex::unusableFileGivesEmptyResults()

@@ -28,17 +28,21 @@ void SqliteSearchEngine::IndexDocumentTask::run()
 }
 
 SqliteSearchEngine::IndexTokenTask::IndexTokenTask(
-    SqliteSearchIndex *index, const QDateTime &newestModified)
+    SqliteSearchIndex *index, const QDateTime &newestModified, int documentCount)
     : m_index(index)
     , m_newestModified(newestModified)
+    , m_documentCount(documentCount)
 {
 }
 
 void SqliteSearchEngine::IndexTokenTask::run()
 {
     m_index->commitPendingChanges();
-    if (m_newestModified.isNull())
-        return;
-    const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(m_newestModified);
-    m_index->setLastIndexToken(QByteArray::number(seconds > 0 ? seconds : 0));
+    if (!m_newestModified.isNull()) {
+        const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(m_newestModified);
+        m_index->setLastIndexToken(QByteArray::number(seconds > 0 ? seconds : 0));
+    }
+    // After the token: a merge cut short is undone by SQLite and costs nothing but time.
+    if (m_documentCount >= MergeAfterDocuments && !isCanceled())
+        m_index->mergeSegments();
 }

@@ -31,14 +31,21 @@ private:
 
 // The last task of an update pass: commits the documents written and then records the newest
 // modification time of the pass as the index token. A pass cut short (the thread cancelled,
-// the program ended) never gets here, so the next start reads its documents again.
+// the program ended) never gets here, so the next start reads its documents again. After a
+// pass of at least MergeAfterDocuments documents (the first over a large library, a large
+// import) it then merges the index's segments, which makes every later search faster.
 class SqliteSearchEngine::IndexTokenTask final : public Task
 {
 public:
-    IndexTokenTask(SqliteSearchIndex *index, const QDateTime &newestModified);
+    static constexpr int MergeAfterDocuments = 2000;
+
+    // documentCount: the documents written or removed by the pass.
+    IndexTokenTask(
+        SqliteSearchIndex *index, const QDateTime &newestModified, int documentCount = 0);
     void run() override;
 
 private:
     SqliteSearchIndex *m_index;
     QDateTime m_newestModified;
+    int m_documentCount;
 };

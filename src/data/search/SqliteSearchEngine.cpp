@@ -336,8 +336,8 @@ void SqliteSearchEngine::updateIndex()
     }
     if ((!changed.isEmpty() || !removed.isEmpty()) && !m_catchUpRunning) {
         // Queued behind the pass's documents at the same priority, so it runs after them.
-        Task::Pointer task(
-            new IndexTokenTask(m_documentIndex.get(), newest)); // shared with the thread
+        Task::Pointer task(new IndexTokenTask(m_documentIndex.get(), newest,
+            int(changed.size() + removed.size()))); // shared with the thread
         m_taskThread->enqueue(task);
     }
 

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void misspeltWordIsCorrected();
     void reindexingLeavesNoOrphanRows();
     void tokenMovesOnlyAfterAPass();
+    void largePassMergesTheIndex_data();
+    void largePassMergesTheIndex();
     void waitIsForItsOwnJobOnly();
     void closingWaitsForRunningJobsWithoutAnEventLoop();
     void searchesDoNotRestartAFileForEver();
@@ -310,6 +312,38 @@ void TestSqliteSearchEngine::tokenMovesOnlyAfterAPass()
     token.run();
     QCOMPARE(index.lastIndexToken(), QByteArray("1700000000"));
     QVERIFY(!index.hasPendingChanges());
+}
+
+void TestSqliteSearchEngine::largePassMergesTheIndex_data()
+{
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<int>("segments");
+    const int large = SqliteSearchEngine::IndexTokenTask::MergeAfterDocuments;
+    QTest::newRow("a small pass leaves the segments") << large - 1 << 3;
+    QTest::newRow("a large pass merges them") << large << 1;
+}
+
+void TestSqliteSearchEngine::largePassMergesTheIndex()
+{
+    QFETCH(int, documents);
+    QFETCH(int, segments);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"index.sqlite"_s);
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    {
+        SqliteSearchIndex index(path);
+        for (const QString &title : { u"one"_s, u"two"_s, u"three"_s }) {
+            SqliteSearchEngine::IndexDocumentTask(
+                &index, title, { { Document::TitleField, title } }, modified)
+                .run();
+            index.commitPendingChanges();
+        }
+        SqliteSearchEngine::IndexTokenTask(&index, modified, documents).run();
+        QCOMPARE(index.lastIndexToken(), QByteArray("1700000000"));
+    }
+    QCOMPARE(countRows(path, u"SELECT COUNT(*) FROM DocumentFullText_segdir"_s), segments);
+    QCOMPARE(
+        countRows(path, u"SELECT COUNT(*) FROM DocumentFullText WHERE content MATCH 'two'"_s), 1);
 }
 
 void TestSqliteSearchEngine::waitIsForItsOwnJobOnly()
