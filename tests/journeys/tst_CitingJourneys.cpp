@@ -81,6 +81,11 @@ void TestCitingJourneys::citationLayoutFollowsTheStyleAndCopiesAsReferences()
         = QTest::qWaitFor([&] { return shownReference(table, row).startsWith(authorDate); }, 60000);
     QVERIFY(screenshot(window, u"citing-1-author-date.png"_s));
     QVERIFY2(formatted, qPrintable(shownReference(table, row)));
+    // Middle initials stay initials, also those spelled like a name particle.
+    const int corridors = rowOfTitle(table, bibtexTitles().at(6));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        shownReference(table, corridors).contains(u"Orrock, J. L., Weldon, A."_s),
+        qPrintable(shownReference(table, corridors)), 60000);
 
     // View › Citation Style › IEEE: every shown row follows, without a restart.
     QTRY_VERIFY_WITH_TIMEOUT(styleEntry(form->menuCitationStyle, u"IEEE"_s), 30000);
