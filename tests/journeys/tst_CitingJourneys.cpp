@@ -80,6 +80,13 @@ void TestCitingJourneys::citationLayoutFollowsTheStyleAndCopiesAsReferences()
     const bool formatted
         = QTest::qWaitFor([&] { return shownReference(table, row).startsWith(authorDate); }, 60000);
     QVERIFY(screenshot(window, u"citing-1-author-date.png"_s));
+    const auto header = [](const DocumentsView *view) {
+        return view->model()
+            ->headerData(view->fieldColumn(Document::CitationField), Qt::Horizontal)
+            .toString();
+    };
+    QVERIFY2(header(table).startsWith(u"Formatted Citation - American Psychological"_s),
+        qPrintable(header(table)));
     QVERIFY2(formatted, qPrintable(shownReference(table, row)));
     // Middle initials stay initials, also those spelled like a name particle.
     const int corridors = rowOfTitle(table, bibtexTitles().at(6));
@@ -137,6 +144,7 @@ void TestCitingJourneys::citationLayoutFollowsTheStyleAndCopiesAsReferences()
                                  .contains(u"J. Bascompte, P. Jordano, C. J. Melián"_s),
         60000);
     QVERIFY(screenshot(window, u"citing-3-after-restart.png"_s));
+    QCOMPARE(header(table), u"Formatted Citation - IEEE"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitingJourneys)
