@@ -100,9 +100,16 @@ QString DocumentToCiteprocJson::getDroppingParticle(const QString &givenNames)
 {
     for (const QString &particle : particles()) {
         const qsizetype blank = givenNames.size() - particle.size() - 1;
-        if (blank >= 0 && givenNames.at(blank) == u' '
-            && givenNames.endsWith(particle, Qt::CaseInsensitive))
-            return givenNames.right(particle.size());
+        if (blank < 0 || givenNames.at(blank) != u' '
+            || !givenNames.endsWith(particle, Qt::CaseInsensitive))
+            continue;
+        const QString found = givenNames.right(particle.size());
+        // A capital letter, with or without its full stop, is an initial: "John L" ends with
+        // the initial L, not with the particle l, and "Ellen I." with the initial I.
+        const bool initial = found.at(0).isUpper()
+            && (found.size() == 1 || (found.size() == 2 && found.at(1) == u'.'));
+        if (!initial)
+            return found;
     }
     return {};
 }

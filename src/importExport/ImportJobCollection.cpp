@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 ImportJobCollection::ImportJobCollection(const QList<ImportJob *> &jobs, Filter *filter,
@@ -141,7 +143,12 @@ void ImportJobCollection::startDuplicateSearch(
 void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
 {
     const QUrl url = m_pendingSearches.value(search).url;
-    finishImport(processDuplicateSearchResults(search, url));
+    const QList<Document::Pointer> documents = processDuplicateSearchResults(search, url);
+    const auto known = std::count_if(documents.cbegin(), documents.cend(),
+        [](const Document::Pointer &document) { return document && document->group(); });
+    if (known > 0)
+        Q_EMIT documentsAlreadyInLibrary(int(known));
+    finishImport(documents);
     search->deleteLater();
     m_pendingSearches.remove(search);
     reportIfFinished();
@@ -220,10 +227,20 @@ Document::Pointer ImportJobCollection::closestDocument(
     if (candidates.isEmpty())
         return {};
     Group *targetGroup = m_filter ? m_filter->ascendToGroup() : nullptr;
+    const auto inTrash = [](const Document::Pointer &document) {
+        return !document || document->fieldValue<bool>(Document::DeletionPendingField);
+    };
     Document::Pointer choice = candidates.first();
     for (const Document::Pointer &candidate : candidates) {
         if (!candidate)
             continue;
+        // A copy in the trash is taken only when every copy is there: the import would bring
+        // back what the user deleted, and leave the copy in use unlinked.
+        if (inTrash(candidate) != inTrash(choice)) {
+            if (!inTrash(candidate))
+                choice = candidate;
+            continue;
+        }
         if (candidate->group() == targetGroup) {
             choice = candidate;
         } else if (candidate->fieldValue<bool>(Document::ConfirmedField)

@@ -71,6 +71,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void allJobsFinished(QList<Document::Pointer> documents);
     void duplicateSearchStarted(WorkerJob *job);
+    // Imported documents the library held already: they took the place of the new ones.
+    void documentsAlreadyInLibrary(int count);
 
 private Q_SLOTS:
     void filterRemovalRequested(Filter *filter);

@@ -23,7 +23,11 @@ const LatexCommandParser::Mapping LatexCommandParser::standardCommands[] = {
     { "^{a}", L"\u00E2" },  { "~{a}", L"\u00E3" },  { "\"{a}", L"\u00E4" },
     { "aa", L"\u00E5" },    { "ae", L"\u00E6" },    { "c{c}", L"\u00E7" },
     { "`{e}", L"\u00E8" },  { "'{e}", L"\u00E9" },  { "^{e}", L"\u00EA" },
-    { "\"{e}", L"\u00EB" }, { "`{\\i}", L"\u00EC" }, { "'{\\i}", L"\u00ED" },
+    { "\"{e}", L"\u00EB" },
+    // An accent on a plain i is how many lists spell it ("Garc\'ia"); the rows on the dotless
+    // i come after them and stay the ones written.
+    { "`{i}", L"\u00EC" },  { "'{i}", L"\u00ED" },  { "^{i}", L"\u00EE" },  { "\"{i}", L"\u00EF" },
+    { "`{\\i}", L"\u00EC" }, { "'{\\i}", L"\u00ED" },
     { "^{\\i}", L"\u00EE" }, { "\"{\\i}", L"\u00EF" }, { "~{n}", L"\u00F1" },
     { "`{o}", L"\u00F2" },  { "'{o}", L"\u00F3" },  { "^{o}", L"\u00F4" },
     { "~{o}", L"\u00F5" },  { "\"{o}", L"\u00F6" }, { "o", L"\u00F8" },

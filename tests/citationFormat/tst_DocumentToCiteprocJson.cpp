@@ -49,6 +49,14 @@ void TestDocumentToCiteprocJson::particles_data()
     QTest::newRow("no blank, no particle")
         << QStringList { u"Cornelius"_s, u"Vanderbilt"_s } << u"Cornelius"_s << QString()
         << QString() << u"Vanderbilt"_s;
+    QTest::newRow("initial, not the particle l")
+        << QStringList { u"John L"_s, u"Orrock"_s } << u"John L"_s << QString() << QString()
+        << u"Orrock"_s;
+    QTest::newRow("initial with its stop, not the particle v.") << QStringList { u"Anna V."_s,
+        u"Petrova"_s } << u"Anna V."_s << QString() << QString() << u"Petrova"_s;
+    QTest::newRow("lower-case one-letter particle")
+        << QStringList { u"Joan i"_s, u"Prats"_s } << u"Joan"_s << u"i"_s << QString()
+        << u"Prats"_s;
     QTest::newRow("institution") << QStringList { u"World Health Organization"_s } << QString()
                                  << QString() << QString() << u"World Health Organization"_s;
 }

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void duplicates();
     void closestDocument_data();
     void closestDocument();
+    void copyInTheTrashGivesWayToOneInUse();
     void existingFileIsPutIntoTheTarget();
     void existingFileReportOfUnknownUuidsAddsNothing();
     void readOnlyGroupReceivesNothing();
@@ -118,6 +119,7 @@ void TestImportJobCollection::duplicates()
     collection.setDuplicateFinder(finder);
     QSignalSpy searches(&collection, &ImportJobCollection::duplicateSearchStarted);
     QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    QSignalSpy known(&collection, &ImportJobCollection::documentsAlreadyInLibrary);
 
     const Document::Pointer imported = importedDocument(u"new"_s, hash, QUrl::fromLocalFile(path));
     finder->duplicates.insert(imported, existing);
@@ -131,6 +133,10 @@ void TestImportJobCollection::duplicates()
     const QSet<Document::Pointer> listed = reported(finished);
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.contains(imported), row.importedKept);
+    // A duplicate taking the new document's place is reported as already in the library.
+    QCOMPARE(known.isEmpty(), row.importedKept);
+    if (!known.isEmpty())
+        QCOMPARE(known.constFirst().constFirst().toInt(), 1);
     QVERIFY(library.folder->accepts(*listed.cbegin()));
     for (qsizetype i = 0; i < existing.size(); ++i)
         QCOMPARE(existing.at(i)->files().size(), row.filesAfter.at(i));
@@ -169,6 +175,20 @@ void TestImportJobCollection::closestDocument()
         = { make(firstInTarget, firstConfirmed), make(secondInTarget, secondConfirmed) };
     ImportJobCollection collection({}, library.folder, nullptr, &library.store);
     QCOMPARE(collection.closestDocument({}, candidates), candidates.at(chosen));
+}
+
+// A merge that was undone leaves its document in the trash, as close to a new import as the
+// copies in use.
+void TestImportJobCollection::copyInTheTrashGivesWayToOneInUse()
+{
+    MemoryLibrary library;
+    const Document::Pointer inUse = library.addDocument(u"in use"_s, {});
+    const Document::Pointer deleted = library.addDocument(u"deleted"_s, {});
+    deleted->setFieldValue(Document::DeletionPendingField, true);
+    ImportJobCollection collection({}, library.folder, nullptr, &library.store);
+    QCOMPARE(collection.closestDocument(Document::create(), { inUse, deleted }), inUse);
+    QCOMPARE(collection.closestDocument(Document::create(), { deleted, inUse }), inUse);
+    QCOMPARE(collection.closestDocument(Document::create(), { deleted }), deleted);
 }
 
 void TestImportJobCollection::existingFileIsPutIntoTheTarget()

@@ -48,6 +48,8 @@ void TestLatexCommandParser::decode_data()
     QTest::newRow("caron with blank") << u"\\v s"_s << true << u"š"_s;
     QTest::newRow("accent on dotless i") << u"\\`\\i"_s << true << u"ì"_s;
     QTest::newRow("accent on braced dotless i") << u"\\'{\\i}"_s << true << u"í"_s;
+    QTest::newRow("accent on plain i")
+        << u"Garc\\'ia Mart{\\'i}n"_s << true << u"García Mart{í}n"_s;
     QTest::newRow("dotless i alone") << u"Aks{\\i}n"_s << true << u"Aks{ı}n"_s;
     QTest::newRow("blank after command dropped") << u"Stra\\ss e"_s << true << u"Straße"_s;
     QTest::newRow("empty group ends the command") << u"Stra\\ss{}e"_s << true << u"Straße"_s;

@@ -220,6 +220,43 @@ inline bool chooseMenuEntry(MainWindow *window, QMenu *menu, QAction *entry)
     return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
 }
 
+// Opens a menu of the menu bar, rests the pointer on the entry that opens the submenu, and clicks
+// the submenu's entry.
+inline bool chooseSubmenuEntry(MainWindow *window, QMenu *menu, QMenu *submenu, QAction *entry)
+{
+    if (!entry)
+        return false;
+    QMenuBar *bar = window->menuBar();
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    if (title.isEmpty())
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        return false;
+    const QRect opener = menu->actionGeometry(submenu->menuAction());
+    if (opener.isEmpty()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseMove(menu, opener.center());
+    if (!QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000)) {
+        // Where the pointer's rest does not open it, the arrow key does.
+        QTest::keyClick(menu, Qt::Key_Right);
+        if (!QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000)) {
+            menu->close();
+            return false;
+        }
+    }
+    const QRect place = submenu->actionGeometry(entry);
+    if (place.isEmpty() || !entry->isEnabled() || !entry->isVisible()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseMove(submenu, place.center());
+    QTest::mouseClick(submenu, Qt::LeftButton, {}, place.center());
+    return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+}
+
 inline bool chooseMenuEntry(MainWindow *window, QMenu *menu, const QString &entryName)
 {
     for (QAction *entry : menu->actions()) {

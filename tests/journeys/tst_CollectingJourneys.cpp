@@ -1,13 +1,17 @@
 #include "JourneySupport.h"
 
+#include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/records/DocumentFile.h>
 
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/duplicates/DocumentEditorDeduplication.h>
 
 #include <common/SandboxedTestMain.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMetaEnum>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,6 +60,52 @@ QString shown(const QVariant &value)
     return value.toString();
 }
 
+// The review's row of the document, a cluster's document row, or an invalid index.
+QModelIndex reviewRow(const QAbstractItemView *review, int year, const QString &publication)
+{
+    const QAbstractItemModel *model = review->model();
+    for (int cluster = 0; cluster < model->rowCount(); ++cluster) {
+        const QModelIndex parent = model->index(cluster, 0);
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index
+                = model->index(row, DeduplicationTreeModel::TitleColumn, parent);
+            const Document::Pointer document = DeduplicationTreeModel::document(index);
+            if (document && document->fieldValue<int>(Document::YearField) == year
+                && document->fieldValue<QString>(Document::PublicationField) == publication)
+                return index;
+        }
+    }
+    return {};
+}
+
+bool clickReviewRow(QAbstractItemView *review, const QModelIndex &index)
+{
+    if (!index.isValid())
+        return false;
+    review->scrollTo(index);
+    QTest::mouseClick(review->viewport(), Qt::LeftButton, {}, review->visualRect(index).center());
+    return review->currentIndex().row() == index.row()
+        && review->currentIndex().parent() == index.parent();
+}
+
+// Tools › Check for Duplicates, answered by the review or by the notice that none were found.
+QAbstractItemView *checkForDuplicates(Program &program)
+{
+    MainWindow *window = program.window();
+    if (!chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionDeduplication))
+        return nullptr;
+    return window->findChild<QAbstractItemView *>(u"deduplicationView"_s);
+}
+
+int reviewedCopies(const QAbstractItemView *review)
+{
+    const QAbstractItemModel *model = review->model();
+    int copies = 0;
+    for (int cluster = 0; model && cluster < model->rowCount(); ++cluster)
+        copies += model->rowCount(model->index(cluster, 0));
+    return copies;
+}
+
 } // namespace
 
 class TestCollectingJourneys : public QObject
@@ -66,6 +116,7 @@ private Q_SLOTS:
     void importedListAndPapersStayAfterRestart();
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
+    void duplicateReviewDismissesMergesAndUndoes();
 
 private:
     QTemporaryDir m_home;
@@ -255,6 +306,129 @@ void TestCollectingJourneys::copiesOfOnePaperAreMergedIntoOne()
     QCOMPARE(copies.size(), 3);
     QCOMPARE(merged.first()->fieldValue<QString>(Document::PagesField),
         copies.first()->fieldValue<QString>(Document::PagesField));
+}
+
+// Three copies of one paper, one of them from another year: the user tells the review that one
+// is not a duplicate, takes the abbreviated journal name of another with its box, merges the
+// rest in one step that Edit › Undo takes back, and leaves the review. The copy set apart stays
+// apart in later checks, also after a restart; the same list imported again is reported as
+// already in the library.
+void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
+{
+    useDataDirectory(m_home.filePath(u"library-8"_s));
+    const QString list = m_home.filePath(u"near-copies.bib"_s);
+    if (!QFileInfo::exists(list))
+        QVERIFY(QFile::copy(QFINDTESTDATA("data/near-copies.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 4, 30000);
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QVERIFY(!table->isVisible());
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    QCOMPARE(reviewedCopies(review), 3);
+    auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
+    QVERIFY(panel);
+    auto *title = panel->findChild<QLabel *>(u"titleLabel"_s);
+    auto *notADuplicate = panel->findChild<QPushButton *>(u"notADuplicate"_s);
+    auto *confirm = panel->findChild<QPushButton *>(u"confirmation"_s);
+    QVERIFY(title && notADuplicate && confirm);
+    auto *chooser = window->findChild<DocumentEditorDeduplication *>();
+    QVERIFY(chooser);
+
+    // The copy of 1983 is another paper to the user.
+    const QString journal = u"Annual Review of Ecology and Systematics"_s;
+    QVERIFY(clickReviewRow(review, reviewRow(review, 1983, journal)));
+    QTRY_VERIFY(panel->isVisible() && title->text().startsWith(u"Duplicate document"_s));
+    QTest::mouseClick(notADuplicate, Qt::LeftButton);
+    QTRY_COMPARE(reviewedCopies(review), 2);
+    QCOMPARE(review->model()->rowCount(), 1);
+
+    // The abbreviated journal name is the one to keep: its box on that copy's row.
+    const QString abbreviated = u"Annu. Rev. Ecol. Syst."_s;
+    QVERIFY(clickReviewRow(review, reviewRow(review, 1982, abbreviated)));
+    QCheckBox *keepJournal = nullptr;
+    QTRY_VERIFY((keepJournal = chooser->fieldCheckbox(Document::PublicationField))
+        && keepJournal->isVisible());
+    QVERIFY(!keepJournal->isChecked());
+    QTest::mouseClick(keepJournal, Qt::LeftButton);
+    QTRY_VERIFY(keepJournal->isChecked());
+    QVERIFY(screenshot(window, u"journey-8-review-chooser.png"_s));
+
+    // Merge from the set's row: one step, one document.
+    QVERIFY(clickReviewRow(review, review->model()->index(0, DeduplicationTreeModel::TitleColumn)));
+    QTRY_VERIFY(confirm->isVisible() && confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTRY_COMPARE(review->model()->rowCount(), 0);
+    const auto mergedCopies = [window] {
+        QList<Document::Pointer> kept;
+        const QList<Document::Pointer> all = window->dataStore()->libraryGroup()->documents();
+        for (const Document::Pointer &document : all) {
+            if (document->fieldValue<int>(Document::YearField) == 1982 && !isInTrash(document))
+                kept << document;
+        }
+        return kept;
+    };
+    QTRY_COMPARE(mergedCopies().size(), 1);
+    QCOMPARE(
+        mergedCopies().constFirst()->fieldValue<QString>(Document::PublicationField), abbreviated);
+    QVERIFY(screenshot(window, u"journey-8-merged.png"_s));
+
+    // Edit › Undo takes the whole merge back, in the review.
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
+    QTRY_COMPARE(mergedCopies().size(), 2);
+    QTRY_COMPARE(reviewedCopies(review), 2);
+
+    // Closing the notice leaves the review: the table is back, every row in it.
+    auto *close = program.form()->notificationBar->findChild<QAbstractButton *>(
+        u"notificationBarCloseButton"_s);
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(table->isVisible());
+    QVERIFY(!review->isVisible());
+    QTRY_COMPARE(table->model()->rowCount(), 4);
+    QVERIFY(searchLine(window)->isEnabled());
+    QVERIFY(screenshot(window, u"journey-8-left-review.png"_s));
+
+    // The copy set apart stays apart, also after a restart.
+    QVERIFY(program.restart());
+    window = program.window();
+    table = program.table();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 4);
+    review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    QCOMPARE(reviewedCopies(review), 2);
+    QVERIFY(!reviewRow(review, 1983, journal).isValid());
+    close = program.form()->notificationBar->findChild<QAbstractButton *>(
+        u"notificationBarCloseButton"_s);
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(table->isVisible());
+
+    // The same list once more: nothing new, and the user is told why.
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    const bool reported = QTest::qWaitFor(
+        [&] {
+            return window->statusBar()->currentMessage().contains(u"already in your library"_s);
+        },
+        30000);
+    QVERIFY(screenshot(window, u"journey-8-imported-again.png"_s));
+    QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
+    QVERIFY(!window->statusBar()->currentMessage().contains(u"successfully imported"_s));
+    QCOMPARE(table->model()->rowCount(), 4);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

@@ -33,6 +33,7 @@ DeduplicationTreeModel::DeduplicationTreeModel(QObject *parent)
 
 DeduplicationTreeModel::~DeduplicationTreeModel()
 {
+    m_destroying = true;
     const QList<DeduplicationItem *> clusters = m_rootItem->childItems();
     for (DeduplicationItem *cluster : clusters) {
         const QList<DeduplicationItem *> rows = cluster->childItems();
@@ -592,5 +593,6 @@ void DeduplicationTreeModel::documentModified(
 
 void DeduplicationTreeModel::documentRemoved(Document::Pointer document)
 {
-    removeDocument(document);
+    if (!m_destroying)
+        removeDocument(document);
 }

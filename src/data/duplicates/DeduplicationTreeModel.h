@@ -148,4 +148,7 @@ private:
     // Counts the calls of setDuplicatesLater: a result that is not the last one's is dropped.
     quint64 m_duplicatesRequest = 0;
     bool m_pendingDuplicates = false;
+    // Set while the model is destroyed: leaving a document's observers reports the document as
+    // removed, which must not take rows out of a model that is going.
+    bool m_destroying = false;
 };

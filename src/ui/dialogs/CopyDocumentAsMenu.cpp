@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextDocument>
 
@@ -18,9 +19,25 @@ CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObje
     , m_styles(styles)
 {
     setObjectName(u"copyDocumentAsMenu"_s);
+    // The entry opens the forms a copy can take; the entry itself does nothing when chosen.
+    if (m_action) {
+        m_menu = std::make_unique<QMenu>();
+        m_menu->setObjectName(u"copyAsMenu"_s);
+        QAction *formatted = m_menu->addAction(tr("Formatted Citation"));
+        formatted->setObjectName(u"copyAsFormattedCitationAction"_s);
+        formatted->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        connect(formatted, &QAction::triggered, this, &CopyDocumentAsMenu::copyAsFormattedCitation);
+        m_action->setMenu(m_menu.get());
+    }
     if (m_styles)
         connect(
             m_styles, &CslStyles::bibliographyReady, this, &CopyDocumentAsMenu::takeBibliography);
+}
+
+CopyDocumentAsMenu::~CopyDocumentAsMenu()
+{
+    if (m_action && m_action->menu() == m_menu.get())
+        m_action->setMenu(nullptr);
 }
 
 QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const QString &html)

@@ -6,18 +6,22 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class CslStyles;
 class QAction;
+class QMenu;
 class QMimeData;
 
-// The "Copy As" entry of the Edit menu: puts the documents on the clipboard as their
-// bibliography in the selected citation style, as HTML and as plain text.
+// The "Copy As" entry of the Edit menu and its submenu: puts the documents on the clipboard as
+// their bibliography in the selected citation style, as HTML and as plain text.
 class CopyDocumentAsMenu final : public QObject
 {
     Q_OBJECT
 public:
     // action: the menu entry; styles: the registry that formats. Neither is owned.
     CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObject *parent);
+    ~CopyDocumentAsMenu() override;
 
     QAction *action() const { return m_action; }
     QList<Document::Pointer> documents() const { return m_documents; }
@@ -38,6 +42,7 @@ private:
     void takeBibliography(int requestId, const QString &html, const QString &errorMessage);
 
     QPointer<QAction> m_action;
+    std::unique_ptr<QMenu> m_menu;
     QPointer<CslStyles> m_styles;
     QList<Document::Pointer> m_documents;
     int m_pendingRequest = 0;

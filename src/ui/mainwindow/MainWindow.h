@@ -622,6 +622,8 @@ private:
     int m_importCounter = 0;
     // Documents those jobs brought in; the message at their end counts these.
     int m_importedDocuments = 0;
+    // Of those, the ones the library held already.
+    int m_documentsAlreadyInLibrary = 0;
     // Counts the jobs of an import command towards that message; call before the jobs are
     // tracked, so that their documents are counted before the tracker reports its end.
     void countImports(const QList<ImportJob *> &jobs);

@@ -8,6 +8,7 @@
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
+#include <ui/dialogs/CopyDocumentAsMenu.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
@@ -57,6 +58,10 @@ void MainWindow::setupDetailsPane()
             m_notesBeforeAdding.clear();
             m_ui->detailsNotesPane->setSelectedDocuments(documents);
         });
+    // Copy As formats what the table or the viewer has selected.
+    if (m_copyDocumentAsMenu)
+        connect(mapper, &PropertiesContextMapper::activeDocumentsChanged, m_copyDocumentAsMenu,
+            &CopyDocumentAsMenu::setDocuments);
     connect(mapper, &PropertiesContextMapper::activeDocumentChanged, this,
         &MainWindow::showDetailsDocument);
     connect(pane, &DetailsNotesPane::bookmarkActivated, this, &MainWindow::openBookmarkTarget);

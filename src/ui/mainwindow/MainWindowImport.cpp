@@ -56,6 +56,8 @@
 #include <QThread>
 #include <QTreeView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -421,6 +423,8 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
     collection->setDuplicateFinder(finder);
     connect(collection, &ImportJobCollection::duplicateSearchStarted, m_jobTracker,
         &JobTracker::addJob);
+    connect(collection, &ImportJobCollection::documentsAlreadyInLibrary, this,
+        [this](int count) { m_documentsAlreadyInLibrary += count; });
     connect(collection, &ImportJobCollection::allJobsFinished, collection, &QObject::deleteLater);
     connect(collection, &ImportJobCollection::allJobsFinished, this,
         [this](const QList<Document::Pointer> &documents) {
@@ -453,13 +457,27 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
 void MainWindow::allImportJobsFinished()
 {
     const int imported = m_importedDocuments;
+    // Documents the library held already are not counted as imported: the user is told so.
+    const int known = std::min(m_documentsAlreadyInLibrary, imported);
+    const int added = imported - known;
+    QString message;
+    if (known == 0)
+        message = added == 1 ? tr("1 document successfully imported")
+                             : tr("%n documents successfully imported", nullptr, added);
+    else if (added == 0)
+        message = known == 1
+            ? tr("The document is already in your library; nothing was added")
+            : tr("All %n documents are already in your library; nothing was added", nullptr, known);
+    else
+        message = added == 1
+            ? tr("1 document successfully imported; %n already in your library", nullptr, known)
+            : tr("%1 documents successfully imported; %n already in your library", nullptr, known)
+                  .arg(added);
     if (m_importCounter > 0 && imported > 0)
-        statusBar()->showMessage(imported == 1
-                ? tr("1 document successfully imported")
-                : tr("%n documents successfully imported", nullptr, imported),
-            0);
+        statusBar()->showMessage(message, 0);
     m_importCounter = 0;
     m_importedDocuments = 0;
+    m_documentsAlreadyInLibrary = 0;
 }
 
 void MainWindow::batchTrackerProgress(int done, int total)

@@ -105,6 +105,10 @@ void MainWindow::setupCitationStyles()
     connect(
         styles, &CslStyles::downloadStyleId, m_usedStylesFetcher, &StylesFetcher::downloadStyle);
     connect(styles, &CslStyles::styleChanged, this, &MainWindow::citationStyleChanged);
+    // The style restored above was announced before the window listened: the citation
+    // column's header would name no style until the user chose one.
+    if (const QString selected = styles->selectedStyleId(); !selected.isEmpty())
+        citationStyleChanged(styles->nameFromStyleId(selected));
 }
 
 void MainWindow::addCitationHttpCommand()

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void clustersFollowTheRememberedDecisions();
     void unknownDocumentsAreDropped();
     void rowsFollowDeletions();
+    void destroyedModelAnnouncesNothing();
     void rowsWorkedOutOnOtherThreads();
     void itemRows();
 
@@ -164,6 +165,23 @@ void TestDeduplicationTreeModel::rowsFollowDeletions()
     // Rows no longer shown no longer follow their documents.
     m_documents.at(3)->setFieldValue(Document::DeletionPendingField, true);
     QCOMPARE(removed.count(), 4);
+}
+
+// The view over the model may already be half gone when its model is destroyed with it: the
+// model leaves its documents without announcing rows.
+void TestDeduplicationTreeModel::destroyedModelAnnouncesNothing()
+{
+    m_model->setDuplicates({ uuids({ 0, 1 }), uuids({ 2, 3, 4 }) }, false);
+    QCOMPARE(m_model->rowCount(), 2);
+    m_tester.reset();
+    int announced = 0;
+    connect(m_model.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [&] { ++announced; });
+    connect(m_model.get(), &DeduplicationTreeModel::documentRemovedFromModel, this,
+        [&] { ++announced; });
+    m_model.reset();
+    QCOMPARE(announced, 0);
+    // The documents no longer report to it.
+    m_documents.at(2)->setFieldValue(Document::DeletionPendingField, true);
 }
 
 // The review's rows worked out on the pool's threads are the rows worked out at once. A later

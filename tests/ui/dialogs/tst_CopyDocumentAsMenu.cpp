@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -60,6 +61,17 @@ void TestCopyDocumentAsMenu::copiesTheBibliographyAsHtmlAndText()
     QVERIFY2(data->text().startsWith(u"Ängström, A. (1868). Recherches sur le spectre solaire."_s),
         qPrintable(data->text()));
     QVERIFY(!data->text().contains(u'<'));
+
+    // The user's route: the entry's submenu, "Formatted Citation".
+    QMenu *forms = action.menu();
+    QVERIFY(forms);
+    QAction *formatted = forms->findChild<QAction *>(u"copyAsFormattedCitationAction"_s);
+    QVERIFY(formatted);
+    QCOMPARE(formatted->text(), u"Formatted Citation"_s);
+    QGuiApplication::clipboard()->clear();
+    formatted->trigger();
+    QVERIFY(copied.wait(30000));
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"Ängström, A. (1868)."_s));
 }
 
 void TestCopyDocumentAsMenu::styleThatCannotFormatReportsAndCopiesNothing()

@@ -1,0 +1,151 @@
+#include "JourneySupport.h"
+
+#include <common/SandboxedTestMain.h>
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+namespace {
+
+QString plainText(const QString &html)
+{
+    QTextDocument text;
+    text.setHtml(html);
+    return text.toPlainText().simplified();
+}
+
+// The reference the citation layout shows on the row, as the user reads it.
+QString shownReference(const DocumentsView *table, int row)
+{
+    return plainText(cellText(table, row, Document::CitationField));
+}
+
+QAction *styleEntry(QMenu *styles, const QString &title)
+{
+    for (QAction *entry : styles->actions()) {
+        if (entry->text() == title)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestCitingJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void citationLayoutFollowsTheStyleAndCopiesAsReferences();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestCitingJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+// The reading list shown as references: View › Library as Citations formats every row in the
+// selected style, View › Citation Style changes them all, and Edit › Copy As puts the selected
+// ones on the clipboard as they are shown.
+void TestCitingJourneys::citationLayoutFollowsTheStyleAndCopiesAsReferences()
+{
+    useDataDirectory(m_home.filePath(u"library-citing"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-citing"_s))));
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    DocumentsView *table = program.table();
+
+    QVERIFY(chooseMenuEntry(window, form->menuView, form->actionViewAsCitations));
+    QTRY_VERIFY(form->actionViewAsCitations->isChecked());
+    QVERIFY(table->fieldColumn(Document::CitationField) >= 0);
+    const QString nested = bibtexTitles().at(0);
+    const int row = rowOfTitle(table, nested);
+    QVERIFY(row >= 0);
+    // The first style is the author-date one every new library starts with.
+    const QString authorDate = u"Bascompte, J., Jordano, P., Melián, C. J., & Olesen, J. M. "
+                               "(2003). The nested assembly of plant--animal mutualistic "
+                               "networks."_s;
+    const bool formatted
+        = QTest::qWaitFor([&] { return shownReference(table, row).startsWith(authorDate); }, 60000);
+    QVERIFY(screenshot(window, u"citing-1-author-date.png"_s));
+    const auto header = [](const DocumentsView *view) {
+        return view->model()
+            ->headerData(view->fieldColumn(Document::CitationField), Qt::Horizontal)
+            .toString();
+    };
+    QVERIFY2(header(table).startsWith(u"Formatted Citation - American Psychological"_s),
+        qPrintable(header(table)));
+    QVERIFY2(formatted, qPrintable(shownReference(table, row)));
+    // Middle initials stay initials, also those spelled like a name particle.
+    const int corridors = rowOfTitle(table, bibtexTitles().at(6));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        shownReference(table, corridors).contains(u"Orrock, J. L., Weldon, A."_s),
+        qPrintable(shownReference(table, corridors)), 60000);
+
+    // View › Citation Style › IEEE: every shown row follows, without a restart.
+    QTRY_VERIFY_WITH_TIMEOUT(styleEntry(form->menuCitationStyle, u"IEEE"_s), 30000);
+    QVERIFY(chooseSubmenuEntry(window, form->menuView, form->menuCitationStyle,
+        styleEntry(form->menuCitationStyle, u"IEEE"_s)));
+    QTRY_VERIFY(styleEntry(form->menuCitationStyle, u"IEEE"_s)->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(shownReference(table, row)
+                                 .contains(u"J. Bascompte, P. Jordano, C. J. Melián, and J. M. "
+                                           "Olesen, “The nested assembly of plant--animal "
+                                           "mutualistic networks,”"_s),
+        60000);
+    const QString herrera = bibtexTitles().at(1);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        shownReference(table, rowOfTitle(table, herrera)).contains(u"C. M. Herrera, “A Study"_s),
+        qPrintable(shownReference(table, rowOfTitle(table, herrera))), 60000);
+    QVERIFY(screenshot(window, u"citing-2-numbered-style.png"_s));
+
+    // Edit › Copy As with two rows selected: both references, as text and as HTML.
+    QVERIFY(clickTitle(table, nested));
+    QVERIFY(clickTitle(table, herrera, Qt::ControlModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), 2);
+    QGuiApplication::clipboard()->clear();
+    QMenu *copyAs = form->actionCopyAs->menu();
+    QVERIFY(copyAs);
+    QVERIFY(chooseSubmenuEntry(window, form->menuEdit, copyAs,
+        copyAs->findChild<QAction *>(u"copyAsFormattedCitationAction"_s)));
+    const auto copied = [] { return QGuiApplication::clipboard()->mimeData(); };
+    QTRY_VERIFY2_WITH_TIMEOUT(copied() && copied()->hasHtml(),
+        qPrintable(program.warnings.join(u'\n') + u" / on the clipboard: "_s
+            + (copied() ? copied()->formats().join(u' ') : QString())),
+        30000);
+    const QString text = copied()->text();
+    QVERIFY2(text.contains(u"J. Bascompte, P. Jordano, C. J. Melián, and J. M. Olesen"_s),
+        qPrintable(text));
+    QVERIFY2(text.contains(u"C. M. Herrera, “A Study of Avian Frugivores"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u'<'), qPrintable(text));
+    QVERIFY(plainText(copied()->html()).contains(u"J. Bascompte, P. Jordano"_s));
+    QVERIFY(program.warnings.isEmpty());
+
+    // The style chosen is the one the next start shows.
+    QVERIFY(program.restart());
+    window = program.window();
+    table = program.table();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    if (!program.form()->actionViewAsCitations->isChecked())
+        QVERIFY(chooseMenuEntry(
+            window, program.form()->menuView, program.form()->actionViewAsCitations));
+    QTRY_VERIFY_WITH_TIMEOUT(shownReference(table, rowOfTitle(table, nested))
+                                 .contains(u"J. Bascompte, P. Jordano, C. J. Melián"_s),
+        60000);
+    QVERIFY(screenshot(window, u"citing-3-after-restart.png"_s));
+    QCOMPARE(header(table), u"Formatted Citation - IEEE"_s);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestCitingJourneys)
+#include "tst_CitingJourneys.moc"
