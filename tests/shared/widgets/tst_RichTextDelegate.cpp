@@ -187,6 +187,12 @@ void TestRichTextDelegate::citationNumbersAreRowNumbers()
     QCOMPARE(citations.richTextForIndex(model.index(0, 0)), u"[1] Smith, 1"_s);
     QCOMPARE(citations.richTextForIndex(model.index(1, 0)), u"2"_s);
 
+    // A number in its margin block stays apart from the reference it numbers.
+    QStringListModel numbered({ u"<div class=\"csl-entry\"><div class=\"csl-left-margin\">[1]</div>"
+                                u"<div class=\"csl-right-inline\">J. Smith</div></div>"_s });
+    QCOMPARE(FormattedText::fromHtml(citations.richTextForIndex(numbered.index(0, 0))).text(),
+        u"[1] J. Smith"_s);
+
     // Sizes measure the placeholder as it stands.
     RichTextDelegate plain;
     const QStyleOptionViewItem option = unwrappedOption();
