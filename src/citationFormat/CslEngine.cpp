@@ -76,7 +76,20 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
     connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
 }
 
-CslEngine::~CslEngine() = default;
+CslEngine::~CslEngine()
+{
+    // The page goes after the current event, as a dropped one does: the engine may be deleted
+    // while the page's channel is handing over an answer, and a web page deleted at once, even
+    // from an idle moment, has been seen to leave the web engine writing into freed memory.
+    // The bridge the channel calls goes after the page.
+    if (m_page) {
+        m_page->disconnect(this);
+        m_page->setParent(nullptr);
+        m_page->deleteLater();
+    }
+    m_bridge->setParent(nullptr);
+    m_bridge->deleteLater();
+}
 
 void CslEngine::setLocalesDirectory(const QString &directory)
 {
@@ -395,9 +408,12 @@ void CslEngine::pageReady(const QString &version)
     m_pageReady = true;
     m_loadedStatus = Loaded;
     m_processorVersion = u"citeproc-js-%1"_s.arg(version);
+    const QPointer<CslEngine> alive(this);
     if (!std::exchange(m_loadedOnce, true))
         Q_EMIT styleEngineLoaded();
-    sendNextRun();
+    // A slot may have deleted the engine.
+    if (alive)
+        sendNextRun();
 }
 
 void CslEngine::sendNextRun()
@@ -454,11 +470,13 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
     const QString error = answer.value(u"error"_s).toString();
     if (answer.value(u"styleBuilt"_s).toBool())
         m_builtStyles.insert(key);
+    const QPointer<CslEngine> alive(this);
     if (run.prepare) {
         if (!error.isEmpty())
             LOG_STANDARD << "style not prepared" << run.preparedPath << error;
         Q_EMIT stylePrepared(run.preparedPath, error);
-        sendNextRun();
+        if (alive)
+            sendNextRun();
         return;
     }
     Result result;
@@ -507,7 +525,9 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
     }
     m_errorMessage = result.errorMessage;
     Q_EMIT runFinished(result);
-    sendNextRun();
+    // A slot may have deleted the engine.
+    if (alive)
+        sendNextRun();
 }
 
 void CslEngine::fail(const Run &run, const QString &message)
@@ -531,20 +551,26 @@ void CslEngine::timedOut()
         m_loadedStatus = LoadFailed;
         const QList<Run> queued = std::exchange(m_queue, {});
         m_current = 0;
-        for (const Run &run : queued)
+        const QPointer<CslEngine> alive(this);
+        for (const Run &run : queued) {
+            if (!alive)
+                return;
             fail(run, tr("Failed to load citeproc-js engine"));
+        }
         return;
     }
     LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs
                  << "ms; the page is made anew";
     dropPage();
+    m_current = 0;
     if (!m_queue.isEmpty()) {
         const Run run = m_queue.takeFirst();
-        m_current = 0;
+        const QPointer<CslEngine> alive(this);
         fail(run,
             tr("The citation style did not answer within %1 seconds.").arg(m_runTimeoutMs / 1000));
+        if (!alive)
+            return;
     }
-    m_current = 0;
     if (!m_queue.isEmpty())
         ensurePage();
 }

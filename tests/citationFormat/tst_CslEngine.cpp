@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -169,6 +170,8 @@ private Q_SLOTS:
     void decodesReferencesOnceKeepingMarkup();
     void hangingIndentBecomesParagraphs();
     void testRecordMatchesGoldenText();
+    void enginesDeletedWhileRunsAreUnderWay_data();
+    void enginesDeletedWhileRunsAreUnderWay();
 };
 
 void TestCslEngine::initTestCase()
@@ -579,6 +582,76 @@ void TestCslEngine::testRecordMatchesGoldenText()
     QVERIFY(golden.open(QIODevice::ReadOnly));
     QCOMPARE(text, QString::fromUtf8(golden.readAll()).chopped(1));
     QCOMPARE(CslEngine::citeprocTestRecord({}, {}, {}).at(13), u"[\n\n]"_s);
+}
+
+
+void TestCslEngine::enginesDeletedWhileRunsAreUnderWay_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("before the page loads") << u"loading"_s;
+    QTest::newRow("while the page builds an engine") << u"building"_s;
+    QTest::newRow("while engines are built ahead") << u"preparing"_s;
+    QTest::newRow("after a change of style") << u"changed"_s;
+    QTest::newRow("by a slot of its answer") << u"answer"_s;
+    QTest::newRow("later, by a slot of its answer") << u"answerLater"_s;
+}
+
+void TestCslEngine::enginesDeletedWhileRunsAreUnderWay()
+{
+    // Engines and their pages made and deleted in turn, at the moments a window or a registry
+    // may go: nothing is answered to an engine deleted, and a new one formats as before.
+    QFETCH(QString, when);
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    for (int round = 0; round < 6; ++round) {
+        auto *engine = new CslEngine(nullptr);
+        const QPointer<CslEngine> alive(engine);
+        QVERIFY(engine->loadStyle(stylesDirectory + u"ieee.csl"_s));
+        if (when == u"loading"_s) {
+            (void)engine->formatDocuments({ document });
+            QTest::qWait(round * 40);
+            delete engine;
+            continue;
+        }
+        QVERIFY(waitForRun(*engine, engine->formatDocuments({ document })).ok());
+        if (when == u"building"_s) {
+            QVERIFY(engine->loadStyle(stylesDirectory + u"apa.csl"_s));
+            (void)engine->formatDocuments({ document });
+            QTest::qWait(round * 30);
+            delete engine;
+        } else if (when == u"preparing"_s) {
+            QVERIFY(engine->prepareStyle(stylesDirectory + u"apa.csl"_s));
+            QVERIFY(engine->prepareStyle(stylesDirectory + u"chicago-note-bibliography.csl"_s));
+            QTest::qWait(round * 60);
+            delete engine;
+        } else if (when == u"changed"_s) {
+            QVERIFY(engine->prepareStyle(stylesDirectory + u"apa.csl"_s));
+            QVERIFY(engine->loadStyle(stylesDirectory + u"apa.csl"_s));
+            QVERIFY(waitForRun(*engine, engine->formatDocuments({ document })).ok());
+            delete engine;
+        } else {
+            // A slot deletes the engine while the page's channel hands over the answer; the
+            // second run is never answered.
+            const bool later = when == u"answerLater"_s;
+            QSignalSpy finished(engine, &CslEngine::runFinished);
+            QObject::connect(engine, &CslEngine::runFinished, engine, [engine, later] {
+                if (later)
+                    engine->deleteLater();
+                else
+                    delete engine;
+            });
+            (void)engine->formatDocuments({ document });
+            (void)engine->formatDocuments({ document });
+            QTRY_VERIFY_WITH_TIMEOUT(!alive, 30000);
+            QTest::qWait(50);
+            QCOMPARE(finished.size(), 1);
+        }
+    }
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QVERIFY(result.citations.value(0).contains(u"Walden"_s));
 }
 
 QTEST_MAIN(TestCslEngine)
