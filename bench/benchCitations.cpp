@@ -28,9 +28,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -233,11 +231,9 @@ int runBenchmarks()
 
     // As in the style menu: APA's entry pointed at a while before it is chosen, on a page of its
     // own that has formatted only in IEEE, beside a change to APA on such a page without it.
-    // The registries and their pages stay until the end, as the program's do.
-    std::vector<std::unique_ptr<CslStyles>> menuRegistries;
+    // Each registry and its page is destroyed after its change, as a closed library's may be.
     for (const int pointedMs : { 0, 150, 300 }) {
-        CslStyles &menuStyles = *menuRegistries.emplace_back(
-            std::make_unique<CslStyles>(QStringList { stylesDirectory, userStyles.path() }));
+        CslStyles menuStyles({ stylesDirectory, userStyles.path() });
         QString row;
         if (timeStyleChange(menuStyles, ieee, changeScreen, &row) < 0)
             BenchUtils::printLine(u"IEEE not formatted"_s);
@@ -271,8 +267,9 @@ int main(int argc, char *argv[])
     Document::registerMetaTypes();
     CslEngine::setLocalesDirectory(localesDirectory);
     const int status = runBenchmarks();
-    // The engines' pages go after the current event: they are deleted before the web profile,
-    // which goes with the application.
+    // The engines' pages, kept or going after the current event, are deleted before the web
+    // profile, which goes with the application.
+    CslEngine::releaseKeptPages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }

@@ -8,6 +8,7 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -28,11 +29,15 @@ using namespace Qt::StringLiterals;
 
 QString CslEngine::s_localesDirectory = u"/usr/share/citation-style-language/locales"_s;
 QPointer<QWebEngineProfile> CslEngine::s_profile;
+int CslEngine::s_nextRunId = 1;
+QList<CslEngine::KeptPage> CslEngine::s_keptPages;
 
 namespace {
 
 const QString P24 = u"<p style='margin-left:24pt;text-indent:-24.0pt'>"_s;
 const QString P32 = u"<p style='margin-left:32pt;text-indent:-32.0pt'>"_s;
+// Loaded pages kept from deleted engines for the next ones.
+constexpr qsizetype KeptPagesLimit = 2;
 
 QString styleTitle(const QString &text)
 {
@@ -78,10 +83,28 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
 
 CslEngine::~CslEngine()
 {
-    // The page goes after the current event, as a dropped one does: the engine may be deleted
-    // while the page's channel is handing over an answer, and a web page deleted at once, even
-    // from an idle moment, has been seen to leave the web engine writing into freed memory.
-    // The bridge the channel calls goes after the page.
+    // Deleting a loaded web page while others live has been seen to leave the web engine
+    // writing into freed memory, at once or later: a loaded page, with the bridge its channel
+    // calls, is kept for the next engine instead, which also spares it the page's start.
+    if (m_page && m_pageReady && s_keptPages.size() < KeptPagesLimit) {
+        m_page->disconnect(this);
+        m_bridge->disconnect(this);
+        m_page->setParent(nullptr);
+        m_bridge->setParent(nullptr);
+        // Released as the event loop ends, or else as the application goes, before the web
+        // engine, whose clean-up was registered before, takes down the profile.
+        static bool releaseRegistered = false;
+        if (!releaseRegistered && QCoreApplication::instance()) {
+            connect(qApp, &QCoreApplication::aboutToQuit, qApp, &CslEngine::releaseKeptPages);
+            qAddPostRoutine(&CslEngine::releaseKeptPages);
+            releaseRegistered = true;
+        }
+        s_keptPages.append({ m_page, m_bridge, m_processorVersion });
+        return;
+    }
+    // Any other page goes after the current event, as a dropped one does: the engine may be
+    // deleted while the page's channel is handing over an answer. The bridge the channel calls
+    // goes after the page.
     if (m_page) {
         m_page->disconnect(this);
         m_page->setParent(nullptr);
@@ -99,6 +122,51 @@ void CslEngine::setLocalesDirectory(const QString &directory)
 void CslEngine::setProfile(QWebEngineProfile *profile)
 {
     s_profile = profile;
+}
+
+void CslEngine::releaseKeptPages()
+{
+    for (const KeptPage &kept : std::exchange(s_keptPages, {})) {
+        delete kept.page.data();
+        delete kept.bridge.data();
+    }
+}
+
+bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
+{
+    for (qsizetype i = s_keptPages.size() - 1; i >= 0; --i) {
+        if (!s_keptPages.at(i).page || s_keptPages.at(i).page->profile() != profile)
+            continue;
+        const KeptPage kept = s_keptPages.takeAt(i);
+        if (!kept.bridge || !kept.page->webChannel()) {
+            kept.page->deleteLater();
+            continue;
+        }
+        // The kept bridge replaces this engine's own, which no channel knows.
+        delete m_bridge;
+        m_bridge = kept.bridge;
+        m_bridge->setParent(this);
+        m_bridge->setAbbreviationsStore(m_abbreviationsStore);
+        connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
+        connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
+        m_page = kept.page;
+        m_page->setParent(this);
+        m_channel = m_page->webChannel();
+        m_pageReady = true;
+        m_localesSent = false;
+        // The processor's engines in the page were built for another engine's abbreviations.
+        m_resetPageEngines = true;
+        m_loadedStatus = Loaded;
+        m_processorVersion = kept.processorVersion;
+        if (!m_loadedOnce) {
+            QTimer::singleShot(0, this, [this] {
+                if (!std::exchange(m_loadedOnce, true))
+                    Q_EMIT styleEngineLoaded();
+            });
+        }
+        return true;
+    }
+    return false;
 }
 
 void CslEngine::setAbbreviationsStore(AbbreviationsStore *store)
@@ -340,7 +408,7 @@ qsizetype CslEngine::firstPrepareIndex() const
 
 int CslEngine::enqueue(Run run, PrepareOrder order)
 {
-    run.id = m_nextRunId++;
+    run.id = s_nextRunId++;
     const int id = run.id;
     if (!run.prepare && m_styleText.isEmpty()) {
         const QString message
@@ -376,6 +444,8 @@ void CslEngine::ensurePage()
         return;
     }
     QWebEngineProfile *profile = s_profile ? s_profile.data() : QWebEngineProfile::defaultProfile();
+    if (takeKeptPage(profile))
+        return;
     m_page = new WebPageReportErrors(profile, this);
     m_channel = new QWebChannel(m_page);
     m_channel->registerObject(u"QuilleryDesktop"_s, m_bridge);
@@ -425,6 +495,8 @@ void CslEngine::sendNextRun()
     QVariantMap request = run.request;
     if (m_builtStyles.contains(request.value(u"styleKey"_s).toString()))
         request.remove(u"style"_s);
+    if (std::exchange(m_resetPageEngines, false))
+        request.insert(u"resetEngines"_s, true);
     if (!m_localesSent) {
         // The page reads the locales an engine needs from their files when it first needs
         // them; it gets their texts only when it cannot.

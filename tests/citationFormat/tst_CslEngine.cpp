@@ -2,6 +2,8 @@
 #include <citationFormat/DocumentToCiteprocJson.h>
 #include <citationFormat/JSCitations.h>
 
+#include <localData/AbbreviationsStore.h>
+
 #include <shared/Locations.h>
 
 #include <QJsonArray>
@@ -172,6 +174,7 @@ private Q_SLOTS:
     void testRecordMatchesGoldenText();
     void enginesDeletedWhileRunsAreUnderWay_data();
     void enginesDeletedWhileRunsAreUnderWay();
+    void pageOfADeletedEngineServesTheNextInItsOwnAbbreviations();
 };
 
 void TestCslEngine::initTestCase()
@@ -652,6 +655,48 @@ void TestCslEngine::enginesDeletedWhileRunsAreUnderWay()
     const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(result.ok(), qPrintable(result.errorMessage));
     QVERIFY(result.citations.value(0).contains(u"Walden"_s));
+}
+
+void TestCslEngine::pageOfADeletedEngineServesTheNextInItsOwnAbbreviations()
+{
+    QTemporaryDir directory;
+    QVERIFY(QDir().mkpath(directory.filePath(u"share"_s)));
+    QFile list(directory.filePath(u"share/Default.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Journal of Physics\tJ. Phys.\n");
+    list.close();
+    AbbreviationsStore store;
+    store.setListsDirectories(directory.filePath(u"user"_s), directory.filePath(u"share"_s));
+    store.setCurrentList(u"Default"_s);
+    const QString style = directory.filePath(u"short.csl"_s);
+    QFile file(style);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<style xmlns=\"http://purl.org/net/xbiblio/csl\" class=\"in-text\" "
+               "version=\"1.0\"><info><title>Short</title><id>short</id></info>"
+               "<citation><layout><text variable=\"container-title\" form=\"short\"/></layout>"
+               "</citation><bibliography><layout><text variable=\"container-title\" "
+               "form=\"short\"/></layout></bibliography></style>\n");
+    file.close();
+    const Document::Pointer document
+        = makeDocument(Document::JournalArticle, { { u"Ann"_s, u"Lee"_s } }, u"Ice"_s, 2001,
+            { { Document::PublicationField, u"Journal of Physics"_s } });
+
+    auto *first = new CslEngine(&store);
+    QVERIFY(first->loadStyle(style));
+    const CslEngine::Result abbreviated = waitForRun(*first, first->formatDocuments({ document }));
+    QVERIFY2(abbreviated.citations.value(0).contains(u"J. Phys."_s),
+        qPrintable(abbreviated.citations.value(0) + abbreviated.errorMessage));
+    delete first;
+
+    // The loaded page is taken over at once; the processor's engines built for the first
+    // engine's abbreviations are not.
+    CslEngine second(nullptr);
+    QVERIFY(second.loadStyle(style));
+    QCOMPARE(second.engineLoadedStatus(), int(CslEngine::Loaded));
+    const CslEngine::Result full = waitForRun(second, second.formatDocuments({ document }));
+    QVERIFY2(full.citations.value(0).contains(u"Journal of Physics"_s),
+        qPrintable(full.citations.value(0) + full.errorMessage));
 }
 
 QTEST_MAIN(TestCslEngine)
