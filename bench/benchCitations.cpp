@@ -229,9 +229,11 @@ int runBenchmarks()
     change(chicago, u"engine built ahead"_s);
     change(apa, u"engine kept"_s);
 
-    // As in the style menu: APA's entry pointed at a while before it is chosen, on a page of its
-    // own that has formatted only in IEEE, beside a change to APA on such a page without it.
-    // Each registry and its page is destroyed after its change, as a closed library's may be.
+    // As in the style menu: APA's entry pointed at a while before it is chosen, in a registry of
+    // its own that has formatted only in IEEE, beside a change to APA in such a registry without
+    // it. Each registry is destroyed after its change, as a closed library's may be: the first
+    // starts a page, the later ones take over the page the one before left (its script engine
+    // warm, its processor engines dropped).
     for (const int pointedMs : { 0, 150, 300 }) {
         CslStyles menuStyles({ stylesDirectory, userStyles.path() });
         QString row;
@@ -243,7 +245,7 @@ int runBenchmarks()
         }
         const qint64 ms = timeStyleChange(menuStyles, apa, changeScreen, &row);
         BenchUtils::printLine(
-            u"style change to apa on a new page (entry pointed at %1 ms before): %2 rows in %3 ms: %4"_s
+            u"style change to apa in a new registry (entry pointed at %1 ms before): %2 rows in %3 ms: %4"_s
                 .arg(QString::number(pointedMs), QString::number(ScreenRows),
                     ms < 0 ? u"FAILED"_s : QString::number(ms), row));
     }
