@@ -83,6 +83,10 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
 
 CslEngine::~CslEngine()
 {
+    // After the application, as a process-wide registry's engine goes, the profile has already
+    // released the page: it goes with the engine.
+    if (!QCoreApplication::instance())
+        return;
     // Deleting a loaded web page while others live has been seen to leave the web engine
     // writing into freed memory, at once or later: a loaded page, with the bridge its channel
     // calls, is kept for the next engine instead, which also spares it the page's start.
