@@ -28,10 +28,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +39,11 @@ const QString localesDirectory = u"/usr/share/citation-style-language/locales"_s
 constexpr int CitationCount = 300;
 constexpr int ScreenRows = 30;
 constexpr int SmallRuns = 60;
+// Runs of the 300 citations after the first, on both sides: a script engine optimises the
+// processor's paths over the first few runs (in node as in the page, a run of IEEE takes 100 to
+// 190 ms before it settles near 30), so three runs compare two warm-ups caught at different
+// points rather than the two sides.
+constexpr int CitationRounds = 10;
 
 Document::Pointer makeDocument(int n)
 {
@@ -107,22 +109,9 @@ qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
     return waiting.isEmpty() ? elapsed : -1;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Every measure, on the running application.
+int runBenchmarks()
 {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Run as root, Chromium lowers the priority of a hidden page's renderer (nice 5), which it
-    // does only where it may raise it again: not for a user's own desktop session. The page
-    // runs as it does there, at node's priority; --background-renderer keeps the lowering.
-    const bool backgroundRenderer
-        = std::find(argv, argv + argc, std::string_view("--background-renderer")) != argv + argc;
-    if (!backgroundRenderer && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-renderer-backgrounding");
-    QApplication application(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    Document::registerMetaTypes();
-    CslEngine::setLocalesDirectory(localesDirectory);
 
     const Document::Pointer cited = makeDocument(0);
     QList<CslEngine::Cluster> clusters;
@@ -176,26 +165,29 @@ int main(int argc, char *argv[])
             return 1;
         const qint64 first = timeRun(
             engine, [&] { return engine.formatClusters(clusters, {}); }, &error);
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round)
-            best = std::min(best,
-                timeRun(
-                    engine, [&] { return engine.formatClusters(clusters, {}); }, &error));
+        QList<qint64> rounds;
+        for (int round = 0; round < CitationRounds; ++round)
+            rounds.append(timeRun(
+                engine, [&] { return engine.formatClusters(clusters, {}); }, &error));
+        std::sort(rounds.begin(), rounds.end());
         const qint64 screenTime = timeRun(
             engine, [&] { return engine.formatDocuments(screen); }, &error);
         BenchUtils::printLine(
-            u"%1: first run (engine built) %2 ms, %3 citations %4 ms (best of 3), %5 rows alone %6 ms%7"_s
+            u"%1: first run (engine built) %2 ms, %3 citations %4 ms (best of %5, median %6 ms), %7 rows alone %8 ms%9"_s
                 .arg(style)
                 .arg(first)
                 .arg(CitationCount)
-                .arg(best)
+                .arg(rounds.first())
+                .arg(CitationRounds)
+                .arg(rounds.at(rounds.size() / 2))
                 .arg(ScreenRows)
                 .arg(screenTime)
                 .arg(error.isEmpty() ? QString() : u" ERROR "_s + error));
         if (node.isEmpty())
             continue;
         QProcess process;
-        process.start(node, { script, citeproc, localesDirectory });
+        process.start(
+            node, { script, citeproc, localesDirectory, QString::number(CitationRounds) });
         const QJsonObject request { { u"style"_s, CslEngine::readStyleText(path, nullptr) },
             { u"items"_s, QJsonObject::fromVariantMap(items) }, { u"clusters"_s, clusterJson } };
         process.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
@@ -237,13 +229,13 @@ int main(int argc, char *argv[])
     change(chicago, u"engine built ahead"_s);
     change(apa, u"engine kept"_s);
 
-    // As in the style menu: APA's entry pointed at a while before it is chosen, on a page of its
-    // own that has formatted only in IEEE, beside a change to APA on such a page without it.
-    // The registries and their pages stay until the end, as the program's do.
-    std::vector<std::unique_ptr<CslStyles>> menuRegistries;
+    // As in the style menu: APA's entry pointed at a while before it is chosen, in a registry of
+    // its own that has formatted only in IEEE, beside a change to APA in such a registry without
+    // it. Each registry is destroyed after its change, as a closed library's may be: the first
+    // starts a page, the later ones take over the page the one before left (its script engine
+    // warm, its processor engines dropped).
     for (const int pointedMs : { 0, 150, 300 }) {
-        CslStyles &menuStyles = *menuRegistries.emplace_back(
-            std::make_unique<CslStyles>(QStringList { stylesDirectory, userStyles.path() }));
+        CslStyles menuStyles({ stylesDirectory, userStyles.path() });
         QString row;
         if (timeStyleChange(menuStyles, ieee, changeScreen, &row) < 0)
             BenchUtils::printLine(u"IEEE not formatted"_s);
@@ -253,9 +245,33 @@ int main(int argc, char *argv[])
         }
         const qint64 ms = timeStyleChange(menuStyles, apa, changeScreen, &row);
         BenchUtils::printLine(
-            u"style change to apa on a new page (entry pointed at %1 ms before): %2 rows in %3 ms: %4"_s
+            u"style change to apa in a new registry (entry pointed at %1 ms before): %2 rows in %3 ms: %4"_s
                 .arg(QString::number(pointedMs), QString::number(ScreenRows),
                     ms < 0 ? u"FAILED"_s : QString::number(ms), row));
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Run as root, Chromium lowers the priority of a hidden page's renderer (nice 5), which it
+    // does only where it may raise it again: not for a user's own desktop session. The page
+    // runs as it does there, at node's priority; --background-renderer keeps the lowering.
+    const bool backgroundRenderer
+        = std::find(argv, argv + argc, std::string_view("--background-renderer")) != argv + argc;
+    if (!backgroundRenderer && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-renderer-backgrounding");
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    CslEngine::setLocalesDirectory(localesDirectory);
+    const int status = runBenchmarks();
+    // The engines' pages, kept or going after the current event, are deleted before the web
+    // profile, which goes with the application.
+    CslEngine::releaseKeptPages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }

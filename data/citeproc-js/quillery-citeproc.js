@@ -248,6 +248,10 @@ function run(runId, text)
     localeUnread = false;
     try {
         request = JSON.parse(text);
+        if (request.resetEngines) {
+            engines = {};
+            engineKeys = [];
+        }
         if (request.localeNames) {
             localeNames = {};
             for (var n = 0; n < request.localeNames.length; ++n)

@@ -8,6 +8,7 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -28,11 +29,15 @@ using namespace Qt::StringLiterals;
 
 QString CslEngine::s_localesDirectory = u"/usr/share/citation-style-language/locales"_s;
 QPointer<QWebEngineProfile> CslEngine::s_profile;
+int CslEngine::s_nextRunId = 1;
+QList<CslEngine::KeptPage> CslEngine::s_keptPages;
 
 namespace {
 
 const QString P24 = u"<p style='margin-left:24pt;text-indent:-24.0pt'>"_s;
 const QString P32 = u"<p style='margin-left:32pt;text-indent:-32.0pt'>"_s;
+// Loaded pages kept from deleted engines for the next ones.
+constexpr qsizetype KeptPagesLimit = 2;
 
 QString styleTitle(const QString &text)
 {
@@ -76,7 +81,42 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
     connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
 }
 
-CslEngine::~CslEngine() = default;
+CslEngine::~CslEngine()
+{
+    // After the application, as a process-wide registry's engine goes, the profile has already
+    // released the page: it goes with the engine.
+    if (!QCoreApplication::instance())
+        return;
+    // Deleting a loaded web page while others live has been seen to leave the web engine
+    // writing into freed memory, at once or later: a loaded page, with the bridge its channel
+    // calls, is kept for the next engine instead, which also spares it the page's start.
+    if (m_page && m_pageReady && s_keptPages.size() < KeptPagesLimit) {
+        m_page->disconnect(this);
+        m_bridge->disconnect(this);
+        m_page->setParent(nullptr);
+        m_bridge->setParent(nullptr);
+        // Released as the event loop ends, or else as the application goes, before the web
+        // engine, whose clean-up was registered before, takes down the profile.
+        static bool releaseRegistered = false;
+        if (!releaseRegistered && QCoreApplication::instance()) {
+            connect(qApp, &QCoreApplication::aboutToQuit, qApp, &CslEngine::releaseKeptPages);
+            qAddPostRoutine(&CslEngine::releaseKeptPages);
+            releaseRegistered = true;
+        }
+        s_keptPages.append({ m_page, m_bridge, m_processorVersion });
+        return;
+    }
+    // Any other page goes after the current event, as a dropped one does: the engine may be
+    // deleted while the page's channel is handing over an answer. The bridge the channel calls
+    // goes after the page.
+    if (m_page) {
+        m_page->disconnect(this);
+        m_page->setParent(nullptr);
+        m_page->deleteLater();
+    }
+    m_bridge->setParent(nullptr);
+    m_bridge->deleteLater();
+}
 
 void CslEngine::setLocalesDirectory(const QString &directory)
 {
@@ -86,6 +126,51 @@ void CslEngine::setLocalesDirectory(const QString &directory)
 void CslEngine::setProfile(QWebEngineProfile *profile)
 {
     s_profile = profile;
+}
+
+void CslEngine::releaseKeptPages()
+{
+    for (const KeptPage &kept : std::exchange(s_keptPages, {})) {
+        delete kept.page.data();
+        delete kept.bridge.data();
+    }
+}
+
+bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
+{
+    for (qsizetype i = s_keptPages.size() - 1; i >= 0; --i) {
+        if (!s_keptPages.at(i).page || s_keptPages.at(i).page->profile() != profile)
+            continue;
+        const KeptPage kept = s_keptPages.takeAt(i);
+        if (!kept.bridge || !kept.page->webChannel()) {
+            kept.page->deleteLater();
+            continue;
+        }
+        // The kept bridge replaces this engine's own, which no channel knows.
+        delete m_bridge;
+        m_bridge = kept.bridge;
+        m_bridge->setParent(this);
+        m_bridge->setAbbreviationsStore(m_abbreviationsStore);
+        connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
+        connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
+        m_page = kept.page;
+        m_page->setParent(this);
+        m_channel = m_page->webChannel();
+        m_pageReady = true;
+        m_localesSent = false;
+        // The processor's engines in the page were built for another engine's abbreviations.
+        m_resetPageEngines = true;
+        m_loadedStatus = Loaded;
+        m_processorVersion = kept.processorVersion;
+        if (!m_loadedOnce) {
+            QTimer::singleShot(0, this, [this] {
+                if (!std::exchange(m_loadedOnce, true))
+                    Q_EMIT styleEngineLoaded();
+            });
+        }
+        return true;
+    }
+    return false;
 }
 
 void CslEngine::setAbbreviationsStore(AbbreviationsStore *store)
@@ -327,7 +412,7 @@ qsizetype CslEngine::firstPrepareIndex() const
 
 int CslEngine::enqueue(Run run, PrepareOrder order)
 {
-    run.id = m_nextRunId++;
+    run.id = s_nextRunId++;
     const int id = run.id;
     if (!run.prepare && m_styleText.isEmpty()) {
         const QString message
@@ -363,6 +448,8 @@ void CslEngine::ensurePage()
         return;
     }
     QWebEngineProfile *profile = s_profile ? s_profile.data() : QWebEngineProfile::defaultProfile();
+    if (takeKeptPage(profile))
+        return;
     m_page = new WebPageReportErrors(profile, this);
     m_channel = new QWebChannel(m_page);
     m_channel->registerObject(u"QuilleryDesktop"_s, m_bridge);
@@ -395,9 +482,12 @@ void CslEngine::pageReady(const QString &version)
     m_pageReady = true;
     m_loadedStatus = Loaded;
     m_processorVersion = u"citeproc-js-%1"_s.arg(version);
+    const QPointer<CslEngine> alive(this);
     if (!std::exchange(m_loadedOnce, true))
         Q_EMIT styleEngineLoaded();
-    sendNextRun();
+    // A slot may have deleted the engine.
+    if (alive)
+        sendNextRun();
 }
 
 void CslEngine::sendNextRun()
@@ -409,6 +499,8 @@ void CslEngine::sendNextRun()
     QVariantMap request = run.request;
     if (m_builtStyles.contains(request.value(u"styleKey"_s).toString()))
         request.remove(u"style"_s);
+    if (std::exchange(m_resetPageEngines, false))
+        request.insert(u"resetEngines"_s, true);
     if (!m_localesSent) {
         // The page reads the locales an engine needs from their files when it first needs
         // them; it gets their texts only when it cannot.
@@ -454,11 +546,13 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
     const QString error = answer.value(u"error"_s).toString();
     if (answer.value(u"styleBuilt"_s).toBool())
         m_builtStyles.insert(key);
+    const QPointer<CslEngine> alive(this);
     if (run.prepare) {
         if (!error.isEmpty())
             LOG_STANDARD << "style not prepared" << run.preparedPath << error;
         Q_EMIT stylePrepared(run.preparedPath, error);
-        sendNextRun();
+        if (alive)
+            sendNextRun();
         return;
     }
     Result result;
@@ -507,7 +601,9 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
     }
     m_errorMessage = result.errorMessage;
     Q_EMIT runFinished(result);
-    sendNextRun();
+    // A slot may have deleted the engine.
+    if (alive)
+        sendNextRun();
 }
 
 void CslEngine::fail(const Run &run, const QString &message)
@@ -531,20 +627,26 @@ void CslEngine::timedOut()
         m_loadedStatus = LoadFailed;
         const QList<Run> queued = std::exchange(m_queue, {});
         m_current = 0;
-        for (const Run &run : queued)
+        const QPointer<CslEngine> alive(this);
+        for (const Run &run : queued) {
+            if (!alive)
+                return;
             fail(run, tr("Failed to load citeproc-js engine"));
+        }
         return;
     }
     LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs
                  << "ms; the page is made anew";
     dropPage();
+    m_current = 0;
     if (!m_queue.isEmpty()) {
         const Run run = m_queue.takeFirst();
-        m_current = 0;
+        const QPointer<CslEngine> alive(this);
         fail(run,
             tr("The citation style did not answer within %1 seconds.").arg(m_runTimeoutMs / 1000));
+        if (!alive)
+            return;
     }
-    m_current = 0;
     if (!m_queue.isEmpty())
         ensurePage();
 }

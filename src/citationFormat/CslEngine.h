@@ -67,6 +67,8 @@ public:
     static void setLocalesDirectory(const QString &directory);
     // The profile pages are made on; the default profile when none is set. Not owned.
     static void setProfile(QWebEngineProfile *profile);
+    // Deletes the pages kept from deleted engines for later ones; before the profile goes.
+    static void releaseKeptPages();
 
     void setAbbreviationsStore(AbbreviationsStore *store);
     void setShowAccess(bool showAccess) { m_showAccess = showAccess; }
@@ -141,6 +143,8 @@ private:
     // Where the runs building engines ahead start in the queue.
     qsizetype firstPrepareIndex() const;
     void ensurePage();
+    // Takes over a loaded page on the profile kept from a deleted engine; false when there is none.
+    bool takeKeptPage(QWebEngineProfile *profile);
     void dropPage();
     void pageReady(const QString &version);
     void sendNextRun();
@@ -168,7 +172,8 @@ private:
     bool m_loadedOnce = false;
     QList<Run> m_queue;
     int m_current = 0;
-    int m_nextRunId = 1;
+    // The page was taken over from another engine: its processor engines go before the next run.
+    bool m_resetPageEngines = false;
     int m_runTimeoutMs = DefaultRunTimeoutMs;
 
     QString m_fileName;
@@ -183,6 +188,15 @@ private:
 
     static QString s_localesDirectory;
     static QPointer<QWebEngineProfile> s_profile;
+    // Run ids are unique in the process: a kept page may still answer a run of its last engine.
+    static int s_nextRunId;
+    struct KeptPage
+    {
+        QPointer<WebPageReportErrors> page;
+        QPointer<JSCitations> bridge;
+        QString processorVersion;
+    };
+    static QList<KeptPage> s_keptPages;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CslEngine::OutputOptions)

@@ -12,6 +12,7 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
@@ -161,6 +162,7 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
     , m_formatTimer(new QTimer(this))
     , m_prepareTimer(new QTimer(this))
+    , m_storeRecentStylesTimer(new QTimer(this))
 {
     m_formatTimer->setSingleShot(true);
     m_formatTimer->setInterval(0);
@@ -168,6 +170,11 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     m_prepareTimer->setSingleShot(true);
     m_prepareTimer->setInterval(PrepareAfterIdleMs);
     connect(m_prepareTimer, &QTimer::timeout, this, &CslStyles::prepareRecentStyles);
+    m_storeRecentStylesTimer->setSingleShot(true);
+    m_storeRecentStylesTimer->setInterval(StoreRecentStylesAfterMs);
+    connect(m_storeRecentStylesTimer, &QTimer::timeout, this, &CslStyles::storeRecentStyles);
+    if (QCoreApplication::instance())
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &CslStyles::storeRecentStyles);
     readLocalStyles();
 }
 
@@ -178,6 +185,7 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     , m_read(false)
     , m_formatTimer(new QTimer(this))
     , m_prepareTimer(new QTimer(this))
+    , m_storeRecentStylesTimer(new QTimer(this))
 {
     m_formatTimer->setSingleShot(true);
     m_formatTimer->setInterval(0);
@@ -185,6 +193,11 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     m_prepareTimer->setSingleShot(true);
     m_prepareTimer->setInterval(PrepareAfterIdleMs);
     connect(m_prepareTimer, &QTimer::timeout, this, &CslStyles::prepareRecentStyles);
+    m_storeRecentStylesTimer->setSingleShot(true);
+    m_storeRecentStylesTimer->setInterval(StoreRecentStylesAfterMs);
+    connect(m_storeRecentStylesTimer, &QTimer::timeout, this, &CslStyles::storeRecentStyles);
+    if (QCoreApplication::instance())
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &CslStyles::storeRecentStyles);
     // The watcher dies with the registry: a read that ends after it is dropped.
     auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -197,7 +210,13 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
 }
 
-CslStyles::~CslStyles() = default;
+CslStyles::~CslStyles()
+{
+    // The settings need the application; the registry made by instance() outlives it and
+    // stored its list as the event loop ended.
+    if (QCoreApplication::instance())
+        storeRecentStyles();
+}
 
 void CslStyles::readLocalStyles()
 {
@@ -393,6 +412,18 @@ void CslStyles::addToRecentlyUsed(const QString &id)
     m_recentStyles.append(id);
     while (m_recentStyles.size() > RecentStylesLimit)
         m_recentStyles.removeFirst();
+    // Syncing the settings file can hold the window thread for tens of milliseconds: after a
+    // change of style it is written once the rows in the new style are asked of the page, while
+    // the page formats them, or a while later when no rows are asked.
+    m_recentStylesStored = false;
+    m_storeRecentStylesTimer->start();
+}
+
+void CslStyles::storeRecentStyles()
+{
+    m_storeRecentStylesTimer->stop();
+    if (m_recentStylesStored)
+        return;
     writeRecentlyUsedStylesToSettings();
     m_recentStylesStored = true;
 }
@@ -445,6 +476,8 @@ void CslStyles::readStylesConfiguration()
             Settings::global()->defaultValue(Settings::View_CitationStyle).toString(),
             m_showAccess);
     }
+    // The list as read back, without the styles no longer installed.
+    storeRecentStyles();
 }
 
 QList<CslStyles::StyleInformation> CslStyles::recentlyUsedStyles() const
@@ -776,6 +809,8 @@ void CslStyles::formatWantedCitations()
     CslEngine *engine = selectedEngine();
     const int runId = engine->formatDocuments(documents);
     m_citationRuns.insert(runId, { documents, m_citationGeneration });
+    // The page formats meanwhile.
+    storeRecentStyles();
 }
 
 int CslStyles::requestBibliography(const QList<Document::Pointer> &documents)

@@ -70,6 +70,7 @@ public:
     static constexpr int StyleInformationRole = Qt::UserRole + 1;
     static constexpr int RecentStylesLimit = 10;
     static constexpr int PrepareAfterIdleMs = 1000;
+    static constexpr int StoreRecentStylesAfterMs = 500;
 
     // Created on first use from the system's and the user's style directories.
     static CslStyles *instance();
@@ -212,6 +213,8 @@ private:
     bool isInUserDirectory(const QString &fileName) const;
     void writeToSettings(const QString &id, bool showAccess);
     void writeRecentlyUsedStylesToSettings() const;
+    // Writes the recently used styles when the settings do not hold them as they are.
+    void storeRecentStyles();
     const StyleInformation *visibleStyle(int row) const;
     CslEngine *selectedEngine();
     // The style the views show; an unconfirmed choice is shown before it is marked selected.
@@ -255,6 +258,8 @@ private:
     QTimer *m_formatTimer = nullptr;
     // Runs prepareRecentStyles() once formatting has rested this long.
     QTimer *m_prepareTimer = nullptr;
+    // Stores the recently used styles a while after they changed, when no formatting did.
+    QTimer *m_storeRecentStylesTimer = nullptr;
     // The style files whose engines prepareRecentStyles() asked for and are not built yet,
     // once for each time they were asked.
     QStringList m_preparingStyles;

@@ -47,6 +47,7 @@ class TestCitationsDocumentsModel : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void dependentStyleResolvesToItsParent();
     void citationColumnFollowsStyleAndDocuments();
     void rowsAskedOnceBeforeTheEngineStartsAreFormatted();
@@ -74,6 +75,14 @@ void TestCitationsDocumentsModel::initTestCase()
              u"dependent/harvard1.csl"_s, u"dependent/nature-physics.csl"_s })
         QVERIFY(QFile::copy(debianStyles + file, system + u'/' + file));
     m_styles = std::make_unique<CslStyles>(QStringList { system, m_directory.path() + u"/user"_s });
+}
+
+void TestCitationsDocumentsModel::cleanupTestCase()
+{
+    // The registry's page goes after the current event, before the web profile goes with the
+    // application.
+    m_styles.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QString TestCitationsDocumentsModel::citation(const CitationsDocumentsModel &model, int row) const

@@ -2,11 +2,14 @@
 #include <citationFormat/DocumentToCiteprocJson.h>
 #include <citationFormat/JSCitations.h>
 
+#include <localData/AbbreviationsStore.h>
+
 #include <shared/Locations.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -169,6 +172,9 @@ private Q_SLOTS:
     void decodesReferencesOnceKeepingMarkup();
     void hangingIndentBecomesParagraphs();
     void testRecordMatchesGoldenText();
+    void enginesDeletedWhileRunsAreUnderWay_data();
+    void enginesDeletedWhileRunsAreUnderWay();
+    void pageOfADeletedEngineServesTheNextInItsOwnAbbreviations();
 };
 
 void TestCslEngine::initTestCase()
@@ -579,6 +585,118 @@ void TestCslEngine::testRecordMatchesGoldenText()
     QVERIFY(golden.open(QIODevice::ReadOnly));
     QCOMPARE(text, QString::fromUtf8(golden.readAll()).chopped(1));
     QCOMPARE(CslEngine::citeprocTestRecord({}, {}, {}).at(13), u"[\n\n]"_s);
+}
+
+
+void TestCslEngine::enginesDeletedWhileRunsAreUnderWay_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("before the page loads") << u"loading"_s;
+    QTest::newRow("while the page builds an engine") << u"building"_s;
+    QTest::newRow("while engines are built ahead") << u"preparing"_s;
+    QTest::newRow("after a change of style") << u"changed"_s;
+    QTest::newRow("by a slot of its answer") << u"answer"_s;
+    QTest::newRow("later, by a slot of its answer") << u"answerLater"_s;
+}
+
+void TestCslEngine::enginesDeletedWhileRunsAreUnderWay()
+{
+    // Engines and their pages made and deleted in turn, at the moments a window or a registry
+    // may go: nothing is answered to an engine deleted, and a new one formats as before.
+    QFETCH(QString, when);
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    for (int round = 0; round < 6; ++round) {
+        auto *engine = new CslEngine(nullptr);
+        const QPointer<CslEngine> alive(engine);
+        QVERIFY(engine->loadStyle(stylesDirectory + u"ieee.csl"_s));
+        if (when == u"loading"_s) {
+            (void)engine->formatDocuments({ document });
+            QTest::qWait(round * 40);
+            delete engine;
+            continue;
+        }
+        QVERIFY(waitForRun(*engine, engine->formatDocuments({ document })).ok());
+        if (when == u"building"_s) {
+            QVERIFY(engine->loadStyle(stylesDirectory + u"apa.csl"_s));
+            (void)engine->formatDocuments({ document });
+            QTest::qWait(round * 30);
+            delete engine;
+        } else if (when == u"preparing"_s) {
+            QVERIFY(engine->prepareStyle(stylesDirectory + u"apa.csl"_s));
+            QVERIFY(engine->prepareStyle(stylesDirectory + u"chicago-note-bibliography.csl"_s));
+            QTest::qWait(round * 60);
+            delete engine;
+        } else if (when == u"changed"_s) {
+            QVERIFY(engine->prepareStyle(stylesDirectory + u"apa.csl"_s));
+            QVERIFY(engine->loadStyle(stylesDirectory + u"apa.csl"_s));
+            QVERIFY(waitForRun(*engine, engine->formatDocuments({ document })).ok());
+            delete engine;
+        } else {
+            // A slot deletes the engine while the page's channel hands over the answer; the
+            // second run is never answered.
+            const bool later = when == u"answerLater"_s;
+            QSignalSpy finished(engine, &CslEngine::runFinished);
+            QObject::connect(engine, &CslEngine::runFinished, engine, [engine, later] {
+                if (later)
+                    engine->deleteLater();
+                else
+                    delete engine;
+            });
+            (void)engine->formatDocuments({ document });
+            (void)engine->formatDocuments({ document });
+            QTRY_VERIFY_WITH_TIMEOUT(!alive, 30000);
+            QTest::qWait(50);
+            QCOMPARE(finished.size(), 1);
+        }
+    }
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QVERIFY(result.citations.value(0).contains(u"Walden"_s));
+}
+
+void TestCslEngine::pageOfADeletedEngineServesTheNextInItsOwnAbbreviations()
+{
+    QTemporaryDir directory;
+    QVERIFY(QDir().mkpath(directory.filePath(u"share"_s)));
+    QFile list(directory.filePath(u"share/Default.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Journal of Physics\tJ. Phys.\n");
+    list.close();
+    AbbreviationsStore store;
+    store.setListsDirectories(directory.filePath(u"user"_s), directory.filePath(u"share"_s));
+    store.setCurrentList(u"Default"_s);
+    const QString style = directory.filePath(u"short.csl"_s);
+    QFile file(style);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<style xmlns=\"http://purl.org/net/xbiblio/csl\" class=\"in-text\" "
+               "version=\"1.0\"><info><title>Short</title><id>short</id></info>"
+               "<citation><layout><text variable=\"container-title\" form=\"short\"/></layout>"
+               "</citation><bibliography><layout><text variable=\"container-title\" "
+               "form=\"short\"/></layout></bibliography></style>\n");
+    file.close();
+    const Document::Pointer document
+        = makeDocument(Document::JournalArticle, { { u"Ann"_s, u"Lee"_s } }, u"Ice"_s, 2001,
+            { { Document::PublicationField, u"Journal of Physics"_s } });
+
+    auto *first = new CslEngine(&store);
+    QVERIFY(first->loadStyle(style));
+    const CslEngine::Result abbreviated = waitForRun(*first, first->formatDocuments({ document }));
+    QVERIFY2(abbreviated.citations.value(0).contains(u"J. Phys."_s),
+        qPrintable(abbreviated.citations.value(0) + abbreviated.errorMessage));
+    delete first;
+
+    // The loaded page is taken over at once; the processor's engines built for the first
+    // engine's abbreviations are not.
+    CslEngine second(nullptr);
+    QVERIFY(second.loadStyle(style));
+    QCOMPARE(second.engineLoadedStatus(), int(CslEngine::Loaded));
+    const CslEngine::Result full = waitForRun(second, second.formatDocuments({ document }));
+    QVERIFY2(full.citations.value(0).contains(u"Journal of Physics"_s),
+        qPrintable(full.citations.value(0) + full.errorMessage));
 }
 
 QTEST_MAIN(TestCslEngine)

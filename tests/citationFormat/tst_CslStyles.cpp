@@ -54,6 +54,7 @@ private Q_SLOTS:
     void installedStylesByIdAndTime();
     void selectingMarksStoresAndAnnounces();
     void recentStylesKeepTheLastTen();
+    void recentStylesAreStoredAWhileAfterAChange();
     void backgroundReadAppliesTheConfigurationOnceIn();
     void dependentStylesResolveAndUpdateTogether();
     void deletingStyles_data();
@@ -208,6 +209,19 @@ void TestCslStyles::recentStylesKeepTheLastTen()
     CslStyles styles({ m_system });
     styles.readStylesConfiguration();
     QCOMPARE(styles.recentlyUsedStyleIds(), ids.mid(1));
+}
+
+void TestCslStyles::recentStylesAreStoredAWhileAfterAChange()
+{
+    // Without formatting, the list reaches the settings file by itself, while the registry
+    // lives on.
+    writeStyle(m_system, u"one.csl"_s, styleId(u"one"_s), u"One"_s);
+    writeStyle(m_system, u"two.csl"_s, styleId(u"two"_s), u"Two"_s);
+    CslStyles styles({ m_system });
+    QVERIFY(styles.setSelectedStyleId(styleId(u"one"_s), true));
+    QVERIFY(styles.setSelectedStyleId(styleId(u"two"_s), true));
+    QTRY_COMPARE(QSettings().value(u"view/recentStyles/count"_s).toInt(), 2);
+    QCOMPARE(QSettings().value(u"view/recentStyles/1"_s).toString(), styleId(u"two"_s));
 }
 
 void TestCslStyles::backgroundReadAppliesTheConfigurationOnceIn()
