@@ -89,9 +89,14 @@ var sys = {
             obj[jurisdiction] = new CSL.AbbreviationSegments();
         if (!obj[jurisdiction][category])
             obj[jurisdiction][category] = {};
+        // The processor keeps what it is given for the life of its engine, and asks again on
+        // every use: the answer is this run's list, so an abbreviation changed or taken out of
+        // a list since an earlier run is not shown from what the engine kept.
         var known = abbreviations[category];
         if (known && Object.prototype.hasOwnProperty.call(known, key))
             obj[jurisdiction][category][key] = known[key];
+        else
+            delete obj[jurisdiction][category][key];
         return jurisdiction;
     },
     stringCompare : function(

@@ -147,6 +147,22 @@ QString writeMarkedStyle(const QString &directory, const QString &mark)
     return path;
 }
 
+// A style showing only the short form of the journal title, which abbreviation lists give.
+QString writeShortTitleStyle(const QString &directory)
+{
+    const QString path = directory + u"/short.csl"_s;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<style xmlns=\"http://purl.org/net/xbiblio/csl\" class=\"in-text\" "
+               "version=\"1.0\"><info><title>Short</title><id>short</id></info>"
+               "<citation><layout><text variable=\"container-title\" form=\"short\"/></layout>"
+               "</citation><bibliography><layout><text variable=\"container-title\" "
+               "form=\"short\"/></layout></bibliography></style>\n");
+    return path;
+}
+
 } // namespace
 
 class TestCslEngine : public QObject
@@ -175,6 +191,8 @@ private Q_SLOTS:
     void enginesDeletedWhileRunsAreUnderWay_data();
     void enginesDeletedWhileRunsAreUnderWay();
     void pageOfADeletedEngineServesTheNextInItsOwnAbbreviations();
+    void editedAbbreviationShowsInTheNextRun_data();
+    void editedAbbreviationShowsInTheNextRun();
 };
 
 void TestCslEngine::initTestCase()
@@ -668,16 +686,8 @@ void TestCslEngine::pageOfADeletedEngineServesTheNextInItsOwnAbbreviations()
     AbbreviationsStore store;
     store.setListsDirectories(directory.filePath(u"user"_s), directory.filePath(u"share"_s));
     store.setCurrentList(u"Default"_s);
-    const QString style = directory.filePath(u"short.csl"_s);
-    QFile file(style);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-               "<style xmlns=\"http://purl.org/net/xbiblio/csl\" class=\"in-text\" "
-               "version=\"1.0\"><info><title>Short</title><id>short</id></info>"
-               "<citation><layout><text variable=\"container-title\" form=\"short\"/></layout>"
-               "</citation><bibliography><layout><text variable=\"container-title\" "
-               "form=\"short\"/></layout></bibliography></style>\n");
-    file.close();
+    const QString style = writeShortTitleStyle(directory.path());
+    QVERIFY(!style.isEmpty());
     const Document::Pointer document
         = makeDocument(Document::JournalArticle, { { u"Ann"_s, u"Lee"_s } }, u"Ice"_s, 2001,
             { { Document::PublicationField, u"Journal of Physics"_s } });
@@ -697,6 +707,51 @@ void TestCslEngine::pageOfADeletedEngineServesTheNextInItsOwnAbbreviations()
     const CslEngine::Result full = waitForRun(second, second.formatDocuments({ document }));
     QVERIFY2(full.citations.value(0).contains(u"Journal of Physics"_s),
         qPrintable(full.citations.value(0) + full.errorMessage));
+}
+
+void TestCslEngine::editedAbbreviationShowsInTheNextRun_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("changed") << u"Phys. J."_s << u"Phys. J."_s;
+    QTest::newRow("removed") << QString() << u"Journal of Physics"_s;
+}
+
+void TestCslEngine::editedAbbreviationShowsInTheNextRun()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, expected);
+    QTemporaryDir directory;
+    // A list of the user's own: an abbreviation taken out of it leaves none.
+    QVERIFY(QDir().mkpath(directory.filePath(u"user"_s)));
+    QFile list(directory.filePath(u"user/Mine.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Journal of Physics\tJ. Phys.\n");
+    list.close();
+    AbbreviationsStore store;
+    store.setListsDirectories(directory.filePath(u"user"_s), directory.filePath(u"share"_s));
+    store.setCurrentList(u"Mine"_s);
+    const QString style = writeShortTitleStyle(directory.path());
+    QVERIFY(!style.isEmpty());
+    const Document::Pointer document
+        = makeDocument(Document::JournalArticle, { { u"Ann"_s, u"Lee"_s } }, u"Ice"_s, 2001,
+            { { Document::PublicationField, u"Journal of Physics"_s } });
+
+    CslEngine engine(&store);
+    QVERIFY(engine.loadStyle(style));
+    const CslEngine::Result before = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(before.citations.value(0).contains(u"J. Phys."_s),
+        qPrintable(before.citations.value(0) + before.errorMessage));
+
+    // The page keeps its engine for the style: the next run must not answer from what the
+    // engine looked up before the edit.
+    QVERIFY(store.setUserEdit(u"Journal of Physics"_s, edit, u"Mine"_s));
+    QCOMPARE(store.abbreviationOrPublication(u"Journal of Physics"_s), expected);
+    const CslEngine::Result after = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(after.citations.value(0).contains(expected),
+        qPrintable(after.citations.value(0) + after.errorMessage));
+    QVERIFY2(
+        !after.citations.value(0).contains(u"J. Phys."_s), qPrintable(after.citations.value(0)));
 }
 
 QTEST_MAIN(TestCslEngine)
