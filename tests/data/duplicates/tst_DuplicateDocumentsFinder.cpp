@@ -108,6 +108,7 @@ private Q_SLOTS:
     void progressFollowsEachSearch();
     void similarityDuringASearchKeepsItsDocuments();
     void batchesOfThreeHundredAreReportedOnce();
+    void documentsChangedWhileTokenisedCountAsAdded();
     void deletingTheLastSearchMidBatchKeepsTheFinderUsable();
 
 private:
@@ -434,6 +435,28 @@ void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
     QCOMPARE(results.count(), 1);
     const auto clusters = results.first().at(1).value<QList<QList<QString>>>();
     QCOMPARE(clusters.size(), 325);
+    for (const QList<QString> &cluster : clusters)
+        QCOMPARE(cluster.size(), 2);
+    m_finder->deleteSearch(searchId);
+}
+
+// The window may change documents while the importer tokenises them: it reads copies made when
+// they were added, never the documents themselves.
+void TestDuplicateDocumentsFinder::documentsChangedWhileTokenisedCountAsAdded()
+{
+    QList<Document::Pointer> records;
+    for (int i = 0; i < 900; ++i)
+        records.append(document(
+            paper(u"Study number %1 of graph colouring"_s.arg(i / 2), 2001, u"S%1"_s.arg(i / 2))));
+    const int searchId = m_finder->newSearch();
+    m_finder->addDocuments(searchId, records);
+    for (int i = 0; i < records.size(); i += 2) {
+        records.at(i)->setFieldValue(Document::TitleField, u"Lattice paths %1 counted"_s.arg(i));
+        records.at(i)->setFieldValue(Document::YearField, 1990);
+        records.at(i)->setFieldValue(Document::AuthorsField, people({ { u"Ann"_s, u"Jones"_s } }));
+    }
+    const QList<QList<QString>> clusters = check(searchId);
+    QCOMPARE(clusters.size(), 450);
     for (const QList<QString> &cluster : clusters)
         QCOMPARE(cluster.size(), 2);
     m_finder->deleteSearch(searchId);
