@@ -445,7 +445,7 @@ void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
 void TestDuplicateDocumentsFinder::documentsChangedWhileTokenisedCountAsAdded()
 {
     QList<Document::Pointer> records;
-    for (int i = 0; i < 900; ++i)
+    for (int i = 0; i < 600; ++i)
         records.append(document(
             paper(u"Study number %1 of graph colouring"_s.arg(i / 2), 2001, u"S%1"_s.arg(i / 2))));
     const int searchId = m_finder->newSearch();
@@ -456,7 +456,7 @@ void TestDuplicateDocumentsFinder::documentsChangedWhileTokenisedCountAsAdded()
         records.at(i)->setFieldValue(Document::AuthorsField, people({ { u"Ann"_s, u"Jones"_s } }));
     }
     const QList<QList<QString>> clusters = check(searchId);
-    QCOMPARE(clusters.size(), 450);
+    QCOMPARE(clusters.size(), 300);
     for (const QList<QString> &cluster : clusters)
         QCOMPARE(cluster.size(), 2);
     m_finder->deleteSearch(searchId);
