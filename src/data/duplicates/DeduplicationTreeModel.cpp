@@ -11,6 +11,7 @@
 #include <shared/DebugLog.h>
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QSet>
 #include <QtConcurrentMap>
 #include <QtConcurrentRun>
@@ -194,7 +195,13 @@ void DeduplicationTreeModel::setDuplicatesLater(const QList<QList<QString>> &clu
         });
     watcher->setFuture(QtConcurrent::run(
         [copies = std::move(copies), scorer = m_duplicateDocumentsFinder->scorer()] {
-            return std::make_shared<std::vector<PreparedCluster>>(prepareClusters(copies, scorer));
+            // This pool thread only waits while the clusters are worked out on the same pool:
+            // it gives its place up meanwhile, or a pool of one thread would wait for itself.
+            QThreadPool::globalInstance()->releaseThread();
+            auto prepared
+                = std::make_shared<std::vector<PreparedCluster>>(prepareClusters(copies, scorer));
+            QThreadPool::globalInstance()->reserveThread();
+            return prepared;
         }));
 }
 
