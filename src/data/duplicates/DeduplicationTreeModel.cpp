@@ -11,8 +11,8 @@
 #include <shared/DebugLog.h>
 
 #include <QFutureWatcher>
-#include <QThreadPool>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 #include <QtConcurrentRun>
 
