@@ -29,15 +29,17 @@ public:
     // generation is the finder's count of resets when the documents were added: a reset
     // clears the queue, so every queued document shares it. The lists are kept as they are
     // handed over (a large one is never copied here); the batches are taken from them on this
-    // thread. copies holds a copy of each document made on the caller's thread, which is what
-    // this thread reads: the caller may change its documents meanwhile.
-    void enqueue(const QList<Document::Pointer> &documents, const QList<Document::Pointer> &copies,
-        quint64 generation, const EntryTag &firstEntry = {})
+    // thread. fields holds each document's fields as taken on the caller's thread: this thread
+    // reads copies of the documents made from them, as the caller may change its documents
+    // meanwhile.
+    void enqueue(const QList<Document::Pointer> &documents,
+        const QList<Document::FieldList> &fields, quint64 generation,
+        const EntryTag &firstEntry = {})
     {
         if (documents.isEmpty())
             return;
         QMutexLocker locker(&m_queueMutex);
-        m_queue.push_back({ documents, copies, firstEntry, 0 });
+        m_queue.push_back({ documents, fields, firstEntry, 0 });
         m_queued += documents.size();
         m_generation = generation;
         m_wakeCondition.wakeAll();
@@ -97,7 +99,9 @@ protected:
                         = std::min(count - batch.size(), chunk.documents.size() - chunk.taken);
                     for (qsizetype i = 0; i < taken; ++i) {
                         batch.append(chunk.documents.at(chunk.taken + i));
-                        copies.append(chunk.copies.at(chunk.taken + i));
+                        copies.append(chunk.documents.at(chunk.taken + i)
+                                ? Document::createWithFields(chunk.fields.at(chunk.taken + i))
+                                : Document::Pointer());
                         tags.push_back({ chunk.firstEntry.searchId, chunk.firstEntry.incarnation,
                             chunk.firstEntry.entry + chunk.taken + i });
                     }
@@ -116,7 +120,7 @@ private:
     struct Chunk
     {
         QList<Document::Pointer> documents;
-        QList<Document::Pointer> copies;
+        QList<Document::FieldList> fields;
         EntryTag firstEntry;
         qsizetype taken = 0;
     };
@@ -1164,19 +1168,20 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
 {
     // The UUIDs of a whole library take a while to read: they are read on the pool's threads,
     // a slice each, while this thread waits, and the documents themselves go to the importer as
-    // one shared list. So are the copies the importer reads, since this thread may change a
-    // document while it is tokenised: each shares its document's fields until either changes.
+    // one shared list. So do their fields as they are now, from which the importer makes the
+    // copies it reads, since this thread may change a document while it is tokenised: each list
+    // is shared with its document until either changes.
     QList<QString> uuids(docs.size());
-    QList<Document::Pointer> copies(docs.size());
+    QList<Document::FieldList> fields(docs.size());
     QString *out = uuids.data();
-    Document::Pointer *copyOut = copies.data();
-    const auto readUuids = [&docs, out, copyOut](qsizetype from) {
+    Document::FieldList *fieldsOut = fields.data();
+    const auto readUuids = [&docs, out, fieldsOut](qsizetype from) {
         const qsizetype to = std::min(docs.size(), from + uuidSlice);
         for (qsizetype i = from; i < to; ++i) {
             const Document::Pointer &document = docs.at(i);
             out[i] = document ? document->uuid() : QString();
             if (document)
-                copyOut[i] = Document::createWithFields(document->fieldList());
+                fieldsOut[i] = document->fieldList();
         }
     };
     if (docs.size() <= uuidSlice) {
@@ -1221,7 +1226,7 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
         QMutexLocker locker(&m_documentsMutex);
         generation = m_generation;
     }
-    m_importer->enqueue(docs, copies, generation, { searchId, incarnation, firstEntry });
+    m_importer->enqueue(docs, fields, generation, { searchId, incarnation, firstEntry });
 }
 
 void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer &doc)
