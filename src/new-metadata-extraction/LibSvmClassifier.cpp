@@ -29,8 +29,10 @@ constexpr int maximumFeatureIndex = 4096;
 // blocks the compiler turns into vector instructions.
 constexpr int lanes = 4;
 
-// Four sums in one instruction where the processor has AVX.
-#if defined(__GNUC__) && defined(__x86_64__)
+// Four sums in one instruction where the processor has AVX. A ThreadSanitizer build keeps the
+// default code only: it would instrument the clones' resolver, which runs while the program is
+// being loaded, before the sanitizer is set up, and the program would crash at start.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx", "default")))
 #endif
 void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
@@ -43,7 +45,7 @@ void addProducts(double value, const double *__restrict row, double *__restrict 
 
 // The squared distances |x|^2 + |sv|^2 - 2 x.sv from the dot products in sums, in place.
 // Rounding can leave a hair below 0 where the line lies on a support vector: that is 0.
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx", "default")))
 #endif
 void toDistances(double lineNorm, const double *__restrict norms, double *__restrict sums, int stride)
@@ -58,7 +60,7 @@ void toDistances(double lineNorm, const double *__restrict norms, double *__rest
 
 // The sum of weights[k] * values[k] over count entries, in as many partial sums as a
 // block holds: the order of the additions differs from libsvm's by far less than 1e-9.
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx", "default")))
 #endif
 double

@@ -12,6 +12,7 @@
 
 #include <QFutureWatcher>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 #include <QtConcurrentRun>
 
@@ -167,19 +168,42 @@ void DeduplicationTreeModel::setDuplicatesLater(const QList<QList<QString>> &clu
     using Prepared = std::shared_ptr<std::vector<PreparedCluster>>;
     // The watcher reports through this thread's event loop even when the work is done before it
     // watches, so the rows never arrive inside this call.
+    // The library's documents stay with this thread, which may change them meanwhile: the pool
+    // works on copies of their fields as they are now, which share the fields' data until either
+    // side changes, and the rows get the library's documents back.
+    QList<QList<Document::Pointer>> documents = clusterDocuments(clusters, manual);
+    QList<QList<Document::Pointer>> copies;
+    copies.reserve(documents.size());
+    for (const QList<Document::Pointer> &cluster : std::as_const(documents)) {
+        QList<Document::Pointer> copy;
+        copy.reserve(cluster.size());
+        for (const Document::Pointer &document : cluster)
+            copy.append(Document::createWithFields(document->fieldList()));
+        copies.append(std::move(copy));
+    }
     auto *watcher = new QFutureWatcher<Prepared>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, manual] {
-        watcher->deleteLater();
-        if (request != m_duplicatesRequest)
-            return;
-        m_pendingDuplicates = false;
-        addPreparedClusters(std::move(*watcher->result()), manual);
-        Q_EMIT duplicatesSet();
-    });
-    watcher->setFuture(QtConcurrent::run([documents = clusterDocuments(clusters, manual),
-                                             scorer = m_duplicateDocumentsFinder->scorer()] {
-        return std::make_shared<std::vector<PreparedCluster>>(prepareClusters(documents, scorer));
-    }));
+    connect(watcher, &QFutureWatcherBase::finished, this,
+        [this, watcher, request, manual, documents = std::move(documents)] {
+            watcher->deleteLater();
+            if (request != m_duplicatesRequest)
+                return;
+            m_pendingDuplicates = false;
+            std::vector<PreparedCluster> prepared = std::move(*watcher->result());
+            for (size_t i = 0; i < prepared.size(); ++i)
+                prepared[i].documents = documents.at(qsizetype(i));
+            addPreparedClusters(std::move(prepared), manual);
+            Q_EMIT duplicatesSet();
+        });
+    watcher->setFuture(QtConcurrent::run(
+        [copies = std::move(copies), scorer = m_duplicateDocumentsFinder->scorer()] {
+            // This pool thread only waits while the clusters are worked out on the same pool:
+            // it gives its place up meanwhile, or a pool of one thread would wait for itself.
+            QThreadPool::globalInstance()->releaseThread();
+            auto prepared
+                = std::make_shared<std::vector<PreparedCluster>>(prepareClusters(copies, scorer));
+            QThreadPool::globalInstance()->reserveThread();
+            return prepared;
+        }));
 }
 
 void DeduplicationTreeModel::cancelPendingDuplicates()

@@ -27,15 +27,19 @@ public:
     }
 
     // generation is the finder's count of resets when the documents were added: a reset
-    // clears the queue, so every queued document shares it. The list is kept as it is handed
-    // over (a large one is never copied here); the batches are taken from it on this thread.
-    void enqueue(const QList<Document::Pointer> &documents, quint64 generation,
+    // clears the queue, so every queued document shares it. The lists are kept as they are
+    // handed over (a large one is never copied here); the batches are taken from them on this
+    // thread. fields holds each document's fields as taken on the caller's thread: this thread
+    // reads copies of the documents made from them, as the caller may change its documents
+    // meanwhile.
+    void enqueue(const QList<Document::Pointer> &documents,
+        const QList<Document::FieldList> &fields, quint64 generation,
         const EntryTag &firstEntry = {})
     {
         if (documents.isEmpty())
             return;
         QMutexLocker locker(&m_queueMutex);
-        m_queue.push_back({ documents, firstEntry, 0 });
+        m_queue.push_back({ documents, fields, firstEntry, 0 });
         m_queued += documents.size();
         m_generation = generation;
         m_wakeCondition.wakeAll();
@@ -76,6 +80,7 @@ protected:
     {
         for (;;) {
             QList<Document::Pointer> batch;
+            QList<Document::Pointer> copies;
             std::vector<EntryTag> tags;
             quint64 generation;
             {
@@ -86,6 +91,7 @@ protected:
                     return;
                 const qsizetype count = std::min<qsizetype>(m_batchSize, m_queued);
                 batch.reserve(count);
+                copies.reserve(count);
                 tags.reserve(size_t(count));
                 while (batch.size() < count) {
                     Chunk &chunk = m_queue.front();
@@ -93,6 +99,9 @@ protected:
                         = std::min(count - batch.size(), chunk.documents.size() - chunk.taken);
                     for (qsizetype i = 0; i < taken; ++i) {
                         batch.append(chunk.documents.at(chunk.taken + i));
+                        copies.append(chunk.documents.at(chunk.taken + i)
+                                ? Document::createWithFields(chunk.fields.at(chunk.taken + i))
+                                : Document::Pointer());
                         tags.push_back({ chunk.firstEntry.searchId, chunk.firstEntry.incarnation,
                             chunk.firstEntry.entry + chunk.taken + i });
                     }
@@ -103,7 +112,7 @@ protected:
                 m_queued -= count;
                 generation = m_generation;
             }
-            m_finder->addDocumentsWorker(batch, generation, tags);
+            m_finder->addDocumentsWorker(batch, copies, generation, tags);
         }
     }
 
@@ -111,6 +120,7 @@ private:
     struct Chunk
     {
         QList<Document::Pointer> documents;
+        QList<Document::FieldList> fields;
         EntryTag firstEntry;
         qsizetype taken = 0;
     };
@@ -626,11 +636,11 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
         QMutexLocker locker(&m_documentsMutex);
         generation = m_generation;
     }
-    addDocumentsWorker(documents, generation, {});
+    addDocumentsWorker(documents, documents, generation, {});
 }
 
 void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer> &documents,
-    quint64 generation, const std::vector<EntryTag> &tags)
+    const QList<Document::Pointer> &copies, quint64 generation, const std::vector<EntryTag> &tags)
 {
     Q_EMIT addDocumentsStarted(documents);
     std::vector<FieldParameters> fields;
@@ -675,8 +685,8 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
             }
         }
         QSet<QString> batch;
-        prepared.reserve(size_t(documents.size()));
-        for (const Document::Pointer &document : documents) {
+        prepared.reserve(size_t(copies.size()));
+        for (const Document::Pointer &document : copies) {
             if (!document)
                 continue;
             QString uuid = document->uuid();
@@ -774,7 +784,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
         QMutexLocker progressLocker(&m_progressMutex);
         for (const QString &uuid : std::as_const(added))
             m_tokenizedUuids.insert(uuid);
-        countEntries(tags, documents);
+        countEntries(tags, copies);
     }
     locker.unlock();
     m_documentsChanged = true;
@@ -1157,14 +1167,21 @@ DuplicateDocumentsFinder::Search DuplicateDocumentsFinder::search(int searchId) 
 void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::Pointer> &docs)
 {
     // The UUIDs of a whole library take a while to read: they are read on the pool's threads,
-    // a slice each, and the documents themselves go to the importer as one shared list.
+    // a slice each, while this thread waits, and the documents themselves go to the importer as
+    // one shared list. So do their fields as they are now, from which the importer makes the
+    // copies it reads, since this thread may change a document while it is tokenised: each list
+    // is shared with its document until either changes.
     QList<QString> uuids(docs.size());
+    QList<Document::FieldList> fields(docs.size());
     QString *out = uuids.data();
-    const auto readUuids = [&docs, out](qsizetype from) {
+    Document::FieldList *fieldsOut = fields.data();
+    const auto readUuids = [&docs, out, fieldsOut](qsizetype from) {
         const qsizetype to = std::min(docs.size(), from + uuidSlice);
         for (qsizetype i = from; i < to; ++i) {
             const Document::Pointer &document = docs.at(i);
             out[i] = document ? document->uuid() : QString();
+            if (document)
+                fieldsOut[i] = document->fieldList();
         }
     };
     if (docs.size() <= uuidSlice) {
@@ -1209,7 +1226,7 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
         QMutexLocker locker(&m_documentsMutex);
         generation = m_generation;
     }
-    m_importer->enqueue(docs, generation, { searchId, incarnation, firstEntry });
+    m_importer->enqueue(docs, fields, generation, { searchId, incarnation, firstEntry });
 }
 
 void DuplicateDocumentsFinder::addDocument(int searchId, const Document::Pointer &doc)

@@ -256,8 +256,10 @@ private:
     void candidatePass(const QHash<Document::Field, FieldParameters> &fields);
     void clusteringPass(float threshold);
     void processSearch(int searchId, const QList<QString> &restrictTo);
-    // A batch added before the reset numbered generation records nothing.
-    void addDocumentsWorker(const QList<Document::Pointer> &documents, quint64 generation,
+    // A batch added before the reset numbered generation records nothing. The documents are
+    // reported; their copies, one for each, are read.
+    void addDocumentsWorker(const QList<Document::Pointer> &documents,
+        const QList<Document::Pointer> &copies, quint64 generation,
         const std::vector<EntryTag> &tags);
     // Marks the entries as having records; runs with m_progressMutex held.
     void countEntries(const std::vector<EntryTag> &tags, const QList<Document::Pointer> &documents);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void rowsFollowDeletions();
     void destroyedModelAnnouncesNothing();
     void rowsWorkedOutOnOtherThreads();
+    void rowsComeFromAPoolOfOneThread();
     void itemRows();
 
 private:
@@ -247,6 +249,20 @@ void TestDeduplicationTreeModel::rowsWorkedOutOnOtherThreads()
     QVERIFY(laterSet.wait());
     m_documents.at(4)->setFieldValue(Document::DeletionPendingField, false);
     compareRows(later, *build({ uuids({ 2, 3 }) }));
+}
+
+// A machine with one processor gets a pool of one thread: the rows come all the same.
+void TestDeduplicationTreeModel::rowsComeFromAPoolOfOneThread()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSignalSpy set(m_model.get(), &DeduplicationTreeModel::duplicatesSet);
+    m_model->setDuplicatesLater({ uuids({ 0, 1 }), uuids({ 2, 3 }) }, false);
+    const bool arrived = set.wait(5000);
+    pool->setMaxThreadCount(threads);
+    QVERIFY(arrived);
+    QCOMPARE(m_model->rowCount(), 2);
 }
 
 void TestDeduplicationTreeModel::itemRows()

@@ -55,13 +55,46 @@ QList<QList<int>> positions(
 
 } // namespace
 
+// The finder's signals come from its importer and pool threads, where a QSignalSpy would append
+// while the test reads it: the spies listen to these, which the test's own thread emits again.
+class FinderSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FinderSignals(DuplicateDocumentsFinder *finder)
+    {
+        connect(finder, &DuplicateDocumentsFinder::findDuplicatesResults, this,
+            &FinderSignals::findDuplicatesResults, Qt::QueuedConnection);
+        connect(finder, &DuplicateDocumentsFinder::duplicatesFound, this,
+            &FinderSignals::duplicatesFound, Qt::QueuedConnection);
+        connect(finder, &DuplicateDocumentsFinder::addDocumentsStarted, this,
+            &FinderSignals::addDocumentsStarted, Qt::QueuedConnection);
+        connect(finder, &DuplicateDocumentsFinder::addDocumentsFinished, this,
+            &FinderSignals::addDocumentsFinished, Qt::QueuedConnection);
+    }
+
+Q_SIGNALS:
+    void findDuplicatesResults(int searchId, const QList<QList<QString>> &results);
+    void duplicatesFound(int count);
+    void addDocumentsStarted(const QList<Document::Pointer> &documents);
+    void addDocumentsFinished(const QList<Document::Pointer> &documents);
+};
+
 class TestDuplicateDocumentsFinder : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { registerRecordTypes(); }
-    void init() { m_finder.reset(DuplicateDocumentsFinder::buildDefault(nullptr)); }
-    void cleanup() { m_finder.reset(); }
+    void init()
+    {
+        m_finder.reset(DuplicateDocumentsFinder::buildDefault(nullptr));
+        m_signals = std::make_unique<FinderSignals>(m_finder.get());
+    }
+    void cleanup()
+    {
+        m_signals.reset();
+        m_finder.reset();
+    }
 
     void tokens_data();
     void tokens();
@@ -75,22 +108,23 @@ private Q_SLOTS:
     void progressFollowsEachSearch();
     void similarityDuringASearchKeepsItsDocuments();
     void batchesOfThreeHundredAreReportedOnce();
+    void documentsChangedWhileTokenisedCountAsAdded();
     void deletingTheLastSearchMidBatchKeepsTheFinderUsable();
 
 private:
     QList<QList<QString>> check(int searchId, const QList<QString> &restrictTo = {});
     std::unique_ptr<DuplicateDocumentsFinder> m_finder;
+    std::unique_ptr<FinderSignals> m_signals;
 };
 
 QList<QList<QString>> TestDuplicateDocumentsFinder::check(
     int searchId, const QList<QString> &restrictTo)
 {
-    QSignalSpy results(m_finder.get(), &DuplicateDocumentsFinder::findDuplicatesResults);
+    QSignalSpy results(m_signals.get(), &FinderSignals::findDuplicatesResults);
     const int documents = int(m_finder->search(searchId).documentIds.size());
     [&] { QTRY_COMPARE(m_finder->addDocumentsProgress(searchId).first, documents); }();
     m_finder->findDuplicates(searchId, restrictTo);
-    // The report comes from the pool thread and may be in before the spy would start to wait.
-    if (results.isEmpty() && !results.wait(5000))
+    if (!results.wait(5000))
         return { { u"no report"_s } };
     if (results.first().at(0).toInt() != searchId)
         return { { u"wrong search"_s } };
@@ -259,7 +293,7 @@ void TestDuplicateDocumentsFinder::clusters()
     QList<Document::Pointer> records;
     for (const Values &values : std::as_const(documents))
         records.append(document(values));
-    QSignalSpy found(m_finder.get(), &DuplicateDocumentsFinder::duplicatesFound);
+    QSignalSpy found(m_signals.get(), &FinderSignals::duplicatesFound);
     const int searchId = m_finder->newSearch();
     m_finder->addDocuments(searchId, records);
     QCOMPARE(positions(check(searchId), records), clusters);
@@ -384,9 +418,9 @@ void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
     for (int i = 0; i < 650; ++i)
         records.append(document(
             paper(u"Study number %1 of graph colouring"_s.arg(i / 2), 2001, u"S%1"_s.arg(i / 2))));
-    QSignalSpy batches(m_finder.get(), &DuplicateDocumentsFinder::addDocumentsStarted);
-    QSignalSpy finishedBatches(m_finder.get(), &DuplicateDocumentsFinder::addDocumentsFinished);
-    QSignalSpy results(m_finder.get(), &DuplicateDocumentsFinder::findDuplicatesResults);
+    QSignalSpy batches(m_signals.get(), &FinderSignals::addDocumentsStarted);
+    QSignalSpy finishedBatches(m_signals.get(), &FinderSignals::addDocumentsFinished);
+    QSignalSpy results(m_signals.get(), &FinderSignals::findDuplicatesResults);
     const int searchId = m_finder->newSearch();
     m_finder->addDocuments(searchId, records);
     QTRY_COMPARE(finishedBatches.count(), 3);
@@ -406,12 +440,34 @@ void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
     m_finder->deleteSearch(searchId);
 }
 
+// The window may change documents while the importer tokenises them: it reads copies made when
+// they were added, never the documents themselves.
+void TestDuplicateDocumentsFinder::documentsChangedWhileTokenisedCountAsAdded()
+{
+    QList<Document::Pointer> records;
+    for (int i = 0; i < 600; ++i)
+        records.append(document(
+            paper(u"Study number %1 of graph colouring"_s.arg(i / 2), 2001, u"S%1"_s.arg(i / 2))));
+    const int searchId = m_finder->newSearch();
+    m_finder->addDocuments(searchId, records);
+    for (int i = 0; i < records.size(); i += 2) {
+        records.at(i)->setFieldValue(Document::TitleField, u"Lattice paths %1 counted"_s.arg(i));
+        records.at(i)->setFieldValue(Document::YearField, 1990);
+        records.at(i)->setFieldValue(Document::AuthorsField, people({ { u"Ann"_s, u"Jones"_s } }));
+    }
+    const QList<QList<QString>> clusters = check(searchId);
+    QCOMPARE(clusters.size(), 300);
+    for (const QList<QString> &cluster : clusters)
+        QCOMPARE(cluster.size(), 2);
+    m_finder->deleteSearch(searchId);
+}
+
 void TestDuplicateDocumentsFinder::deletingTheLastSearchMidBatchKeepsTheFinderUsable()
 {
     QList<Document::Pointer> many;
     for (int i = 0; i < 2000; ++i)
         many.append(document(paper(u"Paper %1 on lattices and graphs"_s.arg(i))));
-    QSignalSpy batches(m_finder.get(), &DuplicateDocumentsFinder::addDocumentsStarted);
+    QSignalSpy batches(m_signals.get(), &FinderSignals::addDocumentsStarted);
     const int abandoned = m_finder->newSearch();
     m_finder->addDocuments(abandoned, many);
     QTRY_VERIFY(!batches.isEmpty());

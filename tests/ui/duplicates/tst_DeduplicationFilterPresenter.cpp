@@ -36,6 +36,22 @@ Document::Pointer paper(const QString &title, int year)
 
 } // namespace
 
+// The finder reports from its pool thread, where a QSignalSpy would append while the test waits
+// on it: the spy listens to this instead, which the test's own thread emits again.
+class FinderResults : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FinderResults(DuplicateDocumentsFinder *finder)
+    {
+        connect(finder, &DuplicateDocumentsFinder::findDuplicatesResults, this,
+            &FinderResults::findDuplicatesResults, Qt::QueuedConnection);
+    }
+
+Q_SIGNALS:
+    void findDuplicatesResults(int searchId, const QList<QList<QString>> &results);
+};
+
 // The library window's parts the presenter works with: a sidebar listing the library, the
 // document table, the review and its notices.
 struct Window
@@ -141,7 +157,8 @@ void TestDeduplicationFilterPresenter::foundClustersTakeTheTablesPlace()
     QCOMPARE(search.last().first().toBool(), false);
 
     // A second check waits until the review is left; a forced one starts at once.
-    QSignalSpy results(window.finder.data(), &DuplicateDocumentsFinder::findDuplicatesResults);
+    FinderResults finderResults(window.finder.data());
+    QSignalSpy results(&finderResults, &FinderResults::findDuplicatesResults);
     window.presenter->startDeduplication();
     QVERIFY(!results.wait(500));
     window.presenter->startDeduplication(true);
