@@ -15,6 +15,8 @@
 #
 # The target property QUILLERY_TEST_PROGRAM of the test's target holds the path that runs it.
 # Compile definitions a single test needs are appended to its source file's COMPILE_DEFINITIONS.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 function(quillery_add_test name)
     cmake_parse_arguments(ARG "XVFB;STANDALONE" "" "LIBS;SOURCES" ${ARGN})
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -64,6 +66,7 @@ function(_quillery_add_test_group group)
     _quillery_test_program_options(${group})
     set_source_files_properties("${main}" PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _quillery_write_test_group_main [[${group}]] [[${main}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _quillery_batch_test_group [[${group}]])")
 endfunction()
 
 function(_quillery_write_test_group_main group main)
@@ -87,6 +90,66 @@ function(_quillery_write_test_group_main group main)
         endif()
     endif()
     file(WRITE "${main}" "${text}")
+endfunction()
+
+# With QUILLERY_UNITY_BUILD, the folder's test sources are compiled up to 8 at a time, as one
+# unit a batch: most of a test source's compile time goes to reading the headers it includes,
+# which a batch reads once (five tests of ui/library: 31 CPU-s alone, 9.5 together). Two sources
+# share a batch only when the names they declare at file scope differ (cmake/testBatches.py). A
+# source with compile settings of its own, or SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
+function(_quillery_batch_test_group group)
+    if(NOT QUILLERY_UNITY_BUILD)
+        return()
+    endif()
+    get_target_property(tests ${group} QUILLERY_TESTS)
+    get_target_property(sourceDir ${group} SOURCE_DIR)
+    get_target_property(binaryDir ${group} BINARY_DIR)
+    set(candidates "")
+    foreach(test IN LISTS tests)
+        set(path "${sourceDir}/${test}.cpp")
+        get_source_file_property(definitions "${path}" COMPILE_DEFINITIONS)
+        get_source_file_property(includes "${path}" INCLUDE_DIRECTORIES)
+        get_source_file_property(flags "${path}" COMPILE_FLAGS)
+        get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
+        if(definitions STREQUAL "QUILLERY_TEST_NAME=${test}" AND NOT includes AND NOT flags AND NOT skip)
+            list(APPEND candidates "${path}")
+        endif()
+    endforeach()
+    if(NOT candidates)
+        return()
+    endif()
+    execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/testBatches.py" 8 ${candidates}
+        OUTPUT_VARIABLE batches COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" batches "${batches}")
+    set(batchDir "${binaryDir}/${group}_batches")
+    set(index 0)
+    foreach(batch IN LISTS batches)
+        string(REPLACE " " ";" batch "${batch}")
+        list(LENGTH batch count)
+        if(count LESS 2)
+            continue()
+        endif()
+        set(text "")
+        set(first "")
+        foreach(path IN LISTS batch)
+            get_filename_component(test "${path}" NAME_WE)
+            if(NOT first)
+                set(first "${test}")
+            endif()
+            file(RELATIVE_PATH relative "${batchDir}" "${path}")
+            string(APPEND text "#undef QUILLERY_TEST_NAME\n#define QUILLERY_TEST_NAME ${test}\n#include \"${relative}\"\n")
+        endforeach()
+        set(file "${batchDir}/batch_${index}.cpp")
+        _quillery_write_batch("${file}" "${text}")
+        math(EXPR index "${index} + 1")
+        # The sources stay in the program, for the code generators and editors, but are compiled
+        # only through their batch.
+        set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${group} PRIVATE "${file}")
+        set_source_files_properties("${file}" PROPERTIES SKIP_AUTOGEN ON
+            COMPILE_DEFINITIONS "QUILLERY_TEST_NAME=${first}"
+            COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/tests/common/TestGroup.h")
+    endforeach()
 endfunction()
 
 # What every test program is built with: the tests' paths header seen first, and the test code
