@@ -5,11 +5,11 @@
 # engine's sandbox off, as it must be when running as root.
 #
 # The tests of a folder are built into one program, named after the folder (tests/ui/library:
-# ui_library_tests), which runs the test its first argument names with the arguments after it.
-# Each test's link of the whole program and run of the code generators would otherwise cost more
-# than most tests' own code. Beside the program, a link named after each test (build/tests/ui/
-# library/tst_Name) runs that test alone, as its own program did, and a target of the test's name
-# builds the folder's program. The test sources keep their QTEST_MAIN line (tests/common/
+# ui_library_tests), which runs the test its first argument names with the arguments after it:
+# it saves each test a link and a run of the code generators, and lets the folder's sources be
+# compiled a batch at a time (_quillery_batch_test_group). Beside the program, a link named after
+# each test (build/tests/ui/library/tst_Name) runs that test alone, as its own program did, and a
+# target of the test's name builds the folder's program. The test sources keep their QTEST_MAIN line (tests/common/
 # TestGroup.h). A test with a main of its own, or marked STANDALONE (it brings resources, or
 # anything else the folder's other tests must not see), is built as a program of its own.
 #

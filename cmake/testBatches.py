@@ -20,8 +20,8 @@ TOKEN = re.compile(r'''
 ''', re.S | re.M | re.X)
 
 KEYWORDS = {'return', 'if', 'while', 'for', 'switch', 'sizeof', 'decltype', 'alignof', 'alignas',
-            'noexcept', 'requires', 'static_assert', 'operator_', 'const', 'override', 'final',
-            'delete', 'default', 'throw', 'typeid', 'explicit'}
+            'noexcept', 'requires', 'static_assert', 'const', 'override', 'final', 'delete',
+            'default', 'throw', 'typeid', 'explicit'}
 
 
 def declared(text):
