@@ -1,32 +1,168 @@
-# quillery_add_test(tst_Name [XVFB] LIBS lib...): one QtTest executable from tst_Name.cpp in the
-# current folder, registered with CTest under the folder's name as label, run offscreen, with the
-# folder's data/ directory known to QFINDTESTDATA (see tests/common/TestPaths.h). XVFB runs it on
-# a virtual X display instead (web views), with the web engine's sandbox off, as it must be when
-# running as root.
+# quillery_add_test(tst_Name [XVFB] [STANDALONE] LIBS lib... [SOURCES file...]): the QtTest test
+# of tst_Name.cpp in the current folder, registered with CTest under its name with the folder's
+# name as label, run offscreen, with the folder's data/ directory known to QFINDTESTDATA (see
+# tests/common/TestPaths.h). XVFB runs it on a virtual X display instead (web views), with the web
+# engine's sandbox off, as it must be when running as root.
+#
+# The tests of a folder are built into one program, named after the folder (tests/ui/library:
+# ui_library_tests), which runs the test its first argument names with the arguments after it:
+# it saves each test a link and a run of the code generators, and lets the folder's sources be
+# compiled a batch at a time (_quillery_batch_test_group). Beside the program, a link named after
+# each test (build/tests/ui/library/tst_Name) runs that test alone, as its own program did, and a
+# target of the test's name builds the folder's program. The test sources keep their QTEST_MAIN line (tests/common/
+# TestGroup.h). A test with a main of its own, or marked STANDALONE (it brings resources, or
+# anything else the folder's other tests must not see), is built as a program of its own.
+#
+# The target property QUILLERY_TEST_PROGRAM of the test's target holds the path that runs it.
+# Compile definitions a single test needs are appended to its source file's COMPILE_DEFINITIONS.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 function(quillery_add_test name)
-    cmake_parse_arguments(ARG "XVFB" "" "LIBS;SOURCES" ${ARGN})
-    add_executable(${name} ${name}.cpp ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} testCommon)
-    if(QUILLERY_PRECOMPILED_HEADERS)
-        target_precompile_headers(${name} REUSE_FROM testPch)
-        # Most tests include their own moc file, which leaves the file that gathers the others
-        # empty; loading the large header into it would cost seconds for nothing.
-        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    else()
-        target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/common/TestPaths.h")
-    endif()
-    quillery_test_code_options(${name})
+    cmake_parse_arguments(ARG "XVFB;STANDALONE" "" "LIBS;SOURCES" ${ARGN})
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp" ownMain REGEX "^int main\\(")
+    if(ARG_STANDALONE OR ownMain)
+        add_executable(${name} ${name}.cpp ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} testCommon)
+        _quillery_test_program_options(${name})
+        set(program "$<TARGET_FILE:${name}>")
+    else()
+        string(REGEX REPLACE "[/-]" "_" group "${folder}_tests")
+        if(NOT TARGET ${group})
+            _quillery_add_test_group(${group})
+        endif()
+        target_sources(${group} PRIVATE ${name}.cpp ${ARG_SOURCES})
+        target_link_libraries(${group} PRIVATE ${ARG_LIBS})
+        set_property(SOURCE ${name}.cpp APPEND PROPERTY COMPILE_DEFINITIONS "QUILLERY_TEST_NAME=${name}")
+        # After the program's options, so after TestPaths.h, which Qt's test header must follow.
+        set_property(SOURCE ${name}.cpp APPEND PROPERTY COMPILE_OPTIONS
+            -include "${PROJECT_SOURCE_DIR}/tests/common/TestGroup.h")
+        set_property(TARGET ${group} APPEND PROPERTY QUILLERY_TESTS ${name})
+        add_custom_target(${name})
+        add_dependencies(${name} ${group})
+        set(program "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+        file(CREATE_LINK "${group}" "${program}" SYMBOLIC)
+    endif()
+    set_target_properties(${name} PROPERTIES QUILLERY_TEST_PROGRAM "${program}")
     if(ARG_XVFB)
-        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" "${program}")
         set(environment "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QUILLERY_DISABLE_BREAKPAD=1")
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND "${program}")
         set(environment "QT_QPA_PLATFORM=offscreen;QUILLERY_DISABLE_BREAKPAD=1")
     endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${folder}"
         TIMEOUT 300
         ENVIRONMENT "${environment}")
+endfunction()
+
+# The program of a folder's tests; its main is written once the folder's CMakeLists.txt has added
+# all its tests.
+function(_quillery_add_test_group group)
+    set(main "${CMAKE_CURRENT_BINARY_DIR}/${group}_main.cpp")
+    add_executable(${group} "${main}")
+    target_link_libraries(${group} PRIVATE testCommon)
+    _quillery_test_program_options(${group})
+    set_source_files_properties("${main}" PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _quillery_write_test_group_main [[${group}]] [[${main}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _quillery_batch_test_group [[${group}]])")
+endfunction()
+
+function(_quillery_write_test_group_main group main)
+    get_target_property(tests ${group} QUILLERY_TESTS)
+    set(text "// Written by quillery_add_test: the main of the folder's tests.\n")
+    string(APPEND text "#include <common/TestMain.h>\n\n#include <iterator>\n\n")
+    foreach(test IN LISTS tests)
+        string(APPEND text "int quilleryTestMain_${test}(int argc, char *argv[]);\n")
+    endforeach()
+    string(APPEND text "\nint main(int argc, char *argv[])\n{\n")
+    string(APPEND text "    static const QuilleryTest::TestEntry tests[] = {\n")
+    foreach(test IN LISTS tests)
+        string(APPEND text "        {\"${test}\", quilleryTestMain_${test}},\n")
+    endforeach()
+    string(APPEND text "    };\n")
+    string(APPEND text "    return QuilleryTest::runTestGroup(tests, int(std::size(tests)), argc, argv);\n}\n")
+    if(EXISTS "${main}")
+        file(READ "${main}" old)
+        if(old STREQUAL text)
+            return()
+        endif()
+    endif()
+    file(WRITE "${main}" "${text}")
+endfunction()
+
+# With QUILLERY_UNITY_BUILD, the folder's test sources are compiled up to 8 at a time, as one
+# unit a batch: most of a test source's compile time goes to reading the headers it includes,
+# which a batch reads once (five tests of ui/library: 31 CPU-s alone, 9.5 together). Two sources
+# share a batch only when the names they declare at file scope differ (cmake/testBatches.py). A
+# source with compile settings of its own, or SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
+function(_quillery_batch_test_group group)
+    if(NOT QUILLERY_UNITY_BUILD)
+        return()
+    endif()
+    get_target_property(tests ${group} QUILLERY_TESTS)
+    get_target_property(sourceDir ${group} SOURCE_DIR)
+    get_target_property(binaryDir ${group} BINARY_DIR)
+    set(candidates "")
+    foreach(test IN LISTS tests)
+        set(path "${sourceDir}/${test}.cpp")
+        get_source_file_property(definitions "${path}" COMPILE_DEFINITIONS)
+        get_source_file_property(includes "${path}" INCLUDE_DIRECTORIES)
+        get_source_file_property(flags "${path}" COMPILE_FLAGS)
+        get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
+        if(definitions STREQUAL "QUILLERY_TEST_NAME=${test}" AND NOT includes AND NOT flags AND NOT skip)
+            list(APPEND candidates "${path}")
+        endif()
+    endforeach()
+    if(NOT candidates)
+        return()
+    endif()
+    execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/testBatches.py" 8 ${candidates}
+        OUTPUT_VARIABLE batches COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" batches "${batches}")
+    set(batchDir "${binaryDir}/${group}_batches")
+    set(index 0)
+    foreach(batch IN LISTS batches)
+        string(REPLACE " " ";" batch "${batch}")
+        list(LENGTH batch count)
+        if(count LESS 2)
+            continue()
+        endif()
+        set(text "")
+        set(first "")
+        foreach(path IN LISTS batch)
+            get_filename_component(test "${path}" NAME_WE)
+            if(NOT first)
+                set(first "${test}")
+            endif()
+            file(RELATIVE_PATH relative "${batchDir}" "${path}")
+            string(APPEND text "#undef QUILLERY_TEST_NAME\n#define QUILLERY_TEST_NAME ${test}\n#include \"${relative}\"\n")
+        endforeach()
+        set(file "${batchDir}/batch_${index}.cpp")
+        _quillery_write_batch("${file}" "${text}")
+        math(EXPR index "${index} + 1")
+        # The sources stay in the program, for the code generators and editors, but are compiled
+        # only through their batch.
+        set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${group} PRIVATE "${file}")
+        set_source_files_properties("${file}" PROPERTIES SKIP_AUTOGEN ON
+            COMPILE_DEFINITIONS "QUILLERY_TEST_NAME=${first}"
+            COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/tests/common/TestGroup.h")
+    endforeach()
+endfunction()
+
+# What every test program is built with: the tests' paths header seen first, and the test code
+# options.
+function(_quillery_test_program_options target)
+    if(QUILLERY_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} REUSE_FROM testPch)
+        # Most tests include their own moc file, which leaves the file that gathers the others
+        # empty; loading the large header into it would cost seconds for nothing.
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    else()
+        target_compile_options(${target} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/common/TestPaths.h")
+    endif()
+    quillery_test_code_options(${target})
 endfunction()

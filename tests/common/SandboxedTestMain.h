@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestMain.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,7 +10,7 @@
 // server's secret stay in a temporary home of the run's own, and closing the last window does
 // not end the test.
 #define QUILLERY_SANDBOXED_TEST_MAIN(TestObject)                                                  \
-    int main(int argc, char *argv[])                                                              \
+    int QUILLERY_TEST_MAIN_FUNCTION(int argc, char *argv[])                                       \
     {                                                                                             \
         QTemporaryDir home;                                                                       \
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());          \

@@ -28,8 +28,6 @@ QByteArray variable(const char *name)
     return qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray();
 }
 
-} // namespace
-
 // Stands in for the desktop's handlers: records the URLs and the library path they see.
 class UrlRecorder : public QObject
 {
@@ -45,6 +43,7 @@ public Q_SLOTS:
         libraryPaths.append(variable(libraryPath));
     }
 };
+} // namespace
 
 class TestDesktopServices : public QObject
 {

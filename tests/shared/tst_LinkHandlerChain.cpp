@@ -10,6 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
 // Stands in for the desktop browser and for the main window's slots.
 class UrlRecorder : public QObject
 {
@@ -22,6 +23,7 @@ public Q_SLOTS:
     void showSignIn() { events.append(QStringLiteral("login")); }
     void showJoinForm() { events.append(QStringLiteral("register")); }
 };
+} // namespace
 
 // Answers a fixed result and counts the links offered to it.
 class FixedLinkHandler : public GenericLinkHandler

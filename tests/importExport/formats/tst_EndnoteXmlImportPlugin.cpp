@@ -111,12 +111,14 @@ void TestEndnoteXmlImportPlugin::contentTest()
     QCOMPARE(EndnoteXmlImportPlugin().canImportFrom(&buffer), accepted);
 }
 
+namespace {
 struct FieldCase
 {
     QByteArray record;
     Document::Field field;
     QString value;
 };
+} // namespace
 
 void TestEndnoteXmlImportPlugin::fields_data()
 {
@@ -268,12 +270,14 @@ void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead()
     QCOMPARE(documents.at(1)->fieldValue<QString>(Document::TitleField), u"Second"_s);
 }
 
+namespace {
 struct LinkCase
 {
     QByteArray record; // "{dir}" the XML file's folder, "{out}" a folder beside it
     QStringList attachedContent; // the contents of the attached files, in order
     bool warned = false;
 };
+} // namespace
 
 void TestEndnoteXmlImportPlugin::links_data()
 {

@@ -91,12 +91,14 @@ void TestOvidMedlarsImportPlugin::records()
     QCOMPARE(warnings, QStringList());
 }
 
+namespace {
 struct FieldCase
 {
     QByteArray fields;
     Document::Field field;
     QString value;
 };
+} // namespace
 
 void TestOvidMedlarsImportPlugin::fields_data()
 {

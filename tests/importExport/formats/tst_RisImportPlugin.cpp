@@ -137,6 +137,7 @@ void TestRisImportPlugin::types()
         warned ? QStringList { u"RIS entry type %1 is unknown"_s.arg(risType) } : QStringList());
 }
 
+namespace {
 struct FieldCase
 {
     QByteArray type;
@@ -144,6 +145,7 @@ struct FieldCase
     Document::Field field;
     QString value;
 };
+} // namespace
 
 void TestRisImportPlugin::fields_data()
 {
@@ -241,6 +243,7 @@ void TestRisImportPlugin::notesJoinedByEmptyLines()
     QCOMPARE(document->note(), u"first\n\nsecond\nline\n\nthird"_s);
 }
 
+namespace {
 struct LinkCase
 {
     QString links; // "{dir}" stands for the folder of the RIS file, "{out}" for one beside it
@@ -249,6 +252,7 @@ struct LinkCase
     quint64 pmid = 0;
     bool warned = false;
 };
+} // namespace
 
 void TestRisImportPlugin::links_data()
 {

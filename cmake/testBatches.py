@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Groups a folder's test sources into batches compiled as one unit each. Two sources share a
+batch only when none of the names they declare at file scope (classes, functions, variables,
+aliases and macros, in anonymous namespaces too) is the same: a batch must neither fail to compile
+nor quietly call the other source's helper. Prints one batch a line, its sources separated by
+spaces; a source that fits no batch gets a line of its own."""
+
+import os
+import re
+import sys
+
+TOKEN = re.compile(r'''
+    (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<raw>R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)")
+  | (?P<string>"(?:\\.|[^"\\\n])*")
+  | (?P<char>'(?:\\.|[^'\\\n])+')
+  | (?P<directive>^[ \t]*\#(?:\\\n|[^\n])*)
+  | (?P<word>[A-Za-z_]\w*)
+  | (?P<punct>::|[{}();=\[<>,:.*&~-])
+''', re.S | re.M | re.X)
+
+KEYWORDS = {'return', 'if', 'while', 'for', 'switch', 'sizeof', 'decltype', 'alignof', 'alignas',
+            'noexcept', 'requires', 'static_assert', 'const', 'override', 'final', 'delete',
+            'default', 'throw', 'typeid', 'explicit'}
+
+
+def declared(text):
+    names = set()
+    scopes = []  # True for a namespace's braces
+    pending_namespace = False
+    depth = 0  # parentheses
+    tokens = []
+    for match in TOKEN.finditer(text):
+        kind = match.lastgroup
+        if kind == 'directive':
+            define = re.match(r'\s*#\s*define\s+(\w+)', match.group())
+            if define:
+                names.add(define.group(1))
+        elif kind in ('word', 'punct'):
+            tokens.append(match.group())
+    statement = []  # tokens of the current file-scope statement
+    for token in tokens:
+        at_file_scope = all(scopes)
+        if token == '{':
+            if at_file_scope and depth == 0:
+                note(statement, names, brace=True)
+            scopes.append(pending_namespace)
+            pending_namespace = False
+            statement = []
+            continue
+        if token == '}':
+            if scopes:
+                scopes.pop()
+            statement = []
+            continue
+        if not at_file_scope:
+            continue
+        if token == '(':
+            if depth == 0:
+                note(statement, names)
+            depth += 1
+        elif token == ')':
+            depth = max(0, depth - 1)
+        elif depth == 0 and token in ('=', '[', ';'):
+            note(statement, names)
+            if token == ';':
+                statement = []
+                pending_namespace = False
+                continue
+        if token == 'namespace':
+            pending_namespace = True
+        statement.append(token)
+    return names
+
+
+def note(statement, names, brace=False):
+    """Adds the name a file-scope statement declares, seen at its first '(', '=', '[', ';' or
+    '{'."""
+    if not statement:
+        return
+    if statement[0] == 'using':
+        if 'namespace' not in statement and len(statement) > 1 and re.match(r'\w', statement[1]):
+            names.add(statement[1])
+        return
+    if 'namespace' in statement:
+        return
+    for keyword in ('class', 'struct', 'union', 'enum'):
+        if keyword in statement:
+            i = statement.index(keyword) + 1
+            while i < len(statement) and statement[i] in ('class', 'struct'):
+                i += 1
+            if brace or ':' in statement[i:]:
+                if i < len(statement) and re.match(r'\w', statement[i]):
+                    names.add(statement[i])
+            return
+    last = statement[-1]
+    if not re.match(r'[A-Za-z_]\w*$', last) or last in KEYWORDS:
+        if len(statement) > 1 and statement[-2] == 'operator' or 'operator' in statement[-3:]:
+            names.add('operator')
+        return
+    if len(statement) > 1 and statement[-2] in ('::', '.', '-'):
+        return  # a member defined out of its class, or a call
+    if re.match(r'[A-Z][A-Z0-9_]+$', last) and len(statement) == 1:
+        return  # a macro's use, such as QTEST_MAIN(...)
+    if len(statement) == 1 and not brace:
+        return  # a call or a macro at file scope
+    names.add(last)
+
+
+def metatypes(text):
+    """Types declared to Qt's meta-type system: a type may be declared once a unit."""
+    return {'Q_DECLARE_METATYPE:' + name.replace(' ', '')
+            for name in re.findall(r'Q_DECLARE_METATYPE\(\s*([^)]*?)\s*\)', text)}
+
+
+def included(source):
+    """The headers of the test's own folder and of tests/common that the source includes."""
+    with open(source, encoding='utf-8', errors='replace') as file:
+        text = file.read()
+    folder = os.path.dirname(source)
+    common = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'common')
+    headers = []
+    for quoted, angled in re.findall(r'^\s*#\s*include\s+(?:"([^"]+)"|<common/([^>]+)>)', text, re.M):
+        path = os.path.join(folder, quoted) if quoted else os.path.join(common, angled)
+        if os.path.isfile(path) and path.endswith('.h'):
+            headers.append(path)
+    return headers
+
+
+def main():
+    size = int(sys.argv[1])
+    sources = sys.argv[2:]
+    batches = []
+    for source in sources:
+        with open(source, encoding='utf-8', errors='replace') as file:
+            text = file.read()
+        own = declared(text) | metatypes(text)
+        # What the source's headers declare must not meet another source's own names either: a
+        # helper of one source would overload, or hide, the header's function in the other.
+        fromHeaders = set()
+        for header in included(source):
+            with open(header, encoding='utf-8', errors='replace') as file:
+                fromHeaders |= declared(file.read())
+        for batch in batches:
+            if len(batch['sources']) < size and not (batch['own'] & (own | fromHeaders)) \
+                    and not (batch['fromHeaders'] & own):
+                batch['sources'].append(source)
+                batch['own'] |= own
+                batch['fromHeaders'] |= fromHeaders
+                break
+        else:
+            batches.append({'sources': [source], 'own': set(own), 'fromHeaders': fromHeaders})
+    for batch in batches:
+        print(' '.join(batch['sources']))
+
+
+if __name__ == '__main__':
+    main()

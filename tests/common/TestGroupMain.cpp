@@ -1,0 +1,50 @@
+#include "TestMain.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+// The file name without its folder and extension.
+std::string nameOf(const char *path)
+{
+    const char *slash = std::strrchr(path, '/');
+    std::string name = slash ? slash + 1 : path;
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+const QuilleryTest::TestEntry *find(const QuilleryTest::TestEntry *tests, int count,
+                                    const std::string &name)
+{
+    for (int i = 0; i < count; ++i) {
+        if (name == tests[i].name)
+            return &tests[i];
+    }
+    return nullptr;
+}
+} // namespace
+
+int QuilleryTest::runTestGroup(const TestEntry *tests, int count, int argc, char *argv[])
+{
+    const char *program = argc > 0 ? argv[0] : "";
+    if (const TestEntry *test = find(tests, count, nameOf(program)))
+        return test->main(argc, argv);
+    if (argc > 1) {
+        if (const TestEntry *test = find(tests, count, argv[1])) {
+            // The test runs under its own name, as a program of its own did: Qt takes the
+            // application's name, and with it the folders of its settings and of the test mode
+            // of QStandardPaths, from the program's path.
+            const char *slash = std::strrchr(program, '/');
+            std::string path = slash ? std::string(program, slash + 1) : std::string();
+            path += test->name;
+            argv[1] = path.data();
+            return test->main(argc - 1, argv + 1);
+        }
+        std::fprintf(stderr, "%s: no test named %s\n", program, argv[1]);
+    }
+    std::fprintf(stderr, "Usage: %s TEST [test options]\nTests:\n", program);
+    for (int i = 0; i < count; ++i)
+        std::fprintf(stderr, "  %s\n", tests[i].name);
+    return 2;
+}
