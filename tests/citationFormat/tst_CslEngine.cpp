@@ -163,6 +163,28 @@ QString writeShortTitleStyle(const QString &directory)
     return path;
 }
 
+// A list "Name" in the folder "kind" ("user" or "share") abbreviating "Journal of Physics" as
+// "J. Phys.", made the store's current list, the short-title style beside it, and an article
+// in that journal; null when a file cannot be written.
+Document::Pointer abbreviatedJournalFixture(const QTemporaryDir &directory, const QString &kind,
+    const QString &name, AbbreviationsStore *store, QString *style)
+{
+    if (!QDir().mkpath(directory.filePath(kind)))
+        return {};
+    QFile list(directory.filePath(kind + u'/' + name + u".txt"_s));
+    if (!list.open(QIODevice::WriteOnly))
+        return {};
+    list.write("Journal of Physics\tJ. Phys.\n");
+    list.close();
+    store->setListsDirectories(directory.filePath(u"user"_s), directory.filePath(u"share"_s));
+    store->setCurrentList(name);
+    *style = writeShortTitleStyle(directory.path());
+    if (style->isEmpty())
+        return {};
+    return makeDocument(Document::JournalArticle, { { u"Ann"_s, u"Lee"_s } }, u"Ice"_s, 2001,
+        { { Document::PublicationField, u"Journal of Physics"_s } });
+}
+
 } // namespace
 
 class TestCslEngine : public QObject
@@ -678,19 +700,11 @@ void TestCslEngine::enginesDeletedWhileRunsAreUnderWay()
 void TestCslEngine::pageOfADeletedEngineServesTheNextInItsOwnAbbreviations()
 {
     QTemporaryDir directory;
-    QVERIFY(QDir().mkpath(directory.filePath(u"share"_s)));
-    QFile list(directory.filePath(u"share/Default.txt"_s));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write("Journal of Physics\tJ. Phys.\n");
-    list.close();
     AbbreviationsStore store;
-    store.setListsDirectories(directory.filePath(u"user"_s), directory.filePath(u"share"_s));
-    store.setCurrentList(u"Default"_s);
-    const QString style = writeShortTitleStyle(directory.path());
-    QVERIFY(!style.isEmpty());
+    QString style;
     const Document::Pointer document
-        = makeDocument(Document::JournalArticle, { { u"Ann"_s, u"Lee"_s } }, u"Ice"_s, 2001,
-            { { Document::PublicationField, u"Journal of Physics"_s } });
+        = abbreviatedJournalFixture(directory, u"share"_s, u"Default"_s, &store, &style);
+    QVERIFY(document);
 
     auto *first = new CslEngine(&store);
     QVERIFY(first->loadStyle(style));
@@ -723,19 +737,11 @@ void TestCslEngine::editedAbbreviationShowsInTheNextRun()
     QFETCH(QString, expected);
     QTemporaryDir directory;
     // A list of the user's own: an abbreviation taken out of it leaves none.
-    QVERIFY(QDir().mkpath(directory.filePath(u"user"_s)));
-    QFile list(directory.filePath(u"user/Mine.txt"_s));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write("Journal of Physics\tJ. Phys.\n");
-    list.close();
     AbbreviationsStore store;
-    store.setListsDirectories(directory.filePath(u"user"_s), directory.filePath(u"share"_s));
-    store.setCurrentList(u"Mine"_s);
-    const QString style = writeShortTitleStyle(directory.path());
-    QVERIFY(!style.isEmpty());
+    QString style;
     const Document::Pointer document
-        = makeDocument(Document::JournalArticle, { { u"Ann"_s, u"Lee"_s } }, u"Ice"_s, 2001,
-            { { Document::PublicationField, u"Journal of Physics"_s } });
+        = abbreviatedJournalFixture(directory, u"user"_s, u"Mine"_s, &store, &style);
+    QVERIFY(document);
 
     CslEngine engine(&store);
     QVERIFY(engine.loadStyle(style));
