@@ -101,9 +101,9 @@ function(quillery_write_unity_batches target)
     endif()
 endfunction()
 
-# Writes a batch file only when its text changes, so that a new configuration rebuilds nothing.
-function(_quillery_write_batch file text)
-    set(text "// Written by quillery_unity_build: the sources compiled as one unit.\n${text}")
+# Writes a generated file only when its text changes, so that a new configuration rebuilds
+# nothing.
+function(_quillery_write_if_changed file text)
     if(EXISTS "${file}")
         file(READ "${file}" old)
         if(old STREQUAL text)
@@ -111,6 +111,11 @@ function(_quillery_write_batch file text)
         endif()
     endif()
     file(WRITE "${file}" "${text}")
+endfunction()
+
+function(_quillery_write_batch file text)
+    _quillery_write_if_changed("${file}"
+        "// Written by quillery_unity_build: the sources compiled as one unit.\n${text}")
 endfunction()
 
 # Writes the libraries in layer order, one a line: name, include prefix, source folder and the
