@@ -164,17 +164,7 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     , m_prepareTimer(new QTimer(this))
     , m_storeRecentStylesTimer(new QTimer(this))
 {
-    m_formatTimer->setSingleShot(true);
-    m_formatTimer->setInterval(0);
-    connect(m_formatTimer, &QTimer::timeout, this, &CslStyles::formatWantedCitations);
-    m_prepareTimer->setSingleShot(true);
-    m_prepareTimer->setInterval(PrepareAfterIdleMs);
-    connect(m_prepareTimer, &QTimer::timeout, this, &CslStyles::prepareRecentStyles);
-    m_storeRecentStylesTimer->setSingleShot(true);
-    m_storeRecentStylesTimer->setInterval(StoreRecentStylesAfterMs);
-    connect(m_storeRecentStylesTimer, &QTimer::timeout, this, &CslStyles::storeRecentStyles);
-    if (QCoreApplication::instance())
-        connect(qApp, &QCoreApplication::aboutToQuit, this, &CslStyles::storeRecentStyles);
+    setUpTimers();
     readLocalStyles();
 }
 
@@ -187,6 +177,21 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     , m_prepareTimer(new QTimer(this))
     , m_storeRecentStylesTimer(new QTimer(this))
 {
+    setUpTimers();
+    // The watcher dies with the registry: a read that ends after it is dropped.
+    auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        m_read = true;
+        takeStyles(watcher->result());
+        watcher->deleteLater();
+        if (std::exchange(m_configurationWanted, false))
+            readStylesConfiguration();
+    });
+    watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
+}
+
+void CslStyles::setUpTimers()
+{
     m_formatTimer->setSingleShot(true);
     m_formatTimer->setInterval(0);
     connect(m_formatTimer, &QTimer::timeout, this, &CslStyles::formatWantedCitations);
@@ -198,16 +203,6 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     connect(m_storeRecentStylesTimer, &QTimer::timeout, this, &CslStyles::storeRecentStyles);
     if (QCoreApplication::instance())
         connect(qApp, &QCoreApplication::aboutToQuit, this, &CslStyles::storeRecentStyles);
-    // The watcher dies with the registry: a read that ends after it is dropped.
-    auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        m_read = true;
-        takeStyles(watcher->result());
-        watcher->deleteLater();
-        if (std::exchange(m_configurationWanted, false))
-            readStylesConfiguration();
-    });
-    watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
 }
 
 CslStyles::~CslStyles()

@@ -196,6 +196,9 @@ Q_SIGNALS:
     void recentStylesPrepared();
 
 private:
+    // The timers that format, build ahead and store the recent styles, as both constructors
+    // set them.
+    void setUpTimers();
     struct ReadLater
     {
     };
