@@ -305,16 +305,35 @@ void TestCslEngine::eachDocumentAloneAsCiteprocDoes_data()
     QTest::addColumn<QString>("style");
     QTest::newRow("apa") << u"apa.csl"_s;
     QTest::newRow("ieee") << u"ieee.csl"_s;
+    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s;
+    QTest::newRow("modern language association") << u"modern-language-association.csl"_s;
+    QTest::newRow("a German style") << u"chicago-author-date-de.csl"_s;
+    QTest::newRow("a style without bibliography") << u"bluebook-inline.csl"_s;
+    QTest::newRow("given names told apart within one reference")
+        << u"journal-of-the-american-association-of-laboratory-animal-science.csl"_s;
 }
 
 void TestCslEngine::eachDocumentAloneAsCiteprocDoes()
 {
+    // Also a reference that sorts by its title, and one whose names only their given names tell
+    // apart: the processor's work on its list of one reference shows in the entry.
     QFETCH(QString, style);
     const QString path = stylesDirectory + style;
     CslEngine engine(nullptr);
     engine.setShowAccess(false);
     QVERIFY(engine.loadStyle(path));
-    const QList<Document::Pointer> documents = library();
+    const QList<Document::Pointer> documents = library()
+        + QList<Document::Pointer> {
+              makeDocument(Document::JournalArticle,
+                  { { u"John"_s, u"Smith"_s }, { u"Jane"_s, u"Smith"_s }, { u"Ann"_s, u"Lee"_s },
+                      { u"Bo"_s, u"Berg"_s }, { u"Cy"_s, u"Dahl"_s }, { u"Di"_s, u"Eng"_s },
+                      { u"Ed"_s, u"Fox"_s }, { u"Fay"_s, u"Gray"_s } },
+                  u"Two of one family among eight"_s, 2001,
+                  { { Document::PublicationField, u"Journal of Physics"_s },
+                      { Document::PagesField, u"1-9"_s } }),
+              makeDocument(Document::Book, {}, u"The anonymous book"_s, 1999,
+                  { { Document::PublisherField, u"Anon Press"_s } }),
+          };
     const CslEngine::Result first = waitForRun(engine, engine.formatDocuments(documents));
     QVERIFY2(first.ok(), qPrintable(first.errorMessage));
     // The same ids stand for other documents in a later run.
@@ -339,8 +358,10 @@ void TestCslEngine::eachDocumentAloneAsCiteprocDoes()
         const QJsonArray texts = entry.value(u"entries"_s).toArray();
         for (const QJsonValue &text : texts)
             entries.append(text.toString());
-        const QString expected = CslEngine::rewriteBibliographyMarkers(
-            JSCitations::bibliography(entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s));
+        const QString expected = entry.value(u"noBibliography"_s).toBool()
+            ? CslEngine::decodeCharacterReferences(entries.join(QString()))
+            : CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
+                entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s));
         QCOMPARE(first.citations.at(i), expected);
         QCOMPARE(second.citations.at(documents.size() - 1 - i), expected);
     }

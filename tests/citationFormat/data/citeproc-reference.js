@@ -27,9 +27,15 @@ const sys = {
 const engine = new CSL.Engine(sys, request.style, request.lang);
 const answer = {};
 if (request.each) {
+    // A style without bibliography gives each reference's citation.
     answer.each = request.each.map((id) => {
         engine.updateItems([ id ]);
         const bibliography = engine.makeBibliography();
+        if (!bibliography) {
+            const citation = engine.previewCitationCluster(
+                { citationItems : [ { id } ], properties : { noteIndex : 1 } }, [], [], "html");
+            return { entries : [ citation ], hangingIndent : false, noBibliography : true };
+        }
         return { entries : bibliography[1], hangingIndent : !!bibliography[0].hangingindent };
     });
 } else {
