@@ -117,6 +117,38 @@ var KEPT_ENGINES = 16;
 
 function NeedStyle() {}
 
+// The processor's build looks each macro up at every call of it by walking the whole style:
+// during a build the look-ups are answered from one walk, which finds the same nodes in the same
+// order, as the build adds no macro to the style.
+function newEngine(style, lang)
+{
+    var xml = CSL.XmlJSON.prototype;
+    var walk = xml.getNodesByName;
+    var root = null;
+    var macros = null;
+    xml.getNodesByName = function(node, name, nameValue, found) {
+        if (name !== "macro" || !nameValue || found || node !== this.dataObj)
+            return walk.call(this, node, name, nameValue, found);
+        if (root !== node) {
+            root = node;
+            macros = new Map();
+            var all = walk.call(this, node, "macro");
+            for (var i = 0; i < all.length; ++i) {
+                var named = all[i].attrs ? all[i].attrs.name : undefined;
+                if (!macros.has(named))
+                    macros.set(named, []);
+                macros.get(named).push(all[i]);
+            }
+        }
+        return (macros.get(nameValue) || []).slice();
+    };
+    try {
+        return new CSL.Engine(sys, style, lang);
+    } finally {
+        xml.getNodesByName = walk;
+    }
+}
+
 function engineFor(request)
 {
     var key = request.styleKey;
@@ -126,7 +158,7 @@ function engineFor(request)
     } else {
         if (typeof request.style !== "string")
             throw new NeedStyle();
-        engine = new CSL.Engine(sys, request.style, request.lang || undefined);
+        engine = newEngine(request.style, request.lang || undefined);
         engines[key] = engine;
         while (engineKeys.length >= KEPT_ENGINES)
             delete engines[engineKeys.shift()];
