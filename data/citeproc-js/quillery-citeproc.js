@@ -114,6 +114,8 @@ function errorText(error)
 // while the page has no engine for it.
 var engineKeys = [];
 var KEPT_ENGINES = 16;
+// The style text and language of each engine kept, by style key, to build it anew.
+var engineSources = {};
 
 function NeedStyle() {}
 
@@ -160,8 +162,12 @@ function engineFor(request)
             throw new NeedStyle();
         engine = newEngine(request.style, request.lang || undefined);
         engines[key] = engine;
-        while (engineKeys.length >= KEPT_ENGINES)
-            delete engines[engineKeys.shift()];
+        engineSources[key] = { style : request.style, lang : request.lang || undefined };
+        while (engineKeys.length >= KEPT_ENGINES) {
+            var dropped = engineKeys.shift();
+            delete engines[dropped];
+            delete engineSources[dropped];
+        }
     }
     engineKeys.push(key);
     return engine;
@@ -245,8 +251,20 @@ function format(runId, request)
     }
     if (request.each) {
         var each = [];
-        for (var i = 0; i < request.each.length; ++i)
-            each.push(formatAlone(engine, prefix + request.each[i]));
+        for (var i = 0; i < request.each.length; ++i) {
+            try {
+                each.push(formatAlone(engine, prefix + request.each[i]));
+            } catch (error) {
+                if (localeUnread)
+                    throw error;
+                // A reference the processor fails on costs only its own row. The failure can
+                // leave the engine broken half-way through: the rest go to one built anew.
+                each.push({ error : errorText(error) });
+                var source = engineSources[request.styleKey];
+                engine = newEngine(source.style, source.lang);
+                engines[request.styleKey] = engine;
+            }
+        }
         engine.updateItems([]);
         return { each : each };
     }
@@ -288,6 +306,7 @@ function run(runId, text)
         if (request.resetEngines) {
             engines = {};
             engineKeys = [];
+            engineSources = {};
         }
         if (request.localeNames) {
             localeNames = {};

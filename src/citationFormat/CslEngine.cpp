@@ -566,8 +566,14 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
                                       .arg(each.size())
                                       .arg(run.expectedTexts);
         } else {
+            QStringList failures;
             for (const QVariant &value : each) {
                 const QVariantMap entry = value.toMap();
+                if (entry.contains(u"error"_s)) {
+                    failures.append(entry.value(u"error"_s).toString());
+                    result.citations.append(QString());
+                    continue;
+                }
                 const QStringList entries = entry.value(u"entries"_s).toStringList();
                 if (entry.value(u"noBibliography"_s).toBool()) {
                     result.citations.append(decodeCharacterReferences(entries.join(QString())));
@@ -575,6 +581,12 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
                     result.citations.append(rewriteBibliographyMarkers(JSCitations::bibliography(
                         entries, entry.value(u"hangingIndent"_s).toBool(), run.separator)));
                 }
+            }
+            if (!failures.isEmpty()) {
+                result.errorMessage = tr("%1 of %2 references could not be formatted.")
+                                          .arg(failures.size())
+                                          .arg(run.expectedTexts)
+                    + u'\n' + failures.first();
             }
         }
     } else {
@@ -594,11 +606,13 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
                     answer.value(u"hangingIndent"_s).toBool(), run.separator));
         }
     }
-    if (!result.ok()) {
+    // Documents formatted alone keep their texts when only some of them failed.
+    if (!result.ok() && (!run.eachDocument || result.citations.size() != run.expectedTexts)) {
         result.citations.clear();
         result.bibliography.clear();
-        LOG_STANDARD << "formatting failed in" << m_fileName << result.errorMessage;
     }
+    if (!result.ok())
+        LOG_STANDARD << "formatting failed in" << m_fileName << result.errorMessage;
     m_errorMessage = result.errorMessage;
     Q_EMIT runFinished(result);
     // A slot may have deleted the engine.

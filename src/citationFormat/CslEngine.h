@@ -93,7 +93,8 @@ public:
     int formatClusters(const QList<Cluster> &clusters, OutputOptions options,
         const QString &separator = QStringLiteral("<p>"));
     // Each document formatted alone as its bibliography entry (its citation for a style
-    // without bibliography), one text per document in result.citations.
+    // without bibliography), one text per document in result.citations. A document the
+    // processor fails on gets an empty text and the result its error; the others keep theirs.
     int formatDocuments(const QList<Document::Pointer> &documents);
     // Builds the processor's engine for a style file in the page ahead of its first run, so
     // that formatting in it later starts at once; the loaded style stays as it is. Waits

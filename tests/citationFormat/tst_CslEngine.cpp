@@ -200,6 +200,7 @@ private Q_SLOTS:
     void styleWithQuotesAndBackslashesFormats();
     void localesThePageCannotReadAreSent();
     void failedRunDoesNotBlockLaterRuns();
+    void documentTheProcessorFailsOnCostsOnlyItsRow();
     void unansweredRunFailsAndThePageIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
@@ -455,6 +456,28 @@ void TestCslEngine::failedRunDoesNotBlockLaterRuns()
     QVERIFY2(later.ok(), qPrintable(later.errorMessage));
     QVERIFY(later.citations.value(0).contains(u"Thoreau"_s));
     QVERIFY(engine.errorMessage().isEmpty());
+}
+
+void TestCslEngine::documentTheProcessorFailsOnCostsOnlyItsRow()
+{
+    // The processor fails on a document without author in this style, and its engine fails on
+    // every document after that one: the documents after it are formatted as without it.
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(QFINDTESTDATA("data/nested-substitute.csl")));
+    const Document::Pointer walden
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    const Document::Pointer anonymous = makeDocument(Document::Book, {}, u"Beowulf"_s, 1000);
+    const Document::Pointer nature
+        = makeDocument(Document::Book, { { u"Ralph"_s, u"Emerson"_s } }, u"Nature"_s, 1836);
+    const CslEngine::Result failed
+        = waitForRun(engine, engine.formatDocuments({ walden, anonymous, nature }));
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.errorMessage.contains(u"1 of 3"_s), qPrintable(failed.errorMessage));
+    const CslEngine::Result good = waitForRun(engine, engine.formatDocuments({ walden, nature }));
+    QVERIFY2(good.ok(), qPrintable(good.errorMessage));
+    QVERIFY2(good.citations.value(1).contains(u"Nature"_s), qPrintable(good.citations.value(1)));
+    QCOMPARE(
+        failed.citations, QStringList({ good.citations.at(0), QString(), good.citations.at(1) }));
 }
 
 void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
