@@ -164,6 +164,7 @@ void TestCollectingJourneys::importedListAndPapersStayAfterRestart()
     QVERIFY(importInputs(program, inputs));
     QCOMPARE(program.dialogs()->asked, (QStringList { u"open"_s, u"folder"_s }));
 
+    // Each work of the list and each paper once; the list's style options make no document.
     QStringList expected = bibtexTitles() + paperTitles();
     expected.sort();
     QTRY_VERIFY2(shownTitles(program.table()).size() == expected.size(),
