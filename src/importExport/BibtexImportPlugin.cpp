@@ -44,6 +44,13 @@ int yearOfDate(const QString &date)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+// An entry that only sets a bibliography style's options (how names are written, when "et al."
+// ends a list) describes no work and becomes no document.
+bool isStyleControlEntry(const BibtexParser::Entry &entry)
+{
+    return entry.type == "ieeetranbstctl"_L1;
+}
+
 // Counts the fields of the entry that no document keeps.
 void countFieldsWithoutPlace(const BibtexParser::Entry &entry, QMap<QString, int> *counts)
 {
@@ -176,7 +183,9 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(
     while (parser.hasNext()) {
         BibtexParser::Entry entry = parser.next();
         const bool child = crossReferences && !entry.value(u"crossref"_s).isEmpty();
-        if (child) {
+        if (isStyleControlEntry(entry)) {
+            LOG_STANDARD << "skipped the style control entry" << entry.key;
+        } else if (child) {
             children.append({ kept.size(), documents.size() });
             documents.append(Document::Pointer());
         } else {

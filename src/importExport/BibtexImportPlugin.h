@@ -12,7 +12,8 @@
 
 #include <optional>
 
-// Reads a BibTeX file into one new document per entry, its cross-referenced parents filled in.
+// Reads a BibTeX file into one new document per entry, its cross-referenced parents filled in;
+// an entry that only sets a bibliography style's options makes none.
 // Files named by an entry are attached only when they lie inside the folder of the .bib file
 // read from disk; the file fields of downloaded or pasted BibTeX are never followed.
 class BibtexImportPlugin final : public ImportPlugin

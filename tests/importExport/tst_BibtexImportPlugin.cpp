@@ -64,7 +64,7 @@ QStringList attachedPaths(const Document::Pointer &document)
 }
 
 // Entry heads ("@type{", "@type (" across blanks and line breaks), not counting strings,
-// comments, preambles and lines commented out with '%'.
+// comments, preambles, style control entries and lines commented out with '%'.
 int countEntryHeads(const QByteArray &bytes)
 {
     static const QRegularExpression commentLine(
@@ -74,7 +74,8 @@ int countEntryHeads(const QByteArray &bytes)
     const QString text = QString::fromLatin1(bytes).remove(commentLine);
     for (auto it = head.globalMatch(text); it.hasNext();) {
         const QString type = it.next().captured(1).toLower();
-        if (type != "string"_L1 && type != "comment"_L1 && type != "preamble"_L1)
+        if (type != "string"_L1 && type != "comment"_L1 && type != "preamble"_L1
+            && type != "ieeetranbstctl"_L1)
             ++count;
     }
     return count;
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void fieldMapping_data();
     void fieldMapping();
     void entriesBecomeDocumentsInOrder();
+    void styleControlEntryMakesNoDocument_data();
+    void styleControlEntryMakesNoDocument();
     void childFindsItsParent_data();
     void childFindsItsParent();
     void filesInsideTheBibFolderOnly();
@@ -250,6 +253,42 @@ void TestBibtexImportPlugin::entriesBecomeDocumentsInOrder()
     QVERIFY(documents.at(4)->fieldValue<QString>(Document::NoteField).contains(u"first"_s));
     QVERIFY(documents.at(4)->fieldValue<QString>(Document::NoteField).contains(u"second"_s));
     QVERIFY(documents.at(0)->uuid() != documents.at(1)->uuid());
+}
+
+void TestBibtexImportPlugin::styleControlEntryMakesNoDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("keys");
+    // As a style's example file carries it, among the works it lists.
+    QTest::newRow("between two works")
+        << "@article{first, title={Before}, year=1998}\n"
+           "@IEEEtranBSTCTL{IEEEexample:BSTcontrol,\n"
+           "  CTLuse_article_number     = \"yes\",\n"
+           "  CTLuse_forced_etal        = \"no\",\n"
+           "  CTLmax_names_forced_etal  = \"10\",\n"
+           "  CTLname_format_string     = \"{f.~}{vv~}{ll}{, jj}\",\n"
+           "  CTLname_url_prefix        = \"[Online]. Available:\"\n"
+           "}\n"
+           "@book{second, title={After}, year=2004}\n"_ba
+        << QStringList { u"first"_s, u"second"_s };
+    QTest::newRow("lower case, parentheses, alone")
+        << "@ieeetranbstctl(ctl, CTLuse_url = \"no\")"_ba << QStringList();
+    QTest::newRow("with crossref children around")
+        << "@inproceedings{child, title={Child}, crossref={proc}}\n"
+           "@IEEEtranBSTCTL{ctl, CTLdash_repeated_names = \"no\"}\n"
+           "@proceedings{proc, booktitle={Proc}}\n"_ba
+        << QStringList { u"child"_s, u"proc"_s };
+}
+
+void TestBibtexImportPlugin::styleControlEntryMakesNoDocument()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, keys);
+    QStringList read;
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    for (const Document::Pointer &document : documents)
+        read.append(document->fieldValue<QString>(Document::CitationKeyField));
+    QCOMPARE(read, keys);
 }
 
 void TestBibtexImportPlugin::childFindsItsParent_data()

@@ -3,6 +3,11 @@
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/records/DocumentFile.h>
 
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/NoteTabs.h>
+#include <ui/details/NotesWidget.h>
+#include <ui/details/RichNoteEdit.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/duplicates/DocumentEditorDeduplication.h>
 
@@ -14,7 +19,11 @@
 #include <QLabel>
 #include <QMetaEnum>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
@@ -106,6 +115,21 @@ int reviewedCopies(const QAbstractItemView *review)
     return copies;
 }
 
+// A click on the notice's text, Tab to its link and Enter, as a keyboard user follows a link.
+bool followNoticeLink(NotificationBar *bar)
+{
+    auto *label = bar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    if (!label || !label->isVisible())
+        return false;
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, label->height() / 2));
+    if (!QTest::qWaitFor([label] { return label->hasFocus(); }, 2000))
+        return false;
+    QSignalSpy followed(label, &QLabel::linkActivated);
+    QTest::keyClick(label, Qt::Key_Tab);
+    QTest::keyClick(label, Qt::Key_Return);
+    return followed.count() == 1;
+}
+
 } // namespace
 
 class TestCollectingJourneys : public QObject
@@ -117,6 +141,7 @@ private Q_SLOTS:
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
+    void mergeNoticeUndoSavesThePaneFirst();
 
 private:
     QTemporaryDir m_home;
@@ -139,6 +164,7 @@ void TestCollectingJourneys::importedListAndPapersStayAfterRestart()
     QVERIFY(importInputs(program, inputs));
     QCOMPARE(program.dialogs()->asked, (QStringList { u"open"_s, u"folder"_s }));
 
+    // Each work of the list and each paper once; the list's style options make no document.
     QStringList expected = bibtexTitles() + paperTitles();
     expected.sort();
     QTRY_VERIFY2(shownTitles(program.table()).size() == expected.size(),
@@ -429,6 +455,116 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
     QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
     QVERIFY(!window->statusBar()->currentMessage().contains(u"successfully imported"_s));
     QCOMPARE(table->model()->rowCount(), 4);
+}
+
+// Two papers, each collected twice. The user merges one pair in the review: the status line
+// counts what the review has selected, not the selection of the table hidden behind it. In the
+// table again the merge notice stays; the user starts a note on the merged paper and at once
+// follows the notice's Undo link. As with Edit › Undo, the note is saved first and is the step
+// taken back; the link once more takes back the merge, and Redo brings both back onto the merged
+// paper.
+void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
+{
+    useDataDirectory(m_home.filePath(u"library-9"_s));
+    const QString list = m_home.filePath(u"copies-of-two-papers.bib"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/copies-of-two-papers.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 4, 30000);
+    // The imported papers stay selected in the table behind the review.
+    QVERIFY(table->selectionModel()->selectedRows().size() > 1);
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 2);
+    const QString seeds = u"Ecology of Seed Dispersal"_s;
+    const auto isSeeds
+        = [&seeds](const QString &title) { return !title.compare(seeds, Qt::CaseInsensitive); };
+    int pair = 0;
+    while (pair < 2
+        && !isSeeds(
+            review->model()->index(pair, DeduplicationTreeModel::TitleColumn).data().toString()))
+        ++pair;
+    QVERIFY(pair < 2);
+    QVERIFY(
+        clickReviewRow(review, review->model()->index(pair, DeduplicationTreeModel::TitleColumn)));
+    auto *confirm = window->findChild<QWidget *>(u"deduplicationPane"_s)
+                        ->findChild<QPushButton *>(u"confirmation"_s);
+    QTRY_VERIFY(confirm->isVisible() && confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    QTRY_COMPARE(review->selectionModel()->selectedRows().size(), 1);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"1 of 3 documents selected"_s);
+    QVERIFY(screenshot(window, u"journey-9-merged.png"_s));
+
+    // Another collection leaves the review; the notice of the merge stays.
+    QVERIFY(clickSidebarEntry(window, u"Recently Added"_s));
+    QTRY_VERIFY(table->isVisible());
+    NotificationBar *bar = program.form()->notificationBar;
+    QVERIFY(bar->currentNotification());
+    QCOMPARE(bar->currentNotification()->text(),
+        u"2 documents have been merged. <a href='action://undo'>Undo</a>"_s);
+    Document::Pointer merged;
+    QList<Document::Pointer> copies;
+    const QList<Document::Pointer> all = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : all) {
+        if (!isSeeds(document->fieldValue<QString>(Document::TitleField)))
+            continue;
+        if (isInTrash(document))
+            copies.append(document);
+        else
+            merged = document;
+    }
+    QVERIFY(merged);
+    QCOMPARE(copies.size(), 2);
+    QVERIFY(clickRow(table, rowOfDocument(table, merged)));
+    QTRY_COMPARE(window->detailsPane()->documentEditor()->document(), merged);
+
+    // A note begun and not yet saved when the notice's Undo is followed.
+    QTabWidget *tabs = window->detailsPane()->tabWidget();
+    const int notesTab = tabs->indexOf(tabs->findChild<QWidget *>(u"notesTab"_s));
+    QTest::mouseClick(
+        tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(notesTab).center());
+    NotesWidget *page = window->detailsPane()->notesWidget()->currentTab();
+    QVERIFY(page);
+    QTextEdit *noteEdit = page->noteEdit()->textEdit();
+    QTest::mouseClick(
+        noteEdit->viewport(), Qt::LeftButton, {}, noteEdit->viewport()->rect().center());
+    QTRY_VERIFY(noteEdit->hasFocus());
+    const QString note = u"Read the part on birds first"_s;
+    QTest::keyClicks(noteEdit, note);
+    QVERIFY(followNoticeLink(bar));
+    auto *redo = window->findChild<QAction *>(u"redoAction"_s);
+    QVERIFY(redo);
+    QTRY_VERIFY(redo->isEnabled());
+    QVERIFY(screenshot(window, u"journey-9-note-undone.png"_s));
+    QVERIFY(!isInTrash(merged));
+    QVERIFY(!merged->note().contains(note));
+    for (const Document::Pointer &copy : std::as_const(copies))
+        QVERIFY(isInTrash(copy));
+
+    // The notice's Undo once more takes back the merge.
+    QVERIFY(followNoticeLink(bar));
+    QTRY_VERIFY(isInTrash(merged));
+    for (const Document::Pointer &copy : std::as_const(copies))
+        QVERIFY(!isInTrash(copy));
+
+    // Redo twice: the merge, then the note, on the merged paper.
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, redo));
+    QTRY_VERIFY(!isInTrash(merged));
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, redo));
+    QTRY_VERIFY(merged->note().contains(note));
+    QVERIFY(!isInTrash(merged));
+    for (const Document::Pointer &copy : std::as_const(copies))
+        QVERIFY(isInTrash(copy));
+    QVERIFY(screenshot(window, u"journey-9-redone.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

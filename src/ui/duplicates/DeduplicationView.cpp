@@ -772,8 +772,7 @@ void DeduplicationView::showManualMergeMessage(int documents)
 
 void DeduplicationView::undo()
 {
-    if (m_undoStack)
-        m_undoStack->undo();
+    Q_EMIT undoRequested();
 }
 
 void DeduplicationView::undoTriggered(int documentCount)

@@ -130,6 +130,9 @@ Q_SIGNALS:
     void duplicatesLoadedInView(int clusters);
     void showMessageSignal(const QString &message);
     void documentRemoved(Document::Pointer document);
+    // The merge notice's Undo was clicked: the owner of the undo stack steps it back, as its
+    // own Undo command does.
+    void undoRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

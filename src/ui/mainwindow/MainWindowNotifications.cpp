@@ -13,6 +13,7 @@
 
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/LabelWithPixmap.h>
 
 #include <shared/ExternalLinkHandler.h>
@@ -145,8 +146,13 @@ void MainWindow::updateStatusMessage()
 {
     const JobTracker *tracker = jobTracker();
     const bool jobsRunning = tracker && tracker->activeJobs() > 0;
-    setStatusMessage(libraryStatusText(
-        jobsRunning ? 0 : selectedDocuments().size(), jobsRunning, currentCollection()));
+    // While the duplicates review stands in for the table, its rows are what is selected; the
+    // hidden table still holds the selection it had before the review.
+    const DeduplicationView *review = m_ui->deduplicationView;
+    const qsizetype selected
+        = review->isVisible() ? review->selectedDocuments().size() : selectedDocuments().size();
+    setStatusMessage(
+        libraryStatusText(jobsRunning ? 0 : selected, jobsRunning, currentCollection()));
 }
 
 void MainWindow::updateViewStatus()

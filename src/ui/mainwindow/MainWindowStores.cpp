@@ -128,6 +128,8 @@ void MainWindow::setupDeduplication()
     connect(view, &DeduplicationView::updateStatusMessage, this,
         [this](const QString &message) { statusBar()->showMessage(message); });
     connect(view, &DeduplicationView::deleteKeyPressed, this, &MainWindow::removeCurrentDocuments);
+    // The merge notice's Undo saves what the details pane holds first, as Edit › Undo does.
+    connect(view, &DeduplicationView::undoRequested, this, &MainWindow::undo);
     connect(view, &DeduplicationView::userSelectionChanged, this, [this, view] {
         onDocumentsSelectionChanged(view->selectedDocuments());
         updateActionStates();

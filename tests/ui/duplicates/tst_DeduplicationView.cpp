@@ -63,6 +63,7 @@ struct Review
         view.setDeduplicationPanel(&panel);
         view.setDeduplicationViewActive(true);
         view.resize(700, 300);
+        QObject::connect(&view, &DeduplicationView::undoRequested, &stack, &QUndoStack::undo);
     }
 
     // Runs a check and waits for its clusters.
