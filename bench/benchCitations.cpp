@@ -259,11 +259,18 @@ int main(int argc, char *argv[])
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Run as root, Chromium lowers the priority of a hidden page's renderer (nice 5), which it
     // does only where it may raise it again: not for a user's own desktop session. The page
-    // runs as it does there, at node's priority; --background-renderer keeps the lowering.
+    // runs as it does there, at node's priority, also beside flags given in the environment
+    // (--js-flags=... to try the script engine's settings); --background-renderer keeps the
+    // lowering.
     const bool backgroundRenderer
         = std::find(argv, argv + argc, std::string_view("--background-renderer")) != argv + argc;
-    if (!backgroundRenderer && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-renderer-backgrounding");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!backgroundRenderer && !flags.contains("--disable-renderer-backgrounding")) {
+        if (!flags.isEmpty())
+            flags += ' ';
+        flags += "--disable-renderer-backgrounding";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
