@@ -1,9 +1,9 @@
 // Times the CSL engine: 300 citations of one document in APA, IEEE and Chicago notes, and the
 // first screen of the citation layout (30 documents each formatted alone), beside node running
-// the same citeproc-js on the same items; then the citation layout's first screen after a change
-// of the selected style, through the style registry, with the style's engine built during the
-// change, kept from earlier, built ahead while idle, or built from when the style menu's entry was
-// pointed at.
+// the same citeproc-js on the same items, run for run in turns with the page; then the citation
+// layout's first screen after a change of the selected style, through the style registry, with the
+// style's engine built during the change, kept from earlier, built ahead while idle, or built from
+// when the style menu's entry was pointed at.
 #include "BenchUtils.h"
 
 #include <citationFormat/CslEngine.h>
@@ -60,6 +60,57 @@ Document::Pointer makeDocument(int n)
     document->setFieldValue(Document::DoiField, u"10.1000/cr.%1"_s.arg(n));
     document->setYear(1898 + n % 100);
     return document;
+}
+
+// citeproc-bench.js in node, formatting one request whenever it is asked, so that its runs take
+// turns with the page's and both meet the same load of the machine.
+class NodeCiteproc
+{
+public:
+    // Starts node and builds its engine for the request; false when node does not answer.
+    bool start(const QString &node, const QStringList &arguments, const QJsonObject &request)
+    {
+        m_process.start(node, arguments);
+        m_process.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        m_builtMs = answer("built");
+        return m_builtMs >= 0;
+    }
+    double builtMs() const { return m_builtMs; }
+    // Milliseconds of one run, -1 when node did not answer.
+    double run()
+    {
+        m_process.write("run\n");
+        return answer("run");
+    }
+    ~NodeCiteproc()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+
+private:
+    double answer(const QByteArray &word)
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(120000))
+                return -1;
+        }
+        const QList<QByteArray> parts = m_process.readLine().trimmed().split(' ');
+        bool ok = false;
+        const double ms
+            = parts.size() == 2 && parts.first() == word ? parts.last().toDouble(&ok) : -1;
+        return ok ? ms : -1;
+    }
+
+    QProcess m_process;
+    double m_builtMs = -1;
+};
+
+template <typename T> T median(QList<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 // Milliseconds until the run answers; the result's error, if any, in *error.
@@ -163,13 +214,29 @@ int runBenchmarks()
         const QString path = stylesDirectory + style;
         if (!engine.loadStyle(path))
             return 1;
-        const qint64 first = timeRun(
-            engine, [&] { return engine.formatClusters(clusters, {}); }, &error);
+        NodeCiteproc nodeSide;
+        const bool withNode = !node.isEmpty()
+            && nodeSide.start(node, { script, citeproc, localesDirectory },
+                QJsonObject { { u"style"_s, CslEngine::readStyleText(path, nullptr) },
+                    { u"items"_s, QJsonObject::fromVariantMap(items) },
+                    { u"clusters"_s, clusterJson } });
+        const auto pageRun = [&] {
+            return timeRun(
+                engine, [&] { return engine.formatClusters(clusters, {}); }, &error);
+        };
+        const qint64 first = pageRun();
+        const double nodeFirst = withNode ? nodeSide.run() : -1;
         QList<qint64> rounds;
-        for (int round = 0; round < CitationRounds; ++round)
-            rounds.append(timeRun(
-                engine, [&] { return engine.formatClusters(clusters, {}); }, &error));
-        std::sort(rounds.begin(), rounds.end());
+        QList<double> nodeRounds;
+        QList<double> ratios;
+        for (int round = 0; round < CitationRounds; ++round) {
+            rounds.append(pageRun());
+            if (!withNode)
+                continue;
+            nodeRounds.append(nodeSide.run());
+            if (nodeRounds.last() > 0)
+                ratios.append(double(rounds.last()) / nodeRounds.last());
+        }
         const qint64 screenTime = timeRun(
             engine, [&] { return engine.formatDocuments(screen); }, &error);
         BenchUtils::printLine(
@@ -177,24 +244,28 @@ int runBenchmarks()
                 .arg(style)
                 .arg(first)
                 .arg(CitationCount)
-                .arg(rounds.first())
+                .arg(*std::min_element(rounds.cbegin(), rounds.cend()))
                 .arg(CitationRounds)
-                .arg(rounds.at(rounds.size() / 2))
+                .arg(median(rounds))
                 .arg(ScreenRows)
                 .arg(screenTime)
                 .arg(error.isEmpty() ? QString() : u" ERROR "_s + error));
         if (node.isEmpty())
             continue;
-        QProcess process;
-        process.start(
-            node, { script, citeproc, localesDirectory, QString::number(CitationRounds) });
-        const QJsonObject request { { u"style"_s, CslEngine::readStyleText(path, nullptr) },
-            { u"items"_s, QJsonObject::fromVariantMap(items) }, { u"clusters"_s, clusterJson } };
-        process.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
-        process.closeWriteChannel();
-        process.waitForFinished(300000);
-        BenchUtils::printLine(u"%1: node %2"_s.arg(
-            style, QString::fromUtf8(process.readAllStandardOutput()).trimmed()));
+        if (!withNode || nodeRounds.contains(-1) || ratios.isEmpty()) {
+            BenchUtils::printLine(u"%1: node did not answer"_s.arg(style));
+            continue;
+        }
+        BenchUtils::printLine(
+            u"%1: node engine built %2 ms, first run %3 ms, %4 citations %5 ms (best of %6, median %7 ms); page/node in each round: median %8"_s
+                .arg(style)
+                .arg(nodeSide.builtMs(), 0, 'f', 0)
+                .arg(nodeFirst, 0, 'f', 0)
+                .arg(CitationCount)
+                .arg(*std::min_element(nodeRounds.cbegin(), nodeRounds.cend()), 0, 'f', 0)
+                .arg(CitationRounds)
+                .arg(median(nodeRounds), 0, 'f', 0)
+                .arg(median(ratios), 0, 'f', 2));
     }
 
     // The style registry over the shipped styles, with a page of its own. The first screen
@@ -259,11 +330,18 @@ int main(int argc, char *argv[])
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Run as root, Chromium lowers the priority of a hidden page's renderer (nice 5), which it
     // does only where it may raise it again: not for a user's own desktop session. The page
-    // runs as it does there, at node's priority; --background-renderer keeps the lowering.
+    // runs as it does there, at node's priority, also beside flags given in the environment
+    // (--js-flags=... to try the script engine's settings); --background-renderer keeps the
+    // lowering.
     const bool backgroundRenderer
         = std::find(argv, argv + argc, std::string_view("--background-renderer")) != argv + argc;
-    if (!backgroundRenderer && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-renderer-backgrounding");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!backgroundRenderer && !flags.contains("--disable-renderer-backgrounding")) {
+        if (!flags.isEmpty())
+            flags += ' ';
+        flags += "--disable-renderer-backgrounding";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();

@@ -1,12 +1,15 @@
 "use strict";
-// node citeproc-bench.js CITEPROC_JS LOCALES_DIR [ROUNDS] < request.json: builds citeproc-js's
-// engine for the request's style and formats its clusters once and then ROUNDS times (3 by
-// default), printing the first run, the best and the median of the others.
-const fs = require("fs");
+// node citeproc-bench.js CITEPROC_JS LOCALES_DIR: reads a request (style, items, clusters) as the
+// first line of its input, builds citeproc-js's engine for the request's style and prints
+// "built MS"; then formats the clusters and their bibliography once for each further input line
+// and prints "run MS". Runs on demand let the caller take turns with its own runs, so that both
+// meet the same load of the machine.
+const readline = require("readline");
 const CSL = require(process.argv[2]);
 const localesDir = process.argv[3];
-const rounds = Number(process.argv[4] || 3);
-const request = JSON.parse(fs.readFileSync(0, "utf8"));
+const fs = require("fs");
+let request = null;
+let engine = null;
 const sys = {
     retrieveLocale: (lang) => {
         const file = `${localesDir}/locales-${lang}.xml`;
@@ -14,22 +17,17 @@ const sys = {
     },
     retrieveItem: (id) => request.items[id],
 };
-let start = process.hrtime.bigint();
-const engine = new CSL.Engine(sys, request.style);
-const built = Number(process.hrtime.bigint() - start) / 1e6;
-let first = 0;
-const times = [];
-for (let round = 0; round <= rounds; ++round) {
-    start = process.hrtime.bigint();
+const milliseconds = (start) => (Number(process.hrtime.bigint() - start) / 1e6).toFixed(1);
+readline.createInterface({ input : process.stdin }).on("line", (line) => {
+    if (!engine) {
+        request = JSON.parse(line);
+        const start = process.hrtime.bigint();
+        engine = new CSL.Engine(sys, request.style);
+        console.log(`built ${milliseconds(start)}`);
+        return;
+    }
+    const start = process.hrtime.bigint();
     engine.rebuildProcessorState(request.clusters, "html", []);
     engine.makeBibliography();
-    const ms = Number(process.hrtime.bigint() - start) / 1e6;
-    if (round === 0)
-        first = ms;
-    else
-        times.push(ms);
-}
-times.sort((a, b) => a - b);
-console.log(`engine built ${built.toFixed(0)} ms, first run ${first.toFixed(0)} ms, ` +
-    `${request.clusters.length} citations ${times[0].toFixed(0)} ms (best of ${rounds}, ` +
-    `median ${times[Math.floor(times.length / 2)].toFixed(0)} ms)`);
+    console.log(`run ${milliseconds(start)}`);
+});
