@@ -126,7 +126,8 @@ function engineFor(request)
     } else {
         if (typeof request.style !== "string")
             throw new NeedStyle();
-        engine = new CSL.Engine(sys, request.style, request.lang || undefined);
+        // The language given is a dependent style's own: it replaces the parent's.
+        engine = new CSL.Engine(sys, request.style, request.lang || undefined, !!request.lang);
         engines[key] = engine;
         while (engineKeys.length >= KEPT_ENGINES)
             delete engines[engineKeys.shift()];

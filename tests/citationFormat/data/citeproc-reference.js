@@ -42,7 +42,8 @@ function format(request, collation)
     CSL.stringCompare = collation ? collatedCompare(collation) : undefined;
     if (collation)
         sys.stringCompare = CSL.stringCompare;
-    const engine = new CSL.Engine(sys, request.style, request.lang);
+    // The language given is a dependent style's own, which replaces its parent's.
+    const engine = new CSL.Engine(sys, request.style, request.lang, !!request.lang);
     const answer = {};
     if (request.each) {
         answer.each = request.each.map((id) => {
