@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -323,6 +325,11 @@ private Q_SLOTS:
     void pageOfADeletedEngineServesTheNextInItsOwnAbbreviations();
     void editedAbbreviationShowsInTheNextRun_data();
     void editedAbbreviationShowsInTheNextRun();
+
+private:
+    // The installed styles as the program's registry reads them, read once.
+    QTemporaryDir m_userStyles;
+    std::unique_ptr<CslStyles> m_registry;
 };
 
 void TestCslEngine::initTestCase()
@@ -498,13 +505,14 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
     QFETCH(QString, style);
     if (QStandardPaths::findExecutable(u"node"_s).isEmpty())
         QSKIP("node is not installed");
-    static QTemporaryDir userStyles;
-    static CslStyles registry({ stylesDirectory, userStyles.path() });
+    if (!m_registry)
+        m_registry
+            = std::make_unique<CslStyles>(QStringList { stylesDirectory, m_userStyles.path() });
     QFile file(stylesDirectory + style);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const auto info = CslStyles::parseStyleInfo(file.readAll());
     QVERIFY(info);
-    const auto resolved = registry.resolveAlias(info->id);
+    const auto resolved = m_registry->resolveAlias(info->id);
     QVERIFY(resolved);
     const QList<Document::Pointer> documents = realReferences();
     QVERIFY(documents.size() > 2);
