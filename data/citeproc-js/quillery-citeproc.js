@@ -208,6 +208,10 @@ function format(runId, request)
         collator = new Intl.Collator(collation || undefined);
     }
     var engine = engineFor(request);
+    // The processor counts the parentheses of a note style's citations, to bracket nested
+    // ones, and keeps the count on the engine: the citations of an earlier run would turn the
+    // parentheses of later bibliography entries into brackets. A new engine has no count.
+    engine.output.checkNestedBrace = undefined;
     if (request.prepare) {
         warmUp(engine, prefix);
         return {};

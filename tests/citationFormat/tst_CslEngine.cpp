@@ -470,6 +470,10 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem_data()
     QTest::newRow("mhra notes") << u"modern-humanities-research-association.csl"_s;
     QTest::newRow("oscola legal notes") << u"oscola.csl"_s;
     QTest::newRow("no bibliography") << u"bluebook-inline.csl"_s;
+    QTest::newRow("french notes, series in parentheses")
+        << u"universite-libre-de-bruxelles-histoire.csl"_s;
+    QTest::newRow("polish notes")
+        << u"uniwersytet-kardynala-stefana-wyszynskiego-w-warszawie-przypis.csl"_s;
     // numeric
     QTest::newRow("ieee") << u"ieee.csl"_s;
     QTest::newRow("vancouver") << u"vancouver.csl"_s;
@@ -528,6 +532,9 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
     QVERIFY2(alone.ok(), qPrintable(alone.errorMessage));
     const CslEngine::Result cited = waitForRun(engine, engine.formatClusters(clusters, {}));
     QVERIFY2(cited.ok(), qPrintable(cited.errorMessage));
+    // The page keeps the style's engine: the same again after the citations.
+    const CslEngine::Result aloneAgain = waitForRun(engine, engine.formatDocuments(documents));
+    QVERIFY2(aloneAgain.ok(), qPrintable(aloneAgain.errorMessage));
 
     QJsonObject request { { u"style"_s, CslEngine::readStyleText(resolved->fileName, nullptr) },
         { u"collation"_s, pageCollation() } };
@@ -555,8 +562,10 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
                 : CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
                     entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
     }
-    for (int i = 0; i < documents.size(); ++i)
+    for (int i = 0; i < documents.size(); ++i) {
         QCOMPARE(alone.citations.value(i), expectedAlone.value(i));
+        QCOMPARE(aloneAgain.citations.value(i), expectedAlone.value(i));
+    }
 
     const QJsonObject &clustersAnswer = answers.at(1);
     const QStringList citations = stringsOf(clustersAnswer.value(u"citations"_s));
