@@ -37,6 +37,9 @@ void printLine(const QString &line)
     if (!out.isOpen() && !out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     out.write((line + u'\n').toUtf8());
+    // Unbuffered leaves the C stream's own buffer, which holds everything until the exit when
+    // the output is a file or a pipe.
+    out.flush();
 }
 
 bool splitLibraryPath(const QString &filePath, QString *dataDirectory, QString *key)

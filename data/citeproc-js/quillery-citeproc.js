@@ -145,7 +145,7 @@ function newEngine(style, lang)
         return (macros.get(nameValue) || []).slice();
     };
     try {
-        return new CSL.Engine(sys, style, lang);
+        return new CSL.Engine(sys, style, lang, !!lang);
     } finally {
         xml.getNodesByName = walk;
     }
@@ -160,6 +160,7 @@ function engineFor(request)
     } else {
         if (typeof request.style !== "string")
             throw new NeedStyle();
+        // The language given is a dependent style's own: it replaces the parent's.
         engine = newEngine(request.style, request.lang || undefined);
         engines[key] = engine;
         engineSources[key] = { style : request.style, lang : request.lang || undefined };
@@ -245,6 +246,10 @@ function format(runId, request)
         collator = new Intl.Collator(collation || undefined);
     }
     var engine = engineFor(request);
+    // The processor counts the parentheses of a note style's citations, to bracket nested
+    // ones, and keeps the count on the engine: the citations of an earlier run would turn the
+    // parentheses of later bibliography entries into brackets. A new engine has no count.
+    engine.output.checkNestedBrace = undefined;
     if (request.prepare) {
         warmUp(engine, prefix);
         return {};

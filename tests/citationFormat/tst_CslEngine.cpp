@@ -1,6 +1,9 @@
 #include <citationFormat/CslEngine.h>
+#include <citationFormat/CslStyles.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
 #include <citationFormat/JSCitations.h>
+
+#include <importExport/BibtexImportPlugin.h>
 
 #include <localData/AbbreviationsStore.h>
 
@@ -9,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -16,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -185,6 +191,108 @@ Document::Pointer abbreviatedJournalFixture(const QTemporaryDir &directory, cons
         { { Document::PublicationField, u"Journal of Physics"_s } });
 }
 
+// Real references as our BibTeX importer brings them into a library: entries of the .bib files
+// shipped with TeX Live, with accents, particles, translators, editors and shared authors.
+QList<Document::Pointer> realReferences()
+{
+    QFile file(QFINDTESTDATA("data/real-references.bib"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    BibtexImportPlugin plugin;
+    return plugin.importDocuments(nullptr, &file);
+}
+
+// The references cited as a word-processor document cites them: two at a time with a locator,
+// a prefix or a suffix, then the first again alone and with another page, the second without
+// its author. The same clusters as citeproc-js takes them, with the ids the engine gives.
+QList<CslEngine::Cluster> citedAsInADocument(
+    const QList<Document::Pointer> &documents, QJsonObject *items, QJsonArray *clusterJson)
+{
+    const QList<QVariantMap> firstItems
+        = { { { u"locator"_s, u"12"_s }, { u"label"_s, u"page"_s } },
+              { { u"prefix"_s, u"see "_s } }, { { u"suffix"_s, u", for instance"_s } },
+              { { u"locator"_s, u"3"_s }, { u"label"_s, u"chapter"_s } } };
+    QList<CslEngine::Cluster> clusters;
+    for (int i = 0; i < documents.size(); i += 2) {
+        CslEngine::Cluster cluster;
+        cluster.noteIndex = int(clusters.size()) + 1;
+        cluster.items.append({ documents.at(i), firstItems.at((i / 2) % firstItems.size()) });
+        if (i + 1 < documents.size())
+            cluster.items.append({ documents.at(i + 1), {} });
+        clusters.append(cluster);
+    }
+    clusters.append({ { { documents.first(), {} } }, int(clusters.size()) + 1 });
+    clusters.append(
+        { { { documents.first(), { { u"locator"_s, u"15-17"_s } } } }, int(clusters.size()) + 1 });
+    clusters.append(
+        { { { documents.at(1), { { u"suppress-author"_s, true } } } }, int(clusters.size()) + 1 });
+
+    QHash<const Document *, int> numbers;
+    int number = 0;
+    for (int c = 0; c < clusters.size(); ++c) {
+        QJsonArray citationItems;
+        for (const CslEngine::CitationItem &cited : std::as_const(clusters.at(c).items)) {
+            ++number;
+            const int id = numbers.value(cited.document.data(), number);
+            if (id == number) {
+                numbers.insert(cited.document.data(), number);
+                items->insert(u"ITEM-%1"_s.arg(id),
+                    QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(
+                        cited.document, u"ITEM-%1"_s.arg(id), true)));
+            }
+            QJsonObject item = QJsonObject::fromVariantMap(cited.properties);
+            item.insert(u"id"_s, u"ITEM-%1"_s.arg(id));
+            citationItems.append(item);
+        }
+        clusterJson->append(QJsonObject { { u"citationID"_s, u"CITATION-%1"_s.arg(c) },
+            { u"citationItems"_s, citationItems },
+            { u"properties"_s, QJsonObject { { u"noteIndex"_s, clusters.at(c).noteIndex } } } });
+    }
+    return clusters;
+}
+
+// node running citeproc-js directly on each request, one answer a request; empty when node
+// is not installed or did not answer them all.
+QList<QJsonObject> nodeAnswers(const QList<QJsonObject> &requests)
+{
+    const QString node = QStandardPaths::findExecutable(u"node"_s);
+    const QString citeproc
+        = Locations::findDirectory(u"citeproc-js"_s) + u"/citeproc_commonjs.js"_s;
+    if (node.isEmpty() || !QFile::exists(citeproc))
+        return {};
+    QProcess process;
+    process.start(node,
+        { QFINDTESTDATA("data/citeproc-reference.js"), citeproc, localesDirectory, u"--lines"_s });
+    for (const QJsonObject &request : requests)
+        process.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning() << "node failed" << process.readAllStandardError();
+        return {};
+    }
+    QList<QJsonObject> answers;
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.trimmed().isEmpty())
+            answers.append(QJsonDocument::fromJson(line).object());
+    }
+    return answers.size() == requests.size() ? answers : QList<QJsonObject>();
+}
+
+QStringList stringsOf(const QJsonValue &value)
+{
+    QStringList strings;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &text : array)
+        strings.append(text.toString());
+    return strings;
+}
+
+// The collation the page sorts by: the program's locale, English for the C locale.
+QString pageCollation()
+{
+    return QLocale().language() == QLocale::C ? u"en-US"_s : QLocale().bcp47Name();
+}
 } // namespace
 
 class TestCslEngine : public QObject
@@ -196,6 +304,8 @@ private Q_SLOTS:
     void formatsAsCiteprocDoes();
     void eachDocumentAloneAsCiteprocDoes_data();
     void eachDocumentAloneAsCiteprocDoes();
+    void realReferencesAsCiteprocFormatsThem_data();
+    void realReferencesAsCiteprocFormatsThem();
     void sortsNamesByLocale();
     void styleWithQuotesAndBackslashesFormats();
     void localesThePageCannotReadAreSent();
@@ -216,6 +326,11 @@ private Q_SLOTS:
     void pageOfADeletedEngineServesTheNextInItsOwnAbbreviations();
     void editedAbbreviationShowsInTheNextRun_data();
     void editedAbbreviationShowsInTheNextRun();
+
+private:
+    // The installed styles as the program's registry reads them, read once.
+    QTemporaryDir m_userStyles;
+    std::unique_ptr<CslStyles> m_registry;
 };
 
 void TestCslEngine::initTestCase()
@@ -366,6 +481,126 @@ void TestCslEngine::eachDocumentAloneAsCiteprocDoes()
         QCOMPARE(first.citations.at(i), expected);
         QCOMPARE(second.citations.at(documents.size() - 1 - i), expected);
     }
+}
+
+void TestCslEngine::realReferencesAsCiteprocFormatsThem_data()
+{
+    QTest::addColumn<QString>("style");
+    // notes, with ibid and short forms of later citations
+    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s;
+    QTest::newRow("chicago full notes") << u"chicago-fullnote-bibliography.csl"_s;
+    QTest::newRow("mhra notes") << u"modern-humanities-research-association.csl"_s;
+    QTest::newRow("oscola legal notes") << u"oscola.csl"_s;
+    QTest::newRow("no bibliography") << u"bluebook-inline.csl"_s;
+    QTest::newRow("french notes, series in parentheses")
+        << u"universite-libre-de-bruxelles-histoire.csl"_s;
+    QTest::newRow("polish notes")
+        << u"uniwersytet-kardynala-stefana-wyszynskiego-w-warszawie-przypis.csl"_s;
+    // numeric
+    QTest::newRow("ieee") << u"ieee.csl"_s;
+    QTest::newRow("vancouver") << u"vancouver.csl"_s;
+    QTest::newRow("ama") << u"american-medical-association.csl"_s;
+    QTest::newRow("nature") << u"nature.csl"_s;
+    QTest::newRow("acs short journal titles") << u"american-chemical-society.csl"_s;
+    // author-date, with year suffixes for the same author and year
+    QTest::newRow("apa") << u"apa.csl"_s;
+    QTest::newRow("chicago author-date") << u"chicago-author-date.csl"_s;
+    QTest::newRow("harvard cite them right") << u"harvard-cite-them-right.csl"_s;
+    QTest::newRow("elsevier harvard") << u"elsevier-harvard.csl"_s;
+    QTest::newRow("asa") << u"american-sociological-association.csl"_s;
+    // a repeated author replaced by a dash
+    QTest::newRow("mla") << u"modern-language-association.csl"_s;
+    // languages other than English
+    QTest::newRow("german") << u"din-1505-2.csl"_s;
+    QTest::newRow("russian") << u"gost-r-7-0-5-2008.csl"_s;
+    QTest::newRow("japanese") << u"sist02.csl"_s;
+    QTest::newRow("chinese") << u"china-national-standard-gb-t-7714-2015-author-date.csl"_s;
+    QTest::newRow("brazilian portuguese") << u"associacao-brasileira-de-normas-tecnicas.csl"_s;
+    QTest::newRow("french") << u"iso690-author-date-fr-no-abstract.csl"_s;
+    // dependent styles through their parents, one in a language its parent does not use
+    QTest::newRow("harvard1") << u"dependent/harvard1.csl"_s;
+    QTest::newRow("dependent in British English") << u"dependent/behavioral-ecology.csl"_s;
+    QTest::newRow("dependent in German, parent in English") << u"dependent/neuroforum.csl"_s;
+}
+
+void TestCslEngine::realReferencesAsCiteprocFormatsThem()
+{
+    // Each reference alone, as the citation layout asks, and cited in clusters followed by the
+    // bibliography, as the word-processor plug-ins ask; a dependent style formats through its
+    // parent in its own language, as the style registry resolves it.
+    QFETCH(QString, style);
+    if (QStandardPaths::findExecutable(u"node"_s).isEmpty())
+        QSKIP("node is not installed");
+    if (!m_registry)
+        m_registry
+            = std::make_unique<CslStyles>(QStringList { stylesDirectory, m_userStyles.path() });
+    QFile file(stylesDirectory + style);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto info = CslStyles::parseStyleInfo(file.readAll());
+    QVERIFY(info);
+    const auto resolved = m_registry->resolveAlias(info->id);
+    QVERIFY(resolved);
+    const QList<Document::Pointer> documents = realReferences();
+    QVERIFY(documents.size() > 2);
+
+    CslEngine engine(nullptr);
+    engine.setShowAccess(true);
+    QVERIFY2(
+        engine.loadStyle(resolved->fileName, resolved->locale), qPrintable(engine.errorMessage()));
+    QJsonObject items;
+    QJsonArray clusterJson;
+    const QList<CslEngine::Cluster> clusters = citedAsInADocument(documents, &items, &clusterJson);
+    const CslEngine::Result alone = waitForRun(engine, engine.formatDocuments(documents));
+    QVERIFY2(alone.ok(), qPrintable(alone.errorMessage));
+    const CslEngine::Result cited = waitForRun(engine, engine.formatClusters(clusters, {}));
+    QVERIFY2(cited.ok(), qPrintable(cited.errorMessage));
+    // The page keeps the style's engine: the same again after the citations.
+    const CslEngine::Result aloneAgain = waitForRun(engine, engine.formatDocuments(documents));
+    QVERIFY2(aloneAgain.ok(), qPrintable(aloneAgain.errorMessage));
+
+    QJsonObject request { { u"style"_s, CslEngine::readStyleText(resolved->fileName, nullptr) },
+        { u"collation"_s, pageCollation() } };
+    if (!resolved->locale.isEmpty())
+        request.insert(u"lang"_s, resolved->locale);
+    QJsonObject each = request;
+    QJsonArray ids;
+    for (int i = 1; i <= documents.size(); ++i)
+        ids.append(u"ITEM-%1"_s.arg(i));
+    each.insert(
+        u"items"_s, QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(documents, true)));
+    each.insert(u"each"_s, ids);
+    request.insert(u"items"_s, items);
+    request.insert(u"clusters"_s, clusterJson);
+    const QList<QJsonObject> answers = nodeAnswers({ each, request });
+    QCOMPARE(answers.size(), 2);
+
+    QStringList expectedAlone;
+    const QJsonArray eachAnswer = answers.at(0).value(u"each"_s).toArray();
+    for (const QJsonValue &value : eachAnswer) {
+        const QJsonObject entry = value.toObject();
+        const QStringList entries = stringsOf(entry.value(u"entries"_s));
+        expectedAlone.append(entry.value(u"noBibliography"_s).toBool()
+                ? CslEngine::decodeCharacterReferences(entries.join(QString()))
+                : CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
+                    entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
+    }
+    for (int i = 0; i < documents.size(); ++i) {
+        QCOMPARE(alone.citations.value(i), expectedAlone.value(i));
+        QCOMPARE(aloneAgain.citations.value(i), expectedAlone.value(i));
+    }
+
+    const QJsonObject &clustersAnswer = answers.at(1);
+    const QStringList citations = stringsOf(clustersAnswer.value(u"citations"_s));
+    QCOMPARE(cited.citations.size(), citations.size());
+    for (int i = 0; i < citations.size(); ++i)
+        QCOMPARE(cited.citations.at(i), CslEngine::decodeCharacterReferences(citations.at(i)));
+    // A style without bibliography lists its citations.
+    QCOMPARE(cited.bibliography,
+        CslEngine::rewriteBibliographyMarkers(
+            JSCitations::bibliography(clustersAnswer.value(u"hasBibliography"_s).toBool()
+                    ? stringsOf(clustersAnswer.value(u"entries"_s))
+                    : citations,
+                clustersAnswer.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
 }
 
 void TestCslEngine::sortsNamesByLocale()
