@@ -10,7 +10,24 @@ var engines = {};
 var items = {};
 var abbreviations = {};
 var collation;
-var collator = new Intl.Collator();
+var compareForSort = sortComparison(undefined);
+
+// The program's locale decides the order, with the options the processor's own comparison
+// takes: letters alone (case and accents aside), numbers by their value, punctuation passed
+// over, and a leading bracket or quote passed over where the locale still counts it.
+function sortComparison(locale)
+{
+    var collator = new Intl.Collator(
+        locale, { sensitivity : "base", ignorePunctuation : true, numeric : true });
+    var compare = function(a, b) {
+        return collator.compare(String(a).toLowerCase(), String(b).toLowerCase());
+    };
+    if (!compare("[x", "x"))
+        return compare;
+    return function(a, b) {
+        return compare(String(a).replace(/^[\[\]'"]*/g, ""), String(b).replace(/^[\[\]'"]*/g, ""));
+    };
+}
 
 // The locales are read from their files the first time an engine needs them, and each one's
 // XML is parsed once; every engine gets its own copy of the parsed tree, as the processor may
@@ -100,7 +117,7 @@ var sys = {
         return jurisdiction;
     },
     stringCompare : function(
-        a, b) { return collator.compare(String(a).toLowerCase(), String(b).toLowerCase()); }
+        a, b) { return compareForSort(a, b); }
 };
 
 function errorText(error)
@@ -243,7 +260,7 @@ function format(runId, request)
     abbreviations = request.abbreviations || {};
     if (request.collation !== collation) {
         collation = request.collation;
-        collator = new Intl.Collator(collation || undefined);
+        compareForSort = sortComparison(collation || undefined);
     }
     var engine = engineFor(request);
     // The processor counts the parentheses of a note style's citations, to bracket nested

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -306,7 +307,8 @@ private Q_SLOTS:
     void eachDocumentAloneAsCiteprocDoes();
     void realReferencesAsCiteprocFormatsThem_data();
     void realReferencesAsCiteprocFormatsThem();
-    void sortsNamesByLocale();
+    void sortsAsTheProcessorDoes_data();
+    void sortsAsTheProcessorDoes();
     void styleWithQuotesAndBackslashesFormats();
     void localesThePageCannotReadAreSent();
     void failedRunDoesNotBlockLaterRuns();
@@ -603,29 +605,47 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
                 clustersAnswer.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
 }
 
-void TestCslEngine::sortsNamesByLocale()
+void TestCslEngine::sortsAsTheProcessorDoes_data()
 {
+    // Each document as its family name (none for a work without author) and title; the words,
+    // each in one entry only, in the order the bibliography must list them.
+    QTest::addColumn<QList<QStringList>>("documents");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("accented names by the locale")
+        << QList<QStringList> { { u"Zoë"_s, u"Z"_s }, { u"Müller"_s, u"M"_s },
+               { u"Ängström"_s, u"A"_s }, { u"Zeller"_s, u"Z2"_s }, { u"Adams"_s, u"A2"_s } }
+        << QStringList { u"Adams"_s, u"Ängström"_s, u"Müller"_s, u"Zeller"_s, u"Zoë"_s };
+    // As citeproc-js orders them by itself: numbers by value, punctuation and case passed over.
+    QTest::newRow("titles with numbers, brackets and quotes")
+        << QList<QStringList> { { QString(), u"[Untitled] report"_s },
+               { QString(), u"10 Lives of dogs"_s }, { QString(), u"\u201CQuoted\u201D ravens"_s },
+               { QString(), u"9 Lives of cats"_s }, { QString(), u"apple orchards"_s } }
+        << QStringList { u"cats"_s, u"dogs"_s, u"orchards"_s, u"ravens"_s, u"report"_s };
+}
+
+void TestCslEngine::sortsAsTheProcessorDoes()
+{
+    QFETCH(const QList<QStringList>, documents);
+    QFETCH(const QStringList, order);
     CslEngine engine(nullptr);
     QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
-    const QList<Document::Pointer> documents = {
-        makeDocument(Document::Book, { { u"E."_s, u"Zoë"_s } }, u"Z"_s, 2001),
-        makeDocument(Document::Book, { { u"H."_s, u"Müller"_s } }, u"M"_s, 2002),
-        makeDocument(Document::Book, { { u"A."_s, u"Ängström"_s } }, u"A"_s, 2003),
-        makeDocument(Document::Book, { { u"B."_s, u"Zeller"_s } }, u"Z2"_s, 2004),
-        makeDocument(Document::Book, { { u"C."_s, u"Adams"_s } }, u"A2"_s, 2005),
-    };
     CslEngine::Cluster cluster;
-    for (const Document::Pointer &document : documents)
-        cluster.items.append({ document, {} });
+    int year = 2001;
+    for (const QStringList &document : documents) {
+        const QList<QStringList> authors = document.first().isEmpty()
+            ? QList<QStringList> {}
+            : QList<QStringList> { { u"E."_s, document.first() } };
+        cluster.items.append(
+            { makeDocument(Document::Book, authors, document.last(), year++), {} });
+    }
     const CslEngine::Result result = waitForRun(engine, engine.formatClusters({ cluster }, {}));
     QVERIFY2(result.ok(), qPrintable(result.errorMessage));
-    QStringList order;
-    for (const QString &name : { u"Adams"_s, u"Ängström"_s, u"Müller"_s, u"Zeller"_s, u"Zoë"_s })
-        order.append(QString::number(result.bibliography.indexOf(name)).rightJustified(6, u'0'));
-    QStringList sorted = order;
-    sorted.sort();
-    QVERIFY2(!order.contains(u"0000-1"_s), qPrintable(result.bibliography));
-    QCOMPARE(order, sorted);
+    QList<qsizetype> positions;
+    for (const QString &word : order) {
+        positions.append(result.bibliography.indexOf(word));
+        QVERIFY2(positions.last() >= 0, qPrintable(word + u" in "_s + result.bibliography));
+    }
+    QVERIFY2(std::is_sorted(positions.cbegin(), positions.cend()), qPrintable(result.bibliography));
 }
 
 void TestCslEngine::styleWithQuotesAndBackslashesFormats()

@@ -3,7 +3,8 @@
 // engine: node citeproc-reference.js CITEPROC_JS LOCALES_DIR < request.json > answer.json
 // The request: { style, lang?, collation?, items: {id: item}, clusters?: [...], each?: [id] }.
 // With collation the processor sorts by the comparison the program's page gives it (that
-// locale's collator over lower-cased text), else by its own.
+// locale's collator over lower-cased text, with the options of the processor's own), else by its
+// own.
 // With --lines after LOCALES_DIR, every line of the input is a request, each answered on a line
 // of its own with the request's "tag"; a request with compareDefault is also answered in
 // "byDefaultComparison" as without collation.
@@ -27,8 +28,13 @@ function retrieveLocale(lang)
 
 function collatedCompare(collation)
 {
-    const collator = new Intl.Collator(collation);
-    return (a, b) => collator.compare(String(a).toLowerCase(), String(b).toLowerCase());
+    const collator = new Intl.Collator(
+        collation, { sensitivity : "base", ignorePunctuation : true, numeric : true });
+    const compare = (a, b) => collator.compare(String(a).toLowerCase(), String(b).toLowerCase());
+    if (!compare("[x", "x"))
+        return compare;
+    const strip = (text) => String(text).replace(/^[\[\]'"]*/g, "");
+    return (a, b) => compare(strip(a), strip(b));
 }
 
 // The processor keeps the comparison of the last engine given one for every engine after it:
