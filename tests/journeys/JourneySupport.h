@@ -436,6 +436,24 @@ inline void waitForJobs(MainWindow *window)
     QTRY_COMPARE_WITH_TIMEOUT(window->jobTracker()->activeJobs(), 0, 30000);
 }
 
+// One list imported through File › Import into All Documents: true once no job runs and the
+// table shows that many documents.
+inline bool importList(Program &program, const QString &list, int rows)
+{
+    MainWindow *window = program.window();
+    if (!clickSidebarEntry(window, u"All Documents"_s))
+        return false;
+    program.dialogs()->files = QStringList { list };
+    if (!chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            return window->jobTracker()->activeJobs() == 0
+                && program.table()->model()->rowCount() == rows;
+        },
+        60000);
+}
+
 // The window as it stands, beside the test executable.
 inline bool screenshot(MainWindow *window, const QString &name)
 {

@@ -275,11 +275,7 @@ void TestCollectingJourneys::copiesOfOnePaperAreMergedIntoOne()
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    program.dialogs()->files = QStringList { list };
-    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
-    waitForJobs(window);
-    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 4, 30000);
+    QVERIFY(importList(program, list, 4));
 
     QVERIFY(
         chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionDeduplication));
@@ -349,11 +345,7 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
     QVERIFY(program.start());
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    program.dialogs()->files = QStringList { list };
-    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
-    waitForJobs(window);
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 4, 30000);
+    QVERIFY(importList(program, list, 4));
 
     QAbstractItemView *review = checkForDuplicates(program);
     QVERIFY(review);
@@ -472,11 +464,7 @@ void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
     QVERIFY(program.start());
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    program.dialogs()->files = QStringList { list };
-    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
-    waitForJobs(window);
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 4, 30000);
+    QVERIFY(importList(program, list, 4));
     // The imported papers stay selected in the table behind the review.
     QVERIFY(table->selectionModel()->selectedRows().size() > 1);
 
