@@ -11,15 +11,12 @@ import os
 import re
 import sys
 
-TOKEN = re.compile(r'''
-    (?P<comment>//[^\n]*|/\*.*?\*/)
-  | (?P<raw>R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)")
-  | (?P<string>"(?:\\.|[^"\\\n])*")
-  | (?P<char>'(?:\\.|[^'\\\n])+')
-  | (?P<directive>^[ \t]*\#(?:\\\n|[^\n])*)
-  | (?P<word>[A-Za-z_]\w*)
-  | (?P<punct>[{};:()<>=,])
-''', re.S | re.M | re.X)
+# The batching of test sources reads C++ the same way: one tokenizer for both. Nothing is
+# written beside the build script.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                                'cmake'))
+from testBatches import TOKEN  # noqa: E402
 
 
 def tokens(text):

@@ -200,15 +200,21 @@ private:
     FileDialogs *m_dialogs = nullptr;
 };
 
-// Opens a menu of the menu bar with a click on its title and clicks the entry.
-inline bool chooseMenuEntry(MainWindow *window, QMenu *menu, QAction *entry)
+// Opens a menu of the menu bar with a click on its title.
+inline bool openMenu(MainWindow *window, QMenu *menu)
 {
     QMenuBar *bar = window->menuBar();
     const QRect title = bar->actionGeometry(menu->menuAction());
     if (title.isEmpty())
         return false;
     QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+    return QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+}
+
+// Opens a menu of the menu bar with a click on its title and clicks the entry.
+inline bool chooseMenuEntry(MainWindow *window, QMenu *menu, QAction *entry)
+{
+    if (!openMenu(window, menu))
         return false;
     // An entry becomes enabled as the menu is about to show.
     const QRect place = menu->actionGeometry(entry);
@@ -224,14 +230,7 @@ inline bool chooseMenuEntry(MainWindow *window, QMenu *menu, QAction *entry)
 // the submenu's entry.
 inline bool chooseSubmenuEntry(MainWindow *window, QMenu *menu, QMenu *submenu, QAction *entry)
 {
-    if (!entry)
-        return false;
-    QMenuBar *bar = window->menuBar();
-    const QRect title = bar->actionGeometry(menu->menuAction());
-    if (title.isEmpty())
-        return false;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+    if (!entry || !openMenu(window, menu))
         return false;
     const QRect opener = menu->actionGeometry(submenu->menuAction());
     if (opener.isEmpty()) {
