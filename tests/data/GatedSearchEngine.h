@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QMutex>
 #include <QSemaphore>
+#include <QTimer>
 #include <QtConcurrentRun>
 
 #include <atomic>
@@ -35,6 +36,9 @@ public:
 
     std::atomic<int> started = 0;
     std::atomic<int> finished = 0;
+    // When set, a job publishes its result at once and ends this long after, as a job whose
+    // index delivers matches in parts does: the event loop turns between the two.
+    int endDelayMs = 0;
 
 protected:
     virtual SearchResult find(const QList<SearchParameters> &parameters) = 0;
@@ -69,7 +73,10 @@ public:
         m_watcher = new QFutureWatcher<SearchResult>(this); // a child of the job
         connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
             setResult(m_watcher->result());
-            Q_EMIT finished();
+            if (m_search->engine->endDelayMs > 0)
+                QTimer::singleShot(m_search->engine->endDelayMs, this, [this] { Q_EMIT finished(); });
+            else
+                Q_EMIT finished();
         });
         m_watcher->setFuture(QtConcurrent::run([search = m_search] { return search->run(); }));
     }

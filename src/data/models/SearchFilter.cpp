@@ -353,6 +353,7 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_refreshPending = false;
     // What the search before delivered and is not shown yet stays unshown.
     m_pendingResultTimer.stop();
+    m_pendingResultReady = false;
     m_pendingResult = SearchResult();
     SearchJob *job
         = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, flags) : nullptr;
@@ -373,13 +374,15 @@ void SearchFilter::searchResultReady(const SearchResult &result)
     m_resultDelivered = true;
     // The rows found ahead stay until the whole result takes their place: a part of it may
     // order them otherwise.
-    if (!m_showingRowsFoundAhead)
+    if (!m_showingRowsFoundAhead) {
+        m_pendingResultReady = true;
         m_pendingResultTimer.start();
+    }
 }
 
 bool SearchFilter::applyPendingResult()
 {
-    if (!m_pendingResultTimer.isActive())
+    if (!std::exchange(m_pendingResultReady, false))
         return false;
     m_pendingResultTimer.stop();
     setResult(std::exchange(m_pendingResult, SearchResult()));
@@ -402,7 +405,7 @@ void SearchFilter::searchCompleted(SearchJob *job)
         return;
     m_currentJob = nullptr;
     if (m_showingRowsFoundAhead && m_resultDelivered)
-        m_pendingResultTimer.start();
+        m_pendingResultReady = true;
     stopFindingAhead();
     const bool applied = applyPendingResult();
     // A refresh that found nothing leaves no rows of the result before it.

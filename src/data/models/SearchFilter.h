@@ -132,6 +132,10 @@ private:
     // A result that arrived and is not shown yet: results that come close together are
     // shown at once.
     SearchResult m_pendingResult;
+    // Set when m_pendingResult may be shown: by the timer, or by the end of the search if that
+    // comes first. Not the timer's own state: a single-shot timer is no longer active when it
+    // fires.
+    bool m_pendingResultReady = false;
     QTimer m_pendingResultTimer;
     // By top-level source row; dropped when the source's rows change. The matches follow
     // m_result and are dropped with it.

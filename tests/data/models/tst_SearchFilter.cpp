@@ -143,6 +143,7 @@ private Q_SLOTS:
     void newTextCancelsTheRunningSearch();
     void refreshFindsChangedDocuments();
     void refreshesWhileSearchingLetTheSearchEnd();
+    void resultShownBeforeTheSearchEnds();
     void rowsFollowTheSourceModel();
     void rowsSharingAKeyAreAllShown();
     void bestScoreFirst();
@@ -299,6 +300,24 @@ void TestSearchFilter::refreshesWhileSearchingLetTheSearchEnd()
     QTRY_COMPARE(other.engine->finished.load(), 2);
     QCOMPARE(other.engine->started.load(), 2);
     QCOMPARE(otherFinished.size(), 1);
+}
+
+void TestSearchFilter::resultShownBeforeTheSearchEnds()
+{
+    // The index delivers its matches and ends a little later. A result left waiting for the
+    // end was dropped when the event loop turned in between: the list stayed empty although
+    // the search had found rows.
+    Library library({ u"Plant growth"_s, u"Animal growth"_s, u"Rocks"_s });
+    library.engine->endDelayMs = 300;
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    library.filter.setFilterFixedString(u"growth"_s);
+    QTRY_COMPARE(library.titles().size(), 2);
+    QVERIFY(library.filter.searchInProgress());
+    QVERIFY(finished.wait());
+    QCOMPARE(library.titles().size(), 2);
+
+    QVERIFY(library.search(u"rocks"_s));
+    QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
 }
 
 void TestSearchFilter::rowsFollowTheSourceModel()
