@@ -1,16 +1,20 @@
 // Times the library view of the main window over a library database: painting the document
-// table page by page while scrolling, in the table and citation layouts, and switching the
-// sidebar from All Documents to the largest folder and back.
+// table page by page while scrolling, in the table and citation layouts, switching the
+// sidebar from All Documents to the largest folder and back, and searches typed into the
+// search box.
 
 #include "BenchUtils.h"
 
+#include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
+#include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
+#include <shared/widgets/SearchField.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -93,6 +97,68 @@ qint64 switchTo(MainWindow *window, Filter *filter)
     QCoreApplication::processEvents();
     view->viewport()->render(&pixmap);
     return timer.elapsed();
+}
+
+// Searches the library from the tool bar's search box, as typing there does, once the index has
+// been filled from scratch: the time to the first rows shown and to the whole result, how often
+// the list changed on the way, and the longest time the event loop stood still.
+void timeSearches(MainWindow *window)
+{
+    auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine());
+    auto *filter = window->findChild<SearchFilter *>(u"textSearchFilter"_s);
+    SearchField *field = nullptr;
+    const QList<SearchField *> fields = window->findChildren<SearchField *>();
+    for (SearchField *candidate : fields) {
+        if (!window->form()->centralSearchFieldFrame->isAncestorOf(candidate))
+            field = candidate;
+    }
+    if (!engine || !filter || !field) {
+        BenchUtils::printLine(u"the window has no search box: no searches timed"_s);
+        return;
+    }
+    // The first search starts the pass that fills the index.
+    QElapsedTimer indexing;
+    indexing.start();
+    Q_EMIT field->searchUpdated(u"zzzzqq"_s);
+    while (engine->isIndexing() || filter->searchInProgress())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    BenchUtils::printLine(
+        u"search index filled from scratch (not a goal here): %1 ms"_s.arg(indexing.elapsed()));
+
+    for (const QString &word : { u"r"_s, u"m"_s, u"the"_s, u"plant"_s, u"growth"_s }) {
+        Q_EMIT field->searchUpdated(QString());
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        int updates = 0;
+        qint64 firstRows = -1;
+        QElapsedTimer clock;
+        const QMetaObject::Connection counting
+            = QObject::connect(filter, &SearchFilter::updated, [&] {
+                  ++updates;
+                  if (firstRows < 0 && filter->rowCount() > 0)
+                      firstRows = clock.elapsed();
+              });
+        qint64 lastTurn = 0;
+        qint64 longestStill = 0;
+        clock.start();
+        Q_EMIT field->searchUpdated(word);
+        while (filter->searchInProgress() || clock.elapsed() < 50) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = clock.elapsed();
+            longestStill = std::max(longestStill, now - lastTurn);
+            lastTurn = now;
+        }
+        QObject::disconnect(counting);
+        BenchUtils::printLine(
+            u"search \"%1\": first rows %2 ms, whole result %3 ms (%4 rows, "
+            "%5 changes of the list), event loop still for %6 ms at most"_s.arg(word)
+                .arg(firstRows)
+                .arg(clock.elapsed())
+                .arg(filter->rowCount())
+                .arg(updates)
+                .arg(longestStill));
+    }
+    Q_EMIT field->searchUpdated(QString());
 }
 
 } // namespace
@@ -195,6 +261,7 @@ int main(int argc, char *argv[])
                     .arg(back));
         }
     }
+    timeSearches(window);
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     // The window deletes itself once closed; its store closes with it.
     window->close();

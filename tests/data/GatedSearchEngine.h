@@ -74,7 +74,8 @@ public:
         connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
             setResult(m_watcher->result());
             if (m_search->engine->endDelayMs > 0)
-                QTimer::singleShot(m_search->engine->endDelayMs, this, [this] { Q_EMIT finished(); });
+                QTimer::singleShot(
+                    m_search->engine->endDelayMs, this, [this] { Q_EMIT finished(); });
             else
                 Q_EMIT finished();
         });
