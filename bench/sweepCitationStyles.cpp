@@ -12,7 +12,6 @@
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
-#include <citationFormat/JSCitations.h>
 #include <importExport/BibtexImportPlugin.h>
 #include <shared/Locations.h>
 
@@ -220,14 +219,9 @@ Expected expectedOf(const QJsonObject &answer)
         const QJsonArray each = answer.value(u"each"_s).toArray();
         for (const QJsonValue &value : each) {
             const QJsonObject entry = value.toObject();
-            const QStringList entries = strings(entry.value(u"entries"_s));
-            if (entry.value(u"noBibliography"_s).toBool())
-                expected.citations.append(
-                    CslEngine::decodeCharacterReferences(entries.join(QString())));
-            else
-                expected.citations.append(
-                    CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
-                        entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
+            expected.citations.append(CslEngine::referenceText(strings(entry.value(u"entries"_s)),
+                entry.value(u"noBibliography"_s).toBool(), entry.value(u"hangingIndent"_s).toBool(),
+                u"<p>"_s));
         }
         return expected;
     }
@@ -236,9 +230,9 @@ Expected expectedOf(const QJsonObject &answer)
         expected.citations.append(CslEngine::decodeCharacterReferences(citation));
     // A style without bibliography lists its citations.
     const bool hasBibliography = answer.value(u"hasBibliography"_s).toBool();
-    expected.bibliography = CslEngine::rewriteBibliographyMarkers(
-        JSCitations::bibliography(hasBibliography ? strings(answer.value(u"entries"_s)) : citations,
-            answer.value(u"hangingIndent"_s).toBool(), u"<p>"_s));
+    expected.bibliography = CslEngine::bibliographyText(
+        hasBibliography ? strings(answer.value(u"entries"_s)) : citations,
+        answer.value(u"hangingIndent"_s).toBool(), u"<p>"_s);
     return expected;
 }
 

@@ -574,13 +574,9 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
                     result.citations.append(QString());
                     continue;
                 }
-                const QStringList entries = entry.value(u"entries"_s).toStringList();
-                if (entry.value(u"noBibliography"_s).toBool()) {
-                    result.citations.append(decodeCharacterReferences(entries.join(QString())));
-                } else {
-                    result.citations.append(rewriteBibliographyMarkers(JSCitations::bibliography(
-                        entries, entry.value(u"hangingIndent"_s).toBool(), run.separator)));
-                }
+                result.citations.append(referenceText(entry.value(u"entries"_s).toStringList(),
+                    entry.value(u"noBibliography"_s).toBool(),
+                    entry.value(u"hangingIndent"_s).toBool(), run.separator));
             }
             if (!failures.isEmpty()) {
                 result.errorMessage = tr("%1 of %2 references could not be formatted.")
@@ -601,9 +597,8 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
                         ? DocumentToCiteprocJson::documentNotInLibrary()
                         : decodeCharacterReferences(citations.at(i)));
             }
-            result.bibliography = rewriteBibliographyMarkers(
-                JSCitations::bibliography(answer.value(u"bibliography"_s).toStringList(),
-                    answer.value(u"hangingIndent"_s).toBool(), run.separator));
+            result.bibliography = bibliographyText(answer.value(u"bibliography"_s).toStringList(),
+                answer.value(u"hangingIndent"_s).toBool(), run.separator);
         }
     }
     // Documents formatted alone keep their texts when only some of them failed.
@@ -685,6 +680,19 @@ QStringList CslEngine::citeprocTestRecord(
         u">>===== CITATIONS =====>>"_s, u'[' + citations.join(u',') + u']',
         u"<<===== CITATIONS =====<<"_s, u">>===== INPUT =====>>"_s, u"[\n"_s + input + u"\n]"_s,
         u"<<===== INPUT =====<<"_s };
+}
+
+QString CslEngine::bibliographyText(
+    const QStringList &entries, bool hangingIndent, const QString &separator)
+{
+    return rewriteBibliographyMarkers(JSCitations::bibliography(entries, hangingIndent, separator));
+}
+
+QString CslEngine::referenceText(
+    const QStringList &entries, bool noBibliography, bool hangingIndent, const QString &separator)
+{
+    return noBibliography ? decodeCharacterReferences(entries.join(QString()))
+                          : bibliographyText(entries, hangingIndent, separator);
 }
 
 QString CslEngine::decodeCharacterReferences(const QString &text)

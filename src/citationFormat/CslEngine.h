@@ -112,6 +112,13 @@ public:
     static QString decodeCharacterReferences(const QString &text);
     // The hanging-indent markers of a bibliography as paragraphs with their indent.
     static QString rewriteBibliographyMarkers(const QString &bibliography);
+    // The processor's bibliography entries as one text, entries parted by the separator.
+    static QString bibliographyText(
+        const QStringList &entries, bool hangingIndent, const QString &separator);
+    // One document formatted alone: its bibliography entry, or its citation for a style that
+    // has no bibliography.
+    static QString referenceText(const QStringList &entries, bool noBibliography,
+        bool hangingIndent, const QString &separator);
     // A run written as a citeproc-js unit test, one log entry per element: its mode, result,
     // style, citations (clusterTexts, each cluster's JSON) and input (json, the items object).
     static QStringList citeprocTestRecord(

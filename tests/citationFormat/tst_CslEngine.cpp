@@ -144,13 +144,14 @@ QString writeMarkedStyle(const QString &directory, const QString &mark)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    const QString layout = u"<layout><text variable=\"title\" prefix=\"%1:\"/></layout>"_s.arg(mark);
-    file.write(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-               "<style xmlns=\"http://purl.org/net/xbiblio/csl\" class=\"in-text\" version=\"1.0\">"
-               "<info><title>Marked %1</title><id>marked-%1</id></info>"
-               "<citation>%2</citation><bibliography>%2</bibliography></style>\n"_s
-                   .arg(mark, layout)
-                   .toUtf8());
+    const QString layout
+        = u"<layout><text variable=\"title\" prefix=\"%1:\"/></layout>"_s.arg(mark);
+    file.write(
+        u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<style xmlns=\"http://purl.org/net/xbiblio/csl\" class=\"in-text\" version=\"1.0\">"
+        "<info><title>Marked %1</title><id>marked-%1</id></info>"
+        "<citation>%2</citation><bibliography>%2</bibliography></style>\n"_s.arg(mark, layout)
+            .toUtf8());
     return path;
 }
 
@@ -289,6 +290,23 @@ QStringList stringsOf(const QJsonValue &value)
     return strings;
 }
 
+// What the engine returns for one document of citeproc's "each" answer.
+QString expectedAlone(const QJsonObject &entry)
+{
+    return CslEngine::referenceText(stringsOf(entry.value(u"entries"_s)),
+        entry.value(u"noBibliography"_s).toBool(), entry.value(u"hangingIndent"_s).toBool(),
+        u"<p>"_s);
+}
+
+// The ids the reference script gives the documents of a request, in their order.
+QJsonArray itemIds(qsizetype count)
+{
+    QJsonArray ids;
+    for (qsizetype i = 1; i <= count; ++i)
+        ids.append(u"ITEM-%1"_s.arg(i));
+    return ids;
+}
+
 // The collation the page sorts by: the program's locale, English for the C locale.
 QString pageCollation()
 {
@@ -404,18 +422,13 @@ void TestCslEngine::formatsAsCiteprocDoes()
         { u"clusters"_s, clusterJson } };
     const QJsonObject reference = referenceAnswer(QFileInfo(style).baseName(), request);
     QVERIFY2(!reference.isEmpty(), "no reference answer");
-    QStringList citations;
-    const QJsonArray referenceCitations = reference.value(u"citations"_s).toArray();
-    for (const QJsonValue &citation : referenceCitations)
-        citations.append(CslEngine::decodeCharacterReferences(citation.toString()));
+    QStringList citations = stringsOf(reference.value(u"citations"_s));
+    for (QString &citation : citations)
+        citation = CslEngine::decodeCharacterReferences(citation);
     QCOMPARE(result.citations, citations);
-    QStringList entries;
-    const QJsonArray referenceEntries = reference.value(u"entries"_s).toArray();
-    for (const QJsonValue &entry : referenceEntries)
-        entries.append(entry.toString());
     QCOMPARE(result.bibliography,
-        CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
-            entries, reference.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
+        CslEngine::bibliographyText(stringsOf(reference.value(u"entries"_s)),
+            reference.value(u"hangingIndent"_s).toBool(), u"<p>"_s));
 }
 
 void TestCslEngine::eachDocumentAloneAsCiteprocDoes_data()
@@ -459,27 +472,16 @@ void TestCslEngine::eachDocumentAloneAsCiteprocDoes()
     const CslEngine::Result second = waitForRun(engine, engine.formatDocuments(reversed));
     QVERIFY2(second.ok(), qPrintable(second.errorMessage));
 
-    QJsonArray ids;
-    for (int i = 1; i <= documents.size(); ++i)
-        ids.append(u"ITEM-%1"_s.arg(i));
     const QJsonObject request { { u"style"_s, CslEngine::readStyleText(path, nullptr) },
         { u"items"_s,
             QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(documents, false)) },
-        { u"each"_s, ids } };
+        { u"each"_s, itemIds(documents.size()) } };
     const QJsonArray reference = referenceAnswer(QFileInfo(style).baseName() + u"-each"_s, request)
                                      .value(u"each"_s)
                                      .toArray();
     QCOMPARE(reference.size(), documents.size());
     for (int i = 0; i < documents.size(); ++i) {
-        const QJsonObject entry = reference.at(i).toObject();
-        QStringList entries;
-        const QJsonArray texts = entry.value(u"entries"_s).toArray();
-        for (const QJsonValue &text : texts)
-            entries.append(text.toString());
-        const QString expected = entry.value(u"noBibliography"_s).toBool()
-            ? CslEngine::decodeCharacterReferences(entries.join(QString()))
-            : CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
-                entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s));
+        const QString expected = expectedAlone(reference.at(i).toObject());
         QCOMPARE(first.citations.at(i), expected);
         QCOMPARE(second.citations.at(documents.size() - 1 - i), expected);
     }
@@ -565,30 +567,20 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
     if (!resolved->locale.isEmpty())
         request.insert(u"lang"_s, resolved->locale);
     QJsonObject each = request;
-    QJsonArray ids;
-    for (int i = 1; i <= documents.size(); ++i)
-        ids.append(u"ITEM-%1"_s.arg(i));
     each.insert(
         u"items"_s, QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(documents, true)));
-    each.insert(u"each"_s, ids);
+    each.insert(u"each"_s, itemIds(documents.size()));
     request.insert(u"items"_s, items);
     request.insert(u"clusters"_s, clusterJson);
     const QList<QJsonObject> answers = nodeAnswers({ each, request });
     QCOMPARE(answers.size(), 2);
 
-    QStringList expectedAlone;
     const QJsonArray eachAnswer = answers.at(0).value(u"each"_s).toArray();
-    for (const QJsonValue &value : eachAnswer) {
-        const QJsonObject entry = value.toObject();
-        const QStringList entries = stringsOf(entry.value(u"entries"_s));
-        expectedAlone.append(entry.value(u"noBibliography"_s).toBool()
-                ? CslEngine::decodeCharacterReferences(entries.join(QString()))
-                : CslEngine::rewriteBibliographyMarkers(JSCitations::bibliography(
-                    entries, entry.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
-    }
+    QCOMPARE(eachAnswer.size(), documents.size());
     for (int i = 0; i < documents.size(); ++i) {
-        QCOMPARE(alone.citations.value(i), expectedAlone.value(i));
-        QCOMPARE(aloneAgain.citations.value(i), expectedAlone.value(i));
+        const QString expected = expectedAlone(eachAnswer.at(i).toObject());
+        QCOMPARE(alone.citations.value(i), expected);
+        QCOMPARE(aloneAgain.citations.value(i), expected);
     }
 
     const QJsonObject &clustersAnswer = answers.at(1);
@@ -598,11 +590,10 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
         QCOMPARE(cited.citations.at(i), CslEngine::decodeCharacterReferences(citations.at(i)));
     // A style without bibliography lists its citations.
     QCOMPARE(cited.bibliography,
-        CslEngine::rewriteBibliographyMarkers(
-            JSCitations::bibliography(clustersAnswer.value(u"hasBibliography"_s).toBool()
-                    ? stringsOf(clustersAnswer.value(u"entries"_s))
-                    : citations,
-                clustersAnswer.value(u"hangingIndent"_s).toBool(), u"<p>"_s)));
+        CslEngine::bibliographyText(clustersAnswer.value(u"hasBibliography"_s).toBool()
+                ? stringsOf(clustersAnswer.value(u"entries"_s))
+                : citations,
+            clustersAnswer.value(u"hangingIndent"_s).toBool(), u"<p>"_s));
 }
 
 void TestCslEngine::sortsAsTheProcessorDoes_data()
@@ -792,10 +783,9 @@ void TestCslEngine::formattingGoesBeforeStylesPreparedAhead()
 
     QStringList order;
     QString brokenError;
-    connect(&engine, &CslEngine::runFinished, this,
-        [&order] { order.append(u"run"_s); });
-    connect(&engine, &CslEngine::stylePrepared, this,
-        [&](const QString &path, const QString &error) {
+    connect(&engine, &CslEngine::runFinished, this, [&order] { order.append(u"run"_s); });
+    connect(
+        &engine, &CslEngine::stylePrepared, this, [&](const QString &path, const QString &error) {
             order.append(QFileInfo(path).fileName());
             if (path.endsWith(u"unknown-element.csl"_s))
                 brokenError = error;
@@ -925,7 +915,6 @@ void TestCslEngine::testRecordMatchesGoldenText()
     QCOMPARE(text, QString::fromUtf8(golden.readAll()).chopped(1));
     QCOMPARE(CslEngine::citeprocTestRecord({}, {}, {}).at(13), u"[\n\n]"_s);
 }
-
 
 void TestCslEngine::enginesDeletedWhileRunsAreUnderWay_data()
 {
