@@ -364,8 +364,12 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
 
     // The copy of 1983 is another paper to the user.
     const QString journal = u"Annual Review of Ecology and Systematics"_s;
-    QVERIFY(clickReviewRow(review, reviewRow(review, 1983, journal)));
-    QTRY_VERIFY(panel->isVisible() && title->text().startsWith(u"Duplicate document"_s));
+    const QModelIndex other = reviewRow(review, 1983, journal);
+    QVERIFY(clickReviewRow(review, other));
+    // The button acts on the selected copy: the clicked one, with the pane showing it.
+    QTRY_VERIFY(panel->isVisible() && title->text().startsWith(u"Duplicate document"_s)
+        && notADuplicate->isVisible() && notADuplicate->isEnabled());
+    QVERIFY(review->selectionModel()->isRowSelected(other.row(), other.parent()));
     QTest::mouseClick(notADuplicate, Qt::LeftButton);
     QTRY_COMPARE(reviewedCopies(review), 2);
     QCOMPARE(review->model()->rowCount(), 1);
