@@ -625,6 +625,9 @@ void PdfWidgetImpl::showGoToPageDialog()
 void PdfWidgetImpl::openTarget(const PdfLinkTarget &target)
 {
     switch (target.type()) {
+    case PdfLinkTarget::UrlTarget:
+        openUrlTarget(target.url());
+        return;
     case PdfLinkTarget::PageTarget:
         goToPage(target.pageNumber());
         return;
@@ -653,11 +656,11 @@ bool PdfWidgetImpl::opensOnDesktop(const QUrl &url)
 
 void PdfWidgetImpl::followLink(const PdfLinkTarget &target)
 {
-    if (target.type() != PdfLinkTarget::UrlTarget) {
-        openTarget(target);
-        return;
-    }
-    const QUrl url = target.url();
+    openTarget(target);
+}
+
+void PdfWidgetImpl::openUrlTarget(const QUrl &url)
+{
     if (!opensOnDesktop(url)) {
         LOG_STANDARD << "refused to open link '" << url.toString() << "' in file '" << m_fileName
                      << "'";

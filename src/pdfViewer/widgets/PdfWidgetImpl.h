@@ -81,9 +81,10 @@ public:
     QString selectText(const QRect &viewportRect, PdfTextSelector::SelectionMode mode) override;
     Selection selection() const override { return m_selection; }
     void clearSelectedText() override;
-    void openTarget(const PdfLinkTarget &target) override;
     // A place in the file is shown; an address opens on the desktop only when it is a web or
-    // e-mail link (http, https, mailto), anything else is refused with a message.
+    // e-mail link (http, https, mailto), anything else is refused with a message. The outline
+    // and the bookmarks come here as well as the links on the pages.
+    void openTarget(const PdfLinkTarget &target) override;
     void followLink(const PdfLinkTarget &target);
     static bool opensOnDesktop(const QUrl &url);
     // The target of the link under the viewport point; an invalid one where there is none.
@@ -183,6 +184,7 @@ private Q_SLOTS:
     void copyHighlight();
 
 private:
+    void openUrlTarget(const QUrl &url);
     // Whether a tool tip was shown for the viewport point.
     bool showAnnotationToolTip(const QPoint &viewportPoint);
     // Commits the text selector's selection as the current one and tells of it.

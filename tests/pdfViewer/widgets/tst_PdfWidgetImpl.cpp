@@ -172,6 +172,8 @@ private Q_SLOTS:
     void selectionActionBar();
     void linkAddressesOpenOnlyForWebAndMail_data();
     void linkAddressesOpenOnlyForWebAndMail();
+    void outlineAddressesOpenOnlyForWebAndMail_data();
+    void outlineAddressesOpenOnlyForWebAndMail();
     void clickedLinksAreFollowed_data();
     void clickedLinksAreFollowed();
     void cursorShowsWhatIsUnderThePointer_data();
@@ -712,6 +714,26 @@ void tst_PdfWidgetImpl::linkAddressesOpenOnlyForWebAndMail()
     const QUrl url(address);
     QCOMPARE(PdfWidgetImpl::opensOnDesktop(url), opens);
     m_widget->followLink(PdfLinkTarget(url));
+    QCOMPARE(desktop.opened, opens ? QList<QUrl> { url } : QList<QUrl>());
+    QCOMPARE(m_widget->messageText().contains(u"was not opened"_s), !opens);
+    QCOMPARE(m_widget->pageNumber(), 1);
+}
+
+void tst_PdfWidgetImpl::outlineAddressesOpenOnlyForWebAndMail_data()
+{
+    linkAddressesOpenOnlyForWebAndMail_data();
+}
+
+// The outline and the bookmarks hand their targets to the viewer as a link on a page does.
+void tst_PdfWidgetImpl::outlineAddressesOpenOnlyForWebAndMail()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    m_widget->setFileName(m_pdf);
+    UrlCatcher desktop;
+    const QUrl url(address);
+    PdfWidget *viewer = m_widget.get();
+    viewer->openTarget(PdfLinkTarget(url));
     QCOMPARE(desktop.opened, opens ? QList<QUrl> { url } : QList<QUrl>());
     QCOMPARE(m_widget->messageText().contains(u"was not opened"_s), !opens);
     QCOMPARE(m_widget->pageNumber(), 1);
