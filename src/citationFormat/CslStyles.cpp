@@ -6,6 +6,7 @@
 
 #include <localData/AbbreviationsStore.h>
 
+#include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/GlobalSettings.h>
@@ -76,7 +77,8 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
                 && xml.attributes().value(u"rel"_s) == u"independent-parent") {
                 style.parentId = xml.attributes().value(u"href"_s).toString().trimmed();
             } else if (inInfo && name == u"updated") {
-                style.updated = QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODate);
+                // A bare date is no time of update: it must not outrank a style that has one.
+                style.updated = DateUtils::fromISO8601(xml.readElementText().trimmed());
             } else if (!inInfo && name != u"style") {
                 break;
             }
