@@ -592,13 +592,22 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
                                       .arg(citations.size())
                                       .arg(run.expectedTexts);
         } else {
+            QStringList entries = answer.value(u"bibliography"_s).toStringList();
+            // A style without a bibliography lists its citations instead, placeholders
+            // included: what the processor made of a missing document is no reference.
+            const bool citationsAsEntries = !answer.value(u"hasBibliography"_s).toBool()
+                && entries.size() == citations.size();
             for (int i = 0; i < citations.size(); ++i) {
-                result.citations.append(run.missing.value(i)
-                        ? DocumentToCiteprocJson::documentNotInLibrary()
-                        : decodeCharacterReferences(citations.at(i)));
+                if (!run.missing.value(i)) {
+                    result.citations.append(decodeCharacterReferences(citations.at(i)));
+                    continue;
+                }
+                result.citations.append(DocumentToCiteprocJson::documentNotInLibrary());
+                if (citationsAsEntries)
+                    entries[i] = DocumentToCiteprocJson::documentNotInLibrary();
             }
-            result.bibliography = bibliographyText(answer.value(u"bibliography"_s).toStringList(),
-                answer.value(u"hangingIndent"_s).toBool(), run.separator);
+            result.bibliography = bibliographyText(
+                entries, answer.value(u"hangingIndent"_s).toBool(), run.separator);
         }
     }
     // Documents formatted alone keep their texts when only some of them failed.

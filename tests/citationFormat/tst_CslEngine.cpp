@@ -336,6 +336,7 @@ private Q_SLOTS:
     void formattingGoesBeforeStylesPreparedAhead();
     void cancelledRunIsNeverAnswered();
     void missingDocumentGivesThePlaceholder();
+    void styleWithoutBibliographyListsThePlaceholder();
     void documentCitedAgainIsOneReference();
     void decodesReferencesOnceKeepingMarkup_data();
     void decodesReferencesOnceKeepingMarkup();
@@ -847,6 +848,25 @@ void TestCslEngine::missingDocumentGivesThePlaceholder()
     QCOMPARE(result.citations.size(), 2);
     QVERIFY(result.citations.at(0).contains(u"Thoreau"_s));
     QCOMPARE(result.citations.at(1), u"{Document not in library}"_s);
+}
+
+// Such a style lists its citations as the bibliography: the missing document's entry is the
+// placeholder too, not the processor's citation of the made-up record.
+void TestCslEngine::styleWithoutBibliographyListsThePlaceholder()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"bluebook-inline.csl"_s));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    const CslEngine::Result result = waitForRun(engine,
+        engine.formatClusters({ { { { document, {} } }, 0 }, { { { {}, {} } }, 0 } }, {},
+            u"\n"_s));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QCOMPARE(result.citations.size(), 2);
+    const QStringList entries = result.bibliography.split(u"\n"_s);
+    QCOMPARE(entries.size(), 2);
+    QVERIFY2(entries.at(0).contains(u"Thoreau"_s), qPrintable(entries.at(0)));
+    QCOMPARE(entries.at(1), u"{Document not in library}"_s);
 }
 
 void TestCslEngine::documentCitedAgainIsOneReference()
