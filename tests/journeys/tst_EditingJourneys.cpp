@@ -5,9 +5,11 @@
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
 #include <ui/details/RichNoteEdit.h>
+#include <ui/library/FieldsTreeView.h>
 
 #include <common/SandboxedTestMain.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabBar>
@@ -56,6 +58,17 @@ QTextEdit *openDetails(MainWindow *window)
     return fieldEditor(window, Document::TitleField);
 }
 
+// The values the sidebar's field list shows, "All" first.
+QStringList listedValues(MainWindow *window)
+{
+    auto *list = window->findChild<FieldsTreeView *>();
+    QStringList values;
+    const QAbstractItemModel *model = list ? list->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        values << model->index(row, 0).data().toString();
+    return values;
+}
+
 struct Edited
 {
     QString title;
@@ -91,6 +104,7 @@ private Q_SLOTS:
     void initTestCase();
     void paneEditsUndoRedoAndStay();
     void hiddenDocumentsKeepTheirTags();
+    void tagListShowsTheLibrarysTagsAfterRestart();
 
 private:
     QTemporaryDir m_home;
@@ -252,6 +266,44 @@ void TestEditingJourneys::hiddenDocumentsKeepTheirTags()
     }
     tagged.sort();
     QCOMPARE(tagged, visible);
+}
+
+// The user tags two papers in the details pane; the sidebar's list "Filter by My Tags" shows the
+// tags, and after a restart it still does.
+void TestEditingJourneys::tagListShowsTheLibrarysTagsAfterRestart()
+{
+    useDataDirectory(m_home.filePath(u"library-10"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-10"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    auto *list = window->findChild<FieldsTreeView *>();
+    auto *fields = window->findChild<QComboBox *>(u"fieldsComboBox"_s);
+    QVERIFY(list && fields);
+    QVERIFY(list->isVisible());
+    QCOMPARE(fields->currentText(), u"Filter by My Tags"_s);
+
+    const QStringList tags { u"dispersal"_s, u"lakes"_s };
+    for (int i = 0; i < tags.size(); ++i) {
+        QVERIFY(clickTitle(table, paperTitles().at(i)));
+        QTRY_COMPARE(window->detailsPane()->documentEditor()->document(),
+            libraryByTitle(window).value(paperTitles().at(i)));
+        QTextEdit *editor = fieldEditor(window, Document::TagsField);
+        QVERIFY(editor && editor->isVisible());
+        typeAtEnd(editor, tags.at(i));
+    }
+    // Another row takes the focus from the pane, which saves the last tag.
+    QVERIFY(clickTitle(table, paperTitles().at(2)));
+    QTRY_COMPARE(listedValues(window).mid(1), tags);
+
+    QVERIFY(program.restart());
+    window = program.window();
+    list = window->findChild<FieldsTreeView *>();
+    QVERIFY(list && list->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(listedValues(window).mid(1), tags, 10000);
+    QVERIFY(screenshot(window, u"journey-10-tags-after-restart.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)

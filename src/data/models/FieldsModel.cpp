@@ -185,6 +185,9 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
             &FieldsModel::documentRowsAboutToBeRemoved);
         connect(model, &QAbstractItemModel::dataChanged, this, &FieldsModel::sourceDataChanged);
         connect(model, &QAbstractItemModel::modelReset, this, &FieldsModel::documentsModelReset);
+        // A collection chosen in the sidebar may bring its rows as one layout change.
+        connect(model, &QAbstractItemModel::layoutChanged, this,
+            &FieldsModel::documentsModelReset);
     }
     // A merge must reach the documents that were there before this model was attached.
     takeSourceDocuments();
@@ -365,7 +368,8 @@ void FieldsModel::timerEvent(QTimerEvent *event)
 
 void FieldsModel::documentsModelReset()
 {
-    // The reset may have brought other documents; merges must reach all of them.
+    // The reset or layout change may have brought other documents; merges must reach all of
+    // them.
     takeSourceDocuments();
     scheduleUpdate();
 }

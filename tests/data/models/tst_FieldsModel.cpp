@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QUndoStack>
@@ -45,6 +46,24 @@ public:
     }
 };
 
+// Shows no row until told to show all, which it announces as one layout change, as the folder
+// filter does when another collection is chosen.
+class CollectionFilter final : public QSortFilterProxyModel
+{
+public:
+    void showAll()
+    {
+        m_showAll = true;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int, const QModelIndex &) const override { return m_showAll; }
+
+private:
+    bool m_showAll = false;
+};
+
 Document::Pointer documentWith(const Values &values)
 {
     const Document::Pointer document = Document::create();
@@ -81,6 +100,7 @@ private Q_SLOTS:
     void listsDistinctValues_data();
     void listsDistinctValues();
     void followsTheSource();
+    void followsRowsThatComeAsALayoutChange();
     void refreshesOnlyWhenAskedWithoutDynamicUpdate();
     void selectionFollowsItsValue();
     void mergesInEveryDocumentAsOneStep_data();
@@ -171,6 +191,27 @@ void TestFieldsModel::followsTheSource()
     QTRY_COMPARE(model.displayedStrings(), QStringList { u"z"_s });
     source.clear();
     QTRY_VERIFY(model.displayedStrings().isEmpty());
+}
+
+void TestFieldsModel::followsRowsThatComeAsALayoutChange()
+{
+    DocumentSource source;
+    const Document::Pointer document = tagged({ u"m"_s });
+    source.append(document);
+    CollectionFilter collection;
+    collection.setSourceModel(&source);
+    QUndoStack undoStack;
+    FieldsModel model(Document::TagsField, &undoStack, FieldsModel::ShowCatchAll);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSourceModel(&collection);
+    model.setDynamicUpdate(true);
+    QTRY_COMPARE(model.displayedStrings(), QStringList { All });
+
+    collection.showAll();
+    QTRY_COMPARE(model.displayedStrings(), (QStringList { All, u"m"_s }));
+    // A merge reaches the documents that came that way.
+    QVERIFY(model.doMerge(Document::TagsField, { u"m"_s }, u"n"_s));
+    QCOMPARE(document->tags(), QStringList { u"n"_s });
 }
 
 void TestFieldsModel::refreshesOnlyWhenAskedWithoutDynamicUpdate()
