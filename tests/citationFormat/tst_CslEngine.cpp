@@ -859,8 +859,7 @@ void TestCslEngine::styleWithoutBibliographyListsThePlaceholder()
     const Document::Pointer document
         = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
     const CslEngine::Result result = waitForRun(engine,
-        engine.formatClusters({ { { { document, {} } }, 0 }, { { { {}, {} } }, 0 } }, {},
-            u"\n"_s));
+        engine.formatClusters({ { { { document, {} } }, 0 }, { { { {}, {} } }, 0 } }, {}, u"\n"_s));
     QVERIFY2(result.ok(), qPrintable(result.errorMessage));
     QCOMPARE(result.citations.size(), 2);
     const QStringList entries = result.bibliography.split(u"\n"_s);

@@ -100,8 +100,7 @@ void TestCslStyles::installedStylesByIdAndTime_data()
     QTest::newRow("equal times: the user's") << earlier << earlier << u"User"_s;
     QTest::newRow("no times: the user's") << QString() << QString() << u"User"_s;
     QTest::newRow("UTC time counts") << u"2021-06-01T00:00:00Z"_s << earlier << u"System"_s;
-    QTest::newRow("a bare date is no time: the user's")
-        << u"2022-03-04"_s << earlier << u"User"_s;
+    QTest::newRow("a bare date is no time: the user's") << u"2022-03-04"_s << earlier << u"User"_s;
     QTest::newRow("a bare date does not outrank a time")
         << earlier << u"2022-03-04"_s << u"System"_s;
 }

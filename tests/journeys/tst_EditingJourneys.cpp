@@ -275,8 +275,8 @@ void TestEditingJourneys::tagListShowsTheLibrarysTagsAfterRestart()
     useDataDirectory(m_home.filePath(u"library-10"_s));
     Program program;
     QVERIFY(program.start());
-    QVERIFY(importInputs(
-        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-10"_s))));
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-10"_s))));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
     auto *list = window->findChild<FieldsTreeView *>();

@@ -186,8 +186,7 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::dataChanged, this, &FieldsModel::sourceDataChanged);
         connect(model, &QAbstractItemModel::modelReset, this, &FieldsModel::documentsModelReset);
         // A collection chosen in the sidebar may bring its rows as one layout change.
-        connect(model, &QAbstractItemModel::layoutChanged, this,
-            &FieldsModel::documentsModelReset);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &FieldsModel::documentsModelReset);
     }
     // A merge must reach the documents that were there before this model was attached.
     takeSourceDocuments();
