@@ -201,7 +201,8 @@ void MainWindow::setupImportFileMenu()
         || !m_importExportProvider->importExportManager())
         return;
     const ImportExportManager *manager = m_importExportProvider->importExportManager();
-    for (const QString &format : { u"bibtex"_s, u"endnote-xml"_s, u"ris"_s, u"zotero"_s }) {
+    for (const QString &format :
+        { u"bibtex"_s, u"endnote-xml"_s, u"ris"_s, u"ovid-medlars"_s, u"zotero"_s }) {
         const QString text = manager->importNameFilterByFormat(format);
         // A format without its plug-in offers nothing to pick.
         if (text.isEmpty())

@@ -14,6 +14,7 @@
 #include <importExport/ImportPluginRegistry.h>
 #include <importExport/WebMetadataFetcher.h>
 #include <importExport/WildcardPattern.h>
+#include <importExport/formats/OvidMedlarsImportPlugin.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -512,6 +513,7 @@ void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
         u"*.ris"_s)); // owned by the registry
     registry.registerImportPlugin(
         new NamedFormat(u"bibtex"_s, u"BibTeX"_s, u"*.bib"_s)); // owned by the registry
+    registry.registerImportPlugin(new OvidMedlarsImportPlugin()); // owned by the registry
     ImportExportManager manager;
     manager.setPluginRegistry(&registry);
     ImportExportDialogProvider provider(&manager, nullptr);
@@ -533,10 +535,10 @@ void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
         formats << entry->property("importFilter").toString();
         texts << entry->text();
     }
-    QCOMPARE(formats, (QStringList { u"bibtex"_s, u"ris"_s, u"zotero"_s }));
+    QCOMPARE(formats, (QStringList { u"bibtex"_s, u"ris"_s, u"ovid-medlars"_s, u"zotero"_s }));
     QCOMPARE(texts,
         (QStringList { u"BibTeX (*.bib)"_s, u"RIS - Research Information Systems (*.ris)"_s,
-            u"Zotero Library (zotero.sqlite)"_s }));
+            u"Ovid - Reprint, Medlars Format (*)"_s, u"Zotero Library (zotero.sqlite)"_s }));
 
     // An entry opens "Add Files" with its own format preselected.
     menu->actions().at(1)->trigger();
