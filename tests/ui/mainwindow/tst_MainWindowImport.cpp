@@ -21,6 +21,7 @@
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/mainwindow/ImportExportDialogProvider.h>
@@ -162,6 +163,7 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
     void messageCountsTheDocumentsOfAFile();
+    void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void zoteroLibraryImportsLikeAnyFile();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
@@ -371,6 +373,38 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 3);
     QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents successfully imported"_s);
+}
+
+// A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither
+// becomes a document, and the user learns which files brought nothing.
+void TestMainWindowImport::filesThatGiveNoDocumentAreNamedNotCountedAsImported()
+{
+    MainWindow *window = openWindow();
+    const QString folder = m_files.path() + u"/unread"_s;
+    const QString ris = writeFile(
+        folder, u"one.ris"_s, "TY  - JOUR\r\nT1  - A paper that reads\r\nPY  - 2001\r\nER  - \r\n");
+    const QString medline = writeFile(folder, u"citations.nbib"_s,
+        "\nPMID- 21502557\nOWN - NLM\nSTAT- MEDLINE\nTI  - Outcome of treatment in patients.\n"
+        "FAU - Smith, John A\nAU  - Smith JA\n\n");
+    const QString pubmed = writeFile(folder, u"pubmed.xml"_s,
+        "<?xml version=\"1.0\" ?>\n<!DOCTYPE PubmedArticleSet>\n<PubmedArticleSet>\n"
+        "<PubmedArticle><MedlineCitation><PMID Version=\"1\">21502557</PMID><Article>"
+        "<ArticleTitle>Outcome of treatment.</ArticleTitle></Article></MedlineCitation>"
+        "</PubmedArticle>\n</PubmedArticleSet>\n");
+    window->importUrls(
+        { QUrl::fromLocalFile(ris), QUrl::fromLocalFile(medline), QUrl::fromLocalFile(pubmed) },
+        u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 1);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"1 document successfully imported"_s);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().startsWith(u"Nothing was imported from 2 files"_s),
+        qPrintable(shown->text()));
+    QVERIFY(shown->text().contains(u"\"citations.nbib\""_s));
+    QVERIFY(shown->text().contains(u"\"pubmed.xml\""_s));
+    QCOMPARE(libraryDocuments().constFirst()->fieldValue<QString>(Document::TitleField),
+        u"A paper that reads"_s);
 }
 
 void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
