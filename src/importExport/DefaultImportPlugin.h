@@ -2,10 +2,14 @@
 
 #include "ImportPlugin.h"
 
+#include <QCoreApplication>
+
 // The catch-all: accepts any local file and imports it as a bare document, titled after the
-// file, that carries the file itself. The registry keeps it last.
+// file, that carries the file itself; a reference list in a format no reader takes yields
+// nothing instead. The registry keeps it last.
 class DefaultImportPlugin final : public ImportPlugin
 {
+    Q_DECLARE_TR_FUNCTIONS(DefaultImportPlugin)
 public:
     DefaultImportPlugin();
 

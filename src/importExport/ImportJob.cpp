@@ -139,12 +139,9 @@ void ImportJob::run()
         Q_EMIT finished();
         return;
     }
-    if (!m_device->isOpen() && !m_device->open(QIODevice::ReadOnly)) {
-        Q_EMIT importError(CannotReadFile);
-        Q_EMIT finished();
-        return;
-    }
-    if (m_device->isOpen() && !m_device->isReadable()) {
+    if ((!m_device->isOpen() && !m_device->open(QIODevice::ReadOnly))
+        || (m_device->isOpen() && !m_device->isReadable())) {
+        m_error = CannotReadFile;
         Q_EMIT importError(CannotReadFile);
         Q_EMIT finished();
         return;
@@ -167,6 +164,12 @@ void ImportJob::run()
 
     cleanDocuments();
     m_device->close();
+    // A file that gave nothing was not imported, whatever the plug-in made of it.
+    if (m_documents.isEmpty()) {
+        LOG_STANDARD << "no documents read from" << m_url.toString();
+        m_error = NoDocumentsRead;
+        Q_EMIT importError(NoDocumentsRead);
+    }
     Q_EMIT importCompleted(m_documents);
     LOG_STANDARD << "Finished importing" << m_url.toString();
     Q_EMIT finished();

@@ -26,6 +26,8 @@ public:
     enum Error {
         NoError = 0,
         CannotReadFile = 1,
+        // The input was read and gave no document: a format no reader takes, or a damaged file.
+        NoDocumentsRead = 2,
     };
     Q_ENUM(Error)
 
@@ -62,6 +64,8 @@ public:
     QString contentHash() const { return m_contentHash; }
     QList<Document::Pointer> documents() const { return m_documents; }
     QStringList existingDocumentsUuids() const { return m_existingDocumentsUuids; }
+    // Set before finished(); NoError also for a canceled job and an input already in the library.
+    Error error() const { return m_error; }
 
     // For plug-ins: maps done/total of their own units onto [base, base + span] percent and
     // reports it only when the percentage changes.
@@ -93,6 +97,7 @@ private:
     QList<Document::Pointer> m_documents;
     QStringList m_existingDocumentsUuids;
     bool m_openWhenFinished = false;
+    Error m_error = NoError;
 };
 
 Q_DECLARE_METATYPE(ImportJob::Error)

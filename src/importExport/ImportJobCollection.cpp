@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 ImportJobCollection::ImportJobCollection(const QList<ImportJob *> &jobs, Filter *filter,
@@ -144,10 +142,13 @@ void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
 {
     const QUrl url = m_pendingSearches.value(search).url;
     const QList<Document::Pointer> documents = processDuplicateSearchResults(search, url);
-    const auto known = std::count_if(documents.cbegin(), documents.cend(),
-        [](const Document::Pointer &document) { return document && document->group(); });
-    if (known > 0)
-        Q_EMIT documentsAlreadyInLibrary(int(known));
+    QStringList known;
+    for (const Document::Pointer &document : documents) {
+        if (document && document->group())
+            known.append(document->fieldValue<QString>(Document::TitleField));
+    }
+    if (!known.isEmpty())
+        Q_EMIT documentsAlreadyInLibrary(known);
     finishImport(documents);
     search->deleteLater();
     m_pendingSearches.remove(search);

@@ -71,8 +71,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     void allJobsFinished(QList<Document::Pointer> documents);
     void duplicateSearchStarted(WorkerJob *job);
-    // Imported documents the library held already: they took the place of the new ones.
-    void documentsAlreadyInLibrary(int count);
+    // Imported documents the library held already took the place of the new ones; the titles
+    // of those library documents, one for each.
+    void documentsAlreadyInLibrary(QStringList titles);
 
 private Q_SLOTS:
     void filterRemovalRequested(Filter *filter);

@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 
+#include <importExport/DefaultImportPlugin.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ExportPlugin.h>
 #include <importExport/ImportExportEventUtils.h>
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void canceledDuringImportPublishesNothing();
     void unreadableInputReportsAnError_data();
     void unreadableInputReportsAnError();
+    void inputThatGivesNoDocumentReportsAnError();
+    void medlineFileIsNotKeptAsADocumentFile_data();
+    void medlineFileIsNotKeptAsADocumentFile();
     void setUrlKeepsTheWebAddress();
     void recordImportCountsByFormatAndReferrer();
     void exportWritesClosesAndFinishes();
@@ -210,6 +214,51 @@ void TestImportJob::unreadableInputReportsAnError()
     QCOMPARE(completed.count(), 0);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(plugin.calls, 0);
+}
+
+void TestImportJob::inputThatGivesNoDocumentReportsAnError()
+{
+    ScriptedPlugin plugin(u"endnote-xml"_s, ImportPlugin::ReferenceFormat);
+    std::unique_ptr<ImportJob> job(jobOver(&plugin, "<PubmedArticleSet/>", nullptr));
+    QSignalSpy errors(job.get(), &ImportJob::importError);
+    QSignalSpy completed(job.get(), &ImportJob::importCompleted);
+    job->run();
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).value<ImportJob::Error>(), ImportJob::NoDocumentsRead);
+    QCOMPARE(job->error(), ImportJob::NoDocumentsRead);
+    QCOMPARE(completed.count(), 1);
+
+    plugin.documents = { Document::create() };
+    std::unique_ptr<ImportJob> read(jobOver(&plugin, "TY  - JOUR\n", nullptr));
+    read->run();
+    QCOMPARE(read->error(), ImportJob::NoError);
+}
+
+void TestImportJob::medlineFileIsNotKeptAsADocumentFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("kept");
+    const QByteArray medline = "\nPMID- 21502557\nOWN - NLM\nTI  - Outcome of treatment.\n";
+    QTest::newRow("a .nbib file") << u"citations.nbib"_s << QByteArray("anything") << false;
+    QTest::newRow("PubMed's text export") << u"pubmed-set.txt"_s << medline << false;
+    QTest::newRow("prose") << u"notes.txt"_s << QByteArray("PMID- is how it starts") << true;
+}
+
+void TestImportJob::medlineFileIsNotKeptAsADocumentFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.path(), name, bytes);
+    DefaultImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path)); // the job owns the file
+    job.run();
+    QCOMPARE(job.documents().size(), kept ? 1 : 0);
+    QCOMPARE(job.error(), kept ? ImportJob::NoError : ImportJob::NoDocumentsRead);
+    if (!kept)
+        QVERIFY(job.warnings().value(0).contains(name));
 }
 
 void TestImportJob::setUrlKeepsTheWebAddress()

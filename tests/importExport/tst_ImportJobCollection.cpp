@@ -136,7 +136,7 @@ void TestImportJobCollection::duplicates()
     // A duplicate taking the new document's place is reported as already in the library.
     QCOMPARE(known.isEmpty(), row.importedKept);
     if (!known.isEmpty())
-        QCOMPARE(known.constFirst().constFirst().toInt(), 1);
+        QCOMPARE(known.constFirst().constFirst().toStringList(), QStringList { u"existing"_s });
     QVERIFY(library.folder->accepts(*listed.cbegin()));
     for (qsizetype i = 0; i < existing.size(); ++i)
         QCOMPARE(existing.at(i)->files().size(), row.filesAfter.at(i));

@@ -18,7 +18,8 @@ bool OvidMedlarsFileParser::isValidTagName(const QString &tag) const
 
 bool OvidMedlarsFileParser::isRecordMarker(const QString &line)
 {
-    static const QRegularExpression marker(u"^<[0-9]+>$"_s);
+    // Older exports write "<12>", current ones "<12. >".
+    static const QRegularExpression marker(u"^<[0-9]+(?:\\. ?)?>$"_s);
     return marker.match(line).hasMatch();
 }
 

@@ -2,8 +2,9 @@
 
 #include "RisFileParser.h"
 
-// Reads the numbered records of an Ovid file in Medlars form: a "<12>" marker line, then tag
-// lines; an empty line or the next marker ends a record. Every two-character tag is accepted.
+// Reads the numbered records of an Ovid file in Medlars form: a marker line ("<12>", or "<12. >"
+// in current exports), then tag lines; an empty line or the next marker ends a record. Every
+// two-character tag is accepted.
 class OvidMedlarsFileParser final : public RisFileParser
 {
 public:

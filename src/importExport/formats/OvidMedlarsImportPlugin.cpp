@@ -5,6 +5,7 @@
 #include "RisTextStream.h"
 
 #include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
@@ -25,13 +26,54 @@ bool isResolverHost(const QString &host)
         || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0;
 }
 
+// Short names come as surname and initials without a comma ("Behan L.", "Smith JA"); the comma
+// tells the name parser which part is the surname.
+QString withSurnameComma(const QString &name)
+{
+    static const QRegularExpression initialsAtEnd(u"^(\\S.*?)\\s+((?:\\p{Lu}\\.?-?)+)$"_s);
+    const QString trimmed = name.trimmed();
+    if (trimmed.contains(u','))
+        return trimmed;
+    const QRegularExpressionMatch match = initialsAtEnd.match(trimmed);
+    return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
+}
+
 QList<QStringList> personsOf(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names)
-        persons.append(NameParser::parseName(name, NameParser::CommaSeparatedInput));
+        persons.append(
+            NameParser::parseName(withSurnameComma(name), NameParser::CommaSeparatedInput));
     return persons;
+}
+
+struct Source
+{
+    QString publication;
+    QString volume;
+    QString issue;
+    QString pages;
+    int year = 0;
+};
+
+// The "SO" line: "Journal. 29(15):2012-2019, 2011 May 20." in MEDLINE records,
+// "Journal. 94 (4 SUPPL. 1) (pp S12-S14), 2010. Date of Publication: ..." in Embase ones.
+Source sourceOf(const QString &text)
+{
+    static const QRegularExpression source(
+        u"^(.+?)\\.\\s+(?:(\\d[^\\s(:,]*)\\s*)?(?:\\((?!pp)([^)]*)\\)\\s*)?"
+        "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\))?\\s*,\\s*(\\d{4})\\b"_s);
+    Source result;
+    const QRegularExpressionMatch match = source.match(text.simplified());
+    if (!match.hasMatch())
+        return result;
+    result.publication = match.captured(1).trimmed();
+    result.volume = match.captured(2);
+    result.issue = match.captured(3).trimmed();
+    result.pages = match.hasCaptured(4) ? match.captured(4) : match.captured(5).trimmed();
+    result.year = match.captured(6).toInt();
+    return result;
 }
 
 // The path of a resolver link without its leading "/": the DOI itself.
@@ -55,8 +97,10 @@ QString OvidMedlarsImportPlugin::nameFilter() const
 
 bool OvidMedlarsImportPlugin::canImportFrom(QIODevice *device) const
 {
-    static const QRegularExpression marker(u"^<[0-9]+>"_s);
-    return marker.match(ReferenceFileLinks::peekText(device, 20)).hasMatch();
+    // The first line that is not empty is a record marker.
+    static const QRegularExpression firstLine(u"^[\r\n]*([^\r\n]+)[\r\n]"_s);
+    const QRegularExpressionMatch match = firstLine.match(ReferenceFileLinks::peekText(device, 60));
+    return match.hasMatch() && OvidMedlarsFileParser::isRecordMarker(match.captured(1));
 }
 
 QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(ImportJob *job, QIODevice *device)
@@ -127,6 +171,19 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
         const int year = entry.firstValue(u"YR"_s).trimmed().toInt(&ok);
         if (ok)
             document->setFieldValue(Document::YearField, year);
+    }
+
+    if (const QString so = entry.firstValue(u"SO"_s); !so.isEmpty()) {
+        const Source source = sourceOf(so);
+        if (document->fieldValue<QString>(Document::PublicationField).isEmpty())
+            document->setFieldValue(Document::PublicationField, source.publication);
+        document->setFieldValue(Document::VolumeField, source.volume);
+        document->setFieldValue(Document::IssueField, source.issue);
+        if (!source.pages.isEmpty())
+            document->setFieldValue(
+                Document::PagesField, ImportUtilities::convertPageRange(source.pages));
+        if (source.year > 0 && document->fieldValue<int>(Document::YearField) == 0)
+            document->setFieldValue(Document::YearField, source.year);
     }
 
     const QString publicationType = entry.firstValue(u"PT"_s);

@@ -6,8 +6,9 @@
 
 #include <data/records/Document.h>
 
-// Reads Ovid files in Medlars form ("<1>" marker lines, then tagged fields) into new
-// documents. Chosen by content only: the file starts with a record marker.
+// Reads Ovid files in Medlars form ("<1>" or "<1. >" marker lines, then tagged fields) into new
+// documents, MEDLINE and Embase records alike. Chosen by content only: the first line that is
+// not empty is a record marker.
 class OvidMedlarsImportPlugin final : public ImportPlugin
 {
 public:

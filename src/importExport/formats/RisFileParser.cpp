@@ -154,9 +154,10 @@ QPair<QString, QString> RisFileParser::parseField(
     qsizetype valueStart = dash + 1;
     while (valueStart < line.size() && line.at(valueStart).isSpace())
         ++valueStart;
-    QString value = line.mid(valueStart);
-
     const bool keepLineFeeds = tag == "N1"_L1 || tag == "N2"_L1 || tag == "RN"_L1;
+    // Blanks at the ends of lines and empty lines inside a field are layout: kept, they would
+    // end titles and volumes with a blank that shows in every citation.
+    QString value = QStringView(line).mid(valueStart).trimmed().toString();
     int start = int(stream->pos());
     // Nothing continues the end of a record: what follows belongs to the next one.
     while (tag != "ER"_L1 && !stream->atEnd()) {
@@ -171,12 +172,15 @@ QPair<QString, QString> RisFileParser::parseField(
         if (keepLineFeeds) {
             value += u'\n';
             value += next;
-        } else {
-            value += u' ';
-            value += QStringView(next).trimmed();
+        } else if (const QStringView piece = QStringView(next).trimmed(); !piece.isEmpty()) {
+            if (!value.isEmpty())
+                value += u' ';
+            value += piece;
         }
         start += taken;
     }
+    while (!value.isEmpty() && value.back().isSpace())
+        value.chop(1);
     stream->clearBuffer();
     return { tag, value };
 }

@@ -651,6 +651,10 @@ ZoteroImportPlugin::DocumentContributors ZoteroImportPlugin::getDocumentContribu
             contributors.translators.append(person);
         else if (type == u"editor"_s)
             contributors.editors.append(person);
+        else if (type == u"seriesEditor"_s || type == u"bookAuthor"_s)
+            // People of the series or of the whole book, whom no field holds; as authors they
+            // would be cited as writers of the item.
+            LOG_VERBOSE << "item" << itemId << "creator of type" << type << "left out";
         else
             contributors.authors.append(person);
     }
@@ -965,6 +969,8 @@ QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
         { u"pages"_s, Document::PagesField },
         { u"ISBN"_s, Document::IsbnField },
         { u"publicationTitle"_s, Document::PublicationField },
+        // A book section keeps the title of its book under its own name.
+        { u"bookTitle"_s, Document::PublicationField },
         { u"ISSN"_s, Document::IssnField },
         { u"date"_s, Document::YearField },
         { u"section"_s, Document::SectionsField },

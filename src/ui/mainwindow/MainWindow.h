@@ -622,8 +622,10 @@ private:
     int m_importCounter = 0;
     // Documents those jobs brought in; the message at their end counts these.
     int m_importedDocuments = 0;
-    // Of those, the ones the library held already.
-    int m_documentsAlreadyInLibrary = 0;
+    // Of those, the titles of the ones the library held already.
+    QStringList m_titlesAlreadyInLibrary;
+    // Names of the files of those jobs that gave no document although read.
+    QStringList m_unreadImports;
     // Counts the jobs of an import command towards that message; call before the jobs are
     // tracked, so that their documents are counted before the tracker reports its end.
     void countImports(const QList<ImportJob *> &jobs);

@@ -117,6 +117,26 @@ QList<WorkerJob *> asWorkerJobs(const auto &jobs)
     return workers;
 }
 
+// The file an import job read, as the user knows it.
+QString inputName(const ImportJob *job)
+{
+    const QUrl url = job->url(ImportJob::LocalUrl);
+    const QString name = url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : QString();
+    if (!name.isEmpty())
+        return name;
+    const QUrl remote = job->url(ImportJob::RemoteUrl);
+    return remote.isEmpty() ? job->friendlyName() : remote.toDisplayString();
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    quoted.reserve(names.size());
+    for (const QString &name : names)
+        quoted.append(u'"' + name + u'"');
+    return quoted.join(u", "_s);
+}
+
 } // namespace
 
 void MainWindow::createImportDropHandler()
@@ -201,7 +221,8 @@ void MainWindow::setupImportFileMenu()
         || !m_importExportProvider->importExportManager())
         return;
     const ImportExportManager *manager = m_importExportProvider->importExportManager();
-    for (const QString &format : { u"bibtex"_s, u"endnote-xml"_s, u"ris"_s, u"zotero"_s }) {
+    for (const QString &format :
+        { u"bibtex"_s, u"endnote-xml"_s, u"ris"_s, u"ovid-medlars"_s, u"zotero"_s }) {
         const QString text = manager->importNameFilterByFormat(format);
         // A format without its plug-in offers nothing to pick.
         if (text.isEmpty())
@@ -424,7 +445,7 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
     connect(collection, &ImportJobCollection::duplicateSearchStarted, m_jobTracker,
         &JobTracker::addJob);
     connect(collection, &ImportJobCollection::documentsAlreadyInLibrary, this,
-        [this](int count) { m_documentsAlreadyInLibrary += count; });
+        [this](const QStringList &titles) { m_titlesAlreadyInLibrary += titles; });
     connect(collection, &ImportJobCollection::allJobsFinished, collection, &QObject::deleteLater);
     connect(collection, &ImportJobCollection::allJobsFinished, this,
         [this](const QList<Document::Pointer> &documents) {
@@ -443,12 +464,18 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
             job, &WorkerJob::finished, this,
             [this, job] {
                 const int count = int(job->documents().size());
-                if (QThread::currentThread() == thread())
+                const QString unread = job->error() != ImportJob::NoError && !job->isCanceled()
+                    ? inputName(job)
+                    : QString();
+                const auto add = [this, count, unread] {
                     m_importedDocuments += count;
+                    if (!unread.isEmpty())
+                        m_unreadImports.append(unread);
+                };
+                if (QThread::currentThread() == thread())
+                    add();
                 else
-                    QMetaObject::invokeMethod(
-                        this, [this, count] { m_importedDocuments += count; },
-                        Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(this, add, Qt::QueuedConnection);
             },
             Qt::DirectConnection);
     }
@@ -458,7 +485,7 @@ void MainWindow::allImportJobsFinished()
 {
     const int imported = m_importedDocuments;
     // Documents the library held already are not counted as imported: the user is told so.
-    const int known = std::min(m_documentsAlreadyInLibrary, imported);
+    const int known = std::min(int(m_titlesAlreadyInLibrary.size()), imported);
     const int added = imported - known;
     QString message;
     if (known == 0)
@@ -475,9 +502,29 @@ void MainWindow::allImportJobsFinished()
                   .arg(added);
     if (m_importCounter > 0 && imported > 0)
         statusBar()->showMessage(message, 0);
+    // A file that gave nothing, and a record that a library document stands in for, are named:
+    // a count alone would not tell the user which to look at.
+    QStringList problems;
+    const int unread = m_importCounter > 0 ? int(m_unreadImports.size()) : 0;
+    if (unread == 1)
+        problems.append(tr("Nothing was imported from \"%1\": it holds no references in a "
+                           "format that can be read, or it is damaged.")
+                            .arg(m_unreadImports.constFirst()));
+    else if (unread > 1)
+        problems.append(tr("Nothing was imported from %n files, which hold no references in a "
+                           "format that can be read, or are damaged: %1.",
+            nullptr, unread)
+                            .arg(quotedList(m_unreadImports)));
+    if (m_importCounter > 0 && known > 0)
+        problems.append(tr("Already in your library, so not added again: %1.")
+                            .arg(quotedList(m_titlesAlreadyInLibrary.mid(0, known))));
+    if (!problems.isEmpty())
+        addNotification(
+            Notification::Pointer::create(QIcon(), problems.join(u' '), false, nullptr));
     m_importCounter = 0;
     m_importedDocuments = 0;
-    m_documentsAlreadyInLibrary = 0;
+    m_titlesAlreadyInLibrary.clear();
+    m_unreadImports.clear();
 }
 
 void MainWindow::batchTrackerProgress(int done, int total)

@@ -2,6 +2,7 @@
 #include <importExport/formats/OvidMedlarsImportPlugin.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QMetaEnum>
 #include <QTest>
 
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void records();
     void fields_data();
     void fields();
+    void readsAnOvidExportOfEmbaseAndMedlineRecords();
 };
 
 void TestOvidMedlarsImportPlugin::contentTest_data()
@@ -49,7 +51,11 @@ void TestOvidMedlarsImportPlugin::contentTest_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("record number") << QByteArray("<12>\nTI  - A\n") << true;
+    QTest::newRow("current record number with CRLF")
+        << QByteArray("<3001. >\r\nVN  - Ovid Technologies\r\n") << true;
+    QTest::newRow("record number after empty lines") << QByteArray("\r\n\r\n<1. >\r\n") << true;
     QTest::newRow("leading blank") << QByteArray(" <12>\nTI  - A\n") << false;
+    QTest::newRow("text after the record number") << QByteArray("<12> TI  - A\n") << false;
     QTest::newRow("other text") << QByteArray("TY  - JOUR\n") << false;
 }
 
@@ -78,6 +84,9 @@ void TestOvidMedlarsImportPlugin::records_data()
     QTest::newRow("continuation lines, two-letter words included")
         << QByteArray("<1>\nTI  - First\n      in vivo\nan effect\n")
         << QStringList { u"First in vivo an effect"_s };
+    QTest::newRow("current markers and CRLF") << QByteArray(
+        "<1. >\r\nTI  - First title\r\nAU  - Curie M\r\n\r\n<2. >\r\nTI  - "
+        "Second\r\n\r\n") << two;
     QTest::newRow("a marker with trailing blanks is no marker")
         << QByteArray("<1> \nTI  - Lost\n") << QStringList();
 }
@@ -109,6 +118,8 @@ void TestOvidMedlarsImportPlugin::fields_data()
         << FieldCase { "ST  - medline\nUI  - 12345\n", Document::PmidField, QString() };
     QTest::newRow("full author names win") << FieldCase { "AU  - Curie M\nFA  - Curie, Marie\n",
         Document::AuthorsField, u"Marie Curie"_s };
+    QTest::newRow("surname and initials without a comma")
+        << FieldCase { "AU  - Behan L.\n", Document::AuthorsField, u"L Behan"_s };
     QTest::newRow("short names without full ones")
         << FieldCase { "AU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
     QTest::newRow("date with a day gives the year")
@@ -156,6 +167,46 @@ void TestOvidMedlarsImportPlugin::fields()
         text = document->fieldValue<QVariant>(row.field).toString();
     }
     QCOMPARE(text, row.value);
+}
+
+void TestOvidMedlarsImportPlugin::readsAnOvidExportOfEmbaseAndMedlineRecords()
+{
+    QFile file(QFINDTESTDATA("data/ovid-export.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    OvidMedlarsImportPlugin plugin;
+    QVERIFY(plugin.canImportFrom(&file));
+    QVERIFY(file.seek(0));
+    ImportJob job(&plugin, nullptr, QUrl());
+    const QList<Document::Pointer> documents = plugin.importDocuments(&job, &file);
+    QCOMPARE(titlesOf(documents),
+        (QStringList { u"Endometriosis and ovarian cancer: a cohort study of surgical outcomes"_s,
+            u"Outcome of treatment in patients with early-stage disease."_s }));
+
+    // Embase: short names put the surname first, and the source line holds the issue details.
+    const Document::Pointer embase = documents.at(0);
+    QStringList surnames;
+    for (const QStringList &person : embase->authors())
+        surnames.append(person.value(person.size() - 1));
+    QCOMPARE(surnames, (QStringList { u"Behan"_s, u"van der Berg"_s }));
+    QCOMPARE(embase->authors().value(0).value(0), u"L"_s);
+    QCOMPARE(embase->fieldValue<QString>(Document::PublicationField), u"Fertility and Sterility"_s);
+    QCOMPARE(embase->fieldValue<QString>(Document::VolumeField), u"94"_s);
+    QCOMPARE(embase->fieldValue<QString>(Document::IssueField), u"4 SUPPL. 1"_s);
+    QCOMPARE(embase->fieldValue<QString>(Document::PagesField), u"S12-S14"_s);
+    QCOMPARE(embase->fieldValue<int>(Document::YearField), 2010);
+    QCOMPARE(
+        embase->fieldValue<QString>(Document::DoiField), u"10.1016/j.fertnstert.2010.07.037"_s);
+    QCOMPARE(embase->type(), Document::JournalArticle);
+
+    const Document::Pointer medline = documents.at(1);
+    QCOMPARE(medline->authors(), (QList<QStringList> { { u"John"_s, u"A"_s, u"Smith"_s } }));
+    QCOMPARE(medline->fieldValue<QString>(Document::PublicationField),
+        u"Journal of Clinical Oncology"_s);
+    QCOMPARE(medline->fieldValue<QString>(Document::VolumeField), u"29"_s);
+    QCOMPARE(medline->fieldValue<QString>(Document::IssueField), u"15"_s);
+    QCOMPARE(medline->fieldValue<QString>(Document::PagesField), u"2012-2019"_s);
+    QCOMPARE(medline->fieldValue<int>(Document::YearField), 2011);
+    QCOMPARE(medline->fieldValue<quint64>(Document::PmidField), quint64(21502557));
 }
 
 QTEST_GUILESS_MAIN(TestOvidMedlarsImportPlugin)

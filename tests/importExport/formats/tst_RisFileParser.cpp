@@ -75,6 +75,12 @@ void TestRisFileParser::records_data()
         << QByteArray("TY  - JOUR\nT1  - A study of\n      renal function\nER  - \n")
         << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A study of renal function"_s },
                { u"ER"_s, {} } } };
+    QTest::newRow("blanks ending lines and empty lines leave no blank at a value's ends")
+        << QByteArray("TY  - CHAP\r\nT1  - Applications II \r\n\r\nVL  - 3 \r\nT2  - Methods "
+                      "of \r\n  analysis \r\n\r\nN1  - a note \r\n\r\nER  - \r\n")
+        << QList<Record> { { { u"TY"_s, u"CHAP"_s }, { u"T1"_s, u"Applications II"_s },
+               { u"VL"_s, u"3"_s }, { u"T2"_s, u"Methods of analysis"_s }, { u"N1"_s, u"a note"_s },
+               { u"ER"_s, {} } } };
     QTest::newRow("note keeps its line feeds and empty lines")
         << QByteArray("TY  - JOUR\nN1  - first\n\nsecond\nER  - \n")
         << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"N1"_s, u"first\n\nsecond"_s },

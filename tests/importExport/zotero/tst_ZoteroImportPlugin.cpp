@@ -55,6 +55,7 @@ private Q_SLOTS:
     void readsEveryRule();
     void lowerBoundKeepsSameSecondItems_data();
     void lowerBoundKeepsSameSecondItems();
+    void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
     void failingStatementFailsTheRun();
     void cancelledRunReturnsNoEmptyDocuments();
     void eachRunStartsAfresh();
@@ -249,6 +250,34 @@ void TestZoteroImportPlugin::lowerBoundKeepsSameSecondItems()
     QFile file(path);
     QCOMPARE(titles(plugin.openAndImportDocuments(nullptr, &file, true)), expected);
     QCOMPARE(plugin.getLastSyncedDateTime(), QDateTime(QDate(2020, 1, 4), QTime(0, 0)));
+}
+
+void TestZoteroImportPlugin::bookSectionKeepsItsBookTitleAndItsOwnAuthors()
+{
+    const QString path = library(u"zotero-current.sql"_s,
+        "INSERT INTO itemTypes (itemTypeID, typeName) VALUES (3, 'bookSection');"
+        "INSERT INTO fields (fieldID, fieldName) VALUES (115, 'bookTitle');"
+        "INSERT INTO creatorTypes VALUES (5, 'seriesEditor'), (6, 'bookAuthor');"
+        "INSERT INTO creators VALUES (5, 'Sara', 'Series', 0), (6, 'Bob', 'Booker', 0),"
+        "    (7, 'Chris', 'Chapter', 0);"
+        "INSERT INTO items VALUES (30, 3, '2020-01-05 00:00:00', '2020-01-05 00:00:00',"
+        "    '2020-01-05 00:00:00', 1, 'ITEM30AA', 0, 0);"
+        "INSERT INTO itemDataValues VALUES (30, 'A chapter'), (31, 'The whole book');"
+        "INSERT INTO itemData VALUES (30, 1, 30), (30, 115, 31);"
+        "INSERT INTO itemCreators VALUES (30, 5, 5, 0), (30, 7, 1, 1), (30, 2, 2, 2),"
+        "    (30, 6, 6, 3);");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer chapter = withTitle(documents, u"A chapter"_s);
+    QVERIFY(chapter);
+    QCOMPARE(chapter->type(), Document::BookSection);
+    QCOMPARE(chapter->fieldValue<QString>(Document::PublicationField), u"The whole book"_s);
+    QCOMPARE(chapter->authors(), (QList<QStringList> { { u"Chris"_s, u"Chapter"_s } }));
+    QCOMPARE(chapter->fieldValue<QList<QStringList>>(Document::EditorsField),
+        (QList<QStringList> { { u"Ed"_s, u"Itor"_s } }));
 }
 
 void TestZoteroImportPlugin::failingStatementFailsTheRun()

@@ -14,12 +14,14 @@
 #include <importExport/ImportPluginRegistry.h>
 #include <importExport/WebMetadataFetcher.h>
 #include <importExport/WildcardPattern.h>
+#include <importExport/formats/OvidMedlarsImportPlugin.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/mainwindow/ImportExportDialogProvider.h>
@@ -161,6 +163,7 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
     void messageCountsTheDocumentsOfAFile();
+    void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void zoteroLibraryImportsLikeAnyFile();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
@@ -372,6 +375,38 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents successfully imported"_s);
 }
 
+// A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither
+// becomes a document, and the user learns which files brought nothing.
+void TestMainWindowImport::filesThatGiveNoDocumentAreNamedNotCountedAsImported()
+{
+    MainWindow *window = openWindow();
+    const QString folder = m_files.path() + u"/unread"_s;
+    const QString ris = writeFile(
+        folder, u"one.ris"_s, "TY  - JOUR\r\nT1  - A paper that reads\r\nPY  - 2001\r\nER  - \r\n");
+    const QString medline = writeFile(folder, u"citations.nbib"_s,
+        "\nPMID- 21502557\nOWN - NLM\nSTAT- MEDLINE\nTI  - Outcome of treatment in patients.\n"
+        "FAU - Smith, John A\nAU  - Smith JA\n\n");
+    const QString pubmed = writeFile(folder, u"pubmed.xml"_s,
+        "<?xml version=\"1.0\" ?>\n<!DOCTYPE PubmedArticleSet>\n<PubmedArticleSet>\n"
+        "<PubmedArticle><MedlineCitation><PMID Version=\"1\">21502557</PMID><Article>"
+        "<ArticleTitle>Outcome of treatment.</ArticleTitle></Article></MedlineCitation>"
+        "</PubmedArticle>\n</PubmedArticleSet>\n");
+    window->importUrls(
+        { QUrl::fromLocalFile(ris), QUrl::fromLocalFile(medline), QUrl::fromLocalFile(pubmed) },
+        u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 1);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"1 document successfully imported"_s);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().startsWith(u"Nothing was imported from 2 files"_s),
+        qPrintable(shown->text()));
+    QVERIFY(shown->text().contains(u"\"citations.nbib\""_s));
+    QVERIFY(shown->text().contains(u"\"pubmed.xml\""_s));
+    QCOMPARE(libraryDocuments().constFirst()->fieldValue<QString>(Document::TitleField),
+        u"A paper that reads"_s);
+}
+
 void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
 {
     MainWindow *window = openWindow();
@@ -512,6 +547,7 @@ void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
         u"*.ris"_s)); // owned by the registry
     registry.registerImportPlugin(
         new NamedFormat(u"bibtex"_s, u"BibTeX"_s, u"*.bib"_s)); // owned by the registry
+    registry.registerImportPlugin(new OvidMedlarsImportPlugin()); // owned by the registry
     ImportExportManager manager;
     manager.setPluginRegistry(&registry);
     ImportExportDialogProvider provider(&manager, nullptr);
@@ -533,10 +569,10 @@ void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
         formats << entry->property("importFilter").toString();
         texts << entry->text();
     }
-    QCOMPARE(formats, (QStringList { u"bibtex"_s, u"ris"_s, u"zotero"_s }));
+    QCOMPARE(formats, (QStringList { u"bibtex"_s, u"ris"_s, u"ovid-medlars"_s, u"zotero"_s }));
     QCOMPARE(texts,
         (QStringList { u"BibTeX (*.bib)"_s, u"RIS - Research Information Systems (*.ris)"_s,
-            u"Zotero Library (zotero.sqlite)"_s }));
+            u"Ovid - Reprint, Medlars Format (*)"_s, u"Zotero Library (zotero.sqlite)"_s }));
 
     // An entry opens "Add Files" with its own format preselected.
     menu->actions().at(1)->trigger();
