@@ -18,9 +18,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -125,8 +128,9 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
     const QCommandLineOption roundsOption(
         u"rounds"_s, u"Searches per kind (default 200)."_s, u"N"_s, u"200"_s);
-    const QCommandLineOption keepOption(
-        u"keep-index"_s, u"Search the existing indexes instead of indexing from scratch."_s);
+    const QCommandLineOption keepOption(u"keep-index"_s,
+        u"Search the existing indexes instead of indexing from scratch, and leave them for the "
+        "next run; without it the indexes are removed at the end."_s);
     parser.addOption(roundsOption);
     parser.addOption(keepOption);
     parser.process(app);
@@ -141,12 +145,19 @@ int main(int argc, char *argv[])
     if (!store)
         return 1;
 
+    const QString indexFolder = ProfileDataDir(store.get()).dirPath();
+    const bool hadIndexes = !QDir(indexFolder).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries);
+    // Runs last, after the engines and the direct connection are gone.
+    const auto removeIndexes = qScopeGuard([&] {
+        if (!parser.isSet(keepOption) && QDir(indexFolder).removeRecursively())
+            QDir().rmpath(QFileInfo(indexFolder).path()); // the folders left empty
+    });
     SqliteSearchEngine engine;
     engine.setCacheDirectory(ProfileDataDir(store.get()).filePath(u"bench-cache"_s));
     engine.setDataStore(store.get());
     BenchUtils::printLine(u"indexes in %1"_s.arg(ProfileDataDir(store.get()).dirPath()));
 
-    if (!parser.isSet(keepOption)) {
+    if (!parser.isSet(keepOption) || !hadIndexes) {
         QElapsedTimer timer;
         timer.start();
         if (!BenchUtils::indexFromScratch(engine))

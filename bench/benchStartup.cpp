@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <signal.h>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -130,6 +132,74 @@ int timeSecondStarts(QProcess &running, const QString &program,
     return 0;
 }
 
+// The processes whose environment holds the entry: those started from this run's environment,
+// and what they started in turn.
+QList<qint64> processesWithEnvironment(const QByteArray &entry)
+{
+    QList<qint64> found;
+    const QStringList names = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid())
+            continue;
+        QFile environmentFile(u"/proc/%1/environ"_s.arg(pid));
+        if (environmentFile.open(QIODevice::ReadOnly) && environmentFile.readAll().split('\0').contains(entry))
+            found.append(pid);
+    }
+    return found;
+}
+
+// A session bus of the run's own, so that the program's keyring and portal calls neither reach
+// the user's session nor start a bus by themselves. At the end it ends the bus and every
+// process the run left behind (a keyring daemon the bus started, a bus started without it),
+// found by the run's runtime folder in their environment.
+class SessionBus
+{
+public:
+    SessionBus(QProcessEnvironment *environment, const QString &runtimeDirectory)
+        : m_marker("XDG_RUNTIME_DIR=" + QFile::encodeName(runtimeDirectory))
+    {
+        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
+        if (daemon.isEmpty())
+            return;
+        m_bus.setProcessEnvironment(*environment);
+        m_bus.start(daemon,
+            { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s,
+                u"--address=unix:path=%1/bus"_s.arg(runtimeDirectory) });
+        if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000)) {
+            BenchUtils::printLine(u"no session bus of its own: the program may start one"_s);
+            return;
+        }
+        const QString address = QString::fromUtf8(m_bus.readLine().trimmed());
+        environment->insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    }
+
+    ~SessionBus()
+    {
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.terminate();
+            if (!m_bus.waitForFinished(5000))
+                m_bus.kill();
+        }
+        QList<qint64> left = processesWithEnvironment(m_marker);
+        for (const qint64 pid : std::as_const(left))
+            ::kill(pid_t(pid), SIGTERM);
+        QElapsedTimer waited;
+        waited.start();
+        while (!left.isEmpty() && waited.elapsed() < 5000) {
+            QThread::msleep(50);
+            left.removeIf([](qint64 pid) { return !QFileInfo::exists(u"/proc/%1"_s.arg(pid)); });
+        }
+        for (const qint64 pid : std::as_const(left))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+
+private:
+    QByteArray m_marker;
+    QProcess m_bus;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -183,6 +253,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(runtimeDirectory);
     QFile::setPermissions(runtimeDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory);
+    const SessionBus bus(&environment, runtimeDirectory);
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost);

@@ -1,7 +1,8 @@
 // Times a Zotero library (made by makeZoteroLibrary.py, or the one given): reading it into
 // documents through the plug-in, importing it into a library through the manager, a first
 // synchronisation run into an empty library and a second one over the unchanged database,
-// and the peak memory.
+// and the peak memory. It runs in a home of its own, removed at the end with the attachments the
+// reads copy into the data folder.
 
 #include "BenchImport.h"
 #include "BenchUtils.h"
@@ -45,15 +46,16 @@ qint64 timeSyncRun(ZoteroSync *sync, int *documents)
 
 int main(int argc, char *argv[])
 {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Times importing and following a Zotero library."_s);
     parser.addHelpOption();
-    parser.addOption({ u"pause"_s,
-        u"Milliseconds the changed-item pass rests after each document (default 50)."_s, u"MS"_s,
-        u"50"_s });
     parser.addPositionalArgument(u"zotero.sqlite"_s, u"The library to time."_s);
     parser.process(app);
     if (parser.positionalArguments().isEmpty()) {
@@ -91,20 +93,15 @@ int main(int argc, char *argv[])
             return 1;
         store->disableFsync();
         ZoteroSync sync(store->libraryGroup(), store.get(), nullptr);
-        sync.setPauseBetweenDocuments(0);
         sync.setSqlitePath(path);
         int documents = 0;
         qint64 elapsed = timeSyncRun(&sync, &documents);
         BenchUtils::printLine(
             u"first synchronisation run: %1 documents filed in %2 ms"_s.arg(documents).arg(
                 elapsed));
-        const int pause = parser.value(u"pause"_s).toInt();
-        sync.setPauseBetweenDocuments(pause);
         elapsed = timeSyncRun(&sync, &documents);
         BenchUtils::printLine(
-            u"run over the unchanged database, %1 ms rest per document: %2 new, %3 ms"_s.arg(pause)
-                .arg(documents)
-                .arg(elapsed));
+            u"run over the unchanged database: %1 new, %2 ms"_s.arg(documents).arg(elapsed));
     }
     BenchUtils::printLine(
         u"peak resident memory: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));

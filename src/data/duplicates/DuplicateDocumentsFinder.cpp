@@ -322,17 +322,25 @@ QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
     }
     if (kept.size() < shingle)
         return result;
+    // When one mistyped word can spoil every shingle (no more shingles than words in one),
+    // the single words come too: two records of a short title with a typo still share tokens.
+    const bool withWords = shingle > 1 && kept.size() - shingle + 1 <= shingle;
+    const qsizetype count = kept.size() - shingle + 1 + (withWords ? kept.size() : 0);
     QSet<QString> produced;
-    produced.reserve(kept.size() - shingle + 1);
+    produced.reserve(count);
     QHash<QString, int> nextNumbers;
-    result.reserve(kept.size() - shingle + 1);
-    for (qsizetype k = shingle - 1; k < kept.size(); ++k) {
+    result.reserve(count);
+    for (qsizetype t = 0; t < count; ++t) {
+        // The shingles first, then the single words.
+        const bool shingleToken = t < kept.size() - shingle + 1;
+        const qsizetype first = shingleToken ? t : t - (kept.size() - shingle + 1);
+        const qsizetype last = shingleToken ? t + shingle - 1 : first;
         qsizetype length = 0;
-        for (qsizetype i = k - shingle + 1; i <= k; ++i)
+        for (qsizetype i = first; i <= last; ++i)
             length += kept.at(i).size();
         QString token;
         token.reserve(length);
-        for (qsizetype i = k - shingle + 1; i <= k; ++i)
+        for (qsizetype i = first; i <= last; ++i)
             token += kept.at(i);
         if (produced.contains(token)) {
             // Every number below the one a repeat took last is taken already, so the search

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -39,22 +40,32 @@ public:
     QHash<Document::Field, QVariant> changes;
 };
 
-// Zotero stores times as UTC text "yyyy-MM-dd hh:mm:ss".
-QDateTime parseZoteroTime(const QString &text)
+// The clock time of a Zotero time text ("yyyy-MM-dd hh:mm:ss", UTC) as a UTC time. Read
+// without the toolkit's local time, which consults the time zone file for every conversion.
+QDateTime zoteroClock(const QString &text)
 {
-    QDateTime time = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
-    if (!time.isValid())
-        time = QDateTime::fromString(text, Qt::ISODate);
-    return time;
+    const QStringView view(text);
+    if (view.size() == 19 && view[4] == u'-' && view[7] == u'-' && view[10] == u' '
+        && view[13] == u':' && view[16] == u':') {
+        const QDate date(view.sliced(0, 4).toInt(), view.sliced(5, 2).toInt(),
+            view.sliced(8, 2).toInt());
+        const QTime time(view.sliced(11, 2).toInt(), view.sliced(14, 2).toInt(),
+            view.sliced(17, 2).toInt());
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
+    return parsed.isValid() ? QDateTime(parsed.date(), parsed.time(), Qt::UTC) : parsed;
 }
 
+// The local time of a Zotero time, through one time zone read once.
 QDateTime utcToLocal(const QString &text)
 {
-    QDateTime time = parseZoteroTime(text);
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime time = zoteroClock(text);
     if (!time.isValid())
         return time;
-    time.setTimeSpec(Qt::UTC);
-    return time.toLocalTime();
+    return zone.isValid() ? time.toTimeZone(zone) : time.toLocalTime();
 }
 
 bool isSafeKey(const QString &key)
@@ -215,6 +226,9 @@ bool ZoteroImportPlugin::openDatabase(QIODevice *device)
         database->close();
         return false;
     }
+    // One read transaction for the life of the copy, which nobody else writes: every statement
+    // would otherwise take and drop the file's lock and check the cache anew.
+    database->startTransaction();
     m_database = std::move(database);
     m_copyFolder = std::move(folder);
     return true;
@@ -225,6 +239,8 @@ void ZoteroImportPlugin::closeDatabase()
     qDeleteAll(m_queries);
     m_queries.clear();
     if (m_database) {
+        if (m_database->hasActiveTransaction())
+            m_database->endTransaction();
         m_database->close();
         m_database.reset();
     }
@@ -298,6 +314,8 @@ bool ZoteroImportPlugin::readLayout()
         && SqliteUtils::containsTable(database, u"creatorData"_s);
     m_layout.itemKeys = hasColumn(database, u"items"_s, u"key"_s);
     m_layout.deletedItems = SqliteUtils::containsTable(database, u"deletedItems"_s);
+    m_layout.clientModified = hasColumn(database, u"items"_s, u"clientDateModified"_s);
+    m_layout.collectionsModified = hasColumn(database, u"collections"_s, u"clientDateModified"_s);
     if (m_layout.attachmentParent.isEmpty() || m_layout.noteParent.isEmpty()) {
         fail(u"no parent column in itemAttachments or itemNotes"_s);
         return false;
@@ -431,15 +449,18 @@ QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
                 "items.itemTypeID=itemTypes.itemTypeID WHERE typeName NOT IN "
                 "('note','attachment','annotation')%1%2 AND items.dateAdded>=:updateSince "
                 "ORDER BY items.dateAdded,items.itemID"_s.arg(deletedCondition(), feedCondition));
-    QList<QPair<int, QString>> items;
+    // The bound is kept as the clock time of the newest item read, as Zotero writes it, and
+    // compared as such.
+    const QDateTime boundClock(m_updateSince.date(), m_updateSince.time(), Qt::UTC);
+    QList<QPair<int, QDateTime>> items;
     if (select) {
         select->bindValue(":updateSince", m_updateSince.toString(u"yyyy-MM-dd HH:mm:ss"_s));
         if (execute(select)) {
             while (select->next()) {
                 const int id = select->value(0).toInt();
-                const QString added = select->value(1).toString();
+                const QDateTime added = zoteroClock(select->value(1).toString());
                 // Only items at the bound itself can have been read by the run before.
-                if (!m_skippedItemIds.contains(id) || parseZoteroTime(added) != m_updateSince)
+                if (!m_skippedItemIds.contains(id) || added != boundClock)
                     items.append({ id, added });
             }
             if (select->hadError())
@@ -455,6 +476,7 @@ QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
 
     // In order of addition, so that the time of the newest item read is the bound of the next
     // run also when this one is cancelled.
+    QDateTime newestClock = boundClock;
     for (int i = 0; i < items.size(); ++i) {
         if (m_cancel || (job && job->isCanceled())) {
             LOG_STANDARD << "ZoteroImportPlugin canceling import";
@@ -466,12 +488,14 @@ QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
             break;
         m_documents.append({ document, items.at(i).first });
         result.append(document);
-        const QDateTime added = parseZoteroTime(items.at(i).second);
-        if (added.isValid() && m_lastSynced < added)
-            m_lastSynced = added;
+        const QDateTime &added = items.at(i).second;
+        if (added.isValid() && newestClock < added)
+            newestClock = added;
         if (job)
             job->reportProgress(0, 100, i + 1, items.size());
     }
+    if (newestClock != boundClock)
+        m_lastSynced = QDateTime(newestClock.date(), newestClock.time());
     if (m_readFailed) {
         result.clear();
         m_documents.clear();
@@ -521,13 +545,30 @@ QStringList ZoteroImportPlugin::getFirstLevelCollections()
 
 QDateTime ZoteroImportPlugin::modifiedDateTime(int itemId)
 {
-    SqlQuery *select = query(u"SELECT dateModified FROM items WHERE itemID=:zoteroId"_s);
+    // Zotero leaves dateModified alone when an item only changes collections; the client's
+    // time of change covers that too.
+    SqlQuery *select = query(m_layout.clientModified
+            ? u"SELECT max(dateModified,coalesce(clientDateModified,dateModified)) FROM items "
+              "WHERE itemID=:zoteroId"_s
+            : u"SELECT dateModified FROM items WHERE itemID=:zoteroId"_s);
     if (!select)
         return QDateTime();
     select->bindValue(":zoteroId", itemId);
     if (!execute(select) || !select->next())
         return QDateTime();
-    const QDateTime modified = utcToLocal(select->value(0).toString());
+    const QDateTime modified = zoteroClock(select->value(0).toString());
+    select->reset();
+    return modified;
+}
+
+QDateTime ZoteroImportPlugin::collectionsModifiedDateTime()
+{
+    if (!m_database || !m_layout.collectionsModified)
+        return QDateTime();
+    SqlQuery *select = query(u"SELECT max(clientDateModified) FROM collections"_s);
+    if (!execute(select) || !select->next())
+        return QDateTime();
+    const QDateTime modified = zoteroClock(select->value(0).toString());
     select->reset();
     return modified;
 }

@@ -113,7 +113,14 @@ public:
     QHash<Document::Field, QVariant> readDocument(int itemId, const QDateTime &since);
     QHash<Document::Field, QVariant> getDocumentProperties(
         int itemId, const Document::Pointer &document);
+    // When the item last changed, in its fields or its collections as far as the layout
+    // records; invalid for an item that does not exist.
     QDateTime modifiedDateTime(int itemId);
+    // Whether modifiedDateTime sees an item's change of collections.
+    bool tracksCollectionChanges() const { return m_layout.clientModified; }
+    // When a collection was last created, renamed or moved; invalid when the layout does not
+    // record it or there is no collection.
+    QDateTime collectionsModifiedDateTime();
     // Whether a statement failed since the copy was opened.
     bool readFailed() const { return m_readFailed; }
 
@@ -141,6 +148,8 @@ private:
         bool creatorData = false; // names in table creatorData
         bool itemKeys = false; // items.key names the storage folder
         bool deletedItems = false; // table deletedItems lists items in the trash
+        bool clientModified = false; // items.clientDateModified
+        bool collectionsModified = false; // collections.clientDateModified
     };
 
     // A statement of the copy, prepared once per open copy; null when preparing failed.

@@ -5,6 +5,7 @@
 #include <importExport/SearchEngineDuplicateFinder.h>
 
 #include <data/records/DocumentCopyMovePolicy.h>
+#include <data/records/DocumentValueComparison.h>
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
@@ -14,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +27,21 @@ const QString ZoteroPrefix = u"Zotero -"_s;
 QString filterName(Filter *filter)
 {
     return filter->data(Qt::EditRole).toString();
+}
+
+// Whether setting the fields would change the document, judged as its setter judges.
+bool changesFields(const Document::Pointer &document, const QHash<Document::Field, QVariant> &fields)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const QVariant current = document->fieldValue<QVariant>(it.key());
+        if (!current.isValid()) {
+            if (!document->isEmptyString(it.value()))
+                return true;
+        } else if (!Quillery::valueEquals(current, it.value())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -191,6 +206,7 @@ void ZoteroSync::startSync()
     m_syncClock.start();
     m_runRead = false;
     m_documentsCount = 0;
+    m_runTime = now();
     m_plugin = std::make_unique<ZoteroImportPlugin>();
     // The bookkeeping is read here, on the thread that owns the store's connection.
     const QDateTime lastSync = m_store->getZoteroLastSync();
@@ -263,15 +279,20 @@ void ZoteroSync::newDocumentsDuplicateSearchFinished(DuplicateFinderJob *job)
     }
     addDocuments(items.documents, duplicates);
 
-    QList<QPair<int, QString>> notModified;
+    QList<RecordedItem> notModified;
     if (m_store) {
         const QList<LocalDataStore::ZoteroQuillery> rows = m_store->getZoteroNotModified();
         notModified.reserve(rows.size());
-        for (const LocalDataStore::ZoteroQuillery &row : rows)
-            notModified.append({ row.zoteroId, row.uuid });
+        for (const LocalDataStore::ZoteroQuillery &row : rows) {
+            // In UTC: the pass compares it with every item's time of change.
+            notModified.append({ row.zoteroId, row.uuid,
+                QDateTime::fromSecsSinceEpoch(row.lastSyncTime.toSecsSinceEpoch(), Qt::UTC) });
+        }
     }
-    m_existingDocumentsWatcher.setFuture(
-        QtConcurrent::run([this, notModified] { return syncExistingDocuments(notModified); }));
+    // Without a record of collection changes only a full read finds an item that moved.
+    const bool readAll = !m_plugin->tracksCollectionChanges();
+    m_existingDocumentsWatcher.setFuture(QtConcurrent::run(
+        [this, notModified, readAll] { return syncExistingDocuments(notModified, readAll); }));
 }
 
 void ZoteroSync::addDocuments(
@@ -304,34 +325,39 @@ void ZoteroSync::addDocuments(
         for (const ZoteroImportPlugin::DocumentZotero &entry : entries) {
             if (recorded.contains(entry.zoteroId))
                 continue;
-            const QDateTime time = now();
             m_store->insertZoteroDocumentInformation(
-                entry.document->fieldValue<QString>(Document::UuidField), entry.zoteroId, time);
-            entry.document->setFieldValue(Document::ModifiedField, time);
+                entry.document->fieldValue<QString>(Document::UuidField), entry.zoteroId,
+                m_runTime);
+            entry.document->setFieldValue(Document::ModifiedField, m_runTime);
             recorded.insert(entry.zoteroId);
         }
     }
 }
 
 QList<ZoteroSync::DocumentHashesUpdate> ZoteroSync::syncExistingDocuments(
-    const QList<QPair<int, QString>> &notModified)
+    const QList<RecordedItem> &notModified, bool readAll)
 {
     QList<DocumentHashesUpdate> result;
     if (!m_plugin->isOpenDatabase() || !m_plugin->importSuccess())
         return result;
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    for (const auto &[zoteroId, uuid] : notModified) {
+    // A renamed or moved collection changes the folders and tags of items that did not change.
+    const QDateTime collectionsChanged = m_plugin->collectionsModifiedDateTime();
+    for (const RecordedItem &item : notModified) {
         if (m_stop)
             return {};
-        const QHash<Document::Field, QVariant> fields = m_plugin->readDocument(zoteroId, epoch);
+        // Times are whole seconds: an item changed in the second of the last synchronisation
+        // is read again.
+        const bool readInFull = readAll
+            || (collectionsChanged.isValid() && collectionsChanged >= item.lastSync);
+        const QDateTime since = readInFull ? epoch : item.lastSync.addSecs(-1);
+        const QHash<Document::Field, QVariant> fields = m_plugin->readDocument(item.zoteroId, since);
         // A failed read changes nothing; an item gone from Zotero is left to the deleted-item
         // pass instead of being filed into the folders of the item read before it.
         if (m_plugin->readFailed())
             return {};
         if (!fields.isEmpty())
-            result.append({ uuid, fields, m_plugin->getCollectionsFirstLevel() });
-        if (m_pauseMs > 0)
-            QThread::msleep(m_pauseMs);
+            result.append({ item.uuid, fields, m_plugin->getCollectionsFirstLevel() });
     }
     return m_stop ? QList<DocumentHashesUpdate>() : result;
 }
@@ -356,20 +382,24 @@ void ZoteroSync::updateDocuments(const QList<ZoteroSync::DocumentHashesUpdate> &
         const Document::Pointer document = m_store->documentFromUuid(update.uuid);
         if (!document)
             continue;
+        const bool refile = zoteroFoldersOf(document) != desiredFolders(update.collections);
+        // A document that already holds what Zotero has keeps its synchronisation time: an
+        // unchanged library costs no writes.
+        if (!refile && !changesFields(document, update.fields))
+            continue;
         for (auto it = update.fields.cbegin(); it != update.fields.cend(); ++it)
             document->setFieldValue(it.key(), it.value());
         // Refiled only when its collections changed: the same folders in the end, without
         // taking every document of a large library out of them and back in on every run.
-        if (zoteroFoldersOf(document) != desiredFolders(update.collections)) {
+        if (refile) {
             removeDocumentFromAllZoteroFilters(document);
             for (const QString &name : update.collections) {
                 policy.addToFilter({ document }, returnFilterOfName(name), nullptr);
                 policy.addToFilter({ document }, library, nullptr);
             }
         }
-        const QDateTime time = now();
-        m_store->setLastZoteroSync(update.uuid, time);
-        document->setFieldValue(Document::ModifiedField, time);
+        m_store->setLastZoteroSync(update.uuid, m_runTime);
+        document->setFieldValue(Document::ModifiedField, m_runTime);
     }
 }
 

@@ -69,11 +69,9 @@ public:
     bool isRunning() const { return m_plugin != nullptr; }
     RemoteDataStore *remoteDataStore() const;
 
-    // For tests: the clock that stamps synchronisations, the duplicate search (taken over),
-    // and the pause between two re-read documents.
+    // For tests: the clock that stamps synchronisations and the duplicate search (taken over).
     void setClock(const std::function<QDateTime()> &clock) { m_clock = clock; }
     void setDuplicateFinder(std::unique_ptr<SearchEngineDuplicateFinder> finder);
-    void setPauseBetweenDocuments(int milliseconds) { m_pauseMs = milliseconds; }
 
 public Q_SLOTS:
     void startSync();
@@ -90,6 +88,14 @@ private:
         bool read = false; // the database was read
     };
 
+    // A document that follows its Zotero item, with the time of its last synchronisation.
+    struct RecordedItem
+    {
+        int zoteroId = 0;
+        QString uuid;
+        QDateTime lastSync;
+    };
+
     void newDocumentsFinished();
     void newDocumentsDuplicateSearchFinished(DuplicateFinderJob *job);
     void existingDocumentsFinished();
@@ -102,12 +108,13 @@ private:
     void removeDocumentFromAllZoteroFilters(const Document::Pointer &document);
     QSet<Filter *> zoteroFoldersOf(const Document::Pointer &document) const;
     QSet<Filter *> desiredFolders(const QStringList &collections);
+    bool collectionsRenamed();
     void watchFile();
     QDateTime now() const;
 
     NewItems syncNewDocuments(const QDateTime &lastSync, const QSet<int> &recordedIds);
     QList<ZoteroSync::DocumentHashesUpdate> syncExistingDocuments(
-        const QList<QPair<int, QString>> &notModified);
+        const QList<RecordedItem> &notModified, bool readAll);
     QSet<QString> syncDeletedDocuments(const QHash<int, QString> &recorded);
     void addDocuments(const QMultiHash<QString, ZoteroImportPlugin::DocumentZotero> &documents,
         const QHash<Document::Pointer, Document::Pointer> &duplicates);
@@ -133,7 +140,9 @@ private:
     QFileSystemWatcher m_fileWatcher;
     QTimer m_timer;
     int m_delay = 5;
-    int m_pauseMs = 50;
+    // Stamps every document the run takes over or updates: the time the run began, so that an
+    // edit made in Zotero while the run went on is later than the stamp and read next time.
+    QDateTime m_runTime;
     QMutex m_syncMutex;
     std::atomic<bool> m_stop { false };
     std::unique_ptr<SearchEngineDuplicateFinder> m_duplicateFinder;

@@ -137,7 +137,14 @@ void TestDuplicateDocumentsFinder::tokens_data()
     QTest::addColumn<int>("shingleSize");
     QTest::addColumn<QStringList>("tokens");
     QTest::newRow("hyphen deleted, colon blanked, short words kept")
-        << u"Deep-learning: a survey"_s << 2 << QStringList { u"deeplearninga"_s, u"asurvey"_s };
+        << u"Deep-learning: a survey"_s << 2
+        << QStringList { u"deeplearninga"_s, u"asurvey"_s, u"deeplearning"_s, u"a"_s,
+               u"survey"_s };
+    QTest::newRow("two words give their pair and each word")
+        << u"Deep nets"_s << 2 << QStringList { u"deepnets"_s, u"deep"_s, u"nets"_s };
+    QTest::newRow("four words give their pairs alone")
+        << u"Deep nets for graphs"_s << 2
+        << QStringList { u"deepnets"_s, u"netsfor"_s, u"forgraphs"_s };
     QTest::newRow("one word under a shingle of two")
         << u"Learning"_s << 2 << QStringList { u"learning"_s };
     QTest::newRow("eight words lose short words, keep stop words")
@@ -282,6 +289,16 @@ void TestDuplicateDocumentsFinder::clusters_data()
             { Document::AbstractField,
                 abstract + u" and then much more text about other things entirely"_s } }
     } << QList<QList<int>> {};
+    // One mistyped word changes every word pair of a short title.
+    QTest::newRow("a mistyped word in a title of three words")
+        << QList<Values> { paper(u"Anathema hippias history"_s),
+               paper(u"Anathema hpipias history"_s) }
+        << QList<QList<int>> { { 0, 1 } };
+    QTest::newRow("a mistyped word in a title of three words left by stop words")
+        << QList<Values> { paper(u"A calendar for the year of 2018 and of the"_s),
+               paper(u"A calendar for the yaer of 2018 and of the"_s),
+               paper(u"A calendar for the year of 2018 and of the"_s, 1950, u"Jones"_s) }
+        << QList<QList<int>> { { 0, 1 } };
     QTest::newRow("untitled documents are no candidates")
         << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};
 }

@@ -37,6 +37,9 @@ private Q_SLOTS:
 
     void firstRunTakesOverTheLibrary();
     void laterRunFollowsChangesAndKeepsEdits();
+    void unchangedLibraryIsNotRewritten();
+    void changeSeenWithoutAFieldEdit_data();
+    void changeSeenWithoutAFieldEdit();
     void failedReadChangesNothing();
     void destroyedDuringARunAppliesNothing();
     void startupRunWaitsAndCanBeCalledOff_data();
@@ -68,7 +71,6 @@ void TestZoteroSync::init()
     m_store = openLibraryStore(m_dir->filePath(u"library"_s));
     QVERIFY(m_store->libraryGroup());
     m_sync = std::make_unique<ZoteroSync>(m_store->libraryGroup(), m_store.get(), nullptr);
-    m_sync->setPauseBetweenDocuments(0);
     m_sync->setSqlitePath(m_zotero);
 }
 
@@ -158,7 +160,7 @@ void TestZoteroSync::laterRunFollowsChangesAndKeepsEdits()
     // deleted, and an item is added in the same second as the newest one read before.
     QVERIFY(changeZotero(m_zotero,
         "UPDATE itemDataValues SET value = 'A study revised' WHERE valueID = 1;"
-        "UPDATE items SET dateModified = '2021-01-01 00:00:00' WHERE itemID = 1;"
+        "UPDATE items SET dateModified = '2023-11-15 00:00:00' WHERE itemID = 1;"
         "DELETE FROM items WHERE itemID IN (2, 5);"
         "DELETE FROM collectionItems WHERE itemID = 1 AND collectionID = 4;"
         "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, libraryID, key) VALUES"
@@ -187,6 +189,73 @@ void TestZoteroSync::laterRunFollowsChangesAndKeepsEdits()
     m_sync->startSync();
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
+}
+
+void TestZoteroSync::unchangedLibraryIsNotRewritten()
+{
+    QVERIFY(runOnce(FirstRun));
+    const QList<Document::Pointer> documents = m_store->libraryGroup()->documents();
+    QVERIFY(documents.size() >= 3);
+    QHash<QString, Document::FieldList> before;
+    for (const Document::Pointer &document : documents)
+        before.insert(document->uuid(), document->fieldList());
+    const QHash<int, QString> recorded = m_store->getAllQuilleryZoteroIds();
+
+    QVERIFY(runOnce(FirstRun.addDays(1)));
+    QCOMPARE(m_store->libraryGroup()->documents().size(), documents.size());
+    for (const Document::Pointer &document : documents) {
+        QCOMPARE(document->fieldList(), before.value(document->uuid()));
+        // Its synchronisation time is still its modification time, FirstRun.
+        QVERIFY(!m_store->hasChangedSinceZoteroSync(document->uuid()));
+        QCOMPARE(document->fieldValue<QDateTime>(Document::ModifiedField), FirstRun);
+    }
+    QCOMPARE(m_store->getAllQuilleryZoteroIds(), recorded);
+    QCOMPARE(zoteroFolders(),
+        (QStringList { u"Zotero - A"_s, u"Zotero - D"_s, u"Zotero - Zotero Library"_s }));
+}
+
+// Changes in Zotero that leave the item's dateModified before the last synchronisation.
+void TestZoteroSync::changeSeenWithoutAFieldEdit_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("folders");
+    const QStringList all { u"Zotero - A"_s, u"Zotero - D"_s, u"Zotero - Zotero Library"_s };
+    QTest::newRow("item left a collection")
+        << QByteArray("DELETE FROM collectionItems WHERE itemID = 1 AND collectionID = 4;"
+                      "UPDATE items SET clientDateModified = '2023-11-15 00:00:00' "
+                      "WHERE itemID = 1;")
+        << StudyTitle << QStringList { u"Zotero - A"_s, u"Zotero - Zotero Library"_s };
+    QTest::newRow("collection renamed")
+        << QByteArray("UPDATE collections SET collectionName = 'Renamed', "
+                      "clientDateModified = '2023-11-15 00:00:00' WHERE collectionID = 4;")
+        << StudyTitle
+        << QStringList { u"Zotero - A"_s, u"Zotero - Renamed"_s, u"Zotero - Zotero Library"_s };
+    // Zotero times are whole seconds, like the stamp of the synchronisation.
+    QTest::newRow("edited in the second of the synchronisation")
+        << QByteArray("UPDATE itemDataValues SET value = 'Same second edit' WHERE valueID = 1;"
+                      "UPDATE items SET dateModified = '2023-11-14 22:13:20' WHERE itemID = 1;")
+        << u"Same second edit"_s << all;
+}
+
+void TestZoteroSync::changeSeenWithoutAFieldEdit()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(QString, title);
+    QFETCH(QStringList, folders);
+    QCOMPARE(FirstRun.toUTC().toString(u"yyyy-MM-dd HH:mm:ss"_s), u"2023-11-14 22:13:20"_s);
+    QVERIFY(runOnce(FirstRun));
+    QVERIFY(changeZotero(m_zotero, sql));
+    QVERIFY(runOnce(FirstRun.addDays(1)));
+    const Document::Pointer study = inLibrary(title);
+    QVERIFY(study);
+    QStringList holding;
+    const QStringList names = zoteroFolders();
+    for (const QString &name : names) {
+        if (zoteroFolder(name)->accepts(study))
+            holding.append(name);
+    }
+    QCOMPARE(holding, folders);
 }
 
 void TestZoteroSync::failedReadChangesNothing()
