@@ -1,6 +1,8 @@
 // Times requests to the local HTTP server beside the same sizes fetched from
 // "python3 -m http.server": a small JSON answer and a 1 MB body, over one kept-alive connection
-// and over a new connection each. Prints median and 99th percentile per case.
+// and over a new connection each, and requests whose answer closes the connection
+// ("Connection: close", HTTP/1.0) to routes that answer them. Prints median and 99th percentile
+// per case.
 
 #include "BenchUtils.h"
 
@@ -8,6 +10,7 @@
 #include <httpServer/HttpRequest.h>
 #include <httpServer/HttpResponseData.h>
 #include <httpServer/HttpServer.h>
+#include <httpServer/RootCommand.h>
 #include <shared/JsonUtils.h>
 
 #include <QCoreApplication>
@@ -152,6 +155,7 @@ int main(int argc, char *argv[])
         double(parsing.nsecsElapsed()) / 20e6, 0, 'f', 3));
 
     HttpServer server;
+    server.addCommand(new RootCommand(&server, nullptr));
     server.addCommand(new BenchCommand);
     if (!server.setup(HttpServer::AvailableListeningPort, 0))
         return 1;
@@ -170,6 +174,14 @@ int main(int argc, char *argv[])
             measure(port, merge, count, true));
         print(u"quillery POST /citations/merge 1 MB, new connections"_s,
             measure(port, merge, count, false));
+        print(u"quillery GET /citationStyles/default, Connection: close"_s,
+            measure(port,
+                "GET /citationStyles/default HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                "Connection: close\r\n\r\n",
+                count, false));
+        print(u"quillery GET /quilleryDesktopInfo, HTTP/1.0"_s,
+            measure(port, "GET /quilleryDesktopInfo HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n", count,
+                false));
     });
 
     // The same sizes from python's file server, which answers HTTP/1.0: a new connection each.

@@ -86,11 +86,8 @@ void HttpCommand::handleFullRequest(HttpRequest *request)
         qCWarning(lcHttpServer) << "Failed to invoke handler for request" << request->path();
     }
     // An asynchronous reply may have been completed inside the handler already.
-    if (!response->isAsync() && m_pendingResponses.contains(request)) {
-        Q_EMIT sendResponse(request, response);
-        m_pendingResponses.remove(request);
-        request->deleteLater();
-    }
+    if (!response->isAsync() && m_pendingResponses.contains(request))
+        release(request, response);
     m_currentRoute = Route();
     m_jsonBody.clear();
 }
@@ -100,9 +97,7 @@ void HttpCommand::responseComplete(HttpResponseData *response)
     HttpRequest *request = response->request();
     if (!m_pendingResponses.contains(request))
         return;
-    Q_EMIT sendResponse(request, response);
-    m_pendingResponses.remove(request);
-    request->deleteLater();
+    release(request, response);
 }
 
 void HttpCommand::clientDisconnected(HttpRequest *request)
@@ -116,8 +111,15 @@ void HttpCommand::clientDisconnected(HttpRequest *request)
     }
     // Still receiving its body: no handler has seen it, so nobody will complete it.
     disconnect(request, &HttpRequest::end, this, nullptr);
-    Q_EMIT sendResponse(request, response);
+    release(request, response);
+}
+
+// No longer pending once it is sent: sending a response that closes its connection tells this
+// command that the client has gone, which must not find the request and send it once more.
+void HttpCommand::release(HttpRequest *request, HttpResponseData *response)
+{
     m_pendingResponses.remove(request);
+    Q_EMIT sendResponse(request, response);
     request->deleteLater();
 }
 

@@ -66,6 +66,7 @@ protected:
 
 private:
     void handleFullRequest(HttpRequest *request);
+    void release(HttpRequest *request, HttpResponseData *response);
 
     QList<Route> m_routes;
     Route m_currentRoute;

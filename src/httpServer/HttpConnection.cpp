@@ -108,6 +108,8 @@ void HttpConnection::parse()
             m_unparsed.clear();
         }
     }
+    if (m_closing)
+        m_unparsed.clear();
     m_parsing = false;
 }
 
@@ -228,16 +230,19 @@ int HttpConnection::onMessageComplete(http_parser *parser)
 void HttpConnection::writeResponse(
     int status, const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body)
 {
-    if (m_closing)
+    // A response that said "Connection: close" is the last one the client reads, also while the
+    // body of its request is still coming.
+    if (m_closing || m_closeWritten)
         return;
     QByteArray head = "HTTP/1.1 "_ba + QByteArray::number(status) + ' '
         + http_status_str(http_status(status)) + "\r\n";
     for (const auto &header : headers)
         head += header.first + ": " + header.second + "\r\n";
     head += "Content-Length: "_ba + QByteArray::number(body.size()) + "\r\n";
-    if (m_closeAfterResponse)
+    if (m_closeAfterResponse) {
         head += "Connection: close\r\n";
-    else if (m_parser.http_major == 1 && m_parser.http_minor == 0)
+        m_closeWritten = true;
+    } else if (m_parser.http_major == 1 && m_parser.http_minor == 0)
         head += "Connection: keep-alive\r\n";
     head += "\r\n";
     m_socket->write(head);
@@ -276,7 +281,13 @@ void HttpConnection::close()
         return;
     m_closing = true;
     m_deadline.stop();
-    m_unparsed.clear();
+    // http-parser may be reading the buffer right now, from inside one of its callbacks: it is
+    // stopped here and the buffer is dropped once it has returned. A parser that has failed
+    // stops by itself and may not be paused.
+    if (!m_parsing)
+        m_unparsed.clear();
+    else if (HTTP_PARSER_ERRNO(&m_parser) == HPE_OK)
+        http_parser_pause(&m_parser, 1);
     // Flushes what was written, then closes; disconnected() reports it.
     m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState)

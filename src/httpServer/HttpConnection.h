@@ -67,6 +67,7 @@ private:
     bool m_receiving = false;
     bool m_responsePending = false;
     bool m_closeAfterResponse = false;
+    bool m_closeWritten = false;
     bool m_closing = false;
     bool m_lost = false;
     bool m_parsing = false;

@@ -162,7 +162,12 @@ void HttpServer::sendResponse(HttpRequest *request, HttpResponseData *responseDa
         responseData->setStatus(501);
         responseData->setBody(notImplementedBody);
     }
-    const QPointer<HttpConnection> connection = m_openResponses.value(request);
+    // Out of the books before anything is written: a response that closes its connection makes
+    // connectionClosed() run inside writeResponse(), and it must not find this request open and
+    // have its command answer it a second time.
+    const QPointer<HttpConnection> connection = m_openResponses.take(request);
+    m_responses.remove(request);
+    m_logged.remove(request);
     if (connection && connection->isOpen()) {
         if (m_monitor)
             m_monitor->responseSent(responseData);
@@ -177,10 +182,7 @@ void HttpServer::sendResponse(HttpRequest *request, HttpResponseData *responseDa
         qCWarning(lcHttpServer) << "Connection closed before response could be delivered:"
                                 << request->path();
     }
-    m_responses.remove(request);
-    m_logged.remove(request);
     RunDeferred::instance()->defer(new DeleteRunnable<HttpResponseData>(responseData));
-    m_openResponses.remove(request);
     // A request no command took has nobody else to release it.
     bool taken = responseData->command() != nullptr;
     if (!taken) {

@@ -439,10 +439,18 @@ QString MetadataExtractor::findDoi(const QString &text)
     // A DOI never ends in ":" nor in "/": one that does went on at the start of the next line,
     // where a narrow column or a page's margin broke it ("(2010)47:" then "512", "10.1016/"
     // then "j.jhydrol.2019.01.002").
-    static const QRegularExpression doi(
-        u"\\b10\\.\\d{4,9}/(?:[ \\t]*\\n\\s*)?[^\\s\"<>]+((?<=:)[ \\t]*\\n\\s*\\d[^\\s\"<>]*)?"_s);
+    // \s is ASCII white space only: a no-break space (and any other space separator) ends a
+    // DOI too. A suffix that is all punctuation ("10.1016/.") is no DOI; a later one may be.
+    static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/(?:[ \\t]*\\n\\s*)?[^\\s\\p{Z}\"<>]+"
+                                        "((?<=:)[ \\t]*\\n\\s*\\d[^\\s\\p{Z}\"<>]*)?"_s);
     static const QRegularExpression lineBreak(u"\\s+"_s);
-    return trimDoi(doi.match(text).captured(0).remove(lineBreak));
+    QRegularExpressionMatchIterator matches = doi.globalMatch(text);
+    while (matches.hasNext()) {
+        const QString found = trimDoi(matches.next().captured(0).remove(lineBreak));
+        if (found.indexOf(u'/') < found.size() - 1)
+            return found;
+    }
+    return QString();
 }
 
 QString MetadataExtractor::trimDoi(const QString &doi)

@@ -22,8 +22,6 @@ void appendString(QString &out, const QString &text)
     out.append(u'"');
     for (const QChar c : text) {
         const char16_t code = c.unicode();
-        if (code == 0)
-            break;
         if (code >= 0x80) {
             const char16_t escape[] = { u'\\', u'u', char16_t(hex[(code >> 12) & 0xF]),
                 char16_t(hex[(code >> 8) & 0xF]), char16_t(hex[(code >> 4) & 0xF]),
@@ -39,7 +37,12 @@ void appendString(QString &out, const QString &text)
         case u'\n': out.append(u"\\n"_s); break;
         case u'\r': out.append(u"\\r"_s); break;
         case u'\t': out.append(u"\\t"_s); break;
-        default: out.append(c);
+        default:
+            // JSON allows no control character in a string as it stands.
+            if (code < 0x20)
+                out.append(u"\\u00"_s + QChar(hex[code >> 4]) + QChar(hex[code & 0xF]));
+            else
+                out.append(c);
         }
     }
     out.append(u'"');

@@ -24,8 +24,8 @@ public:
     static QByteArray prettyPrintJson(const QVariant &value);
     // The one-line shape the program has always stored in documents and sent to its peers:
     // "{ "key" : value, ... }", "[ a, b ]", "{  }" for an empty object, keys in order, strings in
-    // ASCII with \u escapes, cut at a nul; a number with a fraction keeps 6 significant digits
-    // and a whole double ends in ".0".
+    // ASCII with \u escapes (control characters and nul too); a number with a fraction keeps 6
+    // significant digits and a whole double ends in ".0".
     static QString serialize(const QVariant &value);
     // The bytes QJsonDocument writes in its compact form for a map or list as
     // QJsonDocument::fromVariant converts it (any other value as it stands inside such a list),

@@ -98,6 +98,10 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
         const qsizetype secondComma = text.indexOf(u',', firstComma + 1);
         const qsizetype givenLength = secondComma < 0 ? -1 : secondComma - firstComma - 1;
         nameParts = text.mid(firstComma + 1, givenLength).split(u' ', Qt::SkipEmptyParts);
+        // A line break or tab beside a blank is no part of a name.
+        for (QString &part : nameParts)
+            part = part.trimmed();
+        nameParts.removeAll(QString());
         QString lastName = text.left(firstComma).trimmed();
         // The suffix is trimmed too: "Smith, John, Jr." gives "Smith Jr.", not "Smith  Jr.".
         if (secondComma >= 0)
@@ -105,6 +109,8 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
         nameParts.append(lastName.trimmed());
     } else {
         nameParts = text.split(u' ');
+        for (QString &part : nameParts)
+            part = part.trimmed();
         // A trailing blank must not leave an empty last name behind the real one.
         while (nameParts.size() > 1 && nameParts.last().isEmpty())
             nameParts.removeLast();
@@ -385,4 +391,40 @@ QString NameParser::formatBibtexName(const QStringList &nameParts)
     for (qsizetype i = 0; i < givenEnd; ++i)
         text += u' ' + ExportUtilities::balanceBibtexBraces(nameParts.at(i));
     return text;
+}
+
+QString NameParser::formatCommaSeparatedName(const QStringList &nameParts)
+{
+    if (nameParts.isEmpty())
+        return QString();
+    QStringList given;
+    given.reserve(nameParts.size() - 1);
+    for (qsizetype i = 0; i < nameParts.size() - 1; ++i) {
+        const QString part = nameParts.at(i).trimmed();
+        if (!part.isEmpty())
+            given.append(part);
+    }
+    const QString givenText = given.join(u' ');
+    const QString last = nameParts.last().trimmed();
+
+    const qsizetype comma = last.indexOf(u',');
+    if (comma < 0) {
+        if (!givenText.isEmpty())
+            return last + u", "_s + givenText;
+        // Without the comma the reader would take the last word for the whole last name.
+        const bool severalWords
+            = std::any_of(last.cbegin(), last.cend(), [](QChar c) { return c.isSpace(); });
+        return severalWords ? last + u',' : last;
+    }
+    // The reader takes the text before the first comma and the text after the second as the last
+    // name, joined by a blank: the last name is cut at the blank before its own first comma, or,
+    // where that would not give it back, written whole after the second comma.
+    const qsizetype blank = last.lastIndexOf(u' ', comma);
+    QString head = blank < 0 ? QString() : last.left(blank);
+    QString tail = blank < 0 ? last : last.mid(blank + 1);
+    if ((head.trimmed() + u' ' + tail.trimmed()).trimmed() != last) {
+        head.clear();
+        tail = last;
+    }
+    return head + u", "_s + givenText + u", "_s + tail;
 }

@@ -63,6 +63,12 @@ public:
     static void formatNameList(QString *out, const QList<QStringList> &names, OutputFormat format,
         const QString &separator, int maxNames);
     static QString formatBibtexName(const QStringList &nameParts);
+    // The form parseCommaSeparatedName() reads back as the same parts, for files that other
+    // programs read too: "Smith, John R"; a one-part name with a blank in it gets a comma after
+    // it ("World Health Organization,"), and a last name holding a comma puts what follows the
+    // blank before that comma last ("Smith, John, Jr., PhD"). White space around a part is
+    // left out.
+    static QString formatCommaSeparatedName(const QStringList &nameParts);
 
 private:
     // The parts of a name given as its words and their endings; [givenBegin, givenEnd) are

@@ -69,3 +69,37 @@ inline RawReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs =
     loop.exec();
     return parseReply(received);
 }
+
+// Everything the server sends on one connection until it closes it (closed is false when the
+// time ran out first), cut into its responses.
+struct RawExchange
+{
+    QList<RawReply> replies;
+    QByteArray rest; // bytes after the last whole response
+    bool closed = false;
+};
+
+inline RawExchange sendUntilClosed(quint16 port, const QByteArray &bytes, int timeoutMs = 5000)
+{
+    QTcpSocket socket;
+    QByteArray received;
+    RawExchange exchange;
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { received += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
+        received += socket.readAll();
+        exchange.closed = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.write(bytes);
+    loop.exec();
+    for (qsizetype length = completeResponseLength(received); length > 0;
+         length = completeResponseLength(received)) {
+        exchange.replies.append(parseReply(received.left(length)));
+        received.remove(0, length);
+    }
+    exchange.rest = received;
+    return exchange;
+}

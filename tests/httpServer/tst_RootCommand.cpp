@@ -52,6 +52,9 @@ private Q_SLOTS:
     void runPage();
     void logPage();
     void logKeepsTheNewestEvents();
+    void closingRequestsToAnsweredPages_data();
+    void closingRequestsToAnsweredPages();
+    void concurrentClosingClientsOfTheInfoPage();
     void open_data();
     void open();
 
@@ -169,6 +172,77 @@ void TestRootCommand::logKeepsTheNewestEvents()
         logger.requestReceived(&small);
     QCOMPARE(logger.events().size(), RequestLogger::maxEvents);
     QCOMPARE(logger.events().first().path, u"/"_s);
+}
+
+void TestRootCommand::closingRequestsToAnsweredPages_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("statuses");
+
+    QTest::newRow("Connection: close, index")
+        << "GET / HTTP/1.1\r\nConnection: close\r\n\r\n"_ba << QList<int> { 200 };
+    QTest::newRow("Connection: close, info page")
+        << "GET /quilleryDesktopInfo HTTP/1.1\r\nConnection: close\r\n\r\n"_ba
+        << QList<int> { 200 };
+    QTest::newRow("HTTP/1.0, run page")
+        << "GET /run?command=/ HTTP/1.0\r\n\r\n"_ba << QList<int> { 200 };
+    QTest::newRow("upgrade, index")
+        << "GET / HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n"_ba
+        << QList<int> { 200 };
+    QTest::newRow("HEAD and a second request in one packet")
+        << "HEAD / HTTP/1.1\r\n\r\nGET /run HTTP/1.1\r\n\r\n"_ba << QList<int> { 404 };
+    QTest::newRow("a request after a closing one in the same packet")
+        << "GET / HTTP/1.1\r\nConnection: close\r\n\r\nGET /run HTTP/1.1\r\n\r\n"_ba
+        << QList<int> { 200 };
+    QTest::newRow("kept alive, then HTTP/1.0, in one packet")
+        << "GET /run HTTP/1.1\r\n\r\nGET / HTTP/1.0\r\n\r\n"_ba << QList<int> { 200, 200 };
+    QTest::newRow("a bad body after a closing 404")
+        << "GET /nothing HTTP/1.1\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+           "zz\r\n"_ba
+        << QList<int> { 404 };
+}
+
+// The last response says "Connection: close", nothing follows it, and the server closes; three
+// clients in a row, as the first ones used to bring the program down.
+void TestRootCommand::closingRequestsToAnsweredPages()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, statuses);
+    for (int i = 0; i < 3; ++i) {
+        const RawExchange exchange = sendUntilClosed(m_port, bytes);
+        QVERIFY(exchange.closed);
+        QList<int> received;
+        for (const RawReply &reply : exchange.replies)
+            received.append(reply.status);
+        QCOMPARE(received, statuses);
+        QVERIFY(exchange.replies.last().head.contains("\r\nConnection: close"));
+        QCOMPARE(exchange.rest, QByteArray());
+    }
+    QCOMPARE(sendRaw(m_port, get("/")).status, 200);
+}
+
+void TestRootCommand::concurrentClosingClientsOfTheInfoPage()
+{
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    QList<QByteArray> received(8);
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *client = clients.back().get();
+        connect(client, &QTcpSocket::readyRead, this,
+            [client, &received, i] { received[i] += client->readAll(); });
+        client->connectToHost(QHostAddress::LocalHost, m_port);
+        client->write("GET /quilleryDesktopInfo HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                      "Connection: close\r\n\r\n");
+    }
+    const auto allClosed = [&clients] {
+        return std::all_of(clients.cbegin(), clients.cend(), [](const auto &client) {
+            return client->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    QTRY_VERIFY(allClosed());
+    for (const QByteArray &reply : std::as_const(received))
+        QCOMPARE(parseReply(reply).status, 200);
+    QCOMPARE(sendRaw(m_port, get("/")).status, 200);
 }
 
 void TestRootCommand::open_data()

@@ -154,6 +154,13 @@ void TestMetadataExtractor::doiPunctuation_data()
     QTest::newRow("a colon inside the line is no break")
         << u"doi:10.1000/182: 7\n8"_s << u"10.1000/182"_s;
     QTest::newRow("registrant too short") << u"10.12/abc"_s << QString();
+    QTest::newRow("empty suffix") << u"see 10.1016/. for more"_s << QString();
+    QTest::newRow("empty suffix, then a DOI")
+        << u"10.1016/), doi:10.1016/j.jhydrol.2019.01.002"_s << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("no-break space ends it")
+        << u"doi:10.1000/182\u00a0Received 2019"_s << u"10.1000/182"_s;
+    QTest::newRow("narrow no-break space ends it")
+        << u"10.1000/182\u202f(2019)"_s << u"10.1000/182"_s;
     QTest::newRow("none") << u"no identifier here"_s << QString();
 }
 

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void insertIfNotEmpty();
     void serialize_data();
     void serialize();
+    void serializedControlCharactersParseBack();
     void compactJsonAsTheToolkitWritesIt_data();
     void compactJsonAsTheToolkitWritesIt();
 };
@@ -183,7 +184,6 @@ void TestJsonUtils::serialize_data()
                                       << u"{ \"a\" : {  }, \"b\" : [ 1, true, \"x\" ] }"_s;
     QTest::newRow("escapes") << QVariant(u"a\\b\"c\n\t\u00e9\U0001F600"_s)
                              << u"\"a\\\\b\\\"c\\n\\t\\u00e9\\ud83d\\ude00\""_s;
-    QTest::newRow("string ends at nul") << QVariant(u"ab"_s + QChar(0) + u"cd"_s) << u"\"ab\""_s;
     QTest::newRow("fraction") << QVariant(2.5) << u"2.5"_s;
     QTest::newRow("whole double") << QVariant(3.0) << u"3.0"_s;
     QTest::newRow("null") << QVariant() << u"null"_s;
@@ -195,6 +195,18 @@ void TestJsonUtils::serialize()
     QFETCH(QVariant, value);
     QFETCH(QString, text);
     QCOMPARE(JsonUtils::serialize(value), text);
+}
+
+// Titles read from RIS files carry such characters; a citation item or field code written from
+// them has to parse back whole.
+void TestJsonUtils::serializedControlCharactersParseBack()
+{
+    const QString title = u"a"_s + QChar(0) + u"b\u0001c\u001fd\u007f"_s;
+    const QString text = JsonUtils::serialize(QVariantMap { { u"title"_s, title } });
+    QCOMPARE(text, u"{ \"title\" : \"a\\u0000b\\u0001c\\u001fd\u007f\" }"_s);
+    bool ok = false;
+    QCOMPARE(JsonUtils::parseObject(text, &ok).value(u"title"_s).toString(), title);
+    QVERIFY(ok);
 }
 
 void TestJsonUtils::compactJsonAsTheToolkitWritesIt_data()

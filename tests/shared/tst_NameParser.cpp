@@ -20,6 +20,8 @@ class TestNameParser : public QObject
 private Q_SLOTS:
     void commaSeparated_data();
     void commaSeparated();
+    void commaSeparatedFormReadsBack_data();
+    void commaSeparatedFormReadsBack();
     void bibtex_data();
     void bibtex();
     void output_data();
@@ -49,6 +51,10 @@ void TestNameParser::commaSeparated_data()
     QTest::newRow("hyphenated initials stay whole")
         << u"Sartre, J-P"_s << false << parts(u"J-P / Sartre"_s);
     QTest::newRow("empty") << QString() << false << QStringList { QString() };
+    QTest::newRow("line break after the last name")
+        << u"John Smith\n"_s << false << parts(u"John / Smith"_s);
+    QTest::newRow("line breaks beside the given names")
+        << u"Smith, John\n Paul\r\n"_s << false << parts(u"John / Paul / Smith"_s);
     QTest::newRow("normalized case") << u"SMITH, JOHN"_s << true << parts(u"John / Smith"_s);
     QTest::newRow("normalized case lowers inner capitals")
         << u"McDonald, JEAN-PIERRE"_s << true << parts(u"Jean-pierre / Mcdonald"_s);
@@ -65,6 +71,33 @@ void TestNameParser::commaSeparated()
     const NameParser::InputProcessingFlags flags
         = normalizeCase ? NameParser::NormalizeCase : NameParser::InputProcessingFlags();
     QCOMPARE(NameParser::parseName(text, NameParser::CommaSeparatedInput, flags), nameParts);
+}
+
+void TestNameParser::commaSeparatedFormReadsBack_data()
+{
+    QTest::addColumn<QStringList>("nameParts");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("person") << parts(u"John / R / Smith"_s) << u"Smith, John R"_s;
+    QTest::newRow("one word") << parts(u"Plato"_s) << u"Plato"_s;
+    QTest::newRow("corporate name")
+        << parts(u"World Health Organization"_s) << u"World Health Organization,"_s;
+    QTest::newRow("suffix and degree")
+        << parts(u"John / Smith Jr., PhD"_s) << u"Smith, John, Jr., PhD"_s;
+    QTest::newRow("corporate name with a comma") << parts(u"University of California, Berkeley"_s)
+                                                 << u"University of, , California, Berkeley"_s;
+    QTest::newRow("comma without a blank before it")
+        << parts(u"Anna / Smith,Jones"_s) << u", Anna, Smith,Jones"_s;
+    QTest::newRow("no last name") << parts(u"Anna / "_s) << u", Anna"_s;
+}
+
+// What the RIS and EndNote writers write must give the reader the same parts.
+void TestNameParser::commaSeparatedFormReadsBack()
+{
+    QFETCH(QStringList, nameParts);
+    QFETCH(QString, text);
+    QCOMPARE(NameParser::formatCommaSeparatedName(nameParts), text);
+    QCOMPARE(NameParser::parseCommaSeparatedName(text), nameParts);
 }
 
 void TestNameParser::bibtex_data()

@@ -159,7 +159,7 @@ void EndnoteXmlExportPlugin::writeContributors(const Document::Pointer &document
     const auto formatted = [](const QList<QStringList> &persons) {
         QStringList names;
         for (const QStringList &person : persons) {
-            const QString name = NameParser::formatName(person, NameParser::LastNameFirstOutput);
+            const QString name = NameParser::formatCommaSeparatedName(person);
             if (!name.isEmpty())
                 names.append(name);
         }

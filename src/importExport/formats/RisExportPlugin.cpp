@@ -75,7 +75,7 @@ RisExportPlugin::RisExportPlugin()
 
 QString RisExportPlugin::formatName(const QStringList &nameParts)
 {
-    return NameParser::formatName(nameParts, NameParser::LastNameFirstOutput);
+    return NameParser::formatCommaSeparatedName(nameParts);
 }
 
 QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)

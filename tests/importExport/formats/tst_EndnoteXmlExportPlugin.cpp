@@ -64,6 +64,8 @@ private Q_SLOTS:
     void emptyDocuments_data();
     void emptyDocuments();
     void roundTripWithAttachments();
+    void namesReadBackWhole_data();
+    void namesReadBackWhole();
     void writeErrorFailsTheJob();
     void bibutilsReadsOurRecords();
 
@@ -169,6 +171,32 @@ void TestEndnoteXmlExportPlugin::roundTripWithAttachments()
     QCOMPARE(read.at(0)->urls(), one->urls());
     QCOMPARE(read.at(0)->fieldValue<quint64>(Document::PmidField), quint64(4711));
     QCOMPARE(NoteFormatter::noteXmlToPlainText(read.at(0)->note()), u"line one\nline two"_s);
+}
+
+void TestEndnoteXmlExportPlugin::namesReadBackWhole_data()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::newRow("corporate name") << QStringList { u"World Health Organization"_s };
+    QTest::newRow("suffix and degree") << QStringList { u"John"_s, u"Smith Jr., PhD"_s };
+    QTest::newRow("corporate name with a comma")
+        << QStringList { u"University of California, Berkeley"_s };
+}
+
+void TestEndnoteXmlExportPlugin::namesReadBackWhole()
+{
+    QFETCH(QStringList, person);
+    const Document::Pointer document = article();
+    document->setAuthors({ person, { u"Ada"_s, u"Lovelace"_s } });
+    document->setFieldValue(Document::EditorsField, QList<QStringList> { person });
+    QBuffer buffer;
+    buffer.setData(exportToBytes({ document }, m_dir.filePath(u"names.xml"_s)));
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QList<Document::Pointer> read
+        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->authors(), document->authors());
+    QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
+        QList<QStringList> { person });
 }
 
 void TestEndnoteXmlExportPlugin::writeErrorFailsTheJob()

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void lines_data();
     void lines();
     void roundTripKeepsEveryField();
+    void namesReadBackWhole_data();
+    void namesReadBackWhole();
     void emptyListWritesNothing();
     void writeErrorIsReported();
     void bibutilsReadsOurRecords();
@@ -219,6 +221,29 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
         copy->note(), u"First paragraph\nin vivo results\n AU  - not an author\n ER\n\nlast"_s);
     QCOMPARE(copy->fieldValue<QString>(Document::AbstractField),
         u"Form follows\nan effect of growth.\n ER  - not the end"_s);
+}
+
+void TestRisExportPlugin::namesReadBackWhole_data()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::newRow("corporate name") << QStringList { u"World Health Organization"_s };
+    QTest::newRow("suffix and degree") << QStringList { u"John"_s, u"Smith Jr., PhD"_s };
+    QTest::newRow("corporate name with a comma")
+        << QStringList { u"University of California, Berkeley"_s };
+}
+
+void TestRisExportPlugin::namesReadBackWhole()
+{
+    QFETCH(QStringList, person);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::Report);
+    document->setAuthors({ person, { u"Ada"_s, u"Lovelace"_s } });
+    document->setFieldValue(Document::EditorsField, QList<QStringList> { person });
+    const QList<Document::Pointer> read = importBytes(exportToBytes({ document }));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->authors(), document->authors());
+    QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
+        QList<QStringList> { person });
 }
 
 void TestRisExportPlugin::emptyListWritesNothing()
