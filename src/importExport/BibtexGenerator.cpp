@@ -32,21 +32,52 @@ void BibtexGenerator::writeEntry(
                                                          : key);
     QStringList names = fields.keys();
     std::sort(names.begin(), names.end());
+    bool written = false;
     for (const QString &name : std::as_const(names)) {
         const QString value = fields.value(name);
         if (name.isEmpty() || value.isEmpty())
             continue;
         m_stream << ",\n";
         writeField(name, value);
+        written = true;
     }
+    // biber reads an entry without fields only with the comma after its key.
+    if (!written)
+        m_stream << u',';
     m_stream << "\n}\n";
+}
+
+QString BibtexGenerator::withTexDashes(const QString &text)
+{
+    if (!text.contains(u'-') && !text.contains(QChar(0x2013)) && !text.contains(QChar(0x2014)))
+        return text;
+    QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c == QChar(0x2013)) {
+            result += u"--"_s;
+        } else if (c == QChar(0x2014)) {
+            result += u"---"_s;
+        } else if (c == u'-' && at > 0 && text.at(at - 1) == u'-') {
+            // Hyphens of the text stay hyphens and do not become a dash when read.
+            result += u"{}-"_s;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 void BibtexGenerator::writeField(const QString &name, const QString &value)
 {
     QString text = value;
-    if (!BibtexParser::isNameField(name) && !isVerbatimField(name))
+    if (!BibtexParser::isNameField(name) && !isVerbatimField(name)) {
         text = encodeValue(value);
+        // A page range's "--" is a range, which the reader knows as such.
+        if (name != u"pages"_s)
+            text = withTexDashes(text);
+    }
     const QString fieldName = BibtexCitationKeys::sanitiseKeyName(name);
     if (name == u"title"_s)
         text = addBracesToPreserveCapitalization(text);
@@ -146,10 +177,21 @@ QString BibtexGenerator::formatName(const QStringList &person) const
             part += u'.';
         given.append(part);
     }
-    const QString last = protect(person.last(), given.isEmpty());
+    // A suffix goes in the third part ("Randall, Jr., John"): "Randall Jr., John" would make
+    // it part of the family name for biber and biblatex.
+    QString lastName = person.last().simplified();
+    QString suffix;
+    static const QRegularExpression suffixAtEnd(u"^(.*\\S) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+    const QRegularExpressionMatch match = suffixAtEnd.match(lastName);
+    if (match.hasMatch() && !given.isEmpty()) {
+        lastName = match.captured(1);
+        suffix = match.captured(2);
+    }
+    const QString last = protect(lastName, given.isEmpty());
     if (given.isEmpty())
         return last;
-    return (last.isEmpty() ? u"{}"_s : last) + u", "_s + given.join(u' ');
+    return (last.isEmpty() ? u"{}"_s : last) + (suffix.isEmpty() ? QString() : u", "_s + suffix)
+        + u", "_s + given.join(u' ');
 }
 
 QString BibtexGenerator::formatNames(const QList<QStringList> &persons) const

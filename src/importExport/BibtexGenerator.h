@@ -32,6 +32,9 @@ public:
     // The LaTeX encoding; "~" and commands the translator does not know stay as they stand.
     QString encodeValue(const QString &text) const;
     static bool isVerbatimField(const QString &name);
+    // En and em dashes as TeX writes them ("--", "---"); two hyphens in a row as "-{}-", so that
+    // they are read back as hyphens.
+    static QString withTexDashes(const QString &text);
 
     QTextStream *outputStream() { return &m_stream; }
 

@@ -7,6 +7,7 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
+#include <QDate>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
@@ -36,12 +37,58 @@ QStringList splitTrimmed(const QString &text)
     return pieces;
 }
 
-// The year of an ISO 8601 date or range ("2006", "2006-03-01/2007"); 0 when there is none.
-int yearOfDate(const QString &date)
+struct DateParts
 {
-    static const QRegularExpression leadingYear(u"^(-?\\d{1,4})(?!\\d)"_s);
-    const QRegularExpressionMatch match = leadingYear.match(date);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// The start of a biblatex date or range ("2006", "2015-01", "2006-03-01/2007"); a part that is
+// not there, or not valid, is 0.
+DateParts partsOfDate(const QString &date)
+{
+    static const QRegularExpression leading(
+        u"^\\s*(-?\\d{1,4})(?:-(\\d{1,2})(?:-(\\d{1,2}))?)?(?![\\d])"_s);
+    const QRegularExpressionMatch match = leading.match(date);
+    DateParts parts;
+    if (!match.hasMatch())
+        return parts;
+    parts.year = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    if (month >= 1 && month <= 12) {
+        parts.month = month;
+        const int day = match.captured(3).toInt();
+        if (day >= 1 && day <= QDate(parts.year, month, 1).daysInMonth())
+            parts.day = day;
+    }
+    return parts;
+}
+
+// A biblatex title and its subtitle as one title, as other reference managers join them.
+QString titleWithSubtitle(const QString &title, const QString &subtitle)
+{
+    if (subtitle.isEmpty())
+        return title;
+    if (title.isEmpty())
+        return subtitle;
+    const QChar last = title.back();
+    return title + (last == u'?' || last == u'!' || last == u':' ? u" "_s : u": "_s) + subtitle;
+}
+
+// biblatex keeps a thesis's or report's BibTeX kind in its type field ("@thesis" with
+// "phdthesis"); the BibTeX entry type, or empty when the type is no such kind.
+QString bibtexTypeOfKind(const QString &entryType, const QString &kind)
+{
+    if (entryType == "thesis"_L1) {
+        if (kind == "phdthesis"_L1)
+            return u"phdthesis"_s;
+        if (kind == "mathesis"_L1 || kind == "mastersthesis"_L1)
+            return u"mastersthesis"_s;
+    } else if (entryType == "report"_L1 && kind == "techreport"_L1) {
+        return u"techreport"_s;
+    }
+    return QString();
 }
 
 // An entry that only sets a bibliography style's options (how names are written, when "et al."
@@ -123,6 +170,16 @@ Document::Type BibtexImportPlugin::bibtexToDocumentType(const QString &bibtexTyp
         { u"proceedings"_s, Document::ConferenceProceedings },
         { u"techreport"_s, Document::Report },
         { u"unpublished"_s, Document::WorkingPaper },
+        // biblatex's own types
+        { u"thesis"_s, Document::Thesis },
+        { u"report"_s, Document::Report },
+        { u"online"_s, Document::WebPage },
+        { u"collection"_s, Document::Book },
+        { u"mvbook"_s, Document::Book },
+        { u"bookinbook"_s, Document::BookSection },
+        { u"inreference"_s, Document::EncyclopediaArticle },
+        { u"patent"_s, Document::Patent },
+        { u"software"_s, Document::ComputerProgram },
     };
     return types.value(bibtexType, Document::Generic);
 }
@@ -252,7 +309,8 @@ bool BibtexImportPlugin::isKnownField(const QString &name)
         u"note"_s, u"comment"_s, u"keywords"_s, u"pmid"_s, u"arxivid"_s, u"eprint"_s,
         u"primaryclass"_s, u"archiveprefix"_s, u"edition"_s, u"howpublished"_s, u"language"_s,
         u"local-url"_s, u"file"_s, u"pdf"_s, u"sentelink"_s, u"quillery-tags"_s,
-        u"quillery-groups"_s, u"crossref"_s };
+        u"quillery-groups"_s, u"crossref"_s, u"subtitle"_s, u"location"_s, u"annotation"_s,
+        u"eprinttype"_s, u"eprintclass"_s };
     return names.contains(name);
 }
 
@@ -302,9 +360,12 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
 
     document->setFieldValue(Document::ImporterField, Document::BibTeXImporter);
     document->setFieldValue(Document::CitationKeyField, entry.key);
-    document->setType(bibtexToDocumentType(entry.type));
-    document->setSourceType(entry.type);
-    document->setFieldValue(Document::TitleField, field(u"title"_s));
+    const QString kindType = bibtexTypeOfKind(entry.type, field(u"type"_s));
+    const QString type = kindType.isEmpty() ? entry.type : kindType;
+    document->setType(bibtexToDocumentType(type));
+    document->setSourceType(type);
+    document->setFieldValue(
+        Document::TitleField, titleWithSubtitle(field(u"title"_s), field(u"subtitle"_s)));
     document->setFieldValue(Document::ShortTitleField, field(u"shorttitle"_s));
     document->setFieldValue(Document::IsbnField, field(u"isbn"_s));
     document->setFieldValue(Document::IssnField, field(u"issn"_s));
@@ -327,27 +388,37 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(
         Document::PublicationField, firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s }));
     document->setFieldValue(Document::PublisherField, field(u"publisher"_s));
-    document->setFieldValue(Document::IssueField, firstOf({ u"issue"_s, u"number"_s }));
+    // biblatex's issue names an issue that has no number ("Fall"): the number comes first.
+    document->setFieldValue(Document::IssueField, firstOf({ u"number"_s, u"issue"_s }));
     document->setFieldValue(Document::VolumeField, field(u"volume"_s));
     document->setFieldValue(Document::SeriesField, field(u"series"_s));
-    document->setFieldValue(Document::UserTypeField, field(u"type"_s));
+    if (kindType.isEmpty())
+        document->setFieldValue(Document::UserTypeField, field(u"type"_s));
     document->setFieldValue(Document::ChapterField, field(u"chapter"_s));
     document->setFieldValue(Document::PagesField, entry.pages());
     document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));
     document->setFieldValue(Document::EditorsField, toPersonList(entry.editors()));
     document->setFieldValue(Document::TranslatorsField, toPersonList(entry.translators()));
-    document->setFieldValue(
-        Document::YearField, entry.year() != 0 ? entry.year() : yearOfDate(field(u"date"_s)));
-    document->setFieldValue(Document::MonthField, entry.month());
-    bool dayOk = false;
-    const int day = field(u"day"_s).toInt(&dayOk, 10);
-    if (dayOk && day >= 1 && day <= 31)
-        document->setFieldValue(Document::DayField, day);
+    // biblatex's date, when it can be read, stands for year, month and day.
+    const DateParts date = partsOfDate(field(u"date"_s));
+    if (date.year != 0) {
+        document->setFieldValue(Document::YearField, date.year);
+        document->setFieldValue(Document::MonthField, date.month);
+        if (date.day != 0)
+            document->setFieldValue(Document::DayField, date.day);
+    } else {
+        document->setFieldValue(Document::YearField, entry.year());
+        document->setFieldValue(Document::MonthField, entry.month());
+        bool dayOk = false;
+        const int day = field(u"day"_s).toInt(&dayOk, 10);
+        if (dayOk && day >= 1 && day <= 31)
+            document->setFieldValue(Document::DayField, day);
+    }
     document->setFieldValue(Document::DateAccessedField, field(u"urldate"_s));
     const QString institution = firstOf({ u"institution"_s, u"school"_s, u"organization"_s });
     if (!institution.isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
-    document->setFieldValue(Document::CityField, field(u"address"_s));
+    document->setFieldValue(Document::CityField, firstOf({ u"address"_s, u"location"_s }));
     document->setFieldValue(Document::NoteField, noteOfEntry(entry));
 
     if (entry.fields.contains(u"keywords"_s)) {
@@ -364,8 +435,9 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
 
     QString arxivId = field(u"arxivid"_s);
     if (entry.fields.contains(u"eprint"_s)
-        && field(u"archiveprefix"_s).compare("arxiv"_L1, Qt::CaseInsensitive) == 0) {
-        const QString primaryClass = field(u"primaryclass"_s);
+        && firstOf({ u"archiveprefix"_s, u"eprinttype"_s }).compare("arxiv"_L1, Qt::CaseInsensitive)
+            == 0) {
+        const QString primaryClass = firstOf({ u"primaryclass"_s, u"eprintclass"_s });
         arxivId = primaryClass.isEmpty() ? field(u"eprint"_s)
                                          : primaryClass + u'/' + field(u"eprint"_s);
     }

@@ -283,6 +283,58 @@ bool BibtexParser::needsDecoding(QStringView text)
     return false;
 }
 
+QString BibtexParser::withTexDashes(const QString &text)
+{
+    const qsizetype first = text.indexOf(u"--"_s);
+    if (first < 0)
+        return text;
+    QString result = text.left(first);
+    result.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype at = first; at < size;) {
+        // "\-" is a hyphenation hint, no dash; a dash in math is a minus.
+        if (text.at(at) != u'-' || (at > 0 && text.at(at - 1) == u'\\')) {
+            result += text.at(at++);
+            continue;
+        }
+        qsizetype end = at;
+        while (end < size && text.at(end) == u'-')
+            ++end;
+        const qsizetype run = end - at;
+        if (run == 2)
+            result += QChar(0x2013);
+        else if (run == 3)
+            result += QChar(0x2014);
+        else
+            result += QStringView(text).mid(at, run);
+        at = end;
+    }
+    return result;
+}
+
+QString BibtexParser::composed(const QString &text)
+{
+    const bool beyondLatin
+        = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0300; });
+    if (!beyondLatin)
+        return text;
+    QString result = text;
+    // A dotless i or j under an accent (what biber makes of "{\'\i}") is the accented letter:
+    // no precomposed character exists for the dotless one, and a search for "García" would
+    // miss it.
+    for (qsizetype at = 0; at + 1 < result.size(); ++at) {
+        const char16_t c = result.at(at).unicode();
+        if ((c == 0x0131 || c == 0x0237) && result.at(at + 1).category() == QChar::Mark_NonSpacing)
+            result[at] = c == 0x0131 ? u'i' : u'j';
+    }
+    return result.normalized(QString::NormalizationForm_C);
+}
+
+bool BibtexParser::isQuoteCommand(QStringView name)
+{
+    return name == u"mkbibquote" || name == u"enquote" || name == u"textquote";
+}
+
 bool BibtexParser::isFontCommand(QStringView name)
 {
     // The font commands taking their text as argument, then the declarations that change the
@@ -332,8 +384,14 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
 {
     QString stripped;
     stripped.reserve(text.size());
-    // For each open brace, whether it (and its closing brace) was dropped.
-    QVarLengthArray<bool, 32> dropped;
+    // For each open brace, whether it (and its closing brace) was dropped, and the text that
+    // its closing brace stands for.
+    struct Group
+    {
+        bool dropped;
+        QChar closer;
+    };
+    QVarLengthArray<Group, 32> groups;
     qsizetype commandWordEnd = -1; // in stripped: where the last command word ended
     const qsizetype size = text.size();
     qsizetype at = 0;
@@ -344,6 +402,15 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
                 ++end;
             const bool word = end > at + 1;
+            if (word && end < size && text.at(end) == u'{'
+                && isQuoteCommand(QStringView(text).mid(at + 1, end - at - 1))) {
+                // A quotation is its text in quotation marks.
+                stripped += QChar(0x201C);
+                groups.append({ true, QChar(0x201D) });
+                at = end + 1;
+                commandWordEnd = -1;
+                continue;
+            }
             if (word && isFontCommand(QStringView(text).mid(at + 1, end - at - 1))) {
                 // Italics, bold and the like change how the text looks, not what it says:
                 // the text stays, its group's braces go like any other's.
@@ -380,8 +447,8 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             continue;
         }
         if (c == u'{') {
-            bool drop = !names || (!dropped.isEmpty() && dropped.last());
-            if (names && dropped.isEmpty() && at + 1 < size && text.at(at + 1) == u'\\') {
+            bool drop = !names || (!groups.isEmpty() && groups.last().dropped);
+            if (names && groups.isEmpty() && at + 1 < size && text.at(at + 1) == u'\\') {
                 // A special character ("{\\'e}"); a longer group keeps the words and commas
                 // of a name together.
                 bool complete = false;
@@ -389,16 +456,22 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 const QStringView group = QStringView(text).mid(at, end - at);
                 drop = complete && !group.contains(u' ') && !group.contains(u',');
             }
-            dropped.append(drop);
+            groups.append({ drop, QChar() });
             if (!drop) {
                 stripped += c;
                 ++at;
                 continue;
             }
         } else if (c == u'}') {
-            const bool drop = dropped.isEmpty() ? !names : dropped.last();
-            if (!dropped.isEmpty())
-                dropped.removeLast();
+            const bool drop = groups.isEmpty() ? !names : groups.last().dropped;
+            const QChar closer = groups.isEmpty() ? QChar() : groups.last().closer;
+            if (!groups.isEmpty())
+                groups.removeLast();
+            if (!closer.isNull()) {
+                stripped += closer;
+                ++at;
+                continue;
+            }
             if (!drop) {
                 stripped += c;
                 ++at;
@@ -433,8 +506,19 @@ void BibtexParser::addPredefinedStrings()
 
 void BibtexParser::skipWhitespace()
 {
-    while (!atEnd() && isSpaceByte(peekByte()))
-        ++m_pos;
+    // Between the parts of an entry, as outside entries, '%' starts a comment that runs to the
+    // end of its line: biber and biblatex users' files read so. Inside a value it is text.
+    while (!atEnd()) {
+        const char c = peekByte();
+        if (isSpaceByte(c)) {
+            ++m_pos;
+        } else if (c == '%') {
+            while (!atEnd() && peekByte() != '\n')
+                ++m_pos;
+        } else {
+            break;
+        }
+    }
 }
 
 QString BibtexParser::readUntil(
@@ -733,18 +817,23 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             for (QString &person : persons) {
                 if (needsDecoding(person))
                     person = decodeValue(person, true).simplified();
+                person = composed(person);
             }
             persons.removeAll(QString());
             value = persons.join(u" and "_s);
             entry.names.insert(field.first, persons);
         } else {
             value = field.second;
+            // Page ranges keep their hyphens: the page reader knows "--".
+            if (field.first != "pages"_L1)
+                value = withTexDashes(value);
             if (needsDecoding(value)) {
                 // Dropped braces and decoded line breaks leave white space to simplify again.
                 value = decodeValue(value, false);
                 value = preserveNewLinesInField(field.first) ? simplifiedPreservingNewLines(value)
                                                              : simplified(value);
             }
+            value = composed(value);
         }
         if (multiple.contains(field.first))
             entry.fields.insert(field.first, value);
@@ -928,7 +1017,7 @@ QString BibtexParser::Entry::pages() const
 QString BibtexParser::Entry::note() const
 {
     QStringList parts;
-    for (const QString &name : { u"annote"_s, u"note"_s, u"comment"_s }) {
+    for (const QString &name : { u"annote"_s, u"annotation"_s, u"note"_s, u"comment"_s }) {
         const QString value = fields.value(name);
         if (!value.isEmpty())
             parts.append(value);

@@ -80,7 +80,8 @@ public:
         QDateTime dateTime() const;
         // The page range in normal form when it can be read, else as written.
         QString pages() const;
-        // annote, note and comment, the non-empty ones joined with newlines.
+        // annote, annotation (biblatex's name for it), note and comment, the non-empty ones
+        // joined with newlines.
         QString note() const;
         // Adds the fields of other that this entry lacks (crossref parents).
         void importFields(const BibtexParser::Entry &other);
@@ -152,8 +153,14 @@ private:
     // they go, except in names, where they keep words together and only a special character
     // ("{\\'e}") loses them. Escaped braces ("\\{") decode to braces.
     QString decodeValue(const QString &text, bool names) const;
+    // TeX's dash ligatures: "--" an en dash, "---" an em dash; "-{}-" stays two hyphens.
+    static QString withTexDashes(const QString &text);
+    // Composed characters (NFC), an accent on a dotless i or j put on the plain letter.
+    static QString composed(const QString &text);
     // Whether the text holds anything decodeValue changes.
     static bool needsDecoding(QStringView text);
+    // Whether a command puts its text in quotation marks.
+    static bool isQuoteCommand(QStringView name);
     // Whether a command only sets the font of its text.
     static bool isFontCommand(QStringView name);
     static void appendWithoutFontCommands(QStringView text, QString *out);

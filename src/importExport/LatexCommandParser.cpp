@@ -40,8 +40,28 @@ const LatexCommandParser::Mapping LatexCommandParser::standardCommands[] = {
     { "v{S}", L"\u0160" },  { "v{s}", L"\u0161" },  { "'{Z}", L"\u0179" },
     { "'{z}", L"\u017A" },  { "v{Z}", L"\u017D" },  { "v{z}", L"\u017E" },
     { "ldots", L"\u2026" }, { "i", L"\u0131" },    { "j", L"\u0237" },
+    // A hyphenation hint and the italic correction only guide the typesetting; the logos are
+    // their names. None of them is written back.
+    { "-", L"" },           { "/", L"" },
+    { "TeX", L"TeX" },      { "LaTeX", L"LaTeX" },  { "BibTeX", L"BibTeX" },
     { nullptr, nullptr },
 };
+
+namespace {
+
+// The accents of LaTeX's text mode and the combining marks they put on their letter, for the
+// letters the tables above leave out ("\=a", "\u{g}", "\k{e}").
+struct LatexAccent
+{
+    const char *name;
+    char16_t mark;
+};
+constexpr LatexAccent latexAccents[] = { { "`", 0x0300 }, { "'", 0x0301 }, { "^", 0x0302 },
+    { "~", 0x0303 }, { "=", 0x0304 }, { "u", 0x0306 }, { ".", 0x0307 }, { "\"", 0x0308 },
+    { "r", 0x030A }, { "H", 0x030B }, { "v", 0x030C }, { "d", 0x0323 }, { "c", 0x0327 },
+    { "k", 0x0328 }, { "b", 0x0331 } };
+
+} // namespace
 
 const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
     { "sim", L"~" },          { "alpha", L"\u03B1" },   { "beta", L"\u03B2" },
@@ -73,6 +93,11 @@ void LatexCommandParser::addStandardMappings(EscapeSpecialChars mode)
 {
     addMappings(standardCommands, TextMode | MathMode);
     addMappings(mathCommands, MathMode);
+    for (const LatexAccent &accent : latexAccents) {
+        const QString name = QString::fromLatin1(accent.name);
+        if (!m_commands.contains(name))
+            m_commands.insert(name, CommandInfo { TextMode | MathMode, true });
+    }
     const bool escapeSetting
         = Settings::global()->value(Settings::Bibtex_EscapeSpecialChars).toBool();
     if (mode == AlwaysEscape || (mode == FromSettings && escapeSetting)) {
@@ -186,7 +211,8 @@ void LatexCommandParser::readCommand(const QString &text, int *position, QString
         takesArgument = info->takesArgument;
         dropWhitespace = !info->takesArgument;
     }
-    if (name.size() == 1 && isSpecialChar(name.at(0)))
+    // A command of one other character ("\\-", "\\&") ends without taking the blank after it.
+    if (name.size() == 1 && !isAsciiLetter(name.at(0)))
         dropWhitespace = false;
 
     bool braced = false;
@@ -254,7 +280,33 @@ QString LatexCommandParser::expandCommand(
         if (*found)
             *dropWhitespace = false;
     }
+    if (!*found)
+        expansion = accentedLetter(command, found);
     return expansion;
+}
+
+QString LatexCommandParser::accentedLetter(const QString &command, bool *found)
+{
+    *found = false;
+    const qsizetype open = command.indexOf(u'{');
+    if (open < 1 || !command.endsWith(u'}'))
+        return QString();
+    const QStringView name = QStringView(command).left(open);
+    QStringView letter = QStringView(command).mid(open + 1, command.size() - open - 2);
+    if (letter == QStringView(u"\\i") || letter == QStringView(u"\\i{}"))
+        letter = u"i";
+    else if (letter == QStringView(u"\\j") || letter == QStringView(u"\\j{}"))
+        letter = u"j";
+    if (letter.size() != 1 || !letter.front().isLetter())
+        return QString();
+    for (const LatexAccent &accent : latexAccents) {
+        if (name.compare(QLatin1StringView(accent.name)) == 0) {
+            *found = true;
+            return (letter.toString() + QChar(accent.mark))
+                .normalized(QString::NormalizationForm_C);
+        }
+    }
+    return QString();
 }
 
 void LatexCommandParser::readAndExpandCommand(QString *text, int *position) const

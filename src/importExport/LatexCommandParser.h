@@ -16,7 +16,7 @@ public:
     struct Mapping
     {
         const char *latex; // the command text after the backslash; null ends a table
-        const wchar_t *unicode; // one character
+        const wchar_t *unicode; // the text; the writer encodes only single characters
     };
 
     enum ParserState { TextMode = 1, MathMode = 2 };
@@ -75,6 +75,8 @@ private:
         bool *dropFollowingWhitespace, bool readArgument) const;
     // The expansion of a command text read by readCommand; an ending "{}" ends the word.
     QString expandCommand(const QString &command, bool *found, bool *dropWhitespace) const;
+    // A letter under an accent that no table row names ("={a}"), composed where Unicode can.
+    static QString accentedLetter(const QString &command, bool *found);
 
     QHash<QString, QString> m_expansions;
     QHash<QString, CommandInfo> m_commands;

@@ -1,9 +1,10 @@
 #include "ImportTestSupport.h"
 
+#include <BibtexRoundTrip.h>
 #include <data/records/DocumentFile.h>
 #include <importExport/BibtexExportPlugin.h>
-#include <importExport/BibtexImportPlugin.h>
 #include <importExport/BibtexGenerator.h>
+#include <importExport/BibtexImportPlugin.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportPluginRegistry.h>
@@ -12,6 +13,7 @@
 #include <shared/WorkerJob.h>
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void cancelledJobKeepsWrittenEntries();
     void publicationAbbreviationsFollowTheSetting();
     void bibtexAndBiberReadTheOutput();
+    void realFilesComeBackThroughBiber_data();
+    void realFilesComeBackThroughBiber();
     void exportJobThroughTheManager();
 
 private:
@@ -223,6 +227,14 @@ void TestBibtexExportPlugin::fields_data()
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u" John "_s, u"Smith "_s } }),
             u"author = {Smith, John}"_s });
+    add("en and em dashes as TeX writes them, hyphens kept apart",
+        { Document::Generic, Document::TitleField, u"a\u2013b\u2014c -- d"_s,
+            u"title = {a--b---c -{}- d}"_s });
+    add("suffix in the third part",
+        { Document::Generic, Document::AuthorsField,
+            QVariant::fromValue(
+                Persons { { u"John"_s, u"Randall Jr."_s }, { u"Ed"_s, u"Ford II"_s } }),
+            u"author = {Randall, Jr., John and Ford, II, Ed}"_s });
     add("given names with accents",
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s } }),
@@ -237,7 +249,7 @@ void TestBibtexExportPlugin::fields()
     document->setFieldValue(row.field, row.value);
     QStringList lines = exportText({ document }).split(u'\n');
     const QString keyLine = u"@"_s + BibtexImportPlugin::documentToBibtexType(row.type) + u"{k"_s;
-    QCOMPARE(lines.takeFirst(), row.expected.isEmpty() ? keyLine : keyLine + u',');
+    QCOMPARE(lines.takeFirst(), keyLine + u',');
     QCOMPARE(lines.takeLast(), QString());
     QCOMPARE(lines.takeLast(), u"}"_s);
     QStringList fieldLines;
@@ -255,7 +267,7 @@ void TestBibtexExportPlugin::headerAndEmptyEntries()
     QCOMPARE(exportText({}, u"% head"_s), u"% head\n"_s);
     QCOMPARE(exportText({}, u"% head\n\n"_s), u"% head\n\n"_s);
     Document::Pointer document = keyed(u"empty"_s);
-    QCOMPARE(exportText({ document }), u"@misc{empty\n}\n"_s);
+    QCOMPARE(exportText({ document }), u"@misc{empty,\n}\n"_s);
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
@@ -311,7 +323,7 @@ void TestBibtexExportPlugin::cancelledJobKeepsWrittenEntries()
     } job;
     const QString written = exportText(
         { keyed(u"a"_s), keyed(u"b"_s), keyed(u"c"_s), keyed(u"d"_s) }, QString(), &job);
-    QCOMPARE(written, u"@misc{a\n}\n@misc{b\n}\n"_s);
+    QCOMPARE(written, u"@misc{a,\n}\n@misc{b,\n}\n"_s);
 }
 
 void TestBibtexExportPlugin::publicationAbbreviationsFollowTheSetting()
@@ -377,6 +389,36 @@ void TestBibtexExportPlugin::bibtexAndBiberReadTheOutput()
             + QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(process.exitCode() == 0 && !output.contains(u"ERROR"_s), qPrintable(output));
     }
+}
+
+void TestBibtexExportPlugin::realFilesComeBackThroughBiber_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString root = u"/usr/share/texlive/texmf-dist/bibtex/bib/"_s;
+    QTest::newRow("biblatex examples") << root + u"biblatex/biblatex/biblatex-examples.bib"_s;
+    QTest::newRow("BibTeX examples") << root + u"base/xampl.bib"_s;
+    QTest::newRow("jurabib examples") << root + u"jurabib/jbtest.bib"_s;
+}
+
+// Exported, read by biber as biblatex reads it, written anew by biber and read again: biber
+// finds no error and the field values come back.
+void TestBibtexExportPlugin::realFilesComeBackThroughBiber()
+{
+    QFETCH(QString, path);
+    const QString biber = QStandardPaths::findExecutable(u"biber"_s);
+    if (biber.isEmpty())
+        QSKIP("biber is not installed");
+    if (!QFileInfo::exists(path))
+        QSKIP("the file is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const BibtexRoundTrip::Result result = BibtexRoundTrip::run(path, dir.path(), biber);
+    QVERIFY2(result.biberError.isEmpty(), qPrintable(result.biberError));
+    QVERIFY(result.values > 0);
+    QVERIFY2(result.equal >= 0.98 * result.values,
+        qPrintable(u"%1 of %2 values equal:\n%3"_s.arg(result.equal)
+                       .arg(result.values)
+                       .arg(result.changes.join(u'\n'))));
 }
 
 void TestBibtexExportPlugin::exportJobThroughTheManager()

@@ -159,10 +159,20 @@ void TestBibtexImportPlugin::fieldMapping_data()
               const QVariant &value) { QTest::newRow(name) << bytes << int(field) << value; };
     row("inbook is a book section", "@inbook{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::BookSection));
-    row("unknown type is generic", "@online{k, title={T}}", Document::TypeField,
+    row("unknown type is generic", "@dataset{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::Generic));
-    row("unknown type kept as source type", "@online{k, title={T}}", Document::SourceTypeField,
-        u"online"_s);
+    row("unknown type kept as source type", "@dataset{k, title={T}}", Document::SourceTypeField,
+        u"dataset"_s);
+    row("biblatex online is a web page", "@online{k, title={T}}", Document::TypeField,
+        QVariant::fromValue(Document::WebPage));
+    row("biblatex thesis of a kind is that BibTeX type", "@thesis{k, type={phdthesis}}",
+        Document::SourceTypeField, u"phdthesis"_s);
+    row("biblatex thesis kind is no type of its own", "@thesis{k, type={mathesis}}",
+        Document::UserTypeField, QVariant());
+    row("biblatex thesis of another kind keeps it", "@thesis{k, type={Habilitation}}",
+        Document::UserTypeField, u"Habilitation"_s);
+    row("biblatex report kind", "@report{k, type={techreport}}", Document::SourceTypeField,
+        u"techreport"_s);
     row("importer", "@misc{k}", Document::ImporterField,
         QVariant::fromValue(Document::BibTeXImporter));
     row("citation key as written", "@misc{Smith:2001a}", Document::CitationKeyField,
@@ -176,8 +186,30 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("school before organization", "@thesis{k, organization={O}, school={S}}",
         Document::InstitutionField, u"S"_s);
     row("organization last", "@manual{k, organization={O}}", Document::InstitutionField, u"O"_s);
-    row("issue before number", "@article{k, number={3}, issue={4}}", Document::IssueField, u"4"_s);
+    row("number before biblatex issue", "@article{k, issue={Fall}, number={1/2}}",
+        Document::IssueField, u"1/2"_s);
+    row("issue without number", "@article{k, issue={Fall}}", Document::IssueField, u"Fall"_s);
     row("number as issue", "@article{k, number={3}}", Document::IssueField, u"3"_s);
+    row("subtitle joined to the title", "@book{k, title={Title}, subtitle={Sub}}",
+        Document::TitleField, u"Title: Sub"_s);
+    row("subtitle after a question", "@book{k, subtitle={Because}, title={Why?}}",
+        Document::TitleField, u"Why? Because"_s);
+    row("subtitle without title", "@book{k, subtitle={Sub}}", Document::TitleField, u"Sub"_s);
+    row("biblatex date gives the year", "@article{k, date={2015-01}}", Document::YearField, 2015);
+    row("biblatex date gives the month", "@article{k, date={2015-01}}", Document::MonthField, 1);
+    row("biblatex date range gives the day of its start",
+        "@article{k, date={2015-01-20/2015-02-01}}", Document::DayField, 20);
+    row("biblatex date with an impossible day", "@article{k, date={2015-02-30}}",
+        Document::DayField, QVariant());
+    row("biblatex date before year and month", "@article{k, year={1999}, date={2015-03}}",
+        Document::MonthField, 3);
+    row("biblatex location is the city", "@book{k, location={Berlin}}", Document::CityField,
+        u"Berlin"_s);
+    row("biblatex annotation is the note", "@book{k, annotation={Read twice}}", Document::NoteField,
+        u"Read twice"_s);
+    row("biblatex arXiv eprint",
+        "@misc{k, eprint={1234.5678}, eprinttype={arxiv}, eprintclass={hep-th}}",
+        Document::ArxivIdField, u"hep-th/1234.5678"_s);
     row("keywords of every field, trimmed", "@misc{k, keywords={b, a ,}, keywords={c}}",
         Document::KeywordsField, QStringList { u"a"_s, u"b"_s, u"c"_s });
     row("two urls, a broken one dropped",

@@ -155,6 +155,31 @@ void TestBibtexParser::reads_data()
         << "@misc{m, author = {Asl\\i and {\\O}rsted, Hans and Smith\\\\}}"_ba
         << QStringList { u"misc m: author=Asl\u0131 and \u00d8rsted, Hans and Smith"_s };
 
+    QTest::newRow("percent comments between fields keep the fields after them")
+        << "@article{k,\n  author = {X},\n%  note = {old, {braced}, \"quoted\"},\n"
+           "  title = {T}, % a remark, with = {this}\n  year = 2001 % the year\n}"_ba
+        << QStringList { u"article k: author=X; title=T; year=2001"_s };
+    QTest::newRow("percent inside a value is text")
+        << "@misc{m, note = {a % b}, title = \"c % d\"}"_ba
+        << QStringList { u"misc m: note=a % b; title=c % d"_s };
+    QTest::newRow("dashes of TeX, hyphens of pages as written")
+        << "@misc{m, title = {A--B---C -{}- D}, pages = {1--5}}"_ba
+        << QStringList { u"misc m: pages=1--5; title=A\u2013B\u2014C -- D"_s };
+    QTest::newRow("hyphenation hints, italic corrections and logos")
+        << "@misc{m, title = {Big\\-e\\-low {\\em of\\/} \\TeX{} and \\LaTeX}}"_ba
+        << QStringList { u"misc m: title=Bigelow of TeX and LaTeX"_s };
+    QTest::newRow("quotation commands give quotation marks")
+        << "@misc{m, title = {On \\mkbibquote{Being {DNA}} and \\enquote{x}}}"_ba
+        << QStringList { u"misc m: title=On \u201cBeing DNA\u201d and \u201cx\u201d"_s };
+    QTest::newRow("accents without a table row")
+        << "@misc{m, title = {\\={a}\\u{g}\\k e \\.{Z}}}"_ba
+        << QStringList { u"misc m: title=\u0101\u011f\u0119 \u017b"_s };
+    QTest::newRow("combining accents composed, also on a dotless i")
+        << "@misc{m, title = {Garci\xCC\x81"
+           "a}, author = {Garc\xC4\xB1\xCC\x81"
+           "a, Ana}}"_ba
+        << QStringList { u"misc m: author=Garc\u00eda, Ana; title=Garc\u00eda"_s };
+
     // Broken input: each entry that was there is read, nothing is made up.
     QTest::newRow("missing closing brace does not eat the next entry")
         << "@article{a, title = {X}\n@book{b, title = {Y}}"_ba
