@@ -8,6 +8,7 @@
 #include <ui/startup/SingleInstanceLock.h>
 #include <ui/startup/SplashScreen.h>
 
+#include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <data/maintenance/DataRescue.h>
 
@@ -189,6 +190,7 @@ void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::Rec
 {
     if (!crashHandler.lastRunExitedCleanly()
         && crashHandler.lastRunApplicationVersion() == QCoreApplication::applicationVersion()) {
+        LOG_STANDARD << "offering crash recovery";
         CrashRecoveryDialog dialog(nullptr, &crashHandler);
         if (dialog.exec() == QDialog::Accepted)
             actions |= dialog.recoveryActions();
@@ -265,6 +267,17 @@ void deleteRemainingWebViews()
     }
 }
 
+// The citation registry lives in a static and would go after the application object, its
+// engine's page with it: after the profile, where the web engine writes into freed memory. Pages
+// handed to deleteLater() while the window closed would never be deleted at all.
+void deleteRemainingWebPages()
+{
+    CslStyles::deleteInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CslEngine::releaseKeptPages();
+    deleteRemainingWebViews();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -281,6 +294,9 @@ int main(int argc, char *argv[])
     allowWindowlessOptions(argc, argv);
     prepareWebEngine();
 
+    // Outlives the application object, whose end takes the web engine down: a crash there
+    // leaves a dump too.
+    std::optional<BreakpadCrashHandler> miniDumps;
     QuilleryApplication application(argc, argv);
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     setupTranslator(&application);
@@ -321,12 +337,10 @@ int main(int argc, char *argv[])
     }
     runResets(options);
 
-    BreakpadCrashHandler miniDumps(BreakpadCrashHandler::defaultMiniDumpLocation());
+    miniDumps.emplace(BreakpadCrashHandler::defaultMiniDumpLocation());
     CrashHandler crashHandler(Settings::global()->store(), QString(),
         QCoreApplication::applicationVersion());
     crashHandler.notifyStartup();
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &crashHandler,
-        &CrashHandler::notifyShutdown);
     application.setLastRunVersion(crashHandler.lastRunApplicationVersion());
     Settings::global()->migrateFromVersion(crashHandler.lastRunApplicationVersion());
 
@@ -361,5 +375,8 @@ int main(int argc, char *argv[])
     forcePendingWebKitGarbageCollection();
     WidgetFactory::deleteInstance();
     delete startupManager;
+    deleteRemainingWebPages();
+    // Only now: a crash while the window and its pages go is a crash of this run.
+    crashHandler.notifyShutdown();
     return status;
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,7 +50,10 @@ struct Sandbox
         environment.insert(u"XDG_RUNTIME_DIR"_s, home.path() + u"/tmp"_s);
         environment.insert(u"TMPDIR"_s, home.path() + u"/tmp"_s);
         environment.insert(u"HOME"_s, home.path());
-        environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
+        if (miniDumps)
+            environment.remove(u"QUILLERY_DISABLE_BREAKPAD"_s);
+        else
+            environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
         if (windowless) {
             environment.remove(u"QT_QPA_PLATFORM"_s);
             environment.remove(u"DISPLAY"_s);
@@ -73,6 +78,8 @@ struct Sandbox
     bool windowless = false;
     // In the settings file instead of on the command line, where it would be one more option.
     bool portInSettings = false;
+    // The crash handler installed, as for users.
+    bool miniDumps = false;
 };
 
 int run(const Sandbox &sandbox, const QStringList &arguments, QByteArray *output = nullptr)
@@ -100,6 +107,7 @@ private Q_SLOTS:
     void startsShowsTheLibraryAndQuits();
     void secondStartHandsOverAndEnds();
     void secondStartWithOnlyALinkNeedsNoWindowSystem();
+    void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
 };
 
 void TestProgram::helpEndsWithStatusZero()
@@ -185,6 +193,36 @@ void TestProgram::secondStartWithOnlyALinkNeedsNoWindowSystem()
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+// The web engine, running for the welcome page of a first start, must not take the crash handler's
+// place: the dump is written and the next start offers to recover.
+void TestProgram::crashBesideAWebPageLeavesADumpAndTheRecoveryOffer()
+{
+    Sandbox sandbox;
+    sandbox.miniDumps = true;
+    QProcess crashing;
+    sandbox.start(&crashing, {});
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("main window ready"), 60000);
+    // Offline, the welcome page fails to load: the web engine has started.
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("page not loaded"), 60000);
+    QCOMPARE(::kill(pid_t(crashing.processId()), SIGSEGV), 0);
+    QVERIFY(crashing.waitForFinished(30000));
+    QCOMPARE(crashing.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(crashing.readAllStandardError().contains("Crash handler wrote minidump"),
+        sandbox.log().constData());
+    const QDir dumps(sandbox.dataDirectory() + u"/minidumps"_s);
+    const QStringList written = dumps.entryList({ u"*.dmp"_s }, QDir::Files);
+    QCOMPARE(written.size(), 1);
+    QFile dump(dumps.filePath(written.constFirst()));
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QVERIFY(dump.readLine().startsWith("QDMP"));
+
+    QProcess next;
+    sandbox.start(&next, {});
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("offering crash recovery"), 60000);
+    next.kill();
+    QVERIFY(next.waitForFinished(30000));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
