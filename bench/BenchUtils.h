@@ -11,6 +11,11 @@ class SqliteSearchEngine;
 // Small helpers shared by the benchmark programs.
 namespace BenchUtils {
 
+// The top of the source tree the benchmarks were built from.
+QString sourceFolder();
+// The generated papers (the build's corpus folder, see README.md).
+QString corpusFolder();
+
 // Peak resident set size of this process so far, in MiB.
 double peakResidentMiB();
 

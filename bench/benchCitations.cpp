@@ -205,7 +205,7 @@ int runBenchmarks()
     const QString node = QStandardPaths::findExecutable(u"node"_s);
     const QString citeproc
         = Locations::findDirectory(u"citeproc-js"_s) + u"/citeproc_commonjs.js"_s;
-    const QString script = QStringLiteral(QUILLERY_BENCH_DIR) + u"/citeproc-bench.js"_s;
+    const QString script = BenchUtils::sourceFolder() + u"/bench/citeproc-bench.js"_s;
     const QVariantMap items
         = DocumentToCiteprocJson::convert(QList<Document::Pointer> { cited }, true);
 

@@ -183,7 +183,7 @@ int main(int argc, char *argv[])
         u"folder"_s, u"Folder of PDF files (default the corpus's test folder)"_s);
     parser.process(application);
     const QString folder
-        = parser.positionalArguments().value(0, QStringLiteral(QUILLERY_CORPUS_DIR "/test"));
+        = parser.positionalArguments().value(0, BenchUtils::corpusFolder() + u"/test"_s);
     const int limit = std::max(1, parser.value(limitOption).toInt());
 
     QStringList files;

@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
     parser.addOption(
         { u"unused"_s, u"Files for the unused-file finder (100000)."_s, u"n"_s, u"100000"_s });
     parser.addOption({ u"pdf"_s, u"The real PDF the papers are made from."_s, u"file"_s,
-        QStringLiteral(BENCH_SAMPLE_PDF) });
+        BenchUtils::sourceFolder() + u"/tests/journeys/data/papers/seed-dispersal.pdf"_s });
     parser.addOption({ u"work"_s, u"Keep the library and files in this new folder."_s, u"dir"_s });
     parser.process(app);
     const int count = parser.value(u"count"_s).toInt();

@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
         "the corpus's test folder)"_s);
     parser.process(application);
     const QString folder
-        = parser.positionalArguments().value(0, QStringLiteral(QUILLERY_CORPUS_DIR "/test"));
+        = parser.positionalArguments().value(0, BenchUtils::corpusFolder() + u"/test"_s);
 
     QStringList papers = QDir(folder).entryList({ u"*.json"_s }, QDir::Files, QDir::Name);
     papers.resize(std::min(papers.size(), qsizetype(parser.value(limitOption).toInt())));

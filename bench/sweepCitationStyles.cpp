@@ -413,7 +413,7 @@ int runSweep(const QCommandLineParser &parser)
     const QString node = QStandardPaths::findExecutable(u"node"_s);
     const QString citeproc
         = Locations::findDirectory(u"citeproc-js"_s) + u"/citeproc_commonjs.js"_s;
-    const QString script = QStringLiteral(QUILLERY_SOURCE_DIR)
+    const QString script = BenchUtils::sourceFolder()
         + u"/tests/citationFormat/data/citeproc-reference.js"_s;
     if (node.isEmpty() || !QFile::exists(citeproc)) {
         BenchUtils::printLine(u"node or the page's citeproc-js is missing"_s);

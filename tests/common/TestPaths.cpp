@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 namespace QuilleryTest {
 
@@ -20,11 +21,31 @@ const char *keep(const std::string &key, const std::filesystem::path &folder)
     return it->second.c_str();
 }
 
+// The build folder is the nearest folder above the running program that holds CMake's cache.
+// It is found, not compiled in: this file would otherwise differ in every checkout, and so would
+// every test program's objects once the folder reached them.
+const std::string &findBuildRoot()
+{
+    static const std::string root = [] {
+        std::error_code error;
+        std::filesystem::path folder =
+            std::filesystem::canonical("/proc/self/exe", error).parent_path();
+        for (; !error && !folder.empty(); folder = folder.parent_path()) {
+            if (std::filesystem::exists(folder / "CMakeCache.txt", error))
+                return folder.generic_string();
+            if (folder == folder.root_path())
+                break;
+        }
+        return std::filesystem::current_path().generic_string();
+    }();
+    return root;
+}
+
 std::filesystem::path folderOf(const char *file)
 {
     std::filesystem::path path(file);
     if (path.is_relative())
-        path = std::filesystem::path(QUILLERY_BUILD_ROOT) / path;
+        path = std::filesystem::path(findBuildRoot()) / path;
     return path.parent_path();
 }
 } // namespace
@@ -41,7 +62,7 @@ const char *dataFolderOf(const char *file)
 
 const char *buildRoot()
 {
-    return QUILLERY_BUILD_ROOT;
+    return findBuildRoot().c_str();
 }
 
 } // namespace QuilleryTest

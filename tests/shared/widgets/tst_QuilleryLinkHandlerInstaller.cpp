@@ -96,7 +96,10 @@ void TestQuilleryLinkHandlerInstaller::installWritesEntryAndRegistersIt()
     const QString launcherDir = m_dir->filePath(u"Quillery \"beta\" $HOME `x` 100%"_s);
     QVERIFY(QDir().mkpath(launcherDir));
     const QString script = launcherDir + u"/install-quillery-link-handler.sh"_s;
-    QVERIFY(QFile::copy(QStringLiteral(QUILLERY_LINK_HANDLER_SCRIPT), script));
+    // The script in the source tree, which the build copies beside the program.
+    const QString original = QString::fromUtf8(QT_TESTCASE_SOURCEDIR)
+        + u"/../../../src/shared/widgets/install-quillery-link-handler.sh"_s;
+    QVERIFY(QFile::copy(original, script));
     QVERIFY(QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner));
     const QString launcher = launcherDir + u"/quillery"_s;
     qputenv("QUILLERY_GENERIC", launcher.toUtf8());
