@@ -1,6 +1,7 @@
 #include "JourneySupport.h"
 
 #include <data/records/AnnotationCollection.h>
+#include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfnet/PdfRenderer.h>
 #include <ui/library/MainTabBar.h>
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void initTestCase();
     void searchOpenAndFindInThePaper();
     void highlightUndoRedoAndReopen();
+    void paperOpenedFromASearchShowsItsWords_data();
+    void paperOpenedFromASearchShowsItsWords();
 
 private:
     QTemporaryDir m_home;
@@ -239,6 +242,42 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     QCOMPARE(shownHighlights(viewer).constFirst()->region().constFirst().pageNumber(),
         wordStart.pageNumber());
     QVERIFY(screenshot(window, u"journey-5-reopened.png"_s));
+}
+
+void TestReadingJourneys::paperOpenedFromASearchShowsItsWords_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("inThePaper");
+    QTest::newRow("phrase in quotes") << u"\"glacial meltwater\""_s << u"glacial meltwater"_s;
+    QTest::newRow("prefix") << u"meltwa*"_s << u"meltwa"_s;
+}
+
+// The user searches the library with the search's own marks, opens the paper found, and the
+// viewer shows the words where they stand.
+void TestReadingJourneys::paperOpenedFromASearchShowsItsWords()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, inThePaper);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    useDataDirectory(m_home.filePath(u"library-11-"_s + name));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-11-"_s + name))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    typeSearch(window, search);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { paperTitles().at(1) }, 30000);
+
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_COMPARE(viewer->searchString(), inThePaper);
+    QVERIFY(viewer->hasMatch());
+    auto *bar = viewer->findChild<FindPreviousNextWidget *>();
+    QVERIFY(bar);
+    QVERIFY(bar->matchCount() > 0);
+    QVERIFY(screenshot(window, u"journey-11-%1.png"_s.arg(name)));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

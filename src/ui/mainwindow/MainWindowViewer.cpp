@@ -25,6 +25,7 @@
 
 #include <shared/DebugLog.h>
 #include <shared/Platform.h>
+#include <shared/SearchParser.h>
 #include <shared/SecureHash.h>
 #include <shared/widgets/JobTracker.h>
 #include <shared/widgets/SearchField.h>
@@ -119,8 +120,10 @@ void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer
         return;
     m_propertiesContextMapper->setDocument(index, document);
     announceViewerTab(index, viewer, document, file);
-    // A paper opened from the library's search is searched for the same words.
-    const QString librarySearch = m_searchField->text();
+    // A paper opened from the library's search is searched for the same words. The viewer
+    // finds the words as they stand on the page: the quotes of a phrase and the star of a
+    // prefix belong to the library's search, not to the text.
+    const QString librarySearch = SearchParser::stripQueryOperators(m_searchField->text());
     m_tabViewController->selectTab(index);
     searchInViewer(librarySearch);
     showSearchOfTab(index);
