@@ -395,20 +395,36 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
     return result;
 }
 
+quint64 DuplicateDocumentsFinder::TokensCollection::tokenKey(QStringView token)
+{
+    // FNV-1a over the UTF-16 units, then mixed so that the top bits (the shard) vary too. The
+    // chance that any two of ten million tokens share a key is about three in a million.
+    quint64 hash = 14695981039346656037ull;
+    for (const QChar c : token) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ull;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
 void DuplicateDocumentsFinder::TokensCollection::addShardTokenTexts(
     quint32 shard, const QStringList &tokens, const quint8 *shards, quint32 *ids)
 {
-    QHash<QString, quint32> &dictionary = m_shardIds[shard];
+    QHash<quint64, quint32> &dictionary = m_shardIds[shard];
     quint32 &nextId = m_shardNextIds[shard];
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (shards[i] != shard)
             continue;
-        const auto known = dictionary.constFind(tokens.at(i));
+        const quint64 key = tokenKey(tokens.at(i));
+        const auto known = dictionary.constFind(key);
         if (known != dictionary.cend()) {
             ids[i] = *known;
         } else {
             ids[i] = nextId++ * shardCount + shard;
-            dictionary.insert(tokens.at(i), ids[i]);
+            dictionary.insert(key, ids[i]);
         }
     }
 }

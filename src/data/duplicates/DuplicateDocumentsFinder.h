@@ -79,7 +79,10 @@ public:
         // shard (shards holds each token's shardOf()) and writes them at their place in ids;
         // it may run for different shards at once.
         static constexpr quint32 shardCount = 8;
-        static quint32 shardOf(const QString &token) { return quint32(qHash(token) % shardCount); }
+        // A shard's dictionary holds a 64-bit key of each token rather than its text: a large
+        // library's abstracts give tens of millions of tokens.
+        static quint64 tokenKey(QStringView token);
+        static quint32 shardOf(const QString &token) { return quint32(tokenKey(token) >> 61); }
         void addShardTokenTexts(
             quint32 shard, const QStringList &tokens, const quint8 *shards, quint32 *ids);
         QSet<QString> getIdsFromTokenId(quint32 tokenId) const;
@@ -98,7 +101,7 @@ public:
         quint32 m_nextTokenId = 0;
         QVector<QSet<QString>> m_documentsByToken;
         QHash<QString, quint32> m_tokenIds;
-        std::vector<QHash<QString, quint32>> m_shardIds;
+        std::vector<QHash<quint64, quint32>> m_shardIds;
         std::vector<quint32> m_shardNextIds;
     };
 
