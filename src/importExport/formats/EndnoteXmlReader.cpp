@@ -260,8 +260,13 @@ void EndnoteXmlReader::addPerson(const Document::Pointer &document, Document::Fi
         skipUnexpectedElement();
         return;
     }
+    const QStringList person
+        = NameParser::parseName(readNestedElementText(), NameParser::CommaSeparatedInput);
+    // A name of blanks only is nobody, and no file written from it would name them again.
+    if (person.join(QString()).isEmpty())
+        return;
     QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
-    persons.append(NameParser::parseName(readNestedElementText(), NameParser::CommaSeparatedInput));
+    persons.append(person);
     document->setFieldValue(field, persons);
 }
 

@@ -53,8 +53,12 @@ QList<QStringList> personsOf(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
-    for (const QString &name : names)
-        persons.append(NameParser::parseName(name, NameParser::CommaSeparatedInput));
+    for (const QString &name : names) {
+        const QStringList person = NameParser::parseName(name, NameParser::CommaSeparatedInput);
+        // A name of blanks only is nobody, and no file written from it would name them again.
+        if (!person.join(QString()).isEmpty())
+            persons.append(person);
+    }
     return persons;
 }
 

@@ -69,6 +69,7 @@ class TestEndnoteXmlImportPlugin : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void blankNameIsNoPerson();
     void contentTest_data();
     void contentTest();
     void fields_data();
@@ -337,6 +338,19 @@ void TestEndnoteXmlImportPlugin::links()
     }
     QCOMPARE(contents, row.attachedContent);
     QCOMPARE(warnings.size(), row.warned ? 1 : 0);
+}
+
+void TestEndnoteXmlImportPlugin::blankNameIsNoPerson()
+{
+    const QList<Document::Pointer> documents = importBytes(
+        xmlOf("<record><ref-type name=\"Journal Article\">17</ref-type><contributors><authors>"
+              "<author>Smith, John</author><author> \n </author><author>,</author></authors>"
+              "<secondary-authors><author></author></secondary-authors></contributors>"
+              "<titles><title>A</title></titles></record>"));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->authors(), QList<QStringList>({ { u"John"_s, u"Smith"_s } }));
+    QCOMPARE(documents.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
+        QList<QStringList>());
 }
 
 QTEST_GUILESS_MAIN(TestEndnoteXmlImportPlugin)

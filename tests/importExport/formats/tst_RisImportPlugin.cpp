@@ -55,6 +55,7 @@ class TestRisImportPlugin : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void blankNameIsNoPerson();
     void contentTest_data();
     void contentTest();
     void types_data();
@@ -387,6 +388,16 @@ void TestRisImportPlugin::bibutilsFilesReadWithTheirCountAndTitles()
         }
     }
     QVERIFY(filesRead > 0);
+}
+
+void TestRisImportPlugin::blankNameIsNoPerson()
+{
+    const Document::Pointer document
+        = importRecord("AU  - Smith, John\nAU  -  \t \nA1  - ,\nED  -  \nT1  - A\n");
+    QVERIFY(document);
+    QCOMPARE(document->authors(), QList<QStringList>({ { u"John"_s, u"Smith"_s } }));
+    QCOMPARE(
+        document->fieldValue<QList<QStringList>>(Document::EditorsField), QList<QStringList>());
 }
 
 QTEST_GUILESS_MAIN(TestRisImportPlugin)

@@ -1,0 +1,109 @@
+#pragma once
+
+// What the reference-format round trips share: a document read from the fuzzer's bytes is
+// written and read again, and every field the first reading gave must come back as it was.
+
+#include <data/records/Document.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace RoundTripCheck {
+
+// One application object for the whole run: the readers use the toolkit's text codecs.
+inline void ensureApplication(const char *name)
+{
+    static int argc = 1;
+    static char *argv[] = { const_cast<char *>(name), nullptr };
+    static QCoreApplication app(argc, argv);
+}
+
+// Control characters shown as \uXXXX, so that the report shows where the texts differ.
+inline QByteArray visible(const QString &text)
+{
+    QString result;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            result += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+        else
+            result += c;
+    }
+    return result.toUtf8();
+}
+
+inline QString shown(const QVariant &value)
+{
+    if (value.canConvert<QList<QStringList>>() && value.userType() != QMetaType::QString
+        && value.userType() != QMetaType::QStringList) {
+        QStringList persons;
+        const QList<QStringList> list = value.value<QList<QStringList>>();
+        for (const QStringList &person : list)
+            persons.append(person.join(u'|'));
+        return persons.join(QStringLiteral(" / "));
+    }
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(" / "));
+    return value.toString();
+}
+
+[[noreturn]] inline void fail(
+    const QString &what, const QVariant &before, const QVariant &after, const QByteArray &written)
+{
+    std::fprintf(stderr, "%s changed:\n  read   [%s]\n  reread [%s]\n  written:\n%s\n",
+        qPrintable(what), visible(shown(before)).constData(), visible(shown(after)).constData(),
+        visible(QString::fromUtf8(written)).constData());
+    std::abort();
+}
+
+// The first change of a field outside the fatal ones is reported once, with its input, and the
+// run goes on: so one run lists every field the writer does not yet carry back.
+inline void report(
+    const QString &what, const QVariant &before, const QVariant &after, const QByteArray &written)
+{
+    static QSet<QString> reported;
+    if (reported.contains(what))
+        return;
+    reported.insert(what);
+    std::fprintf(stderr, "NOT KEPT %s:\n  read   [%s]\n  reread [%s]\n  written:\n%s\n",
+        qPrintable(what), visible(shown(before)).constData(), visible(shown(after)).constData(),
+        visible(QString::fromUtf8(written)).constData());
+}
+
+// Fields each reading sets anew (identifiers, times of the import) are not compared; a change of
+// a fatal field ends the run.
+inline void compare(const QList<Document::Pointer> &before, const QList<Document::Pointer> &after,
+    const QByteArray &written, const QSet<Document::Field> &skipped,
+    const QSet<Document::Field> &fatal)
+{
+    if (before.size() != after.size()) {
+        fail(QStringLiteral("the document count"), before.size(), after.size(), written);
+    }
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QHash<Document::Field, QVariant> first = before.at(i)->fields();
+        const QHash<Document::Field, QVariant> second = after.at(i)->fields();
+        QSet<Document::Field> names;
+        for (auto it = first.keyBegin(); it != first.keyEnd(); ++it)
+            names.insert(*it);
+        for (auto it = second.keyBegin(); it != second.keyEnd(); ++it)
+            names.insert(*it);
+        for (const Document::Field field : std::as_const(names)) {
+            if (skipped.contains(field))
+                continue;
+            const QVariant a = first.value(field);
+            const QVariant b = second.value(field);
+            if (a == b)
+                continue;
+            if (fatal.contains(field))
+                fail(Document::nameFromField(field), a, b, written);
+            report(Document::nameFromField(field), a, b, written);
+        }
+    }
+}
+
+} // namespace RoundTripCheck
