@@ -24,7 +24,9 @@ bool isTuned(const QString &path)
 {
     static const QStringList tuned { u"/biblatex/biblatex/biblatex-examples.bib"_s,
         u"/bib/base/xampl.bib"_s, u"/jurabib/jbtest.bib"_s, u"/jurabib/book.bib"_s,
-        u"/archaeologie/archaeologie-examples.bib"_s, u"/biblatex/examples/97-annotations.bib"_s };
+        u"/archaeologie/archaeologie-examples.bib"_s, u"/biblatex/examples/97-annotations.bib"_s,
+        // held out at first; looked into when biber stopped at its export
+        u"/beebe/epodd.bib"_s };
     for (const QString &end : tuned) {
         if (path.endsWith(end))
             return true;

@@ -141,7 +141,7 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(u"urldate"_s, text(Document::DateAccessedField));
     f.insert(u"address"_s, text(Document::CityField));
     const QString note = doc.note();
-    f.insert(BibtexImportPlugin::isNoteOfNoteField(note) ? u"note"_s : u"annote"_s,
+    f.insert(BibtexImportPlugin::isNoteOfNoteField(doc) ? u"note"_s : u"annote"_s,
         NoteFormatter::noteXmlToPlainText(note));
     f.insert(u"publisher"_s, text(Document::PublisherField));
     f.insert(u"abstract"_s, text(Document::AbstractField));

@@ -181,7 +181,8 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     // it part of the family name for biber and biblatex.
     QString lastName = person.last().simplified();
     QString suffix;
-    static const QRegularExpression suffixAtEnd(u"^(.*\\S) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+    // A last name holding a comma of its own is written braced, whole.
+    static const QRegularExpression suffixAtEnd(u"^([^,]*[^,\\s]) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
     const QRegularExpressionMatch match = suffixAtEnd.match(lastName);
     if (match.hasMatch() && !given.isEmpty()) {
         lastName = match.captured(1);

@@ -6,6 +6,7 @@
 #include <data/records/DocumentFile.h>
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
+#include <shared/NoteFormatter.h>
 
 #include <QDate>
 #include <QFileInfo>
@@ -119,15 +120,22 @@ void logFieldsWithoutPlace(const QMap<QString, int> &counts)
     LOG_STANDARD << "fields not imported (name, entries):" << items.join(u", "_s);
 }
 
-// The root of a note read from a "note" field; an edit writes the root without the attribute.
-const QString noteFieldRoot = u"<m:note bibtex=\"note\">"_s;
+// The root a library kept for a note read from a "note" field before the mark lived beside
+// the note; such a note is still written back there.
+const QString oldNoteFieldRoot = u"<m:note bibtex=\"note\">"_s;
 
 // Note markup of plain text, line ends as line breaks.
-QString markupOfText(const QString &root, const QString &text)
+QString markupOfText(const QString &text)
 {
     QString markup = text.toHtmlEscaped();
     markup.replace(u'\n', u"<m:linebreak/>"_s);
-    return root + markup + u"</m:note>"_s;
+    return u"<m:note>"_s + markup + u"</m:note>"_s;
+}
+
+// The text of a note as compared with the text it was read with: white space does not count.
+QString comparableNoteText(const QString &note)
+{
+    return NoteFormatter::noteXmlToPlainText(note).simplified();
 }
 
 } // namespace
@@ -317,20 +325,20 @@ bool BibtexImportPlugin::isKnownField(const QString &name)
 QString BibtexImportPlugin::noteOfEntry(const BibtexParser::Entry &entry)
 {
     const QString note = entry.note();
-    if (note.isEmpty())
-        return note;
-    if (note == entry.value(u"note"_s))
-        return markupOfText(noteFieldRoot, note);
     // A text with something like a tag in it ("<name@example.org>") is stored as markup, or
     // it would be read as HTML and lost.
-    if (!note.contains(u'<') && !note.contains(u'&'))
+    if (note.isEmpty() || (!note.contains(u'<') && !note.contains(u'&')))
         return note;
-    return markupOfText(u"<m:note>"_s, note);
+    return markupOfText(note);
 }
 
-bool BibtexImportPlugin::isNoteOfNoteField(const QString &note)
+bool BibtexImportPlugin::isNoteOfNoteField(const Document &document)
 {
-    return note.startsWith(noteFieldRoot);
+    const QString note = document.note();
+    if (note.startsWith(oldNoteFieldRoot))
+        return true;
+    const QString read = document.fieldValue<QString>(Document::BibtexNoteField);
+    return !read.isEmpty() && comparableNoteText(note) == read.simplified();
 }
 
 QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
@@ -420,6 +428,11 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         document->setFieldValue(Document::InstitutionField, institution);
     document->setFieldValue(Document::CityField, firstOf({ u"address"_s, u"location"_s }));
     document->setFieldValue(Document::NoteField, noteOfEntry(entry));
+    // Styles print a "note" and leave an annotation out: a note read from "note" alone is
+    // written back there until its text changes.
+    const QString note = entry.note();
+    if (!note.isEmpty() && note == entry.value(u"note"_s))
+        document->setFieldValue(Document::BibtexNoteField, note);
 
     if (entry.fields.contains(u"keywords"_s)) {
         QStringList keywords;

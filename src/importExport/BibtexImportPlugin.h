@@ -40,11 +40,11 @@ public:
     // fields of our own export).
     static bool isKnownField(const QString &name);
     // The stored note of an entry: markup when the text holds something like a tag, else the
-    // text. Styles print a "note" and leave an "annote" or "comment" out, so a note read from
-    // "note" alone is markup that says so, and is written back there.
+    // text.
     static QString noteOfEntry(const BibtexParser::Entry &entry);
-    // Whether a stored note is one read from "note" and not changed since.
-    static bool isNoteOfNoteField(const QString &note);
+    // Whether the document's note is one read from a "note" field alone and its text has not
+    // changed since.
+    static bool isNoteOfNoteField(const Document &document);
     // A new document; bibFilePath is the local .bib file whose folder holds the attached
     // files, empty when the entry's files must not be followed.
     static Document::Pointer documentFromEntry(

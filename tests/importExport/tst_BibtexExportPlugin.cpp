@@ -232,9 +232,9 @@ void TestBibtexExportPlugin::fields_data()
             u"title = {a--b---c -{}- d}"_s });
     add("suffix in the third part",
         { Document::Generic, Document::AuthorsField,
-            QVariant::fromValue(
-                Persons { { u"John"_s, u"Randall Jr."_s }, { u"Ed"_s, u"Ford II"_s } }),
-            u"author = {Randall, Jr., John and Ford, II, Ed}"_s });
+            QVariant::fromValue(Persons { { u"John"_s, u"Randall Jr."_s },
+                { u"Ed"_s, u"Ford II"_s }, { u"Thomas"_s, u"Weir, Jr."_s } }),
+            u"author = {Randall, Jr., John and Ford, II, Ed and {Weir, Jr.}, Thomas}"_s });
     add("given names with accents",
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s } }),

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void fieldsWithoutPlaceAreLogged();
     void noteWrittenWhereItWasRead_data();
     void noteWrittenWhereItWasRead();
+    void noteOfNoteFieldStaysThereThroughTheImportJob();
     void xamplFields();
     void biblatexExamplesFields();
     void folderImportThroughTheManager();
@@ -582,6 +583,30 @@ void TestBibtexImportPlugin::noteWrittenWhereItWasRead()
         NoteFormatter::noteXmlToPlainText(read.first()->note()));
     if (!edited)
         QCOMPARE(readAgain.first()->note(), read.first()->note());
+}
+
+// The import job turns every note into plain note markup; the mark that a note came from
+// "note" lives beside it, and a note a library kept with the mark in its root still counts.
+void TestBibtexImportPlugin::noteOfNoteFieldStaysThereThroughTheImportJob()
+{
+    const QString path = writeFile(m_dir.filePath(u"notes"_s), u"notes.bib"_s,
+        "@misc{a, title={A}, note={In press, see <x@y.org>}}\n@misc{b, title={B}, annote={Mine}}"_ba);
+    QList<Document::Pointer> documents = importFile(path);
+    QCOMPARE(documents.size(), 2);
+    QVERIFY2(
+        documents.at(0)->note().startsWith(u"<m:note>"_s), qPrintable(documents.at(0)->note()));
+    Document::Pointer old = Document::create();
+    old->setFieldValue(Document::CitationKeyField, u"c"_s);
+    old->setNote(u"<m:note bibtex=\"note\">Kept</m:note>"_s);
+    documents.append(old);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BibtexExportPlugin().exportDocuments(nullptr, &buffer, documents, {});
+    const QString text = QString::fromUtf8(buffer.data());
+    QVERIFY2(text.contains(u"\nnote = {In press, see <x@y.org>}"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"annote = {Mine}"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"\nnote = {Kept}"_s), qPrintable(text));
 }
 
 void TestBibtexImportPlugin::xamplFields()

@@ -150,6 +150,11 @@ public:
         VolumeField = 85,
         YearField = 86,
         LastField = 87,
+        // After LastField, the program's own bookkeeping: stored with the document, never
+        // shown, edited or sent to the web service.
+        // The text of a note read from a BibTeX "note" field; while the note's text is this
+        // one, the BibTeX export writes the note back there.
+        BibtexNoteField = 88,
     };
     Q_ENUM(Field)
 

@@ -209,8 +209,13 @@ const QList<D::Field> typeCoreFields[] = {
 };
 static_assert(std::size(typeCoreFields) == D::WorkingPaper + 2);
 
+// The fields after LastField, which no type shows.
+const FieldInfo bibtexNoteInfo { FD::StringData, FD::NoEditor, 10000, nullptr };
+
 const FieldInfo *infoOf(Document::Field field)
 {
+    if (field == D::BibtexNoteField)
+        return &bibtexNoteInfo;
     return field >= 0 && field <= D::LastField ? &fieldTable[field] : nullptr;
 }
 

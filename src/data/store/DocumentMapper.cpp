@@ -186,8 +186,11 @@ QVector<DocumentMapper::ContributorField> DocumentMapper::contributorFields()
 QHash<Document::Field, QString> *DocumentMapper::initScalarFields()
 {
     auto *fields = new QHash<Document::Field, QString>;
-    for (int value = Document::ConfirmedField; value <= Document::YearField; ++value) {
-        const auto field = Document::Field(value);
+    QList<Document::Field> candidates;
+    for (int value = Document::ConfirmedField; value <= Document::YearField; ++value)
+        candidates.append(Document::Field(value));
+    candidates.append(Document::BibtexNoteField);
+    for (const Document::Field field : std::as_const(candidates)) {
         if (field == Document::UserField || field == Document::EditableSeparatorField)
             continue;
         if (!FieldDescriptor::isScalarType(FieldDescriptor::fieldDataType(field)))

@@ -849,14 +849,15 @@ void DeduplicationView::updateDeduplicationPane()
 
 namespace {
 
-// Every field of a document, in the enumeration's order.
+// Every field of a document, in the enumeration's order; not the program's own bookkeeping
+// after LastField.
 QList<Document::Field> allFields()
 {
     static const QList<Document::Field> fields = [] {
         QList<Document::Field> list;
         const QMetaEnum meta = QMetaEnum::fromType<Document::Field>();
         for (int i = 0; i < meta.keyCount(); ++i) {
-            if (meta.value(i) != Document::LastField)
+            if (meta.value(i) < Document::LastField)
                 list.append(Document::Field(meta.value(i)));
         }
         return list;

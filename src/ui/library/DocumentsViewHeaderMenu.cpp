@@ -193,7 +193,8 @@ void DocumentsViewHeaderMenu::setupMoreMenu()
     QList<QAction *> actions;
     for (int i = 0; i < fields.keyCount(); ++i) {
         const auto field = Document::Field(fields.value(i));
-        if (basic.contains(field) || blackList.contains(field) || field < Document::ConfirmedField)
+        if (basic.contains(field) || blackList.contains(field) || field < Document::ConfirmedField
+            || field > Document::LastField)
             continue;
         auto *action = new QAction(fieldName(field), m_moreMenu);
         action->setCheckable(true);

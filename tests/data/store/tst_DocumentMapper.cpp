@@ -216,8 +216,8 @@ void TestDocumentMapper::newFileGetsFieldColumnsOnce()
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 2);
     m_library->traceStatements();
     DocumentMapper::populateDocumentsTable(m_library->database());
-    QCOMPARE(m_library->takeStatements().filter(u"ALTER TABLE Documents ADD"_s).size(), 68);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 70);
+    QCOMPARE(m_library->takeStatements().filter(u"ALTER TABLE Documents ADD"_s).size(), 69);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 71);
     DocumentMapper::populateDocumentsTable(m_library->database());
     QVERIFY(m_library->takeStatements().filter(u"ALTER TABLE"_s).isEmpty());
 }
@@ -231,7 +231,7 @@ void TestDocumentMapper::olderFileGainsMissingColumns()
     QVERIFY(m_library->exec(u"INSERT INTO Documents (uuid, title, read, legacyRating) VALUES "
                             "('{00000000-0000-0000-0000-000000000001}', 'Old', 'true', 5)"_s));
     createSchema();
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 71);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM pragma_table_info('Documents')"_s).toInt(), 72);
 
     const Document::Pointer document = readBack(1);
     QVERIFY(document);
@@ -264,6 +264,8 @@ void TestDocumentMapper::columnNames_data()
     QTest::newRow("urls") << Document::UrlsField << QString() << QString();
     QTest::newRow("user field") << Document::UserField << QString() << QString();
     QTest::newRow("sort order") << Document::ExternalSortOrderField << QString() << QString();
+    QTest::newRow("bookkeeping after the last field")
+        << Document::BibtexNoteField << u"bibtexNote"_s << u"VARCHAR"_s;
 }
 
 void TestDocumentMapper::columnNames()
@@ -272,7 +274,7 @@ void TestDocumentMapper::columnNames()
     QFETCH(QString, column);
     QFETCH(QString, declaredType);
     QCOMPARE(DocumentMapper::fieldColumnName(field), column);
-    QCOMPARE(DocumentMapper::scalarFields().size(), 69);
+    QCOMPARE(DocumentMapper::scalarFields().size(), 70);
     if (column.isEmpty())
         return;
     createSchema();
@@ -340,6 +342,8 @@ void TestDocumentMapper::savedFieldRoundTrip_data()
         QVariant::fromValue(people({ { u"Mary"_s, u"Jane"_s, u"Doe"_s }, { u"Solo"_s } })) };
     QTest::newRow("no producers") << FieldChange { Document::ProducersField,
         QVariant::fromValue(QList<QStringList>()) };
+    QTest::newRow("bookkeeping after the last field")
+        << FieldChange { Document::BibtexNoteField, u"In press"_s };
 }
 
 void TestDocumentMapper::savedFieldRoundTrip()
