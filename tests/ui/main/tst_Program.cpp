@@ -69,7 +69,9 @@ struct Sandbox
         } else {
             arguments << u"--setting"_s << u"General_HttpServerPort:%1"_s.arg(port);
         }
-        process->start(QStringLiteral(QUILLERY_PROGRAM), arguments);
+        process->start(
+            QString::fromUtf8(QT_TESTCASE_BUILDDIR) + u"/"_s + QStringLiteral(QUILLERY_PROGRAM),
+            arguments);
         QVERIFY(process->waitForStarted());
     }
 

@@ -246,8 +246,8 @@ void TestSingleInstanceLock::twoStartsAtOnceOneRunsAndTakesLinksInOrder()
     environment.insert(u"QUILLERY_PROBE_PORT"_s, QString::number(m_port));
     const auto startProbe = [&environment](QProcess &probe, const QString &link) {
         probe.setProcessEnvironment(environment);
-        probe.start(
-            QStringLiteral(LOCK_PROBE), link.isEmpty() ? QStringList() : QStringList { link });
+        probe.start(QString::fromUtf8(QT_TESTCASE_BUILDDIR) + u"/"_s + QStringLiteral(LOCK_PROBE),
+            link.isEmpty() ? QStringList() : QStringList { link });
     };
 
     QProcess first;
