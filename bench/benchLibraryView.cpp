@@ -247,6 +247,8 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
+    // As the program's own window: its end is the program's.
+    window->setProgramEndsWithWindow(true);
     window->resize(1400, 900);
     QEventLoop loading;
     QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
