@@ -7,6 +7,8 @@
 
 #include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
+#include <data/search/DocumentSearchParser.h>
+#include <data/search/DocumentSearchUtils.h>
 #include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -14,11 +16,14 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
+#include <textExtraction/SqliteSearchIndex.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -99,6 +104,28 @@ qint64 switchTo(MainWindow *window, Filter *filter)
     return timer.elapsed();
 }
 
+// The same words as a bare MATCH on the documents index, every row read: milliseconds and rows.
+std::pair<double, int> timeDirectMatch(SqliteSearchEngine *engine, const QString &word)
+{
+    SqliteDatabase direct;
+    if (!direct.open(engine->documentIndex()->filePath(), SqliteDatabase::ReadOnly))
+        return { -1, 0 };
+    DocumentSearchParser queryParser;
+    engine->setupQueryParser(&queryParser);
+    const QString match = SqliteSearchIndex::ftsSearchQuery(
+        DocumentSearchUtils::toSqliteSearchQuery(queryParser.parse(word)));
+    QElapsedTimer timer;
+    timer.start();
+    SqliteQuery query(&direct);
+    query.prepare(u"SELECT docid FROM DocumentFullText WHERE DocumentFullText MATCH ?"_s);
+    query.bindValue(0, match);
+    query.exec();
+    int rows = 0;
+    while (query.next())
+        ++rows;
+    return { double(timer.nsecsElapsed()) / 1e6, rows };
+}
+
 // Searches the library from the tool bar's search box, as typing there does, once the index has
 // been filled from scratch: the time to the first rows shown and to the whole result, how often
 // the list changed on the way, and the longest time the event loop stood still.
@@ -149,14 +176,19 @@ void timeSearches(MainWindow *window)
             lastTurn = now;
         }
         QObject::disconnect(counting);
+        const qint64 whole = clock.elapsed();
+        const auto [directMs, directRows] = timeDirectMatch(engine, word);
         BenchUtils::printLine(
             u"search \"%1\": first rows %2 ms, whole result %3 ms (%4 rows, "
-            "%5 changes of the list), event loop still for %6 ms at most"_s.arg(word)
+            "%5 changes of the list), event loop still for %6 ms at most (goal 100 ms); "
+            "the bare MATCH on the index %7 ms (%8 rows)"_s.arg(word)
                 .arg(firstRows)
-                .arg(clock.elapsed())
+                .arg(whole)
                 .arg(filter->rowCount())
                 .arg(updates)
-                .arg(longestStill));
+                .arg(longestStill)
+                .arg(directMs, 0, 'f', 1)
+                .arg(directRows));
     }
     Q_EMIT field->searchUpdated(QString());
 }
@@ -166,10 +198,14 @@ void timeSearches(MainWindow *window)
 int main(int argc, char *argv[])
 {
     // A home of its own: settings and the window's files stay out of the user's.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    // A home kept between runs keeps the search index made in it.
+    QTemporaryDir temporaryHome;
+    const QString keptHome = qEnvironmentVariable("BENCH_LIBRARY_VIEW_HOME");
+    const QString home = keptHome.isEmpty() ? temporaryHome.path() : keptHome;
+    QDir().mkpath(home);
+    qputenv("XDG_DATA_HOME", (home + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + u"/config"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
     qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -182,6 +218,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(u"Times the main window's library view over a library."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption searchesOnly(u"searches-only"_s,
+        u"Times only the searches and the closing, not painting and the sidebar."_s);
+    parser.addOption(searchesOnly);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
@@ -191,6 +230,7 @@ int main(int argc, char *argv[])
 
     // The library is linked in as the one the window opens without an account.
     QDir().mkpath(Locations::dataLocation());
+    QFile::remove(Locations::dataLocation() + u"/online.sqlite"_s);
     if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
             Locations::dataLocation() + u"/online.sqlite"_s)) {
         BenchUtils::printLine(
@@ -207,6 +247,8 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
+    // As the program's own window: its end is the program's.
+    window->setProgramEndsWithWindow(true);
     window->resize(1400, 900);
     QEventLoop loading;
     QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
@@ -227,6 +269,8 @@ int main(int argc, char *argv[])
         { u"citations"_s, DocumentsView::CitationsView },
     };
     for (const auto &mode : modes) {
+        if (parser.isSet(searchesOnly))
+            break;
         window->setDocumentsViewMode(mode.mode);
         // The first page after a change of layout pays for the caches; take it apart.
         paintPages(view);
@@ -244,9 +288,12 @@ int main(int argc, char *argv[])
 
     auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
     Folder *folder = store ? largestFolder(*store) : nullptr;
+    if (parser.isSet(searchesOnly))
+        folder = nullptr;
     Filter *allDocuments = window->dataStore()->libraryGroup()->allDocumentsFilter();
     if (!folder) {
-        BenchUtils::printLine(u"the library has no folders: no switching timed"_s);
+        if (!parser.isSet(searchesOnly))
+            BenchUtils::printLine(u"the library has no folders: no switching timed"_s);
     } else {
         for (int round = 0; round < 3; ++round) {
             const qint64 toFolder = switchTo(window, folder);
@@ -261,11 +308,17 @@ int main(int argc, char *argv[])
                     .arg(back));
         }
     }
+    if (parser.isSet(searchesOnly))
+        switchTo(window, allDocuments);
     timeSearches(window);
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
-    // The window deletes itself once closed; its store closes with it.
+    // The window deletes itself once closed; its store saves and closes with it.
+    QElapsedTimer closing;
+    closing.start();
     window->close();
     while (window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    BenchUtils::printLine(
+        u"closing the window with its library: %1 ms (goal 1000 ms)"_s.arg(closing.elapsed()));
     return 0;
 }

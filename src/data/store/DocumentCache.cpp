@@ -37,3 +37,9 @@ void DocumentCache::reserve(qsizetype size)
     QWriteLocker locker(&m_lock);
     m_fields.reserve(size);
 }
+
+QHash<QString, Document::FieldList> DocumentCache::fieldTables() const
+{
+    QReadLocker locker(&m_lock);
+    return m_fields;
+}

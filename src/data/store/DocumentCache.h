@@ -20,6 +20,8 @@ public:
     void remove(const QString &uuid);
     // Makes room for this many documents in all.
     void reserve(qsizetype size);
+    // The stored tables, shared: a copy keeps them alive past the cache.
+    QHash<QString, Document::FieldList> fieldTables() const;
 
 private:
     mutable QReadWriteLock m_lock;

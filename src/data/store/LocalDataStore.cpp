@@ -154,6 +154,17 @@ void LocalDataStore::finishOpening(
 
 LocalDataStore::~LocalDataStore()
 {
+    if (m_keepRecordsUntilExit) {
+        struct Kept
+        {
+            QList<Document::Pointer> documents;
+            QHash<QString, Document::FieldList> fieldTables;
+        };
+        // Never freed: the end of the process gives the memory back.
+        static auto *const kept = new QList<Kept>;
+        kept->append(
+            { loadedDocuments() + m_unsavedDocuments.values(), m_documentCache.fieldTables() });
+    }
     // An open batch holds edits the user has made; they are written, not dropped.
     if (m_inModificationBatch)
         endModificationBatch();

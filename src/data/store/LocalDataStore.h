@@ -81,6 +81,11 @@ public:
     explicit LocalDataStore(QObject *parent = nullptr);
     ~LocalDataStore() override;
 
+    // For the program's end: the records outlive the store, and their memory goes back with the
+    // process's instead of record by record, which takes seconds for a large library. The store
+    // still writes what is pending and closes its database when it goes.
+    void keepRecordsUntilExit() { m_keepRecordsUntilExit = true; }
+
     // Opens the library of the key in the folder, creating it when new, and reads it. Returns
     // at once: an upgrade or repair the file needs runs on a worker, and opened() follows from
     // the event loop. A library that cannot be opened leaves the store on an empty in-memory
@@ -257,6 +262,7 @@ private:
     QSet<Document::Pointer> m_unsavedDocuments;
     int m_openError = 0;
     DocumentCache m_documentCache;
+    bool m_keepRecordsUntilExit = false;
     DocumentMapper *m_documentMapper = nullptr;
     // The store's own statements, prepared once for the connection: saving a document's files
     // runs for each document a commit changes.

@@ -504,7 +504,19 @@ int DocumentsView::fieldColumn(Document::Field field) const
 
 void DocumentsView::resizeRowsToContents()
 {
-    m_rowHeader->resizeRowsToContents();
+    m_rowsSizedToContents = true;
+    resizeShownRowsToContents();
+    viewport()->update();
+}
+
+void DocumentsView::resizeShownRowsToContents()
+{
+    // Measuring every row of a search matching most of a large library takes seconds of text
+    // layout on each change of the list; rows out of view keep the height they had.
+    const int first = rowAt(0);
+    if (first < 0)
+        return;
+    m_rowHeader->resizeRowsToContents(first, viewport()->height() - rowViewportPosition(first));
 }
 
 void DocumentsView::setShowFullTextPreview(bool show)
@@ -534,6 +546,7 @@ int DocumentsView::rowHeightForLines(int lines, int margin) const
 
 void DocumentsView::resizeRows(int lines, int margin)
 {
+    m_rowsSizedToContents = false;
     m_rowHeader->setDefaultSectionSize(rowHeightForLines(lines, margin));
     m_rowHeader->setSectionResizeMode(QHeaderView::Fixed);
 }
@@ -620,6 +633,9 @@ void DocumentsView::keyPressEvent(QKeyEvent *event)
 
 bool DocumentsView::viewportEvent(QEvent *event)
 {
+    // Before painting, so that the rows coming into view are painted at their height.
+    if (event->type() == QEvent::Paint && m_rowsSizedToContents)
+        resizeShownRowsToContents();
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(viewport()->mapFromGlobal(help->globalPos()));

@@ -114,6 +114,8 @@ public:
 
     void updateColumns();
     void updateHeaderSections();
+    // Sizes the rows to their contents from now on, measuring those shown as they come into
+    // view, until a mode with rows of one height is set.
     void resizeRowsToContents();
 
     void setShowFullTextPreview(bool show);
@@ -167,6 +169,7 @@ private:
     void applyViewMode();
     void updateActions();
     void resizeRows(int lines, int margin);
+    void resizeShownRowsToContents();
     void restoreColumnsSetupTableView();
     void setupHeaderSections();
     bool headerMenuEnabled() const;
@@ -184,6 +187,7 @@ private:
     int m_rowLines = 1;
     int m_rowMargin = 0;
     bool m_showFullTextPreview = false;
+    bool m_rowsSizedToContents = false;
     bool m_deleteKeyEnabled = false;
     QHash<Document::Field, HeaderSection> m_headerSections;
     QHash<ViewMode, ViewOptions> m_viewOptions;

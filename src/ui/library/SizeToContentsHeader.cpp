@@ -18,6 +18,20 @@ void SizeToContentsHeader::resizeRowsToContents()
         resizeSection(row, sectionSizeFromContents(row).height());
 }
 
+void SizeToContentsHeader::resizeRowsToContents(int firstRow, int height)
+{
+    const QAbstractItemModel *itemModel = model();
+    if (!itemModel || firstRow < 0)
+        return;
+    const int rows = itemModel->rowCount(rootIndex());
+    int filled = 0;
+    for (int row = firstRow; row < rows && filled < height; ++row) {
+        const int size = sectionSizeFromContents(row).height();
+        resizeSection(row, size);
+        filled += size;
+    }
+}
+
 QSize SizeToContentsHeader::sectionSizeFromContents(int logicalIndex) const
 {
     LOG_ASSERT(m_sizeHintDelegate, return QHeaderView::sectionSizeFromContents(logicalIndex));

@@ -21,6 +21,9 @@ public:
     void setSizeHintOption(const QStyleOptionViewItem &option) { m_sizeHintOption = option; }
 
     void resizeRowsToContents();
+    // Measures rows from firstRow on until they fill height pixels or the rows end: a view
+    // over a very large list measures only what it shows.
+    void resizeRowsToContents(int firstRow, int height);
 
 protected:
     // The section is a row.

@@ -135,6 +135,7 @@ void StartupManager::createAndShowMainWindow()
     ImportExportDialogProvider *provider
         = m_onBoardingState ? m_onBoardingState->importExportHandler() : nullptr;
     MainWindow *window = WidgetFactory::instance()->createMainWindow(provider);
+    window->setProgramEndsWithWindow(true);
     m_mainWindow = window;
     SplashScreen::instance()->finish(window);
     if (!m_options.link().isEmpty())

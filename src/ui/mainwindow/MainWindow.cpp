@@ -268,6 +268,8 @@ MainWindow::~MainWindow()
     delete m_documentsFilter;
     delete m_documentsModel;
     stopSearchEngine();
+    if (m_remoteDataStore && m_programEndsWithWindow)
+        m_remoteDataStore->keepRecordsUntilExit();
     unloadRemoteDataStore();
     m_updateCheckController->promptToInstallOnExit();
     Settings::global()->setValue(

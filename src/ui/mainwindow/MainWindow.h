@@ -136,6 +136,10 @@ public:
     explicit MainWindow(const WidgetFactory *factory, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The program ends when this window goes: its library's records are left to the end of the
+    // process instead of being freed one by one.
+    void setProgramEndsWithWindow(bool ends) { m_programEndsWithWindow = ends; }
+
     // Takes ownership.
     void setServiceScheduler(ServiceScheduler *scheduler);
     ServiceScheduler *serviceScheduler() const { return m_serviceScheduler.get(); }
@@ -543,6 +547,7 @@ private:
     bool m_shownOnce = false;
     bool m_firstShowPending = true;
     bool m_closing = false;
+    bool m_programEndsWithWindow = false;
     bool m_ready = false;
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;

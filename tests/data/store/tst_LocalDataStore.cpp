@@ -103,6 +103,7 @@ private Q_SLOTS:
     void nestedTransactionsCommitOnce();
     void batchSkipsOnlyTheInvalidPair();
     void openBatchIsWrittenAtDestruction();
+    void recordsKeptUntilExitAreStillWritten();
     void removeSkipsUnknownDocuments();
     void lockedLibraryRefusesEdits();
     void ownedRecordsLiveInTheLibrary();
@@ -295,6 +296,28 @@ void TestLocalDataStore::openBatchIsWrittenAtDestruction()
     auto store = openStore();
     QCOMPARE(store->documentFromUuid(uuid)->fields().value(Document::TitleField).toString(),
         u"Kept"_s);
+}
+
+void TestLocalDataStore::recordsKeptUntilExitAreStillWritten()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    QWeakPointer<Document> kept;
+    {
+        auto store = openStore();
+        const Document::Pointer document = Document::create(uuid);
+        store->addDocument(document);
+        kept = document;
+        store->startModificationBatch();
+        document->setFieldValue(Document::TitleField, u"Kept"_s);
+        store->keepRecordsUntilExit();
+    }
+    // The record outlives its store, with no pointer left to the store's group.
+    const Document::Pointer survivor = kept.toStrongRef();
+    QVERIFY(survivor);
+    QCOMPARE(survivor->group(), nullptr);
+    auto store = openStore();
+    QCOMPARE(
+        store->documentFromUuid(uuid)->fields().value(Document::TitleField).toString(), u"Kept"_s);
 }
 
 void TestLocalDataStore::removeSkipsUnknownDocuments()

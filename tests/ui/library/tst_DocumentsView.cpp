@@ -4,6 +4,7 @@
 #include <ui/library/DocumentsView.h>
 #include <ui/library/DocumentsViewHeaderMenu.h>
 #include <ui/library/LibraryItemActionDelegate.h>
+#include <ui/library/SizeToContentsHeader.h>
 
 #include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void storedLayoutIsRestored();
     void layoutIsSavedAfterResize();
     void highlightText();
+    void searchRowsAreMeasuredAsTheyComeIntoView();
     void inlineEditors();
 };
 
@@ -560,6 +562,49 @@ void TestDocumentsView::layoutIsSavedAfterResize()
     QCOMPARE(stored.at(3).field, Document::TitleField);
     QCOMPARE(stored.at(3).width, 345);
     QCOMPARE(stored.at(4).field, Document::AuthorsField);
+}
+
+void TestDocumentsView::searchRowsAreMeasuredAsTheyComeIntoView()
+{
+    // What every row measures in the search layout.
+    Fixture whole(300);
+    whole.view->setViewMode(DocumentsView::SearchView);
+    auto *header = qobject_cast<SizeToContentsHeader *>(whole.view->verticalHeader());
+    QVERIFY(header);
+    header->resizeRowsToContents();
+    QList<int> measured;
+    for (int row = 0; row < 300; ++row)
+        measured.append(whole.view->rowHeight(row));
+
+    Fixture fixture(300);
+    DocumentsView &view = *fixture.view;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setViewMode(DocumentsView::SearchView);
+    const int unmeasured = view.verticalHeader()->defaultSectionSize();
+    QVERIFY(measured.last() != unmeasured);
+    view.resizeRowsToContents();
+    const int lastShown = view.rowAt(view.viewport()->height() - 1);
+    QVERIFY(lastShown > 0 && lastShown < 100);
+    for (int row = 0; row <= lastShown; ++row)
+        QCOMPARE(view.rowHeight(row), measured.at(row));
+    // A row far out of view is left alone until it is shown.
+    QCOMPARE(view.rowHeight(299), unmeasured);
+
+    view.scrollToBottom();
+    view.viewport()->repaint();
+    const int firstShown = view.rowAt(0);
+    QVERIFY(firstShown > 100);
+    for (int row = firstShown; row < 300; ++row)
+        QCOMPARE(view.rowHeight(row), measured.at(row));
+    QVERIFY(view.rowViewportPosition(299) < view.viewport()->height());
+
+    // Back in a layout of one row height, showing rows measures nothing any more.
+    view.setViewMode(DocumentsView::TableView);
+    const int tableRow = view.rowHeight(0);
+    view.scrollToTop();
+    view.viewport()->repaint();
+    for (int row : { 0, 150, 299 })
+        QCOMPARE(view.rowHeight(row), tableRow);
 }
 
 void TestDocumentsView::highlightText()
