@@ -485,7 +485,7 @@ inline Inputs copyInputs(const QString &dataDir, const QString &target)
 inline const QStringList &bibtexTitles()
 {
     static const QStringList titles {
-        u"The nested assembly of plant--animal mutualistic networks"_s,
+        u"The nested assembly of plant–animal mutualistic networks"_s,
         u"A Study of Avian Frugivores, Bird-Dispersed Plants, and Their Interaction in "
         "Mediterranean Scrublands"_s,
         u"Frugivore-Mediated Selection on Fruit and Seed Size: Birds and St. Lucie's Cherry, "

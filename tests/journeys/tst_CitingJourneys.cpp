@@ -75,7 +75,7 @@ void TestCitingJourneys::citationLayoutFollowsTheStyleAndCopiesAsReferences()
     QVERIFY(row >= 0);
     // The first style is the author-date one every new library starts with.
     const QString authorDate = u"Bascompte, J., Jordano, P., Melián, C. J., & Olesen, J. M. "
-                               "(2003). The nested assembly of plant--animal mutualistic "
+                               "(2003). The nested assembly of plant–animal mutualistic "
                                "networks."_s;
     const bool formatted
         = QTest::qWaitFor([&] { return shownReference(table, row).startsWith(authorDate); }, 60000);
@@ -101,7 +101,7 @@ void TestCitingJourneys::citationLayoutFollowsTheStyleAndCopiesAsReferences()
     QTRY_VERIFY(styleEntry(form->menuCitationStyle, u"IEEE"_s)->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(shownReference(table, row)
                                  .contains(u"J. Bascompte, P. Jordano, C. J. Melián, and J. M. "
-                                           "Olesen, “The nested assembly of plant--animal "
+                                           "Olesen, “The nested assembly of plant–animal "
                                            "mutualistic networks,”"_s),
         60000);
     const QString herrera = bibtexTitles().at(1);
