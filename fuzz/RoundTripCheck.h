@@ -5,12 +5,14 @@
 
 #include <data/records/Document.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -104,6 +106,31 @@ inline void compare(const QList<Document::Pointer> &before, const QList<Document
             report(Document::nameFromField(field), a, b, written);
         }
     }
+}
+
+// One fuzzer input through a reader and a writer of one format: what the first reading gives is
+// written and read again, and the people of each document must come back as they were.
+template<typename Reader, typename Writer>
+int run(const char *name, const uint8_t *data, size_t size)
+{
+    ensureApplication(name);
+    const auto readAll = [](const QByteArray &bytes) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        return Reader().importDocuments(nullptr, &buffer);
+    };
+    const QList<Document::Pointer> documents
+        = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (documents.isEmpty())
+        return 0;
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    Writer().exportDocuments(nullptr, &written, documents, {});
+    compare(documents, readAll(written.data()), written.data(),
+        { Document::UuidField, Document::AddedField, Document::ModifiedField },
+        { Document::AuthorsField, Document::EditorsField });
+    return 0;
 }
 
 } // namespace RoundTripCheck
