@@ -3,8 +3,58 @@
 // the C library grows each thread's heap a page at a time. These options put the heap on
 // transparent huge pages and hand freed memory back to the system from a background thread.
 
+#include <cstdlib>
+#include <new>
+
 extern "C" {
 // Read by jemalloc once, before its first allocation; MALLOC_CONF in the environment still
 // overrides it.
 const char *malloc_conf = "thp:always,metadata_thp:always,background_thread:true";
+}
+
+// The web engine deletes some of its objects through a pointer to a smaller type, so the size a
+// sized delete passes is not always the size that was allocated. The C library's allocator
+// ignores that size; jemalloc's sized delete trusts it and files the block under the wrong size
+// class, which corrupts the heap and ends the program later, anywhere (seen as crashes while
+// moving between web pages and the document list). Every sized delete of the process, the
+// libraries' included, is routed to free(), which reads the size from jemalloc's own records;
+// the unsized ones go there too, so that one allocator's rule holds for every delete.
+void operator delete(void *pointer) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void *pointer) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void *pointer, std::align_val_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void *pointer, std::align_val_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void *pointer, std::size_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void *pointer, std::size_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void *pointer, std::size_t, std::align_val_t) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete[](void *pointer, std::size_t, std::align_val_t) noexcept
+{
+    std::free(pointer);
 }

@@ -63,7 +63,9 @@ void TestNavigatingJourneys::initTestCase()
 
 // The user goes round the sidebar: the welcome entry and My Publications while it is empty show
 // a web page, Recently Added and All Documents the list, where a row is clicked each time.
-// Every round makes and drops web views and their pages while the list repaints.
+// Every round makes and drops web views and their pages while the list repaints. The journeys
+// run on the program's own heap: the web engine frees some objects with a wrong size, which that
+// heap must not trust, and a heap that did showed it as a crash within 30 rounds.
 void TestNavigatingJourneys::webPageEntriesAndTheListTakeTurnsManyTimes()
 {
     useDataDirectory(m_home.filePath(u"library-navigating"_s));
@@ -80,7 +82,7 @@ void TestNavigatingJourneys::webPageEntriesAndTheListTakeTurnsManyTimes()
     const QString welcome = u"Welcome to Quillery"_s;
     QTRY_VERIFY(findEntry(window->form()->foldersView->model(), welcome).isValid());
 
-    constexpr int Rounds = 12;
+    constexpr int Rounds = 30;
     for (int round = 0; round < Rounds; ++round) {
         QVERIFY(clickSidebarEntry(window, welcome));
         QTRY_VERIFY(shownWebView(window));

@@ -144,22 +144,33 @@ void TestWebView::credentialsOnlyOverHttps()
 void TestWebView::failedLoadsAreReported_data()
 {
     QTest::addColumn<QUrl>("url");
-    QTest::newRow("unreachable server") << QUrl(u"http://127.0.0.1:1/page"_s);
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("unreachable server") << QUrl(u"http://127.0.0.1:1/page"_s) << false;
     QTest::newRow("file outside the data folders")
-        << QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s));
+        << QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s)) << false;
     // The engine would show an empty page and report nothing.
-    QTest::newRow("path without a server") << QUrl(u"/clientcontent/quickstart/"_s);
+    QTest::newRow("path without a server") << QUrl(u"/clientcontent/quickstart/"_s) << false;
+    // The welcome page asks this way, offline as often as not.
+    QTest::newRow("signed-in request to an unreachable server")
+        << QUrl(u"/clientcontent/quickstart/"_s) << true;
 }
 
 void TestWebView::failedLoadsAreReported()
 {
     QFETCH(QUrl, url);
+    QFETCH(bool, signedIn);
     WebView view(nullptr);
     view.resize(400, 300);
     view.show();
     QSignalSpy failed(&view, &WebView::pageLoadingFailed);
     QSignalSpy ready(&view, &WebView::contentReady);
-    view.load(url);
+    if (signedIn) {
+        const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+            u"127.0.0.1:1"_s);
+        view.loadWithAuthentication(url.path(), account, {}, {});
+    } else {
+        view.load(url);
+    }
     QVERIFY(failed.wait(20000));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
@@ -168,6 +179,15 @@ void TestWebView::failedLoadsAreReported()
     QTest::qWait(300);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
+    // What the user reads is that page, not the engine's own error page over it.
+    QString shown;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            view.page()->toPlainText([&shown](const QString &text) { shown = text; });
+            QTest::qWait(50);
+            return shown.contains(u"needs a connection"_s);
+        }(),
+        10000);
 }
 
 void TestWebView::stoppedLoadIsNoFailure()
