@@ -275,7 +275,9 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
 
     const QString startPage = entry.firstValue(u"SP"_s).trimmed();
     const QString endPage = entry.firstValue(u"EP"_s).trimmed();
-    const QString pages = !startPage.isEmpty() && !endPage.isEmpty()
+    // A one-page work is written with the same start and end page, as RIS writers do (ours too):
+    // it is one page, not the range "e1002-e1002".
+    const QString pages = !startPage.isEmpty() && !endPage.isEmpty() && startPage != endPage
         ? startPage + u'-' + endPage
         : (startPage.isEmpty() ? endPage : startPage);
     if (!pages.isEmpty())

@@ -192,6 +192,8 @@ void TestRisImportPlugin::fields_data()
         u"3"_s };
     QTest::newRow("start and end page")
         << FieldCase { "JOUR", "SP  - 12\nEP  - 19\n", Document::PagesField, u"12-19"_s };
+    QTest::newRow("the same start and end page is one page")
+        << FieldCase { "JOUR", "SP  - e1002\nEP  - e1002\n", Document::PagesField, u"e1002"_s };
     QTest::newRow("end page alone")
         << FieldCase { "JOUR", "EP  - 19\n", Document::PagesField, u"19"_s };
     QTest::newRow("SN of an article is its ISSN")
