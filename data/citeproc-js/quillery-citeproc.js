@@ -234,10 +234,20 @@ function formatAlone(engine, id)
 // the page's script engine, which optimises a path only after many runs of it, and the memory
 // it was built in is moved meanwhile. An engine built ahead formats made-up references of the
 // common kinds alone, as the citation layout asks, a few times each, so that the first screen in
-// its style comes near full speed; one reference alone left most of the difference. It leaves
-// nothing behind: its items go, and it has no abbreviations to keep.
+// its style comes near full speed; one reference alone left most of the difference. The first
+// is formatted as the engine is built, the others one at a time after it, each a task of its
+// own, so that a run asked meanwhile waits for one reference at most. They leave nothing
+// behind: their items go, and they have no abbreviations to keep.
 var WARM_UP_PASSES = 3;
 var warmUpItems = [
+    {
+        type : "webpage",
+        title : "A page to warm up with",
+        "container-title" : "Warm-up site",
+        URL : "https://example.org/warm-up",
+        accessed : { "date-parts" : [ [ 2020, 3, 4 ] ] },
+        issued : { "date-parts" : [ [ 2006, 7, 8 ] ] }
+    },
     {
         type : "article-journal",
         title : "Warming up",
@@ -296,34 +306,27 @@ var warmUpItems = [
         genre : "PhD thesis",
         publisher : "Warm University",
         issued : { "date-parts" : [ [ 2005 ] ] }
-    },
-    {
-        type : "webpage",
-        title : "A page to warm up with",
-        "container-title" : "Warm-up site",
-        URL : "https://example.org/warm-up",
-        accessed : { "date-parts" : [ [ 2020, 3, 4 ] ] },
-        issued : { "date-parts" : [ [ 2006, 7, 8 ] ] }
     }
 ];
 
-// False when the processor failed on a reference: the failure can leave the engine broken.
-function warmUp(engine, prefix)
+var warmUpsDone = 0;
+// The engines still warming up, by style key, with the next of their references.
+var warmingUp = [];
+var warmUpTasks = new MessageChannel();
+
+// Formats the made-up reference n alone. False when the processor failed on it: the failure
+// can leave the engine broken.
+function warmUp(engine, n)
 {
+    var id = "warm-up-" + ++warmUpsDone;
     items = {};
-    var ids = [];
-    for (var i = 0; i < WARM_UP_PASSES * warmUpItems.length; ++i) {
-        var id = prefix + "warm-up-" + i;
-        // The processor may write into an item it is given.
-        items[id]
-            = Object.assign(structuredClone(warmUpItems[i % warmUpItems.length]), { id : id });
-        ids.push(id);
-    }
+    // The processor may write into an item it is given.
+    items[id] = Object.assign(structuredClone(warmUpItems[n % warmUpItems.length]), { id : id });
     abbreviations = {};
+    engine.output.checkNestedBrace = undefined;
     var formatted = true;
     try {
-        for (var n = 0; n < ids.length; ++n)
-            formatAlone(engine, ids[n]);
+        formatAlone(engine, id);
         engine.updateItems([]);
     } catch (error) {
         // A style that cannot format says so when it is used.
@@ -331,6 +334,29 @@ function warmUp(engine, prefix)
     }
     items = {};
     return formatted;
+}
+
+function warmUpNext()
+{
+    var next = warmingUp[0];
+    // An engine let go or built anew meanwhile is not warmed up further.
+    if (engines[next.key] !== next.engine || next.n >= WARM_UP_PASSES * warmUpItems.length) {
+        warmingUp.shift();
+    } else if (!warmUp(next.engine, next.n++)) {
+        rebuildEngine(next.key);
+        warmingUp.shift();
+    }
+    if (warmingUp.length > 0)
+        warmUpTasks.port2.postMessage(null);
+}
+warmUpTasks.port1.onmessage = warmUpNext;
+
+// Timers of a hidden page may wait a second: the references go as messages to the page itself.
+function warmUpLater(key)
+{
+    warmingUp.push({ key : key, engine : engines[key], n : 1 });
+    if (warmingUp.length === 1)
+        warmUpTasks.port2.postMessage(null);
 }
 
 function format(runId, request)
@@ -348,7 +374,9 @@ function format(runId, request)
     // parentheses of later bibliography entries into brackets. A new engine has no count.
     engine.output.checkNestedBrace = undefined;
     if (request.prepare) {
-        if (!warmUp(engine, prefix))
+        if (warmUp(engine, 0))
+            warmUpLater(request.styleKey);
+        else
             rebuildEngine(request.styleKey);
         return {};
     }
