@@ -297,6 +297,9 @@ int runBenchmarks()
     if (!prepared.wait(120000))
         BenchUtils::printLine(u"recently used styles not prepared"_s);
     BenchUtils::printLine(u"recently used styles built ahead in %1 ms"_s.arg(preparing.elapsed()));
+    // A user chooses a while after the window has rested: the page meanwhile warms up the
+    // engines built ahead, a reference at a time.
+    QTest::qWait(2000);
     change(chicago, u"engine built ahead"_s);
     change(apa, u"engine kept"_s);
 

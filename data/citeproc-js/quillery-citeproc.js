@@ -191,6 +191,13 @@ function engineFor(request)
     return engine;
 }
 
+function rebuildEngine(key)
+{
+    var source = engineSources[key];
+    engines[key] = newEngine(source.style, source.lang);
+    return engines[key];
+}
+
 // Item ids are reused for other documents by later requests, and the processor keeps
 // what it once loaded under an id: every request gets ids of its own.
 function takeItems(request, prefix)
@@ -223,16 +230,25 @@ function formatAlone(engine, id)
     return alone;
 }
 
-// A new engine formats its first references several times slower than later ones, while the
-// page's script engine learns its paths: an engine built ahead formats one made-up reference
-// alone, as the citation layout asks, so the first screen in its style comes at full speed.
-// It leaves nothing behind: its item goes, and it has no abbreviations to keep.
-function warmUp(engine, prefix)
-{
-    var id = prefix + "warm-up";
-    items = {};
-    items[id] = {
-        id : id,
+// A new engine formats its first screen about twice as slowly as the next: its paths are new to
+// the page's script engine, which optimises a path only after many runs of it, and the memory
+// it was built in is moved meanwhile. An engine built ahead formats made-up references of the
+// common kinds alone, as the citation layout asks, a few times each, so that the first screen in
+// its style comes near full speed; one reference alone left most of the difference. The first
+// is formatted as the engine is built, the others one at a time after it, each a task of its
+// own, so that a run asked meanwhile waits for one reference at most. They leave nothing
+// behind: their items go, and they have no abbreviations to keep.
+var WARM_UP_PASSES = 3;
+var warmUpItems = [
+    {
+        type : "webpage",
+        title : "A page to warm up with",
+        "container-title" : "Warm-up site",
+        URL : "https://example.org/warm-up",
+        accessed : { "date-parts" : [ [ 2020, 3, 4 ] ] },
+        issued : { "date-parts" : [ [ 2006, 7, 8 ] ] }
+    },
+    {
         type : "article-journal",
         title : "Warming up",
         author : [ { family : "Warm", given : "Anna" }, { family : "Up", given : "Bo" } ],
@@ -242,15 +258,105 @@ function warmUp(engine, prefix)
         page : "3-4",
         DOI : "10.0/warm-up",
         issued : { "date-parts" : [ [ 2000, 1, 2 ] ] }
-    };
+    },
+    {
+        type : "book",
+        title : "A book to warm up with",
+        author : [ { family : "Beethoven", given : "Ludwig", "non-dropping-particle" : "van" } ],
+        edition : "2",
+        publisher : "Warm Press",
+        "publisher-place" : "Washington, D.C.",
+        issued : { "date-parts" : [ [ 2001 ] ] }
+    },
+    {
+        type : "chapter",
+        title : "A chapter to warm up with",
+        author : [
+            { family : "Chapter", given : "Cleo" }, { family : "Second", given : "Dan" },
+            { family : "Third", given : "Eva" }
+        ],
+        editor : [ { family : "Editor", given : "Fay" } ],
+        "container-title" : "The warm-up collection",
+        publisher : "Warm Press",
+        "publisher-place" : "London",
+        page : "10-20",
+        issued : { "date-parts" : [ [ 2002, 5 ] ] }
+    },
+    {
+        type : "paper-conference",
+        title : "A talk to warm up with",
+        author : [ { family : "Speaker", given : "Gil" } ],
+        "container-title" : "Proceedings of the warm-up",
+        "event-title" : "Warm-up meeting",
+        page : "5",
+        issued : { "date-parts" : [ [ 2003 ] ] }
+    },
+    {
+        type : "report",
+        title : "A report to warm up with",
+        author : [ { literal : "Warm-up Institute" } ],
+        number : "7",
+        publisher : "Warm-up Institute",
+        issued : { "date-parts" : [ [ 2004 ] ] }
+    },
+    {
+        type : "thesis",
+        title : "A thesis to warm up with",
+        author : [ { family : "Student", given : "Hal" } ],
+        genre : "PhD thesis",
+        publisher : "Warm University",
+        issued : { "date-parts" : [ [ 2005 ] ] }
+    }
+];
+
+var warmUpsDone = 0;
+// The engines still warming up, by style key, with the next of their references.
+var warmingUp = [];
+var warmUpTasks = new MessageChannel();
+
+// Formats the made-up reference n alone. False when the processor failed on it: the failure
+// can leave the engine broken.
+function warmUp(engine, n)
+{
+    var id = "warm-up-" + ++warmUpsDone;
+    items = {};
+    // The processor may write into an item it is given.
+    items[id] = Object.assign(structuredClone(warmUpItems[n % warmUpItems.length]), { id : id });
     abbreviations = {};
+    engine.output.checkNestedBrace = undefined;
+    var formatted = true;
     try {
         formatAlone(engine, id);
+        engine.updateItems([]);
     } catch (error) {
         // A style that cannot format says so when it is used.
+        formatted = false;
     }
-    engine.updateItems([]);
     items = {};
+    return formatted;
+}
+
+function warmUpNext()
+{
+    var next = warmingUp[0];
+    // An engine let go or built anew meanwhile is not warmed up further.
+    if (engines[next.key] !== next.engine || next.n >= WARM_UP_PASSES * warmUpItems.length) {
+        warmingUp.shift();
+    } else if (!warmUp(next.engine, next.n++)) {
+        rebuildEngine(next.key);
+        warmingUp.shift();
+    }
+    if (warmingUp.length > 0)
+        warmUpTasks.port2.postMessage(null);
+}
+warmUpTasks.port1.onmessage = warmUpNext;
+
+// Timers of a hidden page may wait a second: the references go as messages to the page itself.
+function warmUpLater(key)
+{
+    warmingUp.push({ key : key, engine : engines[key], n : 1 });
+    if (warmingUp.length === 1)
+        warmUpTasks.port2.postMessage(null);
 }
 
 function format(runId, request)
@@ -268,7 +374,10 @@ function format(runId, request)
     // parentheses of later bibliography entries into brackets. A new engine has no count.
     engine.output.checkNestedBrace = undefined;
     if (request.prepare) {
-        warmUp(engine, prefix);
+        if (warmUp(engine, 0))
+            warmUpLater(request.styleKey);
+        else
+            rebuildEngine(request.styleKey);
         return {};
     }
     if (request.each) {
@@ -282,9 +391,7 @@ function format(runId, request)
                 // A reference the processor fails on costs only its own row. The failure can
                 // leave the engine broken half-way through: the rest go to one built anew.
                 each.push({ error : errorText(error) });
-                var source = engineSources[request.styleKey];
-                engine = newEngine(source.style, source.lang);
-                engines[request.styleKey] = engine;
+                engine = rebuildEngine(request.styleKey);
             }
         }
         engine.updateItems([]);

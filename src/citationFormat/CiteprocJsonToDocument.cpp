@@ -1,6 +1,7 @@
 #include "CiteprocJsonToDocument.h"
 
 #include "CslEquivalents.h"
+#include "DocumentToCiteprocJson.h"
 
 #include <data/models/DocumentsModel.h>
 #include <shared/JsonUtils.h>
@@ -32,11 +33,10 @@ Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
         item->remove(key);
     }
 
-    const QStringList place = item->value(u"publisher-place"_s).toString().split(u',');
-    document->setFieldValue(Document::CityField, place.first());
-    if (place.size() > 1)
-        document->setFieldValue(
-            Document::CountryField, place.mid(1).join(u',').trimmed());
+    const auto [city, country] = place(*item);
+    document->setFieldValue(Document::CityField, city);
+    if (!country.isEmpty())
+        document->setFieldValue(Document::CountryField, country);
 
     document->setType(CslEquivalents::cslToQuilleryType(item->value(u"type"_s).toString()));
     document->setPmid(CslEquivalents::cslToQuilleryPmid(item->value(u"PMID"_s).toString()));
@@ -62,6 +62,32 @@ Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
         item->remove(name);
     }
     return document;
+}
+
+std::pair<QString, QString> CiteprocJsonToDocument::splitPlace(const QString &place)
+{
+    const qsizetype comma = place.indexOf(u',');
+    if (comma < 0)
+        return { place, QString() };
+    return { place.left(comma), place.mid(comma + 1).trimmed() };
+}
+
+std::pair<QString, QString> CiteprocJsonToDocument::place(const QVariantMap &item)
+{
+    const QString text = item.value(u"publisher-place"_s).toString();
+    const QVariantMap own = item.value(ownMember()).toMap();
+    if (own.contains(u"city"_s) || own.contains(u"country"_s)) {
+        const QString city = own.value(u"city"_s).toString();
+        const QString country = own.value(u"country"_s).toString();
+        if (DocumentToCiteprocJson::publisherPlace(city, country) == text)
+            return { city, country };
+    }
+    return splitPlace(text);
+}
+
+QString CiteprocJsonToDocument::ownMember()
+{
+    return u"quillery"_s;
 }
 
 void CiteprocJsonToDocument::setDate(const Document::Pointer &document, const QVariant &dateParts)
@@ -121,7 +147,7 @@ QList<Document::Pointer> CiteprocJsonToDocument::convertAndStrip(
             continue;
         QVariantMap item = it.value().toMap();
         Document::Pointer document;
-        const QVariantMap own = item.value(u"quillery"_s).toMap();
+        const QVariantMap own = item.value(ownMember()).toMap();
         if (model && own.contains(u"uuid"_s))
             document = model->documentFromUuid(u"{%1}"_s.arg(own.value(u"uuid"_s).toString()));
         if (!document)

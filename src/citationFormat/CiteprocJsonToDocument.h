@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <utility>
+
 class DocumentsModel;
 
 // Citeproc JSON items, as stored in the citations of word-processor documents, read back into
@@ -30,6 +32,16 @@ public:
         const QVariantMap *items, const DocumentsModel *model);
     // The documents of the items collection the JSON text holds; none for other text.
     static QList<Document::Pointer> convert(const QString &json, const DocumentsModel *model);
+
+    // The city and the country of a "publisher-place" text parted at its first comma, as
+    // writers that know no parts give them.
+    static std::pair<QString, QString> splitPlace(const QString &place);
+    // The item's city and country: the parts in its own member while they still make its
+    // "publisher-place" (another program may have changed only that), otherwise the text
+    // parted at its first comma.
+    static std::pair<QString, QString> place(const QVariantMap &item);
+    // The item member holding what only this program reads ("uuid", "city", "country").
+    static QString ownMember();
 
     // "YYYY", "YYYY-MM" or "YYYY-MM-DD" of the first date; empty when it has no year.
     static QString dateText(const QVariant &dateParts);

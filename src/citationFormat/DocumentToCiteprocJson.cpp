@@ -1,5 +1,6 @@
 #include "DocumentToCiteprocJson.h"
 
+#include "CiteprocJsonToDocument.h"
 #include "CslEquivalents.h"
 
 #include <shared/DateTime.h>
@@ -202,8 +203,13 @@ QVariantMap DocumentToCiteprocJson::convert(
 
     const QString city = document->fieldValue<QString>(Document::CityField);
     const QString country = document->fieldValue<QString>(Document::CountryField);
-    item.insert(u"publisher-place"_s,
-        !city.isEmpty() && !country.isEmpty() ? u"%1, %2"_s.arg(city, country) : city + country);
+    const QString place = publisherPlace(city, country);
+    item.insert(u"publisher-place"_s, place);
+    // Read back, the printed place parts at its first comma: a city that holds one, or a
+    // country without a city, goes also as its parts, in a member other readers pass over.
+    if (CiteprocJsonToDocument::splitPlace(place) != std::pair { city, country })
+        item.insert(CiteprocJsonToDocument::ownMember(),
+            QVariantMap { { u"city"_s, city }, { u"country"_s, country } });
 
     for (auto it = item.begin(); it != item.end();) {
         if (isEmptyValue(it.value()))
@@ -223,6 +229,11 @@ QVariantMap DocumentToCiteprocJson::convert(
         items.insert(id, convert(documents.at(i), id, showAccess));
     }
     return items;
+}
+
+QString DocumentToCiteprocJson::publisherPlace(const QString &city, const QString &country)
+{
+    return !city.isEmpty() && !country.isEmpty() ? u"%1, %2"_s.arg(city, country) : city + country;
 }
 
 QString DocumentToCiteprocJson::serialize(const QVariantMap &map)

@@ -40,6 +40,8 @@ public:
     // The title and the author of an item that stands for a citation whose document is not in
     // the library; not translated, so that every formatter writes the same text.
     static QString documentNotInLibrary();
+    // "publisher-place" as processors print it: the city and the country parted by ", ".
+    static QString publisherPlace(const QString &city, const QString &country);
 
 private:
     static const QStringList &particles();

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void names();
     void place_data();
     void place();
+    void placeComesBackWhole_data();
+    void placeComesBackWhole();
     void types_data();
     void types();
     void readKeysAreRemoved();
@@ -145,26 +147,75 @@ void TestCiteprocJsonToDocument::names()
 void TestCiteprocJsonToDocument::place_data()
 {
     QTest::addColumn<QVariant>("place");
+    QTest::addColumn<QVariantMap>("parts");
     QTest::addColumn<QString>("city");
     QTest::addColumn<QString>("country");
-    QTest::newRow("city and country") << QVariant(u"New York, NY, USA"_s) << u"New York"_s
-                                      << u"NY, USA"_s;
-    QTest::newRow("city only") << QVariant(u"London"_s) << u"London"_s << QString();
-    QTest::newRow("leading blank kept") << QVariant(u" Paris"_s) << u" Paris"_s << QString();
-    QTest::newRow("absent") << QVariant() << QString() << QString();
+    QTest::newRow("city and country")
+        << QVariant(u"New York, NY, USA"_s) << QVariantMap() << u"New York"_s << u"NY, USA"_s;
+    QTest::newRow("city only") << QVariant(u"London"_s) << QVariantMap() << u"London"_s
+                               << QString();
+    QTest::newRow("leading blank kept")
+        << QVariant(u" Paris"_s) << QVariantMap() << u" Paris"_s << QString();
+    QTest::newRow("absent") << QVariant() << QVariantMap() << QString() << QString();
+    QTest::newRow("parts that make the place")
+        << QVariant(u"Washington, D.C."_s)
+        << QVariantMap { { u"city"_s, u"Washington, D.C."_s }, { u"country"_s, QString() } }
+        << u"Washington, D.C."_s << QString();
+    QTest::newRow("place changed by another program")
+        << QVariant(u"Boston, MA"_s)
+        << QVariantMap { { u"city"_s, u"Washington, D.C."_s }, { u"country"_s, QString() } }
+        << u"Boston"_s << u"MA"_s;
 }
 
 void TestCiteprocJsonToDocument::place()
 {
     QFETCH(QVariant, place);
+    QFETCH(QVariantMap, parts);
     QFETCH(QString, city);
     QFETCH(QString, country);
     QVariantMap item;
     if (place.isValid())
         item.insert(u"publisher-place"_s, place);
+    if (!parts.isEmpty())
+        item.insert(u"quillery"_s, parts);
     const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
     QCOMPARE(document->fieldValue<QString>(Document::CityField), city);
     QCOMPARE(document->fieldValue<QString>(Document::CountryField), country);
+}
+
+void TestCiteprocJsonToDocument::placeComesBackWhole_data()
+{
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("city with a comma")
+        << u"Washington, D.C."_s << QString() << u"Washington, D.C."_s;
+    QTest::newRow("city with a comma and country")
+        << u"Washington, D.C."_s << u"USA"_s << u"Washington, D.C., USA"_s;
+    QTest::newRow("country with a comma")
+        << u"New York"_s << u"NY, USA"_s << u"New York, NY, USA"_s;
+    QTest::newRow("country alone") << QString() << u"France"_s << u"France"_s;
+    QTest::newRow("city alone") << u"London"_s << QString() << u"London"_s;
+}
+
+// Item data goes out to the processor and into word-processor field codes, and comes back.
+void TestCiteprocJsonToDocument::placeComesBackWhole()
+{
+    QFETCH(QString, city);
+    QFETCH(QString, country);
+    QFETCH(QString, printed);
+    Document::Pointer document = Document::create();
+    document->setType(Document::Book);
+    document->setFieldValue(Document::CityField, city);
+    document->setFieldValue(Document::CountryField, country);
+    const QVariantMap items
+        = DocumentToCiteprocJson::convert(QList<Document::Pointer> { document }, false);
+    QCOMPARE(items.value(u"ITEM-1"_s).toMap().value(u"publisher-place"_s).toString(), printed);
+    const QList<Document::Pointer> read
+        = CiteprocJsonToDocument::convert(DocumentToCiteprocJson::serialize(items), nullptr);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->fieldValue<QString>(Document::CityField), city);
+    QCOMPARE(read.first()->fieldValue<QString>(Document::CountryField), country);
 }
 
 void TestCiteprocJsonToDocument::types_data()

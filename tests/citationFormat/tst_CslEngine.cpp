@@ -331,6 +331,7 @@ private Q_SLOTS:
     void localesThePageCannotReadAreSent();
     void failedRunDoesNotBlockLaterRuns();
     void documentTheProcessorFailsOnCostsOnlyItsRow();
+    void engineBuiltAheadFormatsAfterItsWarmUpFailed();
     void unansweredRunFailsAndThePageIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
@@ -725,6 +726,24 @@ void TestCslEngine::documentTheProcessorFailsOnCostsOnlyItsRow()
     QVERIFY2(good.citations.value(1).contains(u"Nature"_s), qPrintable(good.citations.value(1)));
     QCOMPARE(
         failed.citations, QStringList({ good.citations.at(0), QString(), good.citations.at(1) }));
+}
+
+void TestCslEngine::engineBuiltAheadFormatsAfterItsWarmUpFailed()
+{
+    // The engine built ahead formats made-up references, among them one without author, on
+    // which this style's engine breaks.
+    CslEngine engine(nullptr);
+    const QString style = QFINDTESTDATA("data/nested-substitute.csl");
+    QVERIFY(engine.loadStyle(style));
+    QSignalSpy prepared(&engine, &CslEngine::stylePrepared);
+    QVERIFY(engine.prepareStyle(style));
+    QVERIFY(prepared.wait(30000));
+    const Document::Pointer walden
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ walden }));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QVERIFY2(
+        result.citations.value(0).contains(u"Walden"_s), qPrintable(result.citations.value(0)));
 }
 
 void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
