@@ -62,15 +62,27 @@ QVector<QString> textsOf(const QVector<Line> &lines)
     return texts;
 }
 
-// Each line's largest font size, -1 where none is known.
+// Each line's font size as most of its letters have it, -1 where none is known. A capital set
+// larger in small capitals or a symbol of another font is not the size of the line.
 QVector<int> sizesOf(const QVector<Line> &lines)
 {
     QVector<int> sizes;
     sizes.reserve(lines.size());
+    QHash<int, qsizetype> letters;
     for (const Line &line : lines) {
+        letters.clear();
+        for (const Word &word : line.words) {
+            if (word.style.fontSize > 0)
+                letters[word.style.fontSize] += word.text.size();
+        }
         int size = -1;
-        for (const Word &word : line.words)
-            size = qMax(size, word.style.fontSize);
+        qsizetype most = 0;
+        for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
+            if (it.value() > most || (it.value() == most && it.key() > size)) {
+                most = it.value();
+                size = it.key();
+            }
+        }
         sizes.append(size);
     }
     return sizes;
@@ -441,17 +453,25 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             // footnote parted from its start; below an entry that holds its address it is the
             // page's own, an entry having one address.
             const bool belowAddressedEntry = previousInList && hasAddress;
+            const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
             const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
             if (!belowAddressedEntry && addressAlone.match(text).hasMatch() && !next.isEmpty()
                 && startsEntry(next, afterHeading))
                 list[i] = true;
+            // The rest of an address broken after "https:" below an entry is that entry's,
+            // though the text may give its "https:" a line of its own further on.
+            if (belowEntry && text.startsWith(u"//"_s) && address.match(text).hasMatch())
+                list[i] = true;
             continue;
         }
         previousInList = true;
         list[i] = true;
-        ++entryLines;
+        // A justified line that a long address stretched may come word by word: its words
+        // are one line of the entry.
+        if (text.contains(u' '))
+            ++entryLines;
         const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
         hasAddress = hasAddress || address.match(text).hasMatch();
         // An entry has one address: a second one after it is the page's own.
@@ -790,11 +810,71 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(cited);
         names.prepend(cited);
     }
+    // A journal the list lacks, printed in the running head with its volume, is the paper's;
+    // one the list knows is named as the list names it.
+    const QString running = runningHeadJournal();
+    if (!running.isEmpty() && cited.isEmpty()) {
+        const QString lowered = running.toLower();
+        const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),
+            [&running, &lowered](const JournalInfo &info) {
+                return info.GetLoweredName() == lowered
+                    || info.GetAbbreviations().contains(running);
+            });
+        const QString name = known == GetJournals().cend() ? running : known->GetName();
+        names.removeAll(name);
+        names.prepend(name);
+    }
+    // A paper of proceedings names them in the head or foot of its first page.
+    if (printed.isEmpty() && cited.isEmpty() && running.isEmpty()) {
+        const QVector<QString> first = KeptLinesAsText(1);
+        const qsizetype n = first.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i >= journalFirstPageHeadLines && i < n - journalFirstPageTailLines)
+                continue;
+            const QString proceedings = PublicationJournalExtractor2::ProceedingsName(first.at(i));
+            if (!proceedings.isEmpty()) {
+                names.prepend(proceedings);
+                break;
+            }
+        }
+    }
     for (const QString &name : extractor.Extract(GetLinesAsTextForJournal())) {
         if (!names.contains(name))
             names.append(name);
     }
     return FormatConverter::ConvertPublicationJournalsToRequiredFormat(names);
+}
+
+// The name of a running head or foot with its volume or year that two of the first pages print
+// (see PublicationJournalExtractor2::RunningHeadName); empty when there is none.
+QString OldMetadataExtractor::runningHeadJournal() const
+{
+    constexpr int edgeLines = 3;
+    constexpr int pages = 4;
+    QHash<QString, QSet<int>> pagesOf;
+    for (int page = 1; page <= qMin(GetNumberOfPages(), pages); ++page) {
+        const QVector<QString> texts = GetLinesAsText(page, -1, true);
+        const qsizetype n = texts.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i >= edgeLines && i < n - edgeLines)
+                continue;
+            const QString name = PublicationJournalExtractor2::RunningHeadName(texts.at(i));
+            if (!name.isEmpty())
+                pagesOf[name].insert(page);
+        }
+    }
+    // Of two names on as many pages, the first in sort order, so that the choice never
+    // depends on the order of the hash.
+    QString found;
+    qsizetype most = 1;
+    for (auto it = pagesOf.cbegin(); it != pagesOf.cend(); ++it) {
+        const qsizetype count = it.value().size();
+        if (count > most || (count == most && !found.isEmpty() && it.key() < found)) {
+            most = count;
+            found = it.key();
+        }
+    }
+    return found;
 }
 
 // The journal that opens the first page's citation line. A known journal named there whole

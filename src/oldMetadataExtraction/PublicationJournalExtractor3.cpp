@@ -371,6 +371,10 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                 // longer than every known name cannot be one, which bounds the work on long
                 // lines to their length times that of the longest name.
                 for (qsizetype first = 0; first < words.size(); ++first) {
+                    // "Preprint submitted to": where the paper was sent.
+                    if (first > 1 && words.at(first - 1).compare(u"to"_s, Qt::CaseInsensitive) == 0
+                        && words.at(first - 2).compare(u"submitted"_s, Qt::CaseInsensitive) == 0)
+                        continue;
                     QString t;
                     for (qsizetype last = first; last < words.size(); ++last) {
                         if (!words.at(last).isEmpty()) {

@@ -88,8 +88,8 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name with its data behind a web address")
         << u"Cell 12 (2001) 3. Annals of Physics https://doi.org/10.1016/x.1 12 (2002) 3"_s
         << QStringList { u"Annals of Physics"_s, u"Cell"_s };
-    QTest::newRow("name the paper was submitted to outranks a longer name in passing")
-        << u"As in Annals of Physics, we ask. Submitted to Cell"_s
+    QTest::newRow("name the paper is to appear in outranks a longer name in passing")
+        << u"As in Annals of Physics, we ask. To appear in Cell"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
     QTest::newRow("name published in, in running text, is met in passing")
         << u"As first published in Annals of Physics, we ask. Cell 12 (2001)"_s
@@ -112,7 +112,10 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("two-letter abbreviation is an author's initials")
         << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
     QTest::newRow("one-word name after a cue")
-        << u"Submitted to Nature"_s << QStringList { u"Nature"_s };
+        << u"To appear in Nature"_s << QStringList { u"Nature"_s };
+    QTest::newRow("name the paper was submitted to is not taken")
+        << u"Preprint submitted to Annals of Physics May 3, 2019. Submitted to Nature"_s
+        << QStringList {};
     QTest::newRow("pattern characters are plain text")
         << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
