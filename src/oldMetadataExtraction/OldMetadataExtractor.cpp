@@ -824,18 +824,26 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(name);
         names.prepend(name);
     }
-    // A paper of proceedings names them in the head or foot of its first page.
-    if (printed.isEmpty() && cited.isEmpty() && running.isEmpty()) {
+    // A paper of proceedings names them in the head or foot of its first page; a journal named
+    // inside that name ("... Conference on Machine Learning") is a part of it.
+    if (cited.isEmpty() && running.isEmpty()) {
+        // A foot may hold a copyright line, a licence and an address below the name.
+        constexpr qsizetype edgeLines = 6;
         const QVector<QString> first = KeptLinesAsText(1);
-        const qsizetype n = first.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i >= journalFirstPageHeadLines && i < n - journalFirstPageTailLines)
-                continue;
-            const QString proceedings = PublicationJournalExtractor2::ProceedingsName(first.at(i));
-            if (!proceedings.isEmpty()) {
-                names.prepend(proceedings);
-                break;
-            }
+        const qsizetype head = qMin<qsizetype>(edgeLines, first.size());
+        const qsizetype tail = qMin<qsizetype>(edgeLines, first.size() - head);
+        QString proceedings = PublicationJournalExtractor2::ProceedingsName(first.mid(0, head));
+        if (proceedings.isEmpty()) {
+            proceedings = PublicationJournalExtractor2::ProceedingsName(
+                first.mid(first.size() - tail, tail));
+        }
+        const bool holdsPrinted
+            = std::all_of(printed.cbegin(), printed.cend(), [&proceedings](const QString &journal) {
+                  return proceedings.contains(journal, Qt::CaseInsensitive);
+              });
+        if (!proceedings.isEmpty() && holdsPrinted) {
+            names.removeAll(proceedings);
+            names.prepend(proceedings);
         }
     }
     for (const QString &name : extractor.Extract(GetLinesAsTextForJournal())) {

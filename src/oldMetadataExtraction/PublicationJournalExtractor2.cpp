@@ -381,27 +381,54 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
     return name;
 }
 
-QString PublicationJournalExtractor2::ProceedingsName(const QString &line)
+QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
-    // Capitalised words, numbers ("2023", "12th") and the small words of a name, one of them
-    // naming a meeting; the name ends at a separator or a comma.
-    static const QRegularExpression name(
-        u"^((?:Proceedings\\s+of\\s+(?:the\\s+)?)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/"
-        u".]*\\s+"
-        u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+)*?"
-        u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"
-        u"(?:\\s+(?:\\p{Lu}|\\d|\\()[\\p{L}\\d&'\\x{2019}\\-/.()]*|\\s+(?:of|on|and|for|the|in)\\b)*)"_s);
+    // Capitalised words, numbers ("2023", "12th") and the small words of a name; it ends at a
+    // separator or a comma.
+    static const QString words = u"(?:\\s+(?:\\p{Lu}|\\d|\\()[\\p{L}\\d&'\\x{2019}\\-/.()]*"
+                                 u"|\\s+(?:of|on|and|for|the|in)\\b){0,20}"_s;
+    static const QRegularExpression proceedings(
+        u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
+    static const QRegularExpression meeting(
+        u"^((?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/.]*\\s+"
+        u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+){0,12}?"
+        u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s
+        + words + u")"_s);
     // A title or heading may name a meeting too; a head names its year or number.
-    static const QRegularExpression dated(
-        u"^(?:(?:19|20)\\d\\d\\s|Proceedings\\b)|\\b\\d{1,3}(?:st|nd|rd|th)\\b|\\b(?:19|20)\\d\\d\\b"_s);
-    const QString text = line.simplified();
-    const QRegularExpressionMatch match = name.match(text);
-    if (!match.hasMatch() || !dated.match(text).hasMatch())
-        return {};
-    QString found = match.captured(1).trimmed();
-    while (!found.isEmpty() && QStringView(u".,;:").contains(found.back()))
-        found.chop(1);
+    static const QRegularExpression dated(u"\\b\\d{1,3}(?:st|nd|rd|th)\\b|\\b(?:19|20)\\d\\d\\b"_s);
     static const QRegularExpression smallWordEnd(u"\\s+(?:of|on|and|for|the|in)$"_s);
-    found.remove(smallWordEnd);
-    return found.count(u' ') >= 2 ? found : QString();
+    const auto cleaned = [](QString name) {
+        name = name.trimmed();
+        while (!name.isEmpty() && QStringView(u".,;:").contains(name.back()))
+            name.chop(1);
+        name.remove(smallWordEnd);
+        return name.count(u' ') >= 3 ? name : QString();
+    };
+    QStringList texts;
+    texts.reserve(lines.size());
+    QString joined;
+    for (const QString &line : lines) {
+        // A symbol that the text puts on a line of its own ("\u00A9") parts no words.
+        if (std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            continue;
+        texts.append(line.simplified());
+        // "Conference on In-" "formation Security": a word broken at the line's end is whole.
+        if (joined.size() > 1 && joined.back() == u'-' && joined.at(joined.size() - 2).isLetter()
+            && !texts.last().isEmpty() && texts.last().front().isLower())
+            joined.chop(1);
+        else if (!joined.isEmpty())
+            joined += u' ';
+        joined += texts.last();
+    }
+    const QString named = cleaned(proceedings.match(joined).captured(1));
+    if (!named.isEmpty())
+        return named;
+    for (const QString &text : std::as_const(texts)) {
+        if (!dated.match(text).hasMatch())
+            continue;
+        const QString name = cleaned(meeting.match(text).captured(1));
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
 }

@@ -52,10 +52,11 @@ public:
     // it is passed over. Empty when the line is no such head.
     static QString RunningHeadName(const QString &line);
 
-    // The name of the proceedings that a page head or foot prints as its first part: "2023 IEEE
-    // International Conference on Robotics (ICRA) | May 29 - June 2, 2023", "Proceedings of the
-    // 12th Workshop on Parsing, Berlin, 2019". Empty when the line names none.
-    static QString ProceedingsName(const QString &line);
+    // The name of the proceedings that the lines of a page head or foot print: "Proceedings of
+    // the ..." anywhere in them, broken over lines too, or a line that opens with the name of a
+    // meeting and its year or number ("2023 IEEE International Conference on Robotics (ICRA) |
+    // May 29 - June 2, 2023"). Empty when the lines name none.
+    static QString ProceedingsName(const QVector<QString> &lines);
 
     static QHash<unsigned long long, QVector<TextRecord>> hash;
     static bool initialized;

@@ -95,6 +95,8 @@ void TestFrontMatterImport::fields_data()
         { "running-head-volume-word", 2021, {}, {}, u""_s, u"TUGboat"_s },
         { "proceedings-head", 2023, {}, {}, u""_s,
             u"2023 IEEE International Conference on Robotics and Automation (ICRA 2023)"_s },
+        { "proceedings-foot", 2019, {}, {}, u""_s,
+            u"Proceedings of the International Conference on Machine Learning"_s },
         // Where the paper was sent is not where it appeared.
         { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
         // Reference entries that their lines' layout hides from a plain reading.

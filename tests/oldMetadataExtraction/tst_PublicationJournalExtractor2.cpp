@@ -47,6 +47,10 @@ private Q_SLOTS:
     void joinsLines();
     void citationLineNames_data();
     void citationLineNames();
+    void runningHeadName_data();
+    void runningHeadName();
+    void proceedingsName_data();
+    void proceedingsName();
     void hostileText();
 };
 
@@ -203,6 +207,55 @@ void TestPublicationJournalExtractor2::citationLineNames()
         PublicationJournalExtractor2::CitationLineNames({ u"Body text"_s, line }).value(0), name);
 }
 
+void TestPublicationJournalExtractor2::runningHeadName_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one word, volume, pages (year)")
+        << u"MNRAS 000, 1\u20139 (2023) Preprint 3 May 2021"_s << u"MNRAS"_s;
+    QTest::newRow("dash left out, blank before the comma")
+        << u"MNRAS 000 , 1 9 (2023)"_s << u"MNRAS"_s;
+    QTest::newRow("page number, then volume word")
+        << u"2 TUGboat, Volume 44 (2023), No. 1"_s << u"TUGboat"_s;
+    QTest::newRow("accepted in, with a date")
+        << u"Accepted in Quantum 2023-03-14, click title to verify. 3"_s << u"Quantum"_s;
+    QTest::newRow("a date without the cue is no head") << u"Quantum 2023-03-14"_s << QString();
+    QTest::newRow("title head with a page number") << u"FLOWERING AND SNOW MELT 3"_s << QString();
+    QTest::newRow("preprint line") << u"Preprint 16 December 2026"_s << QString();
+    QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
+}
+
+void TestPublicationJournalExtractor2::runningHeadName()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::RunningHeadName(line), name);
+}
+
+void TestPublicationJournalExtractor2::proceedingsName_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("meeting with its year, before a separator")
+        << QStringList { u"2023 IEEE International Conference on Robotics (ICRA) | May 29, 2023"_s }
+        << u"2023 IEEE International Conference on Robotics (ICRA)"_s;
+    QTest::newRow("proceedings after the editors, broken inside a word")
+        << QStringList { u"A. Editor (Eds.): ICML 2019, Proceedings of the Conference on"_s,
+               u"Machine Learn-"_s, u"\u00A9"_s, u"ing, LNCS 11569, pp. 1\u201312, 2019."_s }
+        << u"Proceedings of the Conference on Machine Learning"_s;
+    QTest::newRow("title naming a meeting, without a year")
+        << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
+    QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
+                                  << QString();
+}
+
+void TestPublicationJournalExtractor2::proceedingsName()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::ProceedingsName(lines), name);
+}
+
 void TestPublicationJournalExtractor2::hostileText()
 {
     // Long lines of words (every position a candidate start) and pattern characters: the
@@ -212,6 +265,12 @@ void TestPublicationJournalExtractor2::hostileText()
     QCOMPARE(extractor.Extract(words + u"Nature, 2001"_s), QVector<QString> { u"Nature"_s });
     QVERIFY(extractor.Extract(u"((a+)+)+$ "_s.repeated(500)).isEmpty());
     QVERIFY(extractor.Extract(QString(5000, u'x')).isEmpty());
+    QVERIFY(PublicationJournalExtractor2::ProceedingsName(
+                { u"Proceedings of "_s + u"The "_s.repeated(2500) })
+                .size()
+        < 200);
+    QVERIFY(PublicationJournalExtractor2::ProceedingsName({ u"2019 "_s + u"Aa "_s.repeated(2500) })
+                .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPublicationJournalExtractor2)
