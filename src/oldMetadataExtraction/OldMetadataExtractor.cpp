@@ -356,6 +356,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+    static const QRegularExpression authorYear(
+        u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
 
     QSet<QString> names;
@@ -425,6 +427,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         if (text.isEmpty())
             continue;
         bool inList = startsEntry(text, afterHeading);
+        // Below an ended entry, a name the pattern misses ("Ozolin , \u0161, B.", its accent set
+        // apart) followed by the year in parentheses opens the next one.
+        if (!inList && previousInList && !open && authorYear.match(text).hasMatch())
+            inList = true;
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
             // entry outside a list does, so that body text after a heading word is not one.
@@ -818,7 +824,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),
             [&running, &lowered](const JournalInfo &info) {
                 return info.GetLoweredName() == lowered
-                    || info.GetAbbreviations().contains(running);
+                    || info.GetAbbreviations().contains(running, Qt::CaseInsensitive);
             });
         const QString name = known == GetJournals().cend() ? running : known->GetName();
         names.removeAll(name);

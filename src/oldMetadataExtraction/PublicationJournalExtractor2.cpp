@@ -360,7 +360,7 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
         u"^(?:\\d{1,4}\\s+)?((?i:accepted|published)\\s+in\\s+)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
         u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s\\p{Lu})){0,11})"
-        u"[,.]?\\s(?:(?:Vol\\.?|Volume)\\s?\\d{1,4}\\b"
+        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
         u"|\\d{1,4}\\s?,\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]?\\s?[A-Za-z]?\\d+)?"
         u"\\s?"
         u"\\((?:1[89]|20)\\d\\d\\)"

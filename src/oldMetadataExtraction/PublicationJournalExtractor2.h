@@ -49,7 +49,8 @@ public:
     // The name that opens a running head or foot with the journal's volume or year, known or
     // not, of one word too: "MNRAS 000, 1-9 (2023)", "TUGboat, Volume 44 (2023), No. 1",
     // "Accepted in Quantum 2023-03-14, click title to verify"; a page number before or after
-    // it is passed over. Empty when the line is no such head.
+    // it is passed over. The name is given as printed, also in capitals. Empty when the line is
+    // no such head.
     static QString RunningHeadName(const QString &line);
 
     // The name of the proceedings that the lines of a page head or foot print: "Proceedings of

@@ -102,6 +102,8 @@ void TestFrontMatterImport::fields_data()
         // Reference entries that their lines' layout hides from a plain reading.
         { "stretched-reference-lines", 0, {}, {}, u""_s, u""_s },
         { "reference-small-capitals", 0, {}, {}, u""_s, u""_s },
+        // A page's number after a running title that ends in a journal's name is no volume.
+        { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;

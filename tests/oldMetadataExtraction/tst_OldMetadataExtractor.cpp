@@ -471,6 +471,11 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
                u"Applied Things 4, 12 (1999)."_s, u"Journal of Applied Things 12 (2019) 233"_s }
         << QStringList { u"Body text"_s, u"References"_s,
                u"Journal of Applied Things 12 (2019) 233"_s };
+    QTest::newRow("entry whose name the pattern misses, below an ended one")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"Berg, A. (1999). Growth. Nature, 4, 12."_s,
+               u"Ozolin , \u0161, B. (1968). Snow. Journal of"_s, u"Applied Things, 4, 12."_s }
+        << QStringList { u"Body text"_s, u"References"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };

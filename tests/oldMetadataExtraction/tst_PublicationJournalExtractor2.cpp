@@ -219,6 +219,9 @@ void TestPublicationJournalExtractor2::runningHeadName_data()
         << u"2 TUGboat, Volume 44 (2023), No. 1"_s << u"TUGboat"_s;
     QTest::newRow("accepted in, with a date")
         << u"Accepted in Quantum 2023-03-14, click title to verify. 3"_s << u"Quantum"_s;
+    QTest::newRow("in capitals, volume word in capitals")
+        << u"IEEE TRANSACTIONS ON CYBERNETICS, VOL. 107, NO. 12, JUNE 2006"_s
+        << u"IEEE TRANSACTIONS ON CYBERNETICS"_s;
     QTest::newRow("a date without the cue is no head") << u"Quantum 2023-03-14"_s << QString();
     QTest::newRow("title head with a page number") << u"FLOWERING AND SNOW MELT 3"_s << QString();
     QTest::newRow("preprint line") << u"Preprint 16 December 2026"_s << QString();
