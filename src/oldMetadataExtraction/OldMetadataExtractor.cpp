@@ -843,6 +843,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             proceedings = PublicationJournalExtractor2::ProceedingsName(
                 first.mid(first.size() - tail, tail));
         }
+        // A stamp that opens with the meeting's year ("2021 IEEE International Conference on
+        // ... | 978-..."), which the reading of columns may put anywhere in the page's text.
+        static const QRegularExpression year(u"^(?:19|20)\\d\\d\\s"_s);
+        for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
+            if (year.match(first.at(i)).hasMatch())
+                proceedings = PublicationJournalExtractor2::ProceedingsName({ first.at(i) });
+        }
         const bool holdsPrinted
             = std::all_of(printed.cbegin(), printed.cend(), [&proceedings](const QString &journal) {
                   return proceedings.contains(journal, Qt::CaseInsensitive);

@@ -389,8 +389,9 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
                                  u"|\\s+(?:of|on|and|for|the|in)\\b){0,20}"_s;
     static const QRegularExpression proceedings(
         u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
+    // After the year, a society's acronym in small capitals may come in lower case ("2021 ieee").
     static const QRegularExpression meeting(
-        u"^((?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/.]*\\s+"
+        u"^((?:(?:19|20)\\d\\d\\s+\\p{Ll}{2,5}\\s+)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/.]*\\s+"
         u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+){0,12}?"
         u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s
         + words + u")"_s);

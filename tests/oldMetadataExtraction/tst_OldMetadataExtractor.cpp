@@ -519,6 +519,10 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"References"_s,
                u"[1] Berg, A. Growth. Journal of Applied Things 4, 12 (1999)."_s }
         << u"Nature"_s;
+    QTest::newRow("proceedings stamp opening with its year, read among the body text")
+        << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
+            + body
+        << QStringList {} << u"2021 IEEE Conference on Power Systems"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;

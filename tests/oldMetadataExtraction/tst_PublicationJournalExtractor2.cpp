@@ -246,6 +246,9 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"A. Editor (Eds.): ICML 2019, Proceedings of the Conference on"_s,
                u"Machine Learn-"_s, u"\u00A9"_s, u"ing, LNCS 11569, pp. 1\u201312, 2019."_s }
         << u"Proceedings of the Conference on Machine Learning"_s;
+    QTest::newRow("acronym in small capitals read in lower case")
+        << QStringList { u"2021 ieee International Conference on Power Systems | 978-1-6900"_s }
+        << u"2021 ieee International Conference on Power Systems"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
