@@ -871,7 +871,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
 QString OldMetadataExtractor::runningHeadJournal() const
 {
     constexpr int edgeLines = 3;
-    constexpr int pages = 4;
+    // The pages that the journal extractors lay out anyway.
+    constexpr int pages = 3;
     QHash<QString, QSet<int>> pagesOf;
     for (int page = 1; page <= qMin(GetNumberOfPages(), pages); ++page) {
         const QVector<QString> texts = GetLinesAsText(page, -1, true);
