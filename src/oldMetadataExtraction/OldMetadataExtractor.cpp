@@ -356,6 +356,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+    // "1852-1873. DOI: 10.1/x": the last line of an entry.
+    static const QRegularExpression pagesAndAddress(
+        u"^\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
+        u"|10\\.\\d{4,9}/\\S+)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
@@ -455,16 +460,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             inList = open && entryLines < entryMaxLines && !foot;
         }
         if (!inList) {
-            // An address alone just above an entry is the end of an entry that a column or a
-            // footnote parted from its start; below an entry that holds its address it is the
-            // page's own, an entry having one address.
+            // An address alone, or the pages and address that end an entry, just above an entry
+            // or the list's heading is the end of an entry that a column or a footnote parted
+            // from its start; below an entry that holds its address it is the page's own, an
+            // entry having one address.
             const bool belowAddressedEntry = previousInList && hasAddress;
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
             const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
-            if (!belowAddressedEntry && addressAlone.match(text).hasMatch() && !next.isEmpty()
-                && startsEntry(next, afterHeading))
+            const bool entryEnd = addressAlone.match(text).hasMatch()
+                || pagesAndAddress.match(text).hasMatch();
+            if (!belowAddressedEntry && entryEnd && !next.isEmpty()
+                && (startsEntry(next, afterHeading) || isHeading(next)))
                 list[i] = true;
             // The rest of an address broken after "https:" below an entry is that entry's,
             // though the text may give its "https:" a line of its own further on.

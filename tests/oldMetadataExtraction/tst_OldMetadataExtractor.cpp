@@ -476,6 +476,10 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
                u"Berg, A. (1999). Growth. Nature, 4, 12."_s,
                u"Ozolin , \u0161, B. (1968). Snow. Journal of"_s, u"Applied Things, 4, 12."_s }
         << QStringList { u"Body text"_s, u"References"_s };
+    QTest::newRow("an entry's pages and address above the heading, parted from its start")
+        << QStringList { u"Body text"_s, u"1852\u20131873. DOI: 10.1007/s12003-017-9586-0"_s,
+               u"References"_s, u"[1] Berg, A. Growth. Nature 4, 12 (1999)."_s }
+        << QStringList { u"Body text"_s, u"References"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
