@@ -878,20 +878,38 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
 // (see PublicationJournalExtractor2::RunningHeadName); empty when there is none.
 QString OldMetadataExtractor::runningHeadJournal() const
 {
-    constexpr int edgeLines = 3;
+    constexpr qsizetype edgeLines = 3;
+    // A foot that the text puts among the last lines of a reference list or a figure counts
+    // when another page prints the same line.
+    constexpr qsizetype repeatedLines = 12;
     // The pages that the journal extractors lay out anyway.
-    constexpr int pages = 3;
-    QHash<QString, QSet<int>> pagesOf;
-    for (int page = 1; page <= qMin(GetNumberOfPages(), pages); ++page) {
+    const int pages = qMin(GetNumberOfPages(), 3);
+    struct EdgeLine
+    {
+        int page;
+        QString text;
+        bool atEdge;
+    };
+    QVector<EdgeLine> lines;
+    QHash<QString, QSet<int>> pagesOfLine;
+    for (int page = 1; page <= pages; ++page) {
         const QVector<QString> texts = GetLinesAsText(page, -1, true);
         const qsizetype n = texts.size();
         for (qsizetype i = 0; i < n; ++i) {
-            if (i >= edgeLines && i < n - edgeLines)
+            if (i >= repeatedLines && i < n - repeatedLines)
                 continue;
-            const QString name = PublicationJournalExtractor2::RunningHeadName(texts.at(i));
-            if (!name.isEmpty())
-                pagesOf[name].insert(page);
+            const QString text = texts.at(i).simplified();
+            lines.append({ page, text, i < edgeLines || i >= n - edgeLines });
+            pagesOfLine[text].insert(page);
         }
+    }
+    QHash<QString, QSet<int>> pagesOf;
+    for (const EdgeLine &line : std::as_const(lines)) {
+        if (!line.atEdge && pagesOfLine.value(line.text).size() < 2)
+            continue;
+        const QString name = PublicationJournalExtractor2::RunningHeadName(line.text);
+        if (!name.isEmpty())
+            pagesOf[name].insert(line.page);
     }
     // Of two names on as many pages, the first in sort order, so that the choice never
     // depends on the order of the hash.

@@ -527,6 +527,10 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
             + body
         << QStringList {} << u"2021 IEEE Conference on Power Systems"_s;
+    QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
+        << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
+        << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
+        << u"MNRAS"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
