@@ -395,8 +395,10 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+){0,12}?"
         u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s
         + words + u")"_s);
-    // A title or heading may name a meeting too; a head names its year or number.
-    static const QRegularExpression dated(u"\\b\\d{1,3}(?:st|nd|rd|th)\\b|\\b(?:19|20)\\d\\d\\b"_s);
+    // A title or heading may name a meeting too, and a stamp cut short keeps only the end of
+    // the name: a head opens with the meeting's year or number.
+    static const QRegularExpression dated(
+        u"^(?:The\\s+)?(?:(?:19|20)\\d\\d|\\d{1,3}(?:st|nd|rd|th))\\s"_s);
     static const QRegularExpression smallWordEnd(u"\\s+(?:of|on|and|for|the|in)$"_s);
     const auto cleaned = [](QString name) {
         name = name.trimmed();

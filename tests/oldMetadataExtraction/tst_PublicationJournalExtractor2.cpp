@@ -249,6 +249,9 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("acronym in small capitals read in lower case")
         << QStringList { u"2021 ieee International Conference on Power Systems | 978-1-6900"_s }
         << u"2021 ieee International Conference on Power Systems"_s;
+    QTest::newRow("stamp cut short before the year")
+        << QStringList { u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s }
+        << QString();
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
