@@ -15,6 +15,8 @@ packages=(
     citation-style-language-styles citation-style-language-locales
     texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf bibutils
     texlive-lang-cjk wamerican
+    texlive-publishers texlive-science texlive-latex-extra texlive-fonts-recommended
+    texlive-plain-generic lmodern
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
 )
 

@@ -62,15 +62,27 @@ QVector<QString> textsOf(const QVector<Line> &lines)
     return texts;
 }
 
-// Each line's largest font size, -1 where none is known.
+// Each line's font size as most of its letters have it, -1 where none is known. A capital set
+// larger in small capitals or a symbol of another font is not the size of the line.
 QVector<int> sizesOf(const QVector<Line> &lines)
 {
     QVector<int> sizes;
     sizes.reserve(lines.size());
+    QHash<int, qsizetype> letters;
     for (const Line &line : lines) {
+        letters.clear();
+        for (const Word &word : line.words) {
+            if (word.style.fontSize > 0)
+                letters[word.style.fontSize] += word.text.size();
+        }
         int size = -1;
-        for (const Word &word : line.words)
-            size = qMax(size, word.style.fontSize);
+        qsizetype most = 0;
+        for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
+            if (it.value() > most || (it.value() == most && it.key() > size)) {
+                most = it.value();
+                size = it.key();
+            }
+        }
         sizes.append(size);
     }
     return sizes;
@@ -344,6 +356,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+    // "1852-1873. DOI: 10.1/x": the last line of an entry.
+    static const QRegularExpression pagesAndAddress(
+        u"^\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
+        u"|10\\.\\d{4,9}/\\S+)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression authorYear(
+        u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
 
     QSet<QString> names;
@@ -413,6 +432,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         if (text.isEmpty())
             continue;
         bool inList = startsEntry(text, afterHeading);
+        // Below an ended entry, a name the pattern misses ("Ozolin , \u0161, B.", its accent set
+        // apart) followed by the year in parentheses opens the next one.
+        if (!inList && previousInList && !open && authorYear.match(text).hasMatch())
+            inList = true;
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
             // entry outside a list does, so that body text after a heading word is not one.
@@ -437,21 +460,32 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
             inList = open && entryLines < entryMaxLines && !foot;
         }
         if (!inList) {
-            // An address alone just above an entry is the end of an entry that a column or a
-            // footnote parted from its start; below an entry that holds its address it is the
-            // page's own, an entry having one address.
+            // An address alone, or the pages and address that end an entry, just above an entry
+            // or the list's heading is the end of an entry that a column or a footnote parted
+            // from its start; below an entry that holds its address it is the page's own, an
+            // entry having one address.
             const bool belowAddressedEntry = previousInList && hasAddress;
+            const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
             const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
-            if (!belowAddressedEntry && addressAlone.match(text).hasMatch() && !next.isEmpty()
-                && startsEntry(next, afterHeading))
+            const bool entryEnd = addressAlone.match(text).hasMatch()
+                || pagesAndAddress.match(text).hasMatch();
+            if (!belowAddressedEntry && entryEnd && !next.isEmpty()
+                && (startsEntry(next, afterHeading) || isHeading(next)))
+                list[i] = true;
+            // The rest of an address broken after "https:" below an entry is that entry's,
+            // though the text may give its "https:" a line of its own further on.
+            if (belowEntry && text.startsWith(u"//"_s) && address.match(text).hasMatch())
                 list[i] = true;
             continue;
         }
         previousInList = true;
         list[i] = true;
-        ++entryLines;
+        // A justified line that a long address stretched may come word by word: its words
+        // are one line of the entry.
+        if (text.contains(u' '))
+            ++entryLines;
         const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
         hasAddress = hasAddress || address.match(text).hasMatch();
         // An entry has one address: a second one after it is the page's own.
@@ -790,11 +824,105 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(cited);
         names.prepend(cited);
     }
+    // A journal the list lacks, printed in the running head with its volume, is the paper's;
+    // one the list knows is named as the list names it.
+    const QString running = runningHeadJournal();
+    if (!running.isEmpty() && cited.isEmpty()) {
+        const QString lowered = running.toLower();
+        const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),
+            [&running, &lowered](const JournalInfo &info) {
+                return info.GetLoweredName() == lowered
+                    || info.GetAbbreviations().contains(running, Qt::CaseInsensitive);
+            });
+        const QString name = known == GetJournals().cend() ? running : known->GetName();
+        names.removeAll(name);
+        names.prepend(name);
+    }
+    // A paper of proceedings names them in the head or foot of its first page; a journal named
+    // inside that name ("... Conference on Machine Learning") is a part of it.
+    if (cited.isEmpty() && running.isEmpty()) {
+        // A foot may hold a copyright line, a licence and an address below the name.
+        constexpr qsizetype edgeLines = 6;
+        const QVector<QString> first = KeptLinesAsText(1);
+        const qsizetype head = qMin<qsizetype>(edgeLines, first.size());
+        const qsizetype tail = qMin<qsizetype>(edgeLines, first.size() - head);
+        QString proceedings = PublicationJournalExtractor2::ProceedingsName(first.mid(0, head));
+        if (proceedings.isEmpty()) {
+            proceedings = PublicationJournalExtractor2::ProceedingsName(
+                first.mid(first.size() - tail, tail));
+        }
+        // A stamp that opens with the meeting's year ("2021 IEEE International Conference on
+        // ... | 978-..."), which the reading of columns may put anywhere in the page's text.
+        static const QRegularExpression year(u"^(?:19|20)\\d\\d\\s"_s);
+        for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
+            if (year.match(first.at(i)).hasMatch())
+                proceedings = PublicationJournalExtractor2::ProceedingsName({ first.at(i) });
+        }
+        const bool holdsPrinted
+            = std::all_of(printed.cbegin(), printed.cend(), [&proceedings](const QString &journal) {
+                  return proceedings.contains(journal, Qt::CaseInsensitive);
+              });
+        if (!proceedings.isEmpty() && holdsPrinted) {
+            names.removeAll(proceedings);
+            names.prepend(proceedings);
+        }
+    }
     for (const QString &name : extractor.Extract(GetLinesAsTextForJournal())) {
         if (!names.contains(name))
             names.append(name);
     }
     return FormatConverter::ConvertPublicationJournalsToRequiredFormat(names);
+}
+
+// The name of a running head or foot with its volume or year that two of the first pages print
+// (see PublicationJournalExtractor2::RunningHeadName); empty when there is none.
+QString OldMetadataExtractor::runningHeadJournal() const
+{
+    constexpr qsizetype edgeLines = 3;
+    // A foot that the text puts among the last lines of a reference list or a figure counts
+    // when another page prints the same line.
+    constexpr qsizetype repeatedLines = 12;
+    // The pages that the journal extractors lay out anyway.
+    const int pages = qMin(GetNumberOfPages(), 3);
+    struct EdgeLine
+    {
+        int page;
+        QString text;
+        bool atEdge;
+    };
+    QVector<EdgeLine> lines;
+    QHash<QString, QSet<int>> pagesOfLine;
+    for (int page = 1; page <= pages; ++page) {
+        const QVector<QString> texts = GetLinesAsText(page, -1, true);
+        const qsizetype n = texts.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i >= repeatedLines && i < n - repeatedLines)
+                continue;
+            const QString text = texts.at(i).simplified();
+            lines.append({ page, text, i < edgeLines || i >= n - edgeLines });
+            pagesOfLine[text].insert(page);
+        }
+    }
+    QHash<QString, QSet<int>> pagesOf;
+    for (const EdgeLine &line : std::as_const(lines)) {
+        if (!line.atEdge && pagesOfLine.value(line.text).size() < 2)
+            continue;
+        const QString name = PublicationJournalExtractor2::RunningHeadName(line.text);
+        if (!name.isEmpty())
+            pagesOf[name].insert(line.page);
+    }
+    // Of two names on as many pages, the first in sort order, so that the choice never
+    // depends on the order of the hash.
+    QString found;
+    qsizetype most = 1;
+    for (auto it = pagesOf.cbegin(); it != pagesOf.cend(); ++it) {
+        const qsizetype count = it.value().size();
+        if (count > most || (count == most && !found.isEmpty() && it.key() < found)) {
+            most = count;
+            found = it.key();
+        }
+    }
+    return found;
 }
 
 // The journal that opens the first page's citation line. A known journal named there whole

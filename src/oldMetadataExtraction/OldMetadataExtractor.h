@@ -107,6 +107,7 @@ private:
         const QVector<QString> &years, const QVector<QString> &texts) const;
     QVector<QString> rangeLines(int maxSpan) const;
     QVector<QString> articleNumbers() const;
+    QString runningHeadJournal() const;
     QString citationLineJournal(
         PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const;
     QVector<QString> ownDoisFirst(

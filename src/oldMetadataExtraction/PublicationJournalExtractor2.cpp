@@ -122,13 +122,24 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     return data.match(QStringView(text).mid(from, 40)).hasMatch();
 }
 
-// "Submitted to", "Accepted for publication in", "To appear in", "Published in:": the name of the
-// journal that publishes the paper, as surely as a name followed by its volume. Running text's
-// "published in Nature" names other work.
+// "Accepted for publication in", "To appear in", "Published in:": the name of the journal that
+// publishes the paper, as surely as a name followed by its volume. Running text's "published in
+// Nature" names other work.
 bool publicationCuePrecedes(const QString &text, qsizetype start)
 {
     static const QRegularExpression cue(
-        uR"(\b(submitted\s+to|accepted\s+(for\s+publication\s+)?in|to\s+appear\s+in|published\s+in\s*:)\s*:?\s*(the\s+)?$)"_s,
+        uR"(\b(accepted\s+(for\s+publication\s+)?in|to\s+appear\s+in|published\s+in\s*:)\s*:?\s*(the\s+)?$)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = qMax<qsizetype>(0, start - 40);
+    return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
+}
+
+// "Preprint submitted to", "Manuscript submitted to": where the paper was sent, which need not
+// be where it appears.
+bool submissionCuePrecedes(const QString &text, qsizetype start)
+{
+    static const QRegularExpression cue(
+        uR"(\bsubmitted\s+(for\s+publication\s+)?to\s*:?\s*(the\s+)?$)"_s,
         QRegularExpression::CaseInsensitiveOption);
     const qsizetype from = qMax<qsizetype>(0, start - 40);
     return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
@@ -221,6 +232,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                         != m_pJournals->at(record.journalIndex)
                                .GetAbbreviations()
                                .value(record.variantIndex))
+                    continue;
+                if (submissionCuePrecedes(text, y))
                     continue;
                 const bool cited
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);
@@ -337,4 +350,88 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         names.append(name);
     }
     return names;
+}
+
+QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
+{
+    // A page number, a cue, the name; then "Volume" and a number, or volume, pages and year (a
+    // dash that the font maps to no character leaves a blank), or after the cue a date.
+    static const QRegularExpression head(
+        u"^(?:\\d{1,4}\\s+)?((?i:accepted|published)\\s+in\\s+)?"
+        u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s\\p{Lu})){0,11})"
+        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
+        u"|\\d{1,4}\\s?,\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]?\\s?[A-Za-z]?\\d+)?"
+        u"\\s?"
+        u"\\((?:1[89]|20)\\d\\d\\)"
+        u"|((?:1[89]|20)\\d\\d-\\d\\d-\\d\\d)\\b)"_s);
+    static const QRegularExpression notName(
+        u"^(received|accepted|published|submitted|revised|available|copyright|citation|cite"
+        u"|vol|volume|pages?|article|issue|no|number|table|fig|figure|section|chapter|doi|see"
+        u"|downloaded|printed|draft|version|please|in|from|issn|online|preprint)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(line.simplified());
+    if (!match.hasMatch() || (match.capturedLength(3) > 0 && match.capturedLength(1) == 0))
+        return {};
+    QString name = match.captured(2);
+    if (name.endsWith(u'.') && !name.contains(u' '))
+        name.chop(1);
+    if (name.size() < 3 || notName.match(name).hasMatch())
+        return {};
+    return name;
+}
+
+QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
+{
+    // Capitalised words, numbers ("2023", "12th") and the small words of a name; it ends at a
+    // separator or a comma.
+    static const QString words = u"(?:\\s+(?:\\p{Lu}|\\d|\\()[\\p{L}\\d&'\\x{2019}\\-/.()]*"
+                                 u"|\\s+(?:of|on|and|for|the|in)\\b){0,20}"_s;
+    static const QRegularExpression proceedings(
+        u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
+    // After the year, a society's acronym in small capitals may come in lower case ("2021 ieee").
+    static const QRegularExpression meeting(
+        u"^((?:(?:19|20)\\d\\d\\s+\\p{Ll}{2,5}\\s+)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/.]*\\s+"
+        u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+){0,12}?"
+        u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s
+        + words + u")"_s);
+    // A title or heading may name a meeting too, and a stamp cut short keeps only the end of
+    // the name: a head opens with the meeting's year or number.
+    static const QRegularExpression dated(
+        u"^(?:The\\s+)?(?:(?:19|20)\\d\\d|\\d{1,3}(?:st|nd|rd|th))\\s"_s);
+    static const QRegularExpression smallWordEnd(u"\\s+(?:of|on|and|for|the|in)$"_s);
+    const auto cleaned = [](QString name) {
+        name = name.trimmed();
+        while (!name.isEmpty() && QStringView(u".,;:").contains(name.back()))
+            name.chop(1);
+        name.remove(smallWordEnd);
+        return name.count(u' ') >= 3 ? name : QString();
+    };
+    QStringList texts;
+    texts.reserve(lines.size());
+    QString joined;
+    for (const QString &line : lines) {
+        // A symbol that the text puts on a line of its own ("\u00A9") parts no words.
+        if (std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            continue;
+        texts.append(line.simplified());
+        // "Conference on In-" "formation Security": a word broken at the line's end is whole.
+        if (joined.size() > 1 && joined.back() == u'-' && joined.at(joined.size() - 2).isLetter()
+            && !texts.last().isEmpty() && texts.last().front().isLower())
+            joined.chop(1);
+        else if (!joined.isEmpty())
+            joined += u' ';
+        joined += texts.last();
+    }
+    const QString named = cleaned(proceedings.match(joined).captured(1));
+    if (!named.isEmpty())
+        return named;
+    for (const QString &text : std::as_const(texts)) {
+        if (!dated.match(text).hasMatch())
+            continue;
+        const QString name = cleaned(meeting.match(text).captured(1));
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
 }

@@ -33,7 +33,8 @@ public:
     // begins another journal's match is dropped. Names must start with a capital, and
     // abbreviations match in their exact case. A one-word name ("Science", "Energy") is a word
     // of running text as often as a journal: it counts only before its volume, year or pages,
-    // after a cue such as "Submitted to", or as a line of its own.
+    // after a cue such as "To appear in", or as a line of its own. A name after "submitted to" is
+    // where the paper was sent, not where it appears: it is not taken.
     QVector<QString> Extract(const QString &text) override;
     QVector<QString> Extract(const QVector<QString> &lines) override;
     // Only the journals followed by volume, year or pages somewhere in the lines.
@@ -44,6 +45,19 @@ public:
     // "Name (2019) 12:345", "Name. 2019;12(3):e01", "Name, Vol. 12, No. 3". A name has two
     // words at least; one in capitals is given in title case.
     static QVector<QString> CitationLineNames(const QVector<QString> &lines);
+
+    // The name that opens a running head or foot with the journal's volume or year, known or
+    // not, of one word too: "MNRAS 000, 1-9 (2023)", "TUGboat, Volume 44 (2023), No. 1",
+    // "Accepted in Quantum 2023-03-14, click title to verify"; a page number before or after
+    // it is passed over. The name is given as printed, also in capitals. Empty when the line is
+    // no such head.
+    static QString RunningHeadName(const QString &line);
+
+    // The name of the proceedings that the lines of a page head or foot print: "Proceedings of
+    // the ..." anywhere in them, broken over lines too, or a line that opens with the name of a
+    // meeting and its year or number ("2023 IEEE International Conference on Robotics (ICRA) |
+    // May 29 - June 2, 2023"). Empty when the lines name none.
+    static QString ProceedingsName(const QVector<QString> &lines);
 
     static QHash<unsigned long long, QVector<TextRecord>> hash;
     static bool initialized;

@@ -48,14 +48,21 @@ QVector<QString> trimmedWords(const Line &line)
 }
 
 // Whether the words after the one at index last begin a citation's data: a volume, year or
-// number ("Water 12 (2020)", "Energy, Vol. 3").
+// number ("Water 12 (2020)", "Energy, Vol. 3"). A number that ends the line alone is a page's
+// number after a running title ("WIRELESS CHANNELS 1347").
 bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
 {
     static const QRegularExpression data(
         u"^(\\(?\\d|vol\\b|vol\\.|volume\\b|no\\.)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression number(u"^\\d+$"_s);
     for (qsizetype i = last + 1; i < words.size(); ++i) {
-        if (!words.at(i).isEmpty())
-            return data.match(words.at(i)).hasMatch();
+        if (words.at(i).isEmpty())
+            continue;
+        if (number.match(words.at(i)).hasMatch()
+            && std::all_of(words.cbegin() + i + 1, words.cend(),
+                [](const QString &word) { return word.isEmpty(); }))
+            return false;
+        return data.match(words.at(i)).hasMatch();
     }
     return false;
 }
@@ -371,6 +378,10 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                 // longer than every known name cannot be one, which bounds the work on long
                 // lines to their length times that of the longest name.
                 for (qsizetype first = 0; first < words.size(); ++first) {
+                    // "Preprint submitted to": where the paper was sent.
+                    if (first > 1 && words.at(first - 1).compare(u"to"_s, Qt::CaseInsensitive) == 0
+                        && words.at(first - 2).compare(u"submitted"_s, Qt::CaseInsensitive) == 0)
+                        continue;
                     QString t;
                     for (qsizetype last = first; last < words.size(); ++last) {
                         if (!words.at(last).isEmpty()) {

@@ -35,7 +35,9 @@ void TestFrontMatterImport::initTestCase()
     for (const QString &file : files)
         QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
     for (const QString &file : files) {
-        if (file == u"body.tex"_s)
+        QFile source(sources.filePath(file));
+        // Parts that papers input have no class of their own.
+        if (!source.open(QIODevice::ReadOnly) || !source.readAll().contains("\\documentclass"))
             continue;
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
@@ -86,6 +88,22 @@ void TestFrontMatterImport::fields_data()
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
         // Body text and reference entries side by side, taken row by row.
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
+        // Journals the list lacks, printed by the class in running heads or feet with their
+        // volume or date; other journals stand in the reference lists.
+        { "running-head-volume", 2023, {}, {}, u""_s, u"MNRAS"_s },
+        { "running-foot-accepted", 2023, {}, {}, u""_s, u"Quantum"_s },
+        { "running-head-volume-word", 2021, {}, {}, u""_s, u"TUGboat"_s },
+        { "proceedings-head", 2023, {}, {}, u""_s,
+            u"2023 IEEE International Conference on Robotics and Automation (ICRA 2023)"_s },
+        { "proceedings-foot", 2019, {}, {}, u""_s,
+            u"Proceedings of the International Conference on Machine Learning"_s },
+        // Where the paper was sent is not where it appeared.
+        { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
+        // Reference entries that their lines' layout hides from a plain reading.
+        { "stretched-reference-lines", 0, {}, {}, u""_s, u""_s },
+        { "reference-small-capitals", 0, {}, {}, u""_s, u""_s },
+        // A page's number after a running title that ends in a journal's name is no volume.
+        { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;

@@ -471,6 +471,15 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
                u"Applied Things 4, 12 (1999)."_s, u"Journal of Applied Things 12 (2019) 233"_s }
         << QStringList { u"Body text"_s, u"References"_s,
                u"Journal of Applied Things 12 (2019) 233"_s };
+    QTest::newRow("entry whose name the pattern misses, below an ended one")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"Berg, A. (1999). Growth. Nature, 4, 12."_s,
+               u"Ozolin , \u0161, B. (1968). Snow. Journal of"_s, u"Applied Things, 4, 12."_s }
+        << QStringList { u"Body text"_s, u"References"_s };
+    QTest::newRow("an entry's pages and address above the heading, parted from its start")
+        << QStringList { u"Body text"_s, u"1852\u20131873. DOI: 10.1007/s12003-017-9586-0"_s,
+               u"References"_s, u"[1] Berg, A. Growth. Nature 4, 12 (1999)."_s }
+        << QStringList { u"Body text"_s, u"References"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
@@ -514,6 +523,14 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"References"_s,
                u"[1] Berg, A. Growth. Journal of Applied Things 4, 12 (1999)."_s }
         << u"Nature"_s;
+    QTest::newRow("proceedings stamp opening with its year, read among the body text")
+        << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
+            + body
+        << QStringList {} << u"2021 IEEE Conference on Power Systems"_s;
+    QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
+        << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
+        << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
+        << u"MNRAS"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;

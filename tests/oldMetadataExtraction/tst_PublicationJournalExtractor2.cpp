@@ -47,6 +47,10 @@ private Q_SLOTS:
     void joinsLines();
     void citationLineNames_data();
     void citationLineNames();
+    void runningHeadName_data();
+    void runningHeadName();
+    void proceedingsName_data();
+    void proceedingsName();
     void hostileText();
 };
 
@@ -88,8 +92,8 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name with its data behind a web address")
         << u"Cell 12 (2001) 3. Annals of Physics https://doi.org/10.1016/x.1 12 (2002) 3"_s
         << QStringList { u"Annals of Physics"_s, u"Cell"_s };
-    QTest::newRow("name the paper was submitted to outranks a longer name in passing")
-        << u"As in Annals of Physics, we ask. Submitted to Cell"_s
+    QTest::newRow("name the paper is to appear in outranks a longer name in passing")
+        << u"As in Annals of Physics, we ask. To appear in Cell"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
     QTest::newRow("name published in, in running text, is met in passing")
         << u"As first published in Annals of Physics, we ask. Cell 12 (2001)"_s
@@ -112,7 +116,10 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("two-letter abbreviation is an author's initials")
         << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
     QTest::newRow("one-word name after a cue")
-        << u"Submitted to Nature"_s << QStringList { u"Nature"_s };
+        << u"To appear in Nature"_s << QStringList { u"Nature"_s };
+    QTest::newRow("name the paper was submitted to is not taken")
+        << u"Preprint submitted to Annals of Physics May 3, 2019. Submitted to Nature"_s
+        << QStringList {};
     QTest::newRow("pattern characters are plain text")
         << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
@@ -200,6 +207,64 @@ void TestPublicationJournalExtractor2::citationLineNames()
         PublicationJournalExtractor2::CitationLineNames({ u"Body text"_s, line }).value(0), name);
 }
 
+void TestPublicationJournalExtractor2::runningHeadName_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one word, volume, pages (year)")
+        << u"MNRAS 000, 1\u20139 (2023) Preprint 3 May 2021"_s << u"MNRAS"_s;
+    QTest::newRow("dash left out, blank before the comma")
+        << u"MNRAS 000 , 1 9 (2023)"_s << u"MNRAS"_s;
+    QTest::newRow("page number, then volume word")
+        << u"2 TUGboat, Volume 44 (2023), No. 1"_s << u"TUGboat"_s;
+    QTest::newRow("accepted in, with a date")
+        << u"Accepted in Quantum 2023-03-14, click title to verify. 3"_s << u"Quantum"_s;
+    QTest::newRow("in capitals, volume word in capitals")
+        << u"IEEE TRANSACTIONS ON CYBERNETICS, VOL. 107, NO. 12, JUNE 2006"_s
+        << u"IEEE TRANSACTIONS ON CYBERNETICS"_s;
+    QTest::newRow("a date without the cue is no head") << u"Quantum 2023-03-14"_s << QString();
+    QTest::newRow("title head with a page number") << u"FLOWERING AND SNOW MELT 3"_s << QString();
+    QTest::newRow("preprint line") << u"Preprint 16 December 2026"_s << QString();
+    QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
+}
+
+void TestPublicationJournalExtractor2::runningHeadName()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::RunningHeadName(line), name);
+}
+
+void TestPublicationJournalExtractor2::proceedingsName_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("meeting with its year, before a separator")
+        << QStringList { u"2023 IEEE International Conference on Robotics (ICRA) | May 29, 2023"_s }
+        << u"2023 IEEE International Conference on Robotics (ICRA)"_s;
+    QTest::newRow("proceedings after the editors, broken inside a word")
+        << QStringList { u"A. Editor (Eds.): ICML 2019, Proceedings of the Conference on"_s,
+               u"Machine Learn-"_s, u"\u00A9"_s, u"ing, LNCS 11569, pp. 1\u201312, 2019."_s }
+        << u"Proceedings of the Conference on Machine Learning"_s;
+    QTest::newRow("acronym in small capitals read in lower case")
+        << QStringList { u"2021 ieee International Conference on Power Systems | 978-1-6900"_s }
+        << u"2021 ieee International Conference on Power Systems"_s;
+    QTest::newRow("stamp cut short before the year")
+        << QStringList { u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s }
+        << QString();
+    QTest::newRow("title naming a meeting, without a year")
+        << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
+    QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
+                                  << QString();
+}
+
+void TestPublicationJournalExtractor2::proceedingsName()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::ProceedingsName(lines), name);
+}
+
 void TestPublicationJournalExtractor2::hostileText()
 {
     // Long lines of words (every position a candidate start) and pattern characters: the
@@ -209,6 +274,12 @@ void TestPublicationJournalExtractor2::hostileText()
     QCOMPARE(extractor.Extract(words + u"Nature, 2001"_s), QVector<QString> { u"Nature"_s });
     QVERIFY(extractor.Extract(u"((a+)+)+$ "_s.repeated(500)).isEmpty());
     QVERIFY(extractor.Extract(QString(5000, u'x')).isEmpty());
+    QVERIFY(PublicationJournalExtractor2::ProceedingsName(
+                { u"Proceedings of "_s + u"The "_s.repeated(2500) })
+                .size()
+        < 200);
+    QVERIFY(PublicationJournalExtractor2::ProceedingsName({ u"2019 "_s + u"Aa "_s.repeated(2500) })
+                .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPublicationJournalExtractor2)
