@@ -2405,8 +2405,10 @@ def compile_source(source, tmp):
 
 
 def make_one(args):
-    set_name, index, seed, out_dir, journals = args
+    set_name, index, seed, out_dir, journals, only_classes = args
     name = f"{set_name}-{index:04d}"
+    if only_classes and render(set_name, index, seed, 0, journals)[0].layout not in CLASS_LAYOUTS:
+        return name, None, None
     for attempt in range(4):
         p, meta, source = render(set_name, index, seed, attempt, journals)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
@@ -2467,6 +2469,8 @@ def main():
     ap.add_argument("--seed", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--only-classes", action="store_true",
+                    help="make only the papers typeset with a real class, the same as in the whole set")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     journals = load_journals_cached()
@@ -2475,14 +2479,16 @@ def main():
     # The test and held-out sets draw their journals from the other half of the list, as they
     # do their names.
     half = journals[0::2] if a.set == "train" else journals[1::2]
-    work = [(a.set, i, a.seed, a.out, half) for i in range(a.first, a.first + a.count)]
-    failed = 0
+    work = [(a.set, i, a.seed, a.out, half, a.only_classes) for i in range(a.first, a.first + a.count)]
+    failed = written = 0
     with concurrent.futures.ProcessPoolExecutor(max_workers=a.jobs) as pool:
         for name, attempt, error in pool.map(make_one, work):
             if error:
                 failed += 1
                 print(f"{name}: {error}", file=sys.stderr)
-    print(f"{a.count - failed} papers written to {a.out}, {failed} failed")
+            elif attempt is not None:
+                written += 1
+    print(f"{written} papers written to {a.out}, {failed} failed")
     return 1 if failed else 0
 
 
