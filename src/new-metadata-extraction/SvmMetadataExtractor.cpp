@@ -168,7 +168,8 @@ bool opensCaption(const TokenLine &line)
     return isNumberToken(line.at(number).text) || isRomanNumeral(line.at(number).text);
 }
 
-// A row or column of a table: figures, and at most two words ("Case", "A", "Mean SD").
+// A row or column of a table: figures with no more words than figures, or a single word
+// ("Case", "A B C").
 bool isTableCellLine(const TokenLine &line)
 {
     int words = 0;
@@ -180,7 +181,7 @@ bool isTableCellLine(const TokenLine &line)
         else if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
             ++numbers;
     }
-    return words <= 2 || numbers > words;
+    return words <= 1 || numbers >= words;
 }
 
 // The lines of the page's floats: a caption, the caption's text when its label stands on a line

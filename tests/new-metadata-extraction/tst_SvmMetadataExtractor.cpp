@@ -397,6 +397,51 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 18>Deep learning"_s
             + body
         << QList<int> { 2, -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // What real classes put around the title: floats, headings, footnote marks, running heads.
+    QTest::newRow("a table floated above a title in the text's size is not the title")
+        << u"<size 12>Table 1. Runs.\nCase A B\n12.5 33.1\nDEEP LEARNING FOR PARSING\n"
+           "<size 10>Jane Doe and John Smith\nthe text of the paper begins here\n"
+           "and goes on for a while in this size"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, 1, -1, -1, -1, -1 } << u"DEEP LEARNING FOR PARSING"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a caption whose label stands alone gives no title nor names")
+        << u"<size 18>Table 1\nPrimary Outcomes\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, 1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    const QString longBody = body
+        + u"\nand the text of the paper goes on at some length\nas the text of a paper does"_s;
+    QTest::newRow("a section heading in the title's size does not run into it")
+        << u"<size 12>DEEP LEARNING\nFOR PARSING\n1. INTRODUCTION\nThe present work"_s + longBody
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING FOR PARSING"_s
+        << QStringList {};
+    QTest::newRow("a footnote mark at the title's end is left out")
+        << u"<size 18>Deep learning for parsing \u22C6\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, 1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a last title line labelled as names but holding none stays in the title")
+        << u"<size 18>ON THE DETECTION OF\nREADMISSIONS\n<size 12>Jane Doe, John Smith"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"ON THE DETECTION OF READMISSIONS"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("text labelled title after the names is no second title")
+        << u"<size 12>Deep learning\nfor parsing\nJane Doe, John Smith\nAbstract\n"
+           "we describe the data and\nthe method in turn"_s
+            + body
+        << QList<int> { 2, 2, 1, -1, -1, 2, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a running head above a page number does not join the title")
+        << u"<size 12>Journal of Things, Volume 38 (1997), No. 1\n91\nDeep learning\n"
+           "<size 10>Jane Doe, John Smith"_s
+            + longBody + u"\nuntil its first page is full of words in the size of its text"_s
+        << QList<int> { -1, -1, 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a reference format block gives no names")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Lakeside University, Brazil\n"
+           "<size 8>ACM Reference Format:\nJane Doe, Maria Garcia, and\n"
+           "Wei Zhang. 2019. Deep learning."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("an abbreviation may leave out the acronym that ends a journal's name")
         << u"<size 16>Differential Equations and Applications DEA\n"
            "<size 8>Differ. Equ. Appl. 2015; 165(1): 1-9\n<size 18>Deep learning"_s
