@@ -563,6 +563,63 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (continuesAuthors(i, i - 1))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // A name between two author lines, one a line, that the classifiers left out: the lines of
+    // marks between them aside, the author lines before and after it in nearly its size.
+    const auto wordLine = [&](int line, int step) {
+        for (line += step; line >= 0 && line < lineCount; line += step) {
+            if (!holdsNoWord(annotated.lines.at(line)))
+                return line;
+        }
+        return -1;
+    };
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
+            || holdsNoWord(annotated.lines.at(i)))
+            continue;
+        const int before = wordLine(i, -1);
+        const int after = wordLine(i, 1);
+        const auto authorNearby = [&](int line) {
+            return line >= 0 && lineLabels.at(line) == LineClassifier::AuthorLine
+                && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize;
+        };
+        if (authorNearby(before) && authorNearby(after)
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
+    // "Williams 2, 3, and ...") is read as one line: a single word after the last separator of
+    // one line, a single word before the first separator of the next.
+    const auto isSeparatorToken = [](const QString &text) {
+        return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+            || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+    };
+    // A word of a name, maybe with its affiliation mark ("Berg3").
+    const auto isNameWord = [](const QString &text) {
+        QStringView word(text);
+        while (!word.isEmpty() && word.back().isDigit())
+            word.chop(1);
+        return word.size() > 1 && word.front().isUpper()
+            && std::all_of(word.cbegin(), word.cend(),
+                [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
+    };
+    const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
+        int words = 0;
+        for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
+             t += step)
+            words += isNameWord(tokens.at(t).text) ? 1 : 0;
+        return words;
+    };
+    const auto breaksInsideName = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (line + 1 >= lineCount || lineLabels.at(line + 1) != LineClassifier::AuthorLine
+            || tokens.count() == 0 || annotated.lines.at(line + 1).count() == 0
+            || annotated.lines.at(line + 1).first != tokens.last + 1
+            || !holdsSeparator(line) || !holdsSeparator(line + 1) || endsWithSeparator(line))
+            return false;
+        const TokenLine &next = annotated.lines.at(line + 1);
+        return isNameWord(tokens.at(tokens.count() - 1).text) && isNameWord(next.at(0).text)
+            && wordsInPart(tokens, tokens.count() - 1, -1) == 1 && wordsInPart(next, 0, 1) == 1;
+    };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
         for (int i = 0; i < lineCount; ++i) {
@@ -598,12 +655,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
-            const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
+            int last = i;
+            while (lineLabels.at(last) == LineClassifier::AuthorLine && breaksInsideName(last))
+                ++last;
+            const TokenLine run = last == i
+                ? annotated.lines.at(i)
+                : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
+                      annotated.lines.at(last).last);
+            const QStringList names = parser.parse(run, annotated.tokenFeatures);
             for (const QString &name : names) {
                 if (!result.authors.contains(name))
                     result.authors.append(name);
             }
-            namesBelowFirstTitle = namesBelowFirstTitle || (!names.isEmpty() && !titleBlocks.isEmpty());
+            namesBelowFirstTitle
+                = namesBelowFirstTitle || (!names.isEmpty() && !titleBlocks.isEmpty());
+            for (int joined = i + 1; joined <= last; ++joined)
+                otherLines.append(joined);
+            i = last;
         }
         inTitleBlock = titleLine;
     }

@@ -442,6 +442,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a list of names broken inside a name is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe1, John Smith2, Kwame\nWilliams2, and Laura Rossi1"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Kwame Williams"_s, u"Laura Rossi"_s };
+    QTest::newRow("a name between author lines left unlabelled is read")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\na, b\nJohn Smith\nb\nLaura Rossi"_s + body
+        << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Laura Rossi"_s };
     QTest::newRow("an abbreviation may leave out the acronym that ends a journal's name")
         << u"<size 16>Differential Equations and Applications DEA\n"
            "<size 8>Differ. Equ. Appl. 2015; 165(1): 1-9\n<size 18>Deep learning"_s
@@ -465,7 +474,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("names broken inside a name before the author line are read")
         << u"<size 12>Jane Doe1, John Smith2, Anna\nBerg3 and Wei Zhang4"_s + body
         << QList<int> { -1, 1, -1, -1 } << QString()
-        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Wei Zhang"_s };
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s, u"Wei Zhang"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
