@@ -1937,7 +1937,8 @@ def prepare_class_paper(p):
     p.funding = ("This work was supported by the " + f.choice(["National Science Foundation", "Research Council",
                                                                "Agency for Science and Innovation"])
                  + " under grant " + str(f.randint(100000, 999999)) + ".") if f.random() < 0.5 else ""
-    p.body_paragraphs = getattr(p, "body_paragraphs", 1)
+    # Text enough for a second page in two columns too: a paper of one page is not made.
+    p.body_paragraphs = f.randint(5, 8)
     return f
 
 
