@@ -228,6 +228,24 @@ bool isSectionHeading(const TokenLine &line)
     return true;
 }
 
+// A section heading that no name reads like: numbered with digits ("2. Methods"), or naming
+// a section that papers open with, its small capitals maybe split from their first letter
+// ("I. I NTRODUCTION").
+bool isNamedSectionHeading(const TokenLine &line)
+{
+    if (!isSectionHeading(line))
+        return false;
+    if (isNumberToken(line.at(0).text))
+        return true;
+    static const QSet<QString> names { u"introduction"_s, u"background"_s, u"methods"_s,
+        u"results"_s, u"discussion"_s, u"conclusion"_s, u"conclusions"_s, u"relatedwork"_s,
+        u"preliminaries"_s, u"motivation"_s, u"overview"_s };
+    QString words;
+    for (int i = line.at(1).text == "."_L1 ? 2 : 1; i < line.count(); ++i)
+        words += line.at(i).text.toLower();
+    return names.contains(words);
+}
+
 // The first run of lines in the largest size among the lines that hold words and are not
 // excluded, or -1, -1.
 std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &annotated,
@@ -484,7 +502,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (lineLabels.at(i) == LineClassifier::TitleLine
                 && isArticleTypeLabel(annotated.lines.at(i)))
             || (neverTitle.at(i) && lineLabels.at(i) == LineClassifier::TitleLine)
-            || (floats.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine))
+            || ((floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))
+                && lineLabels.at(i) == LineClassifier::AuthorLine))
             lineLabels[i] = LineClassifier::OtherLine;
     }
     // A title set larger than the text around it leaves out the lines labelled with it that are

@@ -415,6 +415,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 12>DEEP LEARNING\nFOR PARSING\n1. INTRODUCTION\nThe present work"_s + longBody
         << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING FOR PARSING"_s
         << QStringList {};
+    QTest::newRow("a section heading labelled as names gives none")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Member, IEEE\n<size 10>I. I NTRODUCTION\n"
+           "2. Related Work"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a footnote mark at the title's end is left out")
         << u"<size 18>Deep learning for parsing \u22C6\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 1, -1, -1 } << u"Deep learning for parsing"_s
