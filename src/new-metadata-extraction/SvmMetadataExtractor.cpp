@@ -523,7 +523,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !holdsNoWord(annotated.lines.at(line))
             && !isArticleTypeLabel(annotated.lines.at(line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
-            && fontSize(titleLine) > bodySize
+            && std::abs(fontSize(titleLine) - bodySize) >= sameSize
             && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
     };
     for (int i = lineCount - 2; i >= 0; --i) {

@@ -420,6 +420,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "2. Related Work"_s
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a missed title line in a size below the text's is joined")
+        << u"<size 9>A Scalable Approach to Sensor Networks:\nTransport in Heterogeneous Settings\n"
+           "<size 8>Jane Doe"_s
+            + longBody
+        << QList<int> { -1, 2, 1, -1, -1, -1, -1 }
+        << u"A Scalable Approach to Sensor Networks : Transport in Heterogeneous Settings"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a footnote mark at the title's end is left out")
         << u"<size 18>Deep learning for parsing \u22C6\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 1, -1, -1 } << u"Deep learning for parsing"_s
