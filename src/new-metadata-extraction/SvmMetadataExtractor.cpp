@@ -583,7 +583,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A name between two author lines, one a line, that the classifiers left out: the lines of
-    // marks between them aside, the author lines before and after it in nearly its size.
+    // marks between them aside, the author lines before and after it in nearly its size, or
+    // the first name of the list when the author line after it hands on from it.
     const auto wordLine = [&](int line, int step) {
         for (line += step; line >= 0 && line < lineCount; line += step) {
             if (!holdsNoWord(annotated.lines.at(line)))
@@ -601,7 +602,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return line >= 0 && lineLabels.at(line) == LineClassifier::AuthorLine
                 && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize;
         };
-        if (authorNearby(before) && authorNearby(after)
+        // "Jane Doe" then ", John Smith": the line after hands on from it.
+        const auto handsOn = [&](int line) {
+            if (line < 0 || annotated.lines.at(line).count() == 0)
+                return false;
+            const QString &first = annotated.lines.at(line).at(0).text;
+            return first.startsWith(u',') || first.startsWith(u';') || first == "&"_L1
+                || first.compare("and"_L1, Qt::CaseInsensitive) == 0;
+        };
+        if ((authorNearby(before) || handsOn(after)) && authorNearby(after)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
