@@ -502,8 +502,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (lineLabels.at(i) == LineClassifier::TitleLine
                 && isArticleTypeLabel(annotated.lines.at(i)))
             || (neverTitle.at(i) && lineLabels.at(i) == LineClassifier::TitleLine)
-            || ((floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))
-                && lineLabels.at(i) == LineClassifier::AuthorLine))
+            || (lineLabels.at(i) == LineClassifier::AuthorLine
+                && (floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))))
             lineLabels[i] = LineClassifier::OtherLine;
     }
     // A title set larger than the text around it leaves out the lines labelled with it that are
