@@ -584,7 +584,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A name between two author lines, one a line, that the classifiers left out: the lines of
     // marks between them aside, the author lines before and after it in nearly its size, or
-    // the first name of the list when the author line after it hands on from it.
+    // the first name of the list, right below the title or handed on from by the author line
+    // after it.
     const auto wordLine = [&](int line, int step) {
         for (line += step; line >= 0 && line < lineCount; line += step) {
             if (!holdsNoWord(annotated.lines.at(line)))
@@ -610,7 +611,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return first.startsWith(u',') || first.startsWith(u';') || first == "&"_L1
                 || first.compare("and"_L1, Qt::CaseInsensitive) == 0;
         };
-        if ((authorNearby(before) || handsOn(after)) && authorNearby(after)
+        const bool belowTitle = before >= 0 && lineLabels.at(before) == LineClassifier::TitleLine;
+        if ((authorNearby(before) || handsOn(after) || belowTitle) && authorNearby(after)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }

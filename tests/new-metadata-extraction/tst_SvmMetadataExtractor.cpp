@@ -467,6 +467,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n1, 2\n, John Smith\n, Laura Rossi"_s + body
         << QList<int> { 2, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Laura Rossi"_s };
+    QTest::newRow("the first name right below the title, one name a line, is read")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\na, b\nJohn Smith"_s + body
+        << QList<int> { 2, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("an abbreviation may leave out the acronym that ends a journal's name")
         << u"<size 16>Differential Equations and Applications DEA\n"
            "<size 8>Differ. Equ. Appl. 2015; 165(1): 1-9\n<size 18>Deep learning"_s
