@@ -148,6 +148,7 @@ int main(int argc, char *argv[])
     enum {
         Title,
         Surname,
+        AllAuthors,
         Year,
         Doi,
         SpuriousDoi,
@@ -159,7 +160,7 @@ int main(int argc, char *argv[])
         FieldCount
     };
     Score scores[FieldCount] = { { u"title exactly right"_s }, { u"first author's surname"_s },
-        { u"year"_s }, { u"DOI (where printed)"_s },
+        { u"all authors exactly right"_s }, { u"year"_s }, { u"DOI (where printed)"_s },
         { u"no DOI given where none is printed"_s }, { u"journal (where printed)"_s },
         { u"no journal given where none is printed"_s }, { u"volume"_s }, { u"pages"_s },
         { u"baseline: PDF Info title exactly right"_s } };
@@ -225,6 +226,28 @@ int main(int argc, char *argv[])
         judge(Surname, !gotSurname.isEmpty() && letterKey(gotSurname) == letterKey(surname),
             surname, gotSurname);
 
+        // Every author in order with no one left out or added; a name counts as right when its
+        // letters are, wherever the extraction put the line between given name and surname.
+        auto fullNameKey = [](const QStringList &parts) { return letterKey(parts.join(u' ')); };
+        QStringList expectedNames;
+        for (const QJsonValue &author : authors) {
+            expectedNames.append(fullNameKey(
+                { author[u"given"_s].toString(), author[u"surname"_s].toString() }));
+        }
+        QStringList gotNames;
+        for (const QStringList &author : gotAuthors)
+            gotNames.append(fullNameKey(author));
+        auto readable = [](const QList<QStringList> &names) {
+            QStringList out;
+            for (const QStringList &name : names)
+                out.append(name.join(u' '));
+            return out.join(u"; "_s);
+        };
+        QList<QStringList> expectedAuthors;
+        for (const QJsonValue &author : authors)
+            expectedAuthors.append({ author[u"given"_s].toString(), author[u"surname"_s].toString() });
+        judge(AllAuthors, gotNames == expectedNames, readable(expectedAuthors), readable(gotAuthors));
+
         const int year = truth.value(u"year"_s).toInt();
         const int gotYear = document ? document->year() : 0;
         judge(Year, gotYear == year, QString::number(year),
@@ -286,13 +309,13 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(u"(%1 further titles are right but for blanks before punctuation)"_s.arg(
         titlesRightButForBlanks));
     if (parser.isSet(layoutOption)) {
-        BenchUtils::printLine(u"by layout: papers, title, surname, year, DOI, no spurious DOI, "
-                              "journal, no spurious journal"_s);
+        BenchUtils::printLine(u"by layout: papers, title, surname, all authors, year, DOI, "
+                              "no spurious DOI, journal, no spurious journal"_s);
         for (const QString &layout : std::as_const(layouts)) {
             const QVector<Score> &byLayout = layoutScores.value(layout);
-            QString line = u"%1 %2"_s.arg(layout, -12).arg(byLayout[Title].total, 4);
+            QString line = u"%1 %2"_s.arg(layout, -20).arg(byLayout[Title].total, 4);
             for (const int field :
-                { Title, Surname, Year, Doi, SpuriousDoi, Journal, SpuriousJournal })
+                { Title, Surname, AllAuthors, Year, Doi, SpuriousDoi, Journal, SpuriousJournal })
                 line += u"  "_s + percent(byLayout[field].right, byLayout[field].total);
             BenchUtils::printLine(line);
         }

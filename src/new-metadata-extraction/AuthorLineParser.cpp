@@ -91,14 +91,40 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
 {
     QVector<TokenLine> runs;
     const int count = line.count();
+    // The end of the part of the line that starts at a token: at the next separator or the end.
+    const auto partEnd = [&line, count](int start) {
+        int end = start;
+        while (end < count && !isSeparator(line.at(end).text))
+            ++end;
+        return end;
+    };
+    // A city followed by its country, maybe with a state's code between ("São Paulo, Brazil",
+    // "Ann Arbor, MI, USA"): a place of an affiliation, not a name.
+    const auto beforeCountry = [&](int separator) {
+        int start = separator + 1;
+        int end = partEnd(start);
+        const auto stateCode = [&line](int token) {
+            const QString &text = line.at(token).text;
+            return text.size() == 2 && text.front().isUpper() && text.back().isUpper();
+        };
+        if (end == start + 1 && end < count && stateCode(start)) {
+            start = end + 1;
+            end = partEnd(start);
+        }
+        if (start >= end)
+            return false;
+        for (int t = start; t < end; ++t) {
+            if (!features.hasFeature(line.first + t, FeatureEnum::WordList_Country))
+                return false;
+        }
+        return true;
+    };
     int start = 0;
     while (start < count) {
-        int separator = start;
-        while (separator < count && !isSeparator(line.at(separator).text))
-            ++separator;
+        int separator = partEnd(start);
         if (separator < count) {
             // A single word before a separator is no name of its own.
-            if (start < separator - 1)
+            if (start < separator - 1 && !beforeCountry(separator))
                 runs += parseSpaceSeparated(
                     TokenLine(line.tokens, line.first + start, line.first + separator - 1),
                     features);
@@ -148,7 +174,11 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
     const QVector<TokenLine> &candidates, const TokenFeatureMap &features) const
 {
     QVector<TokenLine> kept;
-    for (const TokenLine &candidate : candidates) {
+    for (TokenLine candidate : candidates) {
+        // "Hui Li Member": a membership grade whose comma the text lost stays out of the name.
+        while (candidate.count() > 2
+            && membershipWords().contains(candidate.tokens.at(candidate.last).text))
+            --candidate.last;
         int accepted = 0;
         int nameParts = 0;
         bool placeWord = false;

@@ -144,28 +144,142 @@ bool holdsNoWord(const TokenLine &line)
     return true;
 }
 
-// The first run of lines in the largest size among the lines that hold words, or -1, -1.
-std::pair<int, int> largestLines(
-    const SvmMetadataExtractor::AnnotatedLines &annotated, int lineCount)
+bool isNumberToken(const QString &text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+bool isRomanNumeral(const QString &text)
+{
+    static const QRegularExpression roman(u"^(X{0,3})(IX|IV|V?I{0,3})$"_s);
+    return !text.isEmpty() && roman.match(text).hasMatch();
+}
+
+// A float's caption: "Table 1. Summary of ...", "TABLE I", "Fig. 2:", "Figure 3".
+bool opensCaption(const TokenLine &line)
+{
+    if (line.count() < 2)
+        return false;
+    static const QSet<QString> labels { u"table"_s, u"fig"_s, u"figure"_s };
+    if (!labels.contains(line.at(0).text.toLower()))
+        return false;
+    const int number = line.count() > 2 && line.at(1).text == "."_L1 ? 2 : 1;
+    return isNumberToken(line.at(number).text) || isRomanNumeral(line.at(number).text);
+}
+
+// A row or column of a table: figures with no more words than figures, or a single word
+// ("Case", "A B C").
+bool isTableCellLine(const TokenLine &line)
+{
+    int words = 0;
+    int numbers = 0;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+            ++words;
+        else if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+            ++numbers;
+    }
+    return words <= 1 || numbers >= words;
+}
+
+// The lines of the page's floats: a caption, the caption's text when its label stands on a line
+// of its own, and the table cells that follow it. A float set at the top of the page comes
+// before the title in the text's order, often in the title's size.
+QList<bool> floatLines(const SvmMetadataExtractor::AnnotatedLines &annotated, int lineCount)
+{
+    QList<bool> floats(lineCount, false);
+    for (int i = 0; i < lineCount; ++i) {
+        if (!opensCaption(annotated.lines.at(i)))
+            continue;
+        floats[i] = true;
+        int line = i + 1;
+        if (annotated.lines.at(i).count() <= 3 && line < lineCount)
+            floats[line++] = true;
+        for (; line < lineCount && isTableCellLine(annotated.lines.at(line)); ++line)
+            floats[line] = true;
+        i = line - 1;
+    }
+    return floats;
+}
+
+// A section heading ("1. Introduction", "I. INTRODUCTION", "2 Related Work", "Abstract"): the
+// text after the front matter, set as large as a title by some classes, never part of it.
+bool isSectionHeading(const TokenLine &line)
+{
+    static const QSet<QString> headings { u"abstract"_s, u"introduction"_s };
+    if (line.count() == 1 && headings.contains(line.at(0).text.toLower()))
+        return true;
+    if (line.count() < 2 || line.count() > 6)
+        return false;
+    const QString &number = line.at(0).text;
+    if (!(isNumberToken(number) && number.size() <= 2) && !isRomanNumeral(number))
+        return false;
+    const int first = line.at(1).text == "."_L1 ? 2 : 1;
+    if (first >= line.count())
+        return false;
+    for (int i = first; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (!text.front().isUpper()
+            || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+            return false;
+    }
+    return true;
+}
+
+// A section heading that no name reads like: numbered with digits ("2. Methods"), or naming
+// a section that papers open with, its small capitals maybe split from their first letter
+// ("I. I NTRODUCTION").
+bool isNamedSectionHeading(const TokenLine &line)
+{
+    if (!isSectionHeading(line))
+        return false;
+    if (isNumberToken(line.at(0).text))
+        return true;
+    static const QSet<QString> names { u"introduction"_s, u"background"_s, u"methods"_s,
+        u"results"_s, u"discussion"_s, u"conclusion"_s, u"conclusions"_s, u"relatedwork"_s,
+        u"preliminaries"_s, u"motivation"_s, u"overview"_s };
+    QString words;
+    for (int i = line.at(1).text == "."_L1 ? 2 : 1; i < line.count(); ++i)
+        words += line.at(i).text.toLower();
+    return names.contains(words);
+}
+
+// The first run of lines in the largest size among the lines that hold words and are not
+// excluded, or -1, -1.
+std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &annotated,
+    int lineCount, const QList<bool> &excluded)
 {
     const auto fontSize = [&annotated](int line) {
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
+    const auto candidate
+        = [&](int line) { return !excluded.at(line) && !holdsNoWord(annotated.lines.at(line)); };
     double largest = -1.0;
     for (int i = 0; i < lineCount; ++i) {
-        if (!holdsNoWord(annotated.lines.at(i)))
+        if (candidate(i))
             largest = std::max(largest, fontSize(i));
     }
     for (int i = 0; i < lineCount; ++i) {
-        if (holdsNoWord(annotated.lines.at(i)) || std::abs(fontSize(i) - largest) >= sameSize)
+        if (!candidate(i) || std::abs(fontSize(i) - largest) >= sameSize)
             continue;
         int last = i;
         while (last + 1 < lineCount && std::abs(fontSize(last + 1) - largest) < sameSize
-            && !holdsNoWord(annotated.lines.at(last + 1)))
+            && candidate(last + 1))
             ++last;
         return { i, last };
     }
     return { -1, -1 };
+}
+
+// Footnote marks that a title carries at its end ("... Networks⋆", "... Networks*†").
+QString withoutFootnoteMarks(const QString &title)
+{
+    static const QRegularExpression marks(
+        u"[\\s\\x{22C6}\\x{2217}*\\x{2020}\\x{2021}\\x{00A7}\\x{00B6}\\x{2605}\\x{2606}]+$"_s);
+    QString text = title;
+    return text.remove(marks);
 }
 
 // A line that opens a suggested citation of the paper ("Citation: Doe J, Smith A (2019) ...").
@@ -177,9 +291,14 @@ bool opensCitation(const TokenLine &line)
     const QString &second = line.at(1).text;
     if (first.compare("citation"_L1, Qt::CaseInsensitive) == 0)
         return second.startsWith(u':');
-    // "Cite this article:", "How to cite this article:", "Please cite this article as:"
+    // "Cite this article:", "How to cite this article:", "Please cite this article as:",
+    // "Reference Format:"
     for (int i = 0; i < std::min(line.count(), 3); ++i) {
-        if (line.at(i).text.compare("cite"_L1, Qt::CaseInsensitive) == 0)
+        const QString &text = line.at(i).text;
+        if (text.compare("cite"_L1, Qt::CaseInsensitive) == 0)
+            return true;
+        if (i + 1 < line.count() && text.compare("reference"_L1, Qt::CaseInsensitive) == 0
+            && line.at(i + 1).text.compare("format"_L1, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -373,10 +492,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
         }
     }
+    // Captions, table cells and section headings are neither title nor names.
+    const QList<bool> floats = floatLines(annotated, lineCount);
+    QList<bool> neverTitle(lineCount, false);
+    for (int i = 0; i < lineCount; ++i)
+        neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i));
     for (int i = 0; i < lineCount; ++i) {
         if ((citation.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine)
             || (lineLabels.at(i) == LineClassifier::TitleLine
-                && isArticleTypeLabel(annotated.lines.at(i))))
+                && isArticleTypeLabel(annotated.lines.at(i)))
+            || (neverTitle.at(i) && lineLabels.at(i) == LineClassifier::TitleLine)
+            || (lineLabels.at(i) == LineClassifier::AuthorLine
+                && (floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))))
             lineLabels[i] = LineClassifier::OtherLine;
     }
     // A title set larger than the text around it leaves out the lines labelled with it that are
@@ -390,11 +517,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.2 : 0.0;
     // A line of a large title that the classifiers missed, at the start or end of the title,
     // is known by its size: the same as the title line next to it.
+    // A page number or a line of marks stands between a title and a running head.
     const auto continuesTitle = [&](int line, int titleLine) {
-        return lineLabels.at(line) == LineClassifier::OtherLine
+        return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
+            && !holdsNoWord(annotated.lines.at(line))
             && !isArticleTypeLabel(annotated.lines.at(line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
-            && fontSize(titleLine) > bodySize
+            && std::abs(fontSize(titleLine) - bodySize) >= sameSize
             && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
     };
     for (int i = lineCount - 2; i >= 0; --i) {
@@ -403,6 +532,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     for (int i = 1; i < lineCount; ++i) {
         if (continuesTitle(i, i - 1))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
+    // The last line of a title, labelled as names, in nearly the title's size (a footnote mark
+    // set smaller at its end) but holding no name: "READMISSIONS *" below "ON THE DETECTION OF".
+    for (int i = 1; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            && lineLabels.at(i - 1) == LineClassifier::TitleLine && fontSize(i - 1) > bodySize
+            && std::abs(fontSize(i) - fontSize(i - 1)) < nearlySameSize && !neverTitle.at(i)
+            && parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
             lineLabels[i] = LineClassifier::TitleLine;
     }
     // A list of names runs on over lines: a line in the size of the author line next to it
@@ -428,6 +566,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
+            && !floats.at(line)
             && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
                 || (holdsSeparator(line)
@@ -443,6 +582,74 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (continuesAuthors(i, i - 1))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // A name between two author lines, one a line, that the classifiers left out: the lines of
+    // marks between them aside, the author lines before and after it in nearly its size, or
+    // the first name of the list, right below the title or handed on from by the author line
+    // after it.
+    const auto wordLine = [&](int line, int step) {
+        for (line += step; line >= 0 && line < lineCount; line += step) {
+            if (!holdsNoWord(annotated.lines.at(line)))
+                return line;
+        }
+        return -1;
+    };
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
+            || holdsNoWord(annotated.lines.at(i)))
+            continue;
+        const int before = wordLine(i, -1);
+        const int after = wordLine(i, 1);
+        const auto authorNearby = [&](int line) {
+            return line >= 0 && lineLabels.at(line) == LineClassifier::AuthorLine
+                && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize;
+        };
+        // "Jane Doe" then ", John Smith": the line after hands on from it.
+        const auto handsOn = [&](int line) {
+            if (line < 0 || annotated.lines.at(line).count() == 0)
+                return false;
+            const QString &first = annotated.lines.at(line).at(0).text;
+            return first.startsWith(u',') || first.startsWith(u';') || first == "&"_L1
+                || first.compare("and"_L1, Qt::CaseInsensitive) == 0;
+        };
+        const bool belowTitle = before >= 0 && lineLabels.at(before) == LineClassifier::TitleLine;
+        if ((authorNearby(before) || handsOn(after) || belowTitle) && authorNearby(after)
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
+    // "Williams 2, 3, and ...") is read as one line: a single word after the last separator of
+    // one line, a single word before the first separator of the next.
+    const auto isSeparatorToken = [](const QString &text) {
+        return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+            || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+    };
+    // A word of a name, maybe with its affiliation mark ("Berg3").
+    const auto isNameWord = [](const QString &text) {
+        QStringView word(text);
+        while (!word.isEmpty() && word.back().isDigit())
+            word.chop(1);
+        return word.size() > 1 && word.front().isUpper()
+            && std::all_of(word.cbegin(), word.cend(),
+                [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
+    };
+    const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
+        int words = 0;
+        for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
+             t += step)
+            words += isNameWord(tokens.at(t).text) ? 1 : 0;
+        return words;
+    };
+    const auto breaksInsideName = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (line + 1 >= lineCount || lineLabels.at(line + 1) != LineClassifier::AuthorLine
+            || tokens.count() == 0 || annotated.lines.at(line + 1).count() == 0
+            || annotated.lines.at(line + 1).first != tokens.last + 1
+            || !holdsSeparator(line) || !holdsSeparator(line + 1) || endsWithSeparator(line))
+            return false;
+        const TokenLine &next = annotated.lines.at(line + 1);
+        return isNameWord(tokens.at(tokens.count() - 1).text) && isNameWord(next.at(0).text)
+            && wordsInPart(tokens, tokens.count() - 1, -1) == 1 && wordsInPart(next, 0, 1) == 1;
+    };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
         for (int i = 0; i < lineCount; ++i) {
@@ -456,10 +663,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<int> titleBlockEnds;
     QList<int> otherLines;
     bool inTitleBlock = false;
+    // Lines labelled title that begin after the names below a title are the text that follows
+    // the front matter, set in the title's size, not a title of their own.
+    bool namesBelowFirstTitle = false;
     for (int i = 0; i < lineCount; ++i) {
         const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
             && fontSize(i) >= smallestTitleSize
-            && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)));
+            && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)))
+            && (inTitleBlock || !namesBelowFirstTitle);
         if (!titleLine)
             otherLines.append(i);
         if (titleLine) {
@@ -474,11 +685,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
-            const QStringList names = parser.parse(annotated.lines.at(i), annotated.tokenFeatures);
+            int last = i;
+            while (lineLabels.at(last) == LineClassifier::AuthorLine && breaksInsideName(last))
+                ++last;
+            const TokenLine run = last == i
+                ? annotated.lines.at(i)
+                : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
+                      annotated.lines.at(last).last);
+            const QStringList names = parser.parse(run, annotated.tokenFeatures);
             for (const QString &name : names) {
                 if (!result.authors.contains(name))
                     result.authors.append(name);
             }
+            namesBelowFirstTitle
+                = namesBelowFirstTitle || (!names.isEmpty() && !titleBlocks.isEmpty());
+            for (int joined = i + 1; joined <= last; ++joined)
+                otherLines.append(joined);
+            i = last;
         }
         inTitleBlock = titleLine;
     }
@@ -504,7 +727,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
         // section heading may be the largest text of a page too).
-        const auto [first, last] = largestLines(annotated, lineCount);
+        const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
         if (first >= 0 && fontSize(first) > bodySize + sameSize
             && !isArticleTypeLabel(annotated.lines.at(first))) {
             const QStringList names = namesBelowTitle(annotated, last, citation);
@@ -521,7 +744,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
     }
     for (const QString &block : std::as_const(titleBlocks)) {
-        const QString text = block.simplified();
+        const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))
             result.title += (result.title.isEmpty() ? QString() : u" "_s) + text;
     }

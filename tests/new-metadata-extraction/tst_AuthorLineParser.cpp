@@ -24,7 +24,7 @@ FeatureFinder finder()
     auto wordLists = std::make_unique<WordListFeatureDetector>();
     wordLists->addWordList(
         { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s }, FeatureEnum::WordList_VanName);
-    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s }, FeatureEnum::WordList_Country);
+    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s }, FeatureEnum::WordList_Country);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList(
@@ -89,6 +89,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};
+    QTest::newRow("city before its country")
+        << u"Jane Doe, Lakeside University, S\u00e3o Paulo, Brazil"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("city alone on a line before its country") << u"Ann Arbor, MI, USA"_s
+                                                             << QStringList {};
     // Particles, titles, initials
     QTest::newRow("particle") << u"Ludwig van Beethoven"_s
                               << QStringList { u"Ludwig van Beethoven"_s };
@@ -109,6 +113,8 @@ void TestAuthorLineParser::parse_data()
                                   << QStringList { u"Luis Miguel Schmidt"_s, u"Jane Doe"_s };
     QTest::newRow("membership grades")
         << u"John Smith, Member, IEEE, and Jane Doe, Senior Member, IEEE"_s << twoNames;
+    QTest::newRow("membership grade without its comma")
+        << u"John Smith Member, IEEE, and Jane Doe Fellow, IEEE"_s << twoNames;
     QTest::newRow("such a particle needs a name part on both sides")
         << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;

@@ -397,6 +397,80 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 18>Deep learning"_s
             + body
         << QList<int> { 2, -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // What real classes put around the title: floats, headings, footnote marks, running heads.
+    QTest::newRow("a table floated above a title in the text's size is not the title")
+        << u"<size 12>Table 1. Runs.\nCase A B\n12.5 33.1\nDEEP LEARNING FOR PARSING\n"
+           "<size 10>Jane Doe and John Smith\nthe text of the paper begins here\n"
+           "and goes on for a while in this size"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, 1, -1, -1, -1, -1 } << u"DEEP LEARNING FOR PARSING"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a caption whose label stands alone gives no title nor names")
+        << u"<size 18>Table 1\nPrimary Outcomes\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, 1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    const QString longBody = body
+        + u"\nand the text of the paper goes on at some length\nas the text of a paper does"_s;
+    QTest::newRow("a section heading in the title's size does not run into it")
+        << u"<size 12>DEEP LEARNING\nFOR PARSING\n1. INTRODUCTION\nThe present work"_s + longBody
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING FOR PARSING"_s
+        << QStringList {};
+    QTest::newRow("a section heading labelled as names gives none")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Member, IEEE\n<size 10>I. I NTRODUCTION\n"
+           "2. Related Work"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a missed title line in a size below the text's is joined")
+        << u"<size 9>A Scalable Approach to Sensor Networks:\nTransport in Heterogeneous Settings\n"
+           "<size 8>Jane Doe"_s
+            + longBody
+        << QList<int> { -1, 2, 1, -1, -1, -1, -1 }
+        << u"A Scalable Approach to Sensor Networks : Transport in Heterogeneous Settings"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a footnote mark at the title's end is left out")
+        << u"<size 18>Deep learning for parsing \u22C6\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, 1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a last title line labelled as names but holding none stays in the title")
+        << u"<size 18>ON THE DETECTION OF\nREADMISSIONS\n<size 12>Jane Doe, John Smith"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"ON THE DETECTION OF READMISSIONS"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("text labelled title after the names is no second title")
+        << u"<size 12>Deep learning\nfor parsing\nJane Doe, John Smith\nAbstract\n"
+           "we describe the data and\nthe method in turn"_s
+            + body
+        << QList<int> { 2, 2, 1, -1, -1, 2, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a running head above a page number does not join the title")
+        << u"<size 12>Journal of Things, Volume 38 (1997), No. 1\n91\nDeep learning\n"
+           "<size 10>Jane Doe, John Smith"_s
+            + longBody + u"\nuntil its first page is full of words in the size of its text"_s
+        << QList<int> { -1, -1, 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a reference format block gives no names")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Lakeside University, Brazil\n"
+           "<size 8>ACM Reference Format:\nJane Doe, Maria Garcia, and\n"
+           "Wei Zhang. 2019. Deep learning."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a list of names broken inside a name is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe1, John Smith2, Kwame\nWilliams2, and Laura Rossi1"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Kwame Williams"_s, u"Laura Rossi"_s };
+    QTest::newRow("a name between author lines left unlabelled is read")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\na, b\nJohn Smith\nb\nLaura Rossi"_s + body
+        << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Laura Rossi"_s };
+    QTest::newRow("the first name of a list handed on line by line is read")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n1, 2\n, John Smith\n, Laura Rossi"_s + body
+        << QList<int> { 2, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Laura Rossi"_s };
+    QTest::newRow("the first name right below the title, one name a line, is read")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\na, b\nJohn Smith"_s + body
+        << QList<int> { 2, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("an abbreviation may leave out the acronym that ends a journal's name")
         << u"<size 16>Differential Equations and Applications DEA\n"
            "<size 8>Differ. Equ. Appl. 2015; 165(1): 1-9\n<size 18>Deep learning"_s
@@ -420,7 +494,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("names broken inside a name before the author line are read")
         << u"<size 12>Jane Doe1, John Smith2, Anna\nBerg3 and Wei Zhang4"_s + body
         << QList<int> { -1, 1, -1, -1 } << QString()
-        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Wei Zhang"_s };
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s, u"Wei Zhang"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};

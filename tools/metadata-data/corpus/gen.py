@@ -79,6 +79,8 @@ class Paper:
             self.layout = r.choice(HELDOUT2_LAYOUTS)
         elif test == "heldout3":
             self.layout = r.choice(HELDOUT3_LAYOUTS)
+        elif test == "classes-heldout":
+            self.layout = r.choice(CLASS_LAYOUTS)
         else:
             self.layout = r.choice(TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
         self.journal, self.journal_short = r.choice(journals)
@@ -1861,6 +1863,421 @@ def layout_letters(p):
     return doc, {"class": "article", "columns": 2, "cover": False}
 
 
+# -- document classes as they print themselves ----------------------------------------------------
+# Real classes with their own title blocks, running heads and footers (no header of ours laid over
+# them), the class's own journal name where the class prints one, memberships, cities of
+# affiliations, reference lists and floats on page 1. Part of the training and test sets (a share
+# of their papers) and of a never-tuned set of their own ("classes-heldout").
+CLASS_LAYOUTS = ["class-amsart", "class-cas-sc", "class-cas-dc", "class-tugboat", "class-ieee-journal",
+                 "class-ieee-conf", "class-acmart-journal", "class-mnras", "class-llncs", "class-aastex",
+                 "class-elsarticle", "class-quantum"]
+# Cities with accented names, as affiliations print them; the test and never-tuned sets have
+# their own.
+CLASS_CITIES_TRAIN = ["São Paulo, Brazil", "Zürich, Switzerland", "Göttingen, Germany", "Málaga, Spain",
+                      "Besançon, France", "Bogotá, Colombia", "Reykjavík, Iceland", "Córdoba, Argentina",
+                      "Toruń, Poland", "Kyoto, Japan", "Ann Arbor, MI, USA", "Cambridge, MA, USA"]
+CLASS_CITIES_TEST = ["Ribeirão Preto, Brazil", "Genève, Switzerland", "Tübingen, Germany", "Cádiz, Spain",
+                     "Orléans, France", "Medellín, Colombia", "Linköping, Sweden", "Jyväskylä, Finland",
+                     "Trondheim, Norway", "Pasadena, CA, USA", "Boulder, CO, USA", "Curitiba, Brazil"]
+ACM_JOURNALS = [("acmsmall", "JACM"), ("acmsmall", "CSUR"), ("acmsmall", "TOMS"), ("acmsmall", "TOSEM"),
+                ("acmsmall", "PACMPL"), ("acmsmall", "TOCHI"), ("acmlarge", "IMWUT"), ("acmlarge", "TOIS"),
+                ("acmtog", "TOG"), ("acmsmall", "TODS"), ("acmsmall", "TALG"), ("acmlarge", "TOPS")]
+IEEE_MEMBERSHIPS = ["Member,~IEEE", "Senior Member,~IEEE", "Fellow,~IEEE", "Student Member,~IEEE",
+                    "Life Fellow,~IEEE"]
+
+
+def class_affiliations(p):
+    """Three affiliations as (institution, city with country) with accented cities."""
+    r = random.Random(p.title + "/cities")
+    cities = CLASS_CITIES_TEST if p.test else CLASS_CITIES_TRAIN
+    return [(r.choice(pools.INSTITUTIONS), r.choice(cities)) for _ in range(3)]
+
+
+def class_floats(p, f, top=True):
+    """A table and a figure of page 1, the table sometimes set before the title in the source, so
+    that it floats above the title block."""
+    rows = "\\\\\n".join(" & ".join(f"{f.uniform(0, 99):.2f}" for _ in range(4)) for _ in range(f.randint(3, 5)))
+    table = ("\\begin{table}[" + ("!t" if top else "t") + "]\\centering\\caption{" + f.choice(
+        ["Summary of the", "Parameters of the", "Results for the", "Overview of the"]) + " "
+        + f.choice(["samples", "models", "stations", "runs", "data sets"]) + " used in this study.}\n"
+        "\\begin{tabular}{lrrr}\\hline Case & A & B & C\\\\ \\hline\n" + rows + "\\\\ \\hline\\end{tabular}\\end{table}\n")
+    figure = ("\\begin{figure}[t]\\centering\\fbox{\\parbox{0.8\\linewidth}{\\centering\\vspace{2cm} }}"
+              "\\caption{" + f.choice(["Overview of the", "Sketch of the", "Location of the"]) + " "
+              + f.choice(["study area", "method", "setup", "data"]) + ".}\\end{figure}\n")
+    return table, figure
+
+
+def prepare_class_paper(p):
+    """What every class paper carries: a reference list on page 1 or 2 (most papers), floats,
+    a funding footnote; the drawn features of the paper sets are kept when they were drawn."""
+    f = random.Random(p.title + "/class")
+    if not getattr(p, "references", ""):
+        test = bool(p.test)
+        surnames = pools.SURNAME_TEST + pools.SURNAME_TRAIN if test else pools.SURNAME_TRAIN
+        words = pools.TITLE_OBJ_TEST + pools.TITLE_OBJ_TRAIN if test else pools.TITLE_OBJ_TRAIN
+        p.references = reference_list(p, f, load_journals_cached(), surnames, words) if f.random() < 0.8 else ""
+        p.body_paragraphs = f.randint(1, 2)
+    table, figure = class_floats(p, f)
+    p.floats = ""
+    p.table_before_title = ""
+    choice = f.random()
+    if choice < 0.3:
+        p.table_before_title = table
+    elif choice < 0.6:
+        p.floats = table
+    if f.random() < 0.4:
+        p.floats += figure
+    if p.references:
+        p.references = p.references.replace("\\section*{", "\\section*{", 1)
+    else:
+        p.references = ""
+    # A class paper always has the short body: its floats and references on the first pages.
+    if not p.references:
+        p.references = "\\par"
+    p.funding = ("This work was supported by the " + f.choice(["National Science Foundation", "Research Council",
+                                                               "Agency for Science and Innovation"])
+                 + " under grant " + str(f.randint(100000, 999999)) + ".") if f.random() < 0.5 else ""
+    # Text enough for a second page in two columns too: a paper of one page is not made.
+    p.body_paragraphs = f.randint(5, 8)
+    return f
+
+
+def class_amsart(p):
+    f = prepare_class_paper(p)
+    r = p.rng
+    affs = class_affiliations(p)
+    auth = []
+    for a in p.authors[:6]:
+        inst, city = affs[a["affiliations"][0]]
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(inst) + ", " + tex(city)
+                    + "}\n\\email{" + tex(p.email(a)) + "}")
+    p.authors = p.authors[:6]
+    # A journal's edition prints its name, volume and page span at the top of page 1.
+    logo = ""
+    if f.random() < 0.5:
+        logo = ("\\makeatletter\\def\\publname{" + tex(p.journal).upper() + "}\\issueinfo{" + str(p.volume)
+                + "}{" + str(p.issue) + "}{" + MONTHS[p.month] + "}{" + str(p.year) + "}"
+                + "\\def\\pageinfo{Pages " + p.pages_text() + "}"
+                + ("\\PII{" + tex(p.doi) + "}" if p.doi_printed else "\\PII{}") + "\\makeatother")
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt", "12pt"]) + "]{amsart}", preamble_common(p),
+           hyperref_lines(p), logo, "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           ("\\thanks{" + p.funding + "}") if p.funding else "",
+           "\\date{" + p.dates_line() + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           ("\\subjclass[" + str(p.msc_year) + "]{" + p.msc_codes + "}") if getattr(p, "msc_year", 0) else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "amsart", "columns": 1, "cover": False}
+
+
+def class_cas(p, cls):
+    f = prepare_class_paper(p)
+    r = p.rng
+    affs = class_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author[" + ",".join(str(x + 1) for x in a["affiliations"]) + "]{" + tex(p.name(a)) + "}"
+        if r.random() < 0.3:
+            s += "[orcid=" + orcid_id(r) + "]"
+        if i == 0:
+            s += "\\cormark[1]\n\\ead{" + tex(p.email(a)) + "}"
+        if i == 1 and p.funding:
+            s += "\\fnmark[1]"
+        auth.append(s)
+    addr = "\n".join("\\affiliation[" + str(x + 1) + "]{organization={" + tex(affs[x][0])
+                     + "}, city={" + tex(affs[x][1].split(', ')[0]) + "}, country={"
+                     + tex(affs[x][1].split(', ')[-1]) + "}}" for x in used)
+    doc = ["\\documentclass[a4paper,fleqn]{" + cls + "}", "\\usepackage[numbers]{natbib}",
+           preamble_common(p, font=False), hyperref_lines(p, loaded_by_class=True),
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}", "\\let\\WriteBookmarks\\relax",
+           p.table_before_title,
+           "\\title [mode = title]{" + tex(p.display_title()) + "}",
+           "\n".join(auth), addr, "\\cortext[1]{Corresponding author}",
+           ("\\fntext[1]{" + p.funding + "}") if p.funding and len(p.authors) > 1 else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
+    # The class prints no journal of its own.
+    return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
+
+
+def class_tugboat(p):
+    f = prepare_class_paper(p)
+    affs = class_affiliations(p)
+    p.authors = p.authors[:3]
+    p.journal, p.journal_short = "TUGboat", ""
+    # The class prints the paper's own DOI at the foot of its first page.
+    p.doi, p.doi_printed = f"10.47397/tb/{p.volume}-{p.issue}/paper", True
+    # Titles of two lines, as the class's large title face breaks them.
+    if len(p.title) < 45 and f.random() < 0.7:
+        p.title += " " + f.choice(["and Its Consequences for Typesetting", "in Practice: Lessons from Twenty Years",
+                                   "with Fonts, Macros and Document Classes Revisited"])
+    auth = []
+    for a in p.authors:
+        inst, city = affs[a["affiliations"][0]]
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(inst) + "\\\\ " + tex(city)
+                    + "}\n\\netaddress{" + tex(p.email(a)) + "}")
+    doc = ["\\documentclass[final]{ltugboat}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\vol " + str(p.volume) + ", " + str(p.issue) + ".", "\\issyear " + str(p.year) + ".",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\begin{document}", "\\PrelimDraftfalse", p.table_before_title, "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\makesignature", "\\end{document}"]
+    return doc, {"class": "ltugboat", "columns": 2, "cover": False}
+
+
+def ieee_journal_name(p, f):
+    names = [j for j in load_journals_cached() if j[0].startswith("IEEE Transactions on ")]
+    if p.test:
+        names = names[1::2] or names
+    else:
+        names = names[0::2] or names
+    if names:
+        p.journal, p.journal_short = f.choice(names)
+
+
+def class_ieee(p, conf):
+    f = prepare_class_paper(p)
+    r = p.rng
+    affs = class_affiliations(p)
+    if conf:
+        p.authors = p.authors[:6]
+        blocks = []
+        for a in p.authors:
+            inst, city = affs[a["affiliations"][0]]
+            blocks.append("\\IEEEauthorblockN{" + tex(p.name(a)) + "}\n\\IEEEauthorblockA{" + tex(inst)
+                          + "\\\\ " + tex(city) + "\\\\ " + tex(p.email(a)) + "}")
+        author = "\n\\and\n".join(blocks)
+        # The proceedings' name, ISBN line and copyright at the foot of the first column.
+        year = p.year
+        p.journal = f"{year} {f.choice(['IEEE International Conference on', 'International Symposium on', 'IEEE Conference on', 'International Joint Conference on'])} {f.choice(['Robotics and Automation', 'Signal Processing', 'Data Engineering', 'Computer Vision', 'Power Systems', 'Wireless Communications', 'Software Engineering'])}"
+        p.journal_short = ""
+        pubid = ("\\IEEEoverridecommandlockouts\\IEEEpubid{\\makebox[\\columnwidth]{\\footnotesize "
+                 + tex(p.journal) + " \\textbar{} 978-1-" + str(f.randint(6654, 7281)) + "-"
+                 + str(f.randint(1000, 9999)) + "-" + str(f.randint(0, 9)) + "/" + str(year % 100)
+                 + "/\\$31.00 \\copyright" + str(year) + " IEEE"
+                 + (" \\textbar{} " + p.doi_text() if p.doi_printed else "") + "}\\hspace{\\columnsep}\\makebox[\\columnwidth]{ }}")
+        if f.random() < 0.2:
+            pubid = ""
+    else:
+        ieee_journal_name(p, f)
+        names = []
+        member = f.random() < 0.8
+        for i, a in enumerate(p.authors):
+            n = tex(p.name(a))
+            if member and f.random() < 0.7:
+                n += ",~\\IEEEmembership{" + f.choice(IEEE_MEMBERSHIPS) + "}"
+            names.append(n)
+        author = ", ".join(names[:-1]) + (" and " if len(names) > 1 else "") + names[-1]
+        inst, city = affs[0]
+        author += ("\\thanks{" + tex(p.name(p.authors[0])) + " is with the " + tex(inst) + ", "
+                   + tex(city) + " (e-mail: " + tex(p.email(p.authors[0])) + ").}")
+        author += "\\thanks{Manuscript " + p.dates_line().lower() + ".}"
+        if p.funding:
+            author += "\\thanks{" + p.funding + "}"
+        if p.doi_printed:
+            author += "\\thanks{Digital Object Identifier " + p.doi_text() + "}"
+        pubid = ""
+    doc = ["\\documentclass[" + ("conference" if conf else "journal") + "]{IEEEtran}",
+           preamble_common(p, font=False), hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}", pubid]
+    if not conf:
+        head = (tex(p.journal).upper() + ", VOL.~" + str(p.volume) + ", NO.~" + str(p.issue) + ", "
+                + MONTHS[p.month].upper() + " " + str(p.year))
+        doc.append("\\markboth{" + head + "}{" + tex(p.authors[0]['surname'])
+                   + " \\MakeLowercase{\\textit{et al.}}: " + tex(p.title.split(':')[0]) + "}")
+    doc += ["\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+            "\\begin{IEEEkeywords}", tex(", ".join(p.keywords)), "\\end{IEEEkeywords}",
+            "\\IEEEpeerreviewmaketitle" if not conf else "", p.table_before_title,
+            p.body(), "\\end{document}"]
+    if pubid:
+        doc.insert(doc.index("\\maketitle") + 1, "\\IEEEpubidadjcol")
+    return doc, {"class": "IEEEtran", "columns": 2, "cover": False}
+
+
+def class_acmart_journal(p):
+    f = prepare_class_paper(p)
+    r = p.rng
+    fmt, code = f.choice(ACM_JOURNALS)
+    affs = class_affiliations(p)
+    p.authors = p.authors[:8]
+    auth = []
+    for a in p.authors:
+        inst, city = affs[a["affiliations"][0]]
+        parts = city.split(", ")
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\affiliation{\\institution{" + tex(inst)
+                    + "}\\city{" + tex(parts[0]) + "}" + ("\\state{" + tex(parts[1]) + "}" if len(parts) > 2 else "")
+                    + "\\country{" + tex(parts[-1]) + "}}\n\\email{" + tex(p.email(a)) + "}")
+    t = p.pdf_title()
+    doc = ["\\documentclass[" + fmt + "]{acmart}",
+           "\\acmJournal{" + code + "}", "\\settopmatter{printacmref=" + ("true" if f.random() < 0.8 else "false") + "}",
+           "\\copyrightyear{" + str(p.year) + "}", "\\acmYear{" + str(p.year) + "}",
+           "\\acmVolume{" + str(p.volume) + "}\\acmNumber{" + str(p.issue) + "}\\acmArticle{"
+           + str(f.randint(1, 250)) + "}\\acmMonth{" + str(p.month + 1) + "}",
+           ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}",
+           "\\setcopyright{" + f.choice(["acmlicensed", "acmcopyright", "rightsretained"]) + "}",
+           "\\usepackage[utf8]{inputenc}",
+           ("\\hypersetup{pdftitle={" + tex(t) + "}}") if t else "",
+           "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\ccsdesc[500]{Computing methodologies~" + tex(p.keywords[0]) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           ("\\thanks{" + p.funding + "}") if p.funding else "",
+           p.table_before_title, "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "acmart-" + fmt, "columns": 1, "cover": False, "acmJournal": code}
+
+
+def class_mnras(p):
+    f = prepare_class_paper(p)
+    affs = class_affiliations(p)
+    p.corresponding = False
+    p.journal, p.journal_short = "Monthly Notices of the Royal Astronomical Society", "MNRAS"
+    names = p.author_line(marks="super", sep="comma-and", width=70)
+    names = names.replace("}$", "}$\\thanks{E-mail: " + tex(p.email(p.authors[0])) + "}", 1)
+    aff = "\\\\ ".join(f"$^{{{x + 1}}}${tex(affs[x][0])}, {tex(affs[x][1])}" for x in range(3))
+    doc = ["\\documentclass[fleqn,usenatbib]{mnras}", "\\usepackage[utf8]{inputenc}\\usepackage[T1]{fontenc}",
+           "\\usepackage{mathptmx}" if f.random() < 0.5 else "",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\title[" + tex(p.title.split(':')[0][:40]) + "]{" + tex(p.title) + "}",
+           "\\author[" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "]{"
+           + names + "\\\\ " + aff + "}",
+           "\\date{Accepted " + str(p.year) + " " + MONTHS[p.month] + " " + str(f.randint(1, 28))
+           + ". Received " + str(p.year - 1) + " " + MONTHS[f.randrange(12)] + " " + str(f.randint(1, 28)) + "}",
+           "\\pubyear{" + str(p.year) + "}",
+           "\\begin{document}", "\\label{firstpage}", "\\pagerange{\\pageref{firstpage}--\\pageref{lastpage}}",
+           "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" -- ".join(p.keywords)), "\\end{keywords}",
+           p.table_before_title.replace("[!t]", ""), p.body().replace("{table}[!t]", "{table}"),
+           "\\label{lastpage}", "\\end{document}"]
+    return doc, {"class": "mnras", "columns": 2, "cover": False}
+
+
+def class_llncs(p):
+    f = prepare_class_paper(p)
+    affs = class_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    renum = {x: i + 1 for i, x in enumerate(used)}
+    names = []
+    for a in p.authors:
+        n = tex(p.name(a)) + "\\inst{" + ",".join(str(renum[x]) for x in a["affiliations"]) + "}"
+        if f.random() < 0.3:
+            n += "\\orcidID{" + orcid_id(f) + "}"
+        names.append(n)
+    inst = " \\and ".join(tex(affs[x][0]) + ", " + tex(affs[x][1]) + "\\\\ \\email{" + tex(p.email(p.authors[0])) + "}"
+                          for x in used)
+    # The proceedings' line at the foot of page 1, as the published paper prints it.
+    foot = ""
+    if f.random() < 0.6:
+        conf = f.choice(["Computer Vision", "Formal Methods", "Information Security", "Machine Learning",
+                         "Data Engineering", "Software Engineering"])
+        acro = "".join(w[0] for w in conf.split()).upper() + "C " + str(p.year)
+        p.journal = f"Proceedings of the International Conference on {conf}"
+        p.journal_short = ""
+        foot = ("\\let\\thefootnote\\relax\\footnotetext{\\copyright\\ Springer Nature Switzerland AG "
+                + str(p.year) + "\\\\ " + tex(p.authors[-1]['surname']) + " et al. (Eds.): " + acro + ", "
+                + tex(p.journal) + ", LNCS " + str(f.randint(10000, 14999)) + ", pp.~" + p.pages_text()
+                + ", " + str(p.year) + "." + ("\\\\ " + p.doi_text() if p.doi_printed else "") + "}")
+    doc = ["\\documentclass[runningheads]{llncs}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + ("\\thanks{" + p.funding + "}" if p.funding else "") + "}",
+           "\\titlerunning{" + tex(p.title.split(':')[0]) + "}",
+           "\\author{" + " \\and ".join(names) + "}",
+           "\\authorrunning{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\institute{" + inst + "}", p.table_before_title, "\\maketitle", foot,
+           "\\begin{abstract}", tex(p.abstract()),
+           "\\keywords{" + tex(" \\and ".join(p.keywords)).replace("\\textbackslash{}and", "\\and") + "}",
+           "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, {"class": "llncs", "columns": 1, "cover": False}
+
+
+def class_aastex(p):
+    f = prepare_class_paper(p)
+    affs = class_affiliations(p)
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author" + ("[" + orcid_id(f) + "]" if f.random() < 0.3 else "") + "{" + tex(p.name(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(affs[x][0]) + ", " + tex(affs[x][1]) + "}\n"
+        if i == 0:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        auth.append(s)
+    # A draft names where it is sent, not where it appeared.
+    sent = f.choice(["ApJ", "AJ", "ApJL", "ApJS", "PSJ"])
+    doc = [stub_packages(epsf="", ulem="\\newcommand\\sout[1]{#1}\\newcommand\\uline[1]{#1}"
+                                        "\\newcommand\\normalem{}\n"),
+           "\\documentclass[" + f.choice(["twocolumn", "linenumbers", "preprint", ""]) + "]{aastex631}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\submitjournal{" + sent + "}" if f.random() < 0.5 else "",
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(" --- ".join(p.keywords)) + "}", p.table_before_title,
+           p.body(), "\\end{document}"]
+    return doc, {"class": "aastex631", "columns": 1, "cover": False}
+
+
+def class_elsarticle(p):
+    f = prepare_class_paper(p)
+    opt = f.choice(["preprint", "review", "1p", "3p", "5p", "3p,twocolumn"])
+    affs = class_affiliations(p)
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author[" + ",".join(str(x + 1) for x in a["affiliations"]) + "]{" + tex(p.name(a))
+        if i == 0:
+            s += "\\corref{cor1}"
+        s += "}"
+        auth.append(s)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    addr = "\n".join("\\affiliation[" + str(x + 1) + "]{organization={" + tex(affs[x][0]) + "}, city={"
+                     + tex(affs[x][1].split(", ")[0]) + "}, country={" + tex(affs[x][1].split(", ")[-1]) + "}}"
+                     for x in used)
+    # The class's footer names the journal the preprint was sent to, seldom the one it appeared in.
+    sent = f.choice(load_journals_cached())[0]
+    doc = ["\\documentclass[" + opt + "]{elsarticle}", preamble_common(p), hyperref_lines(p),
+           "\\journal{" + tex(sent) + "}",
+           "\\begin{document}", p.table_before_title, "\\begin{frontmatter}",
+           "\\title{" + tex(p.display_title()) + ("\\tnoteref{t1}" if p.funding else "") + "}",
+           ("\\tnotetext[t1]{" + p.funding + "}") if p.funding else "",
+           "\n".join(auth),
+           "\\cortext[cor1]{Corresponding author. E-mail: " + tex(p.email(p.authors[0])) + "}", addr,
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
+    return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
+                 "cover": False}
+
+
+def class_quantum(p):
+    f = prepare_class_paper(p)
+    affs = class_affiliations(p)
+    p.journal, p.journal_short = "Quantum", ""
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if f.random() < 0.3:
+            s += "\\orcid{" + orcid_id(f) + "}\n"
+        if i == 0:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(affs[x][0]) + ", " + tex(affs[x][1]) + "}\n"
+        auth.append(s)
+    accepted = f"{p.year}-{p.month + 1:02d}-{f.randint(1, 28):02d}"
+    doc = [stub_packages(lmodern=""), "\\documentclass[a4paper,nopdfoutputerror,"
+           + f.choice(["onecolumn", "twocolumn"]) + ",accepted=" + accepted + "]{quantumarticle}",
+           "\\usepackage[utf8]{inputenc}", hyperref_lines(p),
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\begin{document}", p.table_before_title, "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "quantumarticle", "columns": 1, "cover": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -1880,10 +2297,15 @@ LAYOUTS = {
     "ejpecp": layout_ejpecp, "megajournal": layout_megajournal, "society": layout_society,
     "ascelike": layout_ascelike, "asaetr": layout_asaetr, "pracjourn": layout_pracjourn,
     "preprint": layout_preprint, "letters": layout_letters,
+    "class-amsart": class_amsart, "class-cas-sc": lambda p: class_cas(p, "cas-sc"),
+    "class-cas-dc": lambda p: class_cas(p, "cas-dc"), "class-tugboat": class_tugboat,
+    "class-ieee-journal": lambda p: class_ieee(p, False), "class-ieee-conf": lambda p: class_ieee(p, True),
+    "class-acmart-journal": class_acmart_journal, "class-mnras": class_mnras, "class-llncs": class_llncs,
+    "class-aastex": class_aastex, "class-elsarticle": class_elsarticle, "class-quantum": class_quantum,
 }
 
 # Classes that print the title in capitals whatever its case.
-UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow", "emulateapj"}
+UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow", "emulateapj", "aastex631"}
 
 
 def doi_on_first_pages(path, doi):
@@ -1925,7 +2347,8 @@ def pdf_info(path):
     return title, pages
 
 
-FEATURE_SETS = {"train", "test", "heldout3"}
+FEATURE_SETS = {"train", "test", "heldout3", "classes-heldout"}
+CLASS_SHARE = 0.3
 
 
 def render(set_name, index, seed, attempt, journals, last_page=None):
@@ -1934,7 +2357,19 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     rng = random.Random(f"{seed}/{index}/{attempt}")
     # The held-out set draws its names and words from the test pools and its layouts from a
     # list of its own.
-    p = Paper(rng, set_name if set_name.startswith("heldout") else set_name == "test", journals)
+    kind = set_name if set_name.startswith("heldout") or set_name == "classes-heldout" else set_name == "test"
+    p = Paper(rng, kind, journals)
+    if set_name in ("train", "test"):
+        # A share of the papers is typeset with a real class as it prints itself; drawn with
+        # random numbers of their own, so the other papers stay as they were.
+        crng = random.Random(f"{seed}/{index}/{attempt}/class")
+        if crng.random() < CLASS_SHARE:
+            p.layout = crng.choice(CLASS_LAYOUTS)
+    if p.layout == "class-tugboat":
+        # The class marks pages numbered above 900 as a draft's.
+        shift = p.first_page - (p.first_page - 1) % 800 - 1
+        p.first_page -= shift
+        p.last_page -= shift
     if last_page is not None:
         p.last_page = last_page
     p.corresponding = rng.random() < 0.5
@@ -1971,8 +2406,10 @@ def compile_source(source, tmp):
 
 
 def make_one(args):
-    set_name, index, seed, out_dir, journals = args
+    set_name, index, seed, out_dir, journals, only_classes = args
     name = f"{set_name}-{index:04d}"
+    if only_classes and render(set_name, index, seed, 0, journals)[0].layout not in CLASS_LAYOUTS:
+        return name, None, None
     for attempt in range(4):
         p, meta, source = render(set_name, index, seed, attempt, journals)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
@@ -2027,12 +2464,14 @@ def make_one(args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2", "heldout3"], required=True)
+    ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2", "heldout3", "classes-heldout"], required=True)
     ap.add_argument("--count", type=int, required=True)
     ap.add_argument("--first", type=int, default=1, help="index of the first paper")
     ap.add_argument("--seed", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--only-classes", action="store_true",
+                    help="make only the papers typeset with a real class, the same as in the whole set")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     journals = load_journals_cached()
@@ -2041,14 +2480,16 @@ def main():
     # The test and held-out sets draw their journals from the other half of the list, as they
     # do their names.
     half = journals[0::2] if a.set == "train" else journals[1::2]
-    work = [(a.set, i, a.seed, a.out, half) for i in range(a.first, a.first + a.count)]
-    failed = 0
+    work = [(a.set, i, a.seed, a.out, half, a.only_classes) for i in range(a.first, a.first + a.count)]
+    failed = written = 0
     with concurrent.futures.ProcessPoolExecutor(max_workers=a.jobs) as pool:
         for name, attempt, error in pool.map(make_one, work):
             if error:
                 failed += 1
                 print(f"{name}: {error}", file=sys.stderr)
-    print(f"{a.count - failed} papers written to {a.out}, {failed} failed")
+            elif attempt is not None:
+                written += 1
+    print(f"{written} papers written to {a.out}, {failed} failed")
     return 1 if failed else 0
 
 
