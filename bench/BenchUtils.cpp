@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include <sys/resource.h>
 
@@ -29,6 +30,13 @@ double peakResidentMiB()
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return -1;
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 void printLine(const QString &line)

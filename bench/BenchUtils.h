@@ -18,6 +18,9 @@ QString corpusFolder();
 
 // Peak resident set size of this process so far, in MiB.
 double peakResidentMiB();
+// Processor time the calling thread has used so far, in ms: on a loaded machine it holds where
+// wall times do not.
+double threadCpuMs();
 
 // Writes one line to standard output at once, so that a reader sees it even if the program
 // is ended abruptly afterwards.

@@ -167,26 +167,40 @@ void timeSearches(MainWindow *window)
               });
         qint64 lastTurn = 0;
         qint64 longestStill = 0;
+        // On a loaded machine a turn's wall time holds waits for a processor: its processor
+        // time tells what the window itself costs.
+        double lastCpu = BenchUtils::threadCpuMs();
+        double longestStillCpu = 0;
+        double mostCpu = 0;
         clock.start();
         Q_EMIT field->searchUpdated(word);
         while (filter->searchInProgress() || clock.elapsed() < 50) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const qint64 now = clock.elapsed();
-            longestStill = std::max(longestStill, now - lastTurn);
+            const double cpu = BenchUtils::threadCpuMs();
+            if (now - lastTurn > longestStill) {
+                longestStill = now - lastTurn;
+                longestStillCpu = cpu - lastCpu;
+            }
+            mostCpu = std::max(mostCpu, cpu - lastCpu);
             lastTurn = now;
+            lastCpu = cpu;
         }
         QObject::disconnect(counting);
         const qint64 whole = clock.elapsed();
         const auto [directMs, directRows] = timeDirectMatch(engine, word);
         BenchUtils::printLine(
             u"search \"%1\": first rows %2 ms, whole result %3 ms (%4 rows, "
-            "%5 changes of the list), event loop still for %6 ms at most (goal 100 ms); "
-            "the bare MATCH on the index %7 ms (%8 rows)"_s.arg(word)
+            "%5 changes of the list), event loop still for %6 ms at most (goal 100 ms; "
+            "%7 ms processor time), one turn's processor time %8 ms at most; "
+            "the bare MATCH on the index %9 ms (%10 rows)"_s.arg(word)
                 .arg(firstRows)
                 .arg(whole)
                 .arg(filter->rowCount())
                 .arg(updates)
                 .arg(longestStill)
+                .arg(longestStillCpu, 0, 'f', 0)
+                .arg(mostCpu, 0, 'f', 0)
                 .arg(directMs, 0, 'f', 1)
                 .arg(directRows));
     }

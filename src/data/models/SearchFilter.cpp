@@ -9,6 +9,8 @@
 #include <shared/ItemDataRoles.h>
 #include <shared/NameParser.h>
 
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -124,6 +126,21 @@ bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
 // How long one turn of finding rows ahead may read rows.
 constexpr int FindAheadMs = 10;
 
+// A table or list, or proxies that filter and sort one: their rows have no children.
+bool isFlat(const QAbstractItemModel *model)
+{
+    while (model) {
+        if (qobject_cast<const QAbstractTableModel *>(model)
+            || qobject_cast<const QAbstractListModel *>(model))
+            return true;
+        const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(model);
+        if (!proxy)
+            return false;
+        model = proxy->sourceModel();
+    }
+    return false;
+}
+
 } // namespace
 
 bool snippetFieldLessThan(const SearchResult::FieldMatch &a, const SearchResult::FieldMatch &b)
@@ -192,6 +209,7 @@ void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
                 qOverload<const QModelIndex &, const QModelIndex &>(&SearchFilter::forgetRows)),
         };
     }
+    m_sourceIsFlat = isFlat(sourceModel);
     AbstractSortFilterProxyModel::setSourceModel(sourceModel);
 }
 
@@ -244,7 +262,9 @@ void SearchFilter::setFilterFixedString(const QString &text)
     }
 
     startSearch(m_searchFlags);
+    // The rows stay until the first result arrives, although no longer those of the result.
     setResult(SearchResult());
+    m_rowsFollowResult = false;
     startFindingAhead();
 }
 
@@ -310,8 +330,7 @@ bool SearchFilter::findAhead(int count)
     }
     if (found == 0)
         return false;
-    setResult(result);
-    invalidate();
+    showResult(result);
     return true;
 }
 
@@ -385,8 +404,7 @@ bool SearchFilter::applyPendingResult()
     if (!std::exchange(m_pendingResultReady, false))
         return false;
     m_pendingResultTimer.stop();
-    setResult(std::exchange(m_pendingResult, SearchResult()));
-    invalidate();
+    showResult(std::exchange(m_pendingResult, SearchResult()));
     return true;
 }
 
@@ -394,6 +412,110 @@ void SearchFilter::setResult(const SearchResult &result)
 {
     m_result = result;
     m_rowMatches.clear();
+    m_rowRevisions.clear();
+    m_rowMatchesWhole = false;
+}
+
+void SearchFilter::filterAgain()
+{
+    invalidate();
+    m_rowsFollowResult = true;
+}
+
+void SearchFilter::showResult(const SearchResult &result)
+{
+    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
+    // Rows are put in place by comparing them with the rows shown, which only a sort by score
+    // (or none) that follows changes does.
+    const bool inPlace = m_rowsFollowResult && m_enabled && !m_searchParameters.isEmpty()
+        && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
+        && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0);
+    std::vector<int> shownMatches = std::move(m_rowMatches);
+    std::vector<quint64> shownRevisions = std::move(m_rowRevisions);
+    setResult(result);
+    if (!inPlace || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
+        filterAgain();
+}
+
+bool SearchFilter::updateRowsInPlace(
+    std::vector<int> shownMatches, std::vector<quint64> shownRevisions)
+{
+    if (!matchRowsByKey())
+        return false;
+    // Each run of rows that come or go in the order shown costs the model and its views a
+    // pass over the rows below it: past this many runs a sort of all rows costs less.
+    constexpr int MostRuns = 32;
+    // Runs are counted per score, within which rows keep the source's order (with no sort, in
+    // one group): a bound of the runs in the order shown.
+    struct Group
+    {
+        int score;
+        bool lastCame;
+        bool lastWent;
+    };
+    std::vector<Group> groups;
+    const bool byScore = sortColumn() >= 0;
+    int runs = 0;
+    std::vector<int> changed;
+    const size_t rows = m_rowMatches.size();
+    for (size_t row = 0; row < rows; ++row) {
+        const int shown = shownMatches[row];
+        const int match = m_rowMatches[row];
+        if (shown == NoMatch && match == NoMatch)
+            continue;
+        if (shown != NoMatch && match != NoMatch && shown != match)
+            return false;
+        const int score = byScore ? (match != NoMatch ? match : shown) : 0;
+        auto group = std::find_if(
+            groups.begin(), groups.end(), [score](const Group &g) { return g.score == score; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), { score, false, false });
+        const bool comes = shown == NoMatch;
+        const bool goes = match == NoMatch;
+        if (comes && !group->lastCame)
+            ++runs;
+        if (goes && !group->lastWent)
+            ++runs;
+        // A row that goes is not among the rows that come in, and the other way round.
+        if (!goes)
+            group->lastCame = comes;
+        if (!comes)
+            group->lastWent = goes;
+        if (runs > MostRuns)
+            return false;
+        if (!comes && !goes && shownRevisions[row] != m_rowRevisions[row])
+            changed.push_back(int(row));
+    }
+    if (runs > 0)
+        invalidateRowsFilter();
+    m_rowsFollowResult = true;
+
+    // Only the summary column reads the result's matches.
+    std::vector<int> changedRows;
+    changedRows.reserve(changed.size());
+    for (const int row : changed) {
+        const QModelIndex index = mapFromSource(sourceModel()->index(row, 0));
+        if (index.isValid())
+            changedRows.push_back(index.row());
+    }
+    std::sort(changedRows.begin(), changedRows.end());
+    std::vector<std::pair<int, int>> ranges;
+    for (const int row : changedRows) {
+        if (!ranges.empty() && ranges.back().second + 1 == row)
+            ranges.back().second = row;
+        else
+            ranges.emplace_back(row, row);
+    }
+    // Many scattered rows (snippets of file text for rows found in their fields) are one
+    // change: a view repaints what it shows either way.
+    constexpr size_t MostRanges = 32;
+    if (ranges.size() > MostRanges)
+        ranges = { { ranges.front().first, ranges.back().second } };
+    for (const auto &[first, last] : ranges) {
+        Q_EMIT dataChanged(index(first, FormattedSearchResultColumn),
+            index(last, FormattedSearchResultColumn), { Qt::DisplayRole, LineCountRole });
+    }
+    return true;
 }
 
 void SearchFilter::searchCompleted(SearchJob *job)
@@ -412,7 +534,7 @@ void SearchFilter::searchCompleted(SearchJob *job)
     if (!m_resultDelivered)
         setResult(SearchResult());
     if (!applied && m_result.count() == 0)
-        invalidate();
+        filterAgain();
     Q_EMIT updated();
     Q_EMIT searchFinished();
     if (std::exchange(m_refreshPending, false))
@@ -532,12 +654,15 @@ void SearchFilter::forgetRows() const
 {
     m_rowKeys.clear();
     m_rowMatches.clear();
+    m_rowRevisions.clear();
+    m_rowMatchesWhole = false;
     forgetRowsByKey();
 }
 
 void SearchFilter::forgetRowsByKey() const
 {
     m_rowsByKey.clear();
+    m_rowsByRevision.clear();
     m_rowsByKeyMade = false;
     m_rowKeysShared = false;
 }
@@ -547,6 +672,7 @@ void SearchFilter::forgetRows(const QModelIndex &topLeft, const QModelIndex &bot
     if (topLeft.parent().isValid())
         return;
     forgetRowsByKey();
+    m_rowMatchesWhole = false;
     for (int row = std::max(topLeft.row(), 0); row <= bottomRight.row(); ++row) {
         if (size_t(row) < m_rowKeys.size())
             m_rowKeys[size_t(row)] = RowKey();
@@ -591,11 +717,23 @@ bool SearchFilter::matchRowsByKey() const
     if (m_rowKeysShared)
         return false;
     m_rowMatches.assign(size_t(rows), NoMatch);
-    m_result.forEachScore([this](const QString &key, int score) {
-        const auto row = m_rowsByKey.constFind(key);
-        if (row != m_rowsByKey.cend())
-            m_rowMatches[size_t(*row)] = score;
+    m_rowRevisions.assign(size_t(rows), 0);
+    QHash<quint64, int> rowsByRevision;
+    rowsByRevision.reserve(m_result.count());
+    m_result.forEachMatch([&](const QString &key, const SearchResult::MatchInfo &match) {
+        int row = m_rowsByRevision.value(match.revision, -1);
+        if (row < 0) {
+            const auto found = m_rowsByKey.constFind(key);
+            if (found == m_rowsByKey.cend())
+                return;
+            row = *found;
+        }
+        m_rowMatches[size_t(row)] = match.score;
+        m_rowRevisions[size_t(row)] = match.revision;
+        rowsByRevision.insert(match.revision, row);
     });
+    m_rowsByRevision = std::move(rowsByRevision);
+    m_rowMatchesWhole = true;
     return true;
 }
 
@@ -604,6 +742,7 @@ int SearchFilter::rowMatch(int sourceRow) const
     if (m_rowMatches.empty() && sourceRow < sourceModel()->rowCount())
         matchRowsByKey();
     if (size_t(sourceRow) >= m_rowMatches.size()) {
+        m_rowMatchesWhole = false;
         m_rowMatches.resize(
             size_t(std::max(sourceRow + 1, sourceModel()->rowCount())), UnknownMatch);
     }
@@ -643,6 +782,15 @@ bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &so
             return true;
         return less;
     }
+    // Asked for every pair a sort compares: with every row's match at hand, two numbers decide.
+    if (m_sourceIsFlat && m_rowMatchesWhole && size_t(sourceLeft.row()) < m_rowMatches.size()
+        && size_t(sourceRight.row()) < m_rowMatches.size()) {
+        const int left = std::max(m_rowMatches[size_t(sourceLeft.row())], -1);
+        const int right = std::max(m_rowMatches[size_t(sourceRight.row())], -1);
+        if (left != right)
+            return left > right;
+        return (sourceLeft.row() < sourceRight.row()) == (sortOrder() == Qt::AscendingOrder);
+    }
     if (!sourceLeft.parent().isValid() && !sourceRight.parent().isValid()) {
         if (rowKey(sourceLeft.row()).state != RowKey::Read
             || rowKey(sourceRight.row()).state != RowKey::Read)
@@ -650,7 +798,11 @@ bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &so
         // A document the result does not hold scores -1.
         const int left = std::max(rowMatch(sourceLeft.row()), -1);
         const int right = std::max(rowMatch(sourceRight.row()), -1);
-        return left > right;
+        if (left != right)
+            return left > right;
+        // Rows of equal score keep the source's order in either direction, also where rows
+        // are inserted among those shown: a full sort keeps it by being stable.
+        return (sourceLeft.row() < sourceRight.row()) == (sortOrder() == Qt::AscendingOrder);
     }
     const Document::Pointer left = DocumentsModel::document(sourceLeft);
     const Document::Pointer right = DocumentsModel::document(sourceRight);

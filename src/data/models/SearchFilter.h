@@ -106,6 +106,17 @@ private:
     // Shows the result that arrived last, if one waits.
     bool applyPendingResult();
     void setResult(const SearchResult &result);
+    // Filters and orders every row again by the result.
+    void filterAgain();
+    // Makes the rows those of the result: where the rows shown follow the result before it and
+    // keep their scores, the rows that come and go are inserted and removed in their places and
+    // the rows whose matches changed are reported changed; otherwise all rows are filtered and
+    // ordered again. Inserting keeps the view's place and selection, and costs the rows that
+    // change instead of a sort of all rows.
+    void showResult(const SearchResult &result);
+    // The rows of the last result shown change in place; false when they must be filtered
+    // again.
+    bool updateRowsInPlace(std::vector<int> shownMatches, std::vector<quint64> shownRevisions);
     const RowKey &rowKey(int sourceRow) const;
     // The row's score in the result, or NoMatch.
     int rowMatch(int sourceRow) const;
@@ -141,9 +152,21 @@ private:
     // m_result and are dropped with it.
     mutable std::vector<RowKey> m_rowKeys;
     mutable std::vector<int> m_rowMatches;
+    // The revision of each row's match, beside m_rowMatches, when matchRowsByKey() made them.
+    mutable std::vector<quint64> m_rowRevisions;
+    // m_rowMatches and m_rowRevisions hold every row, matched by key; dropped with any row.
+    mutable bool m_rowMatchesWhole = false;
+    // The rows were filtered and ordered by m_result, and nothing since changed what selects
+    // them but the source's rows.
+    bool m_rowsFollowResult = false;
+    // No row of the source has children: lessThan() need not ask for parents.
+    bool m_sourceIsFlat = false;
     // Top-level source row by document key, made from m_rowKeys when the result is matched
     // and dropped with any of them. Set when two rows share a key: rows are matched one by one.
     mutable QHash<QString, int> m_rowsByKey;
+    // Top-level source row by the revision of the match it showed last: a result that grows
+    // keeps most revisions, and finding a row by a number costs less than by a key's text.
+    mutable QHash<quint64, int> m_rowsByRevision;
     mutable bool m_rowsByKeyMade = false;
     mutable bool m_rowKeysShared = false;
     QList<QMetaObject::Connection> m_sourceConnections;

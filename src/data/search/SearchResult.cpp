@@ -1,7 +1,18 @@
 #include "SearchResult.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
+
+namespace {
+
+quint64 nextRevision()
+{
+    static std::atomic<quint64> last = 0;
+    return ++last;
+}
+
+} // namespace
 
 SearchResult::FieldMatch::FieldMatch(Document::Field field, const QString &text)
     : field(field)
@@ -15,11 +26,14 @@ void SearchResult::addResult(const QString &key, const QList<FieldMatch> &fieldM
     if (score > 0)
         info.score = score;
     info.fieldMatches += fieldMatches;
+    info.revision = nextRevision();
 }
 
 void SearchResult::setFullTextSnippet(const QString &key, const QString &snippet)
 {
-    m_results[key].fullTextSnippet = snippet;
+    MatchInfo &info = m_results[key];
+    info.fullTextSnippet = snippet;
+    info.revision = nextRevision();
 }
 
 void SearchResult::setSuggestedReplacements(const QHash<QString, QString> &replacements)

@@ -29,6 +29,10 @@ public:
         int score = -1; // -1 until a positive score is given
         QList<FieldMatch> fieldMatches;
         QString fullTextSnippet;
+        // New with every change of the entry and never given twice in the program's run: two
+        // results whose entries for a key have one revision hold the same entry, so that who
+        // shows a result that grows reads again only what changed.
+        quint64 revision = 0;
     };
 
     // Creates the key's entry when missing. A positive score replaces the entry's score (the
@@ -43,11 +47,11 @@ public:
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }
     int score(const QString &key) const;
-    // Calls f(key, score) for every key, in no defined order.
-    template <typename F> void forEachScore(F &&f) const
+    // Calls f(key, matchInfo) for every key, in no defined order.
+    template <typename F> void forEachMatch(F &&f) const
     {
         for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
-            f(it.key(), it->score);
+            f(it.key(), it.value());
     }
     QList<FieldMatch> fieldMatches(const QString &key) const;
     QString fullTextSnippet(const QString &key) const;

@@ -12,6 +12,7 @@
 #include <quillery/Uuid.h>
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -86,6 +87,33 @@ private:
     DocumentList m_documents;
 };
 
+// An engine whose one job at a time publishes the parts of its result that a test hands it,
+// as an index that delivers its matches in batches does, and ends when told.
+class PartsEngine final : public SearchEngine
+{
+public:
+    class Job final : public SearchJob
+    {
+    public:
+        using SearchJob::SearchJob;
+        void start() override { }
+        void wait() override { }
+        void run() override { }
+        void end() { Q_EMIT finished(); }
+
+    protected:
+        void cancelQuery() override { }
+    };
+    QPointer<Job> job;
+
+protected:
+    SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) override
+    {
+        job = new Job(query, flags); // owned by the caller of asyncSearch
+        return job;
+    }
+};
+
 Document::Pointer makeDocument(const QString &title)
 {
     Document::Pointer document = Document::create();
@@ -147,6 +175,9 @@ private Q_SLOTS:
     void rowsFollowTheSourceModel();
     void rowsSharingAKeyAreAllShown();
     void bestScoreFirst();
+    void partsOfAResultComeInPlace_data();
+    void partsOfAResultComeInPlace();
+    void currentRowKeptWhileRowsComeIn();
     void firstRowsFoundAhead_data();
     void firstRowsFoundAhead();
     void headLine_data();
@@ -369,6 +400,139 @@ void TestSearchFilter::bestScoreFirst()
     library.filter.sort(Document::SearchResultField);
     QVERIFY(library.search(u"growth"_s));
     QCOMPARE(library.titles(), (QStringList { u"growth b"_s, u"growth c"_s, u"growth a"_s }));
+}
+
+void TestSearchFilter::partsOfAResultComeInPlace_data()
+{
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<bool>("scattered");
+    // Rows that come in a few runs are inserted among those shown; rows scattered all over
+    // them are filtered and ordered again with the rest.
+    QTest::newRow("found in the library's order") << 60 << false;
+    QTest::newRow("found all over the library") << 600 << true;
+}
+
+// The index delivers its matches in parts, in an order of its own, while the list shows them:
+// after each part the rows are those found so far, best score first and equal scores in the
+// library's order, whether they came in as inserted rows or by ordering all rows again.
+void TestSearchFilter::partsOfAResultComeInPlace()
+{
+    QFETCH(int, documents);
+    QFETCH(bool, scattered);
+
+    QStringList titles;
+    for (int i = 0; i < documents; ++i)
+        titles.append(u"Document %1"_s.arg(i, 4, 10, QChar(u'0')));
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    DocumentList documentList;
+    for (const QString &title : std::as_const(titles))
+        documentList.append(makeDocument(title));
+    group.addDocuments(documentList);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    PartsEngine engine;
+    SearchFilter filter;
+    filter.setSourceModel(&model);
+    filter.setSearchEngine(&engine);
+    filter.setDynamicSortFilter(true);
+    filter.sort(Document::SearchResultField);
+    QAbstractItemModelTester tester(
+        &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // Every document but each fifth one matches, scored 1 to 3; the parts hand them out in
+    // the library's order or in an order that hops over it.
+    QList<int> order;
+    for (int row = 0; row < documents; ++row) {
+        if (row % 5 != 4)
+            order.append(row);
+    }
+    if (scattered) {
+        std::stable_sort(order.begin(), order.end(),
+            [](int a, int b) { return (a * 7919) % 101 < (b * 7919) % 101; });
+    }
+    const auto documentAt
+        = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
+    const auto scoreOf = [](int row) { return 1 + row % 3; };
+
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(engine.job);
+    SearchResult result;
+    QList<int> found;
+    QSignalSpy layoutChanged(&filter, &QAbstractItemModel::layoutChanged);
+    constexpr int Parts = 4;
+    for (int part = 0; part < Parts; ++part) {
+        const int end = int(order.size()) * (part + 1) / Parts;
+        for (int i = int(found.size()); i < end; ++i) {
+            found.append(order.at(i));
+            result.addResult(documentAt(order.at(i))->uuid(), {}, scoreOf(order.at(i)));
+        }
+        engine.job->setResult(result);
+        QTRY_COMPARE(filter.rowCount(), int(found.size()));
+        if (part == 0)
+            layoutChanged.clear();
+
+        QList<int> expected = found;
+        std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return scoreOf(a) != scoreOf(b) ? scoreOf(a) > scoreOf(b) : a < b;
+        });
+        QStringList expectedTitles;
+        for (const int row : std::as_const(expected))
+            expectedTitles.append(documentAt(row)->fieldValue<QString>(Document::TitleField));
+        QStringList shown;
+        for (int row = 0; row < filter.rowCount(); ++row) {
+            shown.append(DocumentsModel::document(filter.index(row, 0))
+                             ->fieldValue<QString>(Document::TitleField));
+        }
+        QCOMPARE(shown, expectedTitles);
+    }
+    // The first part replaced the rows of no search; the others came in place where they
+    // could.
+    QCOMPARE(layoutChanged.isEmpty(), !scattered);
+
+    QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+    engine.job->end();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(filter.rowCount(), int(found.size()));
+}
+
+// The row the user stands on, and the rows chosen, stay on their documents while more of a
+// result comes in above and below them; a match that gains a snippet shows it.
+void TestSearchFilter::currentRowKeptWhileRowsComeIn()
+{
+    Library library({ u"growth a"_s, u"growth b"_s, u"growth c"_s, u"growth d"_s, u"rocks"_s });
+    PartsEngine engine;
+    library.filter.setSearchEngine(&engine);
+    library.filter.setDynamicSortFilter(true);
+    library.filter.sort(Document::SearchResultField);
+    QItemSelectionModel selection(&library.filter);
+    const auto key = [&library](int index) { return library.documents.at(index)->uuid(); };
+
+    library.filter.setFilterFixedString(u"growth"_s);
+    QVERIFY(engine.job);
+    SearchResult result;
+    result.addResult(key(1), {}, 3);
+    result.addResult(key(2), {}, 2);
+    engine.job->setResult(result);
+    QTRY_COMPARE(library.titles(), (QStringList { u"growth b"_s, u"growth c"_s }));
+    selection.setCurrentIndex(library.filter.index(1, 0), QItemSelectionModel::ClearAndSelect);
+
+    result.addResult(key(0), {}, 5);
+    result.addResult(key(3), {}, 1);
+    result.addResult(
+        key(2), { SearchResult::FieldMatch(Document::AbstractField, u"fast growth"_s) }, 2);
+    QSignalSpy changed(&library.filter, &QAbstractItemModel::dataChanged);
+    engine.job->setResult(result);
+    QTRY_COMPARE(library.titles(),
+        (QStringList { u"growth a"_s, u"growth b"_s, u"growth c"_s, u"growth d"_s }));
+    QCOMPARE(selection.currentIndex().row(), 2);
+    QCOMPARE(selection.selectedIndexes(), QModelIndexList { library.filter.index(2, 0) });
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(library.filter.index(2, Document::SearchResultField)
+                .data()
+                .toString()
+                .contains(u"fast growth"_s));
+    engine.job->end();
 }
 
 void TestSearchFilter::firstRowsFoundAhead_data()
