@@ -26,8 +26,9 @@ endfunction()
 # a time, as one translation unit a batch. Most of a source's compile time goes to reading the
 # Qt headers, which a batch reads once: the data library takes 40 % of its CPU time this way.
 # Names at file scope (anonymous namespaces, static functions) must then differ between the
-# library's sources, or a source is kept out of the batches (SKIP_UNITY_BUILD_INCLUSION); a
-# library whose sources cannot share a batch sets QUILLERY_UNITY_BUILD OFF.
+# library's sources, or a source is kept out of the batches (SKIP_UNITY_BUILD_INCLUSION). A
+# library whose sources declare many of the same names sets QUILLERY_UNITY_BUILD_NAMES_APART: its
+# batches then take only sources whose names differ, as a folder's tests are batched.
 #
 # The batch files are written here rather than by CMake's own UNITY_BUILD, whose files include
 # each source by its absolute path: a batch's text would then differ in every checkout, and the
@@ -50,11 +51,7 @@ function(quillery_write_unity_batches target)
     get_target_property(sourceDir ${target} SOURCE_DIR)
     get_target_property(binaryDir ${target} BINARY_DIR)
     set(batchDir "${binaryDir}/${target}_batches")
-    set(batched "")
-    set(batchFiles "")
-    set(text "")
-    set(count 0)
-    set(index 0)
+    set(candidates "")
     foreach(source IN LISTS sources)
         if(NOT source MATCHES "\\.cpp$" OR source MATCHES "^\\$<")
             continue()
@@ -73,25 +70,63 @@ function(quillery_write_unity_batches target)
                 set(ownFlags TRUE)
             endif()
         endforeach()
-        if(ownFlags)
-            continue()
-        endif()
-        file(RELATIVE_PATH relative "${batchDir}" "${path}")
-        string(APPEND text "#include \"${relative}\"\n")
-        list(APPEND batched "${path}")
-        math(EXPR count "${count} + 1")
-        if(count EQUAL 16)
-            _quillery_write_batch("${batchDir}/batch_${index}.cpp" "${text}")
-            list(APPEND batchFiles "${batchDir}/batch_${index}.cpp")
-            math(EXPR index "${index} + 1")
-            set(text "")
-            set(count 0)
+        if(NOT ownFlags)
+            list(APPEND candidates "${path}")
         endif()
     endforeach()
-    if(count GREATER 0)
+    if(NOT candidates)
+        return()
+    endif()
+
+    # One batch a line, its sources separated by spaces: in the order of the sources, or, for a
+    # library whose sources declare the same names at file scope, as the tests' batches are made
+    # (cmake/testBatches.py), so that no two sources sharing a batch declare the same name.
+    get_target_property(apart ${target} QUILLERY_UNITY_BUILD_NAMES_APART)
+    if(apart)
+        set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+            "${PROJECT_SOURCE_DIR}/cmake/testBatches.py")
+        execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/testBatches.py" 16 ${candidates}
+            OUTPUT_VARIABLE batches COMMAND_ERROR_IS_FATAL ANY)
+        string(STRIP "${batches}" batches)
+        string(REPLACE "\n" ";" batches "${batches}")
+    else()
+        set(batches "")
+        set(batch "")
+        foreach(path IN LISTS candidates)
+            list(APPEND batch "${path}")
+            list(LENGTH batch count)
+            if(count EQUAL 16)
+                list(JOIN batch " " line)
+                list(APPEND batches "${line}")
+                set(batch "")
+            endif()
+        endforeach()
+        if(batch)
+            list(JOIN batch " " line)
+            list(APPEND batches "${line}")
+        endif()
+    endif()
+
+    set(batched "")
+    set(batchFiles "")
+    set(index 0)
+    foreach(line IN LISTS batches)
+        string(REPLACE " " ";" batch "${line}")
+        list(LENGTH batch count)
+        # A source that shares its batch with no other is compiled as it stands.
+        if(apart AND count LESS 2)
+            continue()
+        endif()
+        set(text "")
+        foreach(path IN LISTS batch)
+            file(RELATIVE_PATH relative "${batchDir}" "${path}")
+            string(APPEND text "#include \"${relative}\"\n")
+        endforeach()
         _quillery_write_batch("${batchDir}/batch_${index}.cpp" "${text}")
         list(APPEND batchFiles "${batchDir}/batch_${index}.cpp")
-    endif()
+        list(APPEND batched ${batch})
+        math(EXPR index "${index} + 1")
+    endforeach()
     if(batched)
         # The sources stay in the target, for the code generators and editors, but are compiled
         # only through their batch.

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Groups a folder's test sources into batches compiled as one unit each. Two sources share a
+"""Groups a folder's test sources, or the sources of a library that sets
+QUILLERY_UNITY_BUILD_NAMES_APART, into batches compiled as one unit each. Two sources share a
 batch only when none of the names they declare at file scope (classes, functions, variables,
 aliases and macros, in anonymous namespaces too) is the same: a batch must neither fail to compile
 nor quietly call the other source's helper. Prints one batch a line, its sources separated by
@@ -39,20 +40,31 @@ def declared(text):
         elif kind in ('word', 'punct'):
             tokens.append(match.group())
     statement = []  # tokens of the current file-scope statement
+    enumerators = None  # the braces of an unscoped enum at file scope: its values are names there
+    previous = None
     for token in tokens:
         at_file_scope = all(scopes)
         if token == '{':
             if at_file_scope and depth == 0:
                 note(statement, names, brace=True)
+                if 'enum' in statement and not {'class', 'struct'} & set(statement):
+                    enumerators = len(scopes) + 1
             scopes.append(pending_namespace)
             pending_namespace = False
             statement = []
+            previous = token
             continue
         if token == '}':
+            if enumerators == len(scopes):
+                enumerators = None
             if scopes:
                 scopes.pop()
             statement = []
+            previous = token
             continue
+        if enumerators == len(scopes) and previous in ('{', ',') and re.match(r'[A-Za-z_]', token):
+            names.add(token)
+        previous = token
         if not at_file_scope:
             continue
         if token == '(':
@@ -114,16 +126,21 @@ def metatypes(text):
 
 
 def included(source):
-    """The headers of the test's own folder and of tests/common that the source includes."""
-    with open(source, encoding='utf-8', errors='replace') as file:
-        text = file.read()
-    folder = os.path.dirname(source)
+    """The headers of the source's own folder and of tests/common that the source includes,
+    and those that these include in turn."""
     common = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'common')
     headers = []
-    for quoted, angled in re.findall(r'^\s*#\s*include\s+(?:"([^"]+)"|<common/([^>]+)>)', text, re.M):
-        path = os.path.join(folder, quoted) if quoted else os.path.join(common, angled)
-        if os.path.isfile(path) and path.endswith('.h'):
-            headers.append(path)
+    pending = [source]
+    while pending:
+        path = pending.pop()
+        with open(path, encoding='utf-8', errors='replace') as file:
+            text = file.read()
+        folder = os.path.dirname(path)
+        for quoted, angled in re.findall(r'^\s*#\s*include\s+(?:"([^"]+)"|<common/([^>]+)>)', text, re.M):
+            header = os.path.normpath(os.path.join(folder, quoted) if quoted else os.path.join(common, angled))
+            if os.path.isfile(header) and header.endswith('.h') and header not in headers:
+                headers.append(header)
+                pending.append(header)
     return headers
 
 

@@ -10,6 +10,9 @@ jobs="$(nproc)"
 # Clones in other folders share one compiler cache.
 export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=true
+# The resource compiler writes each file's modification time into the code it generates; in a
+# fresh clone every file is new, and every resource would miss the cache another clone filled.
+export QT_RCC_SOURCE_DATE_OVERRIDE=1
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Word
+{
+    int letters = 0;
+};

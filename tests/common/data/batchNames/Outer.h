@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Inner.h"
+
+int lettersOf(const Word &word);

@@ -1,0 +1,8 @@
+namespace {
+enum Pattern { Lead, Word };
+}
+
+int patternCount()
+{
+    return Word + 1;
+}

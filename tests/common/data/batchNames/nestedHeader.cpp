@@ -1,0 +1,6 @@
+#include "Outer.h"
+
+int lettersOf(const Word &word)
+{
+    return word.letters;
+}

@@ -1,0 +1,8 @@
+namespace {
+const int Word = 4;
+}
+
+int wordLength()
+{
+    return Word;
+}
