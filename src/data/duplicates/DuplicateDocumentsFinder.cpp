@@ -804,6 +804,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
     struct Prepared
     {
         Document::Pointer document;
+        Document::Pointer original;
         QString uuid;
         TokenizedDocument record;
     };
@@ -827,7 +828,8 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
         }
         QSet<QString> batch;
         prepared.reserve(size_t(copies.size()));
-        for (const Document::Pointer &document : copies) {
+        for (qsizetype i = 0; i < copies.size(); ++i) {
+            const Document::Pointer &document = copies.at(i);
             if (!document)
                 continue;
             QString uuid = document->uuid();
@@ -838,7 +840,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
                 repeated.append(uuid);
             } else {
                 batch.insert(uuid);
-                prepared.push_back({ document, std::move(uuid), {} });
+                prepared.push_back({ document, documents.value(i), std::move(uuid), {} });
             }
         }
     }
@@ -853,6 +855,10 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
                 parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
         entry.record = TokenizedDocument(entry.document);
         entry.record.setTokens(tokenFields, keys);
+        // The record holds the document handed in, which the caller keeps anyway, not the
+        // copy it was read from: a copy for every record of a large check costs tens of
+        // megabytes, and the finder only asks whether a record has its document.
+        entry.record.m_source = entry.original;
     });
     QMutexLocker locker(&m_documentsMutex);
     // A reset since the batch began: its documents belong to no search any more.
@@ -977,9 +983,17 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         float weight;
         float minSimilarity;
     };
+    // A field without tokens in any record adds nothing to any pair's score: it is left out,
+    // which spares a large library's check a place for it in every record.
     std::vector<ScoredField> scored;
     for (const FieldParameters &row : std::as_const(m_fieldParameters)) {
-        if (row.flags & SimilarityFlag)
+        if (!(row.flags & SimilarityFlag))
+            continue;
+        const bool held = std::any_of(records.cbegin(), records.cend(),
+            [&row](const TokenizedDocument *record) {
+                return record && !record->tokens(row.field).empty();
+            });
+        if (held)
             scored.push_back({ row.field, row.weight, row.minSimilarity });
     }
     const size_t fieldCount = scored.size();

@@ -132,6 +132,7 @@ public:
         quint8 searchCount = 0;
 
     private:
+        friend class DuplicateDocumentsFinder;
         struct FieldEnd
         {
             Document::Field field;
