@@ -169,28 +169,44 @@ QString fieldText(const Document::Pointer &document, Document::Field field)
     }
 }
 
+// How many keys two sorted arrays of keys, each key once in each, have in common.
+qsizetype commonKeys(std::span<const quint64> first, std::span<const quint64> second)
+{
+    auto a = first.begin();
+    auto b = second.begin();
+    qsizetype common = 0;
+    while (a != first.end() && b != second.end()) {
+        if (*a < *b) {
+            ++a;
+        } else if (*b < *a) {
+            ++b;
+        } else {
+            ++common;
+            ++a;
+            ++b;
+        }
+    }
+    return common;
+}
+
 // The weighted share of common tokens over the fields both records have tokens in: a field
-// counts only from its lowest similarity on.
-template <typename Set>
+// counts only from its lowest similarity on. tokensOf(record, field) gives a field's sorted keys.
+template <typename Record, typename TokensOf>
 float score(const QHash<Document::Field, DuplicateDocumentsFinder::FieldParameters> &fields,
-    const QHash<Document::Field, Set> &a, const QHash<Document::Field, Set> &b)
+    const Record &a, const Record &b, TokensOf tokensOf)
 {
     float total = 0;
     float sum = 0;
     for (const DuplicateDocumentsFinder::FieldParameters &row : fields) {
         if (!(row.flags & DuplicateDocumentsFinder::SimilarityFlag))
             continue;
-        const auto first = a.constFind(row.field);
-        const auto second = b.constFind(row.field);
-        if (first == a.cend() || second == b.cend() || first->isEmpty() || second->isEmpty())
+        const std::span<const quint64> first = tokensOf(a, row.field);
+        const std::span<const quint64> second = tokensOf(b, row.field);
+        if (first.empty() || second.empty())
             continue;
         total += row.weight;
-        const Set &smaller = first->size() <= second->size() ? *first : *second;
-        const Set &larger = first->size() <= second->size() ? *second : *first;
-        qsizetype common = 0;
-        for (const auto &token : smaller)
-            common += larger.contains(token) ? 1 : 0;
-        const qsizetype all = first->size() + second->size() - common;
+        const qsizetype common = commonKeys(first, second);
+        const qsizetype all = qsizetype(first.size() + second.size()) - common;
         const float jaccard = float(common) / float(all);
         if (jaccard >= row.minSimilarity)
             sum += jaccard * row.weight;
@@ -245,13 +261,40 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokens(
     return addTokenTexts(uuid, tokenTexts(*m_parameters, stopWords, value, shingleSize));
 }
 
-QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
-    const SearchParameters &parameters, const QSet<QString> &stopWords, const QString &value,
-    int shingleSize)
+namespace {
+
+constexpr quint64 fnvOffset = 14695981039346656037ull;
+
+// FNV-1a over the UTF-16 units, continued from hash: a token's words hashed one after another
+// give the hash of the token's text.
+quint64 fnvHash(quint64 hash, QStringView text)
 {
-    QStringList result;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Mixes the hash so that its top bits vary too.
+quint64 finishedKey(quint64 hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// The kept words of the value (folded to lower case, listed characters removed or blanked,
+// short and stop words dropped as the parameters say) and how they make tokens: visit(first,
+// last) gets the words of each token in turn, the shingles first, then for a short value the
+// single words. The words are views into a text that lives until the call returns.
+template <typename Visit>
+void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameters,
+    const QSet<QString> &stopWords, const QString &value, int shingleSize, Visit visit)
+{
     if (value.isEmpty())
-        return result;
+        return;
     // What each plain character becomes, looked up rather than searched for in the lists.
     enum : char { Kept, Removed, Blanked };
     char plain[128] = {};
@@ -303,7 +346,7 @@ QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
     }
     const qsizetype wordCount = words.size();
     if (wordCount == 0)
-        return result;
+        return;
     const qsizetype shingle = std::min<qsizetype>(std::max(shingleSize, 1), wordCount);
     const bool dropShort = wordCount >= parameters.minWordsForShortWords;
     const bool dropStop = wordCount >= parameters.minWordsForStopWords && !stopWords.isEmpty();
@@ -316,49 +359,107 @@ QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
     for (const QStringView word : words) {
         if (dropShort && word.size() <= parameters.shortWordLength)
             continue;
-        if (dropStop && word.size() <= longestStopWord && stopWords.contains(word.toString()))
+        // The word is looked up in place, without a copy of its text.
+        if (dropStop && word.size() <= longestStopWord
+            && stopWords.contains(QString::fromRawData(word.data(), word.size())))
             continue;
         kept.append(word);
     }
     if (kept.size() < shingle)
-        return result;
+        return;
     // When one mistyped word can spoil every shingle (no more shingles than words in one),
     // the single words come too: two records of a short title with a typo still share tokens.
     const bool withWords = shingle > 1 && kept.size() - shingle + 1 <= shingle;
-    const qsizetype count = kept.size() - shingle + 1 + (withWords ? kept.size() : 0);
+    const qsizetype shingles = kept.size() - shingle + 1;
+    for (qsizetype t = 0; t < shingles; ++t)
+        visit(kept.cbegin() + t, kept.cbegin() + t + shingle);
+    if (withWords) {
+        for (qsizetype t = 0; t < kept.size(); ++t)
+            visit(kept.cbegin() + t, kept.cbegin() + t + 1);
+    }
+}
+
+} // namespace
+
+QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
+    const SearchParameters &parameters, const QSet<QString> &stopWords, const QString &value,
+    int shingleSize)
+{
+    QStringList result;
     QSet<QString> produced;
-    produced.reserve(count);
     QHash<QString, int> nextNumbers;
-    result.reserve(count);
-    for (qsizetype t = 0; t < count; ++t) {
-        // The shingles first, then the single words.
-        const bool shingleToken = t < kept.size() - shingle + 1;
-        const qsizetype first = shingleToken ? t : t - (kept.size() - shingle + 1);
-        const qsizetype last = shingleToken ? t + shingle - 1 : first;
-        qsizetype length = 0;
-        for (qsizetype i = first; i <= last; ++i)
-            length += kept.at(i).size();
-        QString token;
-        token.reserve(length);
-        for (qsizetype i = first; i <= last; ++i)
-            token += kept.at(i);
-        if (produced.contains(token)) {
-            // Every number below the one a repeat took last is taken already, so the search
-            // for a free one goes on from there.
-            int &next = nextNumbers[token];
+    visitTokenWords(parameters, stopWords, value, shingleSize,
+        [&](const QStringView *first, const QStringView *last) {
+            qsizetype length = 0;
+            for (const QStringView *word = first; word != last; ++word)
+                length += word->size();
+            QString token;
+            token.reserve(length);
+            for (const QStringView *word = first; word != last; ++word)
+                token += *word;
+            if (produced.contains(token)) {
+                // Every number below the one a repeat took last is taken already, so the
+                // search for a free one goes on from there.
+                int &next = nextNumbers[token];
+                for (int n = next;; ++n) {
+                    const QString numbered = token + u'~' + QString::number(n);
+                    if (!produced.contains(numbered)) {
+                        next = n + 1;
+                        token = numbered;
+                        break;
+                    }
+                }
+            }
+            produced.insert(token);
+            result.append(token);
+        });
+    return result;
+}
+
+std::vector<quint64> DuplicateDocumentsFinder::TokensCollection::tokenKeys(
+    const SearchParameters &parameters, const QSet<QString> &stopWords, const QString &value,
+    int shingleSize)
+{
+    // The hashes before mixing, so that a repeat's number can still be hashed onto its text.
+    QVarLengthArray<quint64, 128> hashes;
+    visitTokenWords(parameters, stopWords, value, shingleSize,
+        [&](const QStringView *first, const QStringView *last) {
+            quint64 hash = fnvOffset;
+            for (const QStringView *word = first; word != last; ++word)
+                hash = fnvHash(hash, *word);
+            hashes.append(hash);
+        });
+    std::vector<quint64> keys;
+    keys.reserve(size_t(hashes.size()));
+    for (const quint64 hash : std::as_const(hashes))
+        keys.push_back(finishedKey(hash));
+    std::sort(keys.begin(), keys.end());
+    if (std::adjacent_find(keys.cbegin(), keys.cend()) == keys.cend())
+        return keys;
+    // A text that comes again is numbered as tokenTexts() numbers it; this is rare.
+    keys.clear();
+    QSet<quint64> produced;
+    QHash<quint64, int> nextNumbers;
+    for (const quint64 hash : std::as_const(hashes)) {
+        quint64 key = finishedKey(hash);
+        if (produced.contains(key)) {
+            int &next = nextNumbers[key];
+            const quint64 marked = fnvHash(hash, u"~");
             for (int n = next;; ++n) {
-                const QString numbered = token + u'~' + QString::number(n);
+                const quint64 numbered = finishedKey(fnvHash(marked, QString::number(n)));
                 if (!produced.contains(numbered)) {
                     next = n + 1;
-                    token = numbered;
+                    key = numbered;
                     break;
                 }
             }
         }
-        produced.insert(token);
-        result.append(token);
+        produced.insert(key);
+        keys.push_back(key);
     }
-    return result;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
 }
 
 QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
@@ -397,17 +498,8 @@ QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
 
 quint64 DuplicateDocumentsFinder::TokensCollection::tokenKey(QStringView token)
 {
-    // FNV-1a over the UTF-16 units, then mixed so that the top bits (the shard) vary too. The
-    // chance that any two of ten million tokens share a key is about three in a million.
-    quint64 hash = 14695981039346656037ull;
-    for (const QChar c : token) {
-        hash ^= c.unicode();
-        hash *= 1099511628211ull;
-    }
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    return hash;
+    // The chance that any two of ten million tokens share a key is about three in a million.
+    return finishedKey(fnvHash(fnvOffset, token));
 }
 
 void DuplicateDocumentsFinder::TokensCollection::addShardTokenTexts(
@@ -459,6 +551,39 @@ DuplicateDocumentsFinder::TokenizedDocument::TokenizedDocument(const Document::P
     : m_uuid(document ? document->uuid() : QString())
     , m_source(document)
 {
+}
+
+std::span<const quint64> DuplicateDocumentsFinder::TokenizedDocument::tokens(
+    Document::Field field) const
+{
+    quint32 start = 0;
+    for (const FieldEnd &fieldEnd : m_fieldEnds) {
+        if (fieldEnd.field == field)
+            return std::span<const quint64>(m_keys).subspan(start, fieldEnd.end - start);
+        start = fieldEnd.end;
+    }
+    return {};
+}
+
+void DuplicateDocumentsFinder::TokenizedDocument::setTokens(
+    const std::vector<Document::Field> &fields, const std::vector<std::vector<quint64>> &keys)
+{
+    size_t count = 0;
+    size_t fieldsWithTokens = 0;
+    for (const std::vector<quint64> &fieldKeys : keys) {
+        count += fieldKeys.size();
+        fieldsWithTokens += fieldKeys.empty() ? 0 : 1;
+    }
+    m_keys.clear();
+    m_keys.reserve(count);
+    m_fieldEnds.clear();
+    m_fieldEnds.reserve(fieldsWithTokens);
+    for (size_t i = 0; i < fields.size() && i < keys.size(); ++i) {
+        if (keys[i].empty())
+            continue;
+        m_keys.insert(m_keys.end(), keys[i].cbegin(), keys[i].cend());
+        m_fieldEnds.push_back({ fields[i], quint32(m_keys.size()) });
+    }
 }
 
 DuplicateDocumentsFinder::DuplicateDocumentsFinder(QObject *parent)
@@ -596,7 +721,8 @@ float DuplicateDocumentsFinder::similarity(
 {
     if (!a.source() || !b.source())
         return -1;
-    return score(m_fieldParameters, a.tokens, b.tokens);
+    return score(m_fieldParameters, a, b,
+        [](const TokenizedDocument &record, Document::Field field) { return record.tokens(field); });
 }
 
 QList<float> DuplicateDocumentsFinder::similarity(const QString &uuid, const QList<QString> &uuids)
@@ -631,25 +757,28 @@ DuplicateDocumentsFinder::Scorer DuplicateDocumentsFinder::scorer() const
 QList<float> DuplicateDocumentsFinder::Scorer::similarity(
     const Document::Pointer &document, const QList<Document::Pointer> &documents) const
 {
-    // Within one field a token text stands for one id, so sets of texts give the same
-    // proportions as the ids a search would give them.
+    using Tokens = QHash<Document::Field, std::vector<quint64>>;
     const auto tokenise = [this](const Document::Pointer &record) {
-        QHash<Document::Field, QSet<QString>> tokens;
+        Tokens tokens;
         for (const FieldParameters &row : m_fields) {
-            if (!(row.flags & TokenizeFlag))
-                continue;
-            const QStringList texts = TokensCollection::tokenTexts(
-                m_parameters, m_stopWords, fieldText(record, row.field), row.shingleSize);
-            tokens.insert(row.field, QSet<QString>(texts.cbegin(), texts.cend()));
+            if (row.flags & TokenizeFlag)
+                tokens.insert(row.field,
+                    TokensCollection::tokenKeys(m_parameters, m_stopWords,
+                        fieldText(record, row.field), row.shingleSize));
         }
         return tokens;
     };
+    const auto tokensOf = [](const Tokens &tokens, Document::Field field) {
+        const auto found = tokens.constFind(field);
+        return found == tokens.cend() ? std::span<const quint64>()
+                                      : std::span<const quint64>(*found);
+    };
     QList<float> result;
     result.reserve(documents.size());
-    const QHash<Document::Field, QSet<QString>> first
-        = document ? tokenise(document) : QHash<Document::Field, QSet<QString>>();
+    const Tokens first = document ? tokenise(document) : Tokens();
     for (const Document::Pointer &other : documents)
-        result.append(document && other ? score(m_fields, first, tokenise(other)) : -1.0f);
+        result.append(
+            document && other ? score(m_fields, first, tokenise(other), tokensOf) : -1.0f);
     return result;
 }
 
@@ -668,21 +797,17 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
 {
     Q_EMIT addDocumentsStarted(documents);
     std::vector<FieldParameters> fields;
+    std::vector<Document::Field> tokenFields;
     SearchParameters parameters;
     // A document another search tokenised already only gains this search: its tokens are never
     // made again. So does a document met twice in the batch.
     struct Prepared
     {
         Document::Pointer document;
+        Document::Pointer original;
         QString uuid;
-        std::vector<QStringList> texts;
-        std::vector<QSet<quint32>> ids;
-        // For the fields whose dictionary is in shards: each token's shard and id.
-        std::vector<std::vector<quint8>> shards;
-        std::vector<std::vector<quint32>> shardedIds;
+        TokenizedDocument record;
     };
-    // Whether each field's collection keeps its dictionary in shards.
-    std::vector<char> sharded;
     std::vector<Prepared> prepared;
     QStringList repeated;
     const auto current = [this, generation] {
@@ -695,22 +820,16 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
             return;
         }
         parameters = m_searchParameters;
-        for (auto it = m_fieldParameters.cbegin(); it != m_fieldParameters.cend(); ++it) {
-            if (!m_tokensCollections.contains(it.key())) {
-                // The candidate pass finds who holds a token from the records, so no
-                // collection needs to record it: all keep their dictionaries in shards.
-                TokensCollection collection(m_searchParameters);
-                collection.setRecordsDocuments(false);
-                m_tokensCollections.insert(it.key(), collection);
-            }
-            if (it->flags & TokenizeFlag) {
-                fields.push_back(*it);
-                sharded.push_back(m_tokensCollections[it.key()].recordsDocuments() ? 0 : 1);
+        for (const FieldParameters &row : std::as_const(m_fieldParameters)) {
+            if (row.flags & TokenizeFlag) {
+                fields.push_back(row);
+                tokenFields.push_back(row.field);
             }
         }
         QSet<QString> batch;
         prepared.reserve(size_t(copies.size()));
-        for (const Document::Pointer &document : copies) {
+        for (qsizetype i = 0; i < copies.size(); ++i) {
+            const Document::Pointer &document = copies.at(i);
             if (!document)
                 continue;
             QString uuid = document->uuid();
@@ -721,29 +840,25 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
                 repeated.append(uuid);
             } else {
                 batch.insert(uuid);
-                prepared.push_back({ document, std::move(uuid), {}, {}, {}, {} });
+                prepared.push_back({ document, documents.value(i), std::move(uuid), {} });
             }
         }
     }
-    // Each document's tokens are made on the pool's threads, outside the lock.
+    // Each document's records are made on the pool's threads, outside the lock: a token's key
+    // needs no dictionary, so the records are complete here.
     const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
     QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
-        entry.texts.reserve(fields.size());
+        std::vector<std::vector<quint64>> keys;
+        keys.reserve(fields.size());
         for (const FieldParameters &row : fields)
-            entry.texts.push_back(TokensCollection::tokenTexts(
+            keys.push_back(TokensCollection::tokenKeys(
                 parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
-        entry.ids.resize(fields.size());
-        entry.shards.resize(fields.size());
-        entry.shardedIds.resize(fields.size());
-        for (size_t field = 0; field < fields.size(); ++field) {
-            if (!sharded[field])
-                continue;
-            const QStringList &texts = entry.texts[field];
-            entry.shards[field].resize(size_t(texts.size()));
-            for (qsizetype i = 0; i < texts.size(); ++i)
-                entry.shards[field][size_t(i)] = quint8(TokensCollection::shardOf(texts.at(i)));
-            entry.shardedIds[field].resize(size_t(texts.size()));
-        }
+        entry.record = TokenizedDocument(entry.document);
+        entry.record.setTokens(tokenFields, keys);
+        // The record holds the document handed in, which the caller keeps anyway, not the
+        // copy it was read from: a copy for every record of a large check costs tens of
+        // megabytes, and the finder only asks whether a record has its document.
+        entry.record.m_source = entry.original;
     });
     QMutexLocker locker(&m_documentsMutex);
     // A reset since the batch began: its documents belong to no search any more.
@@ -752,54 +867,12 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
         Q_EMIT addDocumentsFinished(documents);
         return;
     }
-    // Each field has its own dictionary, and a large one is in shards: the fields and shards
-    // give out their ids side by side, each in the order of the batch, so the same batches
-    // always get the same ids.
-    std::vector<TokensCollection *> collections;
-    collections.reserve(fields.size());
-    for (const FieldParameters &row : fields)
-        collections.push_back(&m_tokensCollections[row.field]);
-    struct Dictionary
-    {
-        size_t field;
-        quint32 shard;
-    };
-    std::vector<Dictionary> dictionaries;
-    for (size_t field = 0; field < fields.size(); ++field) {
-        if (!sharded[field]) {
-            dictionaries.push_back({ field, 0 });
-            continue;
-        }
-        for (quint32 shard = 0; shard < TokensCollection::shardCount; ++shard)
-            dictionaries.push_back({ field, shard });
-    }
-    QtConcurrent::blockingMap(dictionaries, [&](const Dictionary &dictionary) {
-        const size_t field = dictionary.field;
-        for (Prepared &entry : prepared) {
-            if (sharded[field])
-                collections[field]->addShardTokenTexts(dictionary.shard, entry.texts[field],
-                    entry.shards[field].data(), entry.shardedIds[field].data());
-            else
-                entry.ids[field]
-                    = collections[field]->addTokenTexts(entry.uuid, entry.texts[field]);
-        }
-    });
-    QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
-        for (size_t field = 0; field < fields.size(); ++field) {
-            if (sharded[field])
-                entry.ids[field] = QSet<quint32>(
-                    entry.shardedIds[field].cbegin(), entry.shardedIds[field].cend());
-        }
-    });
     QStringList added;
     added.reserve(qsizetype(prepared.size()));
     m_tokenizedDocuments.reserve(m_tokenizedDocuments.size() + qsizetype(prepared.size()));
     for (Prepared &entry : prepared) {
-        TokenizedDocument record(entry.document);
-        for (size_t field = 0; field < fields.size(); ++field)
-            record.tokens.insert(fields[field].field, std::move(entry.ids[field]));
-        record.searchCount = 1;
-        m_tokenizedDocuments.insert(entry.uuid, std::move(record));
+        entry.record.searchCount = 1;
+        m_tokenizedDocuments.insert(entry.uuid, std::move(entry.record));
         added.append(entry.uuid);
     }
     for (const QString &uuid : std::as_const(repeated))
@@ -829,30 +902,26 @@ void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldP
     }
     size_t distinctPairs = 0;
     for (const FieldParameters &row : fields) {
-        if (!(row.flags & CandidateFlag) || !m_tokensCollections.contains(row.field))
+        if (!(row.flags & CandidateFlag))
             continue;
-        // Who holds each token, from the records themselves: (token << 32 | document index),
-        // sorted, so that each token's holders follow one another in the order of the
-        // documents.
-        std::vector<quint64> holdings;
+        // Who holds each token, from the records themselves: (token, document index), sorted,
+        // so that each token's holders follow one another in the order of the documents.
+        std::vector<std::pair<quint64, quint32>> holdings;
         for (quint32 index = 0; index < quint32(records.size()); ++index) {
-            const auto tokens = records[index]->tokens.constFind(row.field);
-            if (tokens == records[index]->tokens.cend())
-                continue;
-            for (const quint32 token : *tokens)
-                holdings.push_back((quint64(token) << 32) | index);
+            for (const quint64 token : records[index]->tokens(row.field))
+                holdings.emplace_back(token, index);
         }
         std::sort(holdings.begin(), holdings.end());
         for (size_t first = 0; first < holdings.size() && keepUpdating();) {
-            const quint64 token = holdings[first] >> 32;
+            const quint64 token = holdings[first].first;
             size_t end = first + 1;
-            while (end < holdings.size() && (holdings[end] >> 32) == token)
+            while (end < holdings.size() && holdings[end].first == token)
                 ++end;
             // Every two holders of the token make a pair.
             for (size_t a = first; a + 1 < end; ++a) {
-                const quint64 smaller = holdings[a] & 0xffffffffu;
+                const quint64 smaller = holdings[a].second;
                 for (size_t b = a + 1; b < end; ++b)
-                    m_candidatePairs.push_back((smaller << 32) | (holdings[b] & 0xffffffffu));
+                    m_candidatePairs.push_back((smaller << 32) | holdings[b].second);
                 // Most pairs come once for each shared token.
                 if (m_candidatePairs.size() > 2 * distinctPairs + (size_t(1) << 24)) {
                     std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
@@ -905,51 +974,37 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
             scorable[size_t(i)] = found->source() ? 1 : 0;
         }
     }
-    // The scored fields' token ids of every document, sorted, in one array: the pairs are
-    // scored by merging them, as similarity() scores two records with the same arithmetic.
+    // The scored fields' keys of every document, as (first, size) in the records' own sorted
+    // arrays: the pairs are scored by merging them, as similarity() scores two records with the
+    // same arithmetic.
     struct ScoredField
     {
         Document::Field field;
         float weight;
         float minSimilarity;
     };
+    // A field without tokens in any record adds nothing to any pair's score: it is left out,
+    // which spares a large library's check a place for it in every record.
     std::vector<ScoredField> scored;
     for (const FieldParameters &row : std::as_const(m_fieldParameters)) {
-        if (row.flags & SimilarityFlag)
+        if (!(row.flags & SimilarityFlag))
+            continue;
+        const bool held = std::any_of(records.cbegin(), records.cend(),
+            [&row](const TokenizedDocument *record) {
+                return record && !record->tokens(row.field).empty();
+            });
+        if (held)
             scored.push_back({ row.field, row.weight, row.minSimilarity });
     }
     const size_t fieldCount = scored.size();
-    std::vector<size_t> starts;
-    starts.reserve(size_t(count) * fieldCount + 1);
-    starts.push_back(0);
+    std::vector<std::span<const quint64>> tokens(size_t(count) * fieldCount);
     for (qsizetype i = 0; i < count; ++i) {
         const TokenizedDocument *record = records[size_t(i)];
-        for (const ScoredField &field : scored) {
-            qsizetype size = 0;
-            if (record && scorable[size_t(i)]) {
-                const auto tokens = record->tokens.constFind(field.field);
-                if (tokens != record->tokens.cend())
-                    size = tokens->size();
-            }
-            starts.push_back(starts.back() + size_t(size));
-        }
+        if (!record || !scorable[size_t(i)])
+            continue;
+        for (size_t f = 0; f < fieldCount; ++f)
+            tokens[size_t(i) * fieldCount + f] = record->tokens(scored[f].field);
     }
-    std::vector<quint32> tokenIds(starts.back());
-    std::vector<quint32> documentIndexes(static_cast<size_t>(count));
-    std::iota(documentIndexes.begin(), documentIndexes.end(), 0u);
-    QtConcurrent::blockingMap(documentIndexes, [&](quint32 i) {
-        const TokenizedDocument *record = records[i];
-        if (!record || !scorable[i])
-            return;
-        for (size_t f = 0; f < fieldCount; ++f) {
-            const auto tokens = record->tokens.constFind(scored[f].field);
-            if (tokens == record->tokens.cend())
-                continue;
-            quint32 *out = tokenIds.data() + starts[i * fieldCount + f];
-            std::copy(tokens->cbegin(), tokens->cend(), out);
-            std::sort(out, out + tokens->size());
-        }
-    });
     // The fields are merged cheapest first, and a pair is given up as soon as what its fields
     // could still bring cannot reach the threshold.
     std::vector<size_t> cheapestFirst(fieldCount);
@@ -957,31 +1012,17 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         std::vector<size_t> sizes(fieldCount, 0);
         for (size_t i = 0; i < size_t(count); ++i) {
             for (size_t f = 0; f < fieldCount; ++f)
-                sizes[f] += starts[i * fieldCount + f + 1] - starts[i * fieldCount + f];
+                sizes[f] += tokens[i * fieldCount + f].size();
         }
         std::iota(cheapestFirst.begin(), cheapestFirst.end(), size_t(0));
         std::stable_sort(cheapestFirst.begin(), cheapestFirst.end(),
             [&sizes](size_t a, size_t b) { return sizes[a] < sizes[b]; });
     }
     const auto jaccard = [&](quint32 first, quint32 second, size_t f) {
-        const quint32 *a = tokenIds.data() + starts[first * fieldCount + f];
-        const quint32 *aEnd = tokenIds.data() + starts[first * fieldCount + f + 1];
-        const quint32 *b = tokenIds.data() + starts[second * fieldCount + f];
-        const quint32 *bEnd = tokenIds.data() + starts[second * fieldCount + f + 1];
-        const qsizetype sizes = (aEnd - a) + (bEnd - b);
-        qsizetype common = 0;
-        while (a != aEnd && b != bEnd) {
-            if (*a < *b) {
-                ++a;
-            } else if (*b < *a) {
-                ++b;
-            } else {
-                ++common;
-                ++a;
-                ++b;
-            }
-        }
-        return float(common) / float(sizes - common);
+        const std::span<const quint64> a = tokens[first * fieldCount + f];
+        const std::span<const quint64> b = tokens[second * fieldCount + f];
+        const qsizetype common = commonKeys(a, b);
+        return float(common) / float(qsizetype(a.size() + b.size()) - common);
     };
     // Whether the pair scores at least the threshold. Each field's share is first bounded by
     // the sizes of the two sets (no more tokens in common than the smaller one holds); every
@@ -994,10 +1035,8 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
         QVarLengthArray<char, 32> present(qsizetype(fieldCount), 0);
         float total = 0;
         for (size_t f = 0; f < fieldCount; ++f) {
-            const size_t aSize
-                = starts[first * fieldCount + f + 1] - starts[first * fieldCount + f];
-            const size_t bSize
-                = starts[second * fieldCount + f + 1] - starts[second * fieldCount + f];
+            const size_t aSize = tokens[first * fieldCount + f].size();
+            const size_t bSize = tokens[second * fieldCount + f].size();
             if (aSize == 0 || bSize == 0)
                 continue;
             present[qsizetype(f)] = 1;
@@ -1361,7 +1400,6 @@ void DuplicateDocumentsFinder::reset()
     // lock and freed on the pool's thread, which takes a good part of a second.
     struct Unused
     {
-        QHash<Document::Field, TokensCollection> tokensCollections;
         QHash<QString, QSet<QString>> clusters;
         std::vector<quint64> candidatePairs;
         QList<QString> indexedUuids;
@@ -1371,9 +1409,6 @@ void DuplicateDocumentsFinder::reset()
     auto unused = std::make_unique<Unused>();
     {
         QMutexLocker locker(&m_documentsMutex);
-        // The collections stay, empty, with their settings.
-        for (auto it = m_tokensCollections.begin(); it != m_tokensCollections.end(); ++it)
-            unused->tokensCollections.insert(it.key(), it->takeTokens());
         std::swap(unused->clusters, m_clusters);
         std::swap(unused->candidatePairs, m_candidatePairs);
         std::swap(unused->indexedUuids, m_indexedUuids);

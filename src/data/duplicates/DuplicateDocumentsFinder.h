@@ -15,8 +15,9 @@
 #include <QVector>
 
 #include <atomic>
-#include <vector>
 #include <memory>
+#include <span>
+#include <vector>
 
 class QThread;
 
@@ -58,7 +59,8 @@ public:
         QList<QPair<QString, QString>> replacements;
     };
 
-    // The token dictionary of one field: ids are dense and private to the collection.
+    // The token dictionary of one field: ids are dense and private to the collection. The
+    // finder's own records hold each token's tokenKey() instead, which needs no dictionary.
     class TokensCollection
     {
     public:
@@ -71,6 +73,10 @@ public:
         // The two steps of addTokens: the words of the value made into tokens, which needs no
         // collection and runs outside the lock, and the tokens given ids and recorded.
         static QStringList tokenTexts(const SearchParameters &parameters,
+            const QSet<QString> &stopWords, const QString &value, int shingleSize);
+        // The tokenKey() of each of tokenTexts' tokens, sorted and each once, made without
+        // a string for any token.
+        static std::vector<quint64> tokenKeys(const SearchParameters &parameters,
             const QSet<QString> &stopWords, const QString &value, int shingleSize);
         QSet<quint32> addTokenTexts(const QString &uuid, const QStringList &tokens);
         // A collection that does not record documents keeps its dictionary in shards, which
@@ -116,14 +122,29 @@ public:
         bool imported() const { return m_imported; }
         void markImported() { m_imported = true; }
 
-        QHash<Document::Field, QSet<quint32>> tokens;
+        // The field's tokenKeys(), sorted and each once; empty when the field has none.
+        std::span<const quint64> tokens(Document::Field field) const;
+        // Replaces every field's tokens: keys[i] are the sorted keys of fields[i].
+        void setTokens(const std::vector<Document::Field> &fields,
+            const std::vector<std::vector<quint64>> &keys);
+
         QString clusterId;
         quint8 searchCount = 0;
 
     private:
+        friend class DuplicateDocumentsFinder;
+        struct FieldEnd
+        {
+            Document::Field field;
+            quint32 end;
+        };
         QString m_uuid;
         Document::Pointer m_source;
         bool m_imported = false;
+        // A large library's records hold tens of millions of keys: each record keeps those of
+        // all its fields in one array, the fields with tokens marking where theirs end.
+        std::vector<FieldEnd> m_fieldEnds;
+        std::vector<quint64> m_keys;
     };
 
     class Search
@@ -267,12 +288,11 @@ private:
     // Marks the entries as having records; runs with m_progressMutex held.
     void countEntries(const std::vector<EntryTag> &tags, const QList<Document::Pointer> &documents);
 
-    // m_documentsMutex guards the field table, the search parameters, the token collections,
-    // the tokenised documents, the candidate pairs, the cluster table and the generation.
+    // m_documentsMutex guards the field table, the search parameters, the tokenised
+    // documents, the candidate pairs, the cluster table and the generation.
     mutable QMutex m_documentsMutex;
     QHash<Document::Field, FieldParameters> m_fieldParameters;
     SearchParameters m_searchParameters;
-    QHash<Document::Field, TokensCollection> m_tokensCollections;
     QHash<QString, TokenizedDocument> m_tokenizedDocuments;
     // Candidate pairs as (smaller index << 32 | larger index) into m_indexedUuids, the order of
     // the tokenised documents at the last candidate pass.

@@ -154,6 +154,12 @@ void LocalDataStore::finishOpening(
 
 LocalDataStore::~LocalDataStore()
 {
+    // An open batch holds edits the user has made; they are written, not dropped.
+    if (m_inModificationBatch)
+        endModificationBatch();
+    // Read once, after the batch stored what it could: a large library's list takes a while
+    // to make.
+    QList<Document::Pointer> documents = loadedDocuments();
     if (m_keepRecordsUntilExit) {
         struct Kept
         {
@@ -163,13 +169,10 @@ LocalDataStore::~LocalDataStore()
         // Never freed: the end of the process gives the memory back.
         static auto *const kept = new QList<Kept>;
         kept->append(
-            { loadedDocuments() + m_unsavedDocuments.values(), m_documentCache.fieldTables() });
+            { documents + m_unsavedDocuments.values(), m_documentCache.fieldTables() });
     }
-    // An open batch holds edits the user has made; they are written, not dropped.
-    if (m_inModificationBatch)
-        endModificationBatch();
     // A store destroyed before its library was read has nothing of its own to tidy.
-    if (m_opened)
+    if (m_opened && m_filesMayBeUnused)
         removeUnusedFiles();
 
     // The tracker writes into the log, and the log and the mappers need the open database.
@@ -198,7 +201,6 @@ LocalDataStore::~LocalDataStore()
 
     // The folders read by the store are its children and die with it; documents that outlive
     // the store must not keep pointers to them.
-    QList<Document::Pointer> documents = loadedDocuments();
     for (const Document::Pointer &document : std::as_const(m_unsavedDocuments)) {
         LOG_STANDARD << "document" << document->uuid() << "could never be stored and is lost";
         documents.append(document);
@@ -733,5 +735,6 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     Q_EMIT documentsRemoved(removed);
     for (const Document::Pointer &document : std::as_const(removed))
         document->notifyRemoved();
+    m_filesMayBeUnused = true;
     QTimer::singleShot(2000, this, &LocalDataStore::removeUnusedFiles);
 }

@@ -263,6 +263,9 @@ private:
     int m_openError = 0;
     DocumentCache m_documentCache;
     bool m_keepRecordsUntilExit = false;
+    // A file link was written or removed since the unused files were last looked for: only
+    // then does closing look for them again, which reads every file of a large library.
+    bool m_filesMayBeUnused = false;
     DocumentMapper *m_documentMapper = nullptr;
     // The store's own statements, prepared once for the connection: saving a document's files
     // runs for each document a commit changes.

@@ -47,6 +47,7 @@ bool LocalDataStore::saveDocumentFiles(Document::Pointer document, int documentI
         SqlSavepoint unit(m_database, this);
         if (!unit.isActive())
             return false;
+        m_filesMayBeUnused = true;
         SqlQuery *remove = m_queryCache->cachedQuery(
             u"DELETE FROM DocumentFiles WHERE documentId = :documentId"_s);
         remove->bindValue(":documentId", documentId);
@@ -142,6 +143,7 @@ void LocalDataStore::removeUnusedFiles()
         if (!select.exec(u"SELECT hash,localUrl FROM Files WHERE hash NOT IN  (SELECT DISTINCT "
                          "(DocumentFiles.hash) FROM DocumentFiles)"_s))
             return;
+        m_filesMayBeUnused = false;
         while (select.next()) {
             unused.append(qMakePair(
                 select.value(0).toString(), QUrl::fromEncoded(select.value(1).toByteArray())));

@@ -191,6 +191,16 @@ void TestDuplicateDocumentsFinder::tokens()
         unrecordedExpected.unite(unrecorded.addTokens(u"b"_s, token, 1));
     QCOMPARE(unrecordedIds, unrecordedExpected);
     QCOMPARE(unrecordedIds.size(), tokens.size());
+
+    // The finder's records hold the keys of the same tokens, made without their texts.
+    std::vector<quint64> keys;
+    for (const QString &token : std::as_const(tokens))
+        keys.push_back(DuplicateDocumentsFinder::TokensCollection::tokenKey(token));
+    std::sort(keys.begin(), keys.end());
+    const QSet<QString> stopWords(parameters.stopWords.cbegin(), parameters.stopWords.cend());
+    QVERIFY(DuplicateDocumentsFinder::TokensCollection::tokenKeys(
+                parameters, stopWords, value, shingleSize)
+        == keys);
 }
 
 void TestDuplicateDocumentsFinder::similarity_data()

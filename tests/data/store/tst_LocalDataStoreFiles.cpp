@@ -60,6 +60,8 @@ private Q_SLOTS:
 
     void sharedFileRoundTrip();
     void unusedFilesAreForgotten();
+    void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
+    void linksRemovedJustBeforeClosingLeaveNoUnusedFile();
     void filesFieldChangeIsWritten();
     void failedFileWriteKeepsTheOldList();
     void failedFileWriteKeepsTheBatchsOtherChanges();
@@ -152,6 +154,42 @@ void TestLocalDataStoreFiles::unusedFilesAreForgotten()
         if (arguments.at(0).toString() == HashA)
             QCOMPARE(arguments.at(1).toUrl(), QUrl::fromLocalFile(path));
     }
+}
+
+void TestLocalDataStoreFiles::linksRemovedJustBeforeClosingLeaveNoUnusedFile_data()
+{
+    QTest::addColumn<bool>("removeDocument");
+    QTest::newRow("document removed") << true;
+    QTest::newRow("file detached") << false;
+}
+
+// A session that only opens the library leaves its files alone when it closes; one that drops
+// a link looks for unused files, also when it closes before the look-up that follows a removal.
+void TestLocalDataStoreFiles::linksRemovedJustBeforeClosingLeaveNoUnusedFile()
+{
+    QFETCH(bool, removeDocument);
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        const Document::Pointer document = Document::create(uuid);
+        document->setFiles({ DocumentFile(HashB, QUrl(), QUrl()) });
+        store->libraryGroup()->addDocuments({ document });
+    }
+    {
+        auto store = openLibraryStore(*m_dir);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 1);
+    }
+    {
+        auto store = openLibraryStore(*m_dir);
+        const Document::Pointer document = store->documentFromUuid(uuid);
+        QVERIFY(document);
+        if (removeDocument)
+            store->removeDocument(document);
+        else
+            document->setFiles({});
+    }
+    auto store = openLibraryStore(*m_dir);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);
 }
 
 void TestLocalDataStoreFiles::filesFieldChangeIsWritten()
