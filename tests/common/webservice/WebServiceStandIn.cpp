@@ -349,7 +349,7 @@ WebServiceStandIn::~WebServiceStandIn()
 QUrl WebServiceStandIn::url(const QString &pathAndQuery) const
 {
     return QUrl(
-        u"%1://127.0.0.1:%2%3"_s.arg(m_tls ? u"https"_s : u"http"_s).arg(m_port).arg(pathAndQuery));
+        u"%1://127.0.0.1:%2%3"_s.arg(m_tls ? u"https"_s : u"http"_s).arg(port()).arg(pathAndQuery));
 }
 
 void WebServiceStandIn::route(

@@ -86,7 +86,7 @@ private:
     StandInReply take(RecordedRequest request);
 
     bool m_tls = false;
-    quint16 m_port = 0;
+    std::atomic<quint16> m_port = 0; // set on the server's thread before the constructor returns
     QThread m_thread;
     StandInListener *m_listener = nullptr; // lives on m_thread, deleted as it ends
     mutable QMutex m_mutex; // guards m_routes and m_requests
