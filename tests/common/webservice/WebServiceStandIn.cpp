@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
