@@ -1,23 +1,21 @@
 #pragma once
 
+#include <common/webservice/WebServiceStandIn.h>
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSslConfiguration>
-#include <QSslServer>
 #include <QString>
 #include <QStringList>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
-
-#include <memory>
 
 // The web service's catalogue on 127.0.0.1, for the tests of the catalogue client and of the
 // editors that use it. It knows the entries given to addEntry and answers
@@ -36,7 +34,7 @@
 //        m:clientFetch="yes"/></providers> from the providers given to addProvider.
 // Anything else answers 404; setFailing(true) makes every answer a 500.
 // Made with a TLS configuration (certificate and private key), it speaks https instead.
-class CatalogueStandIn final : public QObject
+class CatalogueStandIn final
 {
 public:
     CatalogueStandIn()
@@ -45,50 +43,48 @@ public:
     }
 
     explicit CatalogueStandIn(const QSslConfiguration &tls)
-        : m_tls(!tls.isNull())
+        : m_service(tls)
     {
-        if (m_tls) {
-            auto server = std::make_unique<QSslServer>();
-            server->setSslConfiguration(tls);
-            m_server = std::move(server);
-        } else {
-            m_server = std::make_unique<QTcpServer>();
-        }
-        m_listening = m_server->listen(QHostAddress::LocalHost);
-        // A TLS connection becomes pending once its handshake is done.
-        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                if (socket->bytesAvailable() > 0)
-                    answer(socket);
-            }
-        });
+        // Answered on the stand-in's thread.
+        m_service.route({}, QStringLiteral("/*"),
+            [this](const RecordedRequest &request) { return answer(request); });
     }
 
-    bool isListening() const { return m_listening; }
-    quint16 port() const { return m_server->serverPort(); }
-    QUrl url() const
+    bool isListening() const { return m_service.isListening(); }
+    quint16 port() const { return m_service.port(); }
+    QUrl url() const { return m_service.url(); }
+    void addEntry(const QJsonObject &entry)
     {
-        return QUrl(QStringLiteral("%1://127.0.0.1:%2")
-                        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
-                        .arg(m_server->serverPort()));
+        QMutexLocker locker(&m_mutex);
+        m_entries.append(entry);
     }
-    void addEntry(const QJsonObject &entry) { m_entries.append(entry); }
     void addProvider(const QString &id, const QString &name, bool clientFetch)
     {
+        QMutexLocker locker(&m_mutex);
         m_providers += QStringLiteral("<provider id=\"%1\" name=\"%2\" url=\"http://%1.example\"%3/>")
                            .arg(id, name, clientFetch ? QStringLiteral(" m:clientFetch=\"yes\"")
                                                       : QString());
     }
-    void setFailing(bool failing) { m_failing = failing; }
+    void setFailing(bool failing)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_failing = failing;
+    }
     enum class ProviderAnswer { Find, Empty, Fail };
     void setProviderAnswer(const QString &provider, ProviderAnswer answer)
     {
+        QMutexLocker locker(&m_mutex);
         m_providerAnswers.insert(provider, answer);
     }
     // The request targets in order of arrival, query included.
-    QStringList requests() const { return m_requests; }
+    QStringList requests() const
+    {
+        QStringList targets;
+        const QList<RecordedRequest> requests = m_service.requests();
+        for (const RecordedRequest &request : requests)
+            targets.append(QString::fromLatin1(request.target));
+        return targets;
+    }
 
     static QJsonObject entry(const QString &type, const QJsonObject &fields)
     {
@@ -175,36 +171,21 @@ private:
             == ProviderAnswer::Fail;
     }
 
-    void answer(QTcpSocket *socket)
+    StandInReply answer(const RecordedRequest &request) const
     {
-        QByteArray &request = m_pending[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QString target = QString::fromLatin1(request.split(' ').value(1));
-        m_pending.remove(socket);
-        m_requests.append(target);
+        QMutexLocker locker(&m_mutex);
+        const QUrl target(QString::fromLatin1(request.target));
         QByteArray contentType;
-        const QByteArray body = m_failing ? QByteArray() : respond(QUrl(target), &contentType);
-        if (body.isEmpty()) {
-            const bool failing = m_failing || providerFails(QUrl(target));
-            socket->write(
-                failing ? "HTTP/1.1 500 Internal Server Error\r\n" : "HTTP/1.1 404 Not Found\r\n");
-            socket->write("Content-Length: 0\r\nConnection: close\r\n\r\n");
-        } else {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: "
-                + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        }
-        socket->disconnectFromHost();
+        const QByteArray body = m_failing ? QByteArray() : respond(target, &contentType);
+        if (body.isEmpty())
+            return StandInReply::withStatus(m_failing || providerFails(target) ? 500 : 404);
+        return StandInReply::ok(body, contentType);
     }
 
-    bool m_tls = false;
-    std::unique_ptr<QTcpServer> m_server;
-    bool m_listening = false;
+    mutable QMutex m_mutex; // the test's thread sets what the stand-in's thread answers
     bool m_failing = false;
     QList<QJsonObject> m_entries;
     QString m_providers;
-    QStringList m_requests;
     QHash<QString, ProviderAnswer> m_providerAnswers;
-    QHash<QTcpSocket *, QByteArray> m_pending;
+    WebServiceStandIn m_service; // last: stopped before the state its handler reads goes
 };

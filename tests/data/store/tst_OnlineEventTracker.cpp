@@ -4,49 +4,24 @@
 #include <data/store/SyncedEventLog.h>
 
 #include <common/SchemaDatabase.h>
+#include <common/webservice/WebServiceStandIn.h>
 #include <localData/EventMapper.h>
 #include <network/OnlineStatus.h>
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Answers every request on 127.0.0.1 with one fixed JSON body.
-class StatusServer final : public QObject
+// The online-status service answering every request with one fixed JSON body.
+void answerEveryRequest(WebServiceStandIn *server, const QByteArray &body)
 {
-public:
-    explicit StatusServer(const QByteArray &body)
-        : m_body(body)
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-        });
-    }
-    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/"_s.arg(m_server.serverPort())); }
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        m_request[socket] += socket->readAll();
-        if (!m_request[socket].contains("\r\n\r\n"))
-            return;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-            + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QByteArray m_body;
-    QHash<QTcpSocket *, QByteArray> m_request;
-};
+    server->reply({}, u"/*"_s, StandInReply::ok(body, "application/json"));
+}
 
 QUrl unreachableUrl()
 {
@@ -110,10 +85,11 @@ void TestOnlineEventTracker::viewerEventGetsOnlineState()
     QFETCH(int, type);
     QFETCH(bool, online);
 
-    StatusServer server(answer);
+    WebServiceStandIn server;
+    answerEveryRequest(&server, answer);
     QNetworkAccessManager manager;
     auto status = QSharedPointer<OnlineStatus>::create(
-        &manager, answer.isEmpty() ? unreachableUrl() : server.url());
+        &manager, answer.isEmpty() ? unreachableUrl() : server.url(u"/"_s));
     Library library;
     OnlineEventTracker tracker(status, &library.log);
     QSignalSpy answered(status.data(), online ? &OnlineStatus::online : &OnlineStatus::offline);
@@ -130,9 +106,10 @@ void TestOnlineEventTracker::viewerEventGetsOnlineState()
 
 void TestOnlineEventTracker::eventWrittenOutGetsSeparateEvent()
 {
-    StatusServer server(R"({"online": "yes"})");
+    WebServiceStandIn server;
+    answerEveryRequest(&server, R"({"online": "yes"})");
     QNetworkAccessManager manager;
-    auto status = QSharedPointer<OnlineStatus>::create(&manager, server.url());
+    auto status = QSharedPointer<OnlineStatus>::create(&manager, server.url(u"/"_s));
     Library library;
     OnlineEventTracker tracker(status, &library.log);
     QSignalSpy answered(status.data(), &OnlineStatus::online);
@@ -152,9 +129,10 @@ void TestOnlineEventTracker::eventWrittenOutGetsSeparateEvent()
 
 void TestOnlineEventTracker::otherEventsStartNoCheck()
 {
-    StatusServer server(R"({"online": "yes"})");
+    WebServiceStandIn server;
+    answerEveryRequest(&server, R"({"online": "yes"})");
     QNetworkAccessManager manager;
-    auto status = QSharedPointer<OnlineStatus>::create(&manager, server.url());
+    auto status = QSharedPointer<OnlineStatus>::create(&manager, server.url(u"/"_s));
     Library library;
     OnlineEventTracker tracker(status, &library.log);
     QSignalSpy online(status.data(), &OnlineStatus::online);

@@ -18,6 +18,7 @@
 
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
+#include <common/webservice/LoopbackTls.h>
 
 #include <QApplication>
 #include <QFile>
@@ -44,20 +45,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using People = QList<QStringList>;
-
-// The server side of a stand-in's TLS, from the test-only files of data/loopback-tls.
-QSslConfiguration serverTls(const QString &name)
-{
-    QFile certificate(u":/loopback-tls/%1.pem"_s.arg(name));
-    QFile key(u":/loopback-tls/%1.key"_s.arg(name));
-    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-        return {};
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(&certificate, QSsl::Pem));
-    tls.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    return tls;
-}
 
 // A one-page article as Qt writes it: the title large at the top, the authors, a paragraph and
 // the DOI in the text.
@@ -124,18 +111,11 @@ void TestMainWindowLookup::initTestCase()
     QVERIFY(m_files.isValid());
     QVERIFY2(QSslSocket::supportsSsl(), "no TLS backend");
 
-    QFile authority(u":/loopback-tls/ca.pem"_s);
-    QVERIFY(authority.open(QIODevice::ReadOnly));
-    const QList<QSslCertificate> authorities = QSslCertificate::fromDevice(&authority, QSsl::Pem);
-    QCOMPARE(authorities.size(), 1);
     // Every connection of the process trusts the test's authority, as the program's own
     // authorities would be trusted; certificates are checked as always.
-    QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
-    trusted.addCaCertificates(authorities);
-    QSslConfiguration::setDefaultConfiguration(trusted);
-
-    const QSslConfiguration tls = serverTls(u"server"_s);
-    const QSslConfiguration untrusted = serverTls(u"untrusted"_s);
+    QVERIFY(LoopbackTls::trustAuthority());
+    const QSslConfiguration tls = LoopbackTls::serverConfiguration();
+    const QSslConfiguration untrusted = LoopbackTls::serverConfiguration(u"untrusted"_s);
     QVERIFY(!tls.localCertificate().isNull() && !tls.privateKey().isNull());
     QVERIFY(!untrusted.localCertificate().isNull() && !untrusted.privateKey().isNull());
     m_catalogue = std::make_unique<CatalogueStandIn>(tls);

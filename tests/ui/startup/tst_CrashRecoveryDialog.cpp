@@ -1,5 +1,6 @@
 #include <common/MapSettingStore.h>
 #include <common/TestUtils.h>
+#include <common/webservice/WebServiceStandIn.h>
 #include <shared/Account.h>
 #include <shared/CrashHandler.h>
 #include <shared/DatabaseSettingStore.h>
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -74,82 +73,13 @@ QByteArray logBytes(int size)
     return bytes;
 }
 
-// One request, as a stand-in of the web service saw it.
-struct ReceivedRequest
+// The web service answering every request with the status, or (status 0) holding it unanswered.
+void answerAll(WebServiceStandIn *server, int status)
 {
-    QByteArray method;
-    QByteArray target;
-    QHash<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
-
-// Answers each complete request on 127.0.0.1 with the given status, or holds it unanswered.
-class StandInServer final : public QObject
-{
-    Q_OBJECT
-public:
-    explicit StandInServer(int status, QObject *parent = nullptr)
-        : QObject(parent)
-        , m_status(status)
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, &StandInServer::takeConnection);
-    }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost); }
-    quint16 port() const { return m_server.serverPort(); }
-
-    QList<ReceivedRequest> requests;
-    int connections = 0;
-    int closedConnections = 0;
-
-Q_SIGNALS:
-    void requestReceived();
-
-private:
-    void takeConnection()
-    {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            ++connections;
-            socket->setParent(this);
-            auto buffer = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket, buffer] { read(socket, buffer.get()); });
-            connect(socket, &QTcpSocket::disconnected, this, [this] { ++closedConnections; });
-        }
-    }
-
-    void read(QTcpSocket *socket, QByteArray *buffer)
-    {
-        *buffer += socket->readAll();
-        const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        ReceivedRequest request;
-        const QList<QByteArray> lines = buffer->left(headerEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-        request.method = requestLine.value(0);
-        request.target = requestLine.value(1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines.at(i).indexOf(':');
-            request.headers.insert(
-                lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
-        }
-        const qsizetype length = request.headers.value("content-length").toLongLong();
-        if (buffer->size() < headerEnd + 4 + length)
-            return;
-        request.body = buffer->mid(headerEnd + 4, length);
-        buffer->clear();
-        requests.append(request);
-        Q_EMIT requestReceived();
-        if (m_status == 0)
-            return;
-        socket->write("HTTP/1.1 " + QByteArray::number(m_status)
-            + " Status\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    int m_status;
-};
+    server->reply({}, u"/*"_s,
+        status == 0 ? StandInReply::failing(StandInReply::Fault::NoAnswer)
+                    : StandInReply::withStatus(status, "ok"));
+}
 
 } // namespace
 
@@ -396,8 +326,9 @@ void TestCrashRecoveryDialog::listAndActionsFollowTheSettings()
 
 void TestCrashRecoveryDialog::recoverWithoutReportClosesAtOnce()
 {
-    StandInServer server(200);
-    QVERIFY(server.listen());
+    WebServiceStandIn server;
+    answerAll(&server, 200);
+    QVERIFY(server.isListening());
     setServer(u"127.0.0.1:%1"_s.arg(server.port()));
     const auto handler = crashHandler(1);
     CrashRecoveryDialog *dialog = showDialog(handler.get());
@@ -406,13 +337,14 @@ void TestCrashRecoveryDialog::recoverWithoutReportClosesAtOnce()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QVERIFY(!dialog->isVisible());
     QVERIFY(!QFile::exists(CrashReport::keptCopyPath()));
-    QCOMPARE(server.connections, 0);
+    QCOMPARE(server.connectionCount(), 0);
 }
 
 void TestCrashRecoveryDialog::skipSendsNothing()
 {
-    StandInServer server(200);
-    QVERIFY(server.listen());
+    WebServiceStandIn server;
+    answerAll(&server, 200);
+    QVERIFY(server.isListening());
     setServer(u"127.0.0.1:%1"_s.arg(server.port()));
     const auto handler = crashHandler(1);
     CrashRecoveryDialog *dialog = showDialog(handler.get());
@@ -424,7 +356,7 @@ void TestCrashRecoveryDialog::skipSendsNothing()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     QVERIFY(!QFile::exists(CrashReport::keptCopyPath()));
-    QCOMPARE(server.connections, 0);
+    QCOMPARE(server.connectionCount(), 0);
 }
 
 void TestCrashRecoveryDialog::reportShownBeforeSending()
@@ -457,8 +389,9 @@ void TestCrashRecoveryDialog::uploadSendsTheReport_data()
 void TestCrashRecoveryDialog::uploadSendsTheReport()
 {
     QFETCH(int, status);
-    StandInServer server(status);
-    QVERIFY(server.listen());
+    WebServiceStandIn server;
+    answerAll(&server, status);
+    QVERIFY(server.isListening());
     setServer(u"127.0.0.1:%1"_s.arg(server.port()));
     QVERIFY(TestUtils::writeFile(dataDir() + u"/log-2026-12-13.txt"_s, logBytes(1000)));
     QVERIFY(writeMiniDump(u"crash.dmp"_s, miniDumpBytes, miniDumpTime));
@@ -480,8 +413,9 @@ void TestCrashRecoveryDialog::uploadSendsTheReport()
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
     QVERIFY(dialog->recoveryActions().testFlag(CrashRecoveryDialog::RecreateSearchIndex));
 
-    QCOMPARE(server.requests.size(), 1);
-    const ReceivedRequest &request = server.requests.first();
+    const QList<RecordedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 1);
+    const RecordedRequest &request = requests.first();
     QCOMPARE(request.method, "POST");
     const QUrl target(QString::fromUtf8("http://127.0.0.1" + request.target));
     QCOMPARE(target.path(), u"/api/xml/crashReport.xml"_s);
@@ -496,13 +430,12 @@ void TestCrashRecoveryDialog::uploadSendsTheReport()
         { u"clientPlatform"_s, u"Linux"_s },
     };
     QCOMPARE(QUrlQuery(target).queryItems(QUrl::FullyDecoded), expectedItems);
-    QCOMPARE(request.headers.value("content-type"), "application/octet-stream");
-    QCOMPARE(
-        request.headers.value("content-disposition"), "attachment; filename=\"sent-report.data\"");
-    QCOMPARE(request.headers.value("content-length"), QByteArray::number(request.body.size()));
-    QCOMPARE(request.headers.value("authorization"),
+    QCOMPARE(request.header("content-type"), "application/octet-stream");
+    QCOMPARE(request.header("content-disposition"), "attachment; filename=\"sent-report.data\"");
+    QCOMPARE(request.header("content-length"), QByteArray::number(request.body.size()));
+    QCOMPARE(request.header("authorization"),
         "Basic " + (email + u':' + passwordHash).toUtf8().toBase64());
-    QVERIFY(request.headers.value("user-agent").startsWith("Quillery/1.2 ("));
+    QVERIFY(request.header("user-agent").startsWith("Quillery/1.2 ("));
 
     QVERIFY(request.body.startsWith(logBytes(1000) + "\n<< BEGIN MINIDUMP (v1;"));
     QVERIFY(request.body.endsWith("END SETTINGS >>\n"));
@@ -515,13 +448,14 @@ void TestCrashRecoveryDialog::uploadSendsTheReport()
 
 void TestCrashRecoveryDialog::skipWhileSendingAbortsTheUpload()
 {
-    StandInServer server(0);
-    QVERIFY(server.listen());
+    WebServiceStandIn server;
+    answerAll(&server, 0);
+    QVERIFY(server.isListening());
     setServer(u"127.0.0.1:%1"_s.arg(server.port()));
     QVERIFY(TestUtils::writeFile(dataDir() + u"/log-2026-12-13.txt"_s, logBytes(1000)));
     const auto handler = crashHandler(1);
     CrashRecoveryDialog *dialog = showDialog(handler.get());
-    QSignalSpy received(&server, &StandInServer::requestReceived);
+    QSignalSpy received(&server, &WebServiceStandIn::requestReceived);
     QSignalSpy finished(dialog, &QDialog::finished);
     QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s);
     buttons->button(QDialogButtonBox::Ok)->click();
@@ -533,7 +467,7 @@ void TestCrashRecoveryDialog::skipWhileSendingAbortsTheUpload()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     m_dialog.reset();
-    QTRY_COMPARE(server.closedConnections, 1);
+    QTRY_COMPARE(server.closedConnectionCount(), 1);
     QCOMPARE(finished.count(), 1);
 }
 

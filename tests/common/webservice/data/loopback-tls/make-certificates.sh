@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the test-only certificates of the https catalogue stand-in: a certificate authority
+# Makes the test-only certificates of the https web-service stand-in: a certificate authority
 # that only the tests trust (its key is thrown away), a server certificate for 127.0.0.1 that it
 # signed, and a second server certificate that nobody signed. Valid for a hundred years.
 set -e
