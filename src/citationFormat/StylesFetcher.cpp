@@ -1,5 +1,7 @@
 #include "StylesFetcher.h"
 
+#include <network/NetworkAccess.h>
+#include <network/NetworkReply.h>
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QMetaEnum>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -23,9 +24,8 @@ qint64 StylesFetcher::s_maximumCslSize = 512000;
 StylesFetcher::StylesFetcher(CslStyles *styles, QObject *parent)
     : QObject(parent)
     , m_styles(styles)
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(new NetworkAccess(this))
 {
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     init();
     connect(this, &StylesFetcher::styleInstalled, this, [this] { pendingStyleDone(true); });
     connect(
@@ -255,34 +255,36 @@ void StylesFetcher::downloadCslFromUrl(const QUrl &url, bool onlyParentStyle)
         return;
     }
     if (m_reply)
-        m_reply->abort();
+        m_reply->cancel();
     m_received.clear();
-    QNetworkReply *reply = m_network->get(QNetworkRequest(safe));
+    auto *reply = new NetworkReply(m_network->get(QNetworkRequest(safe)));
     m_reply = reply;
-    // The limit counts what arrives: a server may announce no size, or a wrong one.
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        m_received += reply->readAll();
-        if (m_received.size() > s_maximumCslSize) {
+    // The limit counts what arrives: a server may announce no size, or a wrong one. The body
+    // of a redirect on the way is not the style.
+    connect(reply, &NetworkReply::downloadProgress, this, [this, reply](qint64, qint64 total) {
+        QNetworkReply *current = reply->reply();
+        const int status = reply->httpStatus();
+        if (!current || (status >= 300 && status < 400))
+            return;
+        m_received += current->readAll();
+        if (total > s_maximumCslSize || m_received.size() > s_maximumCslSize) {
             m_sizeExceeded = true;
-            reply->abort();
+            reply->cancel();
         }
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64, qint64 total) {
-        if (total > s_maximumCslSize) {
-            m_sizeExceeded = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
+    connect(reply, &NetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
 }
 
-void StylesFetcher::downloadFinished(QNetworkReply *reply)
+void StylesFetcher::downloadFinished(NetworkReply *wrapper)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
+    wrapper->deleteLater();
+    if (wrapper != m_reply)
         return;
     m_reply = nullptr;
-    if (reply->error() == QNetworkReply::NoError && !m_sizeExceeded) {
+    QNetworkReply *reply = wrapper->reply();
+    const QNetworkReply::NetworkError error
+        = reply ? reply->error() : QNetworkReply::OperationCanceledError;
+    if (error == QNetworkReply::NoError && !m_sizeExceeded) {
         m_received += reply->readAll();
         const QByteArray csl = std::exchange(m_received, {});
         if (csl.size() > s_maximumCslSize) {
@@ -300,13 +302,13 @@ void StylesFetcher::downloadFinished(QNetworkReply *reply)
     }
     m_received.clear();
     LOG_STANDARD << "Cannot download CSL file:"
-                 << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())
+                 << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)
                  << "Original URL:" << m_sourceUrl.toString();
     if (m_sizeExceeded)
         errorDownloading(FileTooLarge);
-    else if (reply->error() == QNetworkReply::ProtocolUnknownError)
+    else if (error == QNetworkReply::ProtocolUnknownError)
         errorDownloading(WrongScheme);
-    else if (reply->error() == QNetworkReply::ContentNotFoundError)
+    else if (error == QNetworkReply::ContentNotFoundError)
         errorDownloading(PageNotFound);
     else
         errorDownloading(CannotConnect);

@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class NetworkAccess;
+class NetworkReply;
 
 // Installs citation styles into the user's style directory and tells the registry: by id (from
 // the style repository through the proxy; when that fails, or without a proxy, the id taken as
@@ -94,7 +94,7 @@ Q_SIGNALS:
 private:
     void init();
     void downloadCslFromUrl(const QUrl &url, bool onlyParentStyle);
-    void downloadFinished(QNetworkReply *reply);
+    void downloadFinished(NetworkReply *wrapper);
     void errorDownloading(DownloadFromUrlError error);
     // False, with the error reported, when the file could not be written.
     bool saveCsl(const QByteArray &csl);
@@ -112,8 +112,8 @@ private:
 
     RemoteStylesProxy *m_proxy = nullptr;
     CslStyles *m_styles;
-    QNetworkAccessManager *m_network;
-    QPointer<QNetworkReply> m_reply;
+    NetworkAccess *m_network;
+    QPointer<NetworkReply> m_reply;
     QByteArray m_received;
     QString m_currentStyleId;
     QString m_requestedId;

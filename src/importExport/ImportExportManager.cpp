@@ -66,7 +66,7 @@ bool isDefaultPlugin(const ImportPlugin *plugin)
 
 ImportExportManager::ImportExportManager(QObject *parent)
     : QObject(parent)
-    , m_networkAccess(NetworkAccess::sharedNetworkAccess()->manager())
+    , m_networkAccess(NetworkAccess::sharedNetworkAccess())
 {
     if (!m_workerThread)
         createProcessWideState();

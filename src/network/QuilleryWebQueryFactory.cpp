@@ -2,8 +2,10 @@
 
 #include <shared/Account.h>
 #include <shared/Platform.h>
+#include <shared/SystemIdentifier.h>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -12,9 +14,17 @@ namespace {
 
 // Encoded here rather than by QUrlQuery, which leaves "+" alone: the server would read it as
 // a blank, and e-mail addresses may hold one.
-QByteArray encodedQueryItem(const QString &name, const QString &value)
+void appendQueryItem(QByteArray *query, const QString &name, const QString &value)
 {
-    return QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    if (!query->isEmpty())
+        query->append('&');
+    query->append(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
+}
+
+void setEncodedQuery(QUrl *url, const QByteArray &query)
+{
+    if (!query.isEmpty())
+        url->setQuery(QString::fromLatin1(query), QUrl::StrictMode);
 }
 
 QString contentType(const QString &fileName)
@@ -26,6 +36,23 @@ QString contentType(const QString &fileName)
     if (fileName.endsWith(u".doc"_s, Qt::CaseInsensitive))
         return u"application/msword"_s;
     return u"application/octet-stream"_s;
+}
+
+// Without double quotes and line breaks, which would end the header's value early.
+QString quotableFileName(const QString &fileName)
+{
+    QString name = fileName;
+    name.remove(u'"');
+    name.remove(u'\n');
+    name.remove(u'\r');
+    return name;
+}
+
+bool isAccountsOwnServer(const QUrl &url, const Account &account)
+{
+    return url.scheme() == u"https"_s && account.scheme() == u"https"_s
+        && url.host().compare(account.server(), Qt::CaseInsensitive) == 0
+        && url.port(443) == account.port();
 }
 
 } // namespace
@@ -41,57 +68,59 @@ QNetworkRequest QuilleryWebQueryFactory::createRequest(const QString &path, cons
     if (account.port() != defaultPort)
         url.setPort(account.port());
     url.setPath(path);
+    return createRequest(url, account, parameters, data, fileName, attributes, options);
+}
 
-    QByteArrayList items;
+QNetworkRequest QuilleryWebQueryFactory::createRequest(const QUrl &url, const Account &account,
+    const QMap<QString, QString> &parameters, const QByteArray &data, const QString &fileName,
+    const QHash<QNetworkRequest::Attribute, QVariant> &attributes, Options options)
+{
+    QUrl address = url;
+    QByteArray query = address.query(QUrl::FullyEncoded).toLatin1();
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-        items.append(encodedQueryItem(it.key(), it.value()));
-    if (!options.testFlag(NoStandardParameters)) {
-        const QList<QPair<QString, QString>> standard = standardParameters();
-        for (const auto &item : standard)
-            items.append(encodedQueryItem(item.first, item.second));
-    }
-    if (!items.isEmpty())
-        url.setQuery(QString::fromLatin1(items.join('&')), QUrl::StrictMode);
+        appendQueryItem(&query, it.key(), it.value());
+    setEncodedQuery(&address, query);
+    if (!options.testFlag(NoStandardParameters))
+        addStandardRequestParameters(&address);
 
-    QNetworkRequest request(url);
+    QNetworkRequest request(address);
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
         request.setAttribute(it.key(), it.value());
 
     if (!data.isEmpty() || !fileName.isEmpty()) {
+        if (!fileName.isEmpty()) {
+            request.setRawHeader("Content-Disposition",
+                u"attachment; filename=\"%1\""_s.arg(quotableFileName(fileName)).toUtf8());
+        }
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType(fileName));
-        request.setRawHeader("Content-Disposition",
-            "attachment; filename=\"" + quotableFileName(fileName).toUtf8() + '"');
         request.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
     }
-    if (!options.testFlag(NoAuthorization) && !account.email().isEmpty()) {
+    // The password hash is as good as the password: never in clear, never to another host.
+    if (!options.testFlag(NoAuthorization) && !account.email().isEmpty()
+        && isAccountsOwnServer(address, account)) {
         const QByteArray credentials
             = (account.email() + u':' + account.passwordHash()).toUtf8().toBase64();
         request.setRawHeader("Authorization", "Basic " + credentials);
     }
-    request.setRawHeader("User-Agent", userAgent());
+    addUserAgentHeader(&request);
     return request;
 }
 
-QList<QPair<QString, QString>> QuilleryWebQueryFactory::standardParameters()
+void QuilleryWebQueryFactory::addStandardRequestParameters(QUrl *url)
 {
-    return {
-        { u"clientVersion"_s, QCoreApplication::applicationVersion() },
-        { u"clientPlatform"_s, Platform::operatingSystemString() },
-    };
+    QByteArray query = url->query(QUrl::FullyEncoded).toLatin1();
+    appendQueryItem(&query, u"av"_s, u"1.0"_s);
+    appendQueryItem(&query, u"id"_s, u"QuilleryDesktop"_s);
+    appendQueryItem(&query, u"cv"_s, QCoreApplication::applicationVersion());
+    appendQueryItem(&query, u"l"_s, QLocale::system().name().replace(u'_', u'-'));
+    appendQueryItem(&query, u"ins"_s, SystemIdentifier::identifier(SystemIdentifier::InstallId));
+    appendQueryItem(&query, u"osv"_s, Platform::operatingSystemVersionString());
+    setEncodedQuery(url, query);
 }
 
-QByteArray QuilleryWebQueryFactory::userAgent()
+void QuilleryWebQueryFactory::addUserAgentHeader(QNetworkRequest *request)
 {
-    return u"Quillery/%1 (%2)"_s
-        .arg(QCoreApplication::applicationVersion(), Platform::operatingSystemVersionString())
-        .toUtf8();
-}
-
-QString QuilleryWebQueryFactory::quotableFileName(const QString &fileName)
-{
-    QString name = fileName;
-    name.remove(u'"');
-    name.remove(u'\n');
-    name.remove(u'\r');
-    return name;
+    request->setRawHeader("User-Agent",
+        (QCoreApplication::applicationName() + u'/' + QCoreApplication::applicationVersion())
+            .toLatin1());
 }

@@ -96,7 +96,7 @@ QUrl OpenApiRequest::send(
 QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
     const QNetworkRequest &request, const QByteArray &body)
 {
-    QNetworkAccessManager *manager = NetworkAccess::sharedNetworkAccess()->manager();
+    QNetworkAccessManager *manager = NetworkAccess::sharedNetworkAccess();
     switch (operation) {
     case QNetworkAccessManager::PostOperation:
         return manager->post(request, body);

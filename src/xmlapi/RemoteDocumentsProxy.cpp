@@ -86,7 +86,7 @@ RemoteDocumentsProxy::RemoteDocumentsProxy(
     const Account &account, QNetworkAccessManager *manager, QObject *parent)
     : QObject(parent)
     , m_account(account)
-    , m_manager(manager ? manager : NetworkAccess::sharedNetworkAccess()->manager())
+    , m_manager(manager ? manager : NetworkAccess::sharedNetworkAccess())
     , m_serviceUrl(QUrl(account.serverUrl()))
 {
     if (account.port() > 0)

@@ -29,7 +29,7 @@ SearchProviderLoader::SearchProviderLoader(QObject *parent)
 
 SearchProviderLoader::SearchProviderLoader(QNetworkAccessManager *manager, QObject *parent)
     : QObject(parent)
-    , m_manager(manager ? manager : NetworkAccess::sharedNetworkAccess()->manager())
+    , m_manager(manager ? manager : NetworkAccess::sharedNetworkAccess())
 {
 }
 

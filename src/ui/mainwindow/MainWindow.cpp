@@ -42,6 +42,7 @@
 
 #include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>
+#include <network/NetworkAccess.h>
 
 #include <organizer/Organizer.h>
 
@@ -152,6 +153,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     , m_factory(factory)
     , m_ui(std::make_unique<Ui_MainWindow>())
 {
+    NetworkAccess::updateApplicationProxy(Settings::global());
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
     m_updateCheckController = new UpdateCheckController(this);
     m_undoStack = new QUndoStack(this);

@@ -21,6 +21,7 @@
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/GroupSettingsWidget.h>
 
+#include <network/NetworkAccess.h>
 #include <shared/DebugLog.h>
 #include <shared/ExternalLinkHandler.h>
 #include <shared/GlobalSettings.h>
@@ -213,6 +214,7 @@ void MainWindow::signInAndRestart()
 
 void MainWindow::updateProxySettings()
 {
+    NetworkAccess::updateApplicationProxy(Settings::global());
     if (m_remoteDataStore)
         m_remoteDataStore->syncAll();
 }

@@ -216,7 +216,7 @@ void CrashRecoveryDialog::sendReport()
     auto *buffer = new QBuffer(this); // handed to the reply below, which reads it to the end
     buffer->setData(data);
     buffer->open(QIODevice::ReadOnly);
-    QNetworkReply *reply = NetworkAccess::sharedNetworkAccess()->manager()->post(request, buffer);
+    QNetworkReply *reply = NetworkAccess::sharedNetworkAccess()->post(request, buffer);
     buffer->setParent(reply);
     m_reply = reply;
     connect(

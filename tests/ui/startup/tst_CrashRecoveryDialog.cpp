@@ -426,16 +426,22 @@ void TestCrashRecoveryDialog::uploadSendsTheReport()
         { u"crashCount"_s, u"7"_s },
         { u"platform"_s, u"Linux"_s },
         { u"runCount"_s, u"40"_s },
-        { u"clientVersion"_s, u"1.2"_s },
-        { u"clientPlatform"_s, u"Linux"_s },
     };
-    QCOMPARE(QUrlQuery(target).queryItems(QUrl::FullyDecoded), expectedItems);
+    const QList<QPair<QString, QString>> items = QUrlQuery(target).queryItems(QUrl::FullyDecoded);
+    QCOMPARE(items.mid(0, expectedItems.size()), expectedItems);
+    QStringList standardKeys;
+    for (const auto &item : items.mid(expectedItems.size()))
+        standardKeys.append(item.first);
+    QCOMPARE(standardKeys, (QStringList { u"av"_s, u"id"_s, u"cv"_s, u"l"_s, u"ins"_s, u"osv"_s }));
+    QCOMPARE(QUrlQuery(target).queryItemValue(u"cv"_s), u"1.2"_s);
     QCOMPARE(request.header("content-type"), "application/octet-stream");
-    QCOMPARE(request.header("content-disposition"), "attachment; filename=\"sent-report.data\"");
+    QCOMPARE(
+        request.header("content-disposition"), "attachment; filename=\"sent-report.data\"");
     QCOMPARE(request.header("content-length"), QByteArray::number(request.body.size()));
-    QCOMPARE(request.header("authorization"),
-        "Basic " + (email + u':' + passwordHash).toUtf8().toBase64());
-    QVERIFY(request.header("user-agent").startsWith("Quillery/1.2 ("));
+    // The stand-in speaks plain http: the credentials stay at home.
+    QVERIFY(!request.hasHeader("authorization"));
+    QCOMPARE(request.header("user-agent"),
+        (QCoreApplication::applicationName() + u"/1.2"_s).toLatin1());
 
     QVERIFY(request.body.startsWith(logBytes(1000) + "\n<< BEGIN MINIDUMP (v1;"));
     QVERIFY(request.body.endsWith("END SETTINGS >>\n"));

@@ -1,0 +1,285 @@
+#include "NetworkReply.h"
+
+#include "NetworkAccess.h"
+#include "NetworkReplyBase.h"
+#include "logging.h"
+
+#include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QStringDecoder>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype loggedBodySize = 4096;
+const QByteArray redacted = "<redacted>";
+
+bool isRedactedHeader(const QByteArray &name)
+{
+    return name.compare("Set-Cookie", Qt::CaseInsensitive) == 0
+        || name.compare("Cookie", Qt::CaseInsensitive) == 0
+        || name.compare("Authorization", Qt::CaseInsensitive) == 0;
+}
+
+// Values of "access_token" and "password" in a query, a form or JSON.
+QByteArray redactSecrets(const QByteArray &text)
+{
+    static const QRegularExpression secret(
+        uR"re(((?:access_token|password)"?\s*[:=]\s*"?)[^"&\s,;}]*)re"_s);
+    QString result = QString::fromUtf8(text);
+    result.replace(secret, u"\\1<redacted>"_s);
+    return result.toUtf8();
+}
+
+QByteArray headerValueForLog(const QByteArray &name, const QByteArray &value)
+{
+    return isRedactedHeader(name) ? redacted : redactSecrets(value);
+}
+
+bool isBinary(const QByteArray &data)
+{
+    if (data.contains('\0'))
+        return true;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(data).operator QString();
+    return decoder.hasError();
+}
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307;
+}
+
+} // namespace
+
+NetworkReply::NetworkReply(QNetworkReply *reply)
+    : QObject(reply ? reply->manager() : nullptr)
+{
+    setReply(reply);
+}
+
+NetworkReply::~NetworkReply()
+{
+    setReply(nullptr);
+}
+
+QNetworkAccessManager::Operation NetworkReply::operation() const
+{
+    return m_reply ? m_reply->operation() : QNetworkAccessManager::UnknownOperation;
+}
+
+bool NetworkReply::isRunning() const
+{
+    if (const auto *own = qobject_cast<NetworkReplyBase *>(m_reply))
+        return own->isRunning();
+    return m_reply && m_reply->isRunning();
+}
+
+bool NetworkReply::usingPlatformNetworkLibrary() const
+{
+    return qobject_cast<NetworkReplyBase *>(m_reply) != nullptr;
+}
+
+QSslConfiguration NetworkReply::sslConfig() const
+{
+    return m_reply ? m_reply->sslConfiguration() : QSslConfiguration();
+}
+
+void NetworkReply::setError(QNetworkReply::NetworkError code, const QString &text)
+{
+    if (!m_reply)
+        return;
+    // QNetworkReply keeps the setter protected; a member pointer taken through a subclass
+    // reaches it for any reply, without an error signal.
+    struct Setter : QNetworkReply
+    {
+        using QNetworkReply::setError;
+    };
+    (m_reply->*&Setter::setError)(code, text);
+}
+
+QNetworkRequest NetworkReply::originalRequest() const
+{
+    if (m_redirectCount > 0)
+        return m_originalRequest;
+    return m_reply ? m_reply->request() : QNetworkRequest();
+}
+
+QVariant NetworkReply::attribute(QNetworkRequest::Attribute attribute) const
+{
+    return m_reply ? m_reply->attribute(attribute) : QVariant();
+}
+
+int NetworkReply::httpStatus() const
+{
+    return attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool NetworkReply::hadError() const
+{
+    return m_reply && m_reply->error() != QNetworkReply::NoError;
+}
+
+QString NetworkReply::errorString() const
+{
+    QString text = m_reply ? m_reply->errorString() : QString();
+    for (const QSslError &sslError : m_sslErrors) {
+        const QString line = sslError.errorString()
+            + u" (Cert: %1)"_s.arg(
+                sslError.certificate().subjectInfo(QSslCertificate::CommonName).join(u", "_s));
+        if (!text.isEmpty())
+            text += u'\n';
+        text += line;
+    }
+    return text;
+}
+
+QList<QPair<QByteArray, QByteArray>> NetworkReply::rawHeaderPairs() const
+{
+    if (!m_reply)
+        return {};
+    const QList<QNetworkReply::RawHeaderPair> &pairs = m_reply->rawHeaderPairs();
+    return QList<QPair<QByteArray, QByteArray>>(pairs.cbegin(), pairs.cend());
+}
+
+void NetworkReply::writeToVerboseLog(
+    const QString &label, bool withBody, const QByteArray &data) const
+{
+    if (!applicationDebugLog() || applicationDebugLog()->logLevel() < DebugLog::Verbose)
+        return;
+    const QList<QPair<QByteArray, QByteArray>> pairs = rawHeaderPairs();
+    for (const auto &pair : pairs) {
+        LOG_VERBOSE << "> " << QString::fromLatin1(pair.first) << ": "
+                    << QString::fromLatin1(headerValueForLog(pair.first, pair.second));
+    }
+    if (withBody)
+        LOG_VERBOSE << label << "Body:" << QString::fromUtf8(redactSecrets(data));
+    else
+        LOG_VERBOSE << label << "Length:" << data.size();
+}
+
+void NetworkReply::logResponse(const QByteArray &body) const
+{
+    LOG_STANDARD << httpStatus()
+                 << QString::fromUtf8(redactSecrets(originalRequest().url().toEncoded()));
+    if (m_redirectCount > 0 && m_reply) {
+        LOG_STANDARD << "Redirected URL:"
+                     << QString::fromUtf8(redactSecrets(m_reply->request().url().toEncoded()));
+    }
+    if (hadError())
+        LOG_STANDARD << "Error:"
+                     << QString::fromUtf8(redactSecrets(m_reply->errorString().toUtf8()));
+    QByteArrayList headers;
+    const QList<QPair<QByteArray, QByteArray>> pairs = rawHeaderPairs();
+    for (const auto &pair : pairs)
+        headers.append(pair.first + ": " + headerValueForLog(pair.first, pair.second));
+    LOG_STANDARD << "Headers:" << QString::fromLatin1(headers.join(", "));
+    if (body.isEmpty())
+        return;
+    const QByteArray head = body.left(loggedBodySize);
+    if (isBinary(head))
+        LOG_STANDARD << "Body: <Binary Data>";
+    else
+        LOG_STANDARD << "Body:" << QString::fromUtf8(redactSecrets(head));
+}
+
+QNetworkRequest NetworkReply::createRedirectRequest(
+    const QNetworkRequest &request, const QUrl &target)
+{
+    QNetworkRequest redirect(request);
+    redirect.setUrl(request.url().resolved(target));
+    redirect.setRawHeader("Authorization", QByteArray());
+    redirect.setRawHeader("Cookie", QByteArray());
+    return redirect;
+}
+
+void NetworkReply::setReply(QNetworkReply *reply)
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->deleteLater();
+    }
+    m_reply = reply;
+    if (!m_reply)
+        return;
+    m_reply->setParent(this);
+    connect(m_reply, &QNetworkReply::finished, this, &NetworkReply::replyFinished);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &NetworkReply::downloadProgress);
+    connect(m_reply, &QNetworkReply::uploadProgress, this, &NetworkReply::uploadProgress);
+    connect(m_reply, &QNetworkReply::sslErrors, this, &NetworkReply::replySslErrors);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &NetworkReply::error);
+    connect(m_reply, &QObject::destroyed, this, &NetworkReply::replyDestroyed);
+}
+
+void NetworkReply::cancel()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+void NetworkReply::replyFinished()
+{
+    const int delay = Settings::global()->value(Settings::Debug_NetworkResponseDelay).toInt();
+    if (delay <= 0)
+        handleFinishedReply();
+    else
+        QTimer::singleShot(delay, this, &NetworkReply::handleFinishedReply);
+}
+
+void NetworkReply::replySslErrors(const QList<QSslError> &errors)
+{
+    if (!NetworkAccess::handleSslErrors(m_reply, errors))
+        m_sslErrors.append(errors);
+}
+
+void NetworkReply::replyDestroyed()
+{
+    m_reply = nullptr;
+}
+
+void NetworkReply::handleFinishedReply()
+{
+    if (m_reply && isRedirectStatus(httpStatus())) {
+        if (m_redirectCount < m_maxRedirects) {
+            if (followRedirect())
+                return;
+        } else {
+            setError(QNetworkReply::UnknownContentError, u"Too many redirects"_s);
+        }
+    }
+    Q_EMIT finished();
+}
+
+bool NetworkReply::followRedirect()
+{
+    const QUrl target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (target.isEmpty()) {
+        qCWarning(lcNetwork) << "Unable to follow redirect.  Redirect target URL not specified.";
+        return false;
+    }
+    const QNetworkRequest request = createRedirectRequest(m_reply->request(), target);
+    QNetworkAccessManager *manager = m_reply->manager();
+    QNetworkReply *next = nullptr;
+    switch (m_reply->operation()) {
+    case QNetworkAccessManager::HeadOperation:
+        next = manager->head(request);
+        break;
+    case QNetworkAccessManager::GetOperation:
+        next = manager->get(request);
+        break;
+    default:
+        setError(QNetworkReply::UnknownContentError,
+            u"Redirects not supported for this type of operation"_s);
+        return false;
+    }
+    if (m_redirectCount == 0)
+        m_originalRequest = m_reply->request();
+    ++m_redirectCount;
+    setReply(next);
+    return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QSslError>
+
+// One logical request from a NetworkAccess: follows redirects itself (without the first host's
+// credentials and cookies), remembers the SSL errors that were not ignored, and emits finished()
+// once, for the final answer. Lives in the thread of its manager; its user deletes it.
+class NetworkReply final : public QObject
+{
+    Q_OBJECT
+public:
+    // A child of the reply's manager.
+    explicit NetworkReply(QNetworkReply *reply);
+    ~NetworkReply() override;
+
+    // The reply now wrapped: after redirects, the last one.
+    QNetworkReply *reply() const { return m_reply; }
+    int redirectCount() const { return m_redirectCount; }
+    void setMaxRedirects(int count) { m_maxRedirects = count; }
+    bool hadSslErrors() const { return !m_sslErrors.isEmpty(); }
+    QNetworkAccessManager::Operation operation() const;
+    bool isRunning() const;
+    // The reply is one the program fills itself rather than the toolkit's.
+    bool usingPlatformNetworkLibrary() const;
+    QSslConfiguration sslConfig() const;
+    // Sets the wrapped reply's error quietly.
+    void setError(QNetworkReply::NetworkError code, const QString &text);
+    // The request sent first, before any redirect.
+    QNetworkRequest originalRequest() const;
+    QVariant attribute(QNetworkRequest::Attribute attribute) const;
+    // 0 when the reply carries none.
+    int httpStatus() const;
+    bool hadError() const;
+    // The reply's error text, then a line per remembered SSL error naming its certificate.
+    QString errorString() const;
+    QList<QPair<QByteArray, QByteArray>> rawHeaderPairs() const;
+
+    // Credentials, cookies, tokens and passwords are written as "<redacted>".
+    void writeToVerboseLog(const QString &label, bool withBody, const QByteArray &data) const;
+    void logResponse(const QByteArray &body) const;
+
+    // The request for a redirect target, resolved against the request's URL, without its
+    // Authorization and Cookie headers.
+    static QNetworkRequest createRedirectRequest(
+        const QNetworkRequest &request, const QUrl &target);
+    // The previous reply is disconnected and deleted later.
+    void setReply(QNetworkReply *reply);
+
+Q_SIGNALS:
+    void error(QNetworkReply::NetworkError code);
+    void finished();
+    void downloadProgress(qint64 received, qint64 total);
+    void uploadProgress(qint64 sent, qint64 total);
+
+public Q_SLOTS:
+    void cancel();
+
+private Q_SLOTS:
+    void replyFinished();
+    void replySslErrors(const QList<QSslError> &errors);
+    void replyDestroyed();
+    void handleFinishedReply();
+
+private:
+    bool followRedirect();
+
+    QNetworkReply *m_reply = nullptr;
+    int m_redirectCount = 0;
+    int m_maxRedirects = 5;
+    QNetworkRequest m_originalRequest;
+    QList<QSslError> m_sslErrors;
+};

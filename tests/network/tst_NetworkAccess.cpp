@@ -1,0 +1,211 @@
+#include "LoopbackServer.h"
+
+#include <network/CookieJar.h>
+#include <network/CookieStore.h>
+#include <network/NetworkAccess.h>
+#include <network/ResourceFetcher.h>
+#include <shared/GlobalSettings.h>
+
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class EchoFetcher final : public ResourceFetcher
+{
+public:
+    Result read(const QString &path) override { return { path.toUtf8(), "text/plain", 200 }; }
+};
+
+// Sends one request through a manager of its own thread and waits there for the answer.
+void getInOwnThread(const QUrl &url)
+{
+    std::unique_ptr<QThread> thread(QThread::create([url] {
+        NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+        std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(url)));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }));
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 20000);
+}
+
+QByteArray sentCookie(LoopbackServer &server, NetworkAccess &access, const QByteArray &path,
+    const QByteArray &authorization = QByteArray())
+{
+    QNetworkRequest request(server.url(path));
+    if (!authorization.isEmpty())
+        request.setRawHeader("Authorization", authorization);
+    std::unique_ptr<QNetworkReply> reply(access.get(request));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!finished.wait(20000))
+        return "<no answer>";
+    return server.requests().constLast().headers.value("cookie");
+}
+
+} // namespace
+
+class TestNetworkAccess : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cookiesAreSharedAcrossThreads();
+    void changedCredentialsDropTheCookies();
+    void cookieHeaderForATransportOfItsOwn();
+    void webUrlsServedLocallyWhenAFetcherIsSet();
+    void applicationProxyFromTheSettings_data();
+    void applicationProxyFromTheSettings();
+    void sslErrorsStandUnlessTheUserIgnoresThem();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestNetworkAccess::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestNetworkAccess::cookiesAreSharedAcrossThreads()
+{
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.setResponse("/set", "HTTP/1.1 200 OK\r\nSet-Cookie: session=abc; Path=/\r\n");
+    NetworkAccess::clearAllCookies();
+
+    getInOwnThread(server.url("/set"));
+    QCOMPARE(NetworkAccess::sharedCookieStore()->count(), 1);
+
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    QCOMPARE(sentCookie(server, access, "/check"), QByteArray("session=abc"));
+    NetworkAccess::clearAllCookies();
+    QCOMPARE(NetworkAccess::sharedCookieStore()->count(), 0);
+    QCOMPARE(sentCookie(server, access, "/check"), QByteArray());
+}
+
+void TestNetworkAccess::changedCredentialsDropTheCookies()
+{
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.setResponse("/set", "HTTP/1.1 200 OK\r\nSet-Cookie: session=abc; Path=/\r\n");
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    const auto setCookie = [&] {
+        sentCookie(server, access, "/set");
+        return NetworkAccess::sharedCookieStore()->count() == 1;
+    };
+
+    QVERIFY(setCookie());
+    // The process's first credentials, then the same again, then none: kept after the first.
+    QCOMPARE(sentCookie(server, access, "/a", "Basic b25lOjE="), QByteArray());
+    QVERIFY(setCookie());
+    QCOMPARE(sentCookie(server, access, "/a", "Basic b25lOjE="), QByteArray("session=abc"));
+    QCOMPARE(sentCookie(server, access, "/a"), QByteArray("session=abc"));
+    // Another account's credentials never carry the first account's cookies.
+    QCOMPARE(sentCookie(server, access, "/a", "Basic dHdvOjI="), QByteArray());
+    QCOMPARE(NetworkAccess::sharedCookieStore()->count(), 0);
+}
+
+void TestNetworkAccess::cookieHeaderForATransportOfItsOwn()
+{
+    NetworkAccess::clearAllCookies();
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    QNetworkCookieJar *jar = access.cookieJar();
+    const QUrl url(u"https://www.example.org/api/x"_s);
+    QCOMPARE(CookieJar::cookieHeaderForRequest(jar, url), QByteArray());
+    CookieJar::saveCookiesFromResponse(jar, "a=1; Path=/\nb=2; Path=/api", url);
+    QCOMPARE(CookieJar::cookieHeaderForRequest(jar, url), QByteArray("b=2; a=1"));
+    QCOMPARE(CookieJar::cookieHeaderForRequest(jar, QUrl(u"https://other.example.org/"_s)),
+        QByteArray());
+    NetworkAccess::clearAllCookies();
+}
+
+void TestNetworkAccess::webUrlsServedLocallyWhenAFetcherIsSet()
+{
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.setResponse("/page", "HTTP/1.1 200 OK\r\n", "from the server");
+    EchoFetcher fetcher;
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    QSignalSpy requested(&access, &NetworkAccess::urlRequested);
+    const QUrl url = QUrl::fromEncoded(server.url("/page").toEncoded().replace("http:", "HTTP:"));
+    const auto body = [&] {
+        std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(url)));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        return finished.wait(20000) ? reply->readAll() : QByteArray("<no answer>");
+    };
+
+    access.setHttpResourceFetcher(&fetcher);
+    QCOMPARE(body(), url.toString().toUtf8());
+    QVERIFY(server.requests().isEmpty());
+    access.setHttpResourceFetcher(nullptr);
+    QCOMPARE(body(), QByteArray("from the server"));
+    QCOMPARE(requested.count(), 2);
+    QCOMPARE(requested.at(0).at(0).toUrl(), url);
+}
+
+void TestNetworkAccess::applicationProxyFromTheSettings_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QNetworkProxy>("proxy");
+    const QNetworkProxy none(QNetworkProxy::NoProxy);
+    QTest::newRow("http") << u"HttpProxy"_s
+                          << QNetworkProxy(QNetworkProxy::HttpProxy, u"proxy.example.org"_s, 3128,
+                                 u"user"_s, u"secret"_s);
+    QTest::newRow("socks in small letters")
+        << u"socks5proxy"_s
+        << QNetworkProxy(
+               QNetworkProxy::Socks5Proxy, u"proxy.example.org"_s, 3128, u"user"_s, u"secret"_s);
+    QTest::newRow("none ignores the rest") << u"NoProxy"_s << none;
+    QTest::newRow("unknown name") << u"Carrier pigeon"_s << none;
+    QTest::newRow("empty") << QString() << none;
+}
+
+void TestNetworkAccess::applicationProxyFromTheSettings()
+{
+    QFETCH(QString, type);
+    QFETCH(QNetworkProxy, proxy);
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::QuilleryWeb_ProxyType, type, Settings::SessionOnly);
+    settings->setValue(
+        Settings::QuilleryWeb_ProxyServer, u"proxy.example.org"_s, Settings::SessionOnly);
+    settings->setValue(Settings::QuilleryWeb_ProxyPort, 3128, Settings::SessionOnly);
+    settings->setValue(Settings::QuilleryWeb_ProxyUser, u"user"_s, Settings::SessionOnly);
+    settings->setValue(Settings::QuilleryWeb_ProxyPassword, u"secret"_s, Settings::SessionOnly);
+    NetworkAccess::updateApplicationProxy(settings);
+    const QNetworkProxy applied = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    QCOMPARE(applied.type(), proxy.type());
+    QCOMPARE(applied.hostName(), proxy.hostName());
+    QCOMPARE(applied.port(), proxy.port());
+    QCOMPARE(applied.user(), proxy.user());
+    QCOMPARE(applied.password(), proxy.password());
+}
+
+void TestNetworkAccess::sslErrorsStandUnlessTheUserIgnoresThem()
+{
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    std::unique_ptr<QNetworkReply> reply(
+        access.get(QNetworkRequest(QUrl(u"https://127.0.0.1:1/"_s))));
+    const QList<QSslError> errors { QSslError(QSslError::SelfSignedCertificate) };
+    Settings::global()->setValue(Settings::General_IgnoreSslErrors, false, Settings::SessionOnly);
+    QVERIFY(!NetworkAccess::handleSslErrors(reply.get(), errors));
+    Settings::global()->setValue(Settings::General_IgnoreSslErrors, true, Settings::SessionOnly);
+    QVERIFY(NetworkAccess::handleSslErrors(reply.get(), errors));
+    Settings::global()->remove(Settings::General_IgnoreSslErrors);
+    reply->abort();
+}
+
+QTEST_GUILESS_MAIN(TestNetworkAccess)
+#include "tst_NetworkAccess.moc"
