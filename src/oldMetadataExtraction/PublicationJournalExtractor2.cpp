@@ -122,6 +122,13 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     return data.match(QStringView(text).mid(from, 40)).hasMatch();
 }
 
+// Whether the pattern, anchored at its end, matches the 40 characters before start.
+bool endsTheTextBefore(const QRegularExpression &pattern, const QString &text, qsizetype start)
+{
+    const qsizetype from = qMax<qsizetype>(0, start - 40);
+    return pattern.match(QStringView(text).mid(from, start - from)).hasMatch();
+}
+
 // "Accepted for publication in", "To appear in", "Published in:": the name of the journal that
 // publishes the paper, as surely as a name followed by its volume. Running text's "published in
 // Nature" names other work.
@@ -130,8 +137,7 @@ bool publicationCuePrecedes(const QString &text, qsizetype start)
     static const QRegularExpression cue(
         uR"(\b(accepted\s+(for\s+publication\s+)?in|to\s+appear\s+in|published\s+in\s*:)\s*:?\s*(the\s+)?$)"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const qsizetype from = qMax<qsizetype>(0, start - 40);
-    return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
+    return endsTheTextBefore(cue, text, start);
 }
 
 // "Preprint submitted to", "Manuscript submitted to": where the paper was sent, which need not
@@ -141,8 +147,7 @@ bool submissionCuePrecedes(const QString &text, qsizetype start)
     static const QRegularExpression cue(
         uR"(\bsubmitted\s+(for\s+publication\s+)?to\s*:?\s*(the\s+)?$)"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const qsizetype from = qMax<qsizetype>(0, start - 40);
-    return cue.match(QStringView(text).mid(from, start - from)).hasMatch();
+    return endsTheTextBefore(cue, text, start);
 }
 
 // "Centre for Climate Research", "Laboratory of Molecular Biology": a name after a capitalised
@@ -151,8 +156,7 @@ bool followsSmallWord(const QString &text, qsizetype start)
 {
     static const QRegularExpression smallWord(
         uR"(\b\p{Lu}\p{L}+\s+(of|for|für|de|du|des|der|di|del)\s+$)"_s);
-    const qsizetype from = qMax<qsizetype>(0, start - 40);
-    return smallWord.match(QStringView(text).mid(from, start - from)).hasMatch();
+    return endsTheTextBefore(smallWord, text, start);
 }
 
 // A name that is a line of its own, perhaps with a full stop: a banner or a running head.
