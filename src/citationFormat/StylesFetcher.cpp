@@ -257,7 +257,7 @@ void StylesFetcher::downloadCslFromUrl(const QUrl &url, bool onlyParentStyle)
     if (m_reply)
         m_reply->cancel();
     m_received.clear();
-    auto *reply = new NetworkReply(m_network->get(QNetworkRequest(safe)));
+    auto *reply = new NetworkReply(m_network->get(NetworkReply::withManualRedirects(QNetworkRequest(safe))));
     m_reply = reply;
     // The limit counts what arrives: a server may announce no size, or a wrong one. The body
     // of a redirect on the way is not the style.

@@ -46,9 +46,9 @@ NetworkAccess::NetworkAccess(QObject *parent, BackendType type)
     if (platformBackend)
         m_backend.reset(NetworkBackend::createBackend());
     setCookieJar(new CookieJar(sharedCookieStore(), this));
-    // Redirects are NetworkReply's: it drops the credentials and cookies on the way and keeps
-    // its own limit.
-    setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // Redirects of a NetworkReply are its own (it drops the credentials and cookies on the way and
+    // keeps its own limit), asked for on its request; the replies that callers read directly keep
+    // the toolkit's safe following, so that a redirect never passes for the answer.
 }
 
 NetworkAccess::~NetworkAccess()

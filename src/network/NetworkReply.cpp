@@ -188,6 +188,13 @@ void NetworkReply::logResponse(const QByteArray &body) const
         LOG_STANDARD << "Body:" << QString::fromUtf8(redactSecrets(head));
 }
 
+QNetworkRequest NetworkReply::withManualRedirects(QNetworkRequest request)
+{
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
 QNetworkRequest NetworkReply::createRedirectRequest(
     const QNetworkRequest &request, const QUrl &target)
 {
@@ -263,6 +270,15 @@ bool NetworkReply::followRedirect()
         return false;
     }
     const QNetworkRequest request = createRedirectRequest(m_reply->request(), target);
+    // As the toolkit's own safe policy: web addresses only, and never from https down to http.
+    const QUrl from = m_reply->request().url();
+    if (!NetworkAccess::isHttpUrl(request.url())
+        || (from.scheme() == u"https"_s && request.url().scheme() != u"https"_s)) {
+        setError(QNetworkReply::InsecureRedirectError,
+            u"Redirect to an unsafe address refused: %1"_s.arg(
+                request.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+        return false;
+    }
     QNetworkAccessManager *manager = m_reply->manager();
     QNetworkReply *next = nullptr;
     switch (m_reply->operation()) {

@@ -17,8 +17,12 @@ class NetworkReply final : public QObject
 {
     Q_OBJECT
 public:
-    // A child of the reply's manager.
+    // A child of the reply's manager. The reply's request came from withManualRedirects(), so
+    // that the redirects are this object's to follow.
     explicit NetworkReply(QNetworkReply *reply);
+    // The request with the toolkit's own redirect following turned off for it alone; managers
+    // follow the redirects of the replies nobody wraps.
+    static QNetworkRequest withManualRedirects(QNetworkRequest request);
     ~NetworkReply() override;
 
     // The reply now wrapped: after redirects, the last one.

@@ -3,6 +3,8 @@
 #include <common/TestUtils.h>
 #include <network/NetworkAccess.h>
 #include <network/NetworkReply.h>
+
+#include <QFile>
 #include <shared/DebugLog.h>
 #include <shared/FileDebugLog.h>
 #include <shared/GlobalSettings.h>
@@ -32,9 +34,10 @@ struct RedirectCase
 std::unique_ptr<NetworkReply> send(NetworkAccess &access, const QNetworkRequest &request,
     QNetworkAccessManager::Operation operation = QNetworkAccessManager::GetOperation)
 {
+    const QNetworkRequest manual = NetworkReply::withManualRedirects(request);
     QNetworkReply *reply = operation == QNetworkAccessManager::PostOperation
-        ? access.post(request, QByteArray("a=1"))
-        : access.get(request);
+        ? access.post(manual, QByteArray("a=1"))
+        : access.get(manual);
     return std::make_unique<NetworkReply>(reply);
 }
 
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void initTestCase();
     void redirects_data();
     void redirects();
+    void redirectOutOfTheWebIsRefused();
+    void repliesNobodyWrapsFollowRedirects();
     void secondHostNeverSeesCredentials();
     void logsLeaveSecretsOut();
 
@@ -123,6 +128,44 @@ void TestNetworkReply::redirects()
         QCOMPARE(reply->reply()->error(), QNetworkReply::UnknownContentError);
         QCOMPARE(reply->errorString(), redirect.error);
     }
+}
+
+// A server must not send the program to read a file of the user's.
+void TestNetworkReply::redirectOutOfTheWebIsRefused()
+{
+    QFile secret(m_dir.filePath(u"secret.txt"_s));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("private");
+    secret.close();
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.setRedirect("/r0", 302, QUrl::fromLocalFile(secret.fileName()).toEncoded());
+
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    std::unique_ptr<NetworkReply> reply = send(access, QNetworkRequest(server.url("/r0")));
+    QSignalSpy finished(reply.get(), &NetworkReply::finished);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(reply->hadError());
+    QCOMPARE(reply->redirectCount(), 0);
+    QVERIFY(!reply->reply()->readAll().contains("private"));
+}
+
+// The callers that read a reply directly still get the answer at the end of the redirects, not
+// the redirect itself passed off as the answer.
+void TestNetworkReply::repliesNobodyWrapsFollowRedirects()
+{
+    LoopbackServer server;
+    QVERIFY(server.isListening());
+    server.setRedirect("/r0", 302, "/r1");
+    server.setResponse("/r1", "HTTP/1.1 200 OK\r\n", "done");
+
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(server.url("/r0"))));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(reply->readAll(), QByteArray("done"));
 }
 
 void TestNetworkReply::secondHostNeverSeesCredentials()
