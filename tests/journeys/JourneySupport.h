@@ -40,6 +40,9 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTcpServer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -457,7 +460,14 @@ inline bool importList(Program &program, const QString &list, int rows)
 inline bool screenshot(MainWindow *window, const QString &name)
 {
     QTest::qWait(300);
-    return window->grab().save(QCoreApplication::applicationDirPath() + u'/' + name);
+    // On a display the screen holds what the web engine draws, which the widgets' own rendering
+    // leaves white; offscreen there is no screen copy to take.
+    QPixmap shot;
+    if (QGuiApplication::platformName() == u"xcb"_s && window->screen())
+        shot = window->screen()->grabWindow(window->winId());
+    if (shot.isNull())
+        shot = window->grab();
+    return shot.save(QCoreApplication::applicationDirPath() + u'/' + name);
 }
 
 // The journeys' reading list and papers, as a user keeps them: the BibTeX file and the PDFs

@@ -16,6 +16,7 @@
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,9 @@ WebView::WebView(QWidget *parent)
     , m_timeout(new QTimer(this))
 {
     setPage(new WebViewPage(this));
+    // A failed load shows our own offline page. The engine's error page would be committed after
+    // the failure is reported and so replace it.
+    page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     page()->setWebChannel(m_channel);
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(LoadTimeoutMs);
