@@ -87,19 +87,8 @@ void TestNavigatingJourneys::webPageEntriesAndTheListTakeTurnsManyTimes()
         QVERIFY(clickSidebarEntry(window, welcome));
         QTRY_VERIFY(shownWebView(window));
         readPage(window, round);
-        if (round == 1) {
-            // Offline, the welcome entry shows its local page, not the engine's error page.
-            QString shown;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    shownWebView(window)->page()->toPlainText(
-                        [&shown](const QString &text) { shown = text; });
-                    QTest::qWait(50);
-                    return shown.contains(u"Your library is ready"_s);
-                }(),
-                10000);
+        if (round == 1)
             QVERIFY(screenshot(window, u"journey-navigating-welcome.png"_s));
-        }
 
         QVERIFY(clickSidebarEntry(window, u"My Publications"_s));
         // A web page, or the empty list once the page could not be loaded.

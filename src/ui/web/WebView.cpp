@@ -16,7 +16,6 @@
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -58,9 +57,6 @@ WebView::WebView(QWidget *parent)
     , m_timeout(new QTimer(this))
 {
     setPage(new WebViewPage(this));
-    // A failed load shows our own offline page. The engine's error page would be committed after
-    // the failure is reported and so replace it.
-    page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     page()->setWebChannel(m_channel);
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(LoadTimeoutMs);
