@@ -11,6 +11,7 @@
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <data/maintenance/DataRescue.h>
+#include <network/web/WebContentHandler.h>
 
 #include <shared/BreakpadCrashHandler.h>
 #include <shared/CodeLocation.h>
@@ -49,13 +50,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The web views' engine must share its graphics contexts, and it refuses to start as root with
-// its sandbox on (containers, test machines): there it runs without one.
+// The web views' engine must share its graphics contexts and learn our schemes before it starts,
+// and it refuses to start as root with its sandbox on (containers, test machines): there it runs
+// without one.
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebContentHandler::registerUrlScheme();
 }
 
 // Options that only print or uninstall need no window: without a display they still work.

@@ -4,6 +4,7 @@
 #include "ViewDropHandler.h"
 
 #include <network/QuilleryWebQueryFactory.h>
+#include <network/web/WebPage.h>
 #include <shared/DebugLog.h>
 #include <shared/GenericLinkHandler.h>
 #include <shared/Locations.h>
@@ -25,12 +26,12 @@ constexpr int LoadTimeoutMs = 20000;
 
 // Offers followed links to the view's handlers and keeps pages away from files outside the
 // program's data folders.
-class WebViewPage final : public QWebEnginePage
+class WebViewPage final : public WebPage
 {
 public:
     explicit WebViewPage(WebView *view)
         // One profile for all views: each profile starts its own browser context.
-        : QWebEnginePage(QWebEngineProfile::defaultProfile(), view)
+        : WebPage(QWebEngineProfile::defaultProfile(), view)
         , m_view(view)
     {
     }
@@ -217,6 +218,8 @@ void WebView::evaluateJavaScript(const QString &script)
 
 void WebView::startLoading()
 {
+    if (auto *webPage = qobject_cast<WebPage *>(page()))
+        webPage->clearLastError();
     ++m_loadNumber;
     m_loading = true;
     m_timeout->start();

@@ -1,6 +1,9 @@
 #include <ui/web/ViewDropHandler.h>
 #include <ui/web/WebView.h>
 
+#include <network/NetworkAccess.h>
+#include <network/web/WebContentHandler.h>
+#include <shared/GenericLinkHandler.h>
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -31,11 +34,32 @@ public:
     mutable int m_drops = 0;
 };
 
+// Takes the links to one host.
+class HostLinkHandler final : public GenericLinkHandler
+{
+public:
+    HostLinkHandler()
+        : GenericLinkHandler(nullptr)
+    {
+    }
+    int handle(const QUrl &url) override
+    {
+        if (url.host() != u"example.org"_s)
+            return Ignored;
+        m_taken.append(url);
+        return Handled;
+    }
+    QList<QUrl> m_taken;
+};
+
 } // namespace
 
 class TestWebView : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
 
 private Q_SLOTS:
     void initTestCase();
@@ -48,6 +72,7 @@ private Q_SLOTS:
     void failedLoadsAreReported();
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
+    void followedLinksGoToTheHandlersFirst();
 
 private:
     QTemporaryDir m_root;
@@ -235,6 +260,41 @@ void TestWebView::dropsFollowTheHandler()
     QVERIFY(!drop(&text));
     QVERIFY(drop(&urls));
     QCOMPARE(handler.m_drops, 1);
+}
+
+void TestWebView::followedLinksGoToTheHandlersFirst()
+{
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(R"(<html><body><a id="away" href="https://example.org/paper">paper</a>
+        <a id="next" href="next.html">next</a></body></html>)");
+    page.close();
+    QFile next(content.filePath(u"next.html"_s));
+    QVERIFY(next.open(QIODevice::WriteOnly));
+    next.write("<html><body>next</body></html>");
+    next.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    HostLinkHandler links;
+
+    WebView view(nullptr);
+    view.addLinkHandler(&links);
+    view.resize(400, 300);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+
+    // A link a handler takes leaves the page where it is.
+    view.evaluateJavaScript(u"document.getElementById('away').click()"_s);
+    QTRY_COMPARE(links.m_taken, QList<QUrl> { QUrl(u"https://example.org/paper"_s) });
+    QTest::qWait(300);
+    QCOMPARE(view.url(), WebContentHandler::chromeUrl(u"page.html"_s));
+    // One nobody takes is followed.
+    view.evaluateJavaScript(u"document.getElementById('next').click()"_s);
+    QTRY_COMPARE(view.url(), WebContentHandler::chromeUrl(u"next.html"_s));
+    QCOMPARE(links.m_taken.size(), 1);
 }
 
 QTEST_MAIN(TestWebView)

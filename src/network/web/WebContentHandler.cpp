@@ -1,0 +1,65 @@
+#include "WebContentHandler.h"
+
+#include "WebContentPreprocessor.h"
+#include "WebContentSchemeHandler.h"
+
+#include <network/FileResourceFetcher.h>
+#include <network/NetworkAccess.h>
+
+#include <QWebEngineProfile>
+#include <QWebEngineUrlScheme>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString ContentHost = u"content"_s;
+
+// The web engine keeps "chrome" for its own pages and serves no handler for it: its pages
+// reach the local content under a scheme of ours, which the access point knows as "chrome".
+QByteArray engineScheme()
+{
+    return QByteArrayLiteral("quillery-content");
+}
+
+} // namespace
+
+WebContentHandler::WebContentHandler(
+    NetworkAccess *network, const QString &basePath, QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+    , m_basePath(basePath)
+    , m_fileFetcher(std::make_unique<FileResourceFetcher>(basePath))
+    , m_preprocessor(std::make_unique<WebContentPreprocessor>(m_fileFetcher.get()))
+    , m_schemeHandler(std::make_unique<WebContentSchemeHandler>(network, nullptr))
+{
+    network->mount(ContentHost, m_preprocessor.get());
+    QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(
+        engineScheme(), m_schemeHandler.get());
+}
+
+WebContentHandler::~WebContentHandler()
+{
+    // Waits for the fetches still running on the pool: the fetchers go right after. Pending
+    // pages are told their resources failed.
+    if (m_network)
+        m_network->unmount(ContentHost);
+    QWebEngineProfile::defaultProfile()->removeUrlSchemeHandler(m_schemeHandler.get());
+}
+
+QUrl WebContentHandler::chromeUrl(const QString &path)
+{
+    return QUrl(QString::fromLatin1(engineScheme()) + u"://content/"_s + path);
+}
+
+void WebContentHandler::registerUrlScheme()
+{
+    if (QWebEngineUrlScheme::schemeByName(engineScheme()).name() == engineScheme())
+        return;
+    QWebEngineUrlScheme scheme(engineScheme());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Treated like local files: pages from the web cannot load them, and they may use each other.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
+        | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
