@@ -32,10 +32,10 @@ WebContentHandler::WebContentHandler(
     , m_fileFetcher(std::make_unique<FileResourceFetcher>(basePath))
     , m_preprocessor(std::make_unique<WebContentPreprocessor>(m_fileFetcher.get()))
     , m_schemeHandler(std::make_unique<WebContentSchemeHandler>(network, nullptr))
+    , m_profile(QWebEngineProfile::defaultProfile())
 {
     network->mount(ContentHost, m_preprocessor.get());
-    QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(
-        engineScheme(), m_schemeHandler.get());
+    m_profile->installUrlSchemeHandler(engineScheme(), m_schemeHandler.get());
 }
 
 WebContentHandler::~WebContentHandler()
@@ -44,7 +44,8 @@ WebContentHandler::~WebContentHandler()
     // pages are told their resources failed.
     if (m_network)
         m_network->unmount(ContentHost);
-    QWebEngineProfile::defaultProfile()->removeUrlSchemeHandler(m_schemeHandler.get());
+    if (m_profile)
+        m_profile->removeUrlSchemeHandler(m_schemeHandler.get());
 }
 
 QUrl WebContentHandler::chromeUrl(const QString &path)

@@ -9,6 +9,7 @@
 
 class FileResourceFetcher;
 class NetworkAccess;
+class QWebEngineProfile;
 class WebContentPreprocessor;
 class WebContentSchemeHandler;
 
@@ -38,4 +39,6 @@ private:
     std::unique_ptr<FileResourceFetcher> m_fileFetcher;
     std::unique_ptr<WebContentPreprocessor> m_preprocessor;
     std::unique_ptr<WebContentSchemeHandler> m_schemeHandler;
+    // Gone before the handler when the application ends first.
+    QPointer<QWebEngineProfile> m_profile;
 };
