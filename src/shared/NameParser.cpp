@@ -90,6 +90,12 @@ QList<QStringList> NameParser::parseNameList(
     return names;
 }
 
+bool NameParser::isNobody(const QStringList &nameParts)
+{
+    return std::all_of(nameParts.cbegin(), nameParts.cend(),
+        [](const QString &part) { return part.trimmed().isEmpty(); });
+}
+
 QStringList NameParser::parseCommaSeparatedName(const QString &text)
 {
     QStringList nameParts;

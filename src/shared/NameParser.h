@@ -44,6 +44,8 @@ public:
     static QList<QStringList> parseNameList(
         const QString &text, InputFormat format, QChar separator);
     static QStringList parseCommaSeparatedName(const QString &text);
+    // A name of blanks only is nobody, and no file written from it would name them again.
+    static bool isNobody(const QStringList &nameParts);
     static BibtexName parseBibtexName(const QString &text);
     static QStringList bibtexNameToStringList(const BibtexName &name);
     // The BibTeX words of the text and, for each, the character that ended it.

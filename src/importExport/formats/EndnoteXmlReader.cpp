@@ -262,8 +262,7 @@ void EndnoteXmlReader::addPerson(const Document::Pointer &document, Document::Fi
     }
     const QStringList person
         = NameParser::parseName(readNestedElementText(), NameParser::CommaSeparatedInput);
-    // A name of blanks only is nobody, and no file written from it would name them again.
-    if (person.join(QString()).isEmpty())
+    if (NameParser::isNobody(person))
         return;
     QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
     persons.append(person);

@@ -42,9 +42,12 @@ QList<QStringList> personsOf(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
-    for (const QString &name : names)
-        persons.append(
-            NameParser::parseName(withSurnameComma(name), NameParser::CommaSeparatedInput));
+    for (const QString &name : names) {
+        const QStringList person
+            = NameParser::parseName(withSurnameComma(name), NameParser::CommaSeparatedInput);
+        if (!NameParser::isNobody(person))
+            persons.append(person);
+    }
     return persons;
 }
 

@@ -55,8 +55,7 @@ QList<QStringList> personsOf(const QStringList &names)
     persons.reserve(names.size());
     for (const QString &name : names) {
         const QStringList person = NameParser::parseName(name, NameParser::CommaSeparatedInput);
-        // A name of blanks only is nobody, and no file written from it would name them again.
-        if (!person.join(QString()).isEmpty())
+        if (!NameParser::isNobody(person))
             persons.append(person);
     }
     return persons;

@@ -128,12 +128,16 @@ QString inputName(const ImportJob *job)
     return remote.isEmpty() ? job->friendlyName() : remote.toDisplayString();
 }
 
+// Names the first few; a notification listing a whole library would hide everything else.
 QString quotedList(const QStringList &names)
 {
+    constexpr int shownNames = 5;
     QStringList quoted;
-    quoted.reserve(names.size());
-    for (const QString &name : names)
+    for (const QString &name : names.mid(0, shownNames))
         quoted.append(u'"' + name + u'"');
+    const int more = int(names.size()) - int(quoted.size());
+    if (more > 0)
+        quoted.append(QCoreApplication::translate("MainWindow", "and %n more", nullptr, more));
     return quoted.join(u", "_s);
 }
 

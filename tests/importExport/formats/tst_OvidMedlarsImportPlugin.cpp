@@ -120,6 +120,8 @@ void TestOvidMedlarsImportPlugin::fields_data()
         Document::AuthorsField, u"Marie Curie"_s };
     QTest::newRow("surname and initials without a comma")
         << FieldCase { "AU  - Behan L.\n", Document::AuthorsField, u"L Behan"_s };
+    QTest::newRow("a blank full name is nobody")
+        << FieldCase { "FA  -  \nAU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
     QTest::newRow("short names without full ones")
         << FieldCase { "AU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
     QTest::newRow("date with a day gives the year")

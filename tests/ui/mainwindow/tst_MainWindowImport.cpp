@@ -164,6 +164,7 @@ private Q_SLOTS:
     void overlappingBatchesAreCountedInOneMessage();
     void messageCountsTheDocumentsOfAFile();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
+    void documentsAlreadyInTheLibraryAreNamedBriefly();
     void zoteroLibraryImportsLikeAnyFile();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
@@ -405,6 +406,29 @@ void TestMainWindowImport::filesThatGiveNoDocumentAreNamedNotCountedAsImported()
     QVERIFY(shown->text().contains(u"\"pubmed.xml\""_s));
     QCOMPARE(libraryDocuments().constFirst()->fieldValue<QString>(Document::TitleField),
         u"A paper that reads"_s);
+}
+
+// A list imported again names the first few of the documents it did not add, not all of them.
+void TestMainWindowImport::documentsAlreadyInTheLibraryAreNamedBriefly()
+{
+    MainWindow *window = openWindow();
+    QByteArray entries;
+    for (int i = 1; i <= 8; ++i)
+        entries += QByteArray("@article{k") + QByteArray::number(i) + ", title = {Paper number "
+            + QByteArray::number(i) + " on tidal mixing}, author = {Ayers, Ruth}, year = {"
+            + QByteArray::number(2000 + i) + "}}\n";
+    const QString path = writeFile(m_files.path(), u"eight.bib"_s, entries);
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 8);
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"already in your library"_s));
+    QCOMPARE(libraryDocuments().size(), 8);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().endsWith(u", and 3 more."_s), qPrintable(shown->text()));
+    QCOMPARE(shown->text().count(u"on tidal mixing"_s), 5);
 }
 
 void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
