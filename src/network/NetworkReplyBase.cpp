@@ -1,5 +1,7 @@
 #include "NetworkReplyBase.h"
 
+#include "HttpStatus.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -22,10 +24,15 @@ QNetworkReply::NetworkError networkErrorFromHttpStatus(int status)
         return QNetworkReply::ProxyAuthenticationRequiredError;
     case 418:
         return QNetworkReply::ProtocolInvalidOperationError;
+    case 500:
+        // Read as a failed request rather than a broken protocol, as callers always have.
+        return QNetworkReply::UnknownContentError;
     default:
-        return status <= 500 ? QNetworkReply::UnknownContentError
-                             : QNetworkReply::ProtocolUnknownError;
+        break;
     }
+    return HttpStatus::errorClasses(status).testFlag(HttpStatus::ClientError)
+        ? QNetworkReply::UnknownContentError
+        : QNetworkReply::ProtocolUnknownError;
 }
 
 NetworkReplyBase::NetworkReplyBase(
