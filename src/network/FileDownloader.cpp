@@ -15,12 +15,16 @@
 #include <QNetworkRequest>
 #include <QTemporaryFile>
 
+#include <openssl/evp.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The toolkit keeps no more than this much of a body in memory while we write it out.
-constexpr qint64 readBufferSize = 1024 * 1024;
+constexpr qint64 readBufferSize = 512 * 1024;
+// Read and written this much at a time, through one buffer.
+constexpr qsizetype chunkSize = 256 * 1024;
 
 // Header text up to its first zero byte.
 QString headerText(const QByteArray &value)
@@ -35,6 +39,44 @@ bool isFollowedRedirect(int status)
 }
 
 } // namespace
+
+// libcrypto's SHA-1: a download is hashed as fast as it arrives, which the toolkit's own is not.
+class FileDownloader::Sha1
+{
+public:
+    Sha1()
+        : m_context(EVP_MD_CTX_new())
+    {
+        if (m_context && EVP_DigestInit_ex(m_context, EVP_sha1(), nullptr) != 1) {
+            EVP_MD_CTX_free(m_context);
+            m_context = nullptr;
+        }
+    }
+    ~Sha1() { EVP_MD_CTX_free(m_context); }
+    Sha1(const Sha1 &) = delete;
+    Sha1 &operator=(const Sha1 &) = delete;
+
+    void addData(const char *data, qsizetype size)
+    {
+        if (m_context && EVP_DigestUpdate(m_context, data, size_t(size)) != 1) {
+            EVP_MD_CTX_free(m_context);
+            m_context = nullptr;
+        }
+    }
+    // Lower-case hexadecimal; empty when hashing failed.
+    QString result()
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        if (!m_context || EVP_DigestFinal_ex(m_context, digest, &size) != 1)
+            return {};
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex());
+    }
+
+private:
+    EVP_MD_CTX *m_context;
+};
 
 FileDownloader::FileDownloader(QNetworkAccessManager *manager, QObject *parent)
     : QObject(parent)
@@ -58,6 +100,7 @@ FileDownloader::~FileDownloader()
 void FileDownloader::download(const QUrl &url)
 {
     m_downloadUrl = url;
+    m_hash = std::make_unique<Sha1>();
     m_tempFile = std::make_unique<QTemporaryFile>(
         FileSystemUtils::tempFileTemplate(u"quillery-url-download"_s, QString()));
     if (!m_tempFile->open()) {
@@ -97,19 +140,27 @@ void FileDownloader::writeAvailable(QNetworkReply *transfer)
     if (!transfer)
         return;
     transfer->setReadBufferSize(readBufferSize); // a redirect's transfer is a new reply
-    const QByteArray data = transfer->readAll();
     // The body of a redirect that will be followed is not the file.
     const int status = transfer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_failed || !m_tempFile || data.isEmpty() || isFollowedRedirect(status))
-        return;
-    if (m_tempFile->write(data) < data.size()) {
-        m_failed = true;
-        reportError(u"Failed to write file data"_s);
-        if (m_reply)
-            m_reply->cancel();
+    if (m_failed || !m_tempFile || isFollowedRedirect(status)) {
+        transfer->skip(transfer->bytesAvailable());
         return;
     }
-    m_hash.addData(data);
+    if (m_chunk.isEmpty())
+        m_chunk.resize(chunkSize);
+    for (;;) {
+        const qint64 read = transfer->read(m_chunk.data(), m_chunk.size());
+        if (read <= 0)
+            return;
+        if (m_tempFile->write(m_chunk.constData(), read) < read) {
+            m_failed = true;
+            reportError(u"Failed to write file data"_s);
+            if (m_reply)
+                m_reply->cancel();
+            return;
+        }
+        m_hash->addData(m_chunk.constData(), read);
+    }
 }
 
 void FileDownloader::downloadCompleted()
@@ -140,7 +191,7 @@ void FileDownloader::downloadCompleted()
                         .arg(answered.toString(QUrl::RemoveUserInfo), text));
         return;
     }
-    m_info = generateFilePath(reply, tempPath, QString::fromLatin1(m_hash.result().toHex()));
+    m_info = generateFilePath(reply, tempPath, m_hash->result());
     if (QFileInfo::exists(m_info.filePath)) {
         QFile::remove(tempPath);
         Q_EMIT downloadCompleted(m_info);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCryptographicHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -73,7 +72,9 @@ private:
     FileDownloader::FileInfo m_info;
     QString m_errorText;
     QUrl m_downloadUrl;
-    // Of the bytes written so far, so the file is not read a second time.
-    QCryptographicHash m_hash { QCryptographicHash::Sha1 };
+    // The SHA-1 of the bytes written so far, so the file is not read a second time.
+    class Sha1;
+    std::unique_ptr<Sha1> m_hash;
+    QByteArray m_chunk;
     bool m_failed = false;
 };
