@@ -46,18 +46,6 @@ NetworkReplyBase::NetworkReplyBase(
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-quint16 NetworkReplyBase::port() const
-{
-    const QUrl address = url();
-    if (address.port() != -1)
-        return quint16(address.port());
-    if (address.scheme() == u"http"_s)
-        return 80;
-    if (address.scheme() == u"https"_s)
-        return 443;
-    return 0;
-}
-
 qint64 NetworkReplyBase::bytesAvailable() const
 {
     return QNetworkReply::bytesAvailable() + (m_buffer.size() - m_readPosition);
@@ -84,11 +72,6 @@ void NetworkReplyBase::abort()
     QNetworkReply::setError(OperationCanceledError, QString());
     Q_EMIT errorOccurred(OperationCanceledError);
     finish();
-}
-
-void NetworkReplyBase::setContentSize(int size)
-{
-    setHeader(QNetworkRequest::ContentLengthHeader, size);
 }
 
 void NetworkReplyBase::setStatus(int status)
