@@ -88,7 +88,8 @@ Run runRequests(int count, const std::function<void(std::function<void(bool)>)> 
 Run throughNetworkReply(NetworkAccess *access, const QUrl &url, int count)
 {
     return runRequests(count, [access, url](std::function<void(bool)> done) {
-        auto *reply = new NetworkReply(access->get(NetworkReply::withManualRedirects(QNetworkRequest(url))));
+        auto *reply = new NetworkReply(
+            access->get(NetworkReply::withManualRedirects(QNetworkRequest(url))));
         QObject::connect(reply, &NetworkReply::finished, reply, [reply, done] {
             const bool ok = !reply->hadError() && reply->reply()->readAll().size() == smallSize;
             reply->deleteLater();
@@ -119,7 +120,8 @@ double runCurl(const QStringList &arguments)
     curl.start(u"curl"_s, arguments);
     if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit
         || curl.exitCode() != 0) {
-        BenchUtils::printLine(u"curl failed: "_s + QString::fromLocal8Bit(curl.readAllStandardError()));
+        BenchUtils::printLine(
+            u"curl failed: "_s + QString::fromLocal8Bit(curl.readAllStandardError()));
         return -1;
     }
     return double(clock.nsecsElapsed()) / 1e9;
@@ -145,8 +147,7 @@ QString rate(int count, double seconds)
 
 QString throughput(qint64 bytes, double seconds)
 {
-    return seconds > 0 ? u"%1 MiB/s"_s.arg(double(bytes) / 1048576.0 / seconds, 0, 'f', 1)
-                       : u"-"_s;
+    return seconds > 0 ? u"%1 MiB/s"_s.arg(double(bytes) / 1048576.0 / seconds, 0, 'f', 1) : u"-"_s;
 }
 
 } // namespace
@@ -167,8 +168,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({ u"count"_s, u"Requests of the first part (2000)."_s, u"N"_s, u"2000"_s });
-    parser.addOption({ u"rounds"_s, u"Rounds of the first part; the best counts (3)."_s, u"N"_s,
-        u"3"_s });
+    parser.addOption(
+        { u"rounds"_s, u"Rounds of the first part; the best counts (3)."_s, u"N"_s, u"3"_s });
     parser.addOption({ u"size"_s, u"Size of the download in MiB (1024)."_s, u"MiB"_s, u"1024"_s });
     parser.process(app);
     const int count = parser.value(u"count"_s).toInt();
@@ -182,9 +183,9 @@ int main(int argc, char *argv[])
     server.reply("GET", u"/big.pdf"_s, StandInReply::streamed(size, "application/pdf"));
     const QUrl small = server.url(u"/small"_s);
 
-    BenchUtils::printLine(u"%1 GETs of 1 KiB, %2 in flight, best of %3 rounds"_s.arg(count)
-            .arg(inFlight)
-            .arg(rounds));
+    BenchUtils::printLine(
+        u"%1 GETs of 1 KiB, %2 in flight, best of %3 rounds"_s.arg(count).arg(inFlight).arg(
+            rounds));
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
     QNetworkAccessManager plain;
     // One round each first, so that connections and caches are warm for all three.
@@ -210,23 +211,23 @@ int main(int argc, char *argv[])
         server.clearRequests();
     }
     BenchUtils::printLine(u"  NetworkAccess + NetworkReply: %1 s, %2, %3 failed, %4 ms CPU"_s
-            .arg(ours.seconds, 0, 'f', 3)
-            .arg(rate(count, ours.seconds))
-            .arg(ours.failures)
-            .arg(ours.cpuMs, 0, 'f', 0));
+                              .arg(ours.seconds, 0, 'f', 3)
+                              .arg(rate(count, ours.seconds))
+                              .arg(ours.failures)
+                              .arg(ours.cpuMs, 0, 'f', 0));
     BenchUtils::printLine(u"  plain QNetworkAccessManager:  %1 s, %2, %3 failed, %4 ms CPU"_s
-            .arg(toolkit.seconds, 0, 'f', 3)
-            .arg(rate(count, toolkit.seconds))
-            .arg(toolkit.failures)
-            .arg(toolkit.cpuMs, 0, 'f', 0));
-    BenchUtils::printLine(u"  curl --parallel:              %1 s, %2"_s.arg(curl, 0, 'f', 3)
-            .arg(rate(count, curl)));
+                              .arg(toolkit.seconds, 0, 'f', 3)
+                              .arg(rate(count, toolkit.seconds))
+                              .arg(toolkit.failures)
+                              .arg(toolkit.cpuMs, 0, 'f', 0));
+    BenchUtils::printLine(
+        u"  curl --parallel:              %1 s, %2"_s.arg(curl, 0, 'f', 3).arg(rate(count, curl)));
     if (ours.seconds > 0 && toolkit.seconds > 0)
         BenchUtils::printLine(u"  ours / plain manager rate: %1 % (goal: at least 90 %)"_s.arg(
             100.0 * toolkit.seconds / ours.seconds, 0, 'f', 1));
     if (ours.seconds > 0 && curl > 0)
-        BenchUtils::printLine(u"  ours / curl time: %1x (goal: at most 2x)"_s.arg(
-            ours.seconds / curl, 0, 'f', 2));
+        BenchUtils::printLine(
+            u"  ours / curl time: %1x (goal: at most 2x)"_s.arg(ours.seconds / curl, 0, 'f', 2));
 
     BenchUtils::printLine(u"Download of %1 MiB"_s.arg(size / 1048576));
     const double before = residentMiB();
@@ -246,19 +247,19 @@ int main(int argc, char *argv[])
     }
     QFile::remove(info.filePath);
     const QString curlFile = home.filePath(u"curl-download"_s);
-    const double curlSeconds = runCurl({ u"--silent"_s, u"--fail"_s, u"-o"_s, curlFile,
-        server.url(u"/big.pdf"_s).toString() });
+    const double curlSeconds = runCurl(
+        { u"--silent"_s, u"--fail"_s, u"-o"_s, curlFile, server.url(u"/big.pdf"_s).toString() });
     QFile::remove(curlFile);
-    BenchUtils::printLine(u"  FileDownloader (SHA-1 %1): %2 s, %3, resident memory grew %4 MiB"_s
-            .arg(info.hash)
+    BenchUtils::printLine(
+        u"  FileDownloader (SHA-1 %1): %2 s, %3, resident memory grew %4 MiB"_s.arg(info.hash)
             .arg(downloadSeconds, 0, 'f', 2)
             .arg(throughput(size, downloadSeconds))
             .arg(growth, 0, 'f', 1));
     BenchUtils::printLine(u"  curl -o:                     %1 s, %2"_s.arg(curlSeconds, 0, 'f', 2)
-            .arg(throughput(size, curlSeconds)));
+                              .arg(throughput(size, curlSeconds)));
     if (curlSeconds > 0)
         BenchUtils::printLine(u"  FileDownloader / curl throughput: %1 % (goal: at least 80 %);"
-                              " memory growth goal: at most 64 MiB"_s
-                .arg(100.0 * curlSeconds / downloadSeconds, 0, 'f', 1));
+                              " memory growth goal: at most 64 MiB"_s.arg(
+                                  100.0 * curlSeconds / downloadSeconds, 0, 'f', 1));
     return 0;
 }

@@ -184,8 +184,7 @@ QUrl ConnectionTester::buildResultUrl(
     int number = 0;
     for (const TestCaseResult &caseResult : result.caseResults) {
         appendResultItem(&query, u"case-%1"_s.arg(++number),
-            u"h:%1,s:%2,b:%3,err:%4"_s.arg(caseResult.host,
-                boolToQueryStringArg(caseResult.secure),
+            u"h:%1,s:%2,b:%3,err:%4"_s.arg(caseResult.host, boolToQueryStringArg(caseResult.secure),
                 boolToQueryStringArg(caseResult.backend == NetworkAccess::PlatformBackend),
                 caseResult.error.left(maxErrorInUrl)));
     }
@@ -204,8 +203,8 @@ bool ConnectionTester::submitResults(
         backend = NetworkAccess::PlatformBackend;
     }
     auto *access = new NetworkAccess(this, backend);
-    auto *reply = new NetworkReply(
-        access->head(NetworkReply::withManualRedirects(QNetworkRequest(url))));
+    auto *reply
+        = new NetworkReply(access->head(NetworkReply::withManualRedirects(QNetworkRequest(url))));
     connect(reply, &NetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &NetworkReply::finished, access, &QObject::deleteLater);
     return true;
@@ -251,8 +250,8 @@ ConnectionTester::TestResult ConnectionTester::runTest(
     std::vector<std::unique_ptr<NetworkReply>> replies;
     QList<QObject *> waitedFor;
     for (const TestCase &testCase : std::as_const(plan)) {
-        caseLines.append(u"Connecting to %1 (secure: %2, backend: %3)"_s.arg(testCase.host,
-            boolToQueryStringArg(testCase.secure), backendName(testCase.backend)));
+        caseLines.append(u"Connecting to %1 (secure: %2, backend: %3)"_s.arg(
+            testCase.host, boolToQueryStringArg(testCase.secure), backendName(testCase.backend)));
         NetworkAccess *access = testCase.backend == NetworkAccess::PlatformBackend
             ? platformAccess.get()
             : qtAccess.get();
@@ -375,14 +374,12 @@ void ConnectionTester::logSslError(
 
 void ConnectionTester::logAllSslCerts(TestResult &result)
 {
-    const QList<QSslCertificate> authorities
-        = QSslSocket().sslConfiguration().caCertificates();
+    const QList<QSslCertificate> authorities = QSslSocket().sslConfiguration().caCertificates();
     result.logLines.append(u"CA certificate count: "_s + QString::number(authorities.size()));
     for (qsizetype i = 0; i < authorities.size(); ++i) {
         const QSslCertificate &certificate = authorities.at(i);
-        result.logLines.append(u"CA Cert #"_s + QString::number(i) + u": "_s
-            + certName(certificate) + u" Valid: "_s
-            + boolToQueryStringArg(isValidNow(certificate)));
+        result.logLines.append(u"CA Cert #"_s + QString::number(i) + u": "_s + certName(certificate)
+            + u" Valid: "_s + boolToQueryStringArg(isValidNow(certificate)));
     }
 }
 

@@ -77,8 +77,8 @@ public:
     // Sends the summary with a HEAD request through a backend that worked; false when none did.
     bool submitResults(const TestResult &result, const QString &context, const QString &account);
 
-    static TestResult runTest(const QSharedPointer<WorkerJob> &job,
-        const Option<ProxySettings> &proxy, int timeoutMs);
+    static TestResult runTest(
+        const QSharedPointer<WorkerJob> &job, const Option<ProxySettings> &proxy, int timeoutMs);
     // Owned by the caller.
     static NetworkReply *httpGet(NetworkAccess *access, const QString &host, bool secure);
 
@@ -86,7 +86,8 @@ public:
     // errors; tries once more without verification when that fails. For a worker thread.
     static bool secureConnect(ConnectionTester *tester, const QString &host);
     static void logSslErrors(ConnectionTester *tester, QSslSocket *socket);
-    static void logSslError(ConnectionTester *tester, const QString &prefix, const QSslError &error);
+    static void logSslError(
+        ConnectionTester *tester, const QString &prefix, const QSslError &error);
     static void logAllSslCerts(TestResult &result);
     static void disconnectSocket(QAbstractSocket *socket);
 

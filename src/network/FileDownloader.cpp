@@ -119,8 +119,8 @@ void FileDownloader::download(const QUrl &url)
     m_reply = new NetworkReply(transfer);
     connect(m_reply, &NetworkReply::readyRead, this, &FileDownloader::dataReady);
     connect(m_reply, &NetworkReply::downloadProgress, this, &FileDownloader::downloadProgress);
-    connect(m_reply, &NetworkReply::finished, this,
-        qOverload<>(&FileDownloader::downloadCompleted));
+    connect(
+        m_reply, &NetworkReply::finished, this, qOverload<>(&FileDownloader::downloadCompleted));
 }
 
 void FileDownloader::cancel()
@@ -186,7 +186,8 @@ void FileDownloader::downloadCompleted()
     if (reply->hadError() || !flushed) {
         QFile::remove(tempPath);
         const QUrl answered = reply->reply() ? reply->reply()->request().url() : m_downloadUrl;
-        const QString text = reply->hadError() ? reply->errorString() : u"Failed to write file data"_s;
+        const QString text
+            = reply->hadError() ? reply->errorString() : u"Failed to write file data"_s;
         reportError(tr("Download from %1 failed with error %2")
                         .arg(answered.toString(QUrl::RemoveUserInfo), text));
         return;

@@ -87,8 +87,7 @@ QUrl OpenApiRequest::send(
     if (!query.isEmpty())
         url.setQuery(query);
     QNetworkRequest request(url);
-    auto *reply
-        = new NetworkReply(submitRequest(QNetworkAccessManager::GetOperation, request, {}));
+    auto *reply = new NetworkReply(submitRequest(QNetworkAccessManager::GetOperation, request, {}));
     m_reply = reply;
     connect(reply, &NetworkReply::finished, this, [this, reply, callType, expectedStatus, json] {
         replyFinished(reply, callType, expectedStatus, json);
@@ -96,8 +95,8 @@ QUrl OpenApiRequest::send(
     return asked;
 }
 
-QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
-    const QNetworkRequest &sent, const QByteArray &body)
+QNetworkReply *OpenApiRequest::submitRequest(
+    QNetworkAccessManager::Operation operation, const QNetworkRequest &sent, const QByteArray &body)
 {
     QNetworkAccessManager *manager = NetworkAccess::sharedNetworkAccess();
     const QNetworkRequest request = NetworkReply::withManualRedirects(sent);
@@ -113,8 +112,7 @@ QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation op
     }
 }
 
-void OpenApiRequest::replyFinished(
-    NetworkReply *reply, int callType, int expectedStatus, bool json)
+void OpenApiRequest::replyFinished(NetworkReply *reply, int callType, int expectedStatus, bool json)
 {
     if (reply != m_reply)
         return;
@@ -142,8 +140,8 @@ void OpenApiRequest::replyFinished(
     } else if (failure.isEmpty()) {
         Q_EMIT callResult(document, callType);
     } else {
-        ApiError error(
-            ApiError::UNKNOWN, u"%1 %2: %3"_s.arg(u"GET"_s, reply->originalRequest().url().path(), failure));
+        ApiError error(ApiError::UNKNOWN,
+            u"%1 %2: %3"_s.arg(u"GET"_s, reply->originalRequest().url().path(), failure));
         error.setNetworkError(networkError);
         Q_EMIT callFailed(error, callType);
     }

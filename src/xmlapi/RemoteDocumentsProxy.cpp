@@ -143,8 +143,7 @@ void RemoteDocumentsProxy::search(
     if (!id.isEmpty())
         query.append({ u"id"_s, id });
     NetworkReply *reply = get(u"/catalog/search"_s, query);
-    connect(
-        reply, &NetworkReply::finished, this, [this, reply, id] { searchFinished(reply, id); });
+    connect(reply, &NetworkReply::finished, this, [this, reply, id] { searchFinished(reply, id); });
 }
 
 void RemoteDocumentsProxy::fetchSearchParameters(

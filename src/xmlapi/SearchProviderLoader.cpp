@@ -41,8 +41,8 @@ void SearchProviderLoader::run(const QString &server)
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/xml");
     auto *reply = new NetworkReply(m_manager->get(NetworkReply::withManualRedirects(request)));
-    connect(reply, &NetworkReply::finished, this,
-        [this, reply, server] { finished(reply, server); });
+    connect(
+        reply, &NetworkReply::finished, this, [this, reply, server] { finished(reply, server); });
 }
 
 void SearchProviderLoader::finished(NetworkReply *reply, const QString &server)

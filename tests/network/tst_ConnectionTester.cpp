@@ -29,8 +29,8 @@ ConnectionTester::ProxySettings throughProxy(const WebServiceStandIn &proxy)
     return settings;
 }
 
-ConnectionTester::TestResult run(ConnectionTester &tester,
-    const ConnectionTester::ProxySettings &proxy, int timeoutMs, bool *ok)
+ConnectionTester::TestResult run(
+    ConnectionTester &tester, const ConnectionTester::ProxySettings &proxy, int timeoutMs, bool *ok)
 {
     QSignalSpy finished(&tester, &ConnectionTester::testFinished);
     tester.startTest(proxy, timeoutMs);
@@ -94,11 +94,9 @@ void TestConnectionTester::anyAnswerCountsAsReached()
     QVERIFY(!result.isBackendOk(NetworkAccess::QtBackend));
     QVERIFY(result.isBackendOk(NetworkAccess::PlatformBackend));
     // The redirect is an answer, not followed.
-    QCOMPARE(proxy.requests().size() - int(std::count_if(proxy.requests().cbegin(),
-                                               proxy.requests().cend(),
-                                               [](const RecordedRequest &request) {
-                                                   return request.method == "CONNECT";
-                                               })),
+    QCOMPARE(proxy.requests().size()
+            - int(std::count_if(proxy.requests().cbegin(), proxy.requests().cend(),
+                [](const RecordedRequest &request) { return request.method == "CONNECT"; })),
         2);
 
     const QStringList lines = result.logLines;
@@ -167,9 +165,9 @@ void TestConnectionTester::resultUrl_data()
                                 << QStringList { u"proxy-server=proxy.example.org"_s,
                                        u"proxy-has-user=1"_s };
     QTest::newRow("no proxy") << u"NoProxy"_s << QStringList();
-    QTest::newRow("another spelling") << u"noproxy"_s
-                                      << QStringList { u"proxy-server=proxy.example.org"_s,
-                                             u"proxy-has-user=1"_s };
+    QTest::newRow("another spelling")
+        << u"noproxy"_s
+        << QStringList { u"proxy-server=proxy.example.org"_s, u"proxy-has-user=1"_s };
 }
 
 void TestConnectionTester::resultUrl()
@@ -199,7 +197,7 @@ void TestConnectionTester::resultUrl()
     QVERIFY(query.startsWith(standard.query(QUrl::FullyEncoded) + u'&'));
     QStringList items = query.mid(standard.query(QUrl::FullyEncoded).size() + 1).split(u'&');
     const QStringList expected = QStringList { u"context=connection-settings-dialog-support"_s,
-                                     u"proxy-type="_s + proxyType }
+        u"proxy-type="_s + proxyType }
         + proxyItems
         + QStringList { u"account=a%2Bb%40example.org"_s,
               u"case-1=h%3Awww.example.org%2Cs%3A0%2Cb%3A0%2Cerr%3A"_s,

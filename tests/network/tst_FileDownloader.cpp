@@ -116,13 +116,13 @@ void TestFileDownloader::naming_data()
         << u"/get?id=7"_s << QByteArray("paper.pdf") << QByteArray("text/html") << u"paper.pdf"_s
         << u".pdf"_s;
     QTest::newRow("PDF by its type, with a parameter")
-        << u"/articles/123"_s << QByteArray() << QByteArray("application/pdf; qs=0.9")
-        << u"123"_s << u".pdf"_s;
-    QTest::newRow("site root")
-        << u"/"_s << QByteArray() << QByteArray("TEXT/HTML") << u"index"_s << u".html"_s;
-    QTest::newRow("last of several suffixes") << u"/files/data.tar.gz"_s << QByteArray()
-                                              << QByteArray("application/x-gzip")
-                                              << u"data.tar.gz"_s << u".gz"_s;
+        << u"/articles/123"_s << QByteArray() << QByteArray("application/pdf; qs=0.9") << u"123"_s
+        << u".pdf"_s;
+    QTest::newRow("site root") << u"/"_s << QByteArray() << QByteArray("TEXT/HTML") << u"index"_s
+                               << u".html"_s;
+    QTest::newRow("last of several suffixes")
+        << u"/files/data.tar.gz"_s << QByteArray() << QByteArray("application/x-gzip")
+        << u"data.tar.gz"_s << u".gz"_s;
     QTest::newRow("no name, unknown type")
         << u"/files/"_s << QByteArray() << QByteArray("text/plain") << QString() << u"."_s;
     QTest::newRow("name without a suffix")
@@ -131,11 +131,10 @@ void TestFileDownloader::naming_data()
     QTest::newRow("header naming another folder")
         << u"/evil"_s << QByteArray("../../escaped.pdf") << QByteArray() << u"../../escaped.pdf"_s
         << u".pdf"_s;
-    QTest::newRow("suffix too long") << u"/a.abcdefghijk"_s << QByteArray() << QByteArray()
-                                     << u"a.abcdefghijk"_s << u"."_s;
-    QTest::newRow("ten letters and digits")
-        << u"/a.abcdefgh10"_s << QByteArray() << QByteArray() << u"a.abcdefgh10"_s
-        << u".abcdefgh10"_s;
+    QTest::newRow("suffix too long")
+        << u"/a.abcdefghijk"_s << QByteArray() << QByteArray() << u"a.abcdefghijk"_s << u"."_s;
+    QTest::newRow("ten letters and digits") << u"/a.abcdefgh10"_s << QByteArray() << QByteArray()
+                                            << u"a.abcdefgh10"_s << u".abcdefgh10"_s;
     QTest::newRow("suffix with a separator")
         << u"/x"_s << QByteArray("x.pdf\\..\\y") << QByteArray() << u"x.pdf\\..\\y"_s << u"."_s;
     QTest::newRow("suffix with a blank")
@@ -239,8 +238,8 @@ void TestFileDownloader::failures()
     Download download = start(&access, server.url(u"/file.pdf"_s));
     QVERIFY(waitForEnd(download));
     QCOMPARE(download.failed->count(), 1);
-    QVERIFY2(download.downloader->error().startsWith(
-                 u"Download from %1 failed with error"_s.arg(server.url(u"/file.pdf"_s).toString())),
+    QVERIFY2(download.downloader->error().startsWith(u"Download from %1 failed with error"_s.arg(
+                 server.url(u"/file.pdf"_s).toString())),
         qPrintable(download.downloader->error()));
     QVERIFY(download.downloader->fileInfo().filePath.isEmpty());
     QCOMPARE(QDir(m_downloads).entryList(QDir::Files), QStringList());

@@ -145,7 +145,8 @@ void TestNetworkAccess::webUrlsServedLocallyWhenAFetcherIsSet()
     EchoFetcher fetcher;
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
     QSignalSpy requested(&access, &NetworkAccess::urlRequested);
-    const QUrl url = QUrl::fromEncoded(server.url(u"/page"_s).toEncoded().replace("http:", "HTTP:"));
+    const QUrl url
+        = QUrl::fromEncoded(server.url(u"/page"_s).toEncoded().replace("http:", "HTTP:"));
     const auto body = [&] {
         std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(url)));
         QSignalSpy finished(reply.get(), &QNetworkReply::finished);

@@ -142,8 +142,8 @@ void TestNetworkReply::redirectOutOfTheWebIsRefused()
     secret.close();
     WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.reply(
-        {}, u"/r0"_s, StandInReply::redirect(302, QUrl::fromLocalFile(secret.fileName()).toEncoded()));
+    server.reply({}, u"/r0"_s,
+        StandInReply::redirect(302, QUrl::fromLocalFile(secret.fileName()).toEncoded()));
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
     std::unique_ptr<NetworkReply> reply = send(access, QNetworkRequest(server.url(u"/r0"_s)));
@@ -192,8 +192,8 @@ void TestNetworkReply::secondHostNeverSeesCredentials()
     QVERIFY(finished.wait(20000));
 
     QCOMPARE(reply->reply()->readAll(), QByteArray("landed"));
-    QCOMPARE(first.requests().constFirst().header("Authorization"),
-        QByteArray("Basic bWU6aGFzaA=="));
+    QCOMPARE(
+        first.requests().constFirst().header("Authorization"), QByteArray("Basic bWU6aGFzaA=="));
     QCOMPARE(second.requests().size(), 1);
     const RecordedRequest landed = second.requests().constFirst();
     QVERIFY(!landed.hasHeader("Authorization"));
@@ -208,8 +208,8 @@ void TestNetworkReply::logsLeaveSecretsOut()
     QVERIFY(server.isListening());
     StandInReply refused = StandInReply::withStatus(
         400, R"({"access_token": "token-secret", "error": "invalid_grant"})");
-    refused.headers = { { "Set-Cookie", "session=cookie-secret" },
-        { "Content-Type", "application/json" } };
+    refused.headers
+        = { { "Set-Cookie", "session=cookie-secret" }, { "Content-Type", "application/json" } };
     server.reply({}, u"/token"_s, refused);
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);

@@ -125,7 +125,8 @@ void TestOnlineStatus::proxyWantingOtherCredentialsFailsTheRequest()
 {
     WebServiceStandIn proxy;
     StandInReply demand = StandInReply::withStatus(407);
-    demand.headers.append({ QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\"") });
+    demand.headers.append(
+        { QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\"") });
     proxy.reply({}, u"*"_s, demand);
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
     access.setProxy(QNetworkProxy(

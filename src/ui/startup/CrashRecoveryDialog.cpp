@@ -221,8 +221,7 @@ void CrashRecoveryDialog::sendReport()
         NetworkReply::withManualRedirects(request), buffer));
     buffer->setParent(reply);
     m_reply = reply;
-    connect(
-        reply, &NetworkReply::uploadProgress, this, &CrashRecoveryDialog::reportUploadProgress);
+    connect(reply, &NetworkReply::uploadProgress, this, &CrashRecoveryDialog::reportUploadProgress);
     connect(reply, &NetworkReply::finished, this, [this, reply] { reportSent(reply); });
 
     m_reportLabel->show();

@@ -263,8 +263,8 @@ private:
         m_streamBlock = StandInReply::streamBlock();
         m_streamLeft = size;
         m_streamClose = close;
-        m_streamConnection = connect(
-            m_socket, &QIODevice::bytesWritten, this, &StandInConnection::streamMore);
+        m_streamConnection
+            = connect(m_socket, &QIODevice::bytesWritten, this, &StandInConnection::streamMore);
         streamMore();
     }
 
