@@ -79,6 +79,7 @@ private Q_SLOTS:
     void failures();
     void cancelEndsInOneFailure();
     void destroyedDownloaderLeavesNothing();
+    void noTemporaryFileIsReportedLater();
 
 private:
     QTemporaryDir m_home;
@@ -279,6 +280,27 @@ void TestFileDownloader::destroyedDownloaderLeavesNothing()
     QCOMPARE(temporaryBodies(), QStringList());
     QTest::qWait(20); // the released transfer goes quietly
     QCOMPARE(QDir(m_downloads).entryList(QDir::Files), QStringList());
+}
+
+// The import manager connects to finished() only once download() has returned.
+void TestFileDownloader::noTemporaryFileIsReportedLater()
+{
+    WebServiceStandIn server;
+    server.reply({}, u"/paper"_s, StandInReply::ok("bytes"));
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc"); // a folder where even root makes no file
+    FileDownloader downloader(&access);
+    downloader.download(server.url(u"/paper"_s));
+    qputenv("TMPDIR", temporaryFolder);
+    QSignalSpy failed(&downloader, &FileDownloader::downloadFailed);
+    QSignalSpy finished(&downloader, &FileDownloader::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(downloader.error(), u"Unable to create temporary file"_s);
+    QTest::qWait(20);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(server.requests().isEmpty()); // nowhere to put it, so never asked for
 }
 
 QTEST_GUILESS_MAIN(TestFileDownloader)
