@@ -18,6 +18,7 @@ packages=(
     texlive-publishers texlive-science texlive-latex-extra texlive-fonts-recommended
     texlive-plain-generic lmodern
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+    curl libssl-dev
 )
 
 sudo_cmd=()

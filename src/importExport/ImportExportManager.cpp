@@ -445,11 +445,12 @@ void ImportExportManager::downloadCompleted(FileDownloader *downloader)
         return;
     }
     const FileDownloader::FileInfo info = downloader->fileInfo();
-    const QUrl localUrl = QUrl::fromLocalFile(info.localPath);
-    job->setDevice(new QFile(info.localPath)); // owned by the job
+    const QUrl localUrl = QUrl::fromLocalFile(info.filePath);
+    job->setDevice(new QFile(info.filePath)); // owned by the job
     updateJobUrl(job, localUrl.toString());
-    job->setPlugin(findImportPlugin(info.mimeType, localUrl, job->device(), true));
-    QString name = info.fileName.isEmpty() ? info.contentHash : QFileInfo(info.fileName).baseName();
+    const QString mimeType = info.contentType.section(u';', 0, 0).trimmed();
+    job->setPlugin(findImportPlugin(mimeType, localUrl, job->device(), true));
+    QString name = info.fileName.isEmpty() ? info.hash : QFileInfo(info.fileName).baseName();
     if (!downloader->url().host().isEmpty())
         name += u" @ "_s + downloader->url().host();
     job->setFriendlyName(name);

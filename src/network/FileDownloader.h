@@ -7,55 +7,74 @@
 
 #include <memory>
 
+class NetworkReply;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTemporaryDir;
-class QFile;
+class QTemporaryFile;
 
-// Downloads one URL into a new folder of its own under the cache folder, where the file stays
-// after the downloader is gone; a failed download leaves nothing behind. GUI thread.
-class FileDownloader : public QObject
+// Fetches one URL into the "Downloaded" folder of the data directory, under the SHA-1 hash of
+// its content and a short extension; a file already there with the same content is reused. The
+// body goes to a temporary file first, so a failed download leaves nothing in the folder. Every
+// download ends with exactly one of downloadCompleted() and downloadFailed(), each followed by
+// finished(). Lives in the thread of its manager.
+class FileDownloader final : public QObject
 {
     Q_OBJECT
 public:
     struct FileInfo
     {
-        QString fileName; // from Content-Disposition, else the URL's last segment
-        QString mimeType; // from Content-Type, without parameters
-        QString localPath;
-        QString contentHash; // SHA-1, lower-case hexadecimal
+        QString fileName; // the name the response suggests; may be empty
+        QString contentType; // the Content-Type header as sent
+        QString filePath;
+        QString hash; // SHA-1, lower-case hexadecimal
     };
 
-    // The network manager is not owned.
-    FileDownloader(QNetworkAccessManager *network, QObject *parent = nullptr);
+    // The manager is not owned.
+    explicit FileDownloader(QNetworkAccessManager *manager, QObject *parent = nullptr);
     ~FileDownloader() override;
 
-    QUrl url() const { return m_url; }
-    // Empty on success.
-    QString error() const { return m_error; }
-    FileDownloader::FileInfo fileInfo() const { return m_fileInfo; }
+    QString error() const { return m_errorText; }
+    FileDownloader::FileInfo fileInfo() const { return m_info; }
+    QUrl url() const { return m_downloadUrl; }
+
+    // Where the downloaded file at tempFilePath goes, named from the final response of reply.
+    static FileDownloader::FileInfo generateFilePath(
+        NetworkReply *reply, const QString &tempFilePath);
+    // The extension a downloaded file keeps: at most 10 ASCII letters and digits, whatever the
+    // server sent; empty otherwise.
+    static QString safeExtension(const QString &extension);
 
 public Q_SLOTS:
+    // One downloader serves one download.
     void download(const QUrl &url);
+    // The download then fails.
     void cancel();
 
 Q_SIGNALS:
-    // total is 0 or less when the size is not announced.
     void downloadProgress(qint64 received, qint64 total);
-    // Once, when the download ends, successfully or not.
+    void downloadCompleted(FileDownloader::FileInfo info);
+    void downloadFailed();
     void finished();
 
-private:
-    void readAvailable();
-    void replyFinished();
-    void fail(const QString &error);
+private Q_SLOTS:
+    void dataReady();
+    void downloadCompleted();
 
-    QNetworkAccessManager *m_network;
-    QUrl m_url;
-    QString m_error;
-    FileDownloader::FileInfo m_fileInfo;
-    QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QTemporaryDir> m_directory;
-    std::unique_ptr<QFile> m_file;
-    bool m_finished = false;
+private:
+    static FileDownloader::FileInfo generateFilePath(
+        NetworkReply *reply, const QString &tempFilePath, const QString &hash);
+    void writeAvailable(QNetworkReply *transfer);
+    void reportError(const QString &message);
+
+    QNetworkAccessManager *m_manager;
+    std::unique_ptr<QTemporaryFile> m_tempFile;
+    QPointer<NetworkReply> m_reply;
+    FileDownloader::FileInfo m_info;
+    QString m_errorText;
+    QUrl m_downloadUrl;
+    // The SHA-1 of the bytes written so far, so the file is not read a second time.
+    class Sha1;
+    std::unique_ptr<Sha1> m_hash;
+    QByteArray m_chunk;
+    bool m_failed = false;
 };

@@ -35,7 +35,9 @@ void LocalNetworkReply::fetchComplete()
     m_watcher->deleteLater();
     m_watcher = nullptr;
 
-    setStatus(result.status);
+    // Nothing fetched (no fetcher for the host, or one that found nothing) is not an answer
+    // of a server: the caller sees a missing page, not an empty success.
+    setStatus(result.status == 0 ? 404 : result.status);
     if (!result.mimeType.isEmpty())
         addHeader("Content-Type", result.mimeType);
     addData(result.data);

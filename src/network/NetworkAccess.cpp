@@ -5,10 +5,10 @@
 #include "LocalNetworkReply.h"
 #include "NetworkBackend.h"
 #include "OnlineStatus.h"
+#include "ProxyAuthenticationHandler.h"
 #include "logging.h"
 
 #include <shared/DebugLog.h>
-#include <shared/DefaultEndpoints.h>
 #include <shared/GlobalSettings.h>
 #include <shared/ThreadSafeLazyInitializer.h>
 
@@ -33,10 +33,7 @@ ThreadSafeLazyInitializer<CookieStore> s_cookieStore;
 NetworkAccess::NetworkAccess(QObject *parent, BackendType type)
     : QNetworkAccessManager(parent)
 {
-    QUrl statusUrl;
-    statusUrl.setScheme(u"http"_s);
-    statusUrl.setHost(DefaultEndpoints::endpoint(DefaultEndpoints::Live, DefaultEndpoints::Server));
-    m_onlineStatus = QSharedPointer<OnlineStatus>::create(this, statusUrl);
+    m_onlineStatus = QSharedPointer<OnlineStatus>::create();
 
     // The setting is read only where it could matter.
     const bool platformBackend = NetworkBackend::isPlatformBackendAvailable()
@@ -49,11 +46,13 @@ NetworkAccess::NetworkAccess(QObject *parent, BackendType type)
     // Redirects of a NetworkReply are its own (it drops the credentials and cookies on the way and
     // keeps its own limit), asked for on its request; the replies that callers read directly keep
     // the toolkit's safe following, so that a redirect never passes for the answer.
+    new ProxyAuthenticationHandler(this, this);
 }
 
 NetworkAccess::~NetworkAccess()
 {
     waitForLocalRepliesToFinish();
+    m_onlineStatus.reset();
 }
 
 NetworkAccess *NetworkAccess::sharedNetworkAccess()

@@ -216,6 +216,7 @@ void NetworkReply::setReply(QNetworkReply *reply)
         return;
     m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::finished, this, &NetworkReply::replyFinished);
+    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::readyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &NetworkReply::downloadProgress);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &NetworkReply::uploadProgress);
     connect(m_reply, &QNetworkReply::sslErrors, this, &NetworkReply::replySslErrors);

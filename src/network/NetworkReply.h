@@ -61,6 +61,8 @@ public:
 Q_SIGNALS:
     void error(QNetworkReply::NetworkError code);
     void finished();
+    // Body bytes can be read from reply(); also for the replies of redirects.
+    void readyRead();
     void downloadProgress(qint64 received, qint64 total);
     void uploadProgress(qint64 sent, qint64 total);
 

@@ -1,5 +1,7 @@
 #include "NetworkReplyBase.h"
 
+#include "HttpStatus.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -22,10 +24,15 @@ QNetworkReply::NetworkError networkErrorFromHttpStatus(int status)
         return QNetworkReply::ProxyAuthenticationRequiredError;
     case 418:
         return QNetworkReply::ProtocolInvalidOperationError;
+    case 500:
+        // Read as a failed request rather than a broken protocol, as callers always have.
+        return QNetworkReply::UnknownContentError;
     default:
-        return status <= 500 ? QNetworkReply::UnknownContentError
-                             : QNetworkReply::ProtocolUnknownError;
+        break;
     }
+    return HttpStatus::errorClasses(status).testFlag(HttpStatus::ClientError)
+        ? QNetworkReply::UnknownContentError
+        : QNetworkReply::ProtocolUnknownError;
 }
 
 NetworkReplyBase::NetworkReplyBase(
@@ -37,18 +44,6 @@ NetworkReplyBase::NetworkReplyBase(
     setRequest(request);
     setUrl(request.url());
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-}
-
-quint16 NetworkReplyBase::port() const
-{
-    const QUrl address = url();
-    if (address.port() != -1)
-        return quint16(address.port());
-    if (address.scheme() == u"http"_s)
-        return 80;
-    if (address.scheme() == u"https"_s)
-        return 443;
-    return 0;
 }
 
 qint64 NetworkReplyBase::bytesAvailable() const
@@ -77,11 +72,6 @@ void NetworkReplyBase::abort()
     QNetworkReply::setError(OperationCanceledError, QString());
     Q_EMIT errorOccurred(OperationCanceledError);
     finish();
-}
-
-void NetworkReplyBase::setContentSize(int size)
-{
-    setHeader(QNetworkRequest::ContentLengthHeader, size);
 }
 
 void NetworkReplyBase::setStatus(int status)

@@ -20,15 +20,12 @@ public:
 
     // Not finished (nor aborted) yet.
     bool isRunning() const { return !m_finished; }
-    // The URL's port, else the scheme's default (80, 443), else 0.
-    quint16 port() const;
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
     void abort() override;
 
 public Q_SLOTS:
-    void setContentSize(int size);
     // A status of 400 or more also sets the matching error code, without an error signal.
     void setStatus(int status);
     void addData(QByteArray data);

@@ -1,42 +1,52 @@
 #include "OnlineStatus.h"
 
-#include <shared/DebugLog.h>
-#include <shared/JsonUtils.h>
+#include "NetworkAccess.h"
+#include "NetworkReply.h"
 
-#include <QMetaObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <shared/DefaultEndpoints.h>
+#include <shared/JsonUtils.h>
 
 using namespace Qt::StringLiterals;
 
-OnlineStatus::OnlineStatus(QNetworkAccessManager *manager, const QUrl &statusUrl, QObject *parent)
+const char *const USER_DATA = "action";
+
+OnlineStatus::OnlineStatus(QObject *parent)
     : QObject(parent)
-    , m_manager(manager)
-    , m_statusUrl(statusUrl)
 {
+    QUrl url;
+    url.setScheme(u"http"_s);
+    url.setHost(DefaultEndpoints::endpoint(DefaultEndpoints::Live, DefaultEndpoints::Server));
+    m_request.setUrl(url);
+}
+
+void OnlineStatus::setUrl(const QUrl &url)
+{
+    m_request.setUrl(url);
 }
 
 void OnlineStatus::checkConnectivity(const QVariant &userData)
 {
-    if (!m_manager) {
-        // Still answered, and never from inside the call.
-        QMetaObject::invokeMethod(
-            this, [this, userData] { Q_EMIT offline(userData); }, Qt::QueuedConnection);
+    NetworkAccess *access = NetworkAccess::sharedNetworkAccess();
+    auto *reply = new NetworkReply(access->get(NetworkReply::withManualRedirects(m_request)));
+    reply->setProperty(USER_DATA, userData);
+    connect(reply, &NetworkReply::finished, this, &OnlineStatus::requestFinished);
+}
+
+void OnlineStatus::requestFinished()
+{
+    auto *reply = qobject_cast<NetworkReply *>(sender());
+    if (!reply)
+        return;
+    reply->deleteLater();
+    const QVariant userData = reply->property(USER_DATA);
+    if (reply->hadError() || !reply->reply()) {
+        Q_EMIT offline(userData);
         return;
     }
-    QNetworkReply *reply = m_manager->get(QNetworkRequest(m_statusUrl));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, userData] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            LOG_VERBOSE << "status check failed:" << reply->errorString();
-            Q_EMIT offline(userData);
-            return;
-        }
-        const QVariantMap answer = JsonUtils::parseObject(reply->readAll());
-        if (answer.value(u"online"_s).toString() == "yes"_L1)
-            Q_EMIT online(userData);
-        else
-            Q_EMIT offline(userData);
-    });
+    const QVariantMap answer = JsonUtils::parseObject(reply->reply()->readAll());
+    // Only the text "yes" counts: a JSON true reads as "true".
+    if (answer.value(u"online"_s).toString() == u"yes"_s)
+        Q_EMIT this->online(userData);
+    else
+        Q_EMIT offline(userData);
 }

@@ -1,22 +1,25 @@
 #pragma once
 
+#include <QNetworkRequest>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 
-class QNetworkAccessManager;
+// The name of the dynamic property that carries a check's value on its reply.
+extern const char *const USER_DATA;
 
-// Asks the web service's status endpoint whether it can be reached. Every check is answered by
-// exactly one of online() and offline(), with the user data given to it. GUI thread.
+// Asks the web service's status endpoint whether it can be reached, through the shared network
+// access point. Every check is answered by exactly one of online() and offline(), with the value
+// given to it; checks may overlap and be answered in any order. GUI thread.
 class OnlineStatus final : public QObject
 {
     Q_OBJECT
 public:
-    // The manager is not owned.
-    OnlineStatus(QNetworkAccessManager *manager, const QUrl &statusUrl, QObject *parent = nullptr);
+    explicit OnlineStatus(QObject *parent = nullptr);
 
-    QUrl statusUrl() const { return m_statusUrl; }
+    QUrl url() const { return m_request.url(); }
+    // For the checks started from now on.
+    void setUrl(const QUrl &url);
     // Returns at once; the answer comes as a signal.
     void checkConnectivity(const QVariant &userData);
 
@@ -24,7 +27,9 @@ Q_SIGNALS:
     void online(QVariant userData);
     void offline(QVariant userData);
 
+private Q_SLOTS:
+    void requestFinished();
+
 private:
-    QPointer<QNetworkAccessManager> m_manager;
-    QUrl m_statusUrl;
+    QNetworkRequest m_request;
 };

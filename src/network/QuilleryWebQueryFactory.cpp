@@ -61,13 +61,12 @@ QNetworkRequest QuilleryWebQueryFactory::createRequest(const QString &path, cons
     const QMap<QString, QString> &parameters, const QByteArray &data, const QString &fileName,
     const QHash<QNetworkRequest::Attribute, QVariant> &attributes, Options options)
 {
-    QUrl url;
+    QUrl url = QUrl::fromEncoded(account.serverUrl().toUtf8());
     url.setScheme(account.scheme());
-    url.setHost(account.server());
-    const int defaultPort = account.scheme() == u"http"_s ? 80 : 443;
-    if (account.port() != defaultPort)
-        url.setPort(account.port());
+    if (url.port() == (account.scheme() == u"http"_s ? 80 : 443))
+        url.setPort(-1);
     url.setPath(path);
+    url.setQuery(QString());
     return createRequest(url, account, parameters, data, fileName, attributes, options);
 }
 

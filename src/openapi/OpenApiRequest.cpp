@@ -1,6 +1,8 @@
 #include "OpenApiRequest.h"
 
 #include <network/NetworkAccess.h>
+#include <network/NetworkError.h>
+#include <network/NetworkReply.h>
 #include <shared/GlobalSettings.h>
 #include <shared/OAuth2Session.h>
 #include <shared/Settings.h>
@@ -85,18 +87,19 @@ QUrl OpenApiRequest::send(
     if (!query.isEmpty())
         url.setQuery(query);
     QNetworkRequest request(url);
-    QNetworkReply *reply = submitRequest(QNetworkAccessManager::GetOperation, request, {});
+    auto *reply = new NetworkReply(submitRequest(QNetworkAccessManager::GetOperation, request, {}));
     m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, callType, expectedStatus, json] {
+    connect(reply, &NetworkReply::finished, this, [this, reply, callType, expectedStatus, json] {
         replyFinished(reply, callType, expectedStatus, json);
     });
     return asked;
 }
 
-QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
-    const QNetworkRequest &request, const QByteArray &body)
+QNetworkReply *OpenApiRequest::submitRequest(
+    QNetworkAccessManager::Operation operation, const QNetworkRequest &sent, const QByteArray &body)
 {
     QNetworkAccessManager *manager = NetworkAccess::sharedNetworkAccess();
+    const QNetworkRequest request = NetworkReply::withManualRedirects(sent);
     switch (operation) {
     case QNetworkAccessManager::PostOperation:
         return manager->post(request, body);
@@ -109,19 +112,18 @@ QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation op
     }
 }
 
-void OpenApiRequest::replyFinished(
-    QNetworkReply *reply, int callType, int expectedStatus, bool json)
+void OpenApiRequest::replyFinished(NetworkReply *reply, int callType, int expectedStatus, bool json)
 {
     if (reply != m_reply)
         return;
     m_reply = nullptr;
     reply->deleteLater();
 
-    const NetworkError networkError = NetworkError::fromReply(reply);
-    const QByteArray body = reply->readAll();
+    const NetworkError networkError(reply);
+    const QByteArray body = reply->reply() ? reply->reply()->readAll() : QByteArray();
     QString failure;
     QJsonDocument document;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->hadError()) {
         failure = networkError.errorString();
     } else if (networkError.httpStatus() != expectedStatus) {
         failure
@@ -138,8 +140,8 @@ void OpenApiRequest::replyFinished(
     } else if (failure.isEmpty()) {
         Q_EMIT callResult(document, callType);
     } else {
-        ApiError error(
-            ApiError::UNKNOWN, u"%1 %2: %3"_s.arg(u"GET"_s, reply->url().path(), failure));
+        ApiError error(ApiError::UNKNOWN,
+            u"%1 %2: %3"_s.arg(u"GET"_s, reply->originalRequest().url().path(), failure));
         error.setNetworkError(networkError);
         Q_EMIT callFailed(error, callType);
     }
@@ -150,9 +152,9 @@ void OpenApiRequest::dropReply()
 {
     if (!m_reply)
         return;
-    QNetworkReply *reply = m_reply;
+    NetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    reply->cancel();
     reply->deleteLater();
 }

@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 
 class OAuth2Session;
+class NetworkReply;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -60,12 +61,12 @@ protected:
 
 private:
     QUrl send(QUrl url, const QUrlQuery &items, int callType, int expectedStatus, bool json);
-    void replyFinished(QNetworkReply *reply, int callType, int expectedStatus, bool json);
+    void replyFinished(NetworkReply *reply, int callType, int expectedStatus, bool json);
     void dropReply();
 
     QString m_category;
     int m_version = 2;
     OAuth2Session *m_session = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<NetworkReply> m_reply;
     bool m_canceled = false;
 };

@@ -53,6 +53,11 @@ bool FileSystemUtils::removeDirContents(const QString &path)
     return removed;
 }
 
+QString FileSystemUtils::tempFileTemplate(const QString &base, const QString &suffix)
+{
+    return QDir::tempPath() + QLatin1Char('/') + base + QLatin1String("-XXXXXX") + suffix;
+}
+
 bool FileSystemUtils::createFileWithText(const QString &path, const QString &text)
 {
     QFile file(path);

@@ -18,6 +18,8 @@ public:
     // Writes the text as UTF-8 into the file at the path, replacing what it held; false when the
     // file cannot be written whole.
     static bool createFileWithText(const QString &path, const QString &text);
+    // A QTemporaryFile template in the system's temporary folder: "<base>-XXXXXX<suffix>".
+    static QString tempFileTemplate(const QString &base, const QString &suffix);
     // Empties the folder, hidden entries included; the folder itself stays. False when the folder
     // does not exist or an entry could not be removed (the others are removed all the same).
     static bool removeDirContents(const QString &path);

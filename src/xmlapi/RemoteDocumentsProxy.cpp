@@ -2,6 +2,7 @@
 
 #include <data/records/FieldDescriptor.h>
 #include <network/NetworkAccess.h>
+#include <network/NetworkReply.h>
 #include <shared/DebugLog.h>
 
 #include <QJsonArray>
@@ -16,12 +17,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ApiError replyError(QNetworkReply *reply)
+ApiError replyError(NetworkReply *reply)
 {
     return ApiError(ApiError::UNKNOWN,
-        u"%1 %2: %3"_s.arg(reply->url().toString(QUrl::RemoveQuery))
-            .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())
+        u"%1 %2: %3"_s.arg(reply->originalRequest().url().toString(QUrl::RemoveQuery))
+            .arg(reply->httpStatus())
             .arg(reply->errorString()));
+}
+
+QByteArray body(NetworkReply *reply)
+{
+    return reply->reply() ? reply->reply()->readAll() : QByteArray();
 }
 
 QStringList textList(const QJsonValue &value)
@@ -95,7 +101,7 @@ RemoteDocumentsProxy::RemoteDocumentsProxy(
 
 RemoteDocumentsProxy::~RemoteDocumentsProxy() = default;
 
-QNetworkReply *RemoteDocumentsProxy::get(
+NetworkReply *RemoteDocumentsProxy::get(
     const QString &path, const QList<std::pair<QString, QString>> &query)
 {
     QUrl url = m_serviceUrl;
@@ -106,7 +112,7 @@ QNetworkReply *RemoteDocumentsProxy::get(
     url.setQuery(urlQuery);
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
-    return m_manager->get(request);
+    return new NetworkReply(m_manager->get(NetworkReply::withManualRedirects(request)));
 }
 
 void RemoteDocumentsProxy::lookup(const QString &urnNid, const QString &urnNss)
@@ -122,8 +128,8 @@ void RemoteDocumentsProxy::lookup(const QMultiMap<QString, QString> &identifiers
         LOG_VERBOSE << "catalogue lookup" << it.key() << it.value();
         query.append({ it.key(), it.value() });
     }
-    QNetworkReply *reply = get(u"/catalog/lookup"_s, query);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { lookupFinished(reply); });
+    NetworkReply *reply = get(u"/catalog/lookup"_s, query);
+    connect(reply, &NetworkReply::finished, this, [this, reply] { lookupFinished(reply); });
 }
 
 void RemoteDocumentsProxy::search(
@@ -136,9 +142,8 @@ void RemoteDocumentsProxy::search(
         query.append({ u"year"_s, QString::number(document->year()) });
     if (!id.isEmpty())
         query.append({ u"id"_s, id });
-    QNetworkReply *reply = get(u"/catalog/search"_s, query);
-    connect(
-        reply, &QNetworkReply::finished, this, [this, reply, id] { searchFinished(reply, id); });
+    NetworkReply *reply = get(u"/catalog/search"_s, query);
+    connect(reply, &NetworkReply::finished, this, [this, reply, id] { searchFinished(reply, id); });
 }
 
 void RemoteDocumentsProxy::fetchSearchParameters(
@@ -147,17 +152,17 @@ void RemoteDocumentsProxy::fetchSearchParameters(
     search(provider, document, QString());
 }
 
-void RemoteDocumentsProxy::lookupFinished(QNetworkReply *reply)
+void RemoteDocumentsProxy::lookupFinished(NetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->hadError()) {
         // Offline is an ordinary state for the catalogue; callers tell the user when it matters.
         LOG_VERBOSE << "catalogue lookup failed:" << reply->errorString();
         Q_EMIT lookupFailed(replyError(reply));
         return;
     }
     ApiError error;
-    const QList<Document::Pointer> documents = parseDocuments(reply->readAll(), &error);
+    const QList<Document::Pointer> documents = parseDocuments(body(reply), &error);
     if (!error.debugMessage().isEmpty()) {
         LOG_STANDARD << "catalogue lookup answer unreadable:" << error.debugMessage();
         Q_EMIT lookupFailed(error);
@@ -170,16 +175,16 @@ void RemoteDocumentsProxy::lookupFinished(QNetworkReply *reply)
     Q_EMIT lookedUp(results);
 }
 
-void RemoteDocumentsProxy::searchFinished(QNetworkReply *reply, const QString &id)
+void RemoteDocumentsProxy::searchFinished(NetworkReply *reply, const QString &id)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->hadError()) {
         LOG_VERBOSE << "catalogue search failed:" << reply->errorString();
         Q_EMIT searchFailed(replyError(reply), id);
         return;
     }
     ApiError error;
-    const QList<Document::Pointer> documents = parseDocuments(reply->readAll(), &error);
+    const QList<Document::Pointer> documents = parseDocuments(body(reply), &error);
     if (!error.debugMessage().isEmpty()) {
         LOG_STANDARD << "catalogue search answer unreadable:" << error.debugMessage();
         Q_EMIT searchFailed(error, id);

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+class NetworkReply;
 
 // The web service's catalogue: looks documents up by identifier and searches for the catalogue
 // document that fits a document through a search provider. Answers arrive as signals on the
@@ -58,9 +58,9 @@ Q_SIGNALS:
     void searchFailed(const ApiError &error, const QString &id);
 
 private:
-    QNetworkReply *get(const QString &path, const QList<std::pair<QString, QString>> &query);
-    void lookupFinished(QNetworkReply *reply);
-    void searchFinished(QNetworkReply *reply, const QString &id);
+    NetworkReply *get(const QString &path, const QList<std::pair<QString, QString>> &query);
+    void lookupFinished(NetworkReply *reply);
+    void searchFinished(NetworkReply *reply, const QString &id);
 
     Account m_account;
     QNetworkAccessManager *m_manager;

@@ -1,6 +1,7 @@
 #include "SearchProviderLoader.h"
 
 #include <network/NetworkAccess.h>
+#include <network/NetworkReply.h>
 #include <shared/DebugLog.h>
 
 #include <QHash>
@@ -39,18 +40,18 @@ void SearchProviderLoader::run(const QString &server)
     url.setPath(u"/search-providers"_s);
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/xml");
-    QNetworkReply *reply = m_manager->get(request);
-    connect(reply, &QNetworkReply::finished, this,
-        [this, reply, server] { finished(reply, server); });
+    auto *reply = new NetworkReply(m_manager->get(NetworkReply::withManualRedirects(request)));
+    connect(
+        reply, &NetworkReply::finished, this, [this, reply, server] { finished(reply, server); });
 }
 
-void SearchProviderLoader::finished(QNetworkReply *reply, const QString &server)
+void SearchProviderLoader::finished(NetworkReply *reply, const QString &server)
 {
     reply->deleteLater();
     bool ok = false;
     QList<SearchProvider> providers;
-    if (reply->error() == QNetworkReply::NoError)
-        providers = parseProviders(reply->readAll(), &ok);
+    if (!reply->hadError() && reply->reply())
+        providers = parseProviders(reply->reply()->readAll(), &ok);
     if (ok) {
         cachedProviders().insert(server, providers);
     } else {

@@ -7,7 +7,7 @@
 #include <QString>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+class NetworkReply;
 
 // Loads the metadata search providers of a server. A failed request answers with the list last
 // loaded from that server in this process (empty when there is none).
@@ -32,7 +32,7 @@ Q_SIGNALS:
     void loaded(const QList<SearchProvider> &providers);
 
 private:
-    void finished(QNetworkReply *reply, const QString &server);
+    void finished(NetworkReply *reply, const QString &server);
 
     QNetworkAccessManager *m_manager;
 };

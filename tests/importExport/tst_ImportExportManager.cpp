@@ -13,7 +13,10 @@
 #include <importExport/ImportJobCollection.h>
 #include <importExport/ImportPluginRegistry.h>
 #include <importExport/ImportPostProcessor.h>
+#include <shared/Locations.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -330,6 +333,10 @@ void TestImportExportManager::webFileIsDownloadedThenImported()
     QFile attached(document->files().first().localFilePath());
     QVERIFY(attached.open(QIODevice::ReadOnly)); // the local copy stays for the library
     QCOMPARE(attached.readAll(), body);
+    // Stored in the download folder under its hash, whatever the address called it.
+    const QFileInfo stored(job->url(ImportJob::LocalUrl).toLocalFile());
+    QCOMPARE(stored.absolutePath(), QDir(Locations::downloadLocation()).absolutePath());
+    QCOMPARE(stored.completeBaseName(), sha1Hex(body));
     QTRY_VERIFY(!manager.importJobForUrl(job->url(ImportJob::LocalUrl)));
 }
 

@@ -200,13 +200,13 @@ void TestLocalNetworkReply::localReplyCarriesStatusTypeAndBody()
     QCOMPARE(reply->rawHeader("Content-Type"), QByteArray("text/plain"));
     QCOMPARE(reply->readAll(), QByteArray("/dir/page.html"));
 
-    // Not mounted: answered all the same, empty.
+    // Not mounted: a missing page, not an empty success.
     std::unique_ptr<QNetworkReply> unmounted(
         access.get(QNetworkRequest(QUrl(u"chrome://other/page"_s))));
     QSignalSpy unmountedFinished(unmounted.get(), &QNetworkReply::finished);
     QVERIFY(unmountedFinished.wait());
-    QCOMPARE(unmounted->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 0);
-    QCOMPARE(unmounted->error(), QNetworkReply::NoError);
+    QCOMPARE(unmounted->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    QCOMPARE(unmounted->error(), QNetworkReply::ContentNotFoundError);
     QVERIFY(!unmounted->hasRawHeader("Content-Type"));
     QVERIFY(unmounted->readAll().isEmpty());
 }

@@ -1,5 +1,4 @@
-#include "LoopbackServer.h"
-
+#include <common/webservice/WebServiceStandIn.h>
 #include <network/CookieJar.h>
 #include <network/CookieStore.h>
 #include <network/NetworkAccess.h>
@@ -39,7 +38,7 @@ void getInOwnThread(const QUrl &url)
     QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 20000);
 }
 
-QByteArray sentCookie(LoopbackServer &server, NetworkAccess &access, const QByteArray &path,
+QByteArray sentCookie(WebServiceStandIn &server, NetworkAccess &access, const QString &path,
     const QByteArray &authorization = QByteArray())
 {
     QNetworkRequest request(server.url(path));
@@ -49,7 +48,14 @@ QByteArray sentCookie(LoopbackServer &server, NetworkAccess &access, const QByte
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     if (!finished.wait(20000))
         return "<no answer>";
-    return server.requests().constLast().headers.value("cookie");
+    return server.requests().constLast().header("Cookie");
+}
+
+StandInReply setsACookie()
+{
+    StandInReply reply;
+    reply.headers.append({ QByteArray("Set-Cookie"), QByteArray("session=abc; Path=/") });
+    return reply;
 }
 
 } // namespace
@@ -80,40 +86,40 @@ void TestNetworkAccess::initTestCase()
 
 void TestNetworkAccess::cookiesAreSharedAcrossThreads()
 {
-    LoopbackServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.setResponse("/set", "HTTP/1.1 200 OK\r\nSet-Cookie: session=abc; Path=/\r\n");
+    server.reply({}, u"/set"_s, setsACookie());
     NetworkAccess::clearAllCookies();
 
-    getInOwnThread(server.url("/set"));
+    getInOwnThread(server.url(u"/set"_s));
     QCOMPARE(NetworkAccess::sharedCookieStore()->count(), 1);
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
-    QCOMPARE(sentCookie(server, access, "/check"), QByteArray("session=abc"));
+    QCOMPARE(sentCookie(server, access, u"/check"_s), QByteArray("session=abc"));
     NetworkAccess::clearAllCookies();
     QCOMPARE(NetworkAccess::sharedCookieStore()->count(), 0);
-    QCOMPARE(sentCookie(server, access, "/check"), QByteArray());
+    QCOMPARE(sentCookie(server, access, u"/check"_s), QByteArray());
 }
 
 void TestNetworkAccess::changedCredentialsDropTheCookies()
 {
-    LoopbackServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.setResponse("/set", "HTTP/1.1 200 OK\r\nSet-Cookie: session=abc; Path=/\r\n");
+    server.reply({}, u"/set"_s, setsACookie());
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
     const auto setCookie = [&] {
-        sentCookie(server, access, "/set");
+        sentCookie(server, access, u"/set"_s);
         return NetworkAccess::sharedCookieStore()->count() == 1;
     };
 
     QVERIFY(setCookie());
     // The process's first credentials, then the same again, then none: kept after the first.
-    QCOMPARE(sentCookie(server, access, "/a", "Basic b25lOjE="), QByteArray());
+    QCOMPARE(sentCookie(server, access, u"/a"_s, "Basic b25lOjE="), QByteArray());
     QVERIFY(setCookie());
-    QCOMPARE(sentCookie(server, access, "/a", "Basic b25lOjE="), QByteArray("session=abc"));
-    QCOMPARE(sentCookie(server, access, "/a"), QByteArray("session=abc"));
+    QCOMPARE(sentCookie(server, access, u"/a"_s, "Basic b25lOjE="), QByteArray("session=abc"));
+    QCOMPARE(sentCookie(server, access, u"/a"_s), QByteArray("session=abc"));
     // Another account's credentials never carry the first account's cookies.
-    QCOMPARE(sentCookie(server, access, "/a", "Basic dHdvOjI="), QByteArray());
+    QCOMPARE(sentCookie(server, access, u"/a"_s, "Basic dHdvOjI="), QByteArray());
     QCOMPARE(NetworkAccess::sharedCookieStore()->count(), 0);
 }
 
@@ -133,13 +139,14 @@ void TestNetworkAccess::cookieHeaderForATransportOfItsOwn()
 
 void TestNetworkAccess::webUrlsServedLocallyWhenAFetcherIsSet()
 {
-    LoopbackServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.setResponse("/page", "HTTP/1.1 200 OK\r\n", "from the server");
+    server.reply({}, u"/page"_s, StandInReply::ok("from the server"));
     EchoFetcher fetcher;
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
     QSignalSpy requested(&access, &NetworkAccess::urlRequested);
-    const QUrl url = QUrl::fromEncoded(server.url("/page").toEncoded().replace("http:", "HTTP:"));
+    const QUrl url
+        = QUrl::fromEncoded(server.url(u"/page"_s).toEncoded().replace("http:", "HTTP:"));
     const auto body = [&] {
         std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(url)));
         QSignalSpy finished(reply.get(), &QNetworkReply::finished);

@@ -1,6 +1,6 @@
-#include "LoopbackServer.h"
-
 #include <common/TestUtils.h>
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/WebServiceStandIn.h>
 #include <network/NetworkAccess.h>
 #include <network/NetworkReply.h>
 
@@ -56,6 +56,8 @@ private Q_SLOTS:
     void repliesNobodyWrapsFollowRedirects();
     void secondHostNeverSeesCredentials();
     void logsLeaveSecretsOut();
+    void certificateNobodySigned_data();
+    void certificateNobodySigned();
 
 private:
     QTemporaryDir m_dir;
@@ -94,19 +96,20 @@ void TestNetworkReply::redirects_data()
 void TestNetworkReply::redirects()
 {
     QFETCH(RedirectCase, redirect);
-    LoopbackServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
     for (int hop = 0; hop < redirect.hops; ++hop) {
-        const QByteArray next = "/r" + QByteArray::number(hop + 1);
+        const QString next = u"/r"_s + QString::number(hop + 1);
         // "303 and 307" alternates the two.
         const int status = redirect.status == 307 && hop % 2 == 0 ? 303 : redirect.status;
-        server.setRedirect("/r" + QByteArray::number(hop), status,
-            redirect.relative ? next : server.url(next).toEncoded());
+        server.reply({}, u"/r"_s + QString::number(hop),
+            StandInReply::redirect(
+                status, redirect.relative ? next.toLatin1() : server.url(next).toEncoded()));
     }
-    server.setResponse("/r" + QByteArray::number(redirect.hops), "HTTP/1.1 200 OK\r\n", "done");
+    server.reply({}, u"/r"_s + QString::number(redirect.hops), StandInReply::ok("done"));
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
-    QNetworkRequest request(server.url("/r0"));
+    QNetworkRequest request(server.url(u"/r0"_s));
     request.setAttribute(QNetworkRequest::User, 7);
     std::unique_ptr<NetworkReply> reply = send(access, request, redirect.operation);
     QSignalSpy finished(reply.get(), &NetworkReply::finished);
@@ -116,7 +119,7 @@ void TestNetworkReply::redirects()
 
     QCOMPARE(reply->httpStatus(), redirect.finalStatus);
     QCOMPARE(reply->redirectCount(), redirect.redirectCount);
-    QCOMPARE(reply->originalRequest().url(), server.url("/r0"));
+    QCOMPARE(reply->originalRequest().url(), server.url(u"/r0"_s));
     QCOMPARE(reply->reply()->request().attribute(QNetworkRequest::User), QVariant(7));
     QCOMPARE(server.requests().size(), redirect.redirectCount + 1);
     if (redirect.error.isEmpty()) {
@@ -137,12 +140,13 @@ void TestNetworkReply::redirectOutOfTheWebIsRefused()
     QVERIFY(secret.open(QIODevice::WriteOnly));
     secret.write("private");
     secret.close();
-    LoopbackServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.setRedirect("/r0", 302, QUrl::fromLocalFile(secret.fileName()).toEncoded());
+    server.reply({}, u"/r0"_s,
+        StandInReply::redirect(302, QUrl::fromLocalFile(secret.fileName()).toEncoded()));
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
-    std::unique_ptr<NetworkReply> reply = send(access, QNetworkRequest(server.url("/r0")));
+    std::unique_ptr<NetworkReply> reply = send(access, QNetworkRequest(server.url(u"/r0"_s)));
     QSignalSpy finished(reply.get(), &NetworkReply::finished);
     QVERIFY(finished.wait(20000));
     QVERIFY(reply->hadError());
@@ -154,13 +158,13 @@ void TestNetworkReply::redirectOutOfTheWebIsRefused()
 // the redirect itself passed off as the answer.
 void TestNetworkReply::repliesNobodyWrapsFollowRedirects()
 {
-    LoopbackServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.setRedirect("/r0", 302, "/r1");
-    server.setResponse("/r1", "HTTP/1.1 200 OK\r\n", "done");
+    server.reply({}, u"/r0"_s, StandInReply::redirect(302, "/r1"));
+    server.reply({}, u"/r1"_s, StandInReply::ok("done"));
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
-    std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(server.url("/r0"))));
+    std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(server.url(u"/r0"_s))));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     QVERIFY(finished.wait(20000));
     QCOMPARE(reply->error(), QNetworkReply::NoError);
@@ -170,14 +174,16 @@ void TestNetworkReply::repliesNobodyWrapsFollowRedirects()
 
 void TestNetworkReply::secondHostNeverSeesCredentials()
 {
-    LoopbackServer first;
-    LoopbackServer second("localhost");
+    WebServiceStandIn first;
+    WebServiceStandIn second;
     QVERIFY(first.isListening() && second.isListening());
-    first.setRedirect("/start", 302, second.url("/landing").toEncoded());
-    second.setResponse("/landing", "HTTP/1.1 200 OK\r\n", "landed");
+    QUrl landing = second.url(u"/landing"_s);
+    landing.setHost(u"localhost"_s); // another host name as well as another port
+    first.reply({}, u"/start"_s, StandInReply::redirect(302, landing.toEncoded()));
+    second.reply({}, u"/landing"_s, StandInReply::ok("landed"));
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
-    QNetworkRequest request(first.url("/start"));
+    QNetworkRequest request(first.url(u"/start"_s));
     request.setRawHeader("Authorization", "Basic bWU6aGFzaA==");
     request.setRawHeader("Cookie", "session=abc");
     request.setRawHeader("X-Kept", "yes");
@@ -186,27 +192,28 @@ void TestNetworkReply::secondHostNeverSeesCredentials()
     QVERIFY(finished.wait(20000));
 
     QCOMPARE(reply->reply()->readAll(), QByteArray("landed"));
-    QCOMPARE(first.requests().constFirst().headers.value("authorization"),
-        QByteArray("Basic bWU6aGFzaA=="));
+    QCOMPARE(
+        first.requests().constFirst().header("Authorization"), QByteArray("Basic bWU6aGFzaA=="));
     QCOMPARE(second.requests().size(), 1);
-    const LoopbackServer::Request landed = second.requests().constFirst();
-    QVERIFY(!landed.headers.contains("authorization"));
-    QVERIFY(!landed.headers.contains("cookie"));
-    QCOMPARE(landed.headers.value("x-kept"), QByteArray("yes"));
+    const RecordedRequest landed = second.requests().constFirst();
+    QVERIFY(!landed.hasHeader("Authorization"));
+    QVERIFY(!landed.hasHeader("Cookie"));
+    QCOMPARE(landed.header("X-Kept"), QByteArray("yes"));
     QCOMPARE(reply->originalRequest().rawHeader("Authorization"), QByteArray("Basic bWU6aGFzaA=="));
 }
 
 void TestNetworkReply::logsLeaveSecretsOut()
 {
-    LoopbackServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.setResponse("/token?password=hunter2&user=me",
-        "HTTP/1.1 400 Bad Request\r\nSet-Cookie: session=cookie-secret\r\n"
-        "Content-Type: application/json\r\n",
-        R"({"access_token": "token-secret", "error": "invalid_grant"})");
+    StandInReply refused = StandInReply::withStatus(
+        400, R"({"access_token": "token-secret", "error": "invalid_grant"})");
+    refused.headers
+        = { { "Set-Cookie", "session=cookie-secret" }, { "Content-Type", "application/json" } };
+    server.reply({}, u"/token"_s, refused);
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
-    QNetworkRequest request(server.url("/token?password=hunter2&user=me"));
+    QNetworkRequest request(server.url(u"/token?password=hunter2&user=me"_s));
     request.setRawHeader("Authorization", "Basic c2VjcmV0");
     std::unique_ptr<NetworkReply> reply = send(access, request);
     QSignalSpy finished(reply.get(), &NetworkReply::finished);
@@ -225,6 +232,42 @@ void TestNetworkReply::logsLeaveSecretsOut()
     QVERIFY2(logged.contains(u"invalid_grant"_s), qPrintable(logged));
     QVERIFY2(logged.contains(u"user=me"_s), qPrintable(logged));
     QVERIFY2(logged.contains(u"Set-Cookie: <redacted>"_s), qPrintable(logged));
+}
+
+void TestNetworkReply::certificateNobodySigned_data()
+{
+    QTest::addColumn<bool>("ignoreSslErrors");
+    QTest::newRow("refused") << false;
+    QTest::newRow("the user's setting lets it pass") << true;
+}
+
+void TestNetworkReply::certificateNobodySigned()
+{
+    QFETCH(bool, ignoreSslErrors);
+    WebServiceStandIn server(LoopbackTls::serverConfiguration(u"untrusted"_s));
+    QVERIFY(server.isListening() && server.isTls());
+    server.reply({}, u"/page"_s, StandInReply::ok("the page"));
+    Settings::global()->setValue(
+        Settings::General_IgnoreSslErrors, ignoreSslErrors, Settings::SessionOnly);
+
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    std::unique_ptr<NetworkReply> reply = send(access, QNetworkRequest(server.url(u"/page"_s)));
+    QSignalSpy finished(reply.get(), &NetworkReply::finished);
+    const bool answered = finished.wait(20000);
+    Settings::global()->remove(Settings::General_IgnoreSslErrors);
+    QVERIFY(answered);
+
+    if (ignoreSslErrors) {
+        QVERIFY2(!reply->hadError(), qPrintable(reply->errorString()));
+        QVERIFY(!reply->hadSslErrors());
+        QCOMPARE(reply->reply()->readAll(), QByteArray("the page"));
+    } else {
+        QVERIFY(reply->hadError());
+        QVERIFY(reply->hadSslErrors());
+        QCOMPARE(reply->reply()->error(), QNetworkReply::SslHandshakeFailedError);
+        QVERIFY(reply->reply()->readAll().isEmpty());
+        QVERIFY(server.requests().isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNetworkReply)

@@ -3,6 +3,7 @@
 #include "CrashReport.h"
 
 #include <network/NetworkAccess.h>
+#include <network/NetworkReply.h>
 #include <network/QuilleryWebQueryFactory.h>
 #include <shared/Account.h>
 #include <shared/BreakpadCrashHandler.h>
@@ -216,12 +217,12 @@ void CrashRecoveryDialog::sendReport()
     auto *buffer = new QBuffer(this); // handed to the reply below, which reads it to the end
     buffer->setData(data);
     buffer->open(QIODevice::ReadOnly);
-    QNetworkReply *reply = NetworkAccess::sharedNetworkAccess()->post(request, buffer);
+    auto *reply = new NetworkReply(NetworkAccess::sharedNetworkAccess()->post(
+        NetworkReply::withManualRedirects(request), buffer));
     buffer->setParent(reply);
     m_reply = reply;
-    connect(
-        reply, &QNetworkReply::uploadProgress, this, &CrashRecoveryDialog::reportUploadProgress);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { reportSent(reply); });
+    connect(reply, &NetworkReply::uploadProgress, this, &CrashRecoveryDialog::reportUploadProgress);
+    connect(reply, &NetworkReply::finished, this, [this, reply] { reportSent(reply); });
 
     m_reportLabel->show();
     m_reportProgressBar->setRange(0, int(qMin<qint64>(data.size(), INT_MAX)));
@@ -231,14 +232,15 @@ void CrashRecoveryDialog::sendReport()
     BreakpadCrashHandler::removeOldMiniDumps(BreakpadCrashHandler::defaultMiniDumpLocation());
 }
 
-void CrashRecoveryDialog::reportSent(QNetworkReply *reply)
+void CrashRecoveryDialog::reportSent(NetworkReply *reply)
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() == 200) {
+    const int status = reply->httpStatus();
+    if (status == 200) {
         LOG_STANDARD << "crash report submitted successfully";
     } else {
-        LOG_STANDARD << "failed to submit crash report to" << reply->url().toString()
-                     << ".  server response:" << status.toInt() << reply->errorString();
+        LOG_STANDARD << "failed to submit crash report to"
+                     << reply->originalRequest().url().toString(QUrl::RemoveQuery)
+                     << ".  server response:" << status << reply->errorString();
     }
     reply->deleteLater();
     m_reply.clear();
@@ -250,10 +252,10 @@ void CrashRecoveryDialog::abortReport()
 {
     if (!m_reply)
         return;
-    QNetworkReply *reply = m_reply;
+    NetworkReply *reply = m_reply;
     m_reply.clear();
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
+    reply->cancel();
     reply->deleteLater(); // the buffer goes with it
     LOG_STANDARD << "crash report upload aborted";
 }

@@ -11,7 +11,7 @@ class CrashReport;
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
-class QNetworkReply;
+class NetworkReply;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -54,14 +54,14 @@ private:
     void toggleReportText();
     const CrashReport &report();
     void sendReport();
-    void reportSent(QNetworkReply *reply);
+    void reportSent(NetworkReply *reply);
     void abortReport();
 
     const CrashHandler *m_crashHandler;
     RecoveryActions m_recoveryActions;
     bool m_reportHandled = false;
     std::unique_ptr<CrashReport> m_report;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<NetworkReply> m_reply;
 
     QLabel *m_label = nullptr;
     QCheckBox *m_sendReportCheckBox = nullptr;

@@ -222,8 +222,9 @@ private:
             body.truncate(reply.cutAfter);
             close = true;
         }
-        const qint64 declared
-            = reply.declaredLength >= 0 ? reply.declaredLength : reply.body.size();
+        const bool streamed = reply.streamedSize >= 0 && !pending.head && hasBody(reply.status);
+        const qint64 bodySize = reply.streamedSize >= 0 ? reply.streamedSize : reply.body.size();
+        const qint64 declared = reply.declaredLength >= 0 ? reply.declaredLength : bodySize;
         if (reply.declaredLength >= 0 && reply.declaredLength != body.size() && !pending.head)
             close = true;
 
@@ -242,12 +243,44 @@ private:
         head += "\r\n";
         m_socket->write(head);
 
+        if (streamed) {
+            stream(reply.streamedSize, close);
+            return;
+        }
+
         if (reply.trickleBytes > 0 && !body.isEmpty()) {
             trickle(body, reply.trickleBytes, reply.trickleIntervalMs, close);
             return;
         }
         m_socket->write(body);
         finish(close);
+    }
+
+    // Writes the generated body a block at a time as the socket drains, so that no more than a
+    // few blocks are ever held.
+    void stream(qint64 size, bool close)
+    {
+        m_streamBlock = StandInReply::streamBlock();
+        m_streamLeft = size;
+        m_streamClose = close;
+        m_streamConnection
+            = connect(m_socket, &QIODevice::bytesWritten, this, &StandInConnection::streamMore);
+        streamMore();
+    }
+
+    void streamMore()
+    {
+        constexpr qint64 highWater = 4 * StandInReply::streamBlockSize;
+        while (m_streamLeft > 0 && m_socket->bytesToWrite() < highWater) {
+            const qint64 size = qMin<qint64>(m_streamLeft, m_streamBlock.size());
+            m_socket->write(m_streamBlock.constData(), size);
+            m_streamLeft -= size;
+        }
+        if (m_streamLeft > 0)
+            return;
+        disconnect(m_streamConnection);
+        m_streamBlock.clear();
+        finish(m_streamClose);
     }
 
     void trickle(const QByteArray &rest, int bytes, int intervalMs, bool close)
@@ -280,6 +313,10 @@ private:
     QList<Pending> m_queue;
     bool m_busy = false;
     bool m_closing = false;
+    QByteArray m_streamBlock;
+    qint64 m_streamLeft = 0;
+    bool m_streamClose = false;
+    QMetaObject::Connection m_streamConnection;
 };
 
 // The listening socket, on the server's thread.

@@ -99,6 +99,12 @@ void TestWebServiceStandIn::clientSeesTheReply_data()
                                  << QByteArray();
     QTest::newRow("trickled body")
         << trickled << int(QNetworkReply::NoError) << 200 << longBody().left(200);
+    const qint64 streamedSize = 3 * StandInReply::streamBlockSize + 123;
+    QTest::newRow("streamed body")
+        << StandInReply::streamed(streamedSize) << int(QNetworkReply::NoError) << 200
+        << StandInReply::streamedBody(streamedSize);
+    QTest::newRow("streamed, empty")
+        << StandInReply::streamed(0) << int(QNetworkReply::NoError) << 200 << QByteArray();
     QTest::newRow("body cut short")
         << cut << int(QNetworkReply::RemoteHostClosedError) << 200 << longBody().left(100);
     QTest::newRow("Content-Length longer than the body")

@@ -8,7 +8,6 @@
 #include <localData/EventMapper.h>
 #include <network/OnlineStatus.h>
 
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -87,9 +86,8 @@ void TestOnlineEventTracker::viewerEventGetsOnlineState()
 
     WebServiceStandIn server;
     answerEveryRequest(&server, answer);
-    QNetworkAccessManager manager;
-    auto status = QSharedPointer<OnlineStatus>::create(
-        &manager, answer.isEmpty() ? unreachableUrl() : server.url(u"/"_s));
+    auto status = QSharedPointer<OnlineStatus>::create();
+    status->setUrl(answer.isEmpty() ? unreachableUrl() : server.url(u"/"_s));
     Library library;
     OnlineEventTracker tracker(status, &library.log);
     QSignalSpy answered(status.data(), online ? &OnlineStatus::online : &OnlineStatus::offline);
@@ -108,8 +106,8 @@ void TestOnlineEventTracker::eventWrittenOutGetsSeparateEvent()
 {
     WebServiceStandIn server;
     answerEveryRequest(&server, R"({"online": "yes"})");
-    QNetworkAccessManager manager;
-    auto status = QSharedPointer<OnlineStatus>::create(&manager, server.url(u"/"_s));
+    auto status = QSharedPointer<OnlineStatus>::create();
+    status->setUrl(server.url(u"/"_s));
     Library library;
     OnlineEventTracker tracker(status, &library.log);
     QSignalSpy answered(status.data(), &OnlineStatus::online);
@@ -131,8 +129,8 @@ void TestOnlineEventTracker::otherEventsStartNoCheck()
 {
     WebServiceStandIn server;
     answerEveryRequest(&server, R"({"online": "yes"})");
-    QNetworkAccessManager manager;
-    auto status = QSharedPointer<OnlineStatus>::create(&manager, server.url(u"/"_s));
+    auto status = QSharedPointer<OnlineStatus>::create();
+    status->setUrl(server.url(u"/"_s));
     Library library;
     OnlineEventTracker tracker(status, &library.log);
     QSignalSpy online(status.data(), &OnlineStatus::online);
