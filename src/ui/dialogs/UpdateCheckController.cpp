@@ -24,6 +24,11 @@ UpdateCheckController::UpdateCheckController(QWidget *window)
 {
 }
 
+UpdateFoundDialog *UpdateCheckController::updateDialog() const
+{
+    return m_dialog;
+}
+
 QUrl UpdateCheckController::updateUrl() const
 {
     return m_downloader ? m_downloader->updateUrl() : QUrl();

@@ -24,7 +24,7 @@ public:
     explicit UpdateCheckController(QWidget *window);
 
     // The dialog of the last check while it exists.
-    UpdateFoundDialog *updateDialog() const { return m_dialog; }
+    UpdateFoundDialog *updateDialog() const;
     // Where the update server is asked, the scheme, the server and the version in it.
     QUrl updateUrl() const;
 

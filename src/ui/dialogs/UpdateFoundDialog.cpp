@@ -19,6 +19,9 @@ UpdateFoundDialog::UpdateFoundDialog(QWidget *parent)
     setObjectName(u"updateFoundDialog"_s);
     m_messageLabel->setObjectName(u"updateMessageLabel"_s);
     m_messageLabel->setWordWrap(true);
+    // A wrapped label gives no width of its own: without one the dialog shrinks around a few
+    // words and cuts off the rest.
+    m_messageLabel->setMinimumWidth(400);
     m_messageLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_messageLabel->setOpenExternalLinks(true);
     auto *messageLayout = new QVBoxLayout(m_messageArea);
@@ -78,6 +81,8 @@ void UpdateFoundDialog::setState(
     m_changelog->setVisible(showsChangelog);
     m_messageLabel->setTextFormat(state == UpdateFound ? Qt::RichText : Qt::PlainText);
     m_messageLabel->setText(shownMessage);
+    // Nor a height for its lines when the dialog fits itself around it.
+    m_messageLabel->setMinimumHeight(m_messageLabel->heightForWidth(400));
     m_messageArea->setVisible(!shownMessage.isEmpty());
     adjustSize();
 }
