@@ -107,8 +107,8 @@ bool UpdateScript::parse(const QString &path)
     int line = 0;
     int column = 0;
     if (!document.setContent(file.readAll(), false, &message, &line, &column)) {
-        LOG_TO(m_log, DebugLog::Standard) << "Failed to parse script file" << path << "\nError:"
-                                          << message << "at" << line << ":" << column;
+        LOG_TO(m_log, DebugLog::Standard) << "Failed to parse script file" << path
+                                          << "\nError:" << message << "at" << line << ":" << column;
         return false;
     }
     QDomElement root = document.documentElement();

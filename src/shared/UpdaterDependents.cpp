@@ -36,8 +36,8 @@ bool UpdaterDependents::cloneDependents(const QString &destination)
         const QString target = destination + u'/' + dependency;
         const QDir targetDirectory = QFileInfo(target).dir();
         if (!targetDirectory.exists()) {
-            LOG_TO(m_log, DebugLog::Standard) << "Creating destination directory for dependencies"
-                                              << targetDirectory.path();
+            LOG_TO(m_log, DebugLog::Standard)
+                << "Creating destination directory for dependencies" << targetDirectory.path();
             QDir().mkpath(targetDirectory.path());
         }
         const QString libraryDirectory = targetDirectory.absolutePath();

@@ -10,8 +10,8 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Platform.h>
 #include <shared/SecureHash.h>
-#include <shared/Settings.h>
 #include <shared/SettingStore.h>
+#include <shared/Settings.h>
 #include <shared/UpdateScript.h>
 #include <shared/UpdaterDependents.h>
 #include <shared/widgets/MessageDialog.h>
@@ -458,7 +458,7 @@ void UpdateDownloader::fileReceived(NetworkReply *reply, const QByteArray &body)
 {
     const QUrl url = reply->originalRequest().url();
     DownloadFileInfo *record = m_downloads.value(url);
-    LOG_ASSERT(record, return);
+    LOG_ASSERT(record, return );
     const QString name = record->name();
     const QString path = m_downloadDirectory.absoluteFilePath(name);
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
@@ -541,19 +541,19 @@ void UpdateDownloader::showError(
         QMessageBox::NoButton);
 }
 
-bool UpdateDownloader::startUpdater(const QString &location, QWidget *parent, const QString &logPath)
+bool UpdateDownloader::startUpdater(
+    const QString &location, QWidget *parent, const QString &logPath)
 {
     // One launch per run, whatever became of the first.
     if (std::exchange(updaterStarted, true))
         return false;
     return runUpdaterPlatformSpecific(QCoreApplication::applicationDirPath(), location,
-        scriptFileName, QCoreApplication::applicationFilePath().section(u'/', -1), parent,
-        logPath);
+        scriptFileName, QCoreApplication::applicationFilePath().section(u'/', -1), parent, logPath);
 }
 
 bool UpdateDownloader::runUpdaterPlatformSpecific(const QString &installationDirectory,
-    const QString &downloadDirectory, const QString &scriptFileName,
-    const QString &executableName, QWidget *parent, const QString &logPath)
+    const QString &downloadDirectory, const QString &scriptFileName, const QString &executableName,
+    QWidget *parent, const QString &logPath)
 {
     FileDebugLog log(logPath);
     const QStringList arguments { u"AppFileName="_s + executableName,
@@ -590,9 +590,9 @@ bool UpdateDownloader::runUpdaterPlatformSpecific(const QString &installationDir
     }
 
     const QString program = updaterDirectory + u"/Updater"_s;
-    LOG_TO(&log, DebugLog::Standard) << "Starting updater" << program << "with args"
-                                     << arguments.join(u' ') << "from directory"
-                                     << updaterDirectory;
+    LOG_TO(&log, DebugLog::Standard)
+        << "Starting updater" << program << "with args" << arguments.join(u' ') << "from directory"
+        << updaterDirectory;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -600,8 +600,8 @@ bool UpdateDownloader::runUpdaterPlatformSpecific(const QString &installationDir
     process.setProcessEnvironment(dependents.environment());
     if (!process.startDetached()) {
         LOG_TO(&log, DebugLog::Standard) << "Failed to launch first-stage updater";
-        showError(InstallError, tr("Unable to start the updater"), log.logFilePathWithSuffix(),
-            parent);
+        showError(
+            InstallError, tr("Unable to start the updater"), log.logFilePathWithSuffix(), parent);
         return false;
     }
     return true;

@@ -78,8 +78,8 @@ public:
         const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey);
     // The downloaded update in the folder: a real folder of this user that no one else may
     // enter, a script signed by the key, contained paths, every file present with its hashes.
-    [[nodiscard]] static bool verifyDownloadedUpdate(const QString &location,
-        const QByteArray &publicKey, QString *problem = nullptr);
+    [[nodiscard]] static bool verifyDownloadedUpdate(
+        const QString &location, const QByteArray &publicKey, QString *problem = nullptr);
     // Where the user downloads the program by hand.
     static QUrl downloadPageUrl();
 

@@ -133,8 +133,8 @@ void TestUpdateJourneys::checkNowTellsWhatItFound()
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const quint16 closedPort = probe.serverPort();
     probe.close();
-    Settings::global()->setValue(Settings::QuilleryWeb_Server,
-        u"127.0.0.1:%1"_s.arg(closedPort), Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(closedPort), Settings::SessionOnly);
     dialog = checkNow(window);
     QVERIFY(dialog);
     QCOMPARE(dialog->state(), UpdateFoundDialog::CheckFailed);
@@ -143,7 +143,8 @@ void TestUpdateJourneys::checkNowTellsWhatItFound()
         qPrintable(message->text()));
     for (const RecordedRequest &request : m_server->requests()) { // asked as this version
         if (request.path.endsWith(u"/changelog.html"_s))
-            QVERIFY2(request.path.startsWith(u"/autoupdates/from-1.19/"_s), qPrintable(request.path));
+            QVERIFY2(
+                request.path.startsWith(u"/autoupdates/from-1.19/"_s), qPrintable(request.path));
     }
     QVERIFY(screenshotOf(dialog, u"update-check-unreachable.png"_s));
     closeWithButton(dialog);

@@ -94,22 +94,22 @@ void TestUpdateScript::reader_data()
     QTest::addColumn<QStringList>("dependencies");
     QTest::addColumn<QString>("version");
 
-    QTest::newRow("full script")
-        << QByteArray("<update><targetVersion>1.3.0</targetVersion><platform>Linux-x86</platform>"
-                      "<dependencies><file>Updater</file><file>lib/a.so</file></dependencies>"
-                      "<install><file><name>bin/quillery</name><size>12</size>"
-                      "<hash>abc</hash><sha256>def</sha256><permissions>30549</permissions>"
-                      "<source>/files/q.bin</source></file>"
-                      "<file><name>doc/readme</name><size>3</size><hash>h</hash>"
-                      "<permissions>26180</permissions></file></install>"
-                      "<uninstall><file>old/one</file><file>old/two</file></uninstall></update>")
-        << QStringList { u"bin/quillery|30549|12|abc|def||/files/q.bin"_s,
-               u"doc/readme|26180|3|h|||"_s }
-        << QStringList { u"old/one"_s, u"old/two"_s }
-        << QStringList { u"Updater"_s, u"lib/a.so"_s } << u"1.3.0"_s;
+    QTest::newRow("full script") << QByteArray(
+        "<update><targetVersion>1.3.0</targetVersion><platform>Linux-x86</platform>"
+        "<dependencies><file>Updater</file><file>lib/a.so</file></dependencies>"
+        "<install><file><name>bin/quillery</name><size>12</size>"
+        "<hash>abc</hash><sha256>def</sha256><permissions>30549</permissions>"
+        "<source>/files/q.bin</source></file>"
+        "<file><name>doc/readme</name><size>3</size><hash>h</hash>"
+        "<permissions>26180</permissions></file></install>"
+        "<uninstall><file>old/one</file><file>old/two</file></uninstall></update>")
+                                 << QStringList { u"bin/quillery|30549|12|abc|def||/files/q.bin"_s,
+                                        u"doc/readme|26180|3|h|||"_s }
+                                 << QStringList { u"old/one"_s, u"old/two"_s }
+                                 << QStringList { u"Updater"_s, u"lib/a.so"_s } << u"1.3.0"_s;
     QTest::newRow("no install section, any root name")
-        << QByteArray("<anything><uninstall><file>x</file></uninstall></anything>")
-        << QStringList() << QStringList { u"x"_s } << QStringList() << QString();
+        << QByteArray("<anything><uninstall><file>x</file></uninstall></anything>") << QStringList()
+        << QStringList { u"x"_s } << QStringList() << QString();
     QTest::newRow("target makes a link whatever else it holds")
         << QByteArray("<u><install><file><name>lib/l.so</name><target>l.so.1</target>"
                       "<size>9</size><hash>h</hash><permissions>7</permissions>"
@@ -152,9 +152,8 @@ void TestUpdateScript::brokenFileIsInvalid_data()
     QTest::addColumn<QString>("logged");
 
     QTest::newRow("missing file") << QByteArray() << false << u"Failed to open script file"_s;
-    QTest::newRow("not well-formed")
-        << QByteArray("<u><install><file><name>a</name></install></u>") << true
-        << u"Failed to parse script file"_s;
+    QTest::newRow("not well-formed") << QByteArray("<u><install><file><name>a</name></install></u>")
+                                     << true << u"Failed to parse script file"_s;
 }
 
 void TestUpdateScript::brokenFileIsInvalid()
@@ -172,8 +171,7 @@ void TestUpdateScript::brokenFileIsInvalid()
     QCOMPARE(text.count(u"Failed to"_s), 1);
     QVERIFY2(text.contains(logged), qPrintable(text));
     if (exists) { // the parser's message with its line and column
-        QVERIFY2(text.contains(QRegularExpression(u"Error: .+ at 1 : \\d+"_s)),
-            qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(u"Error: .+ at 1 : \\d+"_s)), qPrintable(text));
     }
 }
 
@@ -190,7 +188,8 @@ void TestUpdateScript::dependencyReplacedByUpdate()
     QVERIFY(!script.findUpdate(u"Lib/a.so"_s));
     const QStringList lines = log.lines().filter(u"Updater dependency"_s);
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines.at(0).contains(u"not found in updated files"_s) && lines.at(0).trimmed().endsWith(u"files Updater"_s));
+    QVERIFY(lines.at(0).contains(u"not found in updated files"_s)
+        && lines.at(0).trimmed().endsWith(u"files Updater"_s));
     QVERIFY(lines.at(1).contains(u"found in updated files lib/a.so"_s));
 
     const UpdateScript inMemory({}, {}, { u"Updater"_s }, &log);

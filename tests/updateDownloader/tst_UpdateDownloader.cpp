@@ -108,11 +108,10 @@ void TestUpdateDownloader::publish(const Publication &publication)
     const QString base = makeDownloader(m_server.get())->updateUrl().path();
     const QByteArray script = SignedUpdate::script(publication.files);
     m_server->reply("GET", base + u"/file_list.xml"_s,
-        StandInReply::ok(
-            publication.servedScript.isEmpty() ? script : publication.servedScript));
+        StandInReply::ok(publication.servedScript.isEmpty() ? script : publication.servedScript));
     if (publication.signature != Publication::Unsigned) {
-        const QByteArray signature = SignedUpdate::sign(script,
-            publication.signature == Publication::Signed ? m_key : m_foreignKey);
+        const QByteArray signature = SignedUpdate::sign(
+            script, publication.signature == Publication::Signed ? m_key : m_foreignKey);
         m_server->reply("GET", base + u"/file_list.xml.sig"_s, StandInReply::ok(signature));
     }
     for (const File &file : publication.files) {
@@ -179,8 +178,7 @@ void TestUpdateDownloader::checkQuery_data()
     QTest::newRow("explicit preview check with an account")
         << int(UpdateDownloader::ExplicitCheck) << int(UpdateDownloader::PreviewChannel)
         << u"a+b@example.org"_s
-        << QStringList { u"account=a+b@example.org"_s, u"explicitCheck=1"_s,
-               u"channel=preview"_s };
+        << QStringList { u"account=a+b@example.org"_s, u"explicitCheck=1"_s, u"channel=preview"_s };
     QTest::newRow("silent stable check without e-mail")
         << int(UpdateDownloader::SilentCheck) << int(UpdateDownloader::StableChannel) << QString()
         << QStringList();
@@ -220,7 +218,8 @@ void TestUpdateDownloader::checkQuery()
     const RecordedRequest script = m_server->requests().at(1);
     QVERIFY(script.path.endsWith(u"/file_list.xml"_s));
     if (channel == UpdateDownloader::PreviewChannel)
-        QCOMPARE(script.queryItems, (WebServiceStandIn::QueryItems { { u"channel"_s, u"preview"_s } }));
+        QCOMPARE(
+            script.queryItems, (WebServiceStandIn::QueryItems { { u"channel"_s, u"preview"_s } }));
     else
         QVERIFY(script.queryItems.isEmpty());
 }
@@ -283,8 +282,8 @@ void TestUpdateDownloader::refusedUpdateLeavesNothing_data()
     QTest::newRow("a changed file") << changedFile << false << false;
 
     Publication changedScript { files };
-    changedScript.servedScript = SignedUpdate::script(
-        { File { u"bin/quillery"_s, "something else" }, files.at(1) });
+    changedScript.servedScript
+        = SignedUpdate::script({ File { u"bin/quillery"_s, "something else" }, files.at(1) });
     QTest::newRow("a changed script") << changedScript << false << false;
 
     Publication unsigned_ { files };
@@ -298,8 +297,8 @@ void TestUpdateDownloader::refusedUpdateLeavesNothing_data()
     QTest::newRow("a name leaving the folder")
         << Publication { { files.at(0), File { u"../escaped"_s, "x" } } } << false << false;
     QTest::newRow("a link target leaving the folder")
-        << Publication { { files.at(0), File { u"lib/l.so"_s, {}, {}, u"../../l.so"_s } } }
-        << false << false;
+        << Publication { { files.at(0), File { u"lib/l.so"_s, {}, {}, u"../../l.so"_s } } } << false
+        << false;
     QTest::newRow("an http source")
         << Publication { { files.at(0), File { u"x.bin"_s, "x", u"http://127.0.0.1:9/x.bin"_s } } }
         << false << false;
@@ -346,8 +345,8 @@ void TestUpdateDownloader::untrustedServerRefusedEvenWhenIgnoringSslErrors()
     const QList<File> files { File { u"bin/quillery"_s, "new program" } };
     const QByteArray script = SignedUpdate::script(files);
     untrusted.reply("GET", base + u"/file_list.xml"_s, StandInReply::ok(script));
-    untrusted.reply("GET", base + u"/file_list.xml.sig"_s,
-        StandInReply::ok(SignedUpdate::sign(script, m_key)));
+    untrusted.reply(
+        "GET", base + u"/file_list.xml.sig"_s, StandInReply::ok(SignedUpdate::sign(script, m_key)));
     untrusted.reply("GET", base + u"/bin/quillery"_s, StandInReply::ok("new program"));
     QSignalSpy failed(downloader.get(), &UpdateDownloader::downloadFailed);
     downloader->downloadUpdate(UpdateDownloader::StableChannel);
@@ -384,7 +383,8 @@ void TestUpdateDownloader::channelSetting_data()
 
     QTest::newRow("unset") << QVariant() << int(UpdateDownloader::StableChannel);
     QTest::newRow("preview") << QVariant(u"preview"_s) << int(UpdateDownloader::PreviewChannel);
-    QTest::newRow("Preview, capital P") << QVariant(u"Preview"_s) << int(UpdateDownloader::StableChannel);
+    QTest::newRow("Preview, capital P")
+        << QVariant(u"Preview"_s) << int(UpdateDownloader::StableChannel);
 }
 
 void TestUpdateDownloader::channelSetting()

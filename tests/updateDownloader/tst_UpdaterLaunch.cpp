@@ -1,7 +1,7 @@
 #include "SignedUpdate.h"
 
-#include <shared/SettingStore.h>
 #include <shared/GlobalSettings.h>
+#include <shared/SettingStore.h>
 #include <shared/Settings.h>
 #include <updateDownloader/UpdateDownloader.h>
 
@@ -164,8 +164,7 @@ void TestUpdaterLaunch::copiesDependenciesFirst_data()
     QTest::addColumn<QString>("tail");
 
     QTest::newRow("no library path before") << QByteArray() << QString();
-    QTest::newRow("empty elements dropped")
-        << QByteArray("/opt/a::/opt/b:") << u":/opt/a:/opt/b"_s;
+    QTest::newRow("empty elements dropped") << QByteArray("/opt/a::/opt/b:") << u":/opt/a:/opt/b"_s;
 }
 
 void TestUpdaterLaunch::copiesDependenciesFirst()
@@ -204,10 +203,8 @@ void TestUpdaterLaunch::refusedLaunch_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("details");
 
-    QTest::newRow("a file changed after the download")
-        << u"file"_s << u"failed its check"_s;
-    QTest::newRow("a script changed after the download")
-        << u"script"_s << u"failed its check"_s;
+    QTest::newRow("a file changed after the download") << u"file"_s << u"failed its check"_s;
+    QTest::newRow("a script changed after the download") << u"script"_s << u"failed its check"_s;
     QTest::newRow("a folder others may enter") << u"folder"_s << u"failed its check"_s;
     QTest::newRow("a missing installed dependency")
         << u"dependency"_s << u"Unable to copy files needed for update"_s;
@@ -226,8 +223,9 @@ void TestUpdaterLaunch::refusedLaunch()
         QVERIFY(writeFile(m_download + u"/file_list.xml"_s,
             SignedUpdate::script({ File { u"Updater"_s, standInUpdater } })));
     else if (change == u"folder"_s)
-        QVERIFY(QFile::setPermissions(m_download, QFile::ReadOwner | QFile::WriteOwner
-                | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(m_download,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                | QFile::ExeOther));
     else if (change == u"dependency"_s)
         QVERIFY(QFile::remove(m_root.filePath(u"app/lib/a.so"_s)));
     DialogCloser dialogs;

@@ -49,8 +49,8 @@ void UpdateCheckController::startUpdateCheck(UpdateDownloader::UpdateCheckMode m
         !settings->value(Settings::General_UnencryptedConnection).toBool(), folder,
         applicationDebugLog(), Account::fromSettings(), this);
     m_downloader->setReleaseKey(UpdateDownloader::releaseKeyFromSettings(settings));
-    connect(m_downloader, &UpdateDownloader::changelogFound, this,
-        &UpdateCheckController::updateFound);
+    connect(
+        m_downloader, &UpdateDownloader::changelogFound, this, &UpdateCheckController::updateFound);
     connect(m_downloader, &UpdateDownloader::changelogNotFound, this,
         &UpdateCheckController::noUpdateFound);
     connect(m_downloader, &UpdateDownloader::changelogCheckFailed, this,
@@ -101,8 +101,8 @@ void UpdateCheckController::updateFound(const QUrl &changelogUrl, const QByteArr
     LOG_STANDARD << "update found" << changelogUrl.toString(QUrl::RemoveQuery);
     // Installing needs the release key that checks what is downloaded; a distribution's
     // package manager installs its own builds.
-    const bool installable = m_downloader && m_downloader->hasReleaseKey()
-        && !Platform::isUnixDistroBuild();
+    const bool installable
+        = m_downloader && m_downloader->hasReleaseKey() && !Platform::isUnixDistroBuild();
     QString message;
     if (!installable) {
         const QString page = UpdateDownloader::downloadPageUrl().toString();
@@ -170,5 +170,6 @@ void UpdateCheckController::applyDownloadedUpdates(const QString &location)
 void UpdateCheckController::promptToInstallOnExit()
 {
     if (m_installOnExit)
-        UpdateDownloader::startUpdater(m_downloadedUpdate, m_window, Locations::updateLogFilePath());
+        UpdateDownloader::startUpdater(
+            m_downloadedUpdate, m_window, Locations::updateLogFilePath());
 }

@@ -8,8 +8,8 @@
 UpdateJob::UpdateJob(UpdateDownloader *downloader, QObject *parent)
     : WorkerJob(parent)
 {
-    connect(downloader, &UpdateDownloader::downloadProgress, this,
-        &UpdateJob::updateProgressChanged);
+    connect(
+        downloader, &UpdateDownloader::downloadProgress, this, &UpdateJob::updateProgressChanged);
     connect(downloader, &UpdateDownloader::downloadCompleted, this, &WorkerJob::finished);
     connect(downloader, &UpdateDownloader::downloadCanceled, this, &WorkerJob::finished);
     // A failed download ends too, or the tracker would show it running for good.

@@ -15,7 +15,7 @@ public:
     UpdateJob(UpdateDownloader *downloader, QObject *parent);
 
     QString progressMessage() const override;
-    void run() override {}
+    void run() override { }
 
 private:
     void updateProgressChanged(size_t downloaded, size_t total);

@@ -1,8 +1,8 @@
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/WebServiceStandIn.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Platform.h>
 #include <shared/SettingStore.h>
-#include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <shared/WorkerJob.h>
 #include <ui/dialogs/UpdateCheckController.h>
@@ -90,8 +90,8 @@ void TestUpdateCheckController::answersTheCheck()
         });
     }
     if (releaseKey) {
-        Settings::global()->store()->setValue(u"General/updateReleaseKey"_s,
-            QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+        Settings::global()->store()->setValue(
+            u"General/updateReleaseKey"_s, QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
     }
     Platform::setUnixDistroBuild(distroBuild);
     QWidget window;

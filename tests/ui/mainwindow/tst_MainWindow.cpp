@@ -51,6 +51,7 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -59,7 +60,6 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
-#include <QLabel>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -472,8 +472,8 @@ void TestMainWindow::checkNowSaysWhyItCouldNotCheck()
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const quint16 closedPort = probe.serverPort();
     probe.close();
-    Settings::global()->setValue(Settings::QuilleryWeb_Server,
-        u"127.0.0.1:%1"_s.arg(closedPort), Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(closedPort), Settings::SessionOnly);
     MainWindow *window = openWindow();
     auto *checkNow = window->findChild<QAction *>(u"checkNowAction"_s);
     QVERIFY(checkNow);
@@ -489,8 +489,8 @@ void TestMainWindow::checkNowSaysWhyItCouldNotCheck()
     checkNow->trigger();
     QTRY_VERIFY(dialog.isNull());
     QTRY_COMPARE(window->findChildren<UpdateFoundDialog *>().size(), 1);
-    QTRY_COMPARE(window->updateCheckController()->updateDialog()->state(),
-        UpdateFoundDialog::CheckFailed);
+    QTRY_COMPARE(
+        window->updateCheckController()->updateDialog()->state(), UpdateFoundDialog::CheckFailed);
     Settings::global()->remove(Settings::QuilleryWeb_Server);
 }
 
