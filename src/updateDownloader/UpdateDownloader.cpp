@@ -227,6 +227,9 @@ void addChannelQueryItem(QUrl *url, UpdateDownloader::UpdateChannel channel)
 NetworkReply *UpdateDownloader::sendGet(const QUrl &url)
 {
     QNetworkRequest request(url);
+    // A server that stops sending would otherwise leave the check or the download running
+    // for good.
+    request.setTransferTimeout(m_transferTimeout);
     QuilleryWebQueryFactory::addUserAgentHeader(&request);
     auto *reply = new NetworkReply(m_network->get(NetworkReply::withManualRedirects(request)));
     // What an update brings runs with the user's rights: its server must prove who it is.
@@ -290,7 +293,8 @@ void UpdateDownloader::getFinished(NetworkReply *reply)
         }
         return;
     }
-    if (error == QNetworkReply::OperationCanceledError)
+    // Canceled by cancelUpdate(), or after a failure; a reply canceled otherwise timed out.
+    if (error == QNetworkReply::OperationCanceledError && m_state == Stopped)
         return;
     if (error != QNetworkReply::NoError) {
         LOG_TO(m_log, DebugLog::Standard)
@@ -512,6 +516,7 @@ void UpdateDownloader::updateFileDownloadProgress()
 void UpdateDownloader::cancelUpdate()
 {
     LOG_TO(m_log, DebugLog::Standard) << "Update download canceled";
+    m_state = Stopped;
     const QList<NetworkReply *> replies = m_repliesInFlight;
     for (NetworkReply *reply : replies) {
         if (Platform::operatingSystem() == Platform::Mac && reply->reply())

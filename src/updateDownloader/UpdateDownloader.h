@@ -64,6 +64,9 @@ public:
     void setReleaseKey(const QByteArray &publicKey) { m_releaseKey = publicKey; }
     bool hasReleaseKey() const { return isValidReleaseKey(m_releaseKey); }
 
+    // A request that receives nothing for this long fails; 30 seconds unless set.
+    void setTransferTimeout(int milliseconds) { m_transferTimeout = milliseconds; }
+
     void checkForUpdate(UpdateCheckMode mode, UpdateChannel channel);
     void downloadUpdate(UpdateChannel channel);
 
@@ -144,6 +147,7 @@ private:
     // Every reply not yet finished, so that a deleted downloader stops them.
     QList<QPointer<NetworkReply>> m_openReplies;
     bool m_ownsDownloadDirectory = false;
+    int m_transferTimeout = 30000;
 };
 
 void addChannelQueryItem(QUrl *url, UpdateDownloader::UpdateChannel channel);

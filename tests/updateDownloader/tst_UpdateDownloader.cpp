@@ -37,6 +37,8 @@ struct Publication
     QByteArray servedScript;
     // Served in place of a file's content, by name.
     QHash<QString, QByteArray> servedContent;
+    // Files whose request is never answered.
+    QStringList silentFiles;
     enum Signature { Signed, Unsigned, ForeignKey } signature = Signed;
 };
 
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void refusedUpdateLeavesNothing();
     void untrustedServerRefusedEvenWhenIgnoringSslErrors();
     void cancelWhileDownloading();
+    void laterErrorAfterRefusalReportsAgain();
     void channelSetting_data();
     void channelSetting();
 
@@ -117,7 +120,9 @@ void TestUpdateDownloader::publish(const Publication &publication)
     for (const File &file : publication.files) {
         const QString path = file.source.startsWith(u'/') ? file.source : base + u'/' + file.name;
         m_server->reply("GET", path,
-            StandInReply::ok(publication.servedContent.value(file.name, file.content)));
+            publication.silentFiles.contains(file.name)
+                ? StandInReply::failing(StandInReply::Fault::NoAnswer)
+                : StandInReply::ok(publication.servedContent.value(file.name, file.content)));
     }
 }
 
@@ -130,6 +135,7 @@ void TestUpdateDownloader::changelogAnswers_data()
     QTest::newRow("404: no update") << 404 << u"not found"_s;
     QTest::newRow("server error") << 500 << u"failed"_s;
     QTest::newRow("nobody listening") << 0 << u"failed"_s;
+    QTest::newRow("never answered") << -1 << u"failed"_s;
 }
 
 void TestUpdateDownloader::changelogAnswers()
@@ -146,8 +152,10 @@ void TestUpdateDownloader::changelogAnswers()
             true, QDir(downloadPath()), nullptr, Account());
     } else {
         downloader = makeDownloader(m_server.get());
+        downloader->setTransferTimeout(500);
         m_server->reply("GET", downloader->updateUrl().path() + u"/changelog.html"_s,
-            StandInReply::withStatus(status, "<h1>What is new in 2.0</h1>"));
+            status < 0 ? StandInReply::failing(StandInReply::Fault::NoAnswer)
+                       : StandInReply::withStatus(status, "<h1>What is new in 2.0</h1>"));
     }
     QSignalSpy found(downloader.get(), &UpdateDownloader::changelogFound);
     QSignalSpy notFound(downloader.get(), &UpdateDownloader::changelogNotFound);
@@ -302,6 +310,9 @@ void TestUpdateDownloader::refusedUpdateLeavesNothing_data()
     QTest::newRow("an http source")
         << Publication { { files.at(0), File { u"x.bin"_s, "x", u"http://127.0.0.1:9/x.bin"_s } } }
         << false << false;
+    Publication stalled { files };
+    stalled.silentFiles << u"share/notes.txt"_s;
+    QTest::newRow("a file that never comes") << stalled << false << false;
     QTest::newRow("nothing to download")
         << Publication { { File { u"lib/l.so"_s, {}, {}, u"l.so.2"_s } } } << false << false;
     QTest::newRow("no release key") << Publication { files } << true << false;
@@ -315,6 +326,7 @@ void TestUpdateDownloader::refusedUpdateLeavesNothing()
     QFETCH(bool, http);
     publish(publication);
     auto downloader = makeDownloader(m_server.get(), !http);
+    downloader->setTransferTimeout(500);
     if (noKey)
         downloader->setReleaseKey({});
     QSignalSpy completed(downloader.get(), &UpdateDownloader::downloadCompleted);
@@ -373,6 +385,24 @@ void TestUpdateDownloader::cancelWhileDownloading()
     QCOMPARE(canceled.size(), 1);
     QCOMPARE(failed.size(), 0);
     QCOMPARE(completed.size(), 0);
+    QVERIFY(!QFileInfo::exists(downloadPath()));
+}
+
+void TestUpdateDownloader::laterErrorAfterRefusalReportsAgain()
+{
+    const QList<File> files { File { u"a.bin"_s, "a" }, File { u"b.bin"_s, "b" } };
+    Publication publication { files };
+    publication.servedContent.insert(u"a.bin"_s, "not a");
+    publish(publication);
+    auto downloader = makeDownloader(m_server.get());
+    StandInReply dropped = StandInReply::failing(StandInReply::Fault::Drop);
+    dropped.delayMs = 300;
+    m_server->reply("GET", downloader->updateUrl().path() + u"/b.bin"_s, dropped);
+    QSignalSpy failed(downloader.get(), &UpdateDownloader::downloadFailed);
+    downloader->downloadUpdate(UpdateDownloader::StableChannel);
+    QTRY_COMPARE(failed.size(), 2);
+    QVERIFY(failed.at(0).at(0).toString().contains(u"hash does not match for file a.bin"_s));
+    QVERIFY(failed.at(1).at(0).toString().startsWith(u"Unable to download update"_s));
     QVERIFY(!QFileInfo::exists(downloadPath()));
 }
 
