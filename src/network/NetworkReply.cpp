@@ -241,7 +241,9 @@ void NetworkReply::replyFinished()
 
 void NetworkReply::replySslErrors(const QList<QSslError> &errors)
 {
-    if (!NetworkAccess::handleSslErrors(m_reply, errors))
+    if (!m_sslErrorsIgnorable)
+        NetworkAccess::logSslErrors(m_reply, errors);
+    if (!m_sslErrorsIgnorable || !NetworkAccess::handleSslErrors(m_reply, errors))
         m_sslErrors.append(errors);
 }
 

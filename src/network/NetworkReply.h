@@ -29,6 +29,9 @@ public:
     QNetworkReply *reply() const { return m_reply; }
     int redirectCount() const { return m_redirectCount; }
     void setMaxRedirects(int count) { m_maxRedirects = count; }
+    // False: SSL errors fail the request even where the user's setting ignores them, for
+    // requests whose answers are trusted beyond what is shown (program updates).
+    void setSslErrorsIgnorable(bool ignorable) { m_sslErrorsIgnorable = ignorable; }
     bool hadSslErrors() const { return !m_sslErrors.isEmpty(); }
     QNetworkAccessManager::Operation operation() const;
     bool isRunning() const;
@@ -81,6 +84,7 @@ private:
     QNetworkReply *m_reply = nullptr;
     int m_redirectCount = 0;
     int m_maxRedirects = 5;
+    bool m_sslErrorsIgnorable = true;
     QNetworkRequest m_originalRequest;
     QList<QSslError> m_sslErrors;
 };

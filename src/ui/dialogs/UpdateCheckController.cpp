@@ -1,8 +1,19 @@
 #include "UpdateCheckController.h"
 
-#include <shared/DebugLog.h>
+#include "UpdateFoundDialog.h"
+#include "UpdateJob.h"
 
+#include <shared/Account.h>
+#include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Platform.h>
+#include <shared/Settings.h>
+
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -13,35 +24,152 @@ UpdateCheckController::UpdateCheckController(QWidget *window)
 {
 }
 
-QMessageBox *UpdateCheckController::message() const
+UpdateFoundDialog *UpdateCheckController::updateDialog() const
 {
-    return m_message;
+    return m_dialog;
+}
+
+QUrl UpdateCheckController::updateUrl() const
+{
+    return m_downloader ? m_downloader->updateUrl() : QUrl();
+}
+
+void UpdateCheckController::startUpdateCheck(UpdateDownloader::UpdateCheckMode mode)
+{
+    m_checkMode = mode;
+    if (m_downloader) {
+        m_downloader->disconnect(this);
+        m_downloader->deleteLater();
+    }
+    Settings *settings = Settings::global();
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::TempLocation)
+        + u"/quilleryDesktopUpdateDownload"_s);
+    m_downloader = new UpdateDownloader(settings->value(Settings::QuilleryWeb_Server).toString(),
+        QCoreApplication::applicationVersion(),
+        !settings->value(Settings::General_UnencryptedConnection).toBool(), folder,
+        applicationDebugLog(), Account::fromSettings(), this);
+    m_downloader->setReleaseKey(UpdateDownloader::releaseKeyFromSettings(settings));
+    connect(
+        m_downloader, &UpdateDownloader::changelogFound, this, &UpdateCheckController::updateFound);
+    connect(m_downloader, &UpdateDownloader::changelogNotFound, this,
+        &UpdateCheckController::noUpdateFound);
+    connect(m_downloader, &UpdateDownloader::changelogCheckFailed, this,
+        &UpdateCheckController::updateChangelogFailed);
+    connect(m_downloader, &UpdateDownloader::downloadFailed, this,
+        &UpdateCheckController::updateDownloadFailed);
+    connect(m_downloader, &UpdateDownloader::downloadCompleted, this,
+        &UpdateCheckController::applyDownloadedUpdates);
+    Q_EMIT checkStarted(mode == UpdateDownloader::SilentCheck);
+    m_downloader->checkForUpdate(mode, UpdateDownloader::channelFromSettings(settings));
 }
 
 void UpdateCheckController::checkForUpdates()
 {
-    LOG_STANDARD << "update check asked for; this build has no update service";
-    // A second request while the answer is still open brings that one forward.
-    if (!m_message) {
-        m_message = new QMessageBox(QMessageBox::Information, tr("Check for Updates"),
-            tr("This build of Quillery Desktop cannot check for updates. To update, install a "
-               "newer version the same way you installed this one."),
-            QMessageBox::Ok, m_window); // the window owns it until it deletes itself
-        m_message->setObjectName(u"updateCheckMessage"_s);
-        m_message->setAttribute(Qt::WA_DeleteOnClose);
-        m_message->open();
-    }
-    m_message->raise();
-    Q_EMIT checkUnavailable(false);
+    startUpdateCheck(UpdateDownloader::ExplicitCheck);
+    if (m_dialog)
+        m_dialog->deleteLater();
+    m_dialog = nullptr;
+    ensureDialog()->setState(UpdateFoundDialog::Checking, {});
+    m_dialog->show();
+    m_dialog->raise();
 }
 
 void UpdateCheckController::silentCheckForUpdates()
 {
-    LOG_VERBOSE << "no update service to ask";
-    Q_EMIT checkUnavailable(true);
+    startUpdateCheck(UpdateDownloader::SilentCheck);
+}
+
+UpdateFoundDialog *UpdateCheckController::ensureDialog()
+{
+    if (!m_dialog) {
+        m_dialog = new UpdateFoundDialog(m_window); // the window owns it
+        m_dialog->setWindowModality(Qt::WindowModal);
+        connect(m_dialog, &QDialog::accepted, this, &UpdateCheckController::startUpdateDownload);
+    }
+    return m_dialog;
+}
+
+void UpdateCheckController::updateFound(const QUrl &changelogUrl, const QByteArray &content)
+{
+    m_releaseNotes = changelogUrl;
+    const bool explicitCheck = m_checkMode == UpdateDownloader::ExplicitCheck;
+    if (changelogUrl.isEmpty()) {
+        if (explicitCheck)
+            noUpdateFound();
+        return;
+    }
+    LOG_STANDARD << "update found" << changelogUrl.toString(QUrl::RemoveQuery);
+    // Installing needs the release key that checks what is downloaded; a distribution's
+    // package manager installs its own builds.
+    const bool installable
+        = m_downloader && m_downloader->hasReleaseKey() && !Platform::isUnixDistroBuild();
+    QString message;
+    if (!installable) {
+        const QString page = UpdateDownloader::downloadPageUrl().toString();
+        message = tr("A new version of Quillery Desktop is available. This version cannot "
+                     "install it itself: download it from <a href=\"%1\">%1</a>.")
+                      .arg(page);
+    }
+    ensureDialog()->setState(UpdateFoundDialog::UpdateFound, message, content, installable);
+    m_dialog->show();
+    m_dialog->raise();
+}
+
+void UpdateCheckController::noUpdateFound()
+{
+    if (m_checkMode != UpdateDownloader::ExplicitCheck)
+        return;
+    ensureDialog()->setState(UpdateFoundDialog::UpToDate,
+        tr("You are using the latest version of Quillery Desktop (%1)")
+            .arg(QCoreApplication::applicationVersion()));
+}
+
+void UpdateCheckController::updateChangelogFailed(const QString &errorString)
+{
+    LOG_STANDARD << "update check failed:" << errorString;
+    if (m_checkMode != UpdateDownloader::ExplicitCheck)
+        return;
+    ensureDialog()->setState(UpdateFoundDialog::CheckFailed,
+        tr("Quillery Desktop was unable to check for a newer version: %1").arg(errorString));
+}
+
+void UpdateCheckController::startUpdateDownload()
+{
+    if (!m_downloader || !m_downloader->hasReleaseKey())
+        return;
+    Q_EMIT downloadStarted(new UpdateJob(m_downloader, this));
+    m_downloader->downloadUpdate(UpdateDownloader::channelFromSettings(Settings::global()));
+}
+
+void UpdateCheckController::updateDownloadFailed(const QString &errorMessage)
+{
+    UpdateDownloader::showError(UpdateDownloader::DownloadError, errorMessage, {}, m_window);
+}
+
+void UpdateCheckController::applyDownloadedUpdates(const QString &location)
+{
+    m_downloadedUpdate = location;
+    QMessageBox question(QMessageBox::Question, tr("Update Downloaded"),
+        tr("The update has been downloaded. Install it now? Quillery Desktop closes while it is "
+           "installed."),
+        QMessageBox::NoButton);
+    question.setObjectName(u"installUpdatesDialog"_s);
+    // Neither is the escape button: a dialog closed otherwise installs nothing, now or later.
+    QPushButton *now = question.addButton(tr("Install Now"), QMessageBox::ActionRole);
+    QPushButton *later = question.addButton(tr("Install Later"), QMessageBox::ActionRole);
+    question.exec();
+    if (question.clickedButton() == now) {
+        if (UpdateDownloader::startUpdater(location, m_window, Locations::updateLogFilePath())
+            && m_window)
+            m_window->close();
+    } else if (question.clickedButton() == later) {
+        m_installOnExit = true;
+    }
 }
 
 void UpdateCheckController::promptToInstallOnExit()
 {
-    // Nothing is ever downloaded here, so no updater has anything to install.
+    if (m_installOnExit)
+        UpdateDownloader::startUpdater(
+            m_downloadedUpdate, m_window, Locations::updateLogFilePath());
 }

@@ -1,25 +1,32 @@
 #pragma once
 
+#include <updateDownloader/UpdateDownloader.h>
+
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QUrl>
 
-class QMessageBox;
 class QWidget;
+class UpdateFoundDialog;
 class WorkerJob;
 
-// The update checks of the Help menu and of the window's first show. This build has no update
-// service and no updater: a silent check finds nothing, a check the user asks for says that
-// this build cannot check, and no update ever waits to be installed at exit.
+// The update checks of the Help menu and of the window's first show: one downloader per check,
+// its release notes shown when it finds an update, the download when the user asks for it, and
+// the updater started now or at exit. Without a release key the program only announces a new
+// version and links the download page. GUI thread.
 class UpdateCheckController final : public QObject
 {
     Q_OBJECT
     Q_MOC_INCLUDE("shared/WorkerJob.h")
 public:
-    // window: the parent, also of the message.
+    // window: the parent of the dialogs, closed for an update installed at once.
     explicit UpdateCheckController(QWidget *window);
 
-    // The answer to the user's last check while it is shown; it deletes itself when closed.
-    QMessageBox *message() const;
+    // The dialog of the last check while it exists.
+    UpdateFoundDialog *updateDialog() const;
+    // Where the update server is asked, the scheme, the server and the version in it.
+    QUrl updateUrl() const;
 
 public Q_SLOTS:
     // The user asked: the outcome is shown whatever it is.
@@ -30,11 +37,24 @@ public Q_SLOTS:
     void promptToInstallOnExit();
 
 Q_SIGNALS:
-    // A check ended without an update service to ask; silent when nobody asked for it.
-    void checkUnavailable(bool silent);
+    void checkStarted(bool silent);
     void downloadStarted(WorkerJob *job);
 
 private:
+    void startUpdateCheck(UpdateDownloader::UpdateCheckMode mode);
+    UpdateFoundDialog *ensureDialog();
+    void updateFound(const QUrl &changelogUrl, const QByteArray &content);
+    void noUpdateFound();
+    void updateChangelogFailed(const QString &errorString);
+    void startUpdateDownload();
+    void updateDownloadFailed(const QString &errorMessage);
+    void applyDownloadedUpdates(const QString &location);
+
     QWidget *m_window;
-    QPointer<QMessageBox> m_message;
+    QPointer<UpdateDownloader> m_downloader;
+    QString m_downloadedUpdate;
+    bool m_installOnExit = false;
+    UpdateDownloader::UpdateCheckMode m_checkMode = UpdateDownloader::SilentCheck;
+    QUrl m_releaseNotes;
+    QPointer<UpdateFoundDialog> m_dialog;
 };

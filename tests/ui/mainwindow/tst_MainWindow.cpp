@@ -29,6 +29,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/UpdateCheckController.h>
+#include <ui/dialogs/UpdateFoundDialog.h>
 #include <ui/dialogs/WordMenus.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/library/FiltersView.h>
@@ -50,6 +51,7 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -202,7 +204,7 @@ private Q_SLOTS:
     void closingSavesStateAndTakesTheWindowDown();
     void closingFreesEveryDocumentWithoutFailedChecks();
     void firstShowChecksThePluginThenUpdatesOnce();
-    void checkNowSaysThisBuildCannotCheck();
+    void checkNowSaysWhyItCouldNotCheck();
     void defaultGeometryIsCentredFourFifths_data();
     void defaultGeometryIsCentredFourFifths();
     void escapeClearsTheSearchBeforeLeavingFullScreen();
@@ -448,37 +450,48 @@ void TestMainWindow::firstShowChecksThePluginThenUpdatesOnce()
     QObject scope;
     connect(window->wordMenus(), &WordMenus::installChecked, &scope,
         [&checks] { checks << u"word plug-in"_s; });
-    connect(window->updateCheckController(), &UpdateCheckController::checkUnavailable, &scope,
+    connect(window->updateCheckController(), &UpdateCheckController::checkStarted, &scope,
         [&checks](bool silent) { checks << (silent ? u"silent update"_s : u"update"_s); });
     window->show();
     QVERIFY(checks.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(
         checks, QStringList({ u"word plug-in"_s, u"silent update"_s }), 10000);
-    QVERIFY(!window->findChild<QMessageBox *>(u"updateCheckMessage"_s));
+    QVERIFY(!window->updateCheckController()->updateDialog());
 
     // Later shows start nothing again.
     window->hide();
     window->show();
-    QSignalSpy updates(window->updateCheckController(), &UpdateCheckController::checkUnavailable);
+    QSignalSpy updates(window->updateCheckController(), &UpdateCheckController::checkStarted);
     QVERIFY(!updates.wait(2500));
     QCOMPARE(checks.size(), 2);
 }
 
-void TestMainWindow::checkNowSaysThisBuildCannotCheck()
+void TestMainWindow::checkNowSaysWhyItCouldNotCheck()
 {
+    QTcpServer probe; // a port nobody listens on
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(closedPort), Settings::SessionOnly);
     MainWindow *window = openWindow();
     auto *checkNow = window->findChild<QAction *>(u"checkNowAction"_s);
     QVERIFY(checkNow);
     checkNow->trigger();
-    QPointer<QMessageBox> message = window->findChild<QMessageBox *>(u"updateCheckMessage"_s);
-    QVERIFY(message);
-    QTRY_VERIFY(message->isVisible());
-    QVERIFY2(message->text().contains(u"cannot check for updates"_s), qPrintable(message->text()));
-    // Asked again while the answer is open: the same answer comes forward.
+    QPointer<UpdateFoundDialog> dialog = window->updateCheckController()->updateDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QTRY_COMPARE(dialog->state(), UpdateFoundDialog::CheckFailed);
+    auto *message = dialog->findChild<QLabel *>(u"updateMessageLabel"_s);
+    QVERIFY2(message->text().contains(u"unable to check for a newer version"_s),
+        qPrintable(message->text()));
+    // Asked again while the answer is open: one dialog answers the new check.
     checkNow->trigger();
-    QCOMPARE(window->findChildren<QMessageBox *>(u"updateCheckMessage"_s).size(), 1);
-    message->close();
-    QTRY_VERIFY(message.isNull());
+    QTRY_VERIFY(dialog.isNull());
+    QTRY_COMPARE(window->findChildren<UpdateFoundDialog *>().size(), 1);
+    QTRY_COMPARE(
+        window->updateCheckController()->updateDialog()->state(), UpdateFoundDialog::CheckFailed);
+    Settings::global()->remove(Settings::QuilleryWeb_Server);
 }
 
 void TestMainWindow::defaultGeometryIsCentredFourFifths_data()

@@ -1,0 +1,158 @@
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/WebServiceStandIn.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Platform.h>
+#include <shared/SettingStore.h>
+#include <shared/Settings.h>
+#include <shared/WorkerJob.h>
+#include <ui/dialogs/UpdateCheckController.h>
+#include <ui/dialogs/UpdateFoundDialog.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestUpdateCheckController : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void answersTheCheck_data();
+    void answersTheCheck();
+    void unencryptedConnectionSettingAsksOverHttp();
+
+private:
+    std::unique_ptr<WebServiceStandIn> m_server;
+};
+
+void TestUpdateCheckController::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(LoopbackTls::trustAuthority());
+    m_server = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
+    QVERIFY(m_server->isListening());
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(m_server->port()), Settings::SessionOnly);
+}
+
+void TestUpdateCheckController::cleanup()
+{
+    m_server->removeRoutes();
+    m_server->clearRequests();
+    Settings::global()->store()->remove(u"General/updateReleaseKey"_s);
+    Platform::setUnixDistroBuild(false);
+}
+
+void TestUpdateCheckController::answersTheCheck_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("updateExists");
+    QTest::addColumn<bool>("releaseKey");
+    QTest::addColumn<bool>("distroBuild");
+    QTest::addColumn<int>("shownState"); // -1: nothing shown
+    QTest::addColumn<bool>("installOffered");
+
+    QTest::newRow("silent check, nothing new") << true << false << false << false << -1 << false;
+    QTest::newRow("silent check, update without release key")
+        << true << true << false << false << int(UpdateFoundDialog::UpdateFound) << false;
+    QTest::newRow("explicit check, nothing new")
+        << false << false << false << false << int(UpdateFoundDialog::UpToDate) << false;
+    QTest::newRow("explicit check, update with release key")
+        << false << true << true << false << int(UpdateFoundDialog::UpdateFound) << true;
+    QTest::newRow("distribution build never installs")
+        << false << true << true << true << int(UpdateFoundDialog::UpdateFound) << false;
+}
+
+void TestUpdateCheckController::answersTheCheck()
+{
+    QFETCH(bool, silent);
+    QFETCH(bool, updateExists);
+    QFETCH(bool, releaseKey);
+    QFETCH(bool, distroBuild);
+    QFETCH(int, shownState);
+    QFETCH(bool, installOffered);
+    if (updateExists) {
+        m_server->route("GET", u"/autoupdates/*"_s, [](const RecordedRequest &request) {
+            return request.path.endsWith(u"/changelog.html"_s)
+                ? StandInReply::ok("<p>Version 9 notes</p>", "text/html")
+                : StandInReply::withStatus(404);
+        });
+    }
+    if (releaseKey) {
+        Settings::global()->store()->setValue(
+            u"General/updateReleaseKey"_s, QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+    }
+    Platform::setUnixDistroBuild(distroBuild);
+    QWidget window;
+    UpdateCheckController controller(&window);
+    QSignalSpy jobs(&controller, &UpdateCheckController::downloadStarted);
+    if (silent)
+        controller.silentCheckForUpdates();
+    else
+        controller.checkForUpdates();
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    if (shownState < 0) {
+        QTest::qWait(300);
+        QVERIFY(!controller.updateDialog() || !controller.updateDialog()->isVisible());
+        return;
+    }
+    QTRY_VERIFY(controller.updateDialog()
+        && controller.updateDialog()->state() == UpdateFoundDialog::State(shownState));
+    UpdateFoundDialog *dialog = controller.updateDialog();
+    QTRY_VERIFY(dialog->isVisible());
+    auto *install = dialog->findChild<QPushButton *>(u"updateInstallButton"_s);
+    QCOMPARE(install != nullptr, installOffered);
+    if (shownState == UpdateFoundDialog::UpdateFound) {
+        QVERIFY(dialog->findChild<QTextBrowser *>(u"updateChangelogView"_s)
+                    ->toPlainText()
+                    .contains(u"Version 9 notes"_s));
+    }
+    if (!install)
+        return;
+    // Install asks for the signed file list and shows the download as a job. The stand-in has
+    // none: the failure's warning is answered as it opens.
+    QTimer answerer;
+    QStringList warnings;
+    connect(&answerer, &QTimer::timeout, this, [&warnings] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            warnings << box->windowTitle();
+            box->reject();
+        }
+    });
+    answerer.start(20);
+    QTest::mouseClick(install, Qt::LeftButton);
+    QTRY_COMPARE(jobs.size(), 1);
+    QTRY_VERIFY(m_server->requests().size() >= 2);
+    QVERIFY(m_server->requests().at(1).path.endsWith(u"/file_list.xml"_s));
+    auto *job = jobs.first().at(0).value<WorkerJob *>();
+    QCOMPARE(job->progressMessage(), u"Downloading updates"_s);
+    QTRY_COMPARE(warnings, QStringList { u"Update Problem"_s });
+}
+
+void TestUpdateCheckController::unencryptedConnectionSettingAsksOverHttp()
+{
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    QWidget window;
+    UpdateCheckController controller(&window);
+    controller.silentCheckForUpdates();
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, false, Settings::SessionOnly);
+    QCOMPARE(controller.updateUrl().scheme(), u"http"_s);
+    controller.silentCheckForUpdates();
+    QCOMPARE(controller.updateUrl().scheme(), u"https"_s);
+}
+
+QTEST_MAIN(TestUpdateCheckController)
+#include "tst_UpdateCheckController.moc"
