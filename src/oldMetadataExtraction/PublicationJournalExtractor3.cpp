@@ -308,20 +308,26 @@ QVector<QVector<Line>> PublicationJournalExtractor3::SmartSplit(
 QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &lines)
 {
     // A one-word name ("Water", "Science", "Methods") is also a word of titles, affiliations
-    // and headings: it counts only on a line of its own or before a citation's data.
+    // and headings: it counts only on a line of its own or before a citation's data. A line
+    // that the next one carries on into a subject classification ("Mathematics" then "Subject
+    // Classification") is a word of that field.
+    static const QRegularExpression classification(
+        uR"(^\s*(subject\s+)?classification\b)"_s, QRegularExpression::CaseInsensitiveOption);
     QSet<QString> singleWordLines;
     const QVector<Line> &standing = m_EdgeLines.isEmpty() ? lines : m_EdgeLines;
     for (const QVector<Line> *source : { &standing, &std::as_const(m_FooterLines) }) {
-        for (const Line &line : *source) {
+        for (qsizetype i = 0; i < source->size(); ++i) {
             QString only;
             int count = 0;
-            for (const QString &word : trimmedWords(line)) {
+            for (const QString &word : trimmedWords(source->at(i))) {
                 if (!word.isEmpty()) {
                     only = word;
                     ++count;
                 }
             }
-            if (count == 1)
+            if (count == 1
+                && !(i + 1 < source->size()
+                    && classification.match(source->at(i + 1).GetText()).hasMatch()))
                 singleWordLines.insert(only.toLower());
         }
     }
