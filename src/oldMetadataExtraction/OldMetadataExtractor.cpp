@@ -451,9 +451,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (text.isEmpty())
             continue;
         bool inList = startsEntry(text, afterHeading);
-        // Below an ended entry, a name the pattern misses ("Ozolin , \u0161, B.", its accent set
-        // apart) followed by the year in parentheses opens the next one.
-        if (!inList && previousInList && !open && authorYear.match(text).hasMatch())
+        // Below an ended entry, or after the list's heading, a name the pattern misses
+        // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
+        // another sign) followed by the year in parentheses opens the next one.
+        if (!inList && (previousInList || afterHeading) && !open
+            && authorYear.match(text).hasMatch())
             inList = true;
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
