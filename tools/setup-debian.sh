@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-5compat-dev
     qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
     libsqlite3-dev sqlite3 zlib1g-dev libzip-dev libhttp-parser-dev libsimdjson-dev unzip
-    libpoppler-private-dev libsvm-dev libqpdf-dev qtkeychain-qt6-dev libunwind-dev libjemalloc-dev libxcb1-dev libsodium-dev
+    libpoppler-private-dev libsvm-dev libsvm-tools libqpdf-dev qtkeychain-qt6-dev libunwind-dev libjemalloc-dev libxcb1-dev libsodium-dev
     fonts-urw-base35 fonts-droid-fallback
     citation-style-language-styles citation-style-language-locales
     texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf bibutils

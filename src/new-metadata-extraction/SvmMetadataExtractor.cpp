@@ -616,6 +616,35 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // Names set one a line, each followed by a comma and its affiliation ("JANE DOE, Institute
+    // of ..."): a line below two author lines that opens as they do, capitalised words in their
+    // style and size before the first comma, is one more of them.
+    const auto namesBeforeComma = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        constexpr int mostNameWords = 4;
+        for (int t = 0; t < tokens.count() && t <= mostNameWords; ++t) {
+            const QString &text = tokens.at(t).text;
+            if (text.startsWith(u','))
+                return t > 0;
+            if (text.isEmpty() || !text.front().isUpper())
+                return false;
+        }
+        return false;
+    };
+    const auto opensAlike = [&annotated](int a, int b) {
+        const TokenLine &x = annotated.lines.at(a);
+        const TokenLine &y = annotated.lines.at(b);
+        return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+            && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+    };
+    for (int i = 2; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::OtherLine && !citation.at(i) && !floats.at(i)
+            && lineLabels.at(i - 1) == LineClassifier::AuthorLine
+            && lineLabels.at(i - 2) == LineClassifier::AuthorLine && namesBeforeComma(i)
+            && namesBeforeComma(i - 1) && namesBeforeComma(i - 2) && opensAlike(i, i - 1)
+            && opensAlike(i - 1, i - 2))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
     // "Williams 2, 3, and ...") is read as one line: a single word after the last separator of
     // one line, a single word before the first separator of the next.

@@ -88,6 +88,20 @@ QVector<int> sizesOf(const QVector<Line> &lines)
     return sizes;
 }
 
+// Each line's largest font size, -1 where none is known.
+QVector<int> largestSizesOf(const QVector<Line> &lines)
+{
+    QVector<int> sizes;
+    sizes.reserve(lines.size());
+    for (const Line &line : lines) {
+        int size = -1;
+        for (const Word &word : line.words)
+            size = std::max(size, word.style.fontSize > 0 ? word.style.fontSize : -1);
+        sizes.append(size);
+    }
+    return sizes;
+}
+
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
 QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
 {
@@ -267,7 +281,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
 {
     if (columnOrder.isEmpty())
         return ReferenceListLines(
-            textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>());
+            textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>(),
+            withSizes ? largestSizesOf(lines) : QVector<int>());
     QVector<Line> parts;
     parts.reserve(columnOrder.size());
     for (const LinePart &part : columnOrder) {
@@ -277,7 +292,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
         parts.append(text);
     }
     return ReferenceListLines(
-        textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>());
+        textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>(),
+        withSizes ? largestSizesOf(parts) : QVector<int>());
 }
 
 QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
@@ -322,8 +338,8 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
     return kept;
 }
 
-QVector<bool> OldMetadataExtractor::ReferenceListLines(
-    const QVector<QString> &texts, const QVector<QString> &headings, const QVector<int> &sizes)
+QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &texts,
+    const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes)
 {
     // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
     // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
@@ -415,11 +431,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
     const auto sizeAt = [&sizes](qsizetype i) { return i < sizes.size() ? sizes.at(i) : -1; };
-    // The largest size from each line to the page's end.
+    // The largest size from each line to the page's end. A line of an entry may have most of
+    // its letters in a smaller size (a journal's name in an italic that the font sets small)
+    // beside its volume and pages in the entry's own size: the foot has none of it.
     QVector<int> largestBelow(sizes.size() == texts.size() ? texts.size() : 0, -1);
     for (qsizetype i = largestBelow.size() - 1; i >= 0; --i) {
         const int below = i + 1 < largestBelow.size() ? largestBelow.at(i + 1) : -1;
-        largestBelow[i] = qMax(sizes.at(i), below);
+        const int largest = largestSizes.size() == texts.size() ? largestSizes.at(i) : -1;
+        largestBelow[i] = qMax(qMax(sizes.at(i), largest), below);
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString text = texts.at(i).trimmed();
@@ -432,9 +451,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(
         if (text.isEmpty())
             continue;
         bool inList = startsEntry(text, afterHeading);
-        // Below an ended entry, a name the pattern misses ("Ozolin , \u0161, B.", its accent set
-        // apart) followed by the year in parentheses opens the next one.
-        if (!inList && previousInList && !open && authorYear.match(text).hasMatch())
+        // Below an ended entry, or after the list's heading, a name the pattern misses
+        // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
+        // another sign) followed by the year in parentheses opens the next one.
+        if (!inList && (previousInList || afterHeading) && !open
+            && authorYear.match(text).hasMatch())
             inList = true;
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
@@ -594,7 +615,8 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
             continue;
         // A page that ends in a reference list has no foot of its own to repeat.
         const QVector<bool> list = ReferenceListLines(
-            textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines));
+            textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines),
+            largestSizesOf(lines));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
             if (list.at(i))
                 continue;

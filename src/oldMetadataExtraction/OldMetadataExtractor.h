@@ -75,10 +75,12 @@ public:
     // Which lines of one page's text belong to a reference list: the entries after a
     // references heading (one of headings), numbered or author-year entries anywhere, and the
     // lines that continue them. Page heads and feet between them are not entries. sizes, when
-    // given, holds each line's largest font size: lines that end the page set smaller than the
-    // entry above them are the page's foot, not the entry's end.
+    // given, holds each line's font size as most of its letters have it, and largestSizes each
+    // line's largest: lines that end the page set wholly smaller than the entry above them are
+    // the page's foot, not the entry's end.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
-        const QVector<QString> &headings, const QVector<int> &sizes = {});
+        const QVector<QString> &headings, const QVector<int> &sizes = {},
+        const QVector<int> &largestSizes = {});
     // The same for the parts of lines read in columnOrder (every line whole, in its order, when
     // it is empty): whether each part belongs to a reference list. Sizes are compared when
     // withSizes.

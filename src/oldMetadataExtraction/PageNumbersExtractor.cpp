@@ -1,22 +1,45 @@
 #include "PageNumbersExtractor.h"
 
-#include "TextUtil.h"
-
+#include <QHash>
 #include <QPair>
-#include <QRegExp>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-int readNumber(QRegExp &numberPattern, const QString &text, int from, int *matchPosition)
+// The number that the first run of digits after from opens, with a word boundary before it;
+// 0 when there is none.
+int readNumber(const QString &text, qsizetype from, qsizetype *matchPosition)
 {
-    *matchPosition = numberPattern.indexIn(text, from);
-    if (*matchPosition == -1)
+    static const QRegularExpression number(
+        uR"(\b(\d+)(\D|\b))"_s, QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = number.match(text, from);
+    *matchPosition = match.hasMatch() ? match.capturedStart() : -1;
+    if (!match.hasMatch())
         return 0;
     bool ok = false;
-    const int number = numberPattern.cap(1).toInt(&ok, 10);
-    return ok ? number : 0;
+    const int value = match.capturedView(1).toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// Compiled once per thread for each list of page words: building one costs more than running
+// it on a page.
+QRegularExpression compiledExpression(const QString &pattern)
+{
+    constexpr qsizetype mostPatterns = 64;
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(pattern);
+    if (found == compiled.cend()) {
+        if (compiled.size() >= mostPatterns)
+            compiled.clear();
+        QRegularExpression expression(pattern,
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption);
+        expression.optimize();
+        found = compiled.insert(pattern, expression);
+    }
+    return *found;
 }
 
 } // namespace
@@ -48,7 +71,7 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
 {
     QString source = u"(("_s;
     for (const QString &word : std::as_const(m_PageWords)) {
-        source += QRegExp::escape(word);
+        source += QRegularExpression::escape(word);
         source += u'|';
     }
     // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67", "12 (2003), 45-67";
@@ -57,27 +80,30 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
     source += m_CitedOnly
         ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\),?\s|\b(?:1[89]|20)\d\d,\s?\d{1,4},)"
           uR"(|\b(?:[Aa]rticle|[Pp]aper)\s(?:no\.\s?)?\d{1,6},)"
-          uR"(|\b\d{1,4},(?=\s?\d+\s?[\x2013\-\x2010\x2011\x2012\x2212]\s?\d+\s?\((?:1[89]|20)\d\d\))))"_s
+          uR"(|\b\d{1,4},(?=\s?\d+\s?[\x{2013}\-\x{2010}\x{2011}\x{2012}\x{2212}]\s?\d+\s?\((?:1[89]|20)\d\d\))))"_s
         : uR"(:|,|\)))"_s;
     // Besides the hyphen-minus and en dash, typesetters print the hyphen, figure dash and minus.
-    source += uR"(\s{,2}((S|P|R)?\d+\s?(\x2013|\-|\x2010|\x2011|\x2012|\x2212)\s?(S|P|R)?\d+)))"_s;
-    QRegExp rangePattern = TextUtil::CompiledRegExp(source);
-    QRegExp numberPattern = TextUtil::CompiledRegExp(uR"(\b(\d+)(\D|\b))"_s);
+    source
+        += uR"(\s{0,2}((S|P|R)?\d+\s?(\x{2013}|\-|\x{2010}|\x{2011}|\x{2012}|\x{2212})\s?(S|P|R)?\d+)))"_s;
+    const QRegularExpression rangePattern = compiledExpression(source);
 
     QVector<QString> ranges;
     QVector<QPair<int, int>> pages;
-    int position = 0;
-    while ((position = rangePattern.indexIn(text, position)) != -1) {
-        const QString range = rangePattern.cap(3);
-        int firstPosition = -1;
-        int lastPosition = -1;
-        const int first = readNumber(numberPattern, range, 0, &firstPosition);
-        const int last = readNumber(numberPattern, range, firstPosition + 1, &lastPosition);
+    qsizetype position = 0;
+    while (position <= text.size()) {
+        const QRegularExpressionMatch match = rangePattern.match(text, position);
+        if (!match.hasMatch())
+            break;
+        const QString range = match.captured(3);
+        qsizetype firstPosition = -1;
+        qsizetype lastPosition = -1;
+        const int first = readNumber(range, 0, &firstPosition);
+        const int last = readNumber(range, firstPosition + 1, &lastPosition);
         if (first < last && (m_MaxPageSpan == -1 || last - first < m_MaxPageSpan)) {
             ranges.append(range);
             pages.append({ first, last });
         }
-        position += qMax(rangePattern.matchedLength(), 1);
+        position = match.capturedStart() + qMax<qsizetype>(match.capturedLength(), 1);
     }
 
     for (qsizetype i = 0; i < ranges.size(); ++i) {

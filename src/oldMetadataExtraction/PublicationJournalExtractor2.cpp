@@ -150,6 +150,15 @@ bool submissionCuePrecedes(const QString &text, qsizetype start)
     return endsTheTextBefore(cue, text, start);
 }
 
+// "Mathematics Subject Classification", "Physics and Astronomy Classification Scheme": a field
+// that names a classification of subjects, however its words are broken over lines.
+bool classificationFollows(const QString &text, qsizetype end)
+{
+    static const QRegularExpression classification(
+        uR"(^\s*(subject\s+)?classification\b)"_s, QRegularExpression::CaseInsensitiveOption);
+    return classification.match(QStringView(text).mid(end, 40)).hasMatch();
+}
+
 // "Centre for Climate Research", "Laboratory of Molecular Biology": a name after a capitalised
 // word and "of" or "for" ends the name of an institution.
 bool followsSmallWord(const QString &text, qsizetype start)
@@ -237,7 +246,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                                .GetAbbreviations()
                                .value(record.variantIndex))
                     continue;
-                if (submissionCuePrecedes(text, y))
+                if (submissionCuePrecedes(text, y) || classificationFollows(text, e))
                     continue;
                 const bool cited
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);

@@ -3,6 +3,8 @@
 #include "JournalInfo.h"
 #include "RecognitionUtil.h"
 
+#include <QHash>
+#include <QRegExp>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -16,18 +18,42 @@ qsizetype PublicationJournalExtractor3::m_LongestText = 0;
 
 namespace {
 
-QString joinEscaped(const QVector<QString> &words)
+QString escapedAlternatives(const QVector<QString> &words)
 {
     QStringList escaped;
     escaped.reserve(words.size());
     for (const QString &word : words)
-        escaped.append(QRegExp::escape(word));
+        escaped.append(QRegularExpression::escape(word));
     return escaped.join(u'|');
 }
 
 bool matchesAnywhere(const QRegExp &pattern, const QString &text)
 {
     return pattern.indexIn(text) != -1;
+}
+
+bool matchesAnywhere(const QRegularExpression &pattern, const QString &text)
+{
+    return pattern.match(text).hasMatch();
+}
+
+// Case-blind, compiled once per thread for each pattern: the extractor is made for every
+// document, its patterns from the same few words.
+QRegularExpression compiledExpression(const QString &pattern)
+{
+    constexpr qsizetype mostPatterns = 64;
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(pattern);
+    if (found == compiled.cend()) {
+        if (compiled.size() >= mostPatterns)
+            compiled.clear();
+        QRegularExpression expression(pattern,
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption);
+        expression.optimize();
+        found = compiled.insert(pattern, expression);
+    }
+    return *found;
 }
 
 int wordCount(const Line &line)
@@ -78,16 +104,13 @@ PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString
         InitHash(journals);
 
     // The words come from the knowledge base; they are escaped all the same.
-    if (!volumeWords.isEmpty()) {
-        m_VolumeRegExp = QRegExp(
-            u"\\b("_s + joinEscaped(volumeWords) + u")\\W"_s, Qt::CaseInsensitive, QRegExp::RegExp);
-    }
+    if (!volumeWords.isEmpty())
+        m_VolumeRegExp = compiledExpression(u"\\b("_s + escapedAlternatives(volumeWords) + u")\\W"_s);
     if (!pageWords.isEmpty()) {
-        m_PagesRegExp = QRegExp(u"("_s + joinEscaped(pageWords)
-                + uR"()\s{0,2}(S|P|R)?\d+\s?(\x002D|\x2010|\x2011|\x2012|\x2013|\x2015|\xFE58|\xFE63|\xFF0D|\-)\s?(S|P|R)?\d+)"_s,
-            Qt::CaseInsensitive, QRegExp::RegExp);
+        m_PagesRegExp = compiledExpression(u"("_s + escapedAlternatives(pageWords)
+            + uR"()\s{0,2}(S|P|R)?\d+\s?(\x{002D}|\x{2010}|\x{2011}|\x{2012}|\x{2013}|\x{2015}|\x{FE58}|\x{FE63}|\x{FF0D}|\-)\s?(S|P|R)?\d+)"_s);
     }
-    m_DoiRegExp = QRegExp(uR"(doi((:\s?)|\s+))"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    m_DoiRegExp = compiledExpression(uR"(doi((:\s?)|\s+))"_s);
 }
 
 unsigned long long PublicationJournalExtractor3::GetHash(const QString &text)
@@ -308,20 +331,26 @@ QVector<QVector<Line>> PublicationJournalExtractor3::SmartSplit(
 QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &lines)
 {
     // A one-word name ("Water", "Science", "Methods") is also a word of titles, affiliations
-    // and headings: it counts only on a line of its own or before a citation's data.
+    // and headings: it counts only on a line of its own or before a citation's data. A line
+    // that the next one carries on into a subject classification ("Mathematics" then "Subject
+    // Classification") is a word of that field.
+    static const QRegularExpression classification(
+        uR"(^\s*(subject\s+)?classification\b)"_s, QRegularExpression::CaseInsensitiveOption);
     QSet<QString> singleWordLines;
     const QVector<Line> &standing = m_EdgeLines.isEmpty() ? lines : m_EdgeLines;
     for (const QVector<Line> *source : { &standing, &std::as_const(m_FooterLines) }) {
-        for (const Line &line : *source) {
+        for (qsizetype i = 0; i < source->size(); ++i) {
             QString only;
             int count = 0;
-            for (const QString &word : trimmedWords(line)) {
+            for (const QString &word : trimmedWords(source->at(i))) {
                 if (!word.isEmpty()) {
                     only = word;
                     ++count;
                 }
             }
-            if (count == 1)
+            if (count == 1
+                && !(i + 1 < source->size()
+                    && classification.match(source->at(i + 1).GetText()).hasMatch()))
                 singleWordLines.insert(only.toLower());
         }
     }

@@ -4,7 +4,7 @@
 
 #include <QHash>
 #include <QPair>
-#include <QRegExp>
+#include <QRegularExpression>
 
 class JournalInfo;
 
@@ -49,9 +49,9 @@ private:
     // No name or abbreviation in the table has more characters; longer variants are skipped.
     static qsizetype m_LongestText;
 
-    QRegExp m_VolumeRegExp;
-    QRegExp m_PagesRegExp;
-    QRegExp m_DoiRegExp;
+    QRegularExpression m_VolumeRegExp;
+    QRegularExpression m_PagesRegExp;
+    QRegularExpression m_DoiRegExp;
     QVector<Line> m_FooterLines;
     QVector<Line> m_EdgeLines;
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numeric>
 #include <optional>
 
 #include <PDFDoc.h>
@@ -327,11 +328,166 @@ void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
     }
 }
 
+// The baseline and font size of a line's first upright word; a size of 0 when it has none.
+struct LineShape
+{
+    double baseline = 0;
+    double size = 0;
+};
+
+QRectF unitedBox(const QVector<QRectF> &words)
+{
+    QRectF box;
+    for (const QRectF &word : words)
+        box |= word;
+    return box;
+}
+
+// Parts of one printed line that the layout gave as lines of their own, because a font's odd
+// metrics (bitmap fonts among them) set them apart from the words beside them, are joined
+// again: lines on one baseline whose words follow each other with no more than a blank's gap,
+// never across a column's gutter, which is wider. The joined line takes the place of its first
+// part. Then a run of lines of one column that the layout gave out of order, going back up the
+// page, is read from top to bottom; lines a little above or below the one before them (raised
+// marks) stay with it.
+void joinSplitLines(
+    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes)
+{
+    const qsizetype count = lines->size();
+    if (count < 2)
+        return;
+    QVector<QRectF> united(count);
+    for (qsizetype i = 0; i < count; ++i)
+        united[i] = unitedBox(boxes->at(i));
+    QVector<bool> joined(count, false);
+    // Where each line stands in the text: where its first part stood.
+    QVector<qsizetype> firstPart(count);
+    std::iota(firstPart.begin(), firstPart.end(), 0);
+    bool anyJoined = false;
+    constexpr double baselineTolerance = 0.15;
+    constexpr double largestGap = 0.6;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (joined.at(i) || united.at(i).isNull() || shapes->at(i).size <= 0)
+            continue;
+        // A part joined may bring the next one within reach: the lines after it are looked at
+        // again until none is joined.
+        bool grown = true;
+        while (grown) {
+            grown = false;
+            for (qsizetype j = 0; j < count; ++j) {
+                if (j == i || joined.at(j) || united.at(j).isNull() || shapes->at(j).size <= 0)
+                    continue;
+                // A bitmap font may give a size far below its letters' height: the larger counts.
+                const double size = std::max({ shapes->at(i).size, shapes->at(j).size,
+                    united.at(i).height(), united.at(j).height() });
+                if (std::abs(shapes->at(i).baseline - shapes->at(j).baseline)
+                    > baselineTolerance * size)
+                    continue;
+                const QRectF &a = united.at(i);
+                const QRectF &b = united.at(j);
+                const bool jBehind = b.left() >= a.right();
+                const double gap = jBehind ? b.left() - a.right() : a.left() - b.right();
+                if (gap < 0 || gap > largestGap * size)
+                    continue;
+                OldClient::Line &line = (*lines)[i];
+                QVector<QRectF> &words = (*boxes)[i];
+                if (jBehind) {
+                    line.words += lines->at(j).words;
+                    words += boxes->at(j);
+                } else {
+                    line.words = lines->at(j).words + line.words;
+                    words = boxes->at(j) + words;
+                    (*shapes)[i].baseline = shapes->at(j).baseline;
+                }
+                (*shapes)[i].size = std::max(shapes->at(i).size, shapes->at(j).size);
+                united[i] = a | b;
+                firstPart[i] = std::min(firstPart.at(i), firstPart.at(j));
+                joined[j] = true;
+                anyJoined = true;
+                grown = true;
+            }
+        }
+    }
+    if (!anyJoined)
+        return;
+
+    QVector<qsizetype> order;
+    order.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!joined.at(i))
+            order.append(i);
+    }
+    std::sort(order.begin(), order.end(),
+        [&firstPart](qsizetype a, qsizetype b) { return firstPart.at(a) < firstPart.at(b); });
+    // Runs of lines that share one column: each overlaps every other of the run by half the
+    // narrower one's width, which lines of two columns side by side never do.
+    const auto sameColumn = [](const QRectF &a, const QRectF &b) {
+        const double overlap = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+        return overlap >= 0.5 * std::min(a.width(), b.width());
+    };
+    qsizetype start = 0;
+    while (start < order.size()) {
+        qsizetype end = start + 1;
+        while (end < order.size()) {
+            const QRectF &box = united.at(order.at(end));
+            bool fits = !box.isNull();
+            for (qsizetype k = start; k < end && fits; ++k)
+                fits = sameColumn(united.at(order.at(k)), box);
+            if (!fits)
+                break;
+            ++end;
+        }
+        // Each line's place is the baseline of its own, or of the line before it when it
+        // stands within half a line of that one.
+        QVector<double> keys;
+        bool backwards = false;
+        for (qsizetype k = start; k < end; ++k) {
+            const LineShape &shape = shapes->at(order.at(k));
+            if (k > start
+                && std::abs(shape.baseline - shapes->at(order.at(k - 1)).baseline)
+                    < 0.5 * shape.size) {
+                keys.append(keys.last());
+                continue;
+            }
+            backwards = backwards || (k > start && shape.baseline < keys.last());
+            keys.append(shape.baseline);
+        }
+        if (backwards && end - start >= 3) {
+            QVector<qsizetype> positions(end - start);
+            std::iota(positions.begin(), positions.end(), 0);
+            std::stable_sort(positions.begin(), positions.end(),
+                [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
+            QVector<qsizetype> sorted;
+            sorted.reserve(positions.size());
+            for (const qsizetype position : std::as_const(positions))
+                sorted.append(order.at(start + position));
+            std::copy(sorted.cbegin(), sorted.cend(), order.begin() + start);
+        }
+        start = end;
+    }
+
+    QVector<OldClient::Line> keptLines;
+    QVector<QVector<QRectF>> keptBoxes;
+    QVector<LineShape> keptShapes;
+    keptLines.reserve(order.size());
+    keptBoxes.reserve(order.size());
+    keptShapes.reserve(order.size());
+    for (const qsizetype i : std::as_const(order)) {
+        keptLines.append(std::move((*lines)[i]));
+        keptBoxes.append(std::move((*boxes)[i]));
+        keptShapes.append(shapes->at(i));
+    }
+    *lines = std::move(keptLines);
+    *boxes = std::move(keptBoxes);
+    *shapes = std::move(keptShapes);
+}
+
 // Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
 // The boxes of each line's words go to *boxes, a word joined to the one before it widening that
 // one's box.
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, bool *rotated)
+    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes,
+    bool *rotated)
 {
     // Centred title lines are blocks of their own: small capitals are known within the flow.
     const qsizetype flowStart = lines->size();
@@ -409,8 +565,16 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 }
                 previous = word;
             }
+            LineShape shape;
+            for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
+                if (word->getRotation() == 0) {
+                    shape = { word->getBaseline(), word->getFontSize() };
+                    break;
+                }
+            }
             lines->append(std::move(line));
             boxes->append(std::move(wordBoxes));
+            shapes->append(shape);
             flowWords.startSizes.append(std::move(startSizes));
         }
     }
@@ -564,10 +728,14 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
     if (!lines) {
         QVector<OldClient::Line> converted;
         QVector<QVector<QRectF>> boxes;
+        QVector<LineShape> shapes;
         FontStyles fontStyles;
         bool rotated = false;
-        for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext())
-            extractFlowContents(flow, includeRotated, &fontStyles, &converted, &boxes, &rotated);
+        for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {
+            extractFlowContents(
+                flow, includeRotated, &fontStyles, &converted, &boxes, &shapes, &rotated);
+        }
+        joinSplitLines(&converted, &boxes, &shapes);
         const QVector<LinePart> order = PageSegmenter::linesInColumnOrder(boxes);
         cached->columnOrders[includeRotated ? 1 : 0] = order;
         // Without rotated words both choices give the same lines: they are converted once.

@@ -102,6 +102,8 @@ void TestFrontMatterImport::fields_data()
         // Reference entries that their lines' layout hides from a plain reading.
         { "stretched-reference-lines", 0, {}, {}, u""_s, u""_s },
         { "reference-small-capitals", 0, {}, {}, u""_s, u""_s },
+        // Parts of each entry's line that the layout gave apart and out of order.
+        { "split-reference-lines", 0, {}, {}, u""_s, u""_s },
         // A page's number after a running title that ends in a journal's name is no volume.
         { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
     };

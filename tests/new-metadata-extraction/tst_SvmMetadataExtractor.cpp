@@ -317,6 +317,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, 1, -1, -1, -1 } << QString()
         << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Maria Garcia"_s, u"Wei Zhang"_s,
                u"Laura Rossi"_s };
+    const QString affiliation = u", <size 8>Institute of Things, Germany\n"_s;
+    QTest::newRow("a name that opens as the two author lines above it is one more")
+        << u"<size 10>JANE DOE"_s + affiliation + u"<size 10>JOHN SMITH"_s + affiliation
+            + u"<size 10>MARIA GARCIA"_s + affiliation + u"<size 10>The present work, in short"_s
+            + body
+        << QList<int> { 1, 1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s, u"MARIA GARCIA"_s };
     QTest::newRow("a line not handing on is no names")
         << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
         << QList<int> { -1, 1, -1, -1, -1 } << QString()

@@ -315,6 +315,21 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                line(u"Econ. 79 (1985) 1915\u20131926. https:"_s, 9),
                line(u"//doi.org/10.1016/j.jbiomech.1985.11.860"_s, 9) }
         << QString();
+    // The journal's name in an italic that the font sets smaller than the entry's volume and
+    // pages: most of the line's letters are small, yet the line is the entry's, not the foot.
+    Line smallJournal = line(u"Current Molecular Biology Reports"_s, 7);
+    smallJournal.words += line(u"49 (2004) 14\u201343. https://doi.org/10.1000/cmbr.2004.12"_s, 9).words;
+    QTest::newRow("entry's last line with its journal set small, above the page's foot")
+        << QVector<Line> { heading, line(u"[10] Mensah, M., Language models of networks,"_s, 9),
+               smallJournal, line(u"Mensah et al.: Preprint submitted to Elsevier"_s, 7) }
+        << QString();
+    // A footnote between the heading and the first entry, whose name a bitmap font's sign for
+    // its accent hides from the name pattern.
+    QTest::newRow("first entry by author and year below a footnote after the heading")
+        << QVector<Line> { heading, line(u"j.mamani@southport.edu.au (J. Mamani)"_s, 7),
+               line(u"Hrab\u00a5, B., Singh, S., Clark, G. (1994). Permafrost thaw. Annual"_s, 9),
+               line(u"Review of Condensed Matter Physics, 61(10), 1138\u20131140."_s, 9), cited }
+        << QString();
     QTest::newRow("own address below an entry that holds its own")
         << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
                line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),

@@ -30,6 +30,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Materials Science & Engineering"_s),
         journal(u"Economics, Finance and Trade"_s),
         journal(u"Optics Letters"_s, { u"OL"_s }),
+        journal(u"Mathematics"_s),
     };
     return journals;
 }
@@ -160,6 +161,12 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         << QStringList { u"Cell walls"_s, u"Nature of it"_s } << QStringList {};
     QTest::newRow("one-word name closing a line of text")
         << QStringList { u"Body text on Nature"_s, u"more"_s } << QStringList {};
+    // A subject classification printed one word a line names no journal.
+    QTest::newRow("one-word name of a subject classification on a line of its own")
+        << QStringList { u"2010"_s, u"Mathematics"_s, u"Subject Classification. 46B77"_s }
+        << QStringList {};
+    QTest::newRow("one-word name with its volume and year") << QStringList { u"Mathematics"_s,
+        u"12 (2020) 101-117"_s } << QStringList { u"Mathematics"_s };
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 

@@ -267,6 +267,9 @@ void TestPublicationJournalExtractor3::extract_data()
         << QVector<Line> { line(u"Letters (Applied) 3"_s) } << u"Letters (Applied)"_s;
     QTest::newRow("no lines: footers still searched")
         << QVector<Line> {} << QVector<Line> { line(u"Nature 12 (2010) 4"_s) } << u"Nature"_s;
+    QTest::newRow("one-word name of a subject classification, a word a line") << QVector<Line> {
+        line(u"2010"_s, 8), line(u"Physics"_s, 8), line(u"Subject Classification. 46B77"_s, 8)
+    } << QVector<Line> {} << QString();
     QTest::newRow("nothing known")
         << QVector<Line> { line(u"Unknown Things 3"_s) } << QVector<Line> {} << QString();
 }

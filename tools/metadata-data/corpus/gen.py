@@ -1882,6 +1882,23 @@ CLASS_CITIES_TEST = ["Ribeirão Preto, Brazil", "Genève, Switzerland", "Tübing
 ACM_JOURNALS = [("acmsmall", "JACM"), ("acmsmall", "CSUR"), ("acmsmall", "TOMS"), ("acmsmall", "TOSEM"),
                 ("acmsmall", "PACMPL"), ("acmsmall", "TOCHI"), ("acmlarge", "IMWUT"), ("acmlarge", "TOIS"),
                 ("acmtog", "TOG"), ("acmsmall", "TODS"), ("acmsmall", "TALG"), ("acmlarge", "TOPS")]
+# The names acmart prints for these journals: the full name in the citation block, the short
+# form in the running foot and the reference format.
+ACM_JOURNAL_NAMES = {
+    "JACM": ("Journal of the ACM", "J. ACM"),
+    "CSUR": ("ACM Computing Surveys", "ACM Comput. Surv."),
+    "TOMS": ("ACM Transactions on Mathematical Software", "ACM Trans. Math. Softw."),
+    "TOSEM": ("ACM Transactions on Software Engineering and Methodology", "ACM Trans. Softw. Eng. Methodol."),
+    "PACMPL": ("Proceedings of the ACM on Programming Languages", "Proc. ACM Program. Lang."),
+    "TOCHI": ("ACM Transactions on Computer-Human Interaction", "ACM Trans. Comput.-Hum. Interact."),
+    "IMWUT": ("Proceedings of the ACM on Interactive, Mobile, Wearable and Ubiquitous Technologies",
+              "Proc. ACM Interact. Mob. Wearable Ubiquitous Technol."),
+    "TOIS": ("ACM Transactions on Information Systems", "ACM Trans. Inf. Syst."),
+    "TOG": ("ACM Transactions on Graphics", "ACM Trans. Graph."),
+    "TODS": ("ACM Transactions on Database Systems", "ACM Trans. Datab. Syst."),
+    "TALG": ("ACM Transactions on Algorithms", "ACM Trans. Algor."),
+    "TOPS": ("ACM Transactions on Privacy and Security", "ACM Trans. Priv. Sec."),
+}
 IEEE_MEMBERSHIPS = ["Member,~IEEE", "Senior Member,~IEEE", "Fellow,~IEEE", "Student Member,~IEEE",
                     "Life Fellow,~IEEE"]
 
@@ -2051,11 +2068,12 @@ def class_ieee(p, conf):
             blocks.append("\\IEEEauthorblockN{" + tex(p.name(a)) + "}\n\\IEEEauthorblockA{" + tex(inst)
                           + "\\\\ " + tex(city) + "\\\\ " + tex(p.email(a)) + "}")
         author = "\n\\and\n".join(blocks)
-        # The proceedings' name, ISBN line and copyright at the foot of the first column.
+        # The proceedings' name, ISBN line and copyright at the foot of the first column, broken
+        # within the column (a box of one line would run off the page's edge).
         year = p.year
         p.journal = f"{year} {f.choice(['IEEE International Conference on', 'International Symposium on', 'IEEE Conference on', 'International Joint Conference on'])} {f.choice(['Robotics and Automation', 'Signal Processing', 'Data Engineering', 'Computer Vision', 'Power Systems', 'Wireless Communications', 'Software Engineering'])}"
         p.journal_short = ""
-        pubid = ("\\IEEEoverridecommandlockouts\\IEEEpubid{\\makebox[\\columnwidth]{\\footnotesize "
+        pubid = ("\\IEEEoverridecommandlockouts\\IEEEpubid{\\parbox[b]{\\columnwidth}{\\raggedright\\footnotesize "
                  + tex(p.journal) + " \\textbar{} 978-1-" + str(f.randint(6654, 7281)) + "-"
                  + str(f.randint(1000, 9999)) + "-" + str(f.randint(0, 9)) + "/" + str(year % 100)
                  + "/\\$31.00 \\copyright" + str(year) + " IEEE"
@@ -2102,6 +2120,8 @@ def class_acmart_journal(p):
     f = prepare_class_paper(p)
     r = p.rng
     fmt, code = f.choice(ACM_JOURNALS)
+    # The class prints its own journal in the running foot and the reference format.
+    p.journal, p.journal_short = ACM_JOURNAL_NAMES[code]
     affs = class_affiliations(p)
     p.authors = p.authors[:8]
     auth = []
