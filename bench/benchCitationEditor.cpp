@@ -61,15 +61,37 @@ QStringList pickNames(LocalDataStore *store, int count)
     return names;
 }
 
+// The longest time the event loop stood still in the waits since the last reset, and the
+// processor time the GUI thread used in that turn: on a loaded machine a turn's wall time holds
+// waits for a processor.
+struct Stillness
+{
+    double longestMs = 0;
+    double longestCpuMs = 0;
+    double mostCpuMs = 0;
+};
+Stillness stillness;
+
 // Waits, running the event loop, until the condition holds; false after the time-out.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    double lastTurn = 0;
+    double lastCpu = BenchUtils::threadCpuMs();
     while (!condition()) {
         if (timer.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double now = double(timer.nsecsElapsed()) / 1e6;
+        const double cpu = BenchUtils::threadCpuMs();
+        if (now - lastTurn > stillness.longestMs) {
+            stillness.longestMs = now - lastTurn;
+            stillness.longestCpuMs = cpu - lastCpu;
+        }
+        stillness.mostCpuMs = std::max(stillness.mostCpuMs, cpu - lastCpu);
+        lastTurn = now;
+        lastCpu = cpu;
     }
     return true;
 }
@@ -169,6 +191,8 @@ int main(int argc, char *argv[])
     QList<double> wholeNames;
     QList<double> directTimes;
     int lost = 0;
+    Stillness stillest;
+    QString stillestKey;
     for (const QString &name : names) {
         editor.launchEditor(CitationCluster::emptyCluster(Account()), QString(), 0);
         QStringList perKey;
@@ -182,9 +206,15 @@ int main(int argc, char *argv[])
                 600000);
         }
         for (int length = from + 1; length <= name.size(); ++length) {
+            stillness = Stillness();
             QElapsedTimer timer;
             timer.start();
+            const double cpuBeforeKey = BenchUtils::threadCpuMs();
             QTest::keyClick(edit, name.at(length - 1).toLatin1());
+            // The key's own handling is a turn of the event loop too.
+            stillness.longestMs = double(timer.nsecsElapsed()) / 1e6;
+            stillness.longestCpuMs = BenchUtils::threadCpuMs() - cpuBeforeKey;
+            stillness.mostCpuMs = stillness.longestCpuMs;
             const QString typed = name.left(length);
             // The first rows show when the search's first batch of matches arrives.
             double firstMs = -1;
@@ -206,6 +236,12 @@ int main(int argc, char *argv[])
                 },
                 10000);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (stillness.longestMs > stillest.longestMs) {
+                stillest.longestMs = stillness.longestMs;
+                stillest.longestCpuMs = stillness.longestCpuMs;
+                stillestKey = typed;
+            }
+            stillest.mostCpuMs = std::max(stillest.mostCpuMs, stillness.mostCpuMs);
             QCoreApplication::processEvents();
             if (firstScreen() != screen)
                 screenMs = ms;
@@ -256,6 +292,12 @@ int main(int argc, char *argv[])
                                   .arg(percentile(oneLetterWhole, 0.5), 0, 'f', 1)
                                   .arg(percentile(oneLetterWhole, 1.0), 0, 'f', 1));
     }
+    BenchUtils::printLine(u"  event loop still for %1 ms at most while suggestions came in "
+                          "(goal 100 ms; after \"%2\", %3 ms processor time), one turn's "
+                          "processor time %4 ms at most"_s.arg(stillest.longestMs, 0, 'f', 0)
+                              .arg(stillestKey)
+                              .arg(stillest.longestCpuMs, 0, 'f', 0)
+                              .arg(stillest.mostCpuMs, 0, 'f', 0));
     BenchUtils::printLine(u"  last keystroke of a name: median %1 ms, p99 %2 ms"_s
                               .arg(percentile(wholeNames, 0.5), 0, 'f', 1)
                               .arg(percentile(wholeNames, 0.99), 0, 'f', 1));

@@ -153,7 +153,17 @@ void timeSearches(MainWindow *window)
         u"search index filled from scratch (not a goal here): %1 ms"_s.arg(indexing.elapsed()));
 
     for (const QString &word : { u"r"_s, u"m"_s, u"the"_s, u"plant"_s, u"growth"_s }) {
+        // Back to the whole list first, timed apart: its end comes from the engine's thread
+        // and must not fall into the search timed next.
+        QElapsedTimer clearing;
+        clearing.start();
+        const double clearingCpu = BenchUtils::threadCpuMs();
         Q_EMIT field->searchUpdated(QString());
+        while (filter->searchInProgress())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        BenchUtils::printLine(u"back to the whole list: %1 ms (%2 ms processor time; not a goal "
+                              "here)"_s.arg(clearing.elapsed())
+                                  .arg(BenchUtils::threadCpuMs() - clearingCpu, 0, 'f', 0));
         for (int turn = 0; turn < 20; ++turn)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         int updates = 0;

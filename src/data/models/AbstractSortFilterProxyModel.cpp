@@ -183,6 +183,49 @@ QModelIndex mapToBottom(QModelIndex index)
 AbstractSortFilterProxyModel::AbstractSortFilterProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
+    // Connected before anyone else's: the kept top-level mapping is gone before others ask for
+    // indexes at these signals.
+    const auto begins = [this] {
+        ++m_changesUnderWay;
+        m_topLevelPointer = nullptr;
+    };
+    const auto ends = [this] {
+        m_changesUnderWay = std::max(m_changesUnderWay - 1, 0);
+        m_topLevelPointer = nullptr;
+    };
+    for (auto signal : { &QAbstractItemModel::rowsAboutToBeInserted,
+             &QAbstractItemModel::rowsAboutToBeRemoved,
+             &QAbstractItemModel::columnsAboutToBeInserted,
+             &QAbstractItemModel::columnsAboutToBeRemoved }) {
+        connect(this, signal, this, begins);
+    }
+    for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+             &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved }) {
+        connect(this, signal, this, ends);
+    }
+    connect(this, &QAbstractItemModel::rowsAboutToBeMoved, this, begins);
+    connect(this, &QAbstractItemModel::rowsMoved, this, ends);
+    connect(this, &QAbstractItemModel::columnsAboutToBeMoved, this, begins);
+    connect(this, &QAbstractItemModel::columnsMoved, this, ends);
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, begins);
+    connect(this, &QAbstractItemModel::layoutChanged, this, ends);
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, begins);
+    connect(this, &QAbstractItemModel::modelReset, this, ends);
+}
+
+QModelIndex AbstractSortFilterProxyModel::index(
+    int row, int column, const QModelIndex &parent) const
+{
+    if (!parent.isValid() && m_topLevelPointer && row >= 0 && column >= 0
+        && row < m_topLevelRows && column < m_topLevelColumns)
+        return createIndex(row, column, m_topLevelPointer);
+    const QModelIndex index = QSortFilterProxyModel::index(row, column, parent);
+    if (!parent.isValid() && index.isValid() && m_changesUnderWay == 0) {
+        m_topLevelPointer = index.internalPointer();
+        m_topLevelRows = QSortFilterProxyModel::rowCount();
+        m_topLevelColumns = QSortFilterProxyModel::columnCount();
+    }
+    return index;
 }
 
 AbstractSortFilterProxyModel::~AbstractSortFilterProxyModel() = default;
@@ -192,6 +235,7 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
         disconnect(connection);
     m_sourceConnections.clear();
+    m_topLevelPointer = nullptr;
     m_bottom = sourceModel ? bottomOf(sourceModel) : nullptr;
     m_sourceIsBottom = m_bottom == sourceModel;
     forgetSortKeys();
@@ -219,6 +263,13 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
             connect(sourceModel, &QAbstractItemModel::modelReset, this, forgetMapping));
         m_sourceConnections.append(
             connect(sourceModel, &QAbstractItemModel::rowsMoved, this, forgetMapping));
+        // The base drops its mappings when the source's layout changed or it was reset, not
+        // always telling its own views (a layout change of rows it does not show).
+        const auto forgetTopLevel = [this] { m_topLevelPointer = nullptr; };
+        m_sourceConnections.append(
+            connect(sourceModel, &QAbstractItemModel::layoutChanged, this, forgetTopLevel));
+        m_sourceConnections.append(
+            connect(sourceModel, &QAbstractItemModel::modelReset, this, forgetTopLevel));
 
         // The kept keys follow the bottom model's rows. Its changes are taken before they
         // happen: by then the proxies in between have not passed them up, so no sort here can

@@ -24,6 +24,10 @@ public:
     ~AbstractSortFilterProxyModel() override;
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+    // A top-level index without the base's lookup of the rows' mapping, which a sort of the
+    // proxy above asks for twice a comparison and which costs most of that sort.
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
 
 protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
@@ -61,4 +65,12 @@ private:
     mutable bool m_ranksRefused = false;
     mutable qsizetype m_unrankedComparisons = 0;
     QList<QMetaObject::Connection> m_sourceConnections;
+    // What the base puts into every top-level index (its mapping of the top-level rows) and the
+    // row and column count then, taken from an index it made. Taken only while no change of
+    // rows, columns or layout is under way, and dropped at the start and end of each: the base
+    // replaces its mappings only inside such a change.
+    mutable const void *m_topLevelPointer = nullptr;
+    mutable int m_topLevelRows = 0;
+    mutable int m_topLevelColumns = 0;
+    int m_changesUnderWay = 0;
 };

@@ -331,6 +331,7 @@ bool SearchFilter::findAhead(int count)
     if (found == 0)
         return false;
     showResult(result);
+    m_resultIsJobs = false;
     return true;
 }
 
@@ -374,20 +375,38 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_pendingResultTimer.stop();
     m_pendingResultReady = false;
     m_pendingResult = SearchResult();
+    m_pendingParts = SearchResult();
+    m_jobSendsParts = false;
+    m_resultIsJobs = false;
     SearchJob *job
         = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, flags) : nullptr;
     if (job) {
         m_currentJob = job;
         m_runningJobs.append(job);
+        connect(job, &SearchJob::resultGrew, this, &SearchFilter::searchResultGrew);
         connect(job, &SearchJob::resultReady, this, &SearchFilter::searchResultReady);
         connect(job, &WorkerJob::finished, this, [this, job] { searchCompleted(job); });
         job->start();
     }
 }
 
-void SearchFilter::searchResultReady(const SearchResult &result)
+void SearchFilter::searchResultGrew(const SearchResult &part)
 {
     if (sender() != m_currentJob.data())
+        return;
+    m_jobSendsParts = true;
+    m_pendingParts.merge(part);
+    m_resultDelivered = true;
+    if (!m_showingRowsFoundAhead) {
+        m_pendingResultReady = true;
+        m_pendingResultTimer.start();
+    }
+}
+
+void SearchFilter::searchResultReady(const SearchResult &result)
+{
+    // A job that publishes parts sent this one's part just before.
+    if (sender() != m_currentJob.data() || m_jobSendsParts)
         return;
     m_pendingResult = result;
     m_resultDelivered = true;
@@ -404,7 +423,18 @@ bool SearchFilter::applyPendingResult()
     if (!std::exchange(m_pendingResultReady, false))
         return false;
     m_pendingResultTimer.stop();
-    showResult(std::exchange(m_pendingResult, SearchResult()));
+    if (!m_jobSendsParts) {
+        showResult(std::exchange(m_pendingResult, SearchResult()));
+        m_resultIsJobs = true;
+        return true;
+    }
+    // Until a part of it is shown, the parts merged are the job's whole result.
+    const SearchResult parts = std::exchange(m_pendingParts, SearchResult());
+    if (m_resultIsJobs)
+        showResultPart(parts);
+    else
+        showResult(parts);
+    m_resultIsJobs = true;
     return true;
 }
 
@@ -433,15 +463,43 @@ void SearchFilter::showResult(const SearchResult &result)
     std::vector<int> shownMatches = std::move(m_rowMatches);
     std::vector<quint64> shownRevisions = std::move(m_rowRevisions);
     setResult(result);
-    if (!inPlace || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
+    if (!inPlace || !matchRowsByKey()
+        || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
+        filterAgain();
+}
+
+void SearchFilter::showResultPart(const SearchResult &part)
+{
+    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
+    const bool inPlace = m_rowsFollowResult && m_enabled && !m_searchParameters.isEmpty()
+        && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
+        && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0)
+        && makeRowsByKey();
+    m_result.merge(part);
+    if (!inPlace) {
+        // Matched again as the rows are asked for.
+        m_rowMatches.clear();
+        m_rowRevisions.clear();
+        m_rowMatchesWhole = false;
+        filterAgain();
+        return;
+    }
+    std::vector<int> shownMatches = m_rowMatches;
+    std::vector<quint64> shownRevisions = m_rowRevisions;
+    part.forEachMatch([this](const QString &key, const SearchResult::MatchInfo &match) {
+        const auto found = m_rowsByKey.constFind(key);
+        if (found == m_rowsByKey.cend())
+            return;
+        m_rowMatches[size_t(*found)] = match.score;
+        m_rowRevisions[size_t(*found)] = match.revision;
+    });
+    if (!updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
         filterAgain();
 }
 
 bool SearchFilter::updateRowsInPlace(
     std::vector<int> shownMatches, std::vector<quint64> shownRevisions)
 {
-    if (!matchRowsByKey())
-        return false;
     // Each run of rows that come or go in the order shown costs the model and its views a
     // pass over the rows below it: past this many runs a sort of all rows costs less.
     constexpr int MostRuns = 32;
@@ -695,7 +753,7 @@ const SearchFilter::RowKey &SearchFilter::rowKey(int sourceRow) const
     return row;
 }
 
-bool SearchFilter::matchRowsByKey() const
+bool SearchFilter::makeRowsByKey() const
 {
     const int rows = sourceModel()->rowCount();
     if (!m_rowsByKeyMade) {
@@ -714,8 +772,14 @@ bool SearchFilter::matchRowsByKey() const
         if (m_rowKeysShared)
             m_rowsByKey.clear();
     }
-    if (m_rowKeysShared)
+    return !m_rowKeysShared;
+}
+
+bool SearchFilter::matchRowsByKey() const
+{
+    if (!makeRowsByKey())
         return false;
+    const int rows = sourceModel()->rowCount();
     m_rowMatches.assign(size_t(rows), NoMatch);
     m_rowRevisions.assign(size_t(rows), 0);
     QHash<quint64, int> rowsByRevision;

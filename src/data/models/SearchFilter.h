@@ -91,6 +91,7 @@ protected:
 
 private Q_SLOTS:
     void searchResultReady(const SearchResult &result);
+    void searchResultGrew(const SearchResult &part);
 
 private:
     // What is known of a source row: its document's key, read once.
@@ -114,8 +115,13 @@ private:
     // ordered again. Inserting keeps the view's place and selection, and costs the rows that
     // change instead of a sort of all rows.
     void showResult(const SearchResult &result);
+    // Takes a part of the result shown (the entries changed since it) in: the rows that come
+    // are inserted in their places, or all rows are ordered again, as showResult() does; what
+    // it costs grows with the part and the rows, not with the result.
+    void showResultPart(const SearchResult &part);
     // The rows of the last result shown change in place; false when they must be filtered
     // again.
+    // m_rowMatches and m_rowRevisions hold the rows' new matches.
     bool updateRowsInPlace(std::vector<int> shownMatches, std::vector<quint64> shownRevisions);
     const RowKey &rowKey(int sourceRow) const;
     // The row's score in the result, or NoMatch.
@@ -123,6 +129,8 @@ private:
     // Looks every key of the result up among the rows, which costs a lookup per result
     // instead of one per row; false when the rows cannot be found by key.
     bool matchRowsByKey() const;
+    // Makes m_rowsByKey; false when two rows share a key.
+    bool makeRowsByKey() const;
     void forgetRows() const;
     void forgetRowsByKey() const;
     void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
@@ -143,6 +151,12 @@ private:
     // A result that arrived and is not shown yet: results that come close together are
     // shown at once.
     SearchResult m_pendingResult;
+    // The parts of the current job's result that arrived and are not shown yet, merged; used
+    // in place of m_pendingResult when the job publishes in parts.
+    SearchResult m_pendingParts;
+    bool m_jobSendsParts = false;
+    // m_result is the current job's result as of the last part shown: later parts are merged.
+    bool m_resultIsJobs = false;
     // Set when m_pendingResult may be shown: by the timer, or by the end of the search if that
     // comes first. Not the timer's own state: a single-shot timer is no longer active when it
     // fires.

@@ -30,3 +30,17 @@ void SearchJob::setResult(const SearchResult &result)
     }
     Q_EMIT resultReady(published);
 }
+
+void SearchJob::addToResult(const SearchResult &part)
+{
+    if (isCanceled())
+        return;
+    SearchResult published;
+    {
+        QMutexLocker locker(&m_resultLock);
+        m_result.merge(part);
+        published = m_result;
+    }
+    Q_EMIT resultGrew(part);
+    Q_EMIT resultReady(published);
+}

@@ -22,8 +22,9 @@ private:
 };
 
 // One search of an engine, made by SearchEngine::asyncSearch. It publishes its result as it
-// grows (resultReady) and emits finished() when its work ends, also after a cancel. A canceled
-// job publishes nothing more.
+// grows (resultReady; resultGrew first with what changed, where the job publishes in parts) and
+// emits finished() when its work ends, also after a cancel. A canceled job publishes nothing
+// more.
 class SearchJob : public WorkerJob
 {
     Q_OBJECT
@@ -39,6 +40,12 @@ public:
     // Stores and publishes the result, unless the job is canceled. Implementations call it
     // each time their result grows.
     void setResult(const SearchResult &result);
+    // Takes the part into the result (SearchResult::merge) and publishes both, unless the job
+    // is canceled: the part with the entries that are new or changed since the last part, and
+    // the search's current suggestions and error text. A receiver that keeps the result as it
+    // grows takes the parts in, which costs what changed instead of a copy of the whole
+    // result each time.
+    void addToResult(const SearchResult &part);
 
     // Begins the search.
     virtual void start() = 0;
@@ -47,6 +54,8 @@ public:
 
 Q_SIGNALS:
     void resultReady(const SearchResult &result);
+    // Sent by addToResult() before resultReady.
+    void resultGrew(const SearchResult &part);
 
 protected Q_SLOTS:
     // Stops the running query; reached through WorkerJob::cancel().

@@ -56,6 +56,27 @@ void SearchResult::setFullTextMatches(const QHash<QString, QString> &matches)
     m_fullTextMatches = matches;
 }
 
+void SearchResult::setMatch(const QString &key, const MatchInfo &match)
+{
+    m_results.insert(key, match);
+}
+
+void SearchResult::merge(const SearchResult &part)
+{
+    for (auto it = part.m_results.cbegin(); it != part.m_results.cend(); ++it)
+        m_results.insert(it.key(), it.value());
+    m_searchText = part.m_searchText;
+    m_suggestedReplacements = part.m_suggestedReplacements;
+    m_errorText = part.m_errorText;
+    m_fullTextMatches = part.m_fullTextMatches;
+}
+
+const SearchResult::MatchInfo *SearchResult::match(const QString &key) const
+{
+    const auto it = m_results.constFind(key);
+    return it == m_results.cend() ? nullptr : &it.value();
+}
+
 int SearchResult::score(const QString &key) const
 {
     const auto it = m_results.constFind(key);

@@ -43,6 +43,12 @@ public:
     void setErrorText(const QString &text);
     void setSearchText(const QString &text);
     void setFullTextMatches(const QHash<QString, QString> &matches);
+    // Puts a copy of another result's entry in place of the key's, revision included.
+    void setMatch(const QString &key, const MatchInfo &match);
+    // Takes in a part of a later state of the same search: its entries in place of those of
+    // their keys, and its suggestions, error text, search text and file matches in place of
+    // these. Costs the part's size, not this result's, when this result is not shared.
+    void merge(const SearchResult &part);
 
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }
@@ -53,6 +59,8 @@ public:
         for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
             f(it.key(), it.value());
     }
+    // The key's entry; null when there is none.
+    const MatchInfo *match(const QString &key) const;
     QList<FieldMatch> fieldMatches(const QString &key) const;
     QString fullTextSnippet(const QString &key) const;
     // The keys, highest score first; equal scores in no defined order.

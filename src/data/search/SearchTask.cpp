@@ -17,6 +17,8 @@ constexpr int batchSize = 30;
 // A field search may read many rows that fail verification before it has a full batch: the
 // first batch is small, so that the list starts filling as soon as a few rows pass.
 constexpr int firstBatchSize = 5;
+// The most matches handed over at once: the job reads each match's document on the GUI thread.
+constexpr int mostMatchesDelivered = 500;
 
 } // namespace
 
@@ -62,7 +64,8 @@ void SqliteSearchEngine::SearchTask::searchDocuments()
         pending += batch;
         m_matchCount += int(batch.size());
         // The first batch goes out at once, so that the list fills without a pause.
-        if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval) {
+        if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval
+            || pending.size() >= mostMatchesDelivered) {
             delivered = true;
             SqliteSearchJob *job = m_job;
             QMetaObject::invokeMethod(

@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 bool isCaseInsensitiveMember(const QString &value, const QStringList &list)
@@ -156,21 +158,34 @@ void SqliteSearchJob::wait()
 
 void SqliteSearchJob::publish()
 {
-    constexpr int interval = 100;
-    if (!m_published || m_sincePublished.elapsed() >= interval) {
+    if (!m_published || m_sincePublished.elapsed() >= m_publishInterval) {
         publishNow();
         return;
     }
     if (!m_publishTimer->isActive())
-        m_publishTimer->start(int(interval - m_sincePublished.elapsed()));
+        m_publishTimer->start(int(m_publishInterval - m_sincePublished.elapsed()));
 }
 
 void SqliteSearchJob::publishNow()
 {
+    constexpr int FirstInterval = 100;
+    constexpr int LongestInterval = 500;
     m_publishTimer->stop();
+    m_publishInterval = m_published ? std::min(m_publishInterval * 2, LongestInterval)
+                                    : FirstInterval;
     m_published = true;
     m_sincePublished.start();
-    setResult(m_result);
+    SearchResult part;
+    for (const QString &key : std::as_const(m_changedKeys)) {
+        if (const SearchResult::MatchInfo *match = m_result.match(key))
+            part.setMatch(key, *match);
+    }
+    m_changedKeys.clear();
+    part.setSearchText(m_result.searchText());
+    part.setSuggestedReplacements(m_result.suggestedReplacements());
+    part.setErrorText(m_result.errorText());
+    part.setFullTextMatches(m_result.fullTextMatches());
+    addToResult(part);
 }
 
 void SqliteSearchJob::finish()
@@ -207,6 +222,7 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
             fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
         }
         m_result.addResult(match.id, fieldMatches, score);
+        m_changedKeys.insert(match.id);
     }
     publish();
 }
@@ -225,6 +241,7 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
                 continue;
             m_result.addResult(id, {}, -1);
             m_result.setFullTextSnippet(id, match.snippet);
+            m_changedKeys.insert(id);
         }
     }
     publish();

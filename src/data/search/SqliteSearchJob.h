@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -54,8 +55,10 @@ private Q_SLOTS:
 private:
     friend class SqliteSearchEngine::SearchTask;
 
-    // Publishes the result at once the first time, then at most every 100 ms and at the end:
-    // a copy of a large result is made on every publication.
+    // Publishes the result at once the first time, then after 100 ms, and after twice the
+    // last wait each time up to half a second, and at the end, as a part that holds the entries
+    // changed since the last one: where a result is shown, each publication costs a pass over
+    // the rows, so that a result that grows long is published seldom.
     void publish();
     void publishNow();
 
@@ -63,9 +66,12 @@ private:
     QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
     SearchResult m_result;
+    // The keys whose entries changed since the last publication.
+    QSet<QString> m_changedKeys;
     bool m_finished = false;
     bool m_published = false;
     QElapsedTimer m_sincePublished;
+    int m_publishInterval = 0; // ms; 0 until the first publication
     QTimer *m_publishTimer; // a child
 };
 

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void everyRowAndTheEmptyAreaTakeDrops();
     void sortsLikeThePlainProxyThroughChanges_data();
     void sortsLikeThePlainProxyThroughChanges();
+    void topLevelIndexesFollowChangesOfTheRows_data();
+    void topLevelIndexesFollowChangesOfTheRows();
 };
 
 void TestFolderDocumentsFilter::initTestCase()
@@ -372,6 +374,78 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
     plain.sort(0, Qt::AscendingOrder);
     QVERIFY2(sameOrder(), "ascending again");
     QCOMPARE(proxy.rowCount(), plain.rowCount());
+}
+
+void TestFolderDocumentsFilter::topLevelIndexesFollowChangesOfTheRows_data()
+{
+    QTest::addColumn<QString>("change");
+    // Changes after which the plain proxy maps its rows anew, and some that change their count.
+    QTest::newRow("invalidated") << u"invalidate"_s;
+    QTest::newRow("source sorted") << u"sort source"_s;
+    QTest::newRow("source filtered") << u"filter source"_s;
+    QTest::newRow("source reset") << u"reset source"_s;
+    QTest::newRow("another source") << u"replace source"_s;
+    QTest::newRow("rows removed at the end") << u"remove"_s;
+    QTest::newRow("rows inserted at the end") << u"insert"_s;
+}
+
+// Top-level indexes are made without the plain proxy's lookup once one was made: after every
+// change they lead to the rows the plain proxy shows, and no further.
+void TestFolderDocumentsFilter::topLevelIndexesFollowChangesOfTheRows()
+{
+    QFETCH(QString, change);
+    QStandardItemModel source;
+    QStandardItemModel other;
+    for (int i = 0; i < 50; ++i) {
+        source.appendRow(new QStandardItem(u"row %1"_s.arg((i * 17) % 50, 2, 10, QChar(u'0'))));
+        other.appendRow(new QStandardItem(u"other %1"_s.arg(i)));
+    }
+    QSortFilterProxyModel middle;
+    QSortFilterProxyModel plainMiddle;
+    middle.setSourceModel(&source);
+    plainMiddle.setSourceModel(&source);
+    AbstractSortFilterProxyModel proxy;
+    QSortFilterProxyModel plain;
+    proxy.setSourceModel(&middle);
+    plain.setSourceModel(&plainMiddle);
+    const QRegularExpression someRows(u"[0-6]$"_s);
+    proxy.setFilterRegularExpression(someRows);
+    plain.setFilterRegularExpression(someRows);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto shown = [](const QAbstractItemModel &model) {
+        QStringList texts;
+        for (int row = 0; model.index(row, 0).isValid(); ++row)
+            texts.append(model.index(row, 0).data().toString());
+        return texts;
+    };
+    QCOMPARE(shown(proxy), shown(plain));
+
+    if (change == u"invalidate") {
+        proxy.invalidate();
+    } else if (change == u"sort source") {
+        middle.sort(0, Qt::DescendingOrder);
+        plainMiddle.sort(0, Qt::DescendingOrder);
+    } else if (change == u"filter source") {
+        middle.setFilterRegularExpression(QRegularExpression(u"[13579]$"_s));
+        plainMiddle.setFilterRegularExpression(QRegularExpression(u"[13579]$"_s));
+    } else if (change == u"reset source") {
+        source.clear();
+        for (int i = 0; i < 30; ++i)
+            source.appendRow(new QStandardItem(u"new %1"_s.arg(i)));
+    } else if (change == u"replace source") {
+        middle.setSourceModel(&other);
+        plainMiddle.setSourceModel(&other);
+    } else if (change == u"remove") {
+        source.removeRows(30, 20);
+    } else if (change == u"insert") {
+        for (int i = 0; i < 10; ++i)
+            source.appendRow(new QStandardItem(u"added %1"_s.arg(i)));
+    }
+    QCOMPARE(shown(proxy), shown(plain));
+    QCOMPARE(proxy.rowCount(), plain.rowCount());
+    QVERIFY(!proxy.index(proxy.rowCount(), 0).isValid());
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        QCOMPARE(proxy.mapToSource(proxy.index(row, 0)).data(), plain.index(row, 0).data());
 }
 
 QTEST_MAIN(TestFolderDocumentsFilter)

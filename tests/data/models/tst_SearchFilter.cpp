@@ -177,7 +177,9 @@ private Q_SLOTS:
     void bestScoreFirst();
     void partsOfAResultComeInPlace_data();
     void partsOfAResultComeInPlace();
+    void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
+    void partsOfANewSearchReplaceTheRows();
     void firstRowsFoundAhead_data();
     void firstRowsFoundAhead();
     void headLine_data();
@@ -406,10 +408,14 @@ void TestSearchFilter::partsOfAResultComeInPlace_data()
 {
     QTest::addColumn<int>("documents");
     QTest::addColumn<bool>("scattered");
+    QTest::addColumn<bool>("inParts");
     // Rows that come in a few runs are inserted among those shown; rows scattered all over
-    // them are filtered and ordered again with the rest.
-    QTest::newRow("found in the library's order") << 60 << false;
-    QTest::newRow("found all over the library") << 600 << true;
+    // them are filtered and ordered again with the rest. The job publishes its whole result
+    // each time, or only what changed since the last time.
+    QTest::newRow("found in the library's order") << 60 << false << false;
+    QTest::newRow("found all over the library") << 600 << true << false;
+    QTest::newRow("found in the library's order, in parts") << 60 << false << true;
+    QTest::newRow("found all over the library, in parts") << 600 << true << true;
 }
 
 // The index delivers its matches in parts, in an order of its own, while the list shows them:
@@ -419,6 +425,7 @@ void TestSearchFilter::partsOfAResultComeInPlace()
 {
     QFETCH(int, documents);
     QFETCH(bool, scattered);
+    QFETCH(bool, inParts);
 
     QStringList titles;
     for (int i = 0; i < documents; ++i)
@@ -463,11 +470,16 @@ void TestSearchFilter::partsOfAResultComeInPlace()
     constexpr int Parts = 4;
     for (int part = 0; part < Parts; ++part) {
         const int end = int(order.size()) * (part + 1) / Parts;
+        SearchResult newPart;
         for (int i = int(found.size()); i < end; ++i) {
             found.append(order.at(i));
             result.addResult(documentAt(order.at(i))->uuid(), {}, scoreOf(order.at(i)));
+            newPart.addResult(documentAt(order.at(i))->uuid(), {}, scoreOf(order.at(i)));
         }
-        engine.job->setResult(result);
+        if (inParts)
+            engine.job->addToResult(newPart);
+        else
+            engine.job->setResult(result);
         QTRY_COMPARE(filter.rowCount(), int(found.size()));
         if (part == 0)
             layoutChanged.clear();
@@ -496,10 +508,18 @@ void TestSearchFilter::partsOfAResultComeInPlace()
     QCOMPARE(filter.rowCount(), int(found.size()));
 }
 
+void TestSearchFilter::currentRowKeptWhileRowsComeIn_data()
+{
+    QTest::addColumn<bool>("inParts");
+    QTest::newRow("whole result each time") << false;
+    QTest::newRow("what changed each time") << true;
+}
+
 // The row the user stands on, and the rows chosen, stay on their documents while more of a
 // result comes in above and below them; a match that gains a snippet shows it.
 void TestSearchFilter::currentRowKeptWhileRowsComeIn()
 {
+    QFETCH(bool, inParts);
     Library library({ u"growth a"_s, u"growth b"_s, u"growth c"_s, u"growth d"_s, u"rocks"_s });
     PartsEngine engine;
     library.filter.setSearchEngine(&engine);
@@ -517,12 +537,19 @@ void TestSearchFilter::currentRowKeptWhileRowsComeIn()
     QTRY_COMPARE(library.titles(), (QStringList { u"growth b"_s, u"growth c"_s }));
     selection.setCurrentIndex(library.filter.index(1, 0), QItemSelectionModel::ClearAndSelect);
 
-    result.addResult(key(0), {}, 5);
-    result.addResult(key(3), {}, 1);
+    SearchResult part;
+    for (SearchResult *changing : { &result, &part }) {
+        changing->addResult(key(0), {}, 5);
+        changing->addResult(key(3), {}, 1);
+    }
     result.addResult(
         key(2), { SearchResult::FieldMatch(Document::AbstractField, u"fast growth"_s) }, 2);
+    part.setMatch(key(2), *result.match(key(2)));
     QSignalSpy changed(&library.filter, &QAbstractItemModel::dataChanged);
-    engine.job->setResult(result);
+    if (inParts)
+        engine.job->addToResult(part);
+    else
+        engine.job->setResult(result);
     QTRY_COMPARE(library.titles(),
         (QStringList { u"growth a"_s, u"growth b"_s, u"growth c"_s, u"growth d"_s }));
     QCOMPARE(selection.currentIndex().row(), 2);
@@ -532,6 +559,49 @@ void TestSearchFilter::currentRowKeptWhileRowsComeIn()
                 .data()
                 .toString()
                 .contains(u"fast growth"_s));
+    engine.job->end();
+}
+
+// A search's parts are taken into its own result only: the first part of a new search, or of
+// the same one run again, replaces the rows, and a canceled job's parts change nothing.
+void TestSearchFilter::partsOfANewSearchReplaceTheRows()
+{
+    Library library({ u"growth a"_s, u"growth b"_s, u"rocks"_s });
+    PartsEngine engine;
+    library.filter.setSearchEngine(&engine);
+    library.filter.setDynamicSortFilter(true);
+    library.filter.sort(Document::SearchResultField);
+    // Each document scores its number and one: the rows' order is known.
+    const auto partOf = [&library](const QList<int> &documents) {
+        SearchResult part;
+        for (const int document : documents)
+            part.addResult(library.documents.at(document)->uuid(), {}, document + 1);
+        return part;
+    };
+
+    library.filter.setFilterFixedString(u"growth"_s);
+    QPointer<PartsEngine::Job> growth = engine.job;
+    growth->addToResult(partOf({ 0 }));
+    growth->addToResult(partOf({ 1 }));
+    QTRY_COMPARE(library.titles(), (QStringList { u"growth b"_s, u"growth a"_s }));
+
+    library.filter.setFilterFixedString(u"rocks"_s);
+    QVERIFY(engine.job != growth);
+    engine.job->addToResult(partOf({ 2 }));
+    QTRY_COMPARE(library.titles(), QStringList { u"rocks"_s });
+    if (growth) {
+        growth->addToResult(partOf({ 0 }));
+        QTest::qWait(20);
+        QCOMPARE(library.titles(), QStringList { u"rocks"_s });
+    }
+    engine.job->end();
+    QTRY_VERIFY(!library.filter.searchInProgress());
+
+    library.filter.refresh();
+    QVERIFY(engine.job);
+    engine.job->addToResult(partOf({ 2 }));
+    engine.job->addToResult(partOf({ 0 }));
+    QTRY_COMPARE(library.titles(), (QStringList { u"rocks"_s, u"growth a"_s }));
     engine.job->end();
 }
 
