@@ -240,6 +240,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // A backup being written would hold the end of the program, and its reading the library
+    // competes with the store's last writes.
+    m_backupCoordinator->cancelBackup();
     m_propertiesContextMapper->finalSave();
     m_closing = true;
     if (m_deduplicationPresenter)
