@@ -184,9 +184,10 @@ DocumentsModel::DocumentsModel(DataStore *store, QObject *parent)
 
 DocumentsModel::~DocumentsModel()
 {
+    // Documents hold observers weakly: from here on none of them calls this model, and their
+    // entries are not taken out one by one, which costs a large library a pass of its own.
+    weakPointerValidityFlag()->invalidate();
     liveModels().removeAll(this);
-    for (const Document::Pointer &document : std::as_const(m_documents))
-        document->removeObserver(this);
 }
 
 void DocumentsModel::setSearchEngine(SearchEngine *searchEngine)
