@@ -15,6 +15,7 @@
 #include <shared/DebugLog.h>
 #include <shared/ItemDataRoles.h>
 #include <shared/ModelUtils.h>
+#include <shared/ProgramEnd.h>
 
 #include <QCoreApplication>
 #include <QFont>
@@ -188,6 +189,12 @@ DocumentsModel::~DocumentsModel()
     // entries are not taken out one by one, which costs a large library a pass of its own.
     weakPointerValidityFlag()->invalidate();
     liveModels().removeAll(this);
+    if (ProgramEnd::isUnderWay()) {
+        ProgramEnd::keep(std::move(m_documents));
+        ProgramEnd::keep(std::move(m_documentsByUuid));
+        ProgramEnd::keep(std::move(m_rows));
+        ProgramEnd::keep(std::move(m_sortKeys));
+    }
 }
 
 void DocumentsModel::setSearchEngine(SearchEngine *searchEngine)

@@ -4,6 +4,7 @@
 
 #include <data/sidebar/DeduplicationFilter.h>
 #include <shared/DebugLog.h>
+#include <shared/ProgramEnd.h>
 
 #include <QHash>
 #include <QTimer>
@@ -69,6 +70,8 @@ Group::~Group()
         if (document->group() == this)
             document->setGroup(nullptr);
     }
+    if (ProgramEnd::isUnderWay())
+        ProgramEnd::keep(std::move(m_documents));
 }
 
 bool Group::accepts(const Document::Pointer &document) const
