@@ -21,6 +21,7 @@
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/LocalDatabaseHandler.h>
+#include <shared/ProgramEnd.h>
 #include <shared/Settings.h>
 #include <shared/SqlQueryCache.h>
 #include <shared/SqlSavepoint.h>
@@ -212,10 +213,7 @@ LocalDataStore::~LocalDataStore()
             TwoWayHash<QSharedPointer<Document>, int> ids;
             QHash<QString, int> uuids;
         };
-        // Never freed: the end of the process gives the memory back, at once instead of record
-        // by record.
-        static auto *const kept = new QList<Kept>;
-        kept->append({ std::move(documents), m_documentCache.fieldTables(),
+        ProgramEnd::keep(Kept { std::move(documents), m_documentCache.fieldTables(),
             std::move(m_documentIdMap), std::move(m_uuidToIdMap) });
     }
 }
