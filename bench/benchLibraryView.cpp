@@ -337,12 +337,17 @@ int main(int argc, char *argv[])
     timeSearches(window);
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     // The window deletes itself once closed; its store saves and closes with it.
+    // The processor time beside the wall time: on a loaded machine the wall time holds waits
+    // for a processor.
     QElapsedTimer closing;
     closing.start();
+    const double closingCpuStart = BenchUtils::threadCpuMs();
     window->close();
     while (window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     BenchUtils::printLine(
-        u"closing the window with its library: %1 ms (goal 1000 ms)"_s.arg(closing.elapsed()));
+        u"closing the window with its library: %1 ms, %2 ms processor time (goal 1000 ms)"_s
+            .arg(closing.elapsed())
+            .arg(BenchUtils::threadCpuMs() - closingCpuStart, 0, 'f', 0));
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -50,12 +51,32 @@ int documentCount(SqliteDatabase *database)
     return SqliteUtils::countRows(database, u"Documents"_s);
 }
 
-bool snapshot(const QString &source, const QString &target, int *documents)
+// SQLite and libzip call back with the check as their state; a non-zero answer stops them.
+int cancelRequested(void *check)
+{
+    return (*static_cast<const BackupArchive::CancelCheck *>(check))() ? 1 : 0;
+}
+
+int zipCancelRequested(zip_t *, void *check)
+{
+    return cancelRequested(check);
+}
+
+// The number of virtual machine steps between two looks at the check: well under a
+// millisecond of copying.
+constexpr int CancelCheckSteps = 1000;
+
+bool snapshot(const QString &source, const QString &target, int *documents,
+    const BackupArchive::CancelCheck &cancelled)
 {
     SqliteDatabase database;
     if (!QFileInfo(source).isFile() || !database.open(source, SqliteDatabase::ReadWrite)) {
         LOG_STANDARD << "cannot open" << source << "for backup";
         return false;
+    }
+    if (cancelled) {
+        sqlite3_progress_handler(database.sqliteDatabaseHandle(), CancelCheckSteps,
+            &cancelRequested, const_cast<BackupArchive::CancelCheck *>(&cancelled));
     }
     // VACUUM INTO reads in one transaction: the copy is one committed state of the database.
     bool ok = false;
@@ -65,8 +86,12 @@ bool snapshot(const QString &source, const QString &target, int *documents)
             && !query.stepFailed();
         query.finish();
     }
+    if (cancelled)
+        sqlite3_progress_handler(database.sqliteDatabaseHandle(), 0, nullptr, nullptr);
     database.close();
     if (!ok) {
+        if (cancelled && cancelled())
+            return false;
         LOG_STANDARD << "snapshot of" << source << "failed";
         return false;
     }
@@ -153,8 +178,15 @@ bool BackupArchive::isPlainDatabaseName(const QString &name)
         && !name.startsWith(u'.') && !name.contains(u':') && Locations::safeFileName(name) == name;
 }
 
-bool BackupArchive::write(const QString &zipPath, const QStringList &databasePaths)
+bool BackupArchive::write(
+    const QString &zipPath, const QStringList &databasePaths, const CancelCheck &cancelled)
 {
+    const auto cancelledNow = [&cancelled, &zipPath] {
+        if (!cancelled || !cancelled())
+            return false;
+        LOG_STANDARD << "backup to" << zipPath << "cancelled";
+        return true;
+    };
     if (databasePaths.isEmpty()) {
         LOG_STANDARD << "no databases to back up";
         return false;
@@ -172,14 +204,24 @@ bool BackupArchive::write(const QString &zipPath, const QStringList &databasePat
             LOG_STANDARD << "not backing up" << path;
             return false;
         }
-        if (!snapshot(path, snapshots.filePath(name), &documents))
+        if (!snapshot(path, snapshots.filePath(name), &documents, cancelled)) {
+            cancelledNow();
             return false;
+        }
         names.append(name);
     }
+    if (cancelledNow())
+        return false;
 
     ZipArchive archive = openZip(zipPath, ZIP_CREATE | ZIP_TRUNCATE);
     if (!archive)
         return false;
+    // The archive is written to a file of its own beside zipPath and renamed over it only when
+    // complete; a cancel removes that file.
+    if (cancelled) {
+        zip_register_cancel_callback_with_state(
+            archive.get(), &zipCancelRequested, nullptr, const_cast<CancelCheck *>(&cancelled));
+    }
     for (const QString &name : std::as_const(names)) {
         const QByteArray file = QFile::encodeName(snapshots.filePath(name));
         zip_source_t *source = zip_source_file(archive.get(), file.constData(), 0, -1);
@@ -204,8 +246,10 @@ bool BackupArchive::write(const QString &zipPath, const QStringList &databasePat
     zip_set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(comment.size()));
     // The snapshots are read here, while their folder still exists.
     if (zip_close(archive.get()) != 0) {
-        LOG_STANDARD << "cannot write" << zipPath << ":"
-                     << QString::fromUtf8(zip_strerror(archive.get()));
+        if (!cancelledNow()) {
+            LOG_STANDARD << "cannot write" << zipPath << ":"
+                         << QString::fromUtf8(zip_strerror(archive.get()));
+        }
         return false;
     }
     archive.release();

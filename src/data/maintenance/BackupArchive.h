@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Zip files of library databases. They are written from consistent snapshots and read back
@@ -17,10 +18,15 @@ struct Summary
     int documentCount = -1; // -1: not recorded
 };
 
+// Asked now and then while a backup is written, on the writing thread; true stops the writing.
+using CancelCheck = std::function<bool()>;
+
 // Snapshots each database (so that one open for writing elsewhere is copied in one consistent
 // state) and writes the snapshots to zipPath under their file names. An earlier file at
-// zipPath is replaced only once the new one is complete.
-bool write(const QString &zipPath, const QStringList &databasePaths);
+// zipPath is replaced only once the new one is complete; a cancelled write leaves no new file
+// and returns false.
+bool write(
+    const QString &zipPath, const QStringList &databasePaths, const CancelCheck &cancelled = {});
 
 // Extracts every entry into directory, an existing empty folder, and checks it: the archive is
 // consistent, each entry is a plain "*.sqlite" file name, reads back whole with its checksum

@@ -20,7 +20,24 @@ BackupCoordinator::BackupCoordinator(QObject *parent, const QString &dataLocatio
     connect(&m_timer, &QTimer::timeout, this, &BackupCoordinator::backUpWhenDue);
 }
 
-BackupCoordinator::~BackupCoordinator() = default;
+BackupCoordinator::~BackupCoordinator()
+{
+    cancelBackup();
+}
+
+void BackupCoordinator::cancelBackup()
+{
+    if (!m_backupRunning)
+        return;
+    LOG_STANDARD << "automatic backup cancelled";
+    m_cancelled->store(true);
+    m_backupRunning = false;
+    // The watcher's news would come from a backup no longer wanted.
+    for (auto *watcher : findChildren<QFutureWatcher<bool> *>(Qt::FindDirectChildrenOnly)) {
+        watcher->disconnect(this);
+        watcher->deleteLater();
+    }
+}
 
 QSharedPointer<BackupTask> BackupCoordinator::createTask() const
 {
@@ -52,6 +69,7 @@ void BackupCoordinator::backUpWhenDue()
     }
     m_backupRunning = true;
     LOG_STANDARD << "automatic backup of" << m_dataLocation;
+    m_cancelled = std::make_shared<std::atomic_bool>(false);
     auto *watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
         m_backupRunning = false;
@@ -59,7 +77,10 @@ void BackupCoordinator::backUpWhenDue()
         watcher->deleteLater();
         Q_EMIT automaticBackupFinished(ok);
     });
-    // The task travels by value: it outlives this object when the window closes meanwhile.
-    watcher->setFuture(
-        QtConcurrent::run([task] { return task->createAutomaticBackup(KeptAutomaticBackups); }));
+    // The task and the flag travel by value: they outlive this object when the window closes
+    // meanwhile.
+    watcher->setFuture(QtConcurrent::run([task, cancelled = m_cancelled] {
+        return task->createAutomaticBackup(
+            KeptAutomaticBackups, [cancelled] { return cancelled->load(); });
+    }));
 }

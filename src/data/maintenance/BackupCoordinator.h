@@ -5,11 +5,15 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
+
 class BackupTask;
 
 // Makes the automatic backups of the library: its timer looks now and then whether the newest
 // automatic backup is old enough to make another, which is then written on the thread pool.
-// Lives on the GUI thread.
+// A backup still being written when the coordinator goes is cancelled, so that quitting never
+// waits for it. Lives on the GUI thread.
 class BackupCoordinator : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,9 @@ public:
     void stopTimer();
     bool isTimerActive() const { return m_timer.isActive(); }
     bool isBackupRunning() const { return m_backupRunning; }
+    // Stops the backup being written, which then leaves no file and reports no result; the
+    // older automatic backups stay as they were. Returns at once.
+    void cancelBackup();
 
 public Q_SLOTS:
     // Starts an automatic backup unless one runs or the newest is younger than the interval.
@@ -42,4 +49,6 @@ private:
     QString m_dataLocation;
     QTimer m_timer;
     bool m_backupRunning = false;
+    // Shared with the writing thread of the backup under way.
+    std::shared_ptr<std::atomic_bool> m_cancelled;
 };

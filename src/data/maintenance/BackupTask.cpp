@@ -37,7 +37,8 @@ QString BackupTask::automaticBackupDirectory() const
     return QDir(m_dataLocation).filePath(u"backups"_s);
 }
 
-bool BackupTask::createCompressed(const QString &path) const
+bool BackupTask::createCompressed(
+    const QString &path, const BackupArchive::CancelCheck &cancelled) const
 {
     const QDir directory(m_dataLocation);
     QStringList databases;
@@ -45,9 +46,10 @@ bool BackupTask::createCompressed(const QString &path) const
     databases.reserve(names.size());
     for (const QString &name : names)
         databases.append(directory.filePath(name));
-    if (BackupArchive::write(path, databases))
+    if (BackupArchive::write(path, databases, cancelled))
         return true;
-    LOG_STANDARD << "backup to" << path << "failed";
+    if (!cancelled || !cancelled())
+        LOG_STANDARD << "backup to" << path << "failed";
     return false;
 }
 
@@ -81,7 +83,7 @@ QList<BackupTask::BackupInformation> BackupTask::getBackupList() const
     return list;
 }
 
-bool BackupTask::createAutomaticBackup(int keep) const
+bool BackupTask::createAutomaticBackup(int keep, const BackupArchive::CancelCheck &cancelled) const
 {
     const QDir directory(automaticBackupDirectory());
     if (!directory.mkpath(u"."_s)) {
@@ -100,7 +102,7 @@ bool BackupTask::createAutomaticBackup(int keep) const
             time = newest.addMSecs(1);
     }
     const QString name = u"backup-%1.zip"_s.arg(time.toString(automaticBackupTimeFormat));
-    if (!createCompressed(directory.filePath(name)))
+    if (!createCompressed(directory.filePath(name), cancelled))
         return false;
     const QFileInfoList files = automaticBackups(directory.path());
     bool ok = true;

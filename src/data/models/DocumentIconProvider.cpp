@@ -54,11 +54,8 @@ DocumentIconProvider::DocumentIconProvider() = default;
 
 DocumentIconProvider::~DocumentIconProvider()
 {
-    // removeObserver() calls documentRemoved() back, which must not find the table in use.
-    const QList<Document::Pointer> documents = m_documentTypes.keys();
-    m_documentTypes.clear();
-    for (const Document::Pointer &document : documents)
-        document->removeObserver(this);
+    // Documents hold observers weakly: from here on none of them calls this provider.
+    weakPointerValidityFlag()->invalidate();
 }
 
 QIcon DocumentIconProvider::documentIcon(Document::Pointer document) const

@@ -15,6 +15,7 @@
 #include <shared/DebugLog.h>
 #include <shared/ItemDataRoles.h>
 #include <shared/ModelUtils.h>
+#include <shared/ProgramEnd.h>
 
 #include <QCoreApplication>
 #include <QFont>
@@ -184,9 +185,16 @@ DocumentsModel::DocumentsModel(DataStore *store, QObject *parent)
 
 DocumentsModel::~DocumentsModel()
 {
+    // Documents hold observers weakly: from here on none of them calls this model, and their
+    // entries are not taken out one by one, which costs a large library a pass of its own.
+    weakPointerValidityFlag()->invalidate();
     liveModels().removeAll(this);
-    for (const Document::Pointer &document : std::as_const(m_documents))
-        document->removeObserver(this);
+    if (ProgramEnd::isUnderWay()) {
+        ProgramEnd::keep(std::move(m_documents));
+        ProgramEnd::keep(std::move(m_documentsByUuid));
+        ProgramEnd::keep(std::move(m_rows));
+        ProgramEnd::keep(std::move(m_sortKeys));
+    }
 }
 
 void DocumentsModel::setSearchEngine(SearchEngine *searchEngine)

@@ -4,6 +4,7 @@
 
 #include <data/sidebar/DeduplicationFilter.h>
 #include <shared/DebugLog.h>
+#include <shared/ProgramEnd.h>
 
 #include <QHash>
 #include <QTimer>
@@ -62,14 +63,15 @@ Group::~Group()
         if (folder)
             disconnect(folder.data(), nullptr, this, nullptr);
     }
-    // Taken out first: each removal calls documentRemoved, which would otherwise copy the whole
-    // set once and then take the documents out of it one by one.
-    const QSet<Document::Pointer> members = std::exchange(m_documents, {});
-    for (const Document::Pointer &document : members) {
-        document->removeObserver(this);
+    // Documents hold observers weakly: from here on none of them calls this group. Their
+    // entries are not taken out one by one, which costs a large library a pass of its own.
+    weakPointerValidityFlag()->invalidate();
+    for (const Document::Pointer &document : std::as_const(m_documents)) {
         if (document->group() == this)
             document->setGroup(nullptr);
     }
+    if (ProgramEnd::isUnderWay())
+        ProgramEnd::keep(std::move(m_documents));
 }
 
 bool Group::accepts(const Document::Pointer &document) const

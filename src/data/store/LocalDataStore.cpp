@@ -21,6 +21,7 @@
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/LocalDatabaseHandler.h>
+#include <shared/ProgramEnd.h>
 #include <shared/Settings.h>
 #include <shared/SqlQueryCache.h>
 #include <shared/SqlSavepoint.h>
@@ -160,17 +161,6 @@ LocalDataStore::~LocalDataStore()
     // Read once, after the batch stored what it could: a large library's list takes a while
     // to make.
     QList<Document::Pointer> documents = loadedDocuments();
-    if (m_keepRecordsUntilExit) {
-        struct Kept
-        {
-            QList<Document::Pointer> documents;
-            QHash<QString, Document::FieldList> fieldTables;
-        };
-        // Never freed: the end of the process gives the memory back.
-        static auto *const kept = new QList<Kept>;
-        kept->append(
-            { documents + m_unsavedDocuments.values(), m_documentCache.fieldTables() });
-    }
     // A store destroyed before its library was read has nothing of its own to tidy.
     if (m_opened && m_filesMayBeUnused)
         removeUnusedFiles();
@@ -199,6 +189,9 @@ LocalDataStore::~LocalDataStore()
     delete m_database;
     m_database = nullptr;
 
+    // Documents hold observers weakly: from here on none of them calls the store. Their
+    // entries are not taken out one by one, which costs a large library a pass of its own.
+    weakPointerValidityFlag()->invalidate();
     // The folders read by the store are its children and die with it; documents that outlive
     // the store must not keep pointers to them.
     for (const Document::Pointer &document : std::as_const(m_unsavedDocuments)) {
@@ -206,12 +199,22 @@ LocalDataStore::~LocalDataStore()
         documents.append(document);
     }
     for (const Document::Pointer &document : std::as_const(documents)) {
-        document->removeObserver(this);
         const QList<Folder *> folders = document->folders();
         for (Folder *folder : folders) {
             if (folder && folder->parent() == this)
                 document->forgetFolder(folder);
         }
+    }
+    if (m_keepRecordsUntilExit) {
+        struct Kept
+        {
+            QList<Document::Pointer> documents;
+            QHash<QString, Document::FieldList> fieldTables;
+            TwoWayHash<QSharedPointer<Document>, int> ids;
+            QHash<QString, int> uuids;
+        };
+        ProgramEnd::keep(Kept { std::move(documents), m_documentCache.fieldTables(),
+            std::move(m_documentIdMap), std::move(m_uuidToIdMap) });
     }
 }
 

@@ -71,6 +71,7 @@
 #include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
 #include <shared/Platform.h>
+#include <shared/ProgramEnd.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
@@ -240,6 +241,12 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // What is left only to be freed from here on waits for the end of the process.
+    if (m_programEndsWithWindow)
+        ProgramEnd::begin();
+    // A backup being written would hold the end of the program, and its reading the library
+    // competes with the store's last writes.
+    m_backupCoordinator->cancelBackup();
     m_propertiesContextMapper->finalSave();
     m_closing = true;
     if (m_deduplicationPresenter)

@@ -33,6 +33,20 @@ inline bool makeLibrary(const QString &path, const QStringList &titles)
     return database.close() && ok;
 }
 
+// A library of a few megabytes, whose backup takes long enough to be stopped on its way.
+inline bool makeLargeLibrary(const QString &path)
+{
+    if (!makeLibrary(path, { QStringLiteral("Kept") }))
+        return false;
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadWrite))
+        return false;
+    const bool ok = SqliteUtils::exec(&database,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "4000) INSERT INTO Documents (title) SELECT hex(randomblob(1000)) FROM n"));
+    return database.close() && ok;
+}
+
 inline bool removeLibrary(const QString &path)
 {
     for (const char *suffix : { "", "-wal", "-shm", "-journal" }) {

@@ -6,6 +6,7 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void backupHoldsCommittedStateOfOpenDatabase();
     void backupWithoutDatabasesFails();
     void automaticBackupsKeepTheNewest();
+    void cancelledBackupLeavesTheListAsItWas_data();
+    void cancelledBackupLeavesTheListAsItWas();
 };
 
 void TestBackupTask::backupHoldsCommittedStateOfOpenDatabase()
@@ -85,6 +88,54 @@ void TestBackupTask::automaticBackupsKeepTheNewest()
     QVERIFY(BackupArchive::extractVerified(backups.at(0).filePath, extracted.path()));
     QCOMPARE(MaintenanceTestSupport::titles(QDir(extracted.path()).filePath(u"online.sqlite"_s)),
         titles);
+}
+
+void TestBackupTask::cancelledBackupLeavesTheListAsItWas_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("before it starts") << u"start"_s;
+    QTest::newRow("while the snapshot is made") << u"snapshot"_s;
+    QTest::newRow("while the archive is written") << u"archive"_s;
+    QTest::newRow("just before the archive is complete") << u"end"_s;
+}
+
+void TestBackupTask::cancelledBackupLeavesTheListAsItWas()
+{
+    QFETCH(QString, when);
+    QTemporaryDir data;
+    QVERIFY(
+        MaintenanceTestSupport::makeLargeLibrary(QDir(data.path()).filePath(u"online.sqlite"_s)));
+    BackupTask task(data.path());
+    const QDir backups(task.automaticBackupDirectory());
+    const auto files = [&backups] { return backups.entryList(QDir::Files | QDir::Hidden); };
+
+    // A backup run to its end, noting at each look whether the archive was being written: its
+    // file is made beside the backups as a temporary file of its own.
+    QList<bool> archiving;
+    QVERIFY(task.createAutomaticBackup(5, [&] {
+        archiving.append(!files().isEmpty());
+        return false;
+    }));
+    const qsizetype snapshotLooks = archiving.indexOf(true);
+    QVERIFY2(snapshotLooks > 1 && archiving.size() - snapshotLooks > 1,
+        "the fixture is large enough to be stopped in each step");
+    const QStringList before = files();
+    QCOMPARE(before.size(), 1);
+
+    const QHash<QString, qsizetype> stopAt {
+        { u"start"_s, 0 },
+        { u"snapshot"_s, snapshotLooks / 2 },
+        { u"archive"_s, (snapshotLooks + archiving.size()) / 2 },
+        // The last look comes once the archive is complete: too late to stop it.
+        { u"end"_s, archiving.size() - 2 },
+    };
+    qsizetype looks = 0;
+    QVERIFY(!task.createAutomaticBackup(1, [&] { return looks++ >= stopAt.value(when); }));
+    QVERIFY(looks > stopAt.value(when));
+    // No new or half-written file, and none of the older ones went.
+    QCOMPARE(files(), before);
+    QCOMPARE(task.getBackupList().size(), 1);
+    QVERIFY(task.verifyCompressedBackup(task.getBackupList().constFirst().filePath));
 }
 
 QTEST_GUILESS_MAIN(TestBackupTask)

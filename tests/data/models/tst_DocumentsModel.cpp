@@ -149,6 +149,7 @@ private Q_SLOTS:
     void sortKeysOfALargeLibrary();
     void sortKeysAreMadeWhileTheEventLoopTurns();
     void latestSortRequestWins();
+    void documentsNoLongerReachAModelThatWent();
 };
 
 void TestDocumentsModel::initTestCase()
@@ -732,6 +733,21 @@ void TestDocumentsModel::latestSortRequestWins()
     QCOMPARE(sorted.size(), 1);
     QCOMPARE(proxy.sortColumn(), model.columnForField(Document::YearField));
     QCOMPARE(proxy.sortOrder(), Qt::DescendingOrder);
+}
+
+void TestDocumentsModel::documentsNoLongerReachAModelThatWent()
+{
+    Library library(3);
+    auto model = std::make_unique<DocumentsModel>(&library.store, nullptr);
+    // Its icons observe the documents too.
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->data(model->index(row, 0), Qt::DecorationRole);
+    QVERIFY(library.documents.constFirst()->observers().size() > 1);
+    model.reset();
+    for (const Document::Pointer &document : std::as_const(library.documents)) {
+        QCOMPARE(document->observers(), QList<DocumentObserver *> { &library.group });
+        document->setFieldValue(Document::TitleField, u"changed"_s);
+    }
 }
 
 QTEST_MAIN(TestDocumentsModel)

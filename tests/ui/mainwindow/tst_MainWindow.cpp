@@ -229,6 +229,8 @@ private Q_SLOTS:
     void controllerTellsWidgetAndPaneVisibility();
     void selectionsByWebServiceIdWaitForTheirStep_data();
     void selectionsByWebServiceIdWaitForTheirStep();
+    // Last: the program's end, once begun, is not undone in this process.
+    void closingAtTheProgramsEndWritesEveryEdit();
 
 private:
     MainWindow *openWindow();
@@ -440,6 +442,39 @@ void TestMainWindow::closingFreesEveryDocumentWithoutFailedChecks()
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(written.readAll());
     QVERIFY2(!text.contains(u"ASSERT"_s), qPrintable(text));
+}
+
+// At the program's end the window leaves its records and tables to the end of the process
+// instead of freeing them; what the user changed is still written.
+void TestMainWindow::closingAtTheProgramsEndWritesEveryEdit()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    window->setProgramEndsWithWindow(true);
+    Group *library = window->dataStore()->libraryGroup();
+    const Document::Pointer edited = library->documents().constFirst();
+    const QString editedUuid = edited->uuid();
+    edited->setFieldValue(Document::TitleField, u"Edited before quitting"_s);
+    const Document::Pointer added = Document::create();
+    added->setFieldValue(Document::TitleField, u"Added before quitting"_s);
+    library->addDocument(added);
+    QVERIFY(window->close());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    // Kept to the end of the process, they no longer point at the library that went.
+    QCOMPARE(edited->group(), nullptr);
+    edited->setFieldValue(Document::TitleField, u"Changed after the window went"_s);
+
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    QStringList titles;
+    for (const Document::Pointer &document : store.libraryGroup()->documents())
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    QCOMPARE(titles.size(), 4);
+    QVERIFY(titles.contains(u"Added before quitting"_s));
+    QCOMPARE(store.documentFromUuid(editedUuid)->fieldValue<QString>(Document::TitleField),
+        u"Edited before quitting"_s);
 }
 
 void TestMainWindow::firstShowChecksThePluginThenUpdatesOnce()
