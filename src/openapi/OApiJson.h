@@ -12,7 +12,8 @@
 // A record, list or map class of the JSON records: it reads itself from the parser's variant tree
 // and writes itself back.
 template <typename T>
-concept OApiJsonClass = requires(const QVariant &value, bool *ok, QString &error, const T &record) {
+concept OApiJsonClass = requires(const QVariant &value, bool *ok, QString &error, const T &record)
+{
     T::fromQVariant(value, ok, error);
     T::toQVariant(record);
 };
@@ -20,8 +21,8 @@ concept OApiJsonClass = requires(const QVariant &value, bool *ok, QString &error
 // The rules that every class of the JSON records follows: the conversions of scalar values, the
 // readers of lists and maps, the members of records, and the error texts. A reader sets its flag
 // false first and true only when everything was read; a failure only puts text in front of the
-// error, so each enclosing level adds one step: "AuthorsList.2:OApiAuthor.Missing-required:forename".
-// Any thread.
+// error, so each enclosing level adds one step:
+// "AuthorsList.2:OApiAuthor.Missing-required:forename". Any thread.
 class OApiJson
 {
 public:
@@ -59,8 +60,8 @@ public:
     static List readList(const QVariant &value, bool *ok, QString &error,
         QStringView elementClass = {}, bool acceptEntries = true);
     template <typename Map>
-    static Map readMap(const QVariant &value, bool *ok, QString &error,
-        QStringView elementClass = {});
+    static Map readMap(
+        const QVariant &value, bool *ok, QString &error, QStringView elementClass = {});
 
     template <typename T> static QVariant write(const T &value);
     template <typename List> static QVariantList writeList(const List &list);
@@ -106,8 +107,8 @@ bool OApiJson::readMember(
 }
 
 template <typename List>
-List OApiJson::readList(const QVariant &value, bool *ok, QString &error, QStringView elementClass,
-    bool acceptEntries)
+List OApiJson::readList(
+    const QVariant &value, bool *ok, QString &error, QStringView elementClass, bool acceptEntries)
 {
     using Element = typename List::value_type;
     *ok = false;

@@ -3,6 +3,9 @@
 
     generate_records.py TABLE OUTDIR     writes OUTDIR/<Class>.h and OUTDIR/<Class>.cpp
     generate_records.py --list TABLE     prints the top-level class names, one a line
+    generate_records.py --samples TABLE HEADER
+                                         writes a header for tests: every class, nested lists
+                                         included, with a JSON text that sets all its members
 
 Every class gets its members, getters, setters and constructors from the table; the reading,
 writing and error texts are OApiJson's, so all classes follow one set of rules.
@@ -362,7 +365,68 @@ def write_if_changed(path, text):
         new.write(text)
 
 
+def sample_scalar(type_name, index):
+    if type_name == 'QString':
+        return '"text %d \u00e9"' % index
+    if type_name == 'int':
+        return str(-7 - index)
+    if type_name == 'uint':
+        return str(4294967295 - index)
+    if type_name == 'uint64':
+        return str(1700000000123 + index)
+    if type_name == 'float':
+        return '%s' % (12.25 + index)
+    raise ValueError(type_name)
+
+
+def sample(type_name, by_name, depth=0):
+    """A JSON text of the type: every member set, two entries in every list and map."""
+    if type_name in SCALARS:
+        return sample_scalar(type_name, depth)
+    c = by_name[type_name]
+    if c.kind == 'list':
+        return '[%s]' % ', '.join(sample(c.element, by_name, depth + i) for i in range(2))
+    if c.kind == 'map':
+        return '{%s}' % ', '.join('"k%d": %s' % (i, sample(c.element, by_name, depth + i))
+                                  for i in range(2))
+    members = []
+    for index, m in enumerate(c.members):
+        if m.is_list and m.type_name == c.name:
+            value = '[]' if depth > 0 else '[%s]' % sample(c.name, by_name, depth + 1)
+        elif m.is_list:
+            value = '[%s]' % ', '.join(sample(m.type_name, by_name, index + i) for i in range(2))
+        else:
+            value = sample(m.type_name, by_name, index)
+        members.append('"%s": %s' % (m.key, value))
+    return '{%s}' % ', '.join(members)
+
+
+def samples_header(classes):
+    by_name = {c.name: c for c in classes}
+    lines = [HEADER_NOTE, '#pragma once', '']
+    lines += ['#include <openapi/%s.h>' % c.name for c in sorted(classes, key=lambda c: c.name)]
+    lines += ['', '// Every class of the JSON records, with a JSON text that sets all of its members.',
+              '#define OAPI_RECORD_SAMPLES(X) \\']
+    entries = []
+    for c in classes:
+        entries.append((c.name, sample(c.name, by_name)))
+        for m in c.members:
+            if m.is_list:
+                qualified = '%s::%s' % (c.name, m.list_class)
+                text = '[%s]' % ', '.join(sample(m.type_name, by_name, i) for i in range(2))
+                entries.append((qualified, text))
+    lines += ['    X(%s, R"json(%s)json") \\' % entry for entry in entries]
+    lines.append('')
+    return '\n'.join(lines) + '\n'
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == '--samples':
+        text = samples_header(parse(argv[2]))
+        os.makedirs(os.path.dirname(argv[3]) or '.', exist_ok=True)
+        with open(argv[3], 'w', encoding='utf-8') as out:
+            out.write(text)
+        return 0
     if len(argv) == 3 and argv[1] == '--list':
         for c in parse(argv[2]):
             print(c.name)
