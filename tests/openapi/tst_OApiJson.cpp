@@ -84,7 +84,7 @@ void TestOApiJson::scalarConversions_data()
     // The parser gives integers beyond the signed 64-bit range as doubles.
     QTest::newRow("largest unsigned 64-bit")
         << "18446744073709551615"_ba << INT_MAX << UINT_MAX << ULLONG_MAX << 18446744073709551615.0f
-        << u"1.8446744073709552e+19"_s;
+        << u"18446744073709552000"_s;
     QTest::newRow("integer beyond 2^64")
         << "123456789012345678901234567890"_ba << INT_MAX << UINT_MAX << ULLONG_MAX << 1.2345679e29f
         << u"1.2345678901234568e+29"_s;

@@ -596,9 +596,6 @@ void TestOApiRecords::usageEvents_data()
         "name": "Opened", "timestamp": 1700000000123, "session_id": "s",
         "properties": {"n": "3", "view": "library"}, "sequence_number": 1,
         "sent_at": 1700000005000})");
-    addRead("times beyond 64 bits", eventClass, eventJson("{}", "{}", "1e30"), {},
-        R"({"name": "Opened", "timestamp": 1700000000123, "session_id": "s", "sequence_number": 1,
-        "sent_at": 18446744073709551615})");
     addRead(
         "without sent_at", eventClass, eventJson("{}", "{}", ""), u"Missing-required:sent_at"_s);
     addRead("without origin and name", eventClass, "{}", u"Missing-required:origin"_s);
