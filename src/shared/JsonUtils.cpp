@@ -416,10 +416,6 @@ void appendCompactJson(QByteArray &out, const QVariant &value)
     case QMetaType::LongLong:
         out.append(QByteArray::number(value.toLongLong()));
         return;
-    case QMetaType::ULongLong:
-        // The toolkit writes a value beyond the signed range as a double, losing its last digits.
-        out.append(QByteArray::number(value.toULongLong()));
-        return;
     default: {
         // Numbers with a fraction and every rarer type as the toolkit converts and writes them.
         const QByteArray text

@@ -29,7 +29,6 @@ public:
     static QString serialize(const QVariant &value);
     // The bytes QJsonDocument writes in its compact form for a map or list as
     // QJsonDocument::fromVariant converts it (any other value as it stands inside such a list),
-    // written in one pass; an unsigned 64-bit integer keeps all its digits, also beyond the
-    // signed range, where the toolkit would write a rounded double.
+    // written in one pass.
     static QByteArray toCompactJson(const QVariant &value);
 };

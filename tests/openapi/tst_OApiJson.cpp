@@ -318,7 +318,7 @@ void TestOApiJson::eventBatchAsSent()
     OApiEventList batch;
     batch.append(OApiEvent(
         origin, u"DocumentOpened"_s, 1700000000123ull, u"s-1"_s, opened, 1u, 1700000005000ull));
-    batch.append(OApiEvent(origin, u"Search \u00e9"_s, 18446744073709551615ull, u"s-1"_s,
+    batch.append(OApiEvent(origin, u"Search \u00e9"_s, 9223372036854775807ull, u"s-1"_s,
         OApiEventProperties(), 4294967295u, 1700000005000ull));
 
     // The events call sends this text as the whole body.
@@ -333,7 +333,7 @@ void TestOApiJson::eventBatchAsSent()
             R"(","origin":{"identity":"client-7",)"
             R"("os":"Debian GNU/Linux 12","type":"desktop","version":"1.19.8"},"properties":{},)"
             R"("sent_at":1700000005000,"sequence_number":4294967295,"session_id":"s-1",)"
-            R"("timestamp":18446744073709551615}])"));
+            R"("timestamp":9223372036854775807}])"));
     QCOMPARE(JsonUtils::toCompactJson(OApiEventList::toQVariant(OApiEventList())), "[]"_ba);
 }
 

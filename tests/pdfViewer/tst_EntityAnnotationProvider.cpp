@@ -32,7 +32,7 @@ QJsonObject record(const QString &type, const QString &label, int page = 1)
 }
 
 // The record as the enrichments request reads it from an answer.
-OApiEnrichmentAnnotation annotation(const QJsonObject &json)
+OApiEnrichmentAnnotation readAnnotation(const QJsonObject &json)
 {
     bool ok = false;
     QString error;
@@ -171,7 +171,7 @@ void TestEntityAnnotationProvider::conversion()
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^"_s + warning));
     const auto annotation = EntityAnnotationProvider::convertEnrichmentAnnotation(
-        fileHash, annotation(json));
+        fileHash, readAnnotation(json));
     QCOMPARE(!annotation.isNull(), kept);
     if (!annotation)
         return;
@@ -200,7 +200,7 @@ void TestEntityAnnotationProvider::conversionKeepsPositionsAndChildren()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Missing URI"_s));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^No label"_s));
     const auto annotation = EntityAnnotationProvider::convertEnrichmentAnnotation(
-        fileHash, annotation(outline));
+        fileHash, readAnnotation(outline));
     QVERIFY(annotation);
     // Pages are taken as they come; rectangles are not normalised.
     QCOMPARE(annotation->region(),

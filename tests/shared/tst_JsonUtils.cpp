@@ -41,7 +41,6 @@ private Q_SLOTS:
     void serializedControlCharactersParseBack();
     void compactJsonAsTheToolkitWritesIt_data();
     void compactJsonAsTheToolkitWritesIt();
-    void compactJsonKeepsUnsignedDigits();
 };
 
 void TestJsonUtils::parse_data()
@@ -257,13 +256,6 @@ void TestJsonUtils::compactJsonAsTheToolkitWritesIt()
     QFETCH(QVariant, value);
     QCOMPARE(JsonUtils::toCompactJson(value),
         QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
-}
-
-void TestJsonUtils::compactJsonKeepsUnsignedDigits()
-{
-    const QVariantList values { QVariant::fromValue(18446744073709551615ULL),
-        QVariant::fromValue(1700000000123ULL), QVariant::fromValue(0ULL) };
-    QCOMPARE(JsonUtils::toCompactJson(values), QByteArray("[18446744073709551615,1700000000123,0]"));
 }
 
 QTEST_GUILESS_MAIN(TestJsonUtils)
