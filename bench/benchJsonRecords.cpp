@@ -13,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -28,27 +29,46 @@ namespace {
 
 constexpr int rounds = 5;
 
-// The best wall time of the rounds, in ms.
-double bestOf(const std::function<void()> &run)
+struct Times
 {
-    double best = 1e300;
+    double wall = 1e300; // ms, the best of the rounds
+    double cpu = 1e300; // ms of this thread's processor time, the best of the rounds
+    QString text() const
+    {
+        return u"%1 ms (processor %2 ms)"_s.arg(wall, 0, 'f', 1).arg(cpu, 0, 'f', 1);
+    }
+};
+
+Times bestOf(const std::function<void()> &run)
+{
+    Times best;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = BenchUtils::threadCpuMs();
         run();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        best.cpu = std::min(best.cpu, BenchUtils::threadCpuMs() - cpuStart);
+        best.wall = std::min(best.wall, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// Readers counted by one property, as many entries as the service sends for a much-read paper.
+OApiDocumentStatsEntry breakdown(const QString &prefix, int entries, int index)
+{
+    OApiDocumentStatsEntry counts;
+    for (int entry = 0; entry < entries; ++entry)
+        counts.insert(u"%1 %2"_s.arg(prefix).arg(entry), (index * 31 + entry * 7) % 97);
+    return counts;
 }
 
 // A catalogue document as the service would send it for a document of the library.
 OApiCanonicalDocument catalogueDocument(const Document &document, int index)
 {
     OApiDocumentStats stats(index % 500);
-    OApiDocumentStatsEntry countries;
-    countries.insert(u"Germany"_s, index % 7);
-    countries.insert(u"United Kingdom"_s, index % 11);
-    stats.setCountry(countries);
+    stats.setDiscipline(breakdown(u"Discipline"_s, 12, index));
+    stats.setCountry(breakdown(u"Country"_s, 20, index));
+    stats.setAcademicStatus(breakdown(u"Academic status"_s, 8, index));
     OApiCanonicalDocument catalogue(stats, document.fieldValue<QString>(Document::TitleField),
         u"/catalog/"_s + document.uuid());
     catalogue.setId(document.uuid());
@@ -60,6 +80,10 @@ OApiCanonicalDocument catalogueDocument(const Document &document, int index)
     catalogue.setYear(document.year());
     catalogue.setType(u"journal"_s);
     catalogue.setWebsite(u"https://example.org/paper/%1"_s.arg(index));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(document.uuid().toUtf8(), QCryptographicHash::Sha1).toHex());
+    catalogue.setFileHash(hash);
+    catalogue.setPublicFileHash(hash);
     OApiDocumentIdentifiers identifiers;
     identifiers.setDoi(document.fieldValue<QString>(Document::DoiField));
     identifiers.setIssn(document.fieldValue<QString>(Document::IssnField));
@@ -105,7 +129,7 @@ double jqTime(const QString &path)
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(jq, { u"."_s, path });
         ran = ran && process.waitForFinished(-1) && process.exitCode() == 0;
-    });
+    }).wall;
     return ran ? time : -1;
 }
 
@@ -150,34 +174,35 @@ int main(int argc, char *argv[])
                               .arg(double(text.size()) / 1e6, 0, 'f', 1)
                               .arg(documentsPath));
 
-    const double parseOnly = bestOf([&] { JsonUtils::parse(text); });
+    const Times parseOnly = bestOf([&] { JsonUtils::parse(text); });
     bool ok = false;
-    const double parseAndRead = bestOf([&] {
+    const Times parseAndRead = bestOf([&] {
         QString error;
         const OApiCanonicalDocuments read
             = OApiCanonicalDocuments::fromQVariant(JsonUtils::parse(text), &ok, error);
         ok = ok && read.size() == answer.size();
     });
-    BenchUtils::printLine(u"JsonUtils::parse alone: %1 ms"_s.arg(parseOnly, 0, 'f', 1));
-    BenchUtils::printLine(u"parse and OApiCanonicalDocuments::fromQVariant: %1 ms, %2 times the"
-                          " parse (goals: 1000 ms, 2 times)%3"_s.arg(parseAndRead, 0, 'f', 1)
-                              .arg(parseAndRead / parseOnly, 0, 'f', 2)
-                              .arg(ok ? QString() : u", READING FAILED"_s));
+    BenchUtils::printLine(u"JsonUtils::parse alone: %1"_s.arg(parseOnly.text()));
+    BenchUtils::printLine(
+        u"parse and OApiCanonicalDocuments::fromQVariant: %1, %2 times the parse"
+        " (processor: %3 times; goals: 1000 ms, 2 times)%4"_s.arg(parseAndRead.text())
+            .arg(parseAndRead.wall / parseOnly.wall, 0, 'f', 2)
+            .arg(parseAndRead.cpu / parseOnly.cpu, 0, 'f', 2)
+            .arg(ok ? QString() : u", READING FAILED"_s));
     const double jqDocuments = jqTime(documentsPath);
     BenchUtils::printLine(
         u"jq . %1 > /dev/null: %2 ms"_s.arg(documentsPath).arg(jqDocuments, 0, 'f', 1));
 
     const OApiEventList events = eventBatch(10000);
     QByteArray body;
-    const double writeEvents
+    const Times writeEvents
         = bestOf([&] { body = JsonUtils::toCompactJson(OApiEventList::toQVariant(events)); });
     const QString eventsPath = work.filePath(u"events.json"_s);
     if (!writeFile(eventsPath, body))
         return 1;
-    BenchUtils::printLine(
-        u"10,000 events written as one OApiEventList (%1 MB): %2 ms (goal: 100 ms)"_s
-            .arg(double(body.size()) / 1e6, 0, 'f', 1)
-            .arg(writeEvents, 0, 'f', 1));
+    BenchUtils::printLine(u"10,000 events written as one OApiEventList (%1 MB): %2 (goal: 100 ms)"_s
+                              .arg(double(body.size()) / 1e6, 0, 'f', 1)
+                              .arg(writeEvents.text()));
     BenchUtils::printLine(
         u"jq . %1 > /dev/null: %2 ms"_s.arg(eventsPath).arg(jqTime(eventsPath), 0, 'f', 1));
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));

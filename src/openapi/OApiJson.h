@@ -125,18 +125,19 @@ List OApiJson::readList(
             badEntry(error, QString::number(i), u"List");
             return list;
         }
-        Element element;
         if constexpr (OApiJsonClass<Element>) {
             bool entryOk = false;
-            element = Element::fromQVariant(entry, &entryOk, error);
+            Element element = Element::fromQVariant(entry, &entryOk, error);
             if (!entryOk) {
                 failedEntry(error, QString::number(i), elementClass);
                 return list;
             }
+            list.append(std::move(element));
         } else {
+            Element element;
             convert(entry, &element);
+            list.append(std::move(element));
         }
-        list.append(std::move(element));
     }
     *ok = true;
     return list;
@@ -158,18 +159,20 @@ Map OApiJson::readMap(const QVariant &value, bool *ok, QString &error, QStringVi
             badEntry(error, it.key(), u"Map");
             return map;
         }
-        Element element;
+        // The entries come in key order: each goes in at the end.
         if constexpr (OApiJsonClass<Element>) {
             bool entryOk = false;
-            element = Element::fromQVariant(it.value(), &entryOk, error);
+            const Element element = Element::fromQVariant(it.value(), &entryOk, error);
             if (!entryOk) {
                 failedEntry(error, it.key(), elementClass);
                 return map;
             }
+            map.insert(map.cend(), it.key(), element);
         } else {
+            Element element;
             convert(it.value(), &element);
+            map.insert(map.cend(), it.key(), element);
         }
-        map.insert(it.key(), std::move(element));
     }
     *ok = true;
     return map;

@@ -57,6 +57,11 @@ public:
     iterator find(const QString &key) { return m_entries.find(key); }
 
     iterator insert(const QString &key, const T &value) { return m_entries.insert(key, value); }
+    // With pos the place the key belongs before, as cend() for keys coming in order.
+    iterator insert(const_iterator pos, const QString &key, const T &value)
+    {
+        return m_entries.insert(pos, key, value);
+    }
     qsizetype remove(const QString &key) { return m_entries.remove(key); }
     T take(const QString &key) { return m_entries.take(key); }
     void clear() { m_entries.clear(); }
