@@ -52,6 +52,7 @@ private Q_SLOTS:
     void searchCancels();
     void searchFailure_data();
     void searchFailure();
+    void unreadableAnswerNamesTheRecord();
     void checkUpdate_data();
     void checkUpdate();
     void laterCheckAnswerFindsNothingAsked();
@@ -170,6 +171,22 @@ void TestRemoteStylesProxy::searchFailure()
     m_proxy->searchCsls(u"nature"_s, 0, 50);
     QVERIFY(failed.wait());
     QCOMPARE(failed.at(0).at(0).toString(), u"Server error when searching styles."_s);
+}
+
+void TestRemoteStylesProxy::unreadableAnswerNamesTheRecord()
+{
+    m_service->setAnswer(searchPath,
+        { 200,
+            json({ { u"query"_s, u"apa"_s }, { u"total"_s, 3 }, { u"offset"_s, 0 },
+                { u"csls"_s, QJsonArray { style(u"a"_s), style(u"b"_s), 5 } } }) });
+    LoopbackCall<OApiRequestStyles> request(m_service->endpoint(), nullptr);
+    QSignalSpy failed(&request, &OApiRequestStyles::searchFailed);
+    QSignalSpy found(&request, &OApiRequestStyles::searchResult);
+    request.search(u"apa"_s, 0, 3);
+    QVERIFY(failed.wait());
+    QVERIFY(found.isEmpty());
+    QCOMPARE(failed.at(0).at(0).value<ApiError>().debugMessage(),
+        u"OApiStylesSearchResult.CslsList.2:OApiStyle.Not-an-Object"_s);
 }
 
 void TestRemoteStylesProxy::checkUpdate_data()
