@@ -64,7 +64,7 @@ void RemoteStylesProxy::gotSearchResult(const OApiStylesSearchResult &stylesSear
     results.offset = stylesSearchResult.offset();
     results.total = stylesSearchResult.total();
     results.query = stylesSearchResult.query();
-    const QList<OApiStyle> styles = stylesSearchResult.csls();
+    const OApiStylesSearchResult::CslsList styles = stylesSearchResult.csls();
     for (const OApiStyle &style : styles) {
         results.csls.append(RemoteCsl { style.id(), style.title(), style.authors(),
             style.description(), updatedStringToDateTime(style.updated()) });
@@ -125,7 +125,7 @@ void RemoteStylesProxy::checkUpdateCsls(const QList<CslStyles::StyleInformation>
 void RemoteStylesProxy::checkUpdateCslsFinished(const OApiStylesFilterResult &stylesFilterResult)
 {
     QList<RemoteCsl> updated;
-    const QList<OApiStyle> styles = stylesFilterResult.csls();
+    const OApiStylesFilterResult::CslsList styles = stylesFilterResult.csls();
     for (const OApiStyle &style : styles) {
         const auto local = m_localUpdatedById.constFind(style.id());
         if (local == m_localUpdatedById.constEnd())

@@ -21,10 +21,26 @@ void OApiRequestEnrichments::entities(const QString &fileHash)
 
 void OApiRequestEnrichments::processCallResult(const QJsonDocument &result, int callType)
 {
-    if (callType == TocCall)
-        Q_EMIT tocResult(OApiEnrichmentContentsFetchResult(result.object()));
-    else if (callType == EntitiesCall)
-        Q_EMIT entitiesResult(OApiEnrichmentEntitiesFetchResult(result.object()));
+    const QVariant answer = result.toVariant();
+    bool ok = false;
+    QString error;
+    if (callType == TocCall) {
+        const OApiEnrichmentContentsFetchResult contents
+            = OApiEnrichmentContentsFetchResult::fromQVariant(answer, &ok, error);
+        if (ok)
+            Q_EMIT tocResult(contents);
+        else
+            Q_EMIT tocFailed(
+                ApiError(ApiError::UNKNOWN, u"OApiEnrichmentContentsFetchResult."_s + error));
+    } else if (callType == EntitiesCall) {
+        const OApiEnrichmentEntitiesFetchResult entities
+            = OApiEnrichmentEntitiesFetchResult::fromQVariant(answer, &ok, error);
+        if (ok)
+            Q_EMIT entitiesResult(entities);
+        else
+            Q_EMIT entitiesFailed(
+                ApiError(ApiError::UNKNOWN, u"OApiEnrichmentEntitiesFetchResult."_s + error));
+    }
 }
 
 void OApiRequestEnrichments::processCallFailed(const ApiError &error, int callType)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "OApiEnrichmentContentsFetchResult.h"
-#include "OApiEnrichmentEntitiesFetchResult.h"
 #include "OpenApiRequest.h"
+
+#include <openapi/OApiEnrichmentContentsFetchResult.h>
+#include <openapi/OApiEnrichmentEntitiesFetchResult.h>
 
 // The enrichments of a PDF file known by its SHA-1 content hash: its table of contents and the
 // named entities in its text. Either call reports its result or failure, then finished(). The

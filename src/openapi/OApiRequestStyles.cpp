@@ -27,10 +27,22 @@ void OApiRequestStyles::filter(const QString &ids)
 
 void OApiRequestStyles::processCallResult(const QJsonDocument &result, int callType)
 {
-    if (callType == SearchCall)
-        Q_EMIT searchResult(OApiStylesSearchResult(result.object()));
-    else if (callType == FilterCall)
-        Q_EMIT filterResult(OApiStylesFilterResult(result.object()));
+    const QVariant answer = result.toVariant();
+    bool ok = false;
+    QString error;
+    if (callType == SearchCall) {
+        const OApiStylesSearchResult page = OApiStylesSearchResult::fromQVariant(answer, &ok, error);
+        if (ok)
+            Q_EMIT searchResult(page);
+        else
+            Q_EMIT searchFailed(ApiError(ApiError::UNKNOWN, u"OApiStylesSearchResult."_s + error));
+    } else if (callType == FilterCall) {
+        const OApiStylesFilterResult styles = OApiStylesFilterResult::fromQVariant(answer, &ok, error);
+        if (ok)
+            Q_EMIT filterResult(styles);
+        else
+            Q_EMIT filterFailed(ApiError(ApiError::UNKNOWN, u"OApiStylesFilterResult."_s + error));
+    }
 }
 
 void OApiRequestStyles::processCallFailed(const ApiError &error, int callType)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "OApiStylesFilterResult.h"
-#include "OApiStylesSearchResult.h"
 #include "OpenApiRequest.h"
+
+#include <openapi/OApiStylesFilterResult.h>
+#include <openapi/OApiStylesSearchResult.h>
 
 // The style repository of the JSON API: a text search, page by page, and a listing of styles by
 // their ids. Either call reports its result or failure, then finished().

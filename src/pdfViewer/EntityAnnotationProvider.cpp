@@ -185,7 +185,7 @@ void EntityAnnotationProvider::sendRequest(FetchType type)
 void EntityAnnotationProvider::contentsFetchSuccess(const OApiEnrichmentContentsFetchResult &result)
 {
     m_answeredTypes |= FetchContents;
-    const QList<OApiEnrichmentAnnotation> elements = result.elements();
+    const OApiEnrichmentContentsFetchResult::ElementsList elements = result.elements();
     for (const OApiEnrichmentAnnotation &record : elements) {
         if (auto annotation = convertEnrichmentAnnotation(m_fileHash, record))
             m_annotations.append(annotation);
@@ -195,7 +195,7 @@ void EntityAnnotationProvider::contentsFetchSuccess(const OApiEnrichmentContents
 void EntityAnnotationProvider::entityFetchSuccess(const OApiEnrichmentEntitiesFetchResult &result)
 {
     m_answeredTypes |= FetchEntities;
-    const QList<OApiEnrichmentEntity> entities = result.entities();
+    const OApiEnrichmentEntitiesFetchResult::EntitiesList entities = result.entities();
     for (const OApiEnrichmentEntity &item : entities) {
         if (auto annotation = convertEnrichmentAnnotation(m_fileHash, item.entity()))
             m_annotations.append(annotation);
@@ -264,7 +264,7 @@ QUrl EntityAnnotationProvider::catalogueSearchUrl(const QString &label)
 QSharedPointer<EntityAnnotation> EntityAnnotationProvider::convertEnrichmentAnnotation(
     const QString &fileHash, const OApiEnrichmentAnnotation &record)
 {
-    const QList<OApiEnrichmentRegion> positions = record.positions();
+    const OApiEnrichmentAnnotation::PositionsList positions = record.positions();
     if (positions.isEmpty()) {
         qWarning() << "Missing position list for annotation";
         return {};
@@ -306,7 +306,7 @@ QSharedPointer<EntityAnnotation> EntityAnnotationProvider::convertEnrichmentAnno
     }
     annotation->setRegion(region);
 
-    const QList<OApiEnrichmentAnnotation> children = record.children();
+    const OApiEnrichmentAnnotation::ChildrenList children = record.children();
     for (const OApiEnrichmentAnnotation &child : children) {
         if (auto converted = convertEnrichmentAnnotation(fileHash, child))
             annotation->addChild(converted);

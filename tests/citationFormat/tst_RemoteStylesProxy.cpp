@@ -50,7 +50,9 @@ private Q_SLOTS:
     void searchPage();
     void searchCancels_data();
     void searchCancels();
+    void searchFailure_data();
     void searchFailure();
+    void unreadableAnswerNamesTheRecord();
     void checkUpdate_data();
     void checkUpdate();
     void laterCheckAnswerFindsNothingAsked();
@@ -79,7 +81,7 @@ void TestRemoteStylesProxy::searchPage()
     m_service->setAnswer(searchPath,
         { 200,
             json({ { u"offset"_s, 20 }, { u"total"_s, 73 }, { u"query"_s, u"nature & co"_s },
-                { u"styles"_s,
+                { u"csls"_s,
                     QJsonArray {
                         style(u"c"_s), style(u"a"_s, u"not a time"_s), style(u"b"_s) } } }) });
     QSignalSpy found(m_proxy, &RemoteStylesProxy::gotSearch);
@@ -128,7 +130,8 @@ void TestRemoteStylesProxy::searchCancels()
     QFETCH(QString, answered);
     m_service->setAnswer(searchPath,
         { 200,
-            json({ { u"total"_s, 0 }, { u"query"_s, u"apa"_s }, { u"styles"_s, QJsonArray() } }) });
+            json({ { u"total"_s, 0 }, { u"query"_s, u"apa"_s }, { u"offset"_s, 0 },
+                { u"csls"_s, QJsonArray() } }) });
     QSignalSpy cancels(m_proxy, &RemoteStylesProxy::searchCslsCanceled);
     QSignalSpy found(m_proxy, &RemoteStylesProxy::gotSearch);
     QSignalSpy failed(m_proxy, &RemoteStylesProxy::searchCslsFailed);
@@ -145,13 +148,45 @@ void TestRemoteStylesProxy::searchCancels()
     QVERIFY(failed.isEmpty());
 }
 
+void TestRemoteStylesProxy::searchFailure_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("server error") << 500 << QByteArray("{}");
+    QTest::newRow("page without its offset")
+        << 200 << json({ { u"total"_s, 0 }, { u"query"_s, u"apa"_s } });
+    QTest::newRow("style that is no object")
+        << 200
+        << json({ { u"total"_s, 1 }, { u"query"_s, u"apa"_s }, { u"offset"_s, 0 },
+               { u"csls"_s, QJsonArray { 5 } } });
+}
+
 void TestRemoteStylesProxy::searchFailure()
 {
-    m_service->setAnswer(searchPath, { 500, "{}" });
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    m_service->setAnswer(searchPath, { status, body });
     QSignalSpy failed(m_proxy, &RemoteStylesProxy::searchCslsFailed);
     m_proxy->searchCsls(u"nature"_s, 0, 50);
     QVERIFY(failed.wait());
     QCOMPARE(failed.at(0).at(0).toString(), u"Server error when searching styles."_s);
+}
+
+void TestRemoteStylesProxy::unreadableAnswerNamesTheRecord()
+{
+    m_service->setAnswer(searchPath,
+        { 200,
+            json({ { u"query"_s, u"apa"_s }, { u"total"_s, 3 }, { u"offset"_s, 0 },
+                { u"csls"_s, QJsonArray { style(u"a"_s), style(u"b"_s), 5 } } }) });
+    LoopbackCall<OApiRequestStyles> request(m_service->endpoint(), nullptr);
+    QSignalSpy failed(&request, &OApiRequestStyles::searchFailed);
+    QSignalSpy found(&request, &OApiRequestStyles::searchResult);
+    request.search(u"apa"_s, 0, 3);
+    QVERIFY(failed.wait());
+    QVERIFY(found.isEmpty());
+    QCOMPARE(failed.at(0).at(0).value<ApiError>().debugMessage(),
+        u"OApiStylesSearchResult.CslsList.2:OApiStyle.Not-an-Object"_s);
 }
 
 void TestRemoteStylesProxy::checkUpdate_data()
@@ -173,7 +208,7 @@ void TestRemoteStylesProxy::checkUpdate()
     QFETCH(bool, reported);
     m_service->setAnswer(listingPath,
         { 200,
-            json({ { u"styles"_s,
+            json({ { u"csls"_s,
                 QJsonArray { style(u"b"_s, server),
                     style(u"not asked"_s, u"2020-01-01T00:00:00Z"_s),
                     style(u"a"_s, u"2012-01-01T00:00:00Z"_s) } } }) });
@@ -198,7 +233,7 @@ void TestRemoteStylesProxy::checkUpdate()
 void TestRemoteStylesProxy::laterCheckAnswerFindsNothingAsked()
 {
     m_service->setAnswer(
-        listingPath, { 200, json({ { u"styles"_s, QJsonArray { style(u"a"_s) } } }) });
+        listingPath, { 200, json({ { u"csls"_s, QJsonArray { style(u"a"_s) } } }) });
     QSignalSpy answered(m_proxy, &RemoteStylesProxy::gotCheckUpdate);
     m_proxy->checkUpdateCsls({ installed(u"a"_s, utc(2013, 1, 1)) });
     m_proxy->checkUpdateCsls({ installed(u"a"_s, utc(2013, 1, 1)) });

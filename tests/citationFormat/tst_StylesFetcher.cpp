@@ -325,7 +325,7 @@ void TestStylesFetcher::updatesInstalledStylesWeekly()
         { u"updated"_s, newer } };
     repository.setAnswer(u"/styles/"_s,
         { checkStatus,
-            QJsonDocument(QJsonObject { { u"styles"_s, QJsonArray { listed } } }).toJson() });
+            QJsonDocument(QJsonObject { { u"csls"_s, QJsonArray { listed } } }).toJson() });
     if (styleInRepository) {
         repository.setAnswer(u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(id)),
             { 200, style(id, {}, 0, newer) });

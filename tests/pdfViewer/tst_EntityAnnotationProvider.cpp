@@ -31,6 +31,18 @@ QJsonObject record(const QString &type, const QString &label, int page = 1)
             QJsonArray { QJsonObject { { u"pageId"_s, page }, { u"boundingBox"_s, box } } } } };
 }
 
+// The record as the enrichments request reads it from an answer.
+OApiEnrichmentAnnotation readAnnotation(const QJsonObject &json)
+{
+    bool ok = false;
+    QString error;
+    const OApiEnrichmentAnnotation read
+        = OApiEnrichmentAnnotation::fromQVariant(json.toVariantMap(), &ok, error);
+    if (!ok)
+        qFatal("unreadable annotation: %s", qPrintable(error));
+    return read;
+}
+
 QByteArray contents(const QJsonArray &elements)
 {
     return QJsonDocument(QJsonObject { { u"elements"_s, elements } }).toJson();
@@ -159,7 +171,7 @@ void TestEntityAnnotationProvider::conversion()
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^"_s + warning));
     const auto annotation = EntityAnnotationProvider::convertEnrichmentAnnotation(
-        fileHash, OApiEnrichmentAnnotation(json));
+        fileHash, readAnnotation(json));
     QCOMPARE(!annotation.isNull(), kept);
     if (!annotation)
         return;
@@ -188,7 +200,7 @@ void TestEntityAnnotationProvider::conversionKeepsPositionsAndChildren()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Missing URI"_s));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^No label"_s));
     const auto annotation = EntityAnnotationProvider::convertEnrichmentAnnotation(
-        fileHash, OApiEnrichmentAnnotation(outline));
+        fileHash, readAnnotation(outline));
     QVERIFY(annotation);
     // Pages are taken as they come; rectangles are not normalised.
     QCOMPARE(annotation->region(),
