@@ -2,7 +2,7 @@
 
 #include <data/records/AnnotationCollection.h>
 #include <data/store/ApplicationOAuth2.h>
-#include <data/sync/ApiError.h>
+#include <data/records/ApiError.h>
 #include <localData/EntityAnnotationCache.h>
 #include <openapi/OpenApiEnrichmentsRequest.h>
 #include <shared/DebugLog.h>

@@ -4,9 +4,9 @@
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentObserver.h>
 #include <data/records/FieldDescriptor.h>
-#include <data/sync/ApiError.h>
+#include <data/records/ApiError.h>
 #include <data/sync/DocumentFileFetcher.h>
-#include <xmlapi/RemoteDocument.h>
+#include <data/records/RemoteDocument.h>
 #include <xmlapi/SearchProvider.h>
 
 #include <QFont>
