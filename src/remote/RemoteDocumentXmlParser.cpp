@@ -69,7 +69,7 @@ bool isPeopleField(Document::Field field)
 
 // The stored note as its "m:note" element. A note that is not such markup (plain text from an
 // import, for one) is turned into the markup first, so that it is not lost on the way.
-QDomElement noteElement(const QString &stored)
+QDomDocument noteDocument(const QString &stored)
 {
     QString markup = stored.isEmpty() ? u"<m:note></m:note>"_s : stored;
     QDomDocument note;
@@ -79,9 +79,9 @@ QDomElement noteElement(const QString &stored)
             markup = u"<m:note></m:note>"_s;
         note = QDomDocument();
         if (!note.setContent(markup) || note.documentElement().tagName() != u"m:note"_s)
-            return QDomElement();
+            return QDomDocument();
     }
-    return note.documentElement();
+    return note;
 }
 
 bool parseUnsigned(const QString &text, quint64 *value)
@@ -251,9 +251,9 @@ QDomElement RemoteDocumentXmlParser::toDomElement(
             break;
         }
         case Document::NoteField: {
-            const QDomElement note = noteElement(fieldValue.toString());
-            if (!note.isNull())
-                element.appendChild(document.importNode(note, true));
+            const QDomDocument note = noteDocument(fieldValue.toString());
+            if (!note.documentElement().isNull())
+                element.appendChild(document.importNode(note.documentElement(), true));
             break;
         }
         case Document::DayField:

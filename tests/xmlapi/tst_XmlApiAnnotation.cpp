@@ -11,22 +11,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString serialised(const QDomElement &element)
+// The element as text with its attributes in name order: their order carries no meaning.
+QString annotationXml(const QDomElement &element)
 {
-    QString text;
-    QTextStream stream(&text);
-    element.save(stream, -1);
-    return text;
+    QString text = u'<' + element.tagName();
+    const QDomNamedNodeMap attributes = element.attributes();
+    QStringList names;
+    for (int i = 0; i < attributes.count(); ++i)
+        names.append(attributes.item(i).nodeName());
+    names.sort();
+    for (const QString &name : names)
+        text += u" %1=\"%2\""_s.arg(name, element.attribute(name).toHtmlEscaped());
+    if (!element.hasChildNodes())
+        return text + u"/>"_s;
+    text += u'>';
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        text += child.isElement() ? annotationXml(child.toElement()) : child.nodeValue().toHtmlEscaped();
+    return text + u"</"_s + element.tagName() + u'>';
 }
 
-QDomElement parse(QDomDocument &document, const QString &xml)
+QDomElement parseAnnotationXml(QDomDocument &document, const QString &xml)
 {
     document.setContent(xml);
     return document.documentElement();
 }
 
-const QDateTime created(QDate(2013, 4, 2), QTime(10, 0, 5), QTimeZone::utc());
-const QDateTime modified(QDate(2013, 4, 3), QTime(11, 30), QTimeZone::utc());
+const QDateTime createdTime(QDate(2013, 4, 2), QTime(10, 0, 5), QTimeZone::utc());
+const QDateTime modifiedTime(QDate(2013, 4, 3), QTime(11, 30), QTimeZone::utc());
 
 RemoteAnnotation highlight()
 {
@@ -34,7 +45,7 @@ RemoteAnnotation highlight()
     record.annotation = Annotation::Pointer(new PdfHighlight(
         {PdfRect(1, QPointF(72, 700.5), QPointF(144.25, 690)),
             PdfRect(2, QPointF(10, 20), QPointF(1234567.5, 30))},
-        u"abc123"_s, QString(), created, Annotation::Linked, u"{1111-2222}"_s));
+        u"abc123"_s, QString(), createdTime, Annotation::Linked, u"{1111-2222}"_s));
     record.remoteDocumentId = 12;
     record.remoteGroupId = 0;
     return record;
@@ -44,7 +55,7 @@ RemoteAnnotation stickyNote()
 {
     RemoteAnnotation record;
     record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(3, QPointF(50.5, 60)),
-        u"abc123"_s, QString(), created, modified, u"{3333}"_s, u"a <note> & more"_s,
+        u"abc123"_s, QString(), createdTime, modifiedTime, u"{3333}"_s, u"a <note> & more"_s,
         Annotation::Linked));
     record.remoteDocumentId = 12;
     record.remoteGroupId = 34;
@@ -76,22 +87,22 @@ void TestXmlApiAnnotation::written_data()
 
     QTest::newRow("highlight, identifiers only")
         << highlight() << int(XmlApiObject::IdentifiersOnly)
-        << u"<m:highlight m:document=\"12\" m:group=\"0\" m:filehash=\"abc123\" m:uuid=\"1111-2222\"/>"_s;
+        << u"<m:highlight m:document=\"12\" m:filehash=\"abc123\" m:group=\"0\" m:uuid=\"1111-2222\"/>"_s;
     QTest::newRow("sticky note, identifiers only")
         << stickyNote() << int(XmlApiObject::IdentifiersOnly)
-        << u"<m:stickynote m:revision=\"5\" m:document=\"12\" m:group=\"34\" m:filehash=\"abc123\" m:uuid=\"3333\"/>"_s;
+        << u"<m:stickynote m:document=\"12\" m:filehash=\"abc123\" m:group=\"34\" m:revision=\"5\" m:uuid=\"3333\"/>"_s;
     QTest::newRow("highlight, full")
         << highlight() << int(XmlApiObject::FullContent)
-        << u"<m:highlight m:document=\"12\" m:group=\"0\" m:filehash=\"abc123\" m:uuid=\"1111-2222\">"
+        << u"<m:highlight m:document=\"12\" m:filehash=\"abc123\" m:group=\"0\" m:uuid=\"1111-2222\">"
            u"<m:added>2013-04-02T10:00:05Z</m:added><m:regions>"
-           u"<m:pageRect m:page=\"1\" m:top=\"700.5\" m:left=\"72\" m:bottom=\"690\" m:right=\"144.25\"/>"
-           u"<m:pageRect m:page=\"2\" m:top=\"20\" m:left=\"10\" m:bottom=\"30\" m:right=\"1.23457e+06\"/>"
+           u"<m:pageRect m:bottom=\"690\" m:left=\"72\" m:page=\"1\" m:right=\"144.25\" m:top=\"700.5\"/>"
+           u"<m:pageRect m:bottom=\"30\" m:left=\"10\" m:page=\"2\" m:right=\"1.23457e+06\" m:top=\"20\"/>"
            u"</m:regions></m:highlight>"_s;
     QTest::newRow("sticky note, full")
         << stickyNote() << int(XmlApiObject::FullContent)
-        << u"<m:stickynote m:revision=\"5\" m:document=\"12\" m:group=\"34\" m:filehash=\"abc123\" m:uuid=\"3333\">"
+        << u"<m:stickynote m:document=\"12\" m:filehash=\"abc123\" m:group=\"34\" m:revision=\"5\" m:uuid=\"3333\">"
            u"<m:added>2013-04-02T10:00:05Z</m:added><m:modified>2013-04-03T11:30:00Z</m:modified>"
-           u"<m:note>a &lt;note> &amp; more</m:note><m:pagePoint m:page=\"3\" m:x=\"50.5\" m:y=\"60\"/>"
+           u"<m:note>a &lt;note&gt; &amp; more</m:note><m:pagePoint m:page=\"3\" m:x=\"50.5\" m:y=\"60\"/>"
            u"</m:stickynote>"_s;
 
     RemoteAnnotation unset = stickyNote();
@@ -100,8 +111,8 @@ void TestXmlApiAnnotation::written_data()
     unset.revision = RemoteAnnotation::UnsetRevision;
     QTest::newRow("unset ids")
         << unset << int(XmlApiObject::IdentifiersOnly)
-        << u"<m:stickynote m:revision=\"4294967295\" m:document=\"18446744073709551615\" "
-           u"m:group=\"18446744073709551615\" m:filehash=\"abc123\" m:uuid=\"3333\"/>"_s;
+        << u"<m:stickynote m:document=\"18446744073709551615\" m:filehash=\"abc123\" "
+           u"m:group=\"18446744073709551615\" m:revision=\"4294967295\" m:uuid=\"3333\"/>"_s;
 }
 
 void TestXmlApiAnnotation::written()
@@ -109,7 +120,7 @@ void TestXmlApiAnnotation::written()
     QFETCH(RemoteAnnotation, record);
     QFETCH(int, type);
     QDomDocument document;
-    QTEST(serialised(XmlApiAnnotation::toDomElement(
+    QTEST(annotationXml(XmlApiAnnotation::toDomElement(
               record, document, static_cast<XmlApiObject::SerializationType>(type))),
         "xml");
 }
@@ -176,7 +187,7 @@ void TestXmlApiAnnotation::reading_data()
            u"<m:surname>Lee</m:surname></m:name></m:author></m:highlight>"_s
         << true << u"Ann B Lee"_s << 0 << 0ull << RemoteAnnotation::UnsetRevision << u"{u}"_s;
     QTest::newRow("current user's note")
-        << u"<m:stickynote m:revision=\"4294967295\" m:document=\"7\"><m:author m:isCurrentUser=\"true\">"
+        << u"<m:stickynote m:document=\"7\" m:revision=\"4294967295\"><m:author m:isCurrentUser=\"true\">"
            u"<m:name><m:givenName>Me</m:givenName><m:surname>Self</m:surname></m:name></m:author></m:stickynote>"_s
         << true << QString() << 1 << 7ull << 0u << u"{}"_s;
     QTest::newRow("revision and comma decimals")

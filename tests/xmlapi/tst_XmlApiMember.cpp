@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDomElement parse(QDomDocument &document, const QString &xml)
+QDomElement parseMemberXml(QDomDocument &document, const QString &xml)
 {
     document.setContent(xml);
     return document.documentElement();
@@ -68,7 +68,7 @@ void TestXmlApiMember::action()
     if (warns)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Unsupported action \""_s));
     QDomDocument document;
-    const RemoteAction action = XmlApiAction::fromDomElement(parse(document, xml));
+    const RemoteAction action = XmlApiAction::fromDomElement(parseMemberXml(document, xml));
     QTEST(int(action.action), "action");
     QTEST(action.argument, "argument");
     QTEST(action.message.text, "message");
@@ -78,7 +78,7 @@ void TestXmlApiMember::action()
 void TestXmlApiMember::messages()
 {
     QDomDocument document;
-    const QList<RemoteMessage> messages = XmlApiMessage::fromDomElementList(parse(document,
+    const QList<RemoteMessage> messages = XmlApiMessage::fromDomElementList(parseMemberXml(document,
         u"<m:messages><m:message m:id=\"SHAREDCOLLECTIONSLIMIT\" m:icon=\"warn\">Too <b>many</b></m:message>"
         u"<m:message m:id=\"sharedcollectionslimit\">b</m:message><m:message/></m:messages>"_s));
     QCOMPARE(messages.size(), 3);
@@ -99,7 +99,7 @@ void TestXmlApiMember::messages()
 void TestXmlApiMember::statuses()
 {
     QDomDocument document;
-    const QList<RemoteStatus> statuses = XmlApiStatus::fromDomElementList(parse(document,
+    const QList<RemoteStatus> statuses = XmlApiStatus::fromDomElementList(parseMemberXml(document,
         u"<m:statuses><m:status m:id=\"FROZEN\"><m:message m:icon=\"i\">Frozen</m:message></m:status>"
         u"<m:status m:id=\"frozen\"/><m:status m:id=\"SPACEWARNING\"/></m:statuses>"_s));
     QCOMPARE(statuses.size(), 2);
@@ -131,7 +131,7 @@ void TestXmlApiMember::author()
 {
     QFETCH(QString, xml);
     QDomDocument document;
-    const RemoteAuthor author = XmlApiAuthor::fromDomElement(parse(document, xml));
+    const RemoteAuthor author = XmlApiAuthor::fromDomElement(parseMemberXml(document, xml));
     QTEST(author.names, "names");
     QTEST(author.email, "email");
     QTEST(author.uri, "uri");

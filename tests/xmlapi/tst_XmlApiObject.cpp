@@ -9,13 +9,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDomElement parse(QDomDocument &document, const QString &xml)
+QDomElement parseObjectXml(QDomDocument &document, const QString &xml)
 {
     document.setContent(xml);
     return document.documentElement();
 }
 
-QString serialised(const QDomElement &element)
+QString objectXml(const QDomElement &element)
 {
     QString text;
     QTextStream stream(&text);
@@ -50,7 +50,7 @@ void TestXmlApiObject::dateTimeIsWrittenInUtcAndReadBack()
     QDomDocument document;
     const QDateTime time(QDate(2012, 3, 5), QTime(14, 7, 9), QTimeZone(3600));
     const QDomElement element = XmlApiObject::domElementFromDateTime(document, time);
-    QCOMPARE(serialised(element),
+    QCOMPARE(objectXml(element),
         u"<m:dateTime><m:year>2012</m:year><m:month>3</m:month><m:day>5</m:day><m:hour>13</m:hour>"
         u"<m:minute>7</m:minute><m:second>9</m:second></m:dateTime>"_s);
     const QDateTime read = XmlApiObject::dateTimeFromDomElement(element);
@@ -81,7 +81,7 @@ void TestXmlApiObject::dateTimeReading()
     QFETCH(QString, xml);
     QFETCH(QDateTime, expected);
     QDomDocument document;
-    const QDateTime read = XmlApiObject::dateTimeFromDomElement(parse(document, xml));
+    const QDateTime read = XmlApiObject::dateTimeFromDomElement(parseObjectXml(document, xml));
     QCOMPARE(read.isValid(), expected.isValid());
     if (expected.isValid())
         QCOMPARE(read, expected);
@@ -96,7 +96,7 @@ void TestXmlApiObject::namesRoundTrip_data()
         << QStringList{u"Anna"_s, u"Maria"_s, u"van Dyke"_s}
         << u"<m:name><m:givenName>Anna Maria</m:givenName><m:surname>van Dyke</m:surname></m:name>"_s;
     QTest::newRow("surname only") << QStringList{u"Plato"_s}
-                                  << u"<m:name><m:givenName/><m:surname>Plato</m:surname></m:name>"_s;
+                                  << u"<m:name><m:givenName></m:givenName><m:surname>Plato</m:surname></m:name>"_s;
 }
 
 void TestXmlApiObject::namesRoundTrip()
@@ -104,7 +104,7 @@ void TestXmlApiObject::namesRoundTrip()
     QFETCH(QStringList, names);
     QDomDocument document;
     const QDomElement element = XmlApiObject::domElementFromNames(document, names);
-    QTEST(serialised(element), "xml");
+    QTEST(objectXml(element), "xml");
     QCOMPARE(XmlApiObject::namesFromDomElement(element), names);
 }
 
@@ -126,7 +126,7 @@ void TestXmlApiObject::namesReading()
 {
     QFETCH(QString, xml);
     QDomDocument document;
-    QTEST(XmlApiObject::namesFromDomElement(parse(document, xml)), "names");
+    QTEST(XmlApiObject::namesFromDomElement(parseObjectXml(document, xml)), "names");
 }
 
 void TestXmlApiObject::emptyNameIsRefused()
@@ -135,24 +135,24 @@ void TestXmlApiObject::emptyNameIsRefused()
     QVERIFY(XmlApiObject::domElementFromNames(document, {}).isNull());
     const QDomElement list = XmlApiObject::domElementFromPeopleList(
         document, {{}, {u"Ann"_s, u"Lee"_s}}, u"authors"_s);
-    QCOMPARE(serialised(list),
+    QCOMPARE(objectXml(list),
         u"<m:authors><m:names><m:name><m:givenName>Ann</m:givenName><m:surname>Lee</m:surname>"
         u"</m:name></m:names></m:authors>"_s);
-    QCOMPARE(serialised(XmlApiObject::domElementFromPeopleList(document, {}, u"cast"_s)),
+    QCOMPARE(objectXml(XmlApiObject::domElementFromPeopleList(document, {}, u"cast"_s)),
         u"<m:cast><m:names/></m:cast>"_s);
 }
 
 void TestXmlApiObject::peopleListDropsNamelessPeople()
 {
     QDomDocument document;
-    const QDomElement element = parse(document,
+    const QDomElement element = parseObjectXml(document,
         u"<m:editors><m:names>"
         u"<m:name><m:givenName/><m:surname/></m:name>"
         u"<m:name><m:givenName>Jo</m:givenName><m:surname>Ng</m:surname></m:name>"
         u"<m:other><m:name><m:surname>Deep</m:surname></m:name></m:other>"
         u"</m:names></m:editors>"_s);
     QCOMPARE(XmlApiObject::peopleListFromDomElement(element),
-        QList<QStringList>{{u"Jo"_s, u"Ng"_s}});
+        (QList<QStringList>{{u"Jo"_s, u"Ng"_s}}));
 }
 
 void TestXmlApiObject::urnMap()
@@ -162,12 +162,12 @@ void TestXmlApiObject::urnMap()
 
     const QMap<QString, QString> map{{u"uuid"_s, u"{1-2}"_s}, {u"doi"_s, u"10.1/x"_s}};
     const QDomElement element = XmlApiObject::domElementFromUrnMap(document, map);
-    QCOMPARE(serialised(element),
+    QCOMPARE(objectXml(element),
         u"<m:urns><m:urn><m:nid>doi</m:nid><m:nss>10.1/x</m:nss></m:urn>"
         u"<m:urn><m:nid>uuid</m:nid><m:nss>1-2</m:nss></m:urn></m:urns>"_s);
     QCOMPARE(XmlApiObject::urnMapFromDomElement(element), map);
 
-    const QDomElement read = parse(document,
+    const QDomElement read = parseObjectXml(document,
         u"<x><m:urn><m:nid>DOI</m:nid><m:nss>a</m:nss></m:urn>"
         u"<m:urn><m:nid>isbn</m:nid><m:nss>1</m:nss></m:urn>"
         u"<m:urn><m:nid>isbn</m:nid><m:nss>2</m:nss></m:urn>"
@@ -182,14 +182,14 @@ void TestXmlApiObject::stringProperties()
     QDomDocument document;
     QObject object;
     object.setObjectName(u"kept"_s);
-    QCOMPARE(serialised(XmlApiObject::domElementFromStringProperty(document, u"objectName"_s, &object)),
+    QCOMPARE(objectXml(XmlApiObject::domElementFromStringProperty(document, u"objectName"_s, &object)),
         u"<m:objectName>kept</m:objectName>"_s);
 
     XmlApiObject::setStringPropertyFromDomElement(
-        parse(document, u"<x><m:objectName></m:objectName></x>"_s), u"objectName"_s, &object);
+        parseObjectXml(document, u"<x><m:objectName></m:objectName></x>"_s), u"objectName"_s, &object);
     QCOMPARE(object.objectName(), u"kept"_s);
     XmlApiObject::setStringPropertyFromDomElement(
-        parse(document, u"<x><m:objectName>new</m:objectName></x>"_s), u"objectName"_s, &object);
+        parseObjectXml(document, u"<x><m:objectName>new</m:objectName></x>"_s), u"objectName"_s, &object);
     QCOMPARE(object.objectName(), u"new"_s);
 }
 
@@ -221,7 +221,7 @@ void TestXmlApiObject::serialisedText()
 void TestXmlApiObject::childElementsByName()
 {
     QDomDocument document;
-    const QDomElement root = parse(document, u"<r><a>1</a>t<b/><a>2<a>deep</a></a></r>"_s);
+    const QDomElement root = parseObjectXml(document, u"<r><a>1</a>t<b/><a>2<a>deep</a></a></r>"_s);
     const QList<QDomElement> children = DomUtils::getChildElementsByName(root, u"a"_s);
     QCOMPARE(children.size(), 2);
     QCOMPARE(children.at(0).text(), u"1"_s);

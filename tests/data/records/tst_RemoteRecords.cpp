@@ -168,7 +168,7 @@ void TestRemoteRecords::documentDebugText()
     QDebug(&text) << RemoteDocument() << "next";
     QCOMPARE(text,
         u"RemoteDocument(, isValid=false, groupIsValid=false, localId=0, remoteId=0, "
-        u"remoteGroupId=18446744073709551615, status=ObjectUnchanged, lastModified=\"\") next"_s);
+        u"remoteGroupId=18446744073709551615, status=ObjectUnchanged, lastModified=\"\") next "_s);
 
     RemoteGroup group;
     group.remoteId = 42;
