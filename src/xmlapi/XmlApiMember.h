@@ -1,6 +1,7 @@
 #pragma once
 
 #include <data/records/RemoteAction.h>
+#include <data/records/RemoteAuthor.h>
 #include <data/records/RemoteMessage.h>
 #include <data/records/RemoteStatus.h>
 

@@ -4,7 +4,6 @@
 #include "RemoteMessage.h"
 
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 // Something the web service asks the client to do.
@@ -14,13 +13,4 @@ struct RemoteAction
     RemoteMessage message{QString()};
     QUrl url;         // the page of ShowWebpage
     QString argument; // "true" switches the Enable... features on
-};
-
-// The author of a remote annotation.
-struct RemoteAuthor
-{
-    QStringList names; // given-name words in order, then the surname
-    QString email;
-    QUrl uri;
-    bool isCurrentUser = false;
 };
