@@ -32,12 +32,12 @@ struct FlagAttribute
 const QList<FlagAttribute> &flagAttributes()
 {
     static const QList<FlagAttribute> attributes = {
-        {Document::ConfirmedField, u"m:isConfirmed"_s},
-        {Document::DeletionPendingField, u"m:deletionPending"_s},
-        {Document::DeduplicatedField, u"m:deduplicated"_s},
-        {Document::FavouriteField, u"m:isStarred"_s},
-        {Document::ReadField, u"m:isRead"_s},
-        {Document::HideFromQuilleryWebIndexField, u"m:hideFromQuilleryWebIndex"_s},
+        { Document::ConfirmedField, u"m:isConfirmed"_s },
+        { Document::DeletionPendingField, u"m:deletionPending"_s },
+        { Document::DeduplicatedField, u"m:deduplicated"_s },
+        { Document::FavouriteField, u"m:isStarred"_s },
+        { Document::ReadField, u"m:isRead"_s },
+        { Document::HideFromQuilleryWebIndexField, u"m:hideFromQuilleryWebIndex"_s },
     };
     return attributes;
 }
@@ -113,7 +113,7 @@ void RemoteDocumentXmlParser::populateFieldTagNameList(QVector<FieldTagName> &ta
     for (int value = FirstSyncedField; value <= LastSyncedField; ++value) {
         const auto field = static_cast<Document::Field>(value);
         if (syncField(field))
-            table.append({field, tagOf(field)});
+            table.append({ field, tagOf(field) });
     }
 }
 
@@ -155,8 +155,8 @@ QDomElement RemoteDocumentXmlParser::toDomElement(
         DomUtils::addTextChild(element, u"m:id"_s, QString::number(remoteDocument.remoteId));
     if (flags & IncludeGroup)
         element.appendChild(createGroupElement(document, remoteDocument));
-    DomUtils::addTextChild(element, u"m:requestMetadata"_s,
-        XmlUtils::boolToString(flags.testFlag(RequestMetadata)));
+    DomUtils::addTextChild(
+        element, u"m:requestMetadata"_s, XmlUtils::boolToString(flags.testFlag(RequestMetadata)));
 
     const Document::Pointer record = remoteDocument.document;
     if (!(flags & IncludeFields) || !record) {
@@ -192,7 +192,8 @@ QDomElement RemoteDocumentXmlParser::toDomElement(
         case Document::FavouriteField:
         case Document::ReadField:
         case Document::HideFromQuilleryWebIndexField:
-            element.setAttribute(flagAttributeName(field), XmlUtils::boolToString(fieldValue.toBool()));
+            element.setAttribute(
+                flagAttributeName(field), XmlUtils::boolToString(fieldValue.toBool()));
             break;
         case Document::PrivacyField: {
             const bool published = fieldValue.metaType() == QMetaType::fromType<Document::Privacy>()
@@ -211,7 +212,8 @@ QDomElement RemoteDocumentXmlParser::toDomElement(
         case Document::PmidField: {
             const QString text = fieldValue.toString();
             if (!text.isEmpty())
-                urns.insert(field == Document::ArxivIdField ? u"arxiv"_s : tag.mid(2).toLower(), text);
+                urns.insert(
+                    field == Document::ArxivIdField ? u"arxiv"_s : tag.mid(2).toLower(), text);
             break;
         }
         case Document::AddedField: {
@@ -416,13 +418,14 @@ QDateTime RemoteDocumentXmlParser::parseDateTime(
 {
     XmlPath *path = cachedPath(u"m:dateTime/m:year|m:dateTime/m:month|m:dateTime/m:day"
                                u"|m:dateTime/m:hour|m:dateTime/m:minute|m:dateTime/m:second"_s);
-    int parts[6] = {0, 1, 1, 0, 0, 0};
-    int *reported[3] = {year, month, day};
+    int parts[6] = { 0, 1, 1, 0, 0, 0 };
+    int *reported[3] = { year, month, day };
     path->begin(reader);
     while (path->nextMatch()) {
         const int matched = path->matchedPath();
         bool ok = false;
-        const int number = reader->readElementText(QXmlStreamReader::IncludeChildElements).toInt(&ok);
+        const int number
+            = reader->readElementText(QXmlStreamReader::IncludeChildElements).toInt(&ok);
         if (!ok || matched < 0 || matched > 5)
             continue;
         parts[matched] = number;
@@ -436,8 +439,8 @@ QDateTime RemoteDocumentXmlParser::parseDateTime(
 
 QVariant RemoteDocumentXmlParser::parseFileList(XmlStreamReader *reader)
 {
-    XmlPath *path = cachedPath(
-        u"m:files/m:file|m:files/m:file/m:id|m:files/m:file/m:uri|m:files/m:file$"_s);
+    XmlPath *path
+        = cachedPath(u"m:files/m:file|m:files/m:file/m:id|m:files/m:file/m:uri|m:files/m:file$"_s);
     QList<DocumentFile> files;
     QString hash;
     QString url;
@@ -474,8 +477,8 @@ QVariant RemoteDocumentXmlParser::parseFileList(XmlStreamReader *reader)
 
 QVariant RemoteDocumentXmlParser::parsePeopleList(XmlStreamReader *reader)
 {
-    XmlPath *path = cachedPath(
-        u"m:names/m:name/m:givenName|m:names/m:name/m:surname|m:names/m:name$"_s);
+    XmlPath *path
+        = cachedPath(u"m:names/m:name/m:givenName|m:names/m:name/m:surname|m:names/m:name$"_s);
     QList<QStringList> people;
     QString givenName;
     QString surname;
@@ -528,12 +531,12 @@ void RemoteDocumentXmlParser::parseUrnList(
 {
     XmlPath *path = cachedPath(u"m:urns/m:urn/m:nid|m:urns/m:urn/m:nss|m:urns/m:urn$"_s);
     static const QHash<QString, Document::Field> kinds = {
-        {u"arxiv"_s, Document::ArxivIdField},
-        {u"doi"_s, Document::DoiField},
-        {u"issn"_s, Document::IssnField},
-        {u"isbn"_s, Document::IsbnField},
-        {u"pmid"_s, Document::PmidField},
-        {u"uuid"_s, Document::UuidField},
+        { u"arxiv"_s, Document::ArxivIdField },
+        { u"doi"_s, Document::DoiField },
+        { u"issn"_s, Document::IssnField },
+        { u"isbn"_s, Document::IsbnField },
+        { u"pmid"_s, Document::PmidField },
+        { u"uuid"_s, Document::UuidField },
     };
     Document::Field target = Document::NullField;
     QString value;
@@ -603,7 +606,8 @@ QString RemoteDocumentXmlParser::readRaw(QXmlStreamReader *reader)
             ++depth;
             writer.writeStartElement(reader->qualifiedName().toString());
             for (const QXmlStreamAttribute &attribute : reader->attributes())
-                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+                writer.writeAttribute(
+                    attribute.qualifiedName().toString(), attribute.value().toString());
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -669,7 +673,8 @@ RemoteDocument RemoteDocumentXmlParser::fromDomElement(const QDomElement &elemen
         case Document::FavouriteField:
         case Document::ReadField:
         case Document::HideFromQuilleryWebIndexField:
-            document->setFieldValue(field, element.attribute(flagAttributeName(field)) == u"true"_s);
+            document->setFieldValue(
+                field, element.attribute(flagAttributeName(field)) == u"true"_s);
             break;
         case Document::PrivacyField:
             document->setFieldValue(field,
@@ -689,7 +694,8 @@ RemoteDocument RemoteDocumentXmlParser::fromDomElement(const QDomElement &elemen
         case Document::IssnField:
         case Document::IsbnField:
         case Document::PmidField: {
-            const QString kind = field == Document::ArxivIdField ? u"arxiv"_s : entry.tagName.mid(2).toLower();
+            const QString kind
+                = field == Document::ArxivIdField ? u"arxiv"_s : entry.tagName.mid(2).toLower();
             const auto found = urns.constFind(kind);
             if (found == urns.cend())
                 break;
@@ -700,8 +706,8 @@ RemoteDocument RemoteDocumentXmlParser::fromDomElement(const QDomElement &elemen
             break;
         }
         case Document::AddedField: {
-            const QDateTime added = XmlApiObject::dateTimeFromDomElement(
-                child.firstChildElement(u"m:dateTime"_s));
+            const QDateTime added
+                = XmlApiObject::dateTimeFromDomElement(child.firstChildElement(u"m:dateTime"_s));
             if (added.isValid())
                 document->setFieldValue(field, added);
             break;
@@ -777,7 +783,8 @@ RemoteDocument RemoteDocumentXmlParser::fromDomElement(const QDomElement &elemen
     return remoteDocument;
 }
 
-void RemoteDocumentXmlParser::parseGroupElement(const QDomElement &element, RemoteDocument *remoteDocument)
+void RemoteDocumentXmlParser::parseGroupElement(
+    const QDomElement &element, RemoteDocument *remoteDocument)
 {
     const QString type = element.attribute(u"m:type"_s);
     if (type == u"shared"_s)

@@ -46,7 +46,8 @@ public:
     static QDomElement toDomElement(
         const RemoteDocument &remoteDocument, QDomDocument document, OutputFlags flags);
     // The record's remoteGroupId must be known (0 for the personal library).
-    static QDomElement createGroupElement(QDomDocument document, const RemoteDocument &remoteDocument);
+    static QDomElement createGroupElement(
+        QDomDocument document, const RemoteDocument &remoteDocument);
     // False for the fields kept only on this computer.
     static bool syncField(Document::Field field);
 
@@ -69,7 +70,8 @@ private:
     QVariant parseFileList(XmlStreamReader *reader);
     QVariant parsePeopleList(XmlStreamReader *reader);
     QStringList parseList(XmlStreamReader *reader, const QString &listTag, const QString &itemTag);
-    QList<QUrl> parseUrlList(XmlStreamReader *reader, const QString &listTag, const QString &itemTag);
+    QList<QUrl> parseUrlList(
+        XmlStreamReader *reader, const QString &listTag, const QString &itemTag);
     void parseUrnList(XmlStreamReader *reader, QHash<Document::Field, QVariant> *fields);
     void parseGroup(XmlStreamReader *reader, RemoteDocument *remoteDocument);
     void parseFolder(XmlStreamReader *reader, RemoteDocument *remoteDocument);

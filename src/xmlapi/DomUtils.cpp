@@ -28,7 +28,8 @@ QByteArray DomUtils::domDocumentToByteArray(const QDomDocument &document, int in
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < size
+            && QChar::isLowSurrogate(units[i + 1].unicode())) {
             ++i;
             continue;
         }

@@ -17,7 +17,7 @@ SearchFetchParameters SearchFetchParametersParser::parse(XmlStreamReader *reader
             parameters.uri = QUrl::fromEncoded(text.toUtf8());
         } else if (path.matchedPath() == 1) {
             const QString name = reader->attributes().value(u"m:name"_s).toString();
-            parameters.headers.append({name, reader->readNestedElementText()});
+            parameters.headers.append({ name, reader->readNestedElementText() });
         }
     }
     return parameters;

@@ -28,8 +28,8 @@ static QDateTime timeFromText(const QString &text)
     return time;
 }
 
-QDomElement XmlApiAnnotation::toDomElement(const RemoteAnnotation &record, QDomDocument document,
-    XmlApiObject::SerializationType type)
+QDomElement XmlApiAnnotation::toDomElement(
+    const RemoteAnnotation &record, QDomDocument document, XmlApiObject::SerializationType type)
 {
     const Annotation::Pointer annotation = record.annotation;
     const bool stickyNote = annotation && annotation->type() == Annotation::Note;
@@ -96,7 +96,8 @@ RemoteAnnotation XmlApiAnnotation::fromDomElement(const QDomElement &element)
     const QString fileHash = element.attribute(u"m:filehash"_s);
     const QString uuid = u'{' + element.attribute(u"m:uuid"_s) + u'}';
     const QDateTime created = timeFromText(element.firstChildElement(u"m:added"_s).text());
-    const RemoteAuthor author = XmlApiAuthor::fromDomElement(element.firstChildElement(u"m:author"_s));
+    const RemoteAuthor author
+        = XmlApiAuthor::fromDomElement(element.firstChildElement(u"m:author"_s));
     const QString authorText = author.isCurrentUser ? QString() : author.names.join(u' ');
     const auto page = [](const QDomElement &e) {
         return static_cast<quint16>(e.attribute(u"m:page"_s).toInt());
@@ -117,7 +118,8 @@ RemoteAnnotation XmlApiAnnotation::fromDomElement(const QDomElement &element)
     } else {
         const QDomElement p = element.firstChildElement(u"m:pagePoint"_s);
         const PdfPoint point(page(p),
-            QPointF(tolerantParseFloat(p.attribute(u"m:x"_s)), tolerantParseFloat(p.attribute(u"m:y"_s))));
+            QPointF(tolerantParseFloat(p.attribute(u"m:x"_s)),
+                tolerantParseFloat(p.attribute(u"m:y"_s))));
         const QDateTime modified = timeFromText(element.firstChildElement(u"m:modified"_s).text());
         const QString note = element.firstChildElement(u"m:note"_s).text();
         record.revision = static_cast<quint32>(element.attribute(u"m:revision"_s).toInt());

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 RemoteMessage XmlApiMessage::fromDomElement(const QDomElement &element)
 {
-    RemoteMessage message{QString()};
+    RemoteMessage message { QString() };
     if (element.attribute(u"m:id"_s) == u"SHAREDCOLLECTIONSLIMIT"_s) {
         message.id = RemoteEnums::SharedCollectionsLimitMessage;
         message.isLimitMessage = true;

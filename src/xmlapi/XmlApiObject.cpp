@@ -61,7 +61,8 @@ QDomElement XmlApiObject::domElementFromNames(QDomDocument document, const QStri
 {
     LOG_ASSERT(!nameList.isEmpty(), return QDomElement());
     QDomElement element = document.createElement(u"m:name"_s);
-    DomUtils::addTextChild(element, u"m:givenName"_s, nameList.mid(0, nameList.size() - 1).join(u' '));
+    DomUtils::addTextChild(
+        element, u"m:givenName"_s, nameList.mid(0, nameList.size() - 1).join(u' '));
     DomUtils::addTextChild(element, u"m:surname"_s, nameList.last());
     return element;
 }
@@ -70,9 +71,8 @@ QStringList XmlApiObject::namesFromDomElement(const QDomElement &element)
 {
     if (element.isNull() || element.tagName() != u"m:name"_s)
         return {};
-    QStringList names = element.firstChildElement(u"m:givenName"_s)
-                            .text()
-                            .split(u' ', Qt::SkipEmptyParts);
+    QStringList names
+        = element.firstChildElement(u"m:givenName"_s).text().split(u' ', Qt::SkipEmptyParts);
     const QString surname = element.firstChildElement(u"m:surname"_s).text();
     if (!surname.isEmpty())
         names.append(surname);
@@ -103,7 +103,8 @@ QList<QStringList> XmlApiObject::peopleListFromDomElement(const QDomElement &ele
     return people;
 }
 
-QDomElement XmlApiObject::domElementFromUrnMap(QDomDocument document, const QMap<QString, QString> &map)
+QDomElement XmlApiObject::domElementFromUrnMap(
+    QDomDocument document, const QMap<QString, QString> &map)
 {
     if (map.isEmpty())
         return QDomElement();
@@ -123,7 +124,7 @@ QDomElement XmlApiObject::domElementFromUrnMap(QDomDocument document, const QMap
 QMap<QString, QString> XmlApiObject::urnMapFromDomElement(const QDomElement &element)
 {
     static const QStringList kinds
-        = {u"doi"_s, u"issn"_s, u"isbn"_s, u"arxiv"_s, u"pmid"_s, u"uuid"_s};
+        = { u"doi"_s, u"issn"_s, u"isbn"_s, u"arxiv"_s, u"pmid"_s, u"uuid"_s };
     QMap<QString, QString> map;
     for (const QDomElement &urn : DomUtils::getChildElementsByName(element, u"m:urn"_s)) {
         const QString kind = urn.firstChildElement(u"m:nid"_s).text();

@@ -45,7 +45,8 @@ public:
 
     // Kind to value; a "uuid" leaves without its braces and comes back with them. An empty map
     // gives a null element.
-    static QDomElement domElementFromUrnMap(QDomDocument document, const QMap<QString, QString> &map);
+    static QDomElement domElementFromUrnMap(
+        QDomDocument document, const QMap<QString, QString> &map);
     // Only "doi", "issn", "isbn", "arxiv", "pmid" and "uuid" are taken.
     static QMap<QString, QString> urnMapFromDomElement(const QDomElement &element);
 };

@@ -12,7 +12,6 @@
 #include <QTextStream>
 #include <QTimeZone>
 
-
 using namespace Qt::StringLiterals;
 
 using Flags = RemoteDocumentXmlParser::OutputFlags;
@@ -33,22 +32,25 @@ RemoteDocument fixture()
     fields.insert(Document::TypeField, QVariant::fromValue(Document::JournalArticle));
     fields.insert(Document::UuidField, uuid);
     fields.insert(Document::AbstractField, u"An abstract & more"_s);
-    fields.insert(Document::AddedField, QDateTime(QDate(2012, 3, 5), QTime(13, 7, 9), QTimeZone::utc()));
+    fields.insert(
+        Document::AddedField, QDateTime(QDate(2012, 3, 5), QTime(13, 7, 9), QTimeZone::utc()));
     fields.insert(Document::AuthorsField,
-        QVariant::fromValue(QList<QStringList>{{u"Anna"_s, u"Maria"_s, u"van Dyke"_s}, {u"Plato"_s}}));
+        QVariant::fromValue(
+            QList<QStringList> { { u"Anna"_s, u"Maria"_s, u"van Dyke"_s }, { u"Plato"_s } }));
     DocumentFile file(u"0123abcd"_s, QUrl(), QUrl(u"https://files.example/1"_s));
-    fields.insert(Document::FilesField, QVariant::fromValue(QList<DocumentFile>{file}));
+    fields.insert(Document::FilesField, QVariant::fromValue(QList<DocumentFile> { file }));
     fields.insert(Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
-    fields.insert(Document::KeywordsField, QStringList{u"beta"_s, u"alpha"_s});
+    fields.insert(Document::KeywordsField, QStringList { u"beta"_s, u"alpha"_s });
     fields.insert(Document::NoteField, u"<m:note>A <m:bold>bold</m:bold> note</m:note>"_s);
-    fields.insert(Document::TagsField, QStringList{u"tag"_s});
+    fields.insert(Document::TagsField, QStringList { u"tag"_s });
     fields.insert(Document::TitleField, bmpTitle);
     fields.insert(Document::ArxivIdField, u"1234.5678"_s);
     fields.insert(Document::DoiField, u"10.1000/xyz"_s);
     fields.insert(Document::PmidField, QVariant::fromValue(quint64(12345)));
-    fields.insert(Document::EditorsField, QVariant::fromValue(QList<QStringList>{{u"Ed"_s, u"Itor"_s}}));
+    fields.insert(
+        Document::EditorsField, QVariant::fromValue(QList<QStringList> { { u"Ed"_s, u"Itor"_s } }));
     fields.insert(Document::UrlsField,
-        QVariant::fromValue(QList<QUrl>{QUrl(u"https://example.org/a?b=c d"_s)}));
+        QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org/a?b=c d"_s) }));
     fields.insert(Document::DayField, 5);
     fields.insert(Document::MonthField, 3);
     fields.insert(Document::YearField, 2012);
@@ -60,7 +62,7 @@ RemoteDocument fixture()
     record.document->setFields(fields);
     record.remoteId = 9876543210123ull;
     record.remoteGroupId = 42;
-    record.folderIds = {5, 7};
+    record.folderIds = { 5, 7 };
     record.version = u"3"_s;
     return record;
 }
@@ -176,7 +178,8 @@ QString describe(const RemoteDocument &record, const QString &probe)
             names.append(Document::nameFromField(static_cast<Document::Field>(field)));
         return names.join(u',');
     }
-    const int field = QMetaEnum::fromType<Document::Field>().keyToValue(probe.toLatin1().constData());
+    const int field
+        = QMetaEnum::fromType<Document::Field>().keyToValue(probe.toLatin1().constData());
     const auto found = fields.constFind(static_cast<Document::Field>(field));
     return found == fields.cend() ? u"<unset>"_s : render(*found);
 }
@@ -230,8 +233,8 @@ void TestRemoteDocumentXmlParser::writerGoldens()
         QFile written(golden + u".actual"_s);
         if (written.open(QIODevice::WriteOnly))
             written.write(actual);
-        QFAIL(qPrintable(u"the written document differs from %1; see %2"_s.arg(golden,
-            QFileInfo(written).absoluteFilePath())));
+        QFAIL(qPrintable(u"the written document differs from %1; see %2"_s.arg(
+            golden, QFileInfo(written).absoluteFilePath())));
     }
 }
 
@@ -242,7 +245,8 @@ void TestRemoteDocumentXmlParser::writerCases_data()
     QTest::addColumn<QString>("xml");
 
     QTest::newRow("no id, no document")
-        << RemoteDocument() << 0 << u"<m:document><m:requestMetadata>false</m:requestMetadata></m:document>"_s;
+        << RemoteDocument() << 0
+        << u"<m:document><m:requestMetadata>false</m:requestMetadata></m:document>"_s;
     RemoteDocument big;
     big.remoteId = 8589934592ull;
     QTest::newRow("id over 32 bits, metadata requested")
@@ -252,7 +256,8 @@ void TestRemoteDocumentXmlParser::writerCases_data()
     RemoteDocument named(Document::create(u"{ab-cd}"_s));
     QTest::newRow("no fields, uuid as the only identifier")
         << named << 0
-        << u"<m:document><m:requestMetadata>false</m:requestMetadata><m:urns><m:urn><m:nid>uuid</m:nid>"
+        << u"<m:document><m:requestMetadata>false</m:requestMetadata><m:urns><m:urn><m:nid>uuid</"
+           u"m:nid>"
            u"<m:nss>ab-cd</m:nss></m:urn></m:urns></m:document>"_s;
     RemoteDocument namedWithId = named;
     namedWithId.remoteId = 4;
@@ -262,10 +267,11 @@ void TestRemoteDocumentXmlParser::writerCases_data()
 
     RemoteDocument personal;
     personal.remoteGroupId = 0;
-    personal.folderIds = {9, 3};
+    personal.folderIds = { 9, 3 };
     QTest::newRow("personal group with folders in order")
         << personal << 2
-        << u"<m:document><m:group m:type=\"personal\"><m:folders><m:folder><m:id>9</m:id></m:folder>"
+        << u"<m:document><m:group "
+           u"m:type=\"personal\"><m:folders><m:folder><m:id>9</m:id></m:folder>"
            u"<m:folder><m:id>3</m:id></m:folder></m:folders></m:group>"
            u"<m:requestMetadata>false</m:requestMetadata></m:document>"_s;
 
@@ -277,7 +283,8 @@ void TestRemoteDocumentXmlParser::writerCases_data()
     sparse.document->setFields(fields);
     QTest::newRow("year only, unknown importer, empty note")
         << sparse << 1
-        << u"<m:document><m:requestMetadata>false</m:requestMetadata><m:importer>Unknown</m:importer>"
+        << u"<m:document><m:requestMetadata>false</m:requestMetadata><m:importer>Unknown</"
+           u"m:importer>"
            u"<m:note/><m:dateTime><m:year>2010</m:year></m:dateTime><m:version></m:version></m:document>"_s;
 }
 
@@ -302,9 +309,8 @@ void TestRemoteDocumentXmlParser::readers_data()
         << u"remoteId"_s << u"5"_s << u"0"_s;
     QTest::newRow("another element")
         << u"<m:file><m:id>5</m:id></m:file>"_s << u"remoteId"_s << u"0"_s << u"0"_s;
-    QTest::newRow("only an id")
-        << u"<m:document><m:id>77</m:id></m:document>"_s << u"status"_s << u"ObjectUnchanged"_s
-        << u"ObjectUnchanged"_s;
+    QTest::newRow("only an id") << u"<m:document><m:id>77</m:id></m:document>"_s << u"status"_s
+                                << u"ObjectUnchanged"_s << u"ObjectUnchanged"_s;
     QTest::newRow("id and version")
         << u"<m:document><m:id>77</m:id><m:version>4</m:version></m:document>"_s << u"status"_s
         << u"ObjectUnchanged"_s << u"ObjectModified"_s;
@@ -320,8 +326,8 @@ void TestRemoteDocumentXmlParser::readers_data()
     QTest::newRow("flag attribute 1")
         << u"<m:document m:isRead=\"1\"/>"_s << u"ReadField"_s << u"true"_s << u"false"_s;
     QTest::newRow("flag attribute true")
-        << u"<m:document m:isRead=\"true\"><m:id>1</m:id><m:title>T</m:title></m:document>"_s << u"ReadField"_s
-        << u"true"_s << u"true"_s;
+        << u"<m:document m:isRead=\"true\"><m:id>1</m:id><m:title>T</m:title></m:document>"_s
+        << u"ReadField"_s << u"true"_s << u"true"_s;
     QTest::newRow("one attribute sets all seven")
         << u"<m:document m:isRead=\"1\"/>"_s << u"fields"_s
         << u"ConfirmedField,DeduplicatedField,DeletionPendingField,FavouriteField,ReadField,"
@@ -367,26 +373,28 @@ void TestRemoteDocumentXmlParser::readers_data()
     QTest::newRow("date parts as elements")
         << u"<m:document><m:id>1</m:id><m:year>2011</m:year><m:title>T</m:title></m:document>"_s
         << u"YearField"_s << u"2011"_s << u"<unset>"_s;
-    QTest::newRow("modified")
-        << u"<m:document><m:id>1</m:id><m:modified><m:dateTime><m:year>2012</m:year><m:month>3</m:month><m:day>5</m:day>"
-           u"<m:hour>13</m:hour><m:minute>7</m:minute><m:second>9</m:second></m:dateTime></m:modified>"
-           u"<m:title>T</m:title></m:document>"_s
-        << u"lastModified"_s << u"2012-03-05T13:07:09Z"_s << u"2012-03-05T13:07:09Z"_s;
+    QTest::newRow("modified") << u"<m:document><m:id>1</m:id><m:modified><m:dateTime><m:year>2012</"
+                                 u"m:year><m:month>3</m:month><m:day>5</m:day>"
+                                 u"<m:hour>13</m:hour><m:minute>7</m:minute><m:second>9</"
+                                 u"m:second></m:dateTime></m:modified>"
+                                 u"<m:title>T</m:title></m:document>"_s
+                              << u"lastModified"_s << u"2012-03-05T13:07:09Z"_s
+                              << u"2012-03-05T13:07:09Z"_s;
     QTest::newRow("keywords in order with duplicates")
         << u"<m:document><m:id>1</m:id><m:keywords><m:keyword>b</m:keyword><m:keyword>a</m:keyword>"
            u"<m:keyword>b</m:keyword><m:keyword/></m:keywords></m:document>"_s
         << u"KeywordsField"_s << u"b|a|b|"_s << u"|a|b"_s;
     QTest::newRow("people without name parts")
-        << u"<m:document><m:id>1</m:id><m:authors><m:names><m:name><m:givenName>Jo Ann</m:givenName></m:name>"
+        << u"<m:document><m:id>1</m:id><m:authors><m:names><m:name><m:givenName>Jo "
+           u"Ann</m:givenName></m:name>"
            u"<m:name/></m:names></m:authors></m:document>"_s
         << u"AuthorsField"_s << u"Jo+Ann+|"_s << u"Jo+Ann"_s;
     QTest::newRow("note")
         << u"<m:document><m:id>1</m:id><m:note>A <m:bold>b</m:bold> &amp; c</m:note></m:document>"_s
         << u"NoteField"_s << u"<m:note>A <m:bold>b</m:bold> &amp; c</m:note>"_s
         << u"<m:note>A <m:bold>b</m:bold> &amp; c</m:note>\n"_s;
-    QTest::newRow("empty note")
-        << u"<m:document><m:id>1</m:id><m:note></m:note></m:document>"_s << u"NoteField"_s << u"<m:note/>"_s
-        << u"<m:note/>\n"_s;
+    QTest::newRow("empty note") << u"<m:document><m:id>1</m:id><m:note></m:note></m:document>"_s
+                                << u"NoteField"_s << u"<m:note/>"_s << u"<m:note/>\n"_s;
     QTest::newRow("shared group with a word for an id")
         << u"<m:document><m:id>1</m:id><m:group m:type=\"shared\"><m:id>x</m:id></m:group></m:document>"_s
         << u"remoteGroupId"_s << u"18446744073709551615"_s << u"0"_s;
@@ -397,28 +405,31 @@ void TestRemoteDocumentXmlParser::readers_data()
         << u"<m:document><m:id>1</m:id><m:group m:type=\"shared\"><m:id>42</m:id></m:group></m:document>"_s
         << u"remoteGroupId"_s << u"42"_s << u"42"_s;
     QTest::newRow("group without type")
-        << u"<m:document><m:id>1</m:id><m:group/><m:title>T</m:title></m:document>"_s << u"remoteGroupId"_s
-        << u"18446744073709551615"_s << u"18446744073709551615"_s;
+        << u"<m:document><m:id>1</m:id><m:group/><m:title>T</m:title></m:document>"_s
+        << u"remoteGroupId"_s << u"18446744073709551615"_s << u"18446744073709551615"_s;
     QTest::newRow("folders")
-        << u"<m:document><m:id>1</m:id><m:group m:type=\"personal\"><m:folders><m:folder><m:id>5</m:id></m:folder>"
+        << u"<m:document><m:id>1</m:id><m:group "
+           u"m:type=\"personal\"><m:folders><m:folder><m:id>5</m:id></m:folder>"
            u"<m:folder><m:id>abc</m:id></m:folder><m:folder/><m:folder><m:id>7</m:id></m:folder>"
            u"</m:folders></m:group></m:document>"_s
         << u"folderIds"_s << u"5,7"_s << u"5,0,0,7"_s;
     QTest::newRow("file download restriction")
-        << u"<m:document><m:id>1</m:id><m:files><m:file m:canDownload=\"false\"><m:id>h1</m:id><m:uri>http://a/1</m:uri></m:file>"
+        << u"<m:document><m:id>1</m:id><m:files><m:file "
+           u"m:canDownload=\"false\"><m:id>h1</m:id><m:uri>http://a/1</m:uri></m:file>"
            u"<m:file><m:id>h2</m:id></m:file></m:files></m:document>"_s
-        << u"FilesField"_s << u"h1@http://a/1 restricted|h2@"_s << u"h1@http://a/1 restricted|h2@"_s;
+        << u"FilesField"_s << u"h1@http://a/1 restricted|h2@"_s
+        << u"h1@http://a/1 restricted|h2@"_s;
     QTest::newRow("unknown type and importer")
         << u"<m:document><m:id>1</m:id><m:type>Scroll</m:type><m:importer>Quill</m:importer></m:document>"_s
         << u"ImporterField"_s << u"UnknownImporter"_s << u"UnknownImporter"_s;
-    QTest::newRow("type")
-        << u"<m:document><m:id>1</m:id><m:type>Book</m:type></m:document>"_s << u"TypeField"_s << u"Book"_s
-        << u"Book"_s;
+    QTest::newRow("type") << u"<m:document><m:id>1</m:id><m:type>Book</m:type></m:document>"_s
+                          << u"TypeField"_s << u"Book"_s << u"Book"_s;
     QTest::newRow("urls")
         << u"<m:document><m:id>1</m:id><m:uris><m:uri>http://a/b</m:uri><m:uri>http://c/</m:uri></m:uris></m:document>"_s
         << u"UrlsField"_s << u"http://a/b|http://c/"_s << u"http://a/b|http://c/"_s;
     QTest::newRow("unknown child skipped, reading goes on")
-        << u"<m:document><m:id>1</m:id><m:requestMetadata>false</m:requestMetadata><m:other><m:title>X</m:title></m:other>"
+        << u"<m:document><m:id>1</m:id><m:requestMetadata>false</"
+           u"m:requestMetadata><m:other><m:title>X</m:title></m:other>"
            u"<m:title>T</m:title></m:document>"_s
         << u"TitleField"_s << u"T"_s << u"T"_s;
 }
@@ -484,7 +495,7 @@ void TestRemoteDocumentXmlParser::plainTextNoteIsSentAsMarkup()
     record.document->setFields(fields);
 
     const QString xml = answer(QString::fromUtf8(written(record, Flags(1))));
-    for (const RemoteDocument &read : {streamRead(xml), domRead(xml)}) {
+    for (const RemoteDocument &read : { streamRead(xml), domRead(xml) }) {
         const QString note = read.document->fieldValue<QString>(Document::NoteField);
         QVERIFY2(note.startsWith(u"<m:note"_s), qPrintable(note));
         QCOMPARE(NoteFormatter::noteXmlToPlainText(note).trimmed(), plain);
@@ -493,9 +504,8 @@ void TestRemoteDocumentXmlParser::plainTextNoteIsSentAsMarkup()
 
 void TestRemoteDocumentXmlParser::streamReaderStopsOnTheDocumentsEnd()
 {
-    XmlStreamReader reader(answer(
-        u"<m:document><m:id>1</m:id><m:title>A</m:title></m:document>"
-        u"<m:document><m:id>2</m:id></m:document>"_s));
+    XmlStreamReader reader(answer(u"<m:document><m:id>1</m:id><m:title>A</m:title></m:document>"
+                                  u"<m:document><m:id>2</m:id></m:document>"_s));
     reader.readToStartElement();
     RemoteDocumentXmlParser parser;
     QList<quint64> ids;
@@ -509,8 +519,8 @@ void TestRemoteDocumentXmlParser::streamReaderStopsOnTheDocumentsEnd()
                                         : QString());
         }
     }
-    QCOMPARE(ids, (QList<quint64>{1, 2}));
-    QCOMPARE(titles, (QStringList{u"A"_s, QString()}));
+    QCOMPARE(ids, (QList<quint64> { 1, 2 }));
+    QCOMPARE(titles, (QStringList { u"A"_s, QString() }));
     QVERIFY(!reader.hasError());
 }
 

@@ -26,7 +26,8 @@ QString annotationXml(const QDomElement &element)
         return text + u"/>"_s;
     text += u'>';
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-        text += child.isElement() ? annotationXml(child.toElement()) : child.nodeValue().toHtmlEscaped();
+        text += child.isElement() ? annotationXml(child.toElement())
+                                  : child.nodeValue().toHtmlEscaped();
     return text + u"</"_s + element.tagName() + u'>';
 }
 
@@ -42,10 +43,10 @@ const QDateTime modifiedTime(QDate(2013, 4, 3), QTime(11, 30), QTimeZone::utc())
 RemoteAnnotation highlight()
 {
     RemoteAnnotation record;
-    record.annotation = Annotation::Pointer(new PdfHighlight(
-        {PdfRect(1, QPointF(72, 700.5), QPointF(144.25, 690)),
-            PdfRect(2, QPointF(10, 20), QPointF(1234567.5, 30))},
-        u"abc123"_s, QString(), createdTime, Annotation::Linked, u"{1111-2222}"_s));
+    record.annotation = Annotation::Pointer(
+        new PdfHighlight({ PdfRect(1, QPointF(72, 700.5), QPointF(144.25, 690)),
+                             PdfRect(2, QPointF(10, 20), QPointF(1234567.5, 30)) },
+            u"abc123"_s, QString(), createdTime, Annotation::Linked, u"{1111-2222}"_s));
     record.remoteDocumentId = 12;
     record.remoteGroupId = 0;
     return record;
@@ -54,9 +55,9 @@ RemoteAnnotation highlight()
 RemoteAnnotation stickyNote()
 {
     RemoteAnnotation record;
-    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(3, QPointF(50.5, 60)),
-        u"abc123"_s, QString(), createdTime, modifiedTime, u"{3333}"_s, u"a <note> & more"_s,
-        Annotation::Linked));
+    record.annotation
+        = Annotation::Pointer(new PdfNote(PdfPoint(3, QPointF(50.5, 60)), u"abc123"_s, QString(),
+            createdTime, modifiedTime, u"{3333}"_s, u"a <note> & more"_s, Annotation::Linked));
     record.remoteDocumentId = 12;
     record.remoteGroupId = 34;
     record.revision = 5;
@@ -91,18 +92,22 @@ void TestXmlApiAnnotation::written_data()
     QTest::newRow("sticky note, identifiers only")
         << stickyNote() << int(XmlApiObject::IdentifiersOnly)
         << u"<m:stickynote m:document=\"12\" m:filehash=\"abc123\" m:group=\"34\" m:revision=\"5\" m:uuid=\"3333\"/>"_s;
-    QTest::newRow("highlight, full")
-        << highlight() << int(XmlApiObject::FullContent)
-        << u"<m:highlight m:document=\"12\" m:filehash=\"abc123\" m:group=\"0\" m:uuid=\"1111-2222\">"
-           u"<m:added>2013-04-02T10:00:05Z</m:added><m:regions>"
-           u"<m:pageRect m:bottom=\"690\" m:left=\"72\" m:page=\"1\" m:right=\"144.25\" m:top=\"700.5\"/>"
-           u"<m:pageRect m:bottom=\"30\" m:left=\"10\" m:page=\"2\" m:right=\"1.23457e+06\" m:top=\"20\"/>"
-           u"</m:regions></m:highlight>"_s;
+    QTest::newRow("highlight, full") << highlight() << int(XmlApiObject::FullContent)
+                                     << u"<m:highlight m:document=\"12\" m:filehash=\"abc123\" "
+                                        u"m:group=\"0\" m:uuid=\"1111-2222\">"
+                                        u"<m:added>2013-04-02T10:00:05Z</m:added><m:regions>"
+                                        u"<m:pageRect m:bottom=\"690\" m:left=\"72\" m:page=\"1\" "
+                                        u"m:right=\"144.25\" m:top=\"700.5\"/>"
+                                        u"<m:pageRect m:bottom=\"30\" m:left=\"10\" m:page=\"2\" "
+                                        u"m:right=\"1.23457e+06\" m:top=\"20\"/>"
+                                        u"</m:regions></m:highlight>"_s;
     QTest::newRow("sticky note, full")
         << stickyNote() << int(XmlApiObject::FullContent)
-        << u"<m:stickynote m:document=\"12\" m:filehash=\"abc123\" m:group=\"34\" m:revision=\"5\" m:uuid=\"3333\">"
+        << u"<m:stickynote m:document=\"12\" m:filehash=\"abc123\" m:group=\"34\" m:revision=\"5\" "
+           u"m:uuid=\"3333\">"
            u"<m:added>2013-04-02T10:00:05Z</m:added><m:modified>2013-04-03T11:30:00Z</m:modified>"
-           u"<m:note>a &lt;note&gt; &amp; more</m:note><m:pagePoint m:page=\"3\" m:x=\"50.5\" m:y=\"60\"/>"
+           u"<m:note>a &lt;note&gt; &amp; more</m:note><m:pagePoint m:page=\"3\" m:x=\"50.5\" "
+           u"m:y=\"60\"/>"
            u"</m:stickynote>"_s;
 
     RemoteAnnotation unset = stickyNote();
@@ -127,7 +132,7 @@ void TestXmlApiAnnotation::written()
 
 void TestXmlApiAnnotation::roundTrip()
 {
-    for (const RemoteAnnotation &record : {highlight(), stickyNote()}) {
+    for (const RemoteAnnotation &record : { highlight(), stickyNote() }) {
         QDomDocument document;
         const RemoteAnnotation read = XmlApiAnnotation::fromDomElement(
             XmlApiAnnotation::toDomElement(record, document, XmlApiObject::FullContent));
@@ -163,7 +168,8 @@ void TestXmlApiAnnotation::localTimesLeaveInUtc()
     record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(1, QPointF(1, 1)), u"h"_s,
         QString(), local, local, u"{u}"_s, u"n"_s, Annotation::Linked));
     QDomDocument document;
-    const QDomElement element = XmlApiAnnotation::toDomElement(record, document, XmlApiObject::FullContent);
+    const QDomElement element
+        = XmlApiAnnotation::toDomElement(record, document, XmlApiObject::FullContent);
     QCOMPARE(element.firstChildElement(u"m:added"_s).text(), u"2013-04-02T10:00:00Z"_s);
     const RemoteAnnotation read = XmlApiAnnotation::fromDomElement(element);
     QCOMPARE(read.annotation->creationTime(), local);
@@ -180,14 +186,17 @@ void TestXmlApiAnnotation::reading_data()
     QTest::addColumn<quint32>("revision");
     QTest::addColumn<QString>("uuid");
 
-    QTest::newRow("another element") << u"<m:note>x</m:note>"_s << false << QString() << 0
-                                     << RemoteAnnotation::UnsetId << RemoteAnnotation::UnsetRevision << QString();
+    QTest::newRow("another element")
+        << u"<m:note>x</m:note>"_s << false << QString() << 0 << RemoteAnnotation::UnsetId
+        << RemoteAnnotation::UnsetRevision << QString();
     QTest::newRow("highlight without regions, author named")
-        << u"<m:highlight m:document=\"x\" m:uuid=\"u\"><m:author><m:name><m:givenName>Ann B</m:givenName>"
+        << u"<m:highlight m:document=\"x\" m:uuid=\"u\"><m:author><m:name><m:givenName>Ann "
+           u"B</m:givenName>"
            u"<m:surname>Lee</m:surname></m:name></m:author></m:highlight>"_s
         << true << u"Ann B Lee"_s << 0 << 0ull << RemoteAnnotation::UnsetRevision << u"{u}"_s;
     QTest::newRow("current user's note")
-        << u"<m:stickynote m:document=\"7\" m:revision=\"4294967295\"><m:author m:isCurrentUser=\"true\">"
+        << u"<m:stickynote m:document=\"7\" m:revision=\"4294967295\"><m:author "
+           u"m:isCurrentUser=\"true\">"
            u"<m:name><m:givenName>Me</m:givenName><m:surname>Self</m:surname></m:name></m:author></m:stickynote>"_s
         << true << QString() << 1 << 7ull << 0u << u"{}"_s;
     QTest::newRow("revision and comma decimals")

@@ -50,15 +50,15 @@ void TestXmlApiMember::action_data()
     QTest::newRow("tag before send, message")
         << u"<m:action m:id=\"ShowMessage\" m:send=\"s\" m:tag=\"t\"><m:message>Hi</m:message></m:action>"_s
         << int(RemoteEnums::ShowMessage) << u"t"_s << u"Hi"_s << QUrl() << false;
-    QTest::newRow("send alone")
-        << u"<m:action m:id=\"EnableWhatsNew\" m:send=\"true\"/>"_s
-        << int(RemoteEnums::EnableWhatsNew) << u"true"_s << QString() << QUrl() << false;
+    QTest::newRow("send alone") << u"<m:action m:id=\"EnableWhatsNew\" m:send=\"true\"/>"_s
+                                << int(RemoteEnums::EnableWhatsNew) << u"true"_s << QString()
+                                << QUrl() << false;
     QTest::newRow("unknown id reads nothing more")
         << u"<m:action m:id=\"Dance\" m:tag=\"t\"><m:message>Hi</m:message></m:action>"_s
         << int(RemoteEnums::UnknownAction) << QString() << QString() << QUrl() << true;
     QTest::newRow("UnknownAction named")
-        << u"<m:action m:id=\"UnknownAction\" m:tag=\"t\"/>"_s
-        << int(RemoteEnums::UnknownAction) << QString() << QString() << QUrl() << true;
+        << u"<m:action m:id=\"UnknownAction\" m:tag=\"t\"/>"_s << int(RemoteEnums::UnknownAction)
+        << QString() << QString() << QUrl() << true;
 }
 
 void TestXmlApiMember::action()
@@ -79,7 +79,8 @@ void TestXmlApiMember::messages()
 {
     QDomDocument document;
     const QList<RemoteMessage> messages = XmlApiMessage::fromDomElementList(parseMemberXml(document,
-        u"<m:messages><m:message m:id=\"SHAREDCOLLECTIONSLIMIT\" m:icon=\"warn\">Too <b>many</b></m:message>"
+        u"<m:messages><m:message m:id=\"SHAREDCOLLECTIONSLIMIT\" m:icon=\"warn\">Too "
+        u"<b>many</b></m:message>"
         u"<m:message m:id=\"sharedcollectionslimit\">b</m:message><m:message/></m:messages>"_s));
     QCOMPARE(messages.size(), 3);
     QCOMPARE(messages.at(0).id, RemoteEnums::SharedCollectionsLimitMessage);
@@ -100,7 +101,8 @@ void TestXmlApiMember::statuses()
 {
     QDomDocument document;
     const QList<RemoteStatus> statuses = XmlApiStatus::fromDomElementList(parseMemberXml(document,
-        u"<m:statuses><m:status m:id=\"FROZEN\"><m:message m:icon=\"i\">Frozen</m:message></m:status>"
+        u"<m:statuses><m:status m:id=\"FROZEN\"><m:message "
+        u"m:icon=\"i\">Frozen</m:message></m:status>"
         u"<m:status m:id=\"frozen\"/><m:status m:id=\"SPACEWARNING\"/></m:statuses>"_s));
     QCOMPARE(statuses.size(), 2);
     QCOMPARE(statuses.at(0).status, RemoteEnums::FrozenStatus);
@@ -118,13 +120,14 @@ void TestXmlApiMember::author_data()
     QTest::addColumn<QUrl>("uri");
     QTest::addColumn<bool>("currentUser");
 
-    QTest::newRow("full") << u"<m:author m:isCurrentUser=\"true\"><m:email>a@b.org</m:email>"
-                             u"<m:name><m:givenName>Ann</m:givenName><m:surname>Lee</m:surname></m:name>"
-                             u"<m:uri>https://example.org/p/ann</m:uri></m:author>"_s
-                          << QStringList{u"Ann"_s, u"Lee"_s} << u"a@b.org"_s
-                          << QUrl(u"https://example.org/p/ann"_s) << true;
-    QTest::newRow("current user in capitals")
-        << u"<m:author m:isCurrentUser=\"TRUE\"/>"_s << QStringList() << QString() << QUrl() << false;
+    QTest::newRow("full")
+        << u"<m:author m:isCurrentUser=\"true\"><m:email>a@b.org</m:email>"
+           u"<m:name><m:givenName>Ann</m:givenName><m:surname>Lee</m:surname></m:name>"
+           u"<m:uri>https://example.org/p/ann</m:uri></m:author>"_s
+        << QStringList { u"Ann"_s, u"Lee"_s } << u"a@b.org"_s
+        << QUrl(u"https://example.org/p/ann"_s) << true;
+    QTest::newRow("current user in capitals") << u"<m:author m:isCurrentUser=\"TRUE\"/>"_s
+                                              << QStringList() << QString() << QUrl() << false;
 }
 
 void TestXmlApiMember::author()
@@ -146,14 +149,15 @@ void TestXmlApiMember::fetchParameters_data()
 
     const QByteArray root = "<m:fetchParametersDocumentsResult xmlns:m=\"urn:q\">";
     const QByteArray end = "</m:fetchParametersDocumentsResult>";
-    QTest::newRow("uri and two headers")
-        << root + "<m:uri>https://s.example/q?a=%20b</m:uri><m:headers>"
-                  "<m:header m:name=\"Accept\">text/html</m:header>"
-                  "<m:header m:name=\"X-K\">1</m:header></m:headers>" + end
-        << u"https://s.example/q?a=%20b"_s << QStringList{u"Accept=text/html"_s, u"X-K=1"_s};
+    QTest::newRow("uri and two headers") << root
+            + "<m:uri>https://s.example/q?a=%20b</m:uri><m:headers>"
+              "<m:header m:name=\"Accept\">text/html</m:header>"
+              "<m:header m:name=\"X-K\">1</m:header></m:headers>"
+            + end << u"https://s.example/q?a=%20b"_s
+                                         << QStringList { u"Accept=text/html"_s, u"X-K=1"_s };
     QTest::newRow("headers before the uri, one without name")
         << root + "<m:headers><m:header>v</m:header></m:headers><m:uri>http://a/</m:uri>" + end
-        << u"http://a/"_s << QStringList{u"=v"_s};
+        << u"http://a/"_s << QStringList { u"=v"_s };
     QTest::newRow("header outside headers ignored")
         << root + "<m:header m:name=\"N\">v</m:header><m:uri>http://a/</m:uri>" + end
         << u"http://a/"_s << QStringList();

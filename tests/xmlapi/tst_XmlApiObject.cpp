@@ -65,12 +65,14 @@ void TestXmlApiObject::dateTimeReading_data()
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QDateTime>("expected");
 
-    QTest::newRow("month 13") << u"<m:dateTime><m:year>2012</m:year><m:month>13</m:month><m:day>1</m:day></m:dateTime>"_s
-                              << QDateTime();
-    QTest::newRow("another element") << u"<m:added><m:year>2012</m:year><m:month>1</m:month><m:day>1</m:day></m:added>"_s
-                                     << QDateTime();
-    QTest::newRow("missing year") << u"<m:dateTime><m:month>1</m:month><m:day>1</m:day></m:dateTime>"_s
-                                  << QDateTime();
+    QTest::newRow("month 13")
+        << u"<m:dateTime><m:year>2012</m:year><m:month>13</m:month><m:day>1</m:day></m:dateTime>"_s
+        << QDateTime();
+    QTest::newRow("another element")
+        << u"<m:added><m:year>2012</m:year><m:month>1</m:month><m:day>1</m:day></m:added>"_s
+        << QDateTime();
+    QTest::newRow("missing year")
+        << u"<m:dateTime><m:month>1</m:month><m:day>1</m:day></m:dateTime>"_s << QDateTime();
     QTest::newRow("date only, time at midnight")
         << u"<m:dateTime><m:year>2011</m:year><m:month>2</m:month><m:day>3</m:day><m:hour>x</m:hour></m:dateTime>"_s
         << QDateTime(QDate(2011, 2, 3), QTime(0, 0), QTimeZone::utc());
@@ -92,11 +94,12 @@ void TestXmlApiObject::namesRoundTrip_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("xml");
 
-    QTest::newRow("surname of two words")
-        << QStringList{u"Anna"_s, u"Maria"_s, u"van Dyke"_s}
-        << u"<m:name><m:givenName>Anna Maria</m:givenName><m:surname>van Dyke</m:surname></m:name>"_s;
-    QTest::newRow("surname only") << QStringList{u"Plato"_s}
-                                  << u"<m:name><m:givenName></m:givenName><m:surname>Plato</m:surname></m:name>"_s;
+    QTest::newRow("surname of two words") << QStringList {
+        u"Anna"_s, u"Maria"_s, u"van Dyke"_s
+    } << u"<m:name><m:givenName>Anna Maria</m:givenName><m:surname>van Dyke</m:surname></m:name>"_s;
+    QTest::newRow("surname only") << QStringList {
+        u"Plato"_s
+    } << u"<m:name><m:givenName></m:givenName><m:surname>Plato</m:surname></m:name>"_s;
 }
 
 void TestXmlApiObject::namesRoundTrip()
@@ -115,11 +118,14 @@ void TestXmlApiObject::namesReading_data()
 
     QTest::newRow("two blanks between given names")
         << u"<m:name><m:givenName>Anna  Maria</m:givenName><m:surname>Smith</m:surname></m:name>"_s
-        << QStringList{u"Anna"_s, u"Maria"_s, u"Smith"_s};
+        << QStringList { u"Anna"_s, u"Maria"_s, u"Smith"_s };
     QTest::newRow("empty surname")
-        << u"<m:name><m:givenName>Anna</m:givenName><m:surname/></m:name>"_s << QStringList{u"Anna"_s};
-    QTest::newRow("both empty") << u"<m:name><m:givenName/><m:surname/></m:name>"_s << QStringList();
-    QTest::newRow("another element") << u"<m:person><m:surname>Smith</m:surname></m:person>"_s << QStringList();
+        << u"<m:name><m:givenName>Anna</m:givenName><m:surname/></m:name>"_s
+        << QStringList { u"Anna"_s };
+    QTest::newRow("both empty") << u"<m:name><m:givenName/><m:surname/></m:name>"_s
+                                << QStringList();
+    QTest::newRow("another element")
+        << u"<m:person><m:surname>Smith</m:surname></m:person>"_s << QStringList();
 }
 
 void TestXmlApiObject::namesReading()
@@ -134,7 +140,7 @@ void TestXmlApiObject::emptyNameIsRefused()
     QDomDocument document;
     QVERIFY(XmlApiObject::domElementFromNames(document, {}).isNull());
     const QDomElement list = XmlApiObject::domElementFromPeopleList(
-        document, {{}, {u"Ann"_s, u"Lee"_s}}, u"authors"_s);
+        document, { {}, { u"Ann"_s, u"Lee"_s } }, u"authors"_s);
     QCOMPARE(objectXml(list),
         u"<m:authors><m:names><m:name><m:givenName>Ann</m:givenName><m:surname>Lee</m:surname>"
         u"</m:name></m:names></m:authors>"_s);
@@ -152,7 +158,7 @@ void TestXmlApiObject::peopleListDropsNamelessPeople()
         u"<m:other><m:name><m:surname>Deep</m:surname></m:name></m:other>"
         u"</m:names></m:editors>"_s);
     QCOMPARE(XmlApiObject::peopleListFromDomElement(element),
-        (QList<QStringList>{{u"Jo"_s, u"Ng"_s}}));
+        (QList<QStringList> { { u"Jo"_s, u"Ng"_s } }));
 }
 
 void TestXmlApiObject::urnMap()
@@ -160,7 +166,7 @@ void TestXmlApiObject::urnMap()
     QDomDocument document;
     QVERIFY(XmlApiObject::domElementFromUrnMap(document, {}).isNull());
 
-    const QMap<QString, QString> map{{u"uuid"_s, u"{1-2}"_s}, {u"doi"_s, u"10.1/x"_s}};
+    const QMap<QString, QString> map { { u"uuid"_s, u"{1-2}"_s }, { u"doi"_s, u"10.1/x"_s } };
     const QDomElement element = XmlApiObject::domElementFromUrnMap(document, map);
     QCOMPARE(objectXml(element),
         u"<m:urns><m:urn><m:nid>doi</m:nid><m:nss>10.1/x</m:nss></m:urn>"
@@ -174,7 +180,7 @@ void TestXmlApiObject::urnMap()
         u"<m:urn><m:nid>ark</m:nid><m:nss>b</m:nss></m:urn>"
         u"<m:urn><m:nid>pmid</m:nid></m:urn></x>"_s);
     QCOMPARE(XmlApiObject::urnMapFromDomElement(read),
-        (QMap<QString, QString>{{u"isbn"_s, u"2"_s}, {u"pmid"_s, QString()}}));
+        (QMap<QString, QString> { { u"isbn"_s, u"2"_s }, { u"pmid"_s, QString() } }));
 }
 
 void TestXmlApiObject::stringProperties()
@@ -182,14 +188,17 @@ void TestXmlApiObject::stringProperties()
     QDomDocument document;
     QObject object;
     object.setObjectName(u"kept"_s);
-    QCOMPARE(objectXml(XmlApiObject::domElementFromStringProperty(document, u"objectName"_s, &object)),
+    QCOMPARE(
+        objectXml(XmlApiObject::domElementFromStringProperty(document, u"objectName"_s, &object)),
         u"<m:objectName>kept</m:objectName>"_s);
 
     XmlApiObject::setStringPropertyFromDomElement(
-        parseObjectXml(document, u"<x><m:objectName></m:objectName></x>"_s), u"objectName"_s, &object);
+        parseObjectXml(document, u"<x><m:objectName></m:objectName></x>"_s), u"objectName"_s,
+        &object);
     QCOMPARE(object.objectName(), u"kept"_s);
     XmlApiObject::setStringPropertyFromDomElement(
-        parseObjectXml(document, u"<x><m:objectName>new</m:objectName></x>"_s), u"objectName"_s, &object);
+        parseObjectXml(document, u"<x><m:objectName>new</m:objectName></x>"_s), u"objectName"_s,
+        &object);
     QCOMPARE(object.objectName(), u"new"_s);
 }
 

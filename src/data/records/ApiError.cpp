@@ -12,7 +12,8 @@ ApiError::ApiError(ApiError::Error error, const QString &debugMessage)
 {
 }
 
-ApiError::ApiError(const NetworkError &networkError, ApiError::Error error, const QString &debugMessage)
+ApiError::ApiError(
+    const NetworkError &networkError, ApiError::Error error, const QString &debugMessage)
     : m_networkError(networkError)
     , m_errorType(error)
     , m_debugMessage(debugMessage)

@@ -98,7 +98,7 @@ private:
     NetworkError m_networkError;
     int m_requestId = 0;
     Error m_errorType = UNKNOWN;
-    RemoteMessage m_errorMessage{QString()};
+    RemoteMessage m_errorMessage { QString() };
     QString m_debugMessage;
     QList<quint64> m_documentIdList;
     QStringList m_uuidList;

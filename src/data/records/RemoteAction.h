@@ -10,7 +10,7 @@
 struct RemoteAction
 {
     RemoteEnums::RemoteActions action = RemoteEnums::UnknownAction;
-    RemoteMessage message{QString()};
-    QUrl url;         // the page of ShowWebpage
+    RemoteMessage message { QString() };
+    QUrl url; // the page of ShowWebpage
     QString argument; // "true" switches the Enable... features on
 };

@@ -31,11 +31,13 @@ bool RemoteDocument::operator==(const RemoteDocument &other) const
 QDebug operator<<(QDebug debug, const RemoteDocument &document)
 {
     const QDebugStateSaver saver(debug);
-    debug.nospace() << "RemoteDocument(" << ", isValid=" << document.isValid()
+    debug.nospace() << "RemoteDocument("
+                    << ", isValid=" << document.isValid()
                     << ", groupIsValid=" << document.groupIsValid()
                     << ", localId=" << document.localId << ", remoteId=" << document.remoteId
                     << ", remoteGroupId=" << document.remoteGroupId << ", status="
-                    << QMetaEnum::fromType<RemoteEnums::RemoteStatusType>().valueToKey(document.status)
+                    << QMetaEnum::fromType<RemoteEnums::RemoteStatusType>().valueToKey(
+                           document.status)
                     << ", lastModified=" << document.lastModified.toString(Qt::ISODate) << ")";
     return debug;
 }

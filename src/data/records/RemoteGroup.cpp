@@ -17,8 +17,9 @@ bool RemoteGroup::operator==(const RemoteGroup &other) const
 QDebug operator<<(QDebug debug, const RemoteGroup &group)
 {
     const QDebugStateSaver saver(debug);
-    debug.nospace() << "RemoteGroup(" << ", localId=" << group.localId
-                    << ", remoteId=" << group.remoteId << ", status="
+    debug.nospace() << "RemoteGroup("
+                    << ", localId=" << group.localId << ", remoteId=" << group.remoteId
+                    << ", status="
                     << QMetaEnum::fromType<RemoteEnums::RemoteStatusType>().valueToKey(group.status)
                     << ", owner=" << group.owner << ")";
     return debug;

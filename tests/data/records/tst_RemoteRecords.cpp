@@ -77,8 +77,8 @@ void TestRemoteRecords::apiErrorDefaultsAndInit()
     message.icon = u"warning"_s;
     error.setErrorMessage(message);
     error.setHttpMethod(HttpMethods::HttpPut);
-    error.setUuidList({u"{a}"_s});
-    error.setDocumentIdList({5});
+    error.setUuidList({ u"{a}"_s });
+    error.setDocumentIdList({ 5 });
     error.init(7, NetworkError(QNetworkReply::UnknownServerError, 500, u"x"_s),
         ApiError::SERVERERROR, u"d"_s);
     QCOMPARE(error.requestId(), 7);
@@ -88,8 +88,8 @@ void TestRemoteRecords::apiErrorDefaultsAndInit()
     QCOMPARE(error.httpMethod(), HttpMethods::HttpDefault);
     QCOMPARE(error.errorMessage().text, u"kept"_s);
     QCOMPARE(error.errorMessage().icon, u"warning"_s);
-    QCOMPARE(error.uuidList(), QStringList{u"{a}"_s});
-    QCOMPARE(error.documentIdList(), QList<quint64>{5});
+    QCOMPARE(error.uuidList(), QStringList { u"{a}"_s });
+    QCOMPARE(error.documentIdList(), QList<quint64> { 5 });
 
     // The kind names are looked up at run time.
     QCOMPARE(QMetaEnum::fromType<ApiError::Error>().keyToValue("SERVICEUNAVAILABLE"), 25);
@@ -102,13 +102,20 @@ void TestRemoteRecords::documentValidity_data()
     QTest::addColumn<quint64>("remoteId");
     QTest::addColumn<bool>("valid");
 
-    QTest::newRow("unchanged with both ids") << int(RemoteEnums::ObjectUnchanged) << 1 << 2ull << true;
-    QTest::newRow("unchanged without remote id") << int(RemoteEnums::ObjectUnchanged) << 1 << 0ull << false;
-    QTest::newRow("modified without local id") << int(RemoteEnums::ObjectModified) << 0 << 2ull << false;
-    QTest::newRow("created with local id only") << int(RemoteEnums::ObjectCreated) << 1 << 0ull << true;
-    QTest::newRow("created with a remote id") << int(RemoteEnums::ObjectCreated) << 1 << 2ull << false;
-    QTest::newRow("removed with remote id only") << int(RemoteEnums::ObjectRemoved) << 0 << 2ull << true;
-    QTest::newRow("removed with a local id") << int(RemoteEnums::ObjectRemoved) << 1 << 2ull << false;
+    QTest::newRow("unchanged with both ids")
+        << int(RemoteEnums::ObjectUnchanged) << 1 << 2ull << true;
+    QTest::newRow("unchanged without remote id")
+        << int(RemoteEnums::ObjectUnchanged) << 1 << 0ull << false;
+    QTest::newRow("modified without local id")
+        << int(RemoteEnums::ObjectModified) << 0 << 2ull << false;
+    QTest::newRow("created with local id only")
+        << int(RemoteEnums::ObjectCreated) << 1 << 0ull << true;
+    QTest::newRow("created with a remote id")
+        << int(RemoteEnums::ObjectCreated) << 1 << 2ull << false;
+    QTest::newRow("removed with remote id only")
+        << int(RemoteEnums::ObjectRemoved) << 0 << 2ull << true;
+    QTest::newRow("removed with a local id")
+        << int(RemoteEnums::ObjectRemoved) << 1 << 2ull << false;
     QTest::newRow("unknown status") << 9 << 1 << 2ull << false;
     QTest::newRow("default") << int(RemoteEnums::ObjectUnchanged) << 0 << 0ull << false;
 }
@@ -190,7 +197,8 @@ void TestRemoteRecords::groupEquality_data()
 
     const int personal = RemoteEnums::PersonalGroupType;
     const int shared = RemoteEnums::SharedGroupType;
-    QTest::newRow("personal libraries with other ids") << personal << 1 << 2ull << personal << 3 << 4ull << true;
+    QTest::newRow("personal libraries with other ids")
+        << personal << 1 << 2ull << personal << 3 << 4ull << true;
     QTest::newRow("shared with other ids") << shared << 1 << 2ull << shared << 3 << 4ull << false;
     QTest::newRow("shared, same remote id") << shared << 1 << 2ull << shared << 3 << 2ull << true;
     QTest::newRow("shared, same local id") << shared << 1 << 2ull << shared << 1 << 4ull << true;
