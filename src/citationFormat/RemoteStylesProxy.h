@@ -2,7 +2,7 @@
 
 #include "CslStyles.h"
 
-#include <data/sync/ApiError.h>
+#include <data/records/ApiError.h>
 
 #include <QByteArray>
 #include <QDateTime>

@@ -160,7 +160,7 @@ void WebMetadataFetcher::lookupCompleted(const QList<RemoteDocument> &results)
     if (m_queriesInProgress <= 0)
         return;
     for (const RemoteDocument &result : results) {
-        const Document::Pointer record = result.document();
+        const Document::Pointer record = result.document;
         LOG_VERBOSE << "lookup result" << static_cast<const void *>(record.data());
         if (!record)
             continue;

@@ -2,7 +2,7 @@
 
 #include "ImportPostProcessor.h"
 
-#include <xmlapi/RemoteDocument.h>
+#include <data/records/RemoteDocument.h>
 #include <xmlapi/SearchProvider.h>
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "EntityAnnotationProvider.h"
 
 #include <data/records/AnnotationCollection.h>
+#include <data/records/ApiError.h>
 #include <data/store/ApplicationOAuth2.h>
-#include <data/sync/ApiError.h>
 #include <localData/EntityAnnotationCache.h>
 #include <openapi/OpenApiEnrichmentsRequest.h>
 #include <shared/DebugLog.h>

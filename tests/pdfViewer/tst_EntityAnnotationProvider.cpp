@@ -1,7 +1,7 @@
 #include "EnrichmentStandIn.h"
 
 #include <data/records/AnnotationCollection.h>
-#include <data/sync/ApiError.h>
+#include <data/records/ApiError.h>
 #include <localData/EntityAnnotationCache.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <shared/GlobalSettings.h>

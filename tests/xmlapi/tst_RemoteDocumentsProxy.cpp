@@ -86,8 +86,8 @@ void TestRemoteDocumentsProxy::lookupByIdentifier()
     const auto results = lookedUp.first().first().value<QList<RemoteDocument>>();
     QCOMPARE(results.size(), title.isEmpty() ? 0 : 1);
     if (!title.isEmpty()) {
-        QVERIFY(results.first().document());
-        QCOMPARE(results.first().document()->fieldValue<QString>(Document::TitleField), title);
+        QVERIFY(results.first().document);
+        QCOMPARE(results.first().document->fieldValue<QString>(Document::TitleField), title);
     }
     proxy->deleteLater();
 }
@@ -100,7 +100,7 @@ void TestRemoteDocumentsProxy::lookupResultCarriesTheCatalogueValues()
     QVERIFY(lookedUp.wait(5000));
     const auto results = lookedUp.first().first().value<QList<RemoteDocument>>();
     QCOMPARE(results.size(), 1);
-    const Document::Pointer document = results.first().document();
+    const Document::Pointer document = results.first().document;
     QCOMPARE(document->type(), Document::JournalArticle);
     QCOMPARE(document->authors(), (QList<QStringList> { { u"Albert"_s, u"Einstein"_s } }));
     QCOMPARE(document->keywords(), (QStringList { u"relativity"_s, u"ether"_s }));

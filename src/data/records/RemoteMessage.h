@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RemoteEnums.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -11,6 +13,7 @@ struct RemoteMessage
     {
     }
 
+    RemoteEnums::RemoteMessageId id = RemoteEnums::UnknownMessage;
     QString text;
     QUrl url;
     QString icon; // name of an icon resource sent by the service

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <data/records/ApiError.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentObserver.h>
 #include <data/records/FieldDescriptor.h>
-#include <data/sync/ApiError.h>
+#include <data/records/RemoteDocument.h>
 #include <data/sync/DocumentFileFetcher.h>
-#include <xmlapi/RemoteDocument.h>
 #include <xmlapi/SearchProvider.h>
 
 #include <QFont>

@@ -160,7 +160,7 @@ void DocumentEditor::lookupCompleted(const QList<RemoteDocument> &results)
             m_activeLookupWidget->setState(LookupWidget::Failed);
         return;
     }
-    const Document::Pointer lookupResult = results.first().document();
+    const Document::Pointer lookupResult = results.first().document;
     LOG_ASSERT(lookupResult, {
         if (m_activeLookupWidget)
             m_activeLookupWidget->setState(LookupWidget::Failed);

@@ -5,9 +5,9 @@
 #include "MainWindowForm.h"
 
 #include <data/models/FiltersModel.h>
+#include <data/records/ApiError.h>
 #include <data/records/Filter.h>
 #include <data/store/SyncedEventLog.h>
-#include <data/sync/ApiError.h>
 #include <data/sync/DocumentConflictResolver.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/SyncNotification.h>

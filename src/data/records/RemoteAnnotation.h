@@ -1,0 +1,22 @@
+#pragma once
+
+#include <localData/Annotation.h>
+
+#include <QMetaType>
+#include <limits>
+
+// A highlight or sticky note on its way to or from the web service.
+struct RemoteAnnotation
+{
+    static constexpr quint64 UnsetId = std::numeric_limits<quint64>::max();
+    static constexpr quint32 UnsetRevision = std::numeric_limits<quint32>::max();
+
+    bool isValidRemoteId() const { return remoteDocumentId != UnsetId; }
+
+    Annotation::Pointer annotation; // a PdfHighlight or a PdfNote
+    quint64 remoteDocumentId = UnsetId;
+    quint64 remoteGroupId = UnsetId;
+    quint32 revision = UnsetRevision; // sticky notes only
+};
+
+Q_DECLARE_METATYPE(RemoteAnnotation)

@@ -1,0 +1,797 @@
+#include "RemoteDocumentXmlParser.h"
+
+#include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
+#include <shared/NoteFormatter.h>
+#include <shared/XmlPath.h>
+#include <shared/XmlStreamReader.h>
+#include <shared/XmlUtils.h>
+#include <xmlapi/DomUtils.h>
+#include <xmlapi/XmlApiObject.h>
+
+#include <QMap>
+#include <QMetaEnum>
+#include <QTextStream>
+#include <QTimeZone>
+#include <QXmlStreamWriter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int FirstSyncedField = Document::ConfirmedField;
+constexpr int LastSyncedField = Document::YearField;
+
+// Flag fields and the attributes of the document element that carry them.
+struct FlagAttribute
+{
+    Document::Field field;
+    QString name;
+};
+
+const QList<FlagAttribute> &flagAttributes()
+{
+    static const QList<FlagAttribute> attributes = {
+        { Document::ConfirmedField, u"m:isConfirmed"_s },
+        { Document::DeletionPendingField, u"m:deletionPending"_s },
+        { Document::DeduplicatedField, u"m:deduplicated"_s },
+        { Document::FavouriteField, u"m:isStarred"_s },
+        { Document::ReadField, u"m:isRead"_s },
+        { Document::HideFromQuilleryWebIndexField, u"m:hideFromQuilleryWebIndex"_s },
+    };
+    return attributes;
+}
+
+QString flagAttributeName(Document::Field field)
+{
+    for (const FlagAttribute &flag : flagAttributes()) {
+        if (flag.field == field)
+            return flag.name;
+    }
+    return QString();
+}
+
+QString tagOf(Document::Field field)
+{
+    if (field == Document::UrlsField)
+        return u"m:uris"_s;
+    QString name = Document::nameFromField(field);
+    name.chop(5);
+    if (!name.isEmpty())
+        name[0] = name[0].toLower();
+    return u"m:"_s + name;
+}
+
+bool isPeopleField(Document::Field field)
+{
+    return FieldDescriptor::fieldDataType(field) == FieldDescriptor::PeopleData;
+}
+
+// The stored note as its "m:note" element. A note that is not such markup (plain text from an
+// import, for one) is turned into the markup first, so that it is not lost on the way.
+QDomDocument noteDocument(const QString &stored)
+{
+    QString markup = stored.isEmpty() ? u"<m:note></m:note>"_s : stored;
+    QDomDocument note;
+    if (!note.setContent(markup) || note.documentElement().tagName() != u"m:note"_s) {
+        markup = NoteFormatter::format(stored);
+        if (markup.isEmpty())
+            markup = u"<m:note></m:note>"_s;
+        note = QDomDocument();
+        if (!note.setContent(markup) || note.documentElement().tagName() != u"m:note"_s)
+            return QDomDocument();
+    }
+    return note;
+}
+
+bool parseUnsigned(const QString &text, quint64 *value)
+{
+    bool ok = false;
+    const quint64 number = text.toULongLong(&ok);
+    if (ok)
+        *value = number;
+    return ok;
+}
+
+} // namespace
+
+RemoteDocumentXmlParser::RemoteDocumentXmlParser() = default;
+
+RemoteDocumentXmlParser::~RemoteDocumentXmlParser()
+{
+    qDeleteAll(pathCache);
+}
+
+bool RemoteDocumentXmlParser::syncField(Document::Field field)
+{
+    return field != Document::UserField && field != Document::ModifiedField
+        && field != Document::EditableSeparatorField;
+}
+
+void RemoteDocumentXmlParser::populateFieldTagNameList(QVector<FieldTagName> &table)
+{
+    for (int value = FirstSyncedField; value <= LastSyncedField; ++value) {
+        const auto field = static_cast<Document::Field>(value);
+        if (syncField(field))
+            table.append({ field, tagOf(field) });
+    }
+}
+
+const QVector<RemoteDocumentXmlParser::FieldTagName> &RemoteDocumentXmlParser::fieldTagNames()
+{
+    // Filled once under the guard of a static's initialisation; both readers may come first,
+    // each on its own thread.
+    static const QVector<FieldTagName> table = [] {
+        QVector<FieldTagName> entries;
+        populateFieldTagNameList(entries);
+        return entries;
+    }();
+    return table;
+}
+
+QDomElement RemoteDocumentXmlParser::createGroupElement(
+    QDomDocument document, const RemoteDocument &remoteDocument)
+{
+    const bool shared = remoteDocument.remoteGroupId != 0;
+    QDomElement group = document.createElement(u"m:group"_s);
+    group.setAttribute(u"m:type"_s, shared ? u"shared"_s : u"personal"_s);
+    if (shared)
+        DomUtils::addTextChild(group, u"m:id"_s, QString::number(remoteDocument.remoteGroupId));
+    QDomElement folders = document.createElement(u"m:folders"_s);
+    for (const quint64 folderId : remoteDocument.folderIds) {
+        QDomElement folder = document.createElement(u"m:folder"_s);
+        DomUtils::addTextChild(folder, u"m:id"_s, QString::number(folderId));
+        folders.appendChild(folder);
+    }
+    group.appendChild(folders);
+    return group;
+}
+
+QDomElement RemoteDocumentXmlParser::toDomElement(
+    const RemoteDocument &remoteDocument, QDomDocument document, OutputFlags flags)
+{
+    QDomElement element = document.createElement(u"m:document"_s);
+    if (remoteDocument.remoteId != 0)
+        DomUtils::addTextChild(element, u"m:id"_s, QString::number(remoteDocument.remoteId));
+    if (flags & IncludeGroup)
+        element.appendChild(createGroupElement(document, remoteDocument));
+    DomUtils::addTextChild(
+        element, u"m:requestMetadata"_s, XmlUtils::boolToString(flags.testFlag(RequestMetadata)));
+
+    const Document::Pointer record = remoteDocument.document;
+    if (!(flags & IncludeFields) || !record) {
+        if (remoteDocument.remoteId == 0 && record) {
+            QMap<QString, QString> urns;
+            const QString uuid = record->fieldValue<QString>(Document::UuidField);
+            if (!uuid.isEmpty())
+                urns.insert(u"uuid"_s, uuid);
+            DomUtils::importAndAppendDomElement(
+                document, XmlApiObject::domElementFromUrnMap(document, urns), element);
+        }
+        return element;
+    }
+
+    const QHash<Document::Field, QVariant> fields = record->fields();
+    QDomElement dateTime = document.createElement(u"m:dateTime"_s);
+    bool dateUsed = false;
+    QMap<QString, QString> urns;
+    for (int value = FirstSyncedField; value <= LastSyncedField; ++value) {
+        const auto field = static_cast<Document::Field>(value);
+        if (!syncField(field))
+            continue;
+        const auto found = fields.constFind(field);
+        if (found == fields.cend() && !(flags & IncludeEmptyFields))
+            continue;
+        const QVariant fieldValue = found == fields.cend() ? QVariant() : *found;
+        const QString tag = tagOf(field);
+
+        switch (field) {
+        case Document::ConfirmedField:
+        case Document::DeduplicatedField:
+        case Document::DeletionPendingField:
+        case Document::FavouriteField:
+        case Document::ReadField:
+        case Document::HideFromQuilleryWebIndexField:
+            element.setAttribute(
+                flagAttributeName(field), XmlUtils::boolToString(fieldValue.toBool()));
+            break;
+        case Document::PrivacyField: {
+            const bool published = fieldValue.metaType() == QMetaType::fromType<Document::Privacy>()
+                && fieldValue.value<Document::Privacy>() == Document::PublishedDocument;
+            element.setAttribute(u"m:isPublic"_s, XmlUtils::boolToString(published));
+            break;
+        }
+        case Document::TypeField:
+            DomUtils::addTextChild(element, tag, Document::typeName(record->type()));
+            break;
+        case Document::UuidField:
+        case Document::ArxivIdField:
+        case Document::DoiField:
+        case Document::IsbnField:
+        case Document::IssnField:
+        case Document::PmidField: {
+            const QString text = fieldValue.toString();
+            if (!text.isEmpty())
+                urns.insert(
+                    field == Document::ArxivIdField ? u"arxiv"_s : tag.mid(2).toLower(), text);
+            break;
+        }
+        case Document::AddedField: {
+            QDomElement added = document.createElement(tag);
+            DomUtils::importAndAppendDomElement(document,
+                XmlApiObject::domElementFromDateTime(document, fieldValue.toDateTime()), added);
+            element.appendChild(added);
+            break;
+        }
+        case Document::FilesField: {
+            QDomElement files = document.createElement(tag);
+            for (const DocumentFile &file : record->files()) {
+                QDomElement fileElement = document.createElement(u"m:file"_s);
+                DomUtils::addTextChild(fileElement, u"m:id"_s, file.hash());
+                files.appendChild(fileElement);
+            }
+            element.appendChild(files);
+            break;
+        }
+        case Document::ImporterField: {
+            int importer = Document::ManualImporter;
+            if (fieldValue.metaType() == QMetaType::fromType<Document::Importer>()
+                || fieldValue.metaType() == QMetaType::fromType<int>())
+                importer = fieldValue.toInt();
+            QString name = QString::fromLatin1(
+                QMetaEnum::fromType<Document::Importer>().valueToKey(importer));
+            DomUtils::addTextChild(element, tag, name.remove(u"Importer"_s));
+            break;
+        }
+        case Document::KeywordsField:
+        case Document::TagsField: {
+            QDomElement list = document.createElement(tag);
+            const QString itemTag = tag.left(tag.size() - 1);
+            for (const QString &item : fieldValue.toStringList())
+                DomUtils::addTextChild(list, itemTag, item);
+            element.appendChild(list);
+            break;
+        }
+        case Document::NoteField: {
+            const QDomDocument note = noteDocument(fieldValue.toString());
+            if (!note.documentElement().isNull())
+                element.appendChild(document.importNode(note.documentElement(), true));
+            break;
+        }
+        case Document::DayField:
+        case Document::MonthField:
+        case Document::YearField:
+            DomUtils::addTextChild(dateTime, tag, fieldValue.toString());
+            dateUsed = true;
+            break;
+        case Document::UrlsField: {
+            QDomElement uris = document.createElement(tag);
+            for (const QUrl &url : fieldValue.value<QList<QUrl>>())
+                DomUtils::addTextChild(uris, u"m:uri"_s, url.toString());
+            element.appendChild(uris);
+            break;
+        }
+        default:
+            if (isPeopleField(field)) {
+                DomUtils::importAndAppendDomElement(document,
+                    XmlApiObject::domElementFromPeopleList(
+                        document, fieldValue.value<QList<QStringList>>(), tag.mid(2)),
+                    element);
+            } else if (FieldDescriptor::fieldDataType(field) == FieldDescriptor::StringData) {
+                DomUtils::addTextChild(element, tag, fieldValue.toString());
+            }
+            break;
+        }
+    }
+    if (dateUsed)
+        element.appendChild(dateTime);
+    DomUtils::addTextChild(element, u"m:version"_s, remoteDocument.version);
+    DomUtils::importAndAppendDomElement(
+        document, XmlApiObject::domElementFromUrnMap(document, urns), element);
+    return element;
+}
+
+// ---- stream reader
+
+XmlPath *RemoteDocumentXmlParser::cachedPath(const QString &path)
+{
+    XmlPath *&matcher = pathCache[path];
+    if (!matcher)
+        matcher = new XmlPath(path);
+    return matcher;
+}
+
+RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
+{
+    const QVector<FieldTagName> &tags = fieldTagNames();
+    RemoteDocument remoteDocument;
+    if (reader->name() != u"document"_s)
+        return remoteDocument;
+
+    QHash<Document::Field, QVariant> fields;
+    const QXmlStreamAttributes attributes = reader->attributes();
+    if (!attributes.isEmpty()) {
+        for (const FlagAttribute &flag : flagAttributes())
+            fields.insert(flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));
+        fields.insert(Document::PrivacyField,
+            QVariant::fromValue(XmlUtils::stringToBool(attributes.value(u"m:isPublic"_s))
+                    ? Document::PublishedDocument
+                    : Document::NormalDocument));
+    }
+
+    while (!reader->atEnd()) {
+        const QXmlStreamReader::TokenType token = reader->readNext();
+        if (token == QXmlStreamReader::EndElement)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = reader->name();
+        if (name == u"id"_s) {
+            remoteDocument.remoteId = reader->readNestedElementText().toULongLong();
+        } else if (name == u"dateTime"_s) {
+            int year = 0;
+            int month = 0;
+            int day = 0;
+            parseDateTime(reader, &year, &month, &day);
+            if (year != 0)
+                fields.insert(Document::YearField, year);
+            if (month != 0)
+                fields.insert(Document::MonthField, month);
+            if (day != 0)
+                fields.insert(Document::DayField, day);
+        } else if (name == u"modified"_s) {
+            remoteDocument.lastModified = parseDateTime(reader, nullptr, nullptr, nullptr);
+        } else if (name == u"group"_s) {
+            parseGroup(reader, &remoteDocument);
+        } else if (name == u"urns"_s) {
+            parseUrnList(reader, &fields);
+        } else if (name == u"version"_s) {
+            remoteDocument.version = reader->readNestedElementText();
+        } else {
+            const QStringView qualifiedName = reader->qualifiedName();
+            bool handled = false;
+            for (const FieldTagName &entry : tags) {
+                if (entry.tagName == qualifiedName) {
+                    fields.insert(entry.field, parseFieldValue(reader, entry.field, entry.tagName));
+                    handled = true;
+                    break;
+                }
+            }
+            if (!handled)
+                reader->skipUnhandledElement();
+        }
+    }
+
+    if (!fields.isEmpty()) {
+        Document::Pointer document = Document::create(u"dummy-uuid"_s);
+        document->setFields(fields);
+        remoteDocument.document = document;
+        remoteDocument.status = RemoteEnums::ObjectModified;
+    }
+    return remoteDocument;
+}
+
+QVariant RemoteDocumentXmlParser::parseFieldValue(
+    XmlStreamReader *reader, Document::Field field, const QString &tag)
+{
+    if (field == Document::NoteField)
+        return readRaw(reader);
+    if (field == Document::KeywordsField)
+        return parseList(reader, u"m:keywords"_s, u"m:keyword"_s);
+    if (field == Document::TagsField)
+        return parseList(reader, u"m:tags"_s, u"m:tag"_s);
+
+    switch (FieldDescriptor::fieldDataType(field)) {
+    case FieldDescriptor::BoolData: {
+        const QString text = reader->readNestedElementText().toLower();
+        return !(text.isEmpty() || text == u"0"_s || text == u"false"_s);
+    }
+    case FieldDescriptor::DateTimeData:
+        return parseDateTime(reader, nullptr, nullptr, nullptr);
+    case FieldDescriptor::FileListData:
+        return parseFileList(reader);
+    case FieldDescriptor::TypeData:
+        return QVariant::fromValue(
+            static_cast<Document::Type>(Document::typeId(reader->readNestedElementText())));
+    case FieldDescriptor::ImporterData:
+        return Document::variantFromName(
+            u"importer"_s, reader->readNestedElementText() + u"Importer"_s);
+    case FieldDescriptor::IntData:
+        return reader->readNestedElementText().toInt();
+    case FieldDescriptor::StringData:
+        return reader->readNestedElementText();
+    case FieldDescriptor::PeopleData:
+        return parsePeopleList(reader);
+    case FieldDescriptor::UInt64Data:
+        return QVariant::fromValue(reader->readNestedElementText().toULongLong());
+    case FieldDescriptor::UrlListData:
+        return QVariant::fromValue(parseUrlList(reader, u"m:uris"_s, u"m:uri"_s));
+    default:
+        Q_UNUSED(tag);
+        reader->skipUnhandledElement();
+        return QVariant();
+    }
+}
+
+QDateTime RemoteDocumentXmlParser::parseDateTime(
+    XmlStreamReader *reader, int *year, int *month, int *day)
+{
+    XmlPath *path = cachedPath(u"m:dateTime/m:year|m:dateTime/m:month|m:dateTime/m:day"
+                               u"|m:dateTime/m:hour|m:dateTime/m:minute|m:dateTime/m:second"_s);
+    int parts[6] = { 0, 1, 1, 0, 0, 0 };
+    int *reported[3] = { year, month, day };
+    path->begin(reader);
+    while (path->nextMatch()) {
+        const int matched = path->matchedPath();
+        bool ok = false;
+        const int number
+            = reader->readElementText(QXmlStreamReader::IncludeChildElements).toInt(&ok);
+        if (!ok || matched < 0 || matched > 5)
+            continue;
+        parts[matched] = number;
+        if (matched < 3 && reported[matched])
+            *reported[matched] = number;
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    return QDateTime(date, time, QTimeZone::utc()).toLocalTime();
+}
+
+QVariant RemoteDocumentXmlParser::parseFileList(XmlStreamReader *reader)
+{
+    XmlPath *path
+        = cachedPath(u"m:files/m:file|m:files/m:file/m:id|m:files/m:file/m:uri|m:files/m:file$"_s);
+    QList<DocumentFile> files;
+    QString hash;
+    QString url;
+    bool restricted = false;
+    path->begin(reader);
+    while (path->nextMatch()) {
+        switch (path->matchedPath()) {
+        case 0: {
+            const QXmlStreamAttributes attributes = reader->attributes();
+            restricted = attributes.hasAttribute(u"m:canDownload"_s)
+                && !XmlUtils::stringToBool(attributes.value(u"m:canDownload"_s));
+            break;
+        }
+        case 1:
+            hash = reader->readElementText(QXmlStreamReader::IncludeChildElements);
+            break;
+        case 2:
+            url = reader->readElementText(QXmlStreamReader::IncludeChildElements);
+            break;
+        case 3: {
+            DocumentFile file(hash, QUrl(), QUrl(url));
+            file.setDownloadRestricted(restricted);
+            files.append(file);
+            hash.clear();
+            url.clear();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QVariant::fromValue(files);
+}
+
+QVariant RemoteDocumentXmlParser::parsePeopleList(XmlStreamReader *reader)
+{
+    XmlPath *path
+        = cachedPath(u"m:names/m:name/m:givenName|m:names/m:name/m:surname|m:names/m:name$"_s);
+    QList<QStringList> people;
+    QString givenName;
+    QString surname;
+    path->begin(reader);
+    while (path->nextMatch()) {
+        switch (path->matchedPath()) {
+        case 0:
+            givenName = reader->readElementText(QXmlStreamReader::IncludeChildElements);
+            break;
+        case 1:
+            surname = reader->readElementText(QXmlStreamReader::IncludeChildElements);
+            break;
+        case 2: {
+            QStringList person = givenName.split(u' ', Qt::SkipEmptyParts);
+            person.append(surname);
+            people.append(person);
+            givenName.clear();
+            surname.clear();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QVariant::fromValue(people);
+}
+
+QStringList RemoteDocumentXmlParser::parseList(
+    XmlStreamReader *reader, const QString &listTag, const QString &itemTag)
+{
+    XmlPath *path = cachedPath(u"%1/%2"_s.arg(listTag, itemTag));
+    QStringList items;
+    path->begin(reader);
+    while (path->nextMatch())
+        items.append(reader->readNestedElementText());
+    return items;
+}
+
+QList<QUrl> RemoteDocumentXmlParser::parseUrlList(
+    XmlStreamReader *reader, const QString &listTag, const QString &itemTag)
+{
+    QList<QUrl> urls;
+    for (const QString &item : parseList(reader, listTag, itemTag))
+        urls.append(QUrl(item));
+    return urls;
+}
+
+void RemoteDocumentXmlParser::parseUrnList(
+    XmlStreamReader *reader, QHash<Document::Field, QVariant> *fields)
+{
+    XmlPath *path = cachedPath(u"m:urns/m:urn/m:nid|m:urns/m:urn/m:nss|m:urns/m:urn$"_s);
+    static const QHash<QString, Document::Field> kinds = {
+        { u"arxiv"_s, Document::ArxivIdField },
+        { u"doi"_s, Document::DoiField },
+        { u"issn"_s, Document::IssnField },
+        { u"isbn"_s, Document::IsbnField },
+        { u"pmid"_s, Document::PmidField },
+        { u"uuid"_s, Document::UuidField },
+    };
+    Document::Field target = Document::NullField;
+    QString value;
+    path->begin(reader);
+    while (path->nextMatch()) {
+        switch (path->matchedPath()) {
+        case 0:
+            target = kinds.value(reader->readNestedElementText(), Document::NullField);
+            break;
+        case 1:
+            value = reader->readNestedElementText();
+            break;
+        case 2:
+            if (target == Document::UuidField)
+                value = u'{' + value + u'}';
+            fields->insert(target, value);
+            target = Document::NullField;
+            value.clear();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void RemoteDocumentXmlParser::parseGroup(XmlStreamReader *reader, RemoteDocument *remoteDocument)
+{
+    if (reader->attributes().value(u"m:type"_s) == u"personal"_s)
+        remoteDocument->remoteGroupId = 0;
+    while (!reader->atEnd()) {
+        const QXmlStreamReader::TokenType token = reader->readNext();
+        if (token == QXmlStreamReader::EndElement)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (reader->name() == u"id"_s) {
+            parseUnsigned(reader->readNestedElementText(), &remoteDocument->remoteGroupId);
+        } else if (reader->name() == u"folders"_s) {
+            while (!reader->atEnd()) {
+                const QXmlStreamReader::TokenType inner = reader->readNext();
+                if (inner == QXmlStreamReader::EndElement)
+                    break;
+                if (inner == QXmlStreamReader::StartElement)
+                    parseFolder(reader, remoteDocument);
+            }
+        } else {
+            reader->skipUnhandledElement();
+        }
+    }
+}
+
+void RemoteDocumentXmlParser::parseFolder(XmlStreamReader *reader, RemoteDocument *remoteDocument)
+{
+    quint64 id = 0;
+    if (parseUnsigned(reader->readNestedElementText(), &id))
+        remoteDocument->folderIds.append(id);
+}
+
+QString RemoteDocumentXmlParser::readRaw(QXmlStreamReader *reader)
+{
+    QString raw;
+    QXmlStreamWriter writer(&raw);
+    int depth = 0;
+    do {
+        switch (reader->tokenType()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            writer.writeStartElement(reader->qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : reader->attributes())
+                writer.writeAttribute(
+                    attribute.qualifiedName().toString(), attribute.value().toString());
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            writer.writeCharacters(reader->text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            writer.writeComment(reader->text().toString());
+            break;
+        case QXmlStreamReader::EntityReference:
+            writer.writeEntityReference(reader->name().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            writer.writeProcessingInstruction(reader->processingInstructionTarget().toString(),
+                reader->processingInstructionData().toString());
+            break;
+        default:
+            break;
+        }
+        if (depth == 0)
+            break;
+        reader->readNext();
+    } while (!reader->atEnd());
+    return raw;
+}
+
+// ---- DOM reader
+
+RemoteDocument RemoteDocumentXmlParser::fromDomElement(const QDomElement &element)
+{
+    const QVector<FieldTagName> &tags = fieldTagNames();
+    RemoteDocument remoteDocument;
+    if (element.isNull() || element.tagName() != u"m:document"_s)
+        return remoteDocument;
+
+    remoteDocument.remoteId = element.firstChildElement(u"m:id"_s).text().toULongLong();
+    remoteDocument.lastModified = XmlApiObject::dateTimeFromDomElement(
+        element.firstChildElement(u"m:modified"_s).firstChildElement(u"m:dateTime"_s));
+    if (element.childNodes().size() == 1) {
+        remoteDocument.status = RemoteEnums::ObjectUnchanged;
+        return remoteDocument;
+    }
+    remoteDocument.status = RemoteEnums::ObjectModified;
+    Document::Pointer document = Document::create(u"dummy-uuid"_s);
+    remoteDocument.document = document;
+
+    const QDomElement group = element.firstChildElement(u"m:group"_s);
+    if (!group.isNull())
+        parseGroupElement(group, &remoteDocument);
+    const QMap<QString, QString> urns
+        = XmlApiObject::urnMapFromDomElement(element.firstChildElement(u"m:urns"_s));
+    const QDomElement dateTime = element.firstChildElement(u"m:dateTime"_s);
+
+    for (const FieldTagName &entry : tags) {
+        const Document::Field field = entry.field;
+        const QDomElement child = element.firstChildElement(entry.tagName);
+        switch (field) {
+        case Document::ConfirmedField:
+        case Document::DeduplicatedField:
+        case Document::DeletionPendingField:
+        case Document::FavouriteField:
+        case Document::ReadField:
+        case Document::HideFromQuilleryWebIndexField:
+            document->setFieldValue(
+                field, element.attribute(flagAttributeName(field)) == u"true"_s);
+            break;
+        case Document::PrivacyField:
+            document->setFieldValue(field,
+                QVariant::fromValue(element.attribute(u"m:isPublic"_s) == u"true"_s
+                        ? Document::PublishedDocument
+                        : Document::NormalDocument));
+            break;
+        case Document::TypeField: {
+            const QString text = child.text();
+            if (!text.isEmpty())
+                document->setFieldValue(field, Document::variantFromName(u"type"_s, text));
+            break;
+        }
+        case Document::UuidField:
+        case Document::DoiField:
+        case Document::ArxivIdField:
+        case Document::IssnField:
+        case Document::IsbnField:
+        case Document::PmidField: {
+            const QString kind
+                = field == Document::ArxivIdField ? u"arxiv"_s : entry.tagName.mid(2).toLower();
+            const auto found = urns.constFind(kind);
+            if (found == urns.cend())
+                break;
+            if (field == Document::PmidField)
+                document->setFieldValue(field, QVariant::fromValue(found->toULongLong()));
+            else
+                document->setFieldValue(field, *found);
+            break;
+        }
+        case Document::AddedField: {
+            const QDateTime added
+                = XmlApiObject::dateTimeFromDomElement(child.firstChildElement(u"m:dateTime"_s));
+            if (added.isValid())
+                document->setFieldValue(field, added);
+            break;
+        }
+        case Document::FilesField: {
+            QList<DocumentFile> files;
+            for (const QDomElement &f : DomUtils::getChildElementsByName(child, u"m:file"_s)) {
+                DocumentFile file(f.firstChildElement(u"m:id"_s).text(), QUrl(),
+                    QUrl(f.firstChildElement(u"m:uri"_s).text()));
+                file.setDownloadRestricted(f.hasAttribute(u"m:canDownload"_s)
+                    && !XmlUtils::stringToBool(f.attribute(u"m:canDownload"_s)));
+                files.append(file);
+            }
+            if (!files.isEmpty())
+                document->setFieldValue(field, QVariant::fromValue(files));
+            break;
+        }
+        case Document::ImporterField: {
+            const QString text = child.text();
+            if (!text.isEmpty())
+                document->setFieldValue(
+                    field, Document::variantFromName(u"importer"_s, text + u"Importer"_s));
+            break;
+        }
+        case Document::KeywordsField:
+        case Document::TagsField: {
+            QStringList items;
+            const QString itemTag = entry.tagName.left(entry.tagName.size() - 1);
+            for (const QDomElement &item : DomUtils::getChildElementsByName(child, itemTag))
+                items.append(item.text());
+            if (items.isEmpty())
+                break;
+            if (field == Document::KeywordsField)
+                document->setKeywords(items);
+            else
+                document->setTags(items);
+            break;
+        }
+        case Document::NoteField: {
+            QString text;
+            if (!child.isNull()) {
+                QTextStream stream(&text);
+                child.save(stream, 0);
+            }
+            document->setFieldValue(field, text);
+            break;
+        }
+        case Document::DayField:
+        case Document::MonthField:
+        case Document::YearField:
+            document->setFieldValue(
+                field, dateTime.firstChildElement(entry.tagName).text().toInt());
+            break;
+        case Document::UrlsField: {
+            QList<QUrl> urls;
+            for (const QDomElement &uri : DomUtils::getChildElementsByName(child, u"m:uri"_s))
+                urls.append(QUrl(uri.text()));
+            if (!urls.isEmpty())
+                document->setFieldValue(field, QVariant::fromValue(urls));
+            break;
+        }
+        default:
+            if (isPeopleField(field)) {
+                const QList<QStringList> people = XmlApiObject::peopleListFromDomElement(child);
+                if (!people.isEmpty())
+                    document->setFieldValue(field, QVariant::fromValue(people));
+            } else if (FieldDescriptor::fieldDataType(field) == FieldDescriptor::StringData) {
+                document->setFieldValue(field, child.text());
+            }
+            break;
+        }
+    }
+    return remoteDocument;
+}
+
+void RemoteDocumentXmlParser::parseGroupElement(
+    const QDomElement &element, RemoteDocument *remoteDocument)
+{
+    const QString type = element.attribute(u"m:type"_s);
+    if (type == u"shared"_s)
+        remoteDocument->remoteGroupId = element.firstChildElement(u"m:id"_s).text().toULongLong();
+    else if (type == u"personal"_s)
+        remoteDocument->remoteGroupId = 0;
+    const QDomElement folders = element.firstChildElement(u"m:folders"_s);
+    for (const QDomElement &folder : DomUtils::getChildElementsByName(folders, u"m:folder"_s))
+        remoteDocument->folderIds.append(folder.firstChildElement(u"m:id"_s).text().toULongLong());
+}

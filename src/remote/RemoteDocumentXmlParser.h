@@ -1,0 +1,84 @@
+#pragma once
+
+#include <data/records/Document.h>
+#include <data/records/RemoteDocument.h>
+
+#include <QDateTime>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFlags>
+#include <QHash>
+#include <QList>
+#include <QUrl>
+#include <QVariant>
+#include <QVector>
+
+class QXmlStreamReader;
+class XmlPath;
+class XmlStreamReader;
+
+// The document element ("m:document") of the XML web API: one writer and two readers. The
+// writer and the DOM reader are static; an instance is the stream reader of one server answer
+// and keeps its path matchers. An instance belongs to the thread that made it.
+class RemoteDocumentXmlParser
+{
+public:
+    enum OutputFlag {
+        IncludeFields = 1,
+        IncludeGroup = 2,
+        IncludeEmptyFields = 4, // with IncludeFields: fields without a value too
+        RequestMetadata = 8,
+    };
+    Q_DECLARE_FLAGS(OutputFlags, OutputFlag)
+
+    struct FieldTagName
+    {
+        Document::Field field;
+        QString tagName;
+    };
+
+    RemoteDocumentXmlParser();
+    RemoteDocumentXmlParser(const RemoteDocumentXmlParser &) = delete;
+    RemoteDocumentXmlParser &operator=(const RemoteDocumentXmlParser &) = delete;
+    virtual ~RemoteDocumentXmlParser();
+
+    // A new element of document, not appended anywhere.
+    static QDomElement toDomElement(
+        const RemoteDocument &remoteDocument, QDomDocument document, OutputFlags flags);
+    // The record's remoteGroupId must be known (0 for the personal library).
+    static QDomElement createGroupElement(
+        QDomDocument document, const RemoteDocument &remoteDocument);
+    // False for the fields kept only on this computer.
+    static bool syncField(Document::Field field);
+
+    // The reader stands on a document element's start and is left on its end. Another element
+    // gives a default record and is not read.
+    RemoteDocument read(XmlStreamReader *reader);
+
+    static RemoteDocument fromDomElement(const QDomElement &element);
+    static void parseGroupElement(const QDomElement &element, RemoteDocument *remoteDocument);
+
+    // Field to element tag, for the fields exchanged with the server, in field order. Filled
+    // once, on the first read by either reader, from any thread; read-only afterwards.
+    static const QVector<FieldTagName> &fieldTagNames();
+    // Appends the table's entries to table.
+    static void populateFieldTagNameList(QVector<FieldTagName> &table);
+
+private:
+    QVariant parseFieldValue(XmlStreamReader *reader, Document::Field field, const QString &tag);
+    QDateTime parseDateTime(XmlStreamReader *reader, int *year, int *month, int *day);
+    QVariant parseFileList(XmlStreamReader *reader);
+    QVariant parsePeopleList(XmlStreamReader *reader);
+    QStringList parseList(XmlStreamReader *reader, const QString &listTag, const QString &itemTag);
+    QList<QUrl> parseUrlList(
+        XmlStreamReader *reader, const QString &listTag, const QString &itemTag);
+    void parseUrnList(XmlStreamReader *reader, QHash<Document::Field, QVariant> *fields);
+    void parseGroup(XmlStreamReader *reader, RemoteDocument *remoteDocument);
+    void parseFolder(XmlStreamReader *reader, RemoteDocument *remoteDocument);
+    static QString readRaw(QXmlStreamReader *reader);
+    XmlPath *cachedPath(const QString &path);
+
+    QHash<QString, XmlPath *> pathCache;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(RemoteDocumentXmlParser::OutputFlags)
