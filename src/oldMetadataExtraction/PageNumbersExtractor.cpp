@@ -1,5 +1,7 @@
 #include "PageNumbersExtractor.h"
 
+#include "TextUtil.h"
+
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
@@ -21,25 +23,6 @@ int readNumber(const QString &text, qsizetype from, qsizetype *matchPosition)
     bool ok = false;
     const int value = match.capturedView(1).toInt(&ok, 10);
     return ok ? value : 0;
-}
-
-// Compiled once per thread for each list of page words: building one costs more than running
-// it on a page.
-QRegularExpression compiledExpression(const QString &pattern)
-{
-    constexpr qsizetype mostPatterns = 64;
-    thread_local QHash<QString, QRegularExpression> compiled;
-    auto found = compiled.constFind(pattern);
-    if (found == compiled.cend()) {
-        if (compiled.size() >= mostPatterns)
-            compiled.clear();
-        QRegularExpression expression(pattern,
-            QRegularExpression::CaseInsensitiveOption
-                | QRegularExpression::UseUnicodePropertiesOption);
-        expression.optimize();
-        found = compiled.insert(pattern, expression);
-    }
-    return *found;
 }
 
 } // namespace
@@ -85,7 +68,7 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
     // Besides the hyphen-minus and en dash, typesetters print the hyphen, figure dash and minus.
     source
         += uR"(\s{0,2}((S|P|R)?\d+\s?(\x{2013}|\-|\x{2010}|\x{2011}|\x{2012}|\x{2212})\s?(S|P|R)?\d+)))"_s;
-    const QRegularExpression rangePattern = compiledExpression(source);
+    const QRegularExpression rangePattern = TextUtil::CompiledExpression(source);
 
     QVector<QString> ranges;
     QVector<QPair<int, int>> pages;

@@ -1,5 +1,7 @@
 #include "PublicationJournalExtractor3.h"
 
+#include "TextUtil.h"
+
 #include "JournalInfo.h"
 #include "RecognitionUtil.h"
 
@@ -35,25 +37,6 @@ bool matchesAnywhere(const QRegExp &pattern, const QString &text)
 bool matchesAnywhere(const QRegularExpression &pattern, const QString &text)
 {
     return pattern.match(text).hasMatch();
-}
-
-// Case-blind, compiled once per thread for each pattern: the extractor is made for every
-// document, its patterns from the same few words.
-QRegularExpression compiledExpression(const QString &pattern)
-{
-    constexpr qsizetype mostPatterns = 64;
-    thread_local QHash<QString, QRegularExpression> compiled;
-    auto found = compiled.constFind(pattern);
-    if (found == compiled.cend()) {
-        if (compiled.size() >= mostPatterns)
-            compiled.clear();
-        QRegularExpression expression(pattern,
-            QRegularExpression::CaseInsensitiveOption
-                | QRegularExpression::UseUnicodePropertiesOption);
-        expression.optimize();
-        found = compiled.insert(pattern, expression);
-    }
-    return *found;
 }
 
 int wordCount(const Line &line)
@@ -105,12 +88,12 @@ PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString
 
     // The words come from the knowledge base; they are escaped all the same.
     if (!volumeWords.isEmpty())
-        m_VolumeRegExp = compiledExpression(u"\\b("_s + escapedAlternatives(volumeWords) + u")\\W"_s);
+        m_VolumeRegExp = TextUtil::CompiledExpression(u"\\b("_s + escapedAlternatives(volumeWords) + u")\\W"_s);
     if (!pageWords.isEmpty()) {
-        m_PagesRegExp = compiledExpression(u"("_s + escapedAlternatives(pageWords)
+        m_PagesRegExp = TextUtil::CompiledExpression(u"("_s + escapedAlternatives(pageWords)
             + uR"()\s{0,2}(S|P|R)?\d+\s?(\x{002D}|\x{2010}|\x{2011}|\x{2012}|\x{2013}|\x{2015}|\x{FE58}|\x{FE63}|\x{FF0D}|\-)\s?(S|P|R)?\d+)"_s);
     }
-    m_DoiRegExp = compiledExpression(uR"(doi((:\s?)|\s+))"_s);
+    m_DoiRegExp = TextUtil::CompiledExpression(uR"(doi((:\s?)|\s+))"_s);
 }
 
 unsigned long long PublicationJournalExtractor3::GetHash(const QString &text)

@@ -42,3 +42,20 @@ QRegExp TextUtil::CompiledRegExp(const QString &pattern, Qt::CaseSensitivity cs)
     }
     return *found;
 }
+
+QRegularExpression TextUtil::CompiledExpression(const QString &pattern)
+{
+    constexpr qsizetype mostPatterns = 64;
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(pattern);
+    if (found == compiled.cend()) {
+        if (compiled.size() >= mostPatterns)
+            compiled.clear();
+        QRegularExpression expression(pattern,
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption);
+        expression.optimize();
+        found = compiled.insert(pattern, expression);
+    }
+    return *found;
+}

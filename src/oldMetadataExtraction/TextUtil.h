@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QString>
 #include <QVector>
 
@@ -20,4 +21,7 @@ public:
     // for text read from a PDF. Copies share the compiled form; each keeps its own matches.
     static QRegExp CompiledRegExp(
         const QString &pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+    // The same for a case-blind, Unicode-aware regular expression: the extractors are made for
+    // every document, their patterns from the same few words.
+    static QRegularExpression CompiledExpression(const QString &pattern);
 };
