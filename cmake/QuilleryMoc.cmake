@@ -1,9 +1,9 @@
 # The meta-object compiler reads every header a source includes, the standard library's too,
 # although all it looks for there are Qt's macros and classes, which the standard and system
-# headers never hold. CMake hands it the compiler's own include folders, and reading those cost
-# each run more than half its time: about a CPU-second of the two that a test source took, some
-# ten CPU-minutes a build. The program below runs moc without those folders; the code it writes
-# stays the same, byte for byte, as it still reads our headers and Qt's.
+# headers never hold. CMake hands it the compiler's own include folders, and reading those took
+# more than half of each run: a test source's from 2.1 to 0.9 CPU-seconds, a header's from 1.6 to
+# 0.5, some fifteen CPU-minutes of a cold build. The program below runs moc without those folders;
+# the code it writes stays the same, byte for byte, as it still reads our headers and Qt's.
 #
 # quillery_use_lean_moc(): every target of the project that runs moc automatically runs it through
 # that program. Called once, at the end of the top folder's CMakeLists.txt.
