@@ -23,6 +23,13 @@ function(quillery_use_lean_moc)
     if(NOT moc OR NOT CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
         return()
     endif()
+    # Where Qt's headers sit in one of the compiler's own folders, moc must keep reading them.
+    get_target_property(qtFolders Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(folder IN LISTS qtFolders)
+        if(folder IN_LIST CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+            return()
+        endif()
+    endforeach()
 
     set(patterns "")
     foreach(folder IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
