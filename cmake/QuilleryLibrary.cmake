@@ -138,6 +138,24 @@ endfunction()
 
 # Writes a generated file only when its text changes, so that a new configuration rebuilds
 # nothing.
+# _quillery_tool_location(target variable): the file of an imported Qt tool (moc, rcc), whichever
+# configuration its package recorded it under; empty when there is none.
+function(_quillery_tool_location target variable)
+    get_target_property(location ${target} IMPORTED_LOCATION)
+    if(NOT location)
+        foreach(config RELEASE RELWITHDEBINFO NONE DEBUG)
+            get_target_property(location ${target} IMPORTED_LOCATION_${config})
+            if(location)
+                break()
+            endif()
+        endforeach()
+    endif()
+    if(NOT location)
+        set(location "")
+    endif()
+    set(${variable} "${location}" PARENT_SCOPE)
+endfunction()
+
 function(_quillery_write_if_changed file text)
     if(EXISTS "${file}")
         file(READ "${file}" old)
