@@ -60,6 +60,15 @@ bool waitForEnd(Download &download)
         && download.completed->count() + download.failed->count() == 1;
 }
 
+// 64 KiB in 1 KiB pieces every 50 ms: a download still under way when the test acts.
+void serveSlowly(WebServiceStandIn &server, const QString &path)
+{
+    StandInReply slow = StandInReply::ok(QByteArray(64 * 1024, 'x'));
+    slow.trickleBytes = 1024;
+    slow.trickleIntervalMs = 50;
+    server.reply({}, path, slow);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FileDownloader::FileInfo)
@@ -249,10 +258,7 @@ void TestFileDownloader::failures()
 void TestFileDownloader::cancelEndsInOneFailure()
 {
     WebServiceStandIn server;
-    StandInReply slow = StandInReply::ok(QByteArray(64 * 1024, 'x'));
-    slow.trickleBytes = 1024;
-    slow.trickleIntervalMs = 50;
-    server.reply({}, u"/slow"_s, slow);
+    serveSlowly(server, u"/slow"_s);
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
 
     Download download = start(&access, server.url(u"/slow"_s));
@@ -267,10 +273,7 @@ void TestFileDownloader::cancelEndsInOneFailure()
 void TestFileDownloader::destroyedDownloaderLeavesNothing()
 {
     WebServiceStandIn server;
-    StandInReply slow = StandInReply::ok(QByteArray(64 * 1024, 'x'));
-    slow.trickleBytes = 1024;
-    slow.trickleIntervalMs = 50;
-    server.reply({}, u"/slow"_s, slow);
+    serveSlowly(server, u"/slow"_s);
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
 
     Download download = start(&access, server.url(u"/slow"_s));
