@@ -199,6 +199,7 @@ void FileDownloader::downloadCompleted()
         return;
     }
     if (!QFile::rename(tempPath, m_info.filePath)) {
+        QFile::remove(tempPath);
         reportError(tr("Moving %1 to %2 failed").arg(tempPath, m_info.filePath));
         return;
     }

@@ -16,6 +16,8 @@
 #include <shared/UpdaterDependents.h>
 #include <shared/widgets/MessageDialog.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QNetworkRequest>
@@ -112,8 +114,7 @@ UpdateDownloader::UpdateDownloader(const QString &server, const QString &version
 {
     m_updateUrl = QUrl((https ? u"https"_s : u"http"_s) + u"://"_s + server
         + u"/autoupdates/from-"_s + version + u'/' + platformName());
-    LOG_VERBOSE << "Automatic updates URL:" << m_updateUrl.toString() << "account"
-                << m_account.email();
+    LOG_VERBOSE << "Automatic updates URL:" << m_updateUrl.toString();
 }
 
 UpdateDownloader::~UpdateDownloader()
@@ -198,10 +199,11 @@ bool UpdateDownloader::verifyDownloadedUpdate(
         if (file.isLink())
             continue;
         const QString path = location + u'/' + file.name;
-        QByteArray bytes;
-        if (QFileInfo(path).isSymLink() || !readWholeFile(path, &bytes))
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isFile())
             return fail(u"a file of the update is missing: %1"_s.arg(file.name));
-        if (sha1Of(bytes) != file.hash || sha256Of(bytes) != file.sha256)
+        if (SecureHash(QCryptographicHash::Sha1).fileHash(path) != file.hash
+            || SecureHash(QCryptographicHash::Sha256).fileHash(path) != file.sha256)
             return fail(u"a file of the update was changed: %1"_s.arg(file.name));
     }
     return true;
@@ -214,7 +216,8 @@ QUrl UpdateDownloader::downloadPageUrl()
 
 void UpdateDownloader::addStandardUpdaterRequestParameters(QUrl *url) const
 {
-    if (!m_account.email().isEmpty())
+    // The account's address never travels in the clear.
+    if (!m_account.email().isEmpty() && isHttps(*url))
         appendUpdateQueryItem(url, u"account"_s, m_account.email());
 }
 
@@ -253,6 +256,12 @@ void UpdateDownloader::checkForUpdate(UpdateCheckMode mode, UpdateChannel channe
 
 void UpdateDownloader::downloadUpdate(UpdateChannel channel)
 {
+    // A second attempt starts from nothing: no file, count or signature of the first one counts.
+    qDeleteAll(m_downloads);
+    m_downloads.clear();
+    m_expectedSha256.clear();
+    m_completedCount = 0;
+    m_signatureReply = nullptr;
     m_state = FetchingScript;
     if (!hasReleaseKey()) {
         LOG_TO(m_log, DebugLog::Standard) << "No release key to check an update with";
@@ -434,6 +443,14 @@ void UpdateDownloader::downloadFiles(const QByteArray &script)
             failUpdate(tr("Unable to parse update instructions"));
             return;
         }
+        // Each file is told apart by where it comes from.
+        if (std::any_of(planned.cbegin(), planned.cend(),
+                [&url](const Planned &entry) { return entry.url == url; })) {
+            LOG_TO(m_log, DebugLog::Standard) << "Two files of the update come from"
+                                              << url.toString(QUrl::RemoveUserInfo);
+            failUpdate(tr("Unable to parse update instructions"));
+            return;
+        }
         planned.append({ url, file });
     }
     if (planned.isEmpty()) {
@@ -448,8 +465,6 @@ void UpdateDownloader::downloadFiles(const QByteArray &script)
         auto *record = new DownloadFileInfo(entry.info.name, entry.info.hash,
             static_cast<QFile::Permission>(entry.info.permissions),
             static_cast<unsigned int>(entry.info.size), reply, this);
-        if (DownloadFileInfo *older = m_downloads.value(entry.url))
-            older->deleteLater();
         m_downloads.insert(entry.url, record);
         m_expectedSha256.insert(entry.url, entry.info.sha256);
         connect(record, &DownloadFileInfo::downloadProgressSignal, this,

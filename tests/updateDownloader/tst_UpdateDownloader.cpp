@@ -62,6 +62,7 @@ private Q_SLOTS:
     void untrustedServerRefusedEvenWhenIgnoringSslErrors();
     void cancelWhileDownloading();
     void laterErrorAfterRefusalReportsAgain();
+    void accountStaysOffPlainConnections();
     void channelSetting_data();
     void channelSetting();
 
@@ -310,6 +311,10 @@ void TestUpdateDownloader::refusedUpdateLeavesNothing_data()
     QTest::newRow("an http source")
         << Publication { { files.at(0), File { u"x.bin"_s, "x", u"http://127.0.0.1:9/x.bin"_s } } }
         << false << false;
+    QTest::newRow("two files from one source")
+        << Publication { { File { u"a.bin"_s, "x", u"/mirror/x.bin"_s },
+               File { u"b.bin"_s, "x", u"/mirror/x.bin"_s } } }
+        << false << false;
     Publication stalled { files };
     stalled.silentFiles << u"share/notes.txt"_s;
     QTest::newRow("a file that never comes") << stalled << false << false;
@@ -404,6 +409,22 @@ void TestUpdateDownloader::laterErrorAfterRefusalReportsAgain()
     QVERIFY(failed.at(0).at(0).toString().contains(u"hash does not match for file a.bin"_s));
     QVERIFY(failed.at(1).at(0).toString().startsWith(u"Unable to download update"_s));
     QVERIFY(!QFileInfo::exists(downloadPath()));
+}
+
+// A check over plain http (the unencrypted-connection setting) leaves the account's address out.
+void TestUpdateDownloader::accountStaysOffPlainConnections()
+{
+    WebServiceStandIn plain;
+    QVERIFY(plain.isListening());
+    Account account;
+    account.setEmail(u"reader@example.org"_s);
+    auto downloader = makeDownloader(&plain, false, account);
+    QSignalSpy notFound(downloader.get(), &UpdateDownloader::changelogNotFound);
+    downloader->checkForUpdate(UpdateDownloader::ExplicitCheck, UpdateDownloader::StableChannel);
+    QTRY_COMPARE(notFound.size(), 1);
+    QCOMPARE(plain.requests().size(), 1);
+    QVERIFY(!plain.requests().first().target.contains("example.org"));
+    QVERIFY(plain.requests().first().target.contains("explicitCheck=1"));
 }
 
 void TestUpdateDownloader::channelSetting_data()

@@ -36,6 +36,12 @@ QUrl UpdateCheckController::updateUrl() const
 
 void UpdateCheckController::startUpdateCheck(UpdateDownloader::UpdateCheckMode mode)
 {
+    // An update being downloaded is not dropped for a new check: its job would never end and its
+    // half-filled folder would stay behind.
+    if (m_downloader
+        && (m_downloader->state() == UpdateDownloader::FetchingScript
+            || m_downloader->state() == UpdateDownloader::FetchingFiles))
+        return;
     m_checkMode = mode;
     if (m_downloader) {
         m_downloader->disconnect(this);
