@@ -54,7 +54,8 @@ QDomDocument RemoteDocumentsPayload::lookupXml(
     QDomElement list = document.createElement(u"m:documents"_s);
     for (auto it = urns.cbegin(); it != urns.cend(); ++it) {
         const QString &urnNid = it.key();
-        LOG_ASSERT(allowedNids.contains(urnNid), continue);
+        if (!allowedNids.contains(urnNid))
+            continue;
         QString value = it.value();
         QDomElement element = document.createElement(u"m:document"_s);
         if (urnNid == u"quillery-id"_s) {

@@ -24,7 +24,8 @@ public:
     // elements) when unsetFieldsWritten.
     static QDomDocument documentsXml(const QString &namespaceUri, const QString &method,
         const QList<RemoteDocument> &documents, bool fieldsLeftOut, bool unsetFieldsWritten);
-    // "m:lookupDocuments": one "m:document" per accepted entry, in the map's order. A
+    // "m:lookupDocuments": one "m:document" per entry of an accepted kind (the others are left
+    // out), in the map's order. A
     // "quillery-id" of the form id:group names the group (0: the personal library).
     static QDomDocument lookupXml(
         const QString &namespaceUri, const QMultiMap<QString, QString> &urns);

@@ -1,9 +1,14 @@
 #include <remote/DocumentsAnswerReader.h>
 
+#include "RemoteDocumentFixture.h"
+
+#include <remote/RemoteDocumentXmlParser.h>
 #include <shared/XmlStreamReader.h>
 
 #include <QBuffer>
+#include <QDomDocument>
 #include <QTest>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +62,8 @@ private Q_SLOTS:
     void searchIdAndFetchParameters();
     void canonicalLookup();
     void progressOnlyPastTheFirstMebibyte();
+    void writtenDocumentsReadBack_data();
+    void writtenDocumentsReadBack();
 };
 
 void TestDocumentsAnswerReader::lists_data()
@@ -227,6 +234,40 @@ void TestDocumentsAnswerReader::progressOnlyPastTheFirstMebibyte()
     for (qsizetype i = 1; i < loud.progress.size(); ++i)
         QVERIFY(loud.progress.at(i) - loud.progress.at(i - 1) >= 5);
     QVERIFY(loud.progress.last() <= 100);
+}
+
+void TestDocumentsAnswerReader::writtenDocumentsReadBack_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::newRow("field values") << 3;
+    QTest::newRow("unset fields as empty elements") << 7;
+    QTest::newRow("group only") << 2;
+}
+
+void TestDocumentsAnswerReader::writtenDocumentsReadBack()
+{
+    // A list answer that holds documents as this program writes them, indented or not.
+    QFETCH(int, flags);
+    QDomDocument xml;
+    const QDomElement element = RemoteDocumentXmlParser::toDomElement(
+        RemoteDocumentFixture::fixture(), xml, RemoteDocumentXmlParser::OutputFlags(flags));
+    QString indented;
+    QString compact;
+    {
+        QTextStream stream(&indented);
+        element.save(stream, 2);
+    }
+    {
+        QTextStream stream(&compact);
+        element.save(stream, -1);
+    }
+    for (const QString &written : { indented, compact }) {
+        const Reading reading = readAnswer(u"update"_s,
+            answer("update", "<m:documents>" + written.toUtf8() + written.toUtf8() + "</m:documents>"));
+        QVERIFY2(reading.ok, qPrintable(written));
+        QCOMPARE(reading.answer.documents.size(), 1);
+        QCOMPARE(reading.answer.documents.first().remoteId, 9876543210123ull);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocumentsAnswerReader)

@@ -5,7 +5,7 @@
 
 #include <data/records/DocumentValueComparison.h>
 #include <shared/DebugLog.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
+#include <remote/RemoteDocumentsProxy.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
