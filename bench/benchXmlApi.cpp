@@ -33,6 +33,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The peak resident size of this program's memory since it started (VmHWM: unlike the process's
+// resource usage, it does not carry the parent's peak over into a child).
+double peakMiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return double(line.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
+    }
+    return 0;
+}
+
 double residentMiB()
 {
     QFile statm(u"/proc/self/statm"_s);
@@ -64,7 +78,9 @@ bool writeAnswer(const QString &path, const QList<Document::Pointer> &documents)
         + RemoteObjectsProxy::apiLocation().toUtf8() + "\">\n<m:documents>\n");
     int index = 0;
     for (const Document::Pointer &document : documents) {
+        // The document exists once something is made in it: then the writer shares it.
         QDomDocument xml;
+        xml.createElement(u"m:documents"_s);
         xml.appendChild(RemoteDocumentXmlParser::toDomElement(remoteDocument(document, index++),
             xml, RemoteDocumentXmlParser::IncludeFields | RemoteDocumentXmlParser::IncludeGroup));
         file.write(DomUtils::domDocumentToByteArray(xml, 2));
@@ -96,7 +112,7 @@ int readAnswer(const QString &path)
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = BenchUtils::threadCpuMs();
-        QByteArray body = QString::fromUtf8(raw).toUtf8();
+        QByteArray body = raw.isValidUtf8() ? raw : QString::fromUtf8(raw).toUtf8();
         raw.clear();
         raw.squeeze();
         QBuffer buffer(&body);
@@ -120,7 +136,7 @@ int readAnswer(const QString &path)
     worker->start();
     worker->wait();
     delete worker;
-    const double peak = BenchUtils::peakResidentMiB();
+    const double peak = peakMiB();
     const double bodyMiB = double(size) / 1048576.0;
     BenchUtils::printLine(u"read on the worker thread: %1 documents in %2 ms (processor %3 ms)%4"_s
                               .arg(documents)
@@ -159,7 +175,9 @@ int main(int argc, char *argv[])
         return 2;
     BenchUtils::registerLibraryTypes();
     QTemporaryDir work;
-    const QString answerPath = work.filePath(u"get.xml"_s);
+    // BENCH_XML_API_ANSWER=FILE keeps the answer there, for reading it again with --read.
+    const QString kept = qEnvironmentVariable("BENCH_XML_API_ANSWER");
+    const QString answerPath = kept.isEmpty() ? work.filePath(u"get.xml"_s) : kept;
 
     QList<Document::Pointer> documents;
     auto store = BenchUtils::openLibrary(dataDirectory, key);
