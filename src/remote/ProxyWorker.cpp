@@ -68,6 +68,13 @@ QStringList readTextsAt(XmlStreamReader *reader, const QStringList &path)
     return texts;
 }
 
+// An aborted reply is closed: it has no body left to read.
+QByteArray readBody(const NetworkReply *reply)
+{
+    QNetworkReply *networkReply = reply->reply();
+    return networkReply && networkReply->isOpen() ? networkReply->readAll() : QByteArray();
+}
+
 ApiError::Error errorKindFromName(const QString &typeName)
 {
     const QMetaEnum kinds = QMetaEnum::fromType<ApiError::Error>();
@@ -247,7 +254,7 @@ void ProxyWorker::replyFinished(NetworkReply *reply)
     const bool good = status == 200 && !reply->hadError();
     const bool apiCall = original.url().path().startsWith(u"/api/"_s);
     if (!good) {
-        const QByteArray body = reply->reply()->readAll();
+        const QByteArray body = readBody(reply);
         XmlStreamReader reader(body);
         reader.setNamespaceProcessing(false);
         parseErrorResponse(reply, &reader, body, apiCall ? MethodCallType : DownloadUrlType);
@@ -271,7 +278,7 @@ void ProxyWorker::deliverDownload(NetworkReply *reply, const QString &urlString)
     qint64 contentLength = reply->reply()->rawHeader("Content-Length").trimmed().toLongLong(&lengthRead);
     if (!lengthRead)
         contentLength = 0;
-    const QByteArray body = reply->reply()->readAll();
+    const QByteArray body = readBody(reply);
     const QVariant userData = original.attribute(RemoteObjectsProxy::UserDataAttribute);
     if (skipCheck || body.size() == contentLength) {
         Q_EMIT downloadUrlResult(urlString, body, fileName, userData);
@@ -294,7 +301,7 @@ void ProxyWorker::parseResponse(NetworkReply *reply)
     const QString urlString = QString::fromUtf8(url.toEncoded());
     const QString rootName = resultRootElementNameFromUrl(urlString);
 
-    const QByteArray raw = reply->reply()->readAll();
+    const QByteArray raw = readBody(reply);
     const quint64 size = quint64(raw.size());
     // Byte sequences that are not UTF-8 become replacement characters.
     QByteArray body = QString::fromUtf8(raw).toUtf8();

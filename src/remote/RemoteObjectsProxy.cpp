@@ -185,11 +185,13 @@ QString RemoteObjectsProxy::createMethodPath(const QString &path) const
 
 void RemoteObjectsProxy::sendRequest(const Request &request)
 {
-    const QNetworkRequest copy = threadSafeNetworkRequestCopy(request.request);
+    QNetworkRequest copy = threadSafeNetworkRequestCopy(request.request);
     ProxyWorker *worker = m_worker;
     LOG_ASSERT(worker, return);
     if (request.httpMethod == HttpMethods::HttpGet
         || (request.postData.isEmpty() && request.fileName.isEmpty())) {
+        // A GET carries no body: a length announced for one would keep the server waiting.
+        copy.setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
         QMetaObject::invokeMethod(worker, [worker, copy] { worker->get(copy); });
     } else if (request.httpMethod == HttpMethods::HttpPut) {
         const QByteArray data = request.postData;
