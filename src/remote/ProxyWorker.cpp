@@ -238,9 +238,8 @@ void ProxyWorker::replyFinished(NetworkReply *reply)
     Profiler::global()->end(reply->property(PROFILER_TOKEN_PROP).value<Profiler::Token>());
 
     const int status = reply->httpStatus();
-    const QString errorText = reply->hadError()
-        ? u"network error: '"_s + reply->errorString() + u"'"_s
-        : QString();
+    const QString errorText
+        = reply->hadError() ? u"network error: '"_s + reply->errorString() + u"'"_s : QString();
     const QNetworkRequest original = reply->originalRequest();
     LOG_VERBOSE << "received reply from" << reply->reply()->request().url().toString() << "status"
                 << status << errorText;
@@ -275,7 +274,8 @@ void ProxyWorker::deliverDownload(NetworkReply *reply, const QString &urlString)
     const bool skipCheck
         = original.attribute(RemoteObjectsProxy::SkipLengthCheckAttribute).toBool();
     bool lengthRead = false;
-    qint64 contentLength = reply->reply()->rawHeader("Content-Length").trimmed().toLongLong(&lengthRead);
+    qint64 contentLength
+        = reply->reply()->rawHeader("Content-Length").trimmed().toLongLong(&lengthRead);
     if (!lengthRead)
         contentLength = 0;
     const QByteArray body = readBody(reply);
@@ -285,8 +285,8 @@ void ProxyWorker::deliverDownload(NetworkReply *reply, const QString &urlString)
         return;
     }
     LOG_STANDARD << "File download failed.  Content-Length is " << contentLength << " but "
-                 << body.size() << "bytes were received" << "\nRequest URL:"
-                 << original.url().toString();
+                 << body.size() << "bytes were received"
+                 << "\nRequest URL:" << original.url().toString();
     ApiError error(NetworkError(reply), ApiError::COMMANDFAILED, QString());
     error.setRequestId(original.attribute(RemoteObjectsProxy::RequestIdAttribute).toInt());
     error.setErrorMessage(RemoteMessage(tr("The file did not download correctly.")));

@@ -59,7 +59,8 @@ public:
         QNetworkRequest request;
     };
 
-    RemoteObjectsProxy(const QString &objectName, const Account &account, QObject *parent = nullptr);
+    RemoteObjectsProxy(
+        const QString &objectName, const Account &account, QObject *parent = nullptr);
     // Returns without waiting for the worker thread; calls still queued are dropped unsent.
     ~RemoteObjectsProxy() override;
 
@@ -83,8 +84,8 @@ public:
     virtual bool useIncrementalProcessing(const QString &methodName) const;
 
 Q_SIGNALS:
-    void downloadUrlResult(QString urlString, QByteArray downloaded, QString fileName,
-        QVariant userData);
+    void downloadUrlResult(
+        QString urlString, QByteArray downloaded, QString fileName, QVariant userData);
     void downloadUrlFailed(QString urlString, ApiError errorInfo, QVariant userData);
     void dataFetched(qint64 receivedBytes, qint64 estimatedTotalBytes);
     void dataSent(qint64 sentBytes, qint64 estimatedTotalBytes);
@@ -94,12 +95,14 @@ protected Q_SLOTS:
     // the call's later result or failure.
     QString methodCall(const QString &method, const QByteArray &postData = QByteArray(),
         const QStringStringQMap &queryParameters = QStringStringQMap(),
-        const QString &fileName = QString(), const QVariant &networkRequestUserAttribute = QVariant(),
+        const QString &fileName = QString(),
+        const QVariant &networkRequestUserAttribute = QVariant(),
         HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault);
     // The document goes as UTF-8 with an indentation of 2.
     QString methodCall(const QString &method, const QDomDocument &postDocument,
         const QStringStringQMap &queryParameters = QStringStringQMap(),
-        const QString &fileName = QString(), const QVariant &networkRequestUserAttribute = QVariant(),
+        const QString &fileName = QString(),
+        const QVariant &networkRequestUserAttribute = QVariant(),
         HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault);
     // Never queued behind method calls. The URL's query items become parameters of the request
     // (a repeated name keeps its last value).

@@ -1,10 +1,13 @@
 #include <remote/ProxyWorker.h>
 #include <remote/RemoteObjectsProxy.h>
 
+#include <common/TestUtils.h>
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiAnswers.h>
 #include <shared/Account.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 
 #include <QHostAddress>
 #include <QPointer>
@@ -150,6 +153,7 @@ private Q_SLOTS:
     void challengeFromAnotherServerIsNotAnswered();
     void resultCarriesEncodedUrlFailureDisplayUrl();
     void canonicalLookupFailureCarriesCallersUuids();
+    void missingFileOnCreateIsNotLogged();
     void httpMethods_data();
     void httpMethods();
     void queueHoldsCallsWhileOneRuns();
@@ -160,12 +164,10 @@ private Q_SLOTS:
     void sharedThreadEndsWithTheLastProxy();
 
 private:
-    Account account() const
-    {
-        return Account(email, passwordHash, m_service->url());
-    }
+    Account account() const { return Account(email, passwordHash, m_service->url()); }
 
     QTemporaryDir m_home;
+    QString m_logPath;
     std::unique_ptr<WebServiceStandIn> m_service;
 };
 
@@ -174,6 +176,10 @@ void TestRemoteObjectsProxy::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", m_home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    m_logPath = m_home.filePath(u"log"_s);
+    log->setLogFilePath(m_logPath);
     QVERIFY(LoopbackTls::trustAuthority());
     m_service = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
     QVERIFY(m_service->isListening());
@@ -190,8 +196,8 @@ void TestRemoteObjectsProxy::ordinaryCall()
     m_service->reply("GET", u"/api/documents/get.xml"_s,
         XmlApiAnswers::ok(XmlApiAnswers::result("get", "documents", "<m:count>3</m:count>")));
     ProbeProxy proxy(u"documents"_s, account());
-    const QString url = proxy.methodCall(u"get"_s, QByteArray(), { { u"q"_s, u"x"_s } }, QString(),
-        u"caller"_s);
+    const QString url
+        = proxy.methodCall(u"get"_s, QByteArray(), { { u"q"_s, u"x"_s } }, QString(), u"caller"_s);
 
     QTRY_COMPARE(proxy.answers.size(), 1);
     const ProbeProxy::Answer answer = proxy.answers.first();
@@ -209,8 +215,7 @@ void TestRemoteObjectsProxy::ordinaryCall()
     QStringList names;
     for (const auto &item : request.queryItems)
         names.append(item.first);
-    QCOMPARE(names,
-        QStringList({ u"q"_s, u"av"_s, u"id"_s, u"cv"_s, u"l"_s, u"ins"_s, u"osv"_s }));
+    QCOMPARE(names, QStringList({ u"q"_s, u"av"_s, u"id"_s, u"cv"_s, u"l"_s, u"ins"_s, u"osv"_s }));
     QCOMPARE(request.header("Authorization"),
         "Basic " + (email + u':' + passwordHash).toUtf8().toBase64());
     QTRY_COMPARE(proxy.activeRequestCount(), 0);
@@ -258,59 +263,62 @@ void TestRemoteObjectsProxy::failures_data()
     const QString unreachable = u"Unable to contact Quillery Web."_s;
     const QByteArray good = result("get", "documents", "<m:count>1</m:count>");
 
-    QTest::newRow("type in lower case") << FailureCase { failed(403,
-        apiError("overquota", u"Your library is full."_s, u"quota 5"_s)), false, true,
-        { ApiError::OVERQUOTA }, u"Your library is full."_s, u"quota 5\nHTTP Status: 403"_s };
-    QTest::newRow("type naming no kind") << FailureCase { failed(400, apiError("NOSUCHKIND")), false,
-        true, { ApiError::UNKNOWN } };
-    QTest::newRow("503 whatever the type") << FailureCase { failed(503, apiError("OVERQUOTA")), false,
-        true, { ApiError::SERVICEUNAVAILABLE }, temporary, u"HTTP Status: 503"_s };
-    QTest::newRow("503 without a document") << FailureCase { StandInReply::withStatus(503),
-        false, true, { ApiError::SERVICEUNAVAILABLE }, temporary };
-    QTest::newRow("upload asked with PUT") << FailureCase {
-        failed(404, apiError("FILENOTFOUND", {}, {}, "PUT")), false, true, { ApiError::FILENOTFOUND },
-        {}, {}, HttpMethods::HttpPut };
-    QTest::newRow("upload asked with POST") << FailureCase {
-        failed(404, apiError("FILENOTFOUND", {}, {}, "POST")), false, true, { ApiError::FILENOTFOUND },
-        {}, {}, HttpMethods::HttpPost };
-    QTest::newRow("clash in a good answer") << FailureCase {
-        ok(errorDocument(apiError("UuidClash", u"Clash"_s, {}, {}, { "5", "x", "7" }, { "u-1", "u-2" }))),
-        false, true, { ApiError::UUIDCLASH }, u"Clash"_s, u"\nHTTP Status: 200"_s,
-        HttpMethods::HttpDefault, { 5, 7 }, { u"u-1"_s, u"u-2"_s } };
-    QTest::newRow("clash in a bad answer") << FailureCase {
-        failed(409, apiError("UUIDCLASH", {}, {}, {}, {}, { "u-3" })), false, true,
-        { ApiError::UUIDCLASH }, {}, {}, HttpMethods::HttpDefault, {}, { u"u-3"_s } };
+    QTest::newRow("type in lower case") << FailureCase {
+        failed(403, apiError("overquota", u"Your library is full."_s, u"quota 5"_s)), false, true,
+        { ApiError::OVERQUOTA }, u"Your library is full."_s, u"quota 5\nHTTP Status: 403"_s
+    };
+    QTest::newRow("type naming no kind")
+        << FailureCase { failed(400, apiError("NOSUCHKIND")), false, true, { ApiError::UNKNOWN } };
+    QTest::newRow("503 whatever the type") << FailureCase { failed(503, apiError("OVERQUOTA")),
+        false, true, { ApiError::SERVICEUNAVAILABLE }, temporary, u"HTTP Status: 503"_s };
+    QTest::newRow("503 without a document") << FailureCase { StandInReply::withStatus(503), false,
+        true, { ApiError::SERVICEUNAVAILABLE }, temporary };
+    QTest::newRow("upload asked with PUT")
+        << FailureCase { failed(404, apiError("FILENOTFOUND", {}, {}, "PUT")), false, true,
+               { ApiError::FILENOTFOUND }, {}, {}, HttpMethods::HttpPut };
+    QTest::newRow("upload asked with POST")
+        << FailureCase { failed(404, apiError("FILENOTFOUND", {}, {}, "POST")), false, true,
+               { ApiError::FILENOTFOUND }, {}, {}, HttpMethods::HttpPost };
+    QTest::newRow("clash in a good answer")
+        << FailureCase { ok(errorDocument(apiError("UuidClash", u"Clash"_s, {}, {},
+                             { "5", "x", "7" }, { "u-1", "u-2" }))),
+               false, true, { ApiError::UUIDCLASH }, u"Clash"_s, u"\nHTTP Status: 200"_s,
+               HttpMethods::HttpDefault, { 5, 7 }, { u"u-1"_s, u"u-2"_s } };
+    QTest::newRow("clash in a bad answer")
+        << FailureCase { failed(409, apiError("UUIDCLASH", {}, {}, {}, {}, { "u-3" })), false, true,
+               { ApiError::UUIDCLASH }, {}, {}, HttpMethods::HttpDefault, {}, { u"u-3"_s } };
     QTest::newRow("error document then broken") << FailureCase {
-        ok(errorDocument(apiError("COMMANDFAILED")).replace("</m:error>", "</m:wrong>")), false, true,
-        { ApiError::COMMANDFAILED, ApiError::CLIENTPARSEFAILED } };
+        ok(errorDocument(apiError("COMMANDFAILED")).replace("</m:error>", "</m:wrong>")), false,
+        true, { ApiError::COMMANDFAILED, ApiError::CLIENTPARSEFAILED }
+    };
     QTest::newRow("fatalerror") << FailureCase { ok(fatalError(u"database gone"_s)), false, true,
         { ApiError::SERVERERROR }, u"We're very sorry but a non-recoverable error"_s,
         u"database gone"_s };
     QTest::newRow("wrong root") << FailureCase { ok(result("list", "documents")), false, true,
-        { ApiError::CLIENTPARSEFAILED },
-        u"Quillery Desktop could not understand the response"_s, u"m:getDocumentsResult"_s };
+        { ApiError::CLIENTPARSEFAILED }, u"Quillery Desktop could not understand the response"_s,
+        u"m:getDocumentsResult"_s };
     QTest::newRow("not XML") << FailureCase { ok("plain words"), false, true,
         { ApiError::CLIENTPARSEFAILED } };
-    QTest::newRow("root not closed") << FailureCase { ok(good.left(good.size() - 10)), false,
-        true, { ApiError::CLIENTPARSEFAILED } };
-    QTest::newRow("stream refused") << FailureCase { ok(good), true, false,
+    QTest::newRow("root not closed") << FailureCase { ok(good.left(good.size() - 10)), false, true,
         { ApiError::CLIENTPARSEFAILED } };
-    QTest::newRow("stream cut short") << FailureCase { ok(good.left(good.size() - 10)), true,
-        true, { ApiError::CLIENTPARSEFAILED } };
+    QTest::newRow("stream refused")
+        << FailureCase { ok(good), true, false, { ApiError::CLIENTPARSEFAILED } };
+    QTest::newRow("stream cut short") << FailureCase { ok(good.left(good.size() - 10)), true, true,
+        { ApiError::CLIENTPARSEFAILED } };
     StandInReply cut = ok(good);
     cut.cutAfter = 40;
     QTest::newRow("cut body") << FailureCase { cut, false, true, { ApiError::UNKNOWN },
         unreachable };
     StandInReply shortLength = ok(good);
     shortLength.declaredLength = good.size() - 10;
-    QTest::newRow("Content-Length too short") << FailureCase { shortLength, false, true,
-        { ApiError::CLIENTPARSEFAILED } };
+    QTest::newRow("Content-Length too short")
+        << FailureCase { shortLength, false, true, { ApiError::CLIENTPARSEFAILED } };
     StandInReply longLength = ok(good);
     longLength.declaredLength = good.size() + 10;
-    QTest::newRow("Content-Length too long") << FailureCase { longLength, false, true,
-        { ApiError::UNKNOWN } };
-    QTest::newRow("401 without a challenge") << FailureCase { StandInReply::withStatus(401),
-        false, true, { ApiError::AUTHORISATIONFAILED }, {}, u"HTTP Status: 401"_s };
+    QTest::newRow("Content-Length too long")
+        << FailureCase { longLength, false, true, { ApiError::UNKNOWN } };
+    QTest::newRow("401 without a challenge") << FailureCase { StandInReply::withStatus(401), false,
+        true, { ApiError::AUTHORISATIONFAILED }, {}, u"HTTP Status: 401"_s };
     QTest::newRow("401 with a document") << FailureCase { failed(401, apiError("UNVERIFIEDUSER")),
         false, true, { ApiError::UNVERIFIEDUSER } };
 }
@@ -349,8 +357,8 @@ void TestRemoteObjectsProxy::connectionRefused()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    ProbeProxy proxy(u"documents"_s,
-        Account(email, passwordHash, QUrl(u"https://127.0.0.1:%1"_s.arg(port))));
+    ProbeProxy proxy(
+        u"documents"_s, Account(email, passwordHash, QUrl(u"https://127.0.0.1:%1"_s.arg(port))));
     proxy.methodCall(u"get"_s);
     QTRY_COMPARE(proxy.answers.size(), 1);
     const ApiError error = proxy.answers.first().error;
@@ -365,8 +373,8 @@ void TestRemoteObjectsProxy::cancelledCall()
     ProbeProxy idle(u"documents"_s, account());
     idle.cancelRequest(); // without a worker: nothing happens
 
-    m_service->reply("GET", u"/api/documents/get.xml"_s,
-        StandInReply::failing(StandInReply::Fault::NoAnswer));
+    m_service->reply(
+        "GET", u"/api/documents/get.xml"_s, StandInReply::failing(StandInReply::Fault::NoAnswer));
     ProbeProxy proxy(u"documents"_s, account());
     proxy.methodCall(u"get"_s);
     proxy.methodCall(u"get"_s);
@@ -451,6 +459,29 @@ void TestRemoteObjectsProxy::canonicalLookupFailureCarriesCallersUuids()
     QCOMPARE(proxy.answers.first().error.uuidList(), uuids);
 }
 
+void TestRemoteObjectsProxy::missingFileOnCreateIsNotLogged()
+{
+    // The files proxy learns this way that the server lacks a file's content: no error to log.
+    const StandInReply missing
+        = XmlApiAnswers::failed(404, apiError("FILENOTFOUND", u"send it"_s, {}, "PUT"));
+    m_service->reply("POST", u"/api/files/create.xml"_s, missing);
+    m_service->reply("POST", u"/api/files/update.xml"_s, missing);
+    ProbeProxy proxy(u"files"_s, account());
+    const QString create = proxy.methodCall(u"create"_s, QByteArray("<a/>"));
+    QTRY_COMPARE(proxy.answers.size(), 1);
+    const QString update = proxy.methodCall(u"update"_s, QByteArray("<a/>"));
+    QTRY_COMPARE(proxy.answers.size(), 2);
+    QCOMPARE(proxy.answers.at(0).error.errorType(), ApiError::FILENOTFOUND);
+    QCOMPARE(proxy.answers.at(0).error.httpMethod(), HttpMethods::HttpPut);
+    applicationDebugLog()->close();
+
+    const QString logged
+        = QString::fromUtf8(TestUtils::readFile(FileDebugLog::mostRecentLogPath(m_logPath)));
+    QVERIFY2(logged.contains(u"Server reported an error in response to"_s), qPrintable(logged));
+    QVERIFY2(logged.contains(QUrl(update).path()), qPrintable(logged));
+    QVERIFY2(!logged.contains(QUrl(create).path()), qPrintable(logged));
+}
+
 void TestRemoteObjectsProxy::httpMethods_data()
 {
     QTest::addColumn<int>("httpMethod");
@@ -467,10 +498,10 @@ void TestRemoteObjectsProxy::httpMethods_data()
                                               << u"a.pdf"_s << QByteArray("POST") << QByteArray();
     QTest::newRow("put without a body") << int(HttpMethods::HttpPut) << QByteArray() << QString()
                                         << QByteArray("GET") << QByteArray();
-    QTest::newRow("put with a body") << int(HttpMethods::HttpPut) << QByteArray("<a/>")
-                                     << QString() << QByteArray("PUT") << QByteArray("<a/>");
-    QTest::newRow("get with a body") << int(HttpMethods::HttpGet) << QByteArray("<a/>")
-                                     << QString() << QByteArray("GET") << QByteArray();
+    QTest::newRow("put with a body") << int(HttpMethods::HttpPut) << QByteArray("<a/>") << QString()
+                                     << QByteArray("PUT") << QByteArray("<a/>");
+    QTest::newRow("get with a body") << int(HttpMethods::HttpGet) << QByteArray("<a/>") << QString()
+                                     << QByteArray("GET") << QByteArray();
     QTest::newRow("post with a body") << int(HttpMethods::HttpPost) << QByteArray("<a/>")
                                       << QString() << QByteArray("POST") << QByteArray("<a/>");
 }
@@ -485,8 +516,8 @@ void TestRemoteObjectsProxy::httpMethods()
     m_service->reply(QByteArray(), u"/api/files/create.xml"_s,
         XmlApiAnswers::ok(XmlApiAnswers::result("create", "files")));
     ProbeProxy proxy(u"files"_s, account());
-    proxy.methodCall(u"create"_s, body, {}, fileName, QVariant(),
-        HttpMethods::HttpMethod(httpMethod));
+    proxy.methodCall(
+        u"create"_s, body, {}, fileName, QVariant(), HttpMethods::HttpMethod(httpMethod));
     QTRY_COMPARE(proxy.answers.size(), 1);
     QVERIFY(!proxy.answers.first().failed);
     const QList<RecordedRequest> requests = m_service->requests();
@@ -565,19 +596,22 @@ void TestRemoteObjectsProxy::downloads_data()
     const QByteArray bytes = "0123456789";
     StandInReply named = StandInReply::ok(bytes, "application/pdf");
     named.headers.append(header("Content-Disposition", "attachment; filename=\"paper one.pdf\""));
-    QTest::newRow("named by Content-Disposition") << named << false << false << 0
-                                                  << u"paper one.pdf"_s;
+    QTest::newRow("named by Content-Disposition")
+        << named << false << false << 0 << u"paper one.pdf"_s;
     StandInReply unquoted = StandInReply::ok(bytes);
     unquoted.headers.append(header("Content-Disposition", "inline"));
-    QTest::newRow("a disposition without a name") << unquoted << false << false << 0
-                                                  << u"inline"_s;
+    QTest::newRow("a disposition without a name") << unquoted << false << false << 0 << u"inline"_s;
     QTest::newRow("no disposition") << StandInReply::ok(bytes) << false << false << 0 << QString();
     // The toolkit inflates the body: its length no longer matches the header.
     StandInReply deflated = StandInReply::ok(qCompress(bytes + bytes + bytes).mid(4));
     deflated.headers.append(header("Content-Encoding", "deflate"));
-    QTest::newRow("length differs") << deflated << false << true << int(ApiError::COMMANDFAILED)
-                                    << QString();
+    QTest::newRow("length differs")
+        << deflated << false << true << int(ApiError::COMMANDFAILED) << QString();
     QTest::newRow("length differs, check skipped") << deflated << true << false << 0 << QString();
+    StandInReply shortBody = StandInReply::ok(bytes.left(9));
+    shortBody.declaredLength = 10;
+    QTest::newRow("body shorter than its length")
+        << shortBody << true << true << int(ApiError::UNKNOWN) << QString();
     QTest::newRow("refused") << StandInReply::withStatus(404, "gone") << false << true
                              << int(ApiError::UNKNOWN) << QString();
 }
@@ -612,8 +646,8 @@ void TestRemoteObjectsProxy::downloads()
 
 void TestRemoteObjectsProxy::downloadNeverWaitsInTheQueue()
 {
-    m_service->reply("GET", u"/api/documents/get.xml"_s,
-        StandInReply::failing(StandInReply::Fault::NoAnswer));
+    m_service->reply(
+        "GET", u"/api/documents/get.xml"_s, StandInReply::failing(StandInReply::Fault::NoAnswer));
     m_service->reply("GET", u"/files/1"_s, StandInReply::ok("bytes"));
     ProbeProxy proxy(u"documents"_s, account());
     proxy.methodCall(u"get"_s);
@@ -633,8 +667,8 @@ void TestRemoteObjectsProxy::downloadNeverWaitsInTheQueue()
 
 void TestRemoteObjectsProxy::sharedThreadEndsWithTheLastProxy()
 {
-    m_service->reply("GET", u"/api/documents/get.xml"_s,
-        StandInReply::failing(StandInReply::Fault::NoAnswer));
+    m_service->reply(
+        "GET", u"/api/documents/get.xml"_s, StandInReply::failing(StandInReply::Fault::NoAnswer));
     auto first = std::make_unique<ProbeProxy>(u"documents"_s, account());
     auto second = std::make_unique<ProbeProxy>(u"groups"_s, account());
     QVERIFY(!first->workerThread());
