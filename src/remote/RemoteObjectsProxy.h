@@ -76,7 +76,8 @@ public:
     static QString apiLocation();
     static QString methodNameFromUrlString(const QString &urlString);
 
-    // The worker calls these from the worker thread: they must not use the proxy's state.
+    // Called by the worker on the worker thread, once, before its first request: it must not
+    // use the proxy's state. The default follows the platform network library setting.
     virtual NetworkAccess *createNetworkAccess(QObject *parent) const;
     // Asked on the proxy's thread as a call is made: true hands the answer's XML stream to the
     // worker's processMethodCallResult instead of building a DOM document.
