@@ -5,6 +5,7 @@
 #include <remote/RemoteFilesProxy.h>
 #include <shared/Account.h>
 #include <shared/DefaultEndpoints.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
 #include <QCryptographicHash>
@@ -260,8 +261,13 @@ void TestRemoteFilesProxy::contentRefusedAgainFailsTheCreate()
     m_proxy->create(localFile(u"paper.pdf"_s, PdfContent, 42));
     QVERIFY(failed.wait());
     QCOMPARE(failed.first().first().value<ApiError>().errorType(), ApiError::FILENOTFOUND);
-    QTest::qWait(200); // a further request would have come by now
-    QCOMPARE(m_service->requests().size(), 2);
+    // A further create would reach the server before this later call.
+    QSignalSpy unlinked(m_proxy.get(), &RemoteFilesProxy::unlinked);
+    m_proxy->unlink(RemoteFile());
+    QVERIFY(unlinked.wait());
+    const QList<RecordedRequest> requests = m_service->requests();
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(requests.at(2).path, u"/api/files/unlink.xml"_s);
     QCOMPARE(failed.count(), 1);
     QCOMPARE(created.count(), 0);
 }
@@ -343,8 +349,7 @@ void TestRemoteFilesProxy::localProblemsSendNothing()
     QCOMPARE(failed.count(), 1);
     QCOMPARE(int(failed.first().first().value<ApiError>().errorType()), kind);
     QCOMPARE((upload ? createFailed : uploadFailed).count(), 0);
-    QTest::qWait(100);
-    QVERIFY(m_service->requests().isEmpty());
+    QCOMPARE(m_proxy->lastRequestId(), -1); // no request was made
 }
 
 void TestRemoteFilesProxy::unlink()
