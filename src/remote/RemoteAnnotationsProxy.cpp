@@ -81,8 +81,8 @@ void RemoteAnnotationsProxy::get(const QList<RemoteAnnotation> &annotations)
     for (const RemoteAnnotation &annotation : annotations)
         root.appendChild(
             XmlApiAnnotation::toDomElement(annotation, document, XmlApiObject::IdentifiersOnly));
-    methodCall(GetMethod, document, tagQuery(u"get"_s), QString(), QVariant(),
-        HttpMethods::HttpDefault);
+    methodCall(
+        GetMethod, document, tagQuery(u"get"_s), QString(), QVariant(), HttpMethods::HttpDefault);
 }
 
 void RemoteAnnotationsProxy::create(const QList<RemoteAnnotation> &annotations)

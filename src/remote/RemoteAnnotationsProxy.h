@@ -55,6 +55,6 @@ Q_SIGNALS:
     void removeFailed(const ApiError &error);
 
 protected:
-    void annotationsWriteMethodCall(const QString &name,
-        const QList<RemoteAnnotation> &annotations, XmlApiObject::SerializationType type);
+    void annotationsWriteMethodCall(const QString &name, const QList<RemoteAnnotation> &annotations,
+        XmlApiObject::SerializationType type);
 };

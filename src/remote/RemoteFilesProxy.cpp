@@ -49,8 +49,7 @@ QString safeSuffix(const QString &serverFileName)
 
 } // namespace
 
-RemoteFilesProxy::RemoteFilesProxy(
-    const Account &account, OAuth2Session *session, QObject *parent)
+RemoteFilesProxy::RemoteFilesProxy(const Account &account, OAuth2Session *session, QObject *parent)
     : RemoteObjectsProxy(u"files"_s, account, parent)
     , m_session(session)
 {
@@ -223,8 +222,8 @@ void RemoteFilesProxy::get(const RemoteFile &file, const QDir &destination)
     m_pendingDownloads.insert(key, qMakePair(file, destination));
 }
 
-void RemoteFilesProxy::processDownloadUrlResult(
-    const QString &urlString, const QByteArray &downloaded, const QString &fileName, const QVariant &)
+void RemoteFilesProxy::processDownloadUrlResult(const QString &urlString,
+    const QByteArray &downloaded, const QString &fileName, const QVariant &)
 {
     const auto found = m_pendingDownloads.constFind(urlString);
     if (found == m_pendingDownloads.cend()) {
@@ -258,7 +257,7 @@ void RemoteFilesProxy::processDownloadUrlResult(
     const QString path = m_organizer
         ? m_organizer->saveDownloadedFile(file.document, downloaded, folder, suffix)
         : Organizer::saveDownloadedFileWithFormat(
-              file.document, downloaded, folder, suffix, u"%a - %y - %t"_s);
+            file.document, downloaded, folder, suffix, u"%a - %y - %t"_s);
     if (path.isEmpty()) {
         ApiError error(ApiError::COMMANDFAILED, folder.absolutePath());
         error.setErrorMessage(RemoteMessage(tr("The downloaded file could not be saved.")));

@@ -44,7 +44,8 @@ public Q_SLOTS:
     virtual void upload(const RemoteFile &file);
     virtual void unlink(const QList<RemoteFile> &files);
     void unlink(const RemoteFile &file);
-    void createAndLinkOrUploadFile(const RemoteFile &file, bool link, RemoteFilesProxy::Method method,
+    void createAndLinkOrUploadFile(const RemoteFile &file, bool link,
+        RemoteFilesProxy::Method method,
         HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault);
     void processMethodCallResult(
         const QString &urlString, const QDomDocument &reply, const QVariant &userData) override;

@@ -49,8 +49,7 @@ RemoteAnnotation stickyNote()
 // The query items the proxy chose, without the ones every request carries.
 QList<QPair<QString, QString>> ownQueryItems(const RecordedRequest &request)
 {
-    static const QStringList standard
-        = { u"av"_s, u"id"_s, u"cv"_s, u"l"_s, u"ins"_s, u"osv"_s };
+    static const QStringList standard = { u"av"_s, u"id"_s, u"cv"_s, u"l"_s, u"ins"_s, u"osv"_s };
     QList<QPair<QString, QString>> items;
     for (const auto &item : request.queryItems) {
         if (!standard.contains(item.first))
@@ -88,11 +87,12 @@ struct SignalLog
                     this->notes = notes;
                 });
         }
-        const auto failures = { std::make_pair(&RemoteAnnotationsProxy::getIdsFailed, "getIdsFailed"),
-            std::make_pair(&RemoteAnnotationsProxy::getFailed, "getFailed"),
-            std::make_pair(&RemoteAnnotationsProxy::createFailed, "createFailed"),
-            std::make_pair(&RemoteAnnotationsProxy::updateFailed, "updateFailed"),
-            std::make_pair(&RemoteAnnotationsProxy::removeFailed, "removeFailed") };
+        const auto failures
+            = { std::make_pair(&RemoteAnnotationsProxy::getIdsFailed, "getIdsFailed"),
+                  std::make_pair(&RemoteAnnotationsProxy::getFailed, "getFailed"),
+                  std::make_pair(&RemoteAnnotationsProxy::createFailed, "createFailed"),
+                  std::make_pair(&RemoteAnnotationsProxy::updateFailed, "updateFailed"),
+                  std::make_pair(&RemoteAnnotationsProxy::removeFailed, "removeFailed") };
         for (const auto &[signal, name] : failures) {
             QObject::connect(proxy, signal, proxy,
                 [this, name = QString::fromLatin1(name)](const ApiError &error) {
@@ -108,8 +108,8 @@ struct SignalLog
     ApiError error;
 };
 
-void run(RemoteAnnotationsProxy *proxy, Operation operation,
-    const QList<RemoteAnnotation> &annotations)
+void run(
+    RemoteAnnotationsProxy *proxy, Operation operation, const QList<RemoteAnnotation> &annotations)
 {
     switch (operation) {
     case GetIds:
@@ -145,6 +145,7 @@ private Q_SLOTS:
     void failuresReachTheirOperationsSignal_data();
     void failuresReachTheirOperationsSignal();
     void failureWithoutTagIsAFailedGet();
+    void answerWithoutTheListGivesEmptyLists();
 
 private:
     std::unique_ptr<WebServiceStandIn> m_service;
@@ -191,9 +192,8 @@ void TestRemoteAnnotationsProxy::requestGoldens_data()
     QTest::newRow("getIds") << int(GetIds) << QList<RemoteAnnotation>() << QByteArray("GET")
                             << u"/api/annotations/get.xml"_s << u"getIds"_s << QString()
                             << u"gotIds"_s;
-    QTest::newRow("get") << int(Get) << both << QByteArray("POST")
-                         << u"/api/annotations/get.xml"_s << u"get"_s
-                         << u"annotations-get.xml"_s << u"got"_s;
+    QTest::newRow("get") << int(Get) << both << QByteArray("POST") << u"/api/annotations/get.xml"_s
+                         << u"get"_s << u"annotations-get.xml"_s << u"got"_s;
     QTest::newRow("get of none") << int(Get) << QList<RemoteAnnotation>() << QByteArray("POST")
                                  << u"/api/annotations/get.xml"_s << u"get"_s
                                  << u"annotations-get-none.xml"_s << u"got"_s;
@@ -201,8 +201,8 @@ void TestRemoteAnnotationsProxy::requestGoldens_data()
                             << u"/api/annotations/change.xml"_s << u"create"_s
                             << u"annotations-create.xml"_s << u"created"_s;
     QTest::newRow("update") << int(Update) << QList<RemoteAnnotation> { stickyNote() }
-                            << QByteArray("POST") << u"/api/annotations/change.xml"_s
-                            << u"update"_s << u"annotations-update.xml"_s << u"updated"_s;
+                            << QByteArray("POST") << u"/api/annotations/change.xml"_s << u"update"_s
+                            << u"annotations-update.xml"_s << u"updated"_s;
     QTest::newRow("delete") << int(Remove) << both << QByteArray("POST")
                             << u"/api/annotations/change.xml"_s << u"delete"_s
                             << u"annotations-delete.xml"_s << u"removed"_s;
@@ -310,6 +310,19 @@ void TestRemoteAnnotationsProxy::failureWithoutTagIsAFailedGet()
     m_proxy->processMethodCallFailed(
         base + u"/api/annotations/other.xml?methodTag=create"_s, error, {});
     QCOMPARE(log.names, QStringList { u"getFailed"_s });
+}
+
+void TestRemoteAnnotationsProxy::answerWithoutTheListGivesEmptyLists()
+{
+    m_service->route("POST", u"/api/annotations/change.xml"_s, [](const RecordedRequest &) {
+        return XmlApiAnswers::ok(XmlApiAnswers::result(
+            "change", "annotations", "<m:updateAnnotations><m:highlight/></m:updateAnnotations>"));
+    });
+    SignalLog log(m_proxy.get());
+    m_proxy->create({ highlight() });
+    QTRY_COMPARE(log.names, QStringList { u"created"_s });
+    QVERIFY(log.highlights.isEmpty());
+    QVERIFY(log.notes.isEmpty());
 }
 
 QTEST_MAIN(TestRemoteAnnotationsProxy)

@@ -34,12 +34,12 @@ void TestRemoteFile::reading_data()
     QTest::addColumn<bool>("restricted");
     const QString children = u"<m:id>ab12</m:id><m:uri>https://host/f/ab12?x=1</m:uri>"_s;
     const QUrl uri(u"https://host/f/ab12?x=1"_s);
-    QTest::newRow("without canDownload") << u"<m:file>%1</m:file>"_s.arg(children) << u"ab12"_s
-                                         << uri << false;
-    QTest::newRow("canDownload true") << u"<m:file m:canDownload=\"true\">%1</m:file>"_s.arg(children)
-                                      << u"ab12"_s << uri << false;
-    QTest::newRow("canDownload 1") << u"<m:file m:canDownload=\"1\">%1</m:file>"_s.arg(children)
-                                   << u"ab12"_s << uri << false;
+    QTest::newRow("without canDownload")
+        << u"<m:file>%1</m:file>"_s.arg(children) << u"ab12"_s << uri << false;
+    QTest::newRow("canDownload true") << u"<m:file m:canDownload=\"true\">%1</m:file>"_s.arg(
+        children) << u"ab12"_s << uri << false;
+    QTest::newRow("canDownload 1")
+        << u"<m:file m:canDownload=\"1\">%1</m:file>"_s.arg(children) << u"ab12"_s << uri << false;
     for (const QString &value : { u"false"_s, u"0"_s, QString(), u"TRUE"_s, u"yes"_s }) {
         QTest::addRow("canDownload '%s'", qPrintable(value))
             << u"<m:file m:canDownload=\"%1\">%2</m:file>"_s.arg(value, children) << u"ab12"_s

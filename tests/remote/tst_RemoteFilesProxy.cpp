@@ -37,8 +37,7 @@ QString sha1(const QByteArray &content)
 // The query items the proxy chose, without the ones every request carries.
 QueryItems ownQueryItems(const RecordedRequest &request)
 {
-    static const QStringList standard
-        = { u"av"_s, u"id"_s, u"cv"_s, u"l"_s, u"ins"_s, u"osv"_s };
+    static const QStringList standard = { u"av"_s, u"id"_s, u"cv"_s, u"l"_s, u"ins"_s, u"osv"_s };
     QueryItems items;
     for (const auto &item : request.queryItems) {
         if (!standard.contains(item.first))
@@ -245,7 +244,8 @@ void TestRemoteFilesProxy::linkThenContentThenCreated()
     QCOMPARE(ownQueryItems(content),
         (QueryItems { { u"document_id"_s, u"42"_s }, { u"group_id"_s, u"7"_s } }));
     QCOMPARE(content.body, PdfContent);
-    QCOMPARE(content.header("Content-Disposition"), QByteArray("attachment; filename=\"paper.pdf\""));
+    QCOMPARE(
+        content.header("Content-Disposition"), QByteArray("attachment; filename=\"paper.pdf\""));
     QCOMPARE(content.header("Content-Type"), QByteArray("application/pdf"));
 
     QCOMPARE(created.first().first().value<RemoteFile>().hash, file.hash);
@@ -277,8 +277,8 @@ void TestRemoteFilesProxy::upload_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("disposition");
-    QTest::newRow("pdf without suffix gets one") << u"notes"_s << PdfContent
-                                                 << QByteArray("attachment; filename=\"notes.pdf\"");
+    QTest::newRow("pdf without suffix gets one")
+        << u"notes"_s << PdfContent << QByteArray("attachment; filename=\"notes.pdf\"");
     QTest::newRow("suffix in capitals kept") << u"Notes.TXT"_s << QByteArray("%PDF but text")
                                              << QByteArray("attachment; filename=\"Notes.TXT\"");
     QTest::newRow("other content without suffix") << u"readme"_s << QByteArray("plain words")
@@ -315,10 +315,10 @@ void TestRemoteFilesProxy::localProblemsSendNothing_data()
     QTest::addColumn<int>("kind");
     for (const bool upload : { false, true }) {
         const char *call = upload ? "upload" : "create";
-        QTest::addRow("%s, missing file", call) << upload << u"missing"_s
-                                                << int(ApiError::CLIENTFILENOTFOUND);
-        QTest::addRow("%s, empty file", call) << upload << u"empty"_s
-                                              << int(ApiError::CLIENTFILENOTFOUND);
+        QTest::addRow("%s, missing file", call)
+            << upload << u"missing"_s << int(ApiError::CLIENTFILENOTFOUND);
+        QTest::addRow("%s, empty file", call)
+            << upload << u"empty"_s << int(ApiError::CLIENTFILENOTFOUND);
     }
     // A link by hash reads no content; only the content requests see the change.
     QTest::newRow("upload, edited since import")
@@ -424,7 +424,8 @@ void TestRemoteFilesProxy::download()
     const QFileInfo stored(file.uri.toLocalFile());
     QCOMPARE(stored.absolutePath(), folder.absolutePath());
     QCOMPARE(stored.suffix(), suffix);
-    QVERIFY2(stored.completeBaseName().contains(u"Growth and Form"_s), qPrintable(stored.fileName()));
+    QVERIFY2(
+        stored.completeBaseName().contains(u"Growth and Form"_s), qPrintable(stored.fileName()));
     QFile written(stored.filePath());
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), content);
@@ -438,12 +439,10 @@ void TestRemoteFilesProxy::downloadGoesThroughTheJsonApiOnlyForItsHosts_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("json");
     QTest::newRow("configured JSON host") << u"files.quillery.test"_s << true;
-    QTest::newRow("built-in JSON host")
-        << DefaultEndpoints::endpoint(DefaultEndpoints::Staging, DefaultEndpoints::OpenApiServer)
-        << true;
-    QTest::newRow("built-in old JSON host")
-        << DefaultEndpoints::endpoint(DefaultEndpoints::Live, DefaultEndpoints::OpenApiOldServer)
-        << true;
+    QTest::newRow("built-in JSON host") << DefaultEndpoints::endpoint(DefaultEndpoints::Staging,
+        DefaultEndpoints::OpenApiServer) << true;
+    QTest::newRow("built-in old JSON host") << DefaultEndpoints::endpoint(DefaultEndpoints::Live,
+        DefaultEndpoints::OpenApiOldServer) << true;
     QTest::newRow("another host") << QString() << false;
 }
 
@@ -469,8 +468,8 @@ void TestRemoteFilesProxy::downloadGoesThroughTheJsonApiOnlyForItsHosts()
     QCOMPARE(requests.first().path, u"/files/"_s + hash);
     // Only the XML API's requests carry our standard query items.
     QCOMPARE(hasStandardItems(requests.first()), !json);
-    QCOMPARE(QFileInfo(got.first().first().value<RemoteFile>().uri.toLocalFile()).suffix(),
-        u"pdf"_s);
+    QCOMPARE(
+        QFileInfo(got.first().first().value<RemoteFile>().uri.toLocalFile()).suffix(), u"pdf"_s);
     QTRY_VERIFY(m_proxy->findChildren<OpenApiFetchFile *>().isEmpty());
 }
 

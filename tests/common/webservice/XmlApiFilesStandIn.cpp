@@ -75,10 +75,10 @@ XmlApiFilesStandIn::XmlApiFilesStandIn(WebServiceStandIn *service)
 {
     service->route({}, u"/api/files/create.xml"_s,
         [this](const RecordedRequest &request) { return createFile(request); });
-    service->route(
-        "POST", u"/api/files/upload.xml"_s, [this](const RecordedRequest &r) { return uploadFile(r); });
-    service->route(
-        "POST", u"/api/files/unlink.xml"_s, [this](const RecordedRequest &r) { return unlinkFiles(r); });
+    service->route("POST", u"/api/files/upload.xml"_s,
+        [this](const RecordedRequest &r) { return uploadFile(r); });
+    service->route("POST", u"/api/files/unlink.xml"_s,
+        [this](const RecordedRequest &r) { return unlinkFiles(r); });
     service->route("GET", u"/files/*"_s, [this](const RecordedRequest &r) { return download(r); });
     service->route({}, u"/api/annotations/get.xml"_s,
         [this](const RecordedRequest &request) { return getAnnotations(request); });
@@ -156,8 +156,9 @@ StandInReply XmlApiFilesStandIn::createFile(const RecordedRequest &request)
     } else if (!request.body.isEmpty()) {
         hash = sha1(request.body);
         static const QRegularExpression quotedName(u"filename=\"([^\"]*)\""_s);
-        const QString name = quotedName.match(QString::fromUtf8(request.header("Content-Disposition")))
-                                 .captured(1);
+        const QString name
+            = quotedName.match(QString::fromUtf8(request.header("Content-Disposition")))
+                  .captured(1);
         m_contents.insert(hash, { request.body, name });
     }
     if (hash.isEmpty() || m_alwaysFileNotFound) {
@@ -261,6 +262,6 @@ StandInReply XmlApiFilesStandIn::changeAnnotations(const RecordedRequest &reques
         }
     }
     const QByteArray name = listName.toLatin1();
-    return XmlApiAnswers::ok(
-        XmlApiAnswers::result("change", "annotations", '<' + name + '>' + inner + "</" + name + '>'));
+    return XmlApiAnswers::ok(XmlApiAnswers::result(
+        "change", "annotations", '<' + name + '>' + inner + "</" + name + '>'));
 }
