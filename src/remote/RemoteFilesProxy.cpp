@@ -207,6 +207,13 @@ void RemoteFilesProxy::processMethodCallFailed(
 
 void RemoteFilesProxy::get(const RemoteFile &file, const QDir &destination)
 {
+    // The address comes from the server: it must not make us read local files or resources.
+    const QString scheme = file.uri.scheme().toLower();
+    if (scheme != u"https"_s && scheme != u"http"_s) {
+        LOG_STANDARD << "Not downloading from" << file.uri.toString(QUrl::RemoveUserInfo);
+        Q_EMIT getFailed(ApiError(ApiError::INVALIDURI, file.uri.toString(QUrl::RemoveUserInfo)));
+        return;
+    }
     QString key;
     if (isOpenApiHost(file.uri.host())) {
         OpenApiFetchFile *fetch = createFetchFile(this);

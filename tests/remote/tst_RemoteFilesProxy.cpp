@@ -118,6 +118,8 @@ private Q_SLOTS:
     void downloadGoesThroughTheJsonApiOnlyForItsHosts();
     void downloadThatIsNotTheFileIsRefused_data();
     void downloadThatIsNotTheFileIsRefused();
+    void onlyWebAddressesAreDownloaded_data();
+    void onlyWebAddressesAreDownloaded();
 
 private:
     RemoteFile localFile(const QString &name, const QByteArray &content, quint64 documentId,
@@ -480,6 +482,30 @@ void TestRemoteFilesProxy::downloadThatIsNotTheFileIsRefused_data()
     QTest::newRow("other bytes than the hash names") << false << true;
     QTest::newRow("other bytes through the JSON API") << true << true;
     QTest::newRow("no such file") << false << false;
+}
+
+void TestRemoteFilesProxy::onlyWebAddressesAreDownloaded_data()
+{
+    QTest::addColumn<QUrl>("uri");
+    const QString local = QFINDTESTDATA("tst_RemoteFilesProxy.cpp");
+    QTest::newRow("local file") << QUrl::fromLocalFile(local);
+    QTest::newRow("resource") << QUrl(u"qrc:/loopback-tls/server.crt"_s);
+    QTest::newRow("data") << QUrl(u"data:text/plain;base64,eHl6"_s);
+    QTest::newRow("ftp") << QUrl(u"ftp://127.0.0.1/file"_s);
+}
+
+void TestRemoteFilesProxy::onlyWebAddressesAreDownloaded()
+{
+    QFETCH(QUrl, uri);
+    QTemporaryDir folder;
+    QSignalSpy got(m_proxy.get(), &RemoteFilesProxy::got);
+    QSignalSpy failed(m_proxy.get(), &RemoteFilesProxy::getFailed);
+    m_proxy->get(remoteFile(uri, sha1("xyz")), QDir(folder.path()));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().value<ApiError>().errorType(), ApiError::INVALIDURI);
+    QCOMPARE(m_proxy->lastRequestId(), -1);
+    QCOMPARE(got.count(), 0);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestRemoteFilesProxy::downloadThatIsNotTheFileIsRefused()
