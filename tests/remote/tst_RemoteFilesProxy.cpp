@@ -1,5 +1,6 @@
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/WebServiceStandIn.h>
+#include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiFilesStandIn.h>
 #include <openapi/OpenApiFetchFile.h>
 #include <remote/RemoteFilesProxy.h>
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void contentRefusedAgainFailsTheCreate();
     void upload_data();
     void upload();
+    void uploadAnsweredFileNotFoundEnds();
     void localProblemsSendNothing_data();
     void localProblemsSendNothing();
     void unlink();
@@ -308,6 +310,19 @@ void TestRemoteFilesProxy::upload()
     QCOMPARE(request.body, content);
     QCOMPARE(request.header("Content-Disposition"), disposition);
     QCOMPARE(uploaded.first().first().value<RemoteFile>().hash, file.hash);
+}
+
+void TestRemoteFilesProxy::uploadAnsweredFileNotFoundEnds()
+{
+    m_service->route("POST", u"/api/files/upload.xml"_s, [](const RecordedRequest &) {
+        return XmlApiAnswers::failed(404, { "FILENOTFOUND", u"gone"_s, {}, "PUT", {}, {} });
+    });
+    QSignalSpy failed(m_proxy.get(), &RemoteFilesProxy::uploadFailed);
+    m_proxy->upload(localFile(u"paper.pdf"_s, PdfContent, 0));
+    // The sender of shared files moves on only when the upload ends one way or the other.
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.first().first().value<ApiError>().errorType(), ApiError::FILENOTFOUND);
+    QCOMPARE(m_service->requests().size(), 1);
 }
 
 void TestRemoteFilesProxy::localProblemsSendNothing_data()
