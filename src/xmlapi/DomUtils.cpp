@@ -2,6 +2,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 void DomUtils::addTextChild(QDomElement &parent, const QString &tag, const QString &text)
 {
     QDomDocument document = parent.ownerDocument();
@@ -16,6 +18,96 @@ static bool isXmlCharacter(char16_t unit)
         || (unit >= 0xE000 && unit <= 0xFFFD);
 }
 
+namespace {
+
+// Skips markup that holds no attributes ("<!--", "<![CDATA[", "<!DOCTYPE", "<?"); returns the
+// position after it.
+qsizetype skipSpecialMarkup(const QString &text, qsizetype from)
+{
+    const auto after = [&text](qsizetype start, QStringView end) {
+        const qsizetype found = text.indexOf(end, start);
+        return found < 0 ? text.size() : found + end.size();
+    };
+    const QStringView rest = QStringView(text).mid(from);
+    if (rest.startsWith(u"<!--"))
+        return after(from + 4, u"-->");
+    if (rest.startsWith(u"<![CDATA["))
+        return after(from + 9, u"]]>");
+    if (rest.startsWith(u"<?"))
+        return after(from + 2, u"?>");
+    return after(from + 2, u">");
+}
+
+// Rewrites the start tag at from with its attributes in name order, namespace declarations
+// first; returns the position after the tag. A tag that does not read as the toolkit writes
+// them is left as it is.
+qsizetype sortStartTagAttributes(QString &text, qsizetype from)
+{
+    qsizetype i = from + 1;
+    const qsizetype size = text.size();
+    while (i < size && !text.at(i).isSpace() && text.at(i) != u'/' && text.at(i) != u'>')
+        ++i;
+    const qsizetype attributesStart = i;
+    QList<QStringView> attributes;
+    const QString &constText = text;
+    while (i < size) {
+        if (text.at(i) == u'>' || (text.at(i) == u'/' && i + 1 < size && text.at(i + 1) == u'>'))
+            break;
+        if (text.at(i) != u' ')
+            return i;
+        const qsizetype nameStart = i + 1;
+        const qsizetype equals = text.indexOf(u"=\"", nameStart);
+        if (equals < 0)
+            return size;
+        // Values are written with their quotes escaped.
+        const qsizetype closingQuote = text.indexOf(u'"', equals + 2);
+        if (closingQuote < 0)
+            return size;
+        attributes.append(QStringView(constText).mid(nameStart, closingQuote + 1 - nameStart));
+        i = closingQuote + 1;
+    }
+    if (attributes.size() < 2)
+        return i;
+    const auto isDeclaration = [](QStringView attribute) {
+        return attribute.startsWith(u"xmlns=") || attribute.startsWith(u"xmlns:");
+    };
+    QStringList sorted;
+    sorted.reserve(attributes.size());
+    for (QStringView attribute : std::as_const(attributes))
+        sorted.append(attribute.toString());
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) {
+        if (isDeclaration(a) != isDeclaration(b))
+            return isDeclaration(a);
+        if (isDeclaration(a))
+            return false;
+        return QStringView(a).left(a.indexOf(u'=')) < QStringView(b).left(b.indexOf(u'='));
+    });
+    const QString rewritten = u' ' + sorted.join(u' ');
+    text.replace(attributesStart, i - attributesStart, rewritten);
+    return attributesStart + rewritten.size();
+}
+
+// The toolkit writes an element's attributes in the order of a hash that changes from one
+// process to the next. Requests are compared byte for byte, so every start tag gets them in a
+// fixed order.
+void sortAttributes(QString &text)
+{
+    qsizetype i = text.indexOf(u'<');
+    while (i >= 0 && i + 1 < text.size()) {
+        const QChar next = text.at(i + 1);
+        if (next == u'!' || next == u'?')
+            i = skipSpecialMarkup(text, i);
+        else if (next == u'/')
+            i += 2;
+        else
+            i = sortStartTagAttributes(text, i);
+        // Text never holds a bare '<': the next one starts markup.
+        i = text.indexOf(u'<', i);
+    }
+}
+
+} // namespace
+
 QByteArray DomUtils::domDocumentToByteArray(const QDomDocument &document, int indent)
 {
     QString text;
@@ -24,6 +116,7 @@ QByteArray DomUtils::domDocumentToByteArray(const QDomDocument &document, int in
         stream.setEncoding(QStringConverter::Utf8);
         document.save(stream, indent);
     }
+    sortAttributes(text);
     QChar *units = text.data();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
