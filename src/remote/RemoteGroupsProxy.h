@@ -17,12 +17,11 @@ class RemoteGroupsProxy : public RemoteObjectsProxy
 public:
     explicit RemoteGroupsProxy(const Account &account, QObject *parent = nullptr);
 
+public Q_SLOTS:
     // Each sends the one group as a list of one: an override of the list form serves both.
     void create(const RemoteGroup &group) { create(QList<RemoteGroup> { group }); }
     void update(const RemoteGroup &group) { update(QList<RemoteGroup> { group }); }
     void unlink(const RemoteGroup &group) { unlink(QList<RemoteGroup> { group }); }
-
-public Q_SLOTS:
     virtual void get();
     // Groups and the folders they create, change or delete, written in full.
     virtual void create(QList<RemoteGroup> groups);

@@ -3,6 +3,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 void DomUtils::addTextChild(QDomElement &parent, const QString &tag, const QString &text)
 {
@@ -38,72 +40,90 @@ qsizetype skipSpecialMarkup(const QString &text, qsizetype from)
     return after(from + 2, u">");
 }
 
-// Rewrites the start tag at from with its attributes in name order, namespace declarations
-// first; returns the position after the tag. A tag that does not read as the toolkit writes
-// them is left as it is.
-qsizetype sortStartTagAttributes(QString &text, qsizetype from)
+// The start tag at from with its attributes in name order, namespace declarations first, as
+// the stretch of text to replace; *next is set to the position after the tag. A tag with fewer
+// than two attributes, or that does not read as the toolkit writes tags, gives nothing.
+std::optional<std::pair<qsizetype, QString>> sortedStartTag(
+    const QString &text, qsizetype from, qsizetype *next)
 {
-    qsizetype i = from + 1;
     const qsizetype size = text.size();
+    qsizetype i = from + 1;
     while (i < size && !text.at(i).isSpace() && text.at(i) != u'/' && text.at(i) != u'>')
         ++i;
     const qsizetype attributesStart = i;
     QList<QStringView> attributes;
-    const QString &constText = text;
+    *next = size;
     while (i < size) {
         if (text.at(i) == u'>' || (text.at(i) == u'/' && i + 1 < size && text.at(i + 1) == u'>'))
             break;
-        if (text.at(i) != u' ')
-            return i;
+        if (text.at(i) != u' ') {
+            *next = i;
+            return std::nullopt;
+        }
         const qsizetype nameStart = i + 1;
         const qsizetype equals = text.indexOf(u"=\"", nameStart);
-        if (equals < 0)
-            return size;
         // Values are written with their quotes escaped.
-        const qsizetype closingQuote = text.indexOf(u'"', equals + 2);
+        const qsizetype closingQuote = equals < 0 ? -1 : text.indexOf(u'"', equals + 2);
         if (closingQuote < 0)
-            return size;
-        attributes.append(QStringView(constText).mid(nameStart, closingQuote + 1 - nameStart));
+            return std::nullopt;
+        attributes.append(QStringView(text).mid(nameStart, closingQuote + 1 - nameStart));
         i = closingQuote + 1;
     }
+    *next = i;
     if (attributes.size() < 2)
-        return i;
+        return std::nullopt;
     const auto isDeclaration = [](QStringView attribute) {
         return attribute.startsWith(u"xmlns=") || attribute.startsWith(u"xmlns:");
     };
-    QStringList sorted;
-    sorted.reserve(attributes.size());
-    for (QStringView attribute : std::as_const(attributes))
-        sorted.append(attribute.toString());
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) {
+    const auto nameOf
+        = [](QStringView attribute) { return attribute.left(attribute.indexOf(u'=')); };
+    std::stable_sort(attributes.begin(), attributes.end(), [&](QStringView a, QStringView b) {
         if (isDeclaration(a) != isDeclaration(b))
             return isDeclaration(a);
-        if (isDeclaration(a))
-            return false;
-        return QStringView(a).left(a.indexOf(u'=')) < QStringView(b).left(b.indexOf(u'='));
+        return !isDeclaration(a) && nameOf(a) < nameOf(b);
     });
-    const QString rewritten = u' ' + sorted.join(u' ');
-    text.replace(attributesStart, i - attributesStart, rewritten);
-    return attributesStart + rewritten.size();
+    QString sorted;
+    sorted.reserve(i - attributesStart);
+    for (QStringView attribute : std::as_const(attributes)) {
+        sorted += u' ';
+        sorted += attribute;
+    }
+    return std::make_pair(attributesStart, sorted);
 }
 
 // The toolkit writes an element's attributes in the order of a hash that changes from one
 // process to the next. Requests are compared byte for byte, so every start tag gets them in a
 // fixed order.
-void sortAttributes(QString &text)
+QString sortAttributes(const QString &text)
 {
+    QString result;
+    qsizetype copied = 0;
     qsizetype i = text.indexOf(u'<');
     while (i >= 0 && i + 1 < text.size()) {
         const QChar next = text.at(i + 1);
-        if (next == u'!' || next == u'?')
+        if (next == u'!' || next == u'?') {
             i = skipSpecialMarkup(text, i);
-        else if (next == u'/')
+        } else if (next == u'/') {
             i += 2;
-        else
-            i = sortStartTagAttributes(text, i);
+        } else {
+            qsizetype end = 0;
+            const auto sorted = sortedStartTag(text, i, &end);
+            if (sorted) {
+                if (result.isEmpty())
+                    result.reserve(text.size());
+                result += QStringView(text).mid(copied, sorted->first - copied);
+                result += sorted->second;
+                copied = end;
+            }
+            i = end;
+        }
         // Text never holds a bare '<': the next one starts markup.
         i = text.indexOf(u'<', i);
     }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
 }
 
 } // namespace
@@ -116,7 +136,7 @@ QByteArray DomUtils::domDocumentToByteArray(const QDomDocument &document, int in
         stream.setEncoding(QStringConverter::Utf8);
         document.save(stream, indent);
     }
-    sortAttributes(text);
+    text = sortAttributes(text);
     QChar *units = text.data();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
