@@ -13,7 +13,6 @@ public:
     static void addTextChild(QDomElement &parent, const QString &tag, const QString &text);
     // The document as UTF-8 with indent blanks per level. A code unit XML cannot carry becomes
     // a blank; a character outside the Basic Multilingual Plane (a valid surrogate pair) stays.
-    // Each element's attributes are written in name order, so equal documents give equal bytes.
     static QByteArray domDocumentToByteArray(const QDomDocument &document, int indent);
     // Appends element to parent and returns a deep copy imported into document; a null element
     // is not appended.

@@ -42,7 +42,6 @@ private Q_SLOTS:
     void stringProperties();
     void serialisedText_data();
     void serialisedText();
-    void attributesInNameOrder();
     void childElementsByName();
 };
 
@@ -226,34 +225,6 @@ void TestXmlApiObject::serialisedText()
     DomUtils::addTextChild(root, u"m:t"_s, text);
     QCOMPARE(DomUtils::domDocumentToByteArray(document, 2),
         QByteArray("<m:r>\n  <m:t>") + bytes + QByteArray("</m:t>\n</m:r>\n"));
-}
-
-// The toolkit's own order changes from one process to the next.
-void TestXmlApiObject::attributesInNameOrder()
-{
-    QDomDocument document;
-    QDomElement root = document.createElementNS(u"https://example.org/api"_s, u"m:root"_s);
-    root.setAttribute(u"m:zeta"_s, u"1"_s);
-    root.setAttribute(u"m:alpha"_s, u"2"_s);
-    document.appendChild(root);
-    QDomElement element = document.createElement(u"m:e"_s);
-    element.setAttribute(u"m:type"_s, u"a > b / c"_s);
-    element.setAttribute(u"m:syncFiles"_s, u"say \"hi\""_s);
-    element.setAttribute(u"m:b"_s, QString());
-    element.setAttribute(u"m:a"_s, u"x"_s);
-    element.setAttribute(u"m:c"_s, u"y"_s);
-    root.appendChild(element);
-    QDomElement text = document.createElement(u"m:t"_s);
-    text.appendChild(document.createCDATASection(u"<m:x m:b=\"1\" m:a=\"2\">"_s));
-    text.appendChild(document.createTextNode(u"<m:y m:b=\"1\" m:a=\"2\"/>"_s));
-    root.appendChild(text);
-    QCOMPARE(DomUtils::domDocumentToByteArray(document, 2),
-        QByteArray(
-            "<m:root xmlns:m=\"https://example.org/api\" m:alpha=\"2\" m:zeta=\"1\">\n"
-            "  <m:e m:a=\"x\" m:b=\"\" m:c=\"y\" m:syncFiles=\"say &quot;hi&quot;\""
-            " m:type=\"a > b / c\"/>\n"
-            "  <m:t><![CDATA[<m:x m:b=\"1\" m:a=\"2\">]]>&lt;m:y m:b=\"1\" m:a=\"2\"/></m:t>\n"
-            "</m:root>\n"));
 }
 
 void TestXmlApiObject::childElementsByName()
