@@ -42,6 +42,7 @@ private Q_SLOTS:
     void stringProperties();
     void serialisedText_data();
     void serialisedText();
+    void attributesInNameOrder();
     void childElementsByName();
 };
 
@@ -225,6 +226,27 @@ void TestXmlApiObject::serialisedText()
     DomUtils::addTextChild(root, u"m:t"_s, text);
     QCOMPARE(DomUtils::domDocumentToByteArray(document, 2),
         QByteArray("<m:r>\n  <m:t>") + bytes + QByteArray("</m:t>\n</m:r>\n"));
+}
+
+void TestXmlApiObject::attributesInNameOrder()
+{
+    // The DOM hashes attributes; the bytes must not depend on the hash's order.
+    QDomDocument document;
+    QDomElement root = document.createElementNS(u"urn:x"_s, u"m:r"_s);
+    document.appendChild(root);
+    QDomElement child = document.createElement(u"m:c"_s);
+    for (const QString &name : { u"m:z"_s, u"m:a"_s, u"m:q"_s, u"b"_s, u"m:b"_s })
+        child.setAttribute(name, name + u" > \"&"_s);
+    root.appendChild(child);
+    root.setAttribute(u"m:y"_s, u"1"_s);
+    root.setAttribute(u"m:x"_s, u"2"_s);
+    root.appendChild(document.createComment(u" <m:k m:b=\"1\" m:a=\"2\"/> "_s));
+    QCOMPARE(DomUtils::domDocumentToByteArray(document, 2),
+        QByteArray("<m:r xmlns:m=\"urn:x\" m:x=\"2\" m:y=\"1\">\n"
+                   "  <m:c b=\"b > &quot;&amp;\" m:a=\"m:a > &quot;&amp;\" "
+                   "m:b=\"m:b > &quot;&amp;\" m:q=\"m:q > &quot;&amp;\" "
+                   "m:z=\"m:z > &quot;&amp;\"/>\n"
+                   "  <!-- <m:k m:b=\"1\" m:a=\"2\"/> -->\n</m:r>\n"));
 }
 
 void TestXmlApiObject::childElementsByName()
