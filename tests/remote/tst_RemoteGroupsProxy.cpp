@@ -27,7 +27,7 @@ const QString passwordHash = u"0123456789abcdef0123456789abcdef01234567"_s;
 const QString newFolderUuid = u"11111111-2222-4333-8444-555555555555"_s;
 const QString newGroupUuid = u"{aaaaaaaa-0000-4000-8000-000000000001}"_s;
 
-enum class Call { Get, Create, Update, Unlink, Clear };
+enum class Call { Get, Create, Update, Unlink, Clear, CreateNone };
 
 // Every signal of one proxy, recorded.
 struct Spies
@@ -48,13 +48,13 @@ struct Spies
 
     QSignalSpy *success(Call call)
     {
-        QSignalSpy *spies[] = { &got, &created, &updated, &unlinked, &cleared };
+        QSignalSpy *spies[] = { &got, &created, &updated, &unlinked, &cleared, &created };
         return spies[int(call)];
     }
     QSignalSpy *failure(Call call)
     {
-        QSignalSpy *spies[]
-            = { &getFailed, &createFailed, &updateFailed, &unlinkFailed, &clearFailed };
+        QSignalSpy *spies[] = { &getFailed, &createFailed, &updateFailed, &unlinkFailed,
+            &clearFailed, &createFailed };
         return spies[int(call)];
     }
     int total() const
@@ -201,6 +201,9 @@ void TestRemoteGroupsProxy::call(RemoteGroupsProxy *proxy, Call call)
     case Call::Clear:
         proxy->clearPersonal();
         break;
+    case Call::CreateNone:
+        proxy->create(QList<RemoteGroup>());
+        break;
     }
 }
 
@@ -303,6 +306,11 @@ void TestRemoteGroupsProxy::requests_data()
               "    </m:group>\n"
               "  </m:groups>\n"
               "</m:unlinkGroups>\n";
+    QTest::newRow("create nothing")
+        << int(Call::CreateNone) << QByteArray("POST") << u"/api/groups/create.xml"_s
+        << QByteArray("<m:createGroups xmlns:m=\"https://www.quillery.org/api\">\n"
+                      "  <m:groups/>\n"
+                      "</m:createGroups>\n");
     QTest::newRow("clear personal")
         << int(Call::Clear) << QByteArray("POST") << u"/api/groups/clear.xml"_s
         << QByteArray("<m:clearGroups xmlns:m=\"https://www.quillery.org/api\">\n"
