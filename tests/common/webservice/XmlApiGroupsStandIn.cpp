@@ -4,7 +4,10 @@
 #include "XmlApiAnswers.h"
 
 #include <QDomDocument>
+#include <QMutex>
 #include <QMutexLocker>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 

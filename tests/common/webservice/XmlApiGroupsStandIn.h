@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -46,8 +45,7 @@ public:
     // The element the stand-in writes for a group.
     static QByteArray groupElement(const Group &group);
 
-    struct State;
-
 private:
+    struct State;
     std::shared_ptr<State> m_state;
 };
