@@ -18,104 +18,101 @@ static bool isXmlCharacter(char16_t unit)
         || (unit >= 0xE000 && unit <= 0xFFFD);
 }
 
+
 namespace {
 
-bool isNameEnd(QChar c)
+struct Attribute
 {
-    return c.isSpace() || c == u'=' || c == u'>' || c == u'/';
-}
+    QStringView name;
+    QStringView whole; // name="value"
+};
 
-// The DOM writes an element's attributes in the order of its hash, which changes from process
-// to process. Start tags are rewritten with their namespace declarations first, as written, and
-// the other attributes sorted by name, so that one document always gives the same bytes. In the
-// DOM's output a '<' outside comments, CDATA and processing instructions always opens markup,
-// and an attribute value never holds a double quote.
+// QDom keeps an element's attributes in a hash whose order changes from one run to the next;
+// requests must not. Within every start tag, the namespace declarations stay first in the order
+// written and the other attributes follow sorted by name. Text never holds a raw '<' and values
+// never a raw '"', so the tags can be read off the written text.
 QString withSortedAttributes(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     const qsizetype size = text.size();
     qsizetype i = 0;
-    auto copyThrough = [&](const QString &terminator) {
-        const qsizetype end = text.indexOf(terminator, i);
-        const qsizetype stop = end < 0 ? size : end + terminator.size();
-        out += QStringView(text).mid(i, stop - i);
+    auto copyThrough = [&](QStringView end) {
+        const qsizetype found = text.indexOf(end, i);
+        const qsizetype stop = found < 0 ? size : found + end.size();
+        out.append(QStringView(text).mid(i, stop - i));
         i = stop;
     };
     while (i < size) {
-        const qsizetype open = text.indexOf(u'<', i);
+        const qsizetype open = text.indexOf(QLatin1Char('<'), i);
         if (open < 0) {
-            out += QStringView(text).mid(i);
+            out.append(QStringView(text).mid(i));
             break;
         }
-        out += QStringView(text).mid(i, open - i);
+        out.append(QStringView(text).mid(i, open - i));
         i = open;
         const QStringView rest = QStringView(text).mid(i);
         if (rest.startsWith(u"<!--")) {
-            copyThrough(QStringLiteral("-->"));
+            copyThrough(u"-->");
             continue;
         }
         if (rest.startsWith(u"<![CDATA[")) {
-            copyThrough(QStringLiteral("]]>"));
+            copyThrough(u"]]>");
             continue;
         }
-        if (rest.startsWith(u"<?")) {
-            copyThrough(QStringLiteral("?>"));
+        if (rest.startsWith(u"<?") || rest.startsWith(u"<!") || rest.startsWith(u"</")) {
+            copyThrough(u">");
             continue;
         }
-        if (rest.size() < 2 || rest.at(1) == u'/' || rest.at(1) == u'!') {
-            copyThrough(QStringLiteral(">"));
-            continue;
-        }
-        // A start tag: the name, then name="value" pairs, then "/>" or ">".
+        // A start tag: its name, then name="value" pairs up to '>' or "/>".
         qsizetype j = i + 1;
-        while (j < size && !isNameEnd(text.at(j)))
+        while (j < size && !text[j].isSpace() && text[j] != u'>' && text[j] != u'/')
             ++j;
         const qsizetype nameEnd = j;
-        QList<QStringView> declarations;
-        QList<QStringView> attributes;
+        QList<Attribute> declarations;
+        QList<Attribute> attributes;
         bool wellFormed = true;
-        for (;;) {
-            while (j < size && text.at(j).isSpace())
+        while (true) {
+            while (j < size && text[j].isSpace())
                 ++j;
             if (j >= size) {
                 wellFormed = false;
                 break;
             }
-            if (text.at(j) == u'>' || text.at(j) == u'/')
+            if (text[j] == u'>' || text[j] == u'/')
                 break;
             const qsizetype start = j;
-            while (j < size && !isNameEnd(text.at(j)))
-                ++j;
-            if (j + 1 >= size || text.at(j) != u'=' || text.at(j + 1) != u'"') {
+            const qsizetype equals = text.indexOf(QLatin1Char('='), j);
+            if (equals < 0 || equals + 1 >= size || text[equals + 1] != u'"') {
                 wellFormed = false;
                 break;
             }
-            const qsizetype close = text.indexOf(u'"', j + 2);
+            const qsizetype close = text.indexOf(QLatin1Char('"'), equals + 2);
             if (close < 0) {
                 wellFormed = false;
                 break;
             }
-            j = close + 1;
-            const QStringView attribute = QStringView(text).mid(start, j - start);
-            if (attribute.startsWith(u"xmlns=") || attribute.startsWith(u"xmlns:"))
+            const Attribute attribute { QStringView(text).mid(start, equals - start).trimmed(),
+                QStringView(text).mid(start, close + 1 - start) };
+            if (attribute.name == u"xmlns" || attribute.name.startsWith(u"xmlns:"))
                 declarations.append(attribute);
             else
                 attributes.append(attribute);
+            j = close + 1;
         }
-        if (!wellFormed || attributes.size() < 2) {
-            copyThrough(QStringLiteral(">"));
-            continue;
+        if (!wellFormed) {
+            out.append(QStringView(text).mid(i));
+            break;
         }
         std::stable_sort(attributes.begin(), attributes.end(),
-            [](QStringView a, QStringView b) {
-                return a.left(a.indexOf(u'=')) < b.left(b.indexOf(u'='));
-            });
-        out += QStringView(text).mid(i, nameEnd - i);
-        for (const QStringView declaration : std::as_const(declarations))
-            out += u' ' + declaration.toString();
-        for (const QStringView attribute : std::as_const(attributes))
-            out += u' ' + attribute.toString();
+            [](const Attribute &a, const Attribute &b) { return a.name < b.name; });
+        out.append(QStringView(text).mid(i, nameEnd - i));
+        for (const QList<Attribute> *list : { &declarations, &attributes }) {
+            for (const Attribute &attribute : *list) {
+                out.append(QLatin1Char(' '));
+                out.append(attribute.whole);
+            }
+        }
         i = j;
     }
     return out;

@@ -42,7 +42,7 @@ private Q_SLOTS:
     void stringProperties();
     void serialisedText_data();
     void serialisedText();
-    void attributesInNameOrder();
+    void attributesInFixedOrder();
     void childElementsByName();
 };
 
@@ -228,25 +228,23 @@ void TestXmlApiObject::serialisedText()
         QByteArray("<m:r>\n  <m:t>") + bytes + QByteArray("</m:t>\n</m:r>\n"));
 }
 
-void TestXmlApiObject::attributesInNameOrder()
+void TestXmlApiObject::attributesInFixedOrder()
 {
-    // The DOM hashes attributes; the bytes must not depend on the hash's order.
+    // Values holding '>', '/', '=' and escaped quotes must not confuse the ordering.
     QDomDocument document;
     QDomElement root = document.createElementNS(u"urn:x"_s, u"m:r"_s);
     document.appendChild(root);
     QDomElement child = document.createElement(u"m:c"_s);
-    for (const QString &name : { u"m:z"_s, u"m:a"_s, u"m:q"_s, u"b"_s, u"m:b"_s })
-        child.setAttribute(name, name + u" > \"&"_s);
+    const QStringList names { u"zeta"_s, u"alpha"_s, u"m:method"_s, u"beta"_s, u"gamma"_s };
+    for (const QString &name : names)
+        child.setAttribute(name, u"a>b/c=\"d\"<e"_s);
     root.appendChild(child);
-    root.setAttribute(u"m:y"_s, u"1"_s);
-    root.setAttribute(u"m:x"_s, u"2"_s);
-    root.appendChild(document.createComment(u" <m:k m:b=\"1\" m:a=\"2\"/> "_s));
-    QCOMPARE(DomUtils::domDocumentToByteArray(document, 2),
-        QByteArray("<m:r xmlns:m=\"urn:x\" m:x=\"2\" m:y=\"1\">\n"
-                   "  <m:c b=\"b > &quot;&amp;\" m:a=\"m:a > &quot;&amp;\" "
-                   "m:b=\"m:b > &quot;&amp;\" m:q=\"m:q > &quot;&amp;\" "
-                   "m:z=\"m:z > &quot;&amp;\"/>\n"
-                   "  <!-- <m:k m:b=\"1\" m:a=\"2\"/> -->\n</m:r>\n"));
+    root.appendChild(document.createComment(u" <z y=\"1\" x=\"2\"> "_s));
+    const QByteArray value = "a>b/c=&quot;d&quot;&lt;e";
+    QCOMPARE(DomUtils::domDocumentToByteArray(document, 0),
+        QByteArray("<m:r xmlns:m=\"urn:x\">\n<m:c alpha=\"") + value + "\" beta=\"" + value
+            + "\" gamma=\"" + value + "\" m:method=\"" + value + "\" zeta=\"" + value
+            + "\"/>\n<!-- <z y=\"1\" x=\"2\"> -->\n</m:r>\n");
 }
 
 void TestXmlApiObject::childElementsByName()
