@@ -119,11 +119,13 @@ int readAnswer(const QString &path)
         buffer.open(QIODevice::ReadOnly);
         XmlStreamReader reader(&buffer);
         reader.setNamespaceProcessing(false);
-        while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement
-                   && reader.qualifiedName() == u"m:getDocumentsResult"_s)) { }
+        while (!reader.atEnd()
+            && !(reader.readNext() == QXmlStreamReader::StartElement
+                && reader.qualifiedName() == u"m:getDocumentsResult"_s)) { }
         DocumentsAnswerReader answerReader;
         DocumentsAnswer answer;
-        ok = answerReader.read(u"get"_s, 1, &reader, quint64(size), {},
+        ok = answerReader.read(
+            u"get"_s, 1, &reader, quint64(size), {},
             [&](int percentage) {
                 ++progressSignals;
                 lastPercentage = percentage;
@@ -138,14 +140,14 @@ int readAnswer(const QString &path)
     delete worker;
     const double peak = peakMiB();
     const double bodyMiB = double(size) / 1048576.0;
-    BenchUtils::printLine(u"read on the worker thread: %1 documents in %2 ms (processor %3 ms)%4"_s
-                              .arg(documents)
-                              .arg(wallMs, 0, 'f', 0)
-                              .arg(cpuMs, 0, 'f', 0)
-                              .arg(ok ? QString() : u", READING FAILED"_s));
-    BenchUtils::printLine(u"progress signals: %1, the last at %2 % (goal: at most 21)"_s
-                              .arg(progressSignals)
-                              .arg(lastPercentage));
+    BenchUtils::printLine(
+        u"read on the worker thread: %1 documents in %2 ms (processor %3 ms)%4"_s.arg(documents)
+            .arg(wallMs, 0, 'f', 0)
+            .arg(cpuMs, 0, 'f', 0)
+            .arg(ok ? QString() : u", READING FAILED"_s));
+    BenchUtils::printLine(
+        u"progress signals: %1, the last at %2 % (goal: at most 21)"_s.arg(progressSignals)
+            .arg(lastPercentage));
     BenchUtils::printLine(
         u"memory: %1 MiB beyond the %2 MiB held before, %3 times the %4 MiB body (goal: 3)"_s
             .arg(peak - before, 0, 'f', 1)
@@ -162,8 +164,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({ u"read"_s, u"Only read this answer file (the measuring child)."_s,
-        u"answer.xml"_s });
+    parser.addOption(
+        { u"read"_s, u"Only read this answer file (the measuring child)."_s, u"answer.xml"_s });
     parser.addPositionalArgument(u"file"_s, u"A generated library (….sqlite)."_s);
     parser.process(app);
     if (parser.isSet(u"read"_s))
@@ -206,8 +208,8 @@ int main(int argc, char *argv[])
         QProcess lint;
         lint.start(xmllint, { u"--stream"_s, u"--noout"_s, answerPath });
         const bool linted = lint.waitForFinished(-1) && lint.exitCode() == 0;
-        BenchUtils::printLine(u"xmllint --stream --noout: %1 ms%2"_s.arg(timer.elapsed()).arg(
-            linted ? QString() : u", FAILED"_s));
+        BenchUtils::printLine(u"xmllint --stream --noout: %1 ms%2"_s.arg(timer.elapsed())
+                                  .arg(linted ? QString() : u", FAILED"_s));
     }
 
     // The body of one "create" call of 50 full documents, best of 20.
@@ -229,9 +231,9 @@ int main(int argc, char *argv[])
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
         bodySize = body.size();
     }
-    BenchUtils::printLine(u"create body of %1 documents (%2 kB): %3 ms (goal: 10 ms)"_s
-                              .arg(batch.size())
-                              .arg(double(bodySize) / 1e3, 0, 'f', 1)
-                              .arg(best, 0, 'f', 2));
+    BenchUtils::printLine(
+        u"create body of %1 documents (%2 kB): %3 ms (goal: 10 ms)"_s.arg(batch.size())
+            .arg(double(bodySize) / 1e3, 0, 'f', 1)
+            .arg(best, 0, 'f', 2));
     return read ? 0 : 1;
 }

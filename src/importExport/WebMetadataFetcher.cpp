@@ -2,10 +2,10 @@
 
 #include "LookupCopyCondition.h"
 
-#include <data/records/DocumentCloner.h>
 #include <data/records/ApiError.h>
-#include <shared/DebugLog.h>
+#include <data/records/DocumentCloner.h>
 #include <remote/RemoteDocumentsProxy.h>
+#include <shared/DebugLog.h>
 #include <xmlapi/SearchProviderLoader.h>
 
 #include <QCoreApplication>
@@ -29,8 +29,8 @@ void WebMetadataFetcher::setLookupProxy(RemoteDocumentsProxy *proxy)
         &WebMetadataFetcher::lookupCompleted);
     connect(proxy, &RemoteDocumentsProxy::lookupFailed, this, &WebMetadataFetcher::lookupFailed);
     // A search's answer and failure are known by the request id of the call.
-    connect(proxy, qOverload<int, QList<Document::Pointer>>(&RemoteDocumentsProxy::searched),
-        this, [this](int requestId, const QList<Document::Pointer> &results) {
+    connect(proxy, qOverload<int, QList<Document::Pointer>>(&RemoteDocumentsProxy::searched), this,
+        [this](int requestId, const QList<Document::Pointer> &results) {
             const QString uuid = m_searchRequests.take(requestId);
             if (!uuid.isEmpty())
                 searchCompleted(results, uuid);

@@ -34,8 +34,7 @@ void DocumentsAnswerReader::setDocumentStatusFromMethod(
 }
 
 bool DocumentsAnswerReader::read(const QString &method, int requestId, XmlStreamReader *reader,
-    quint64 totalSize, const QStringList &uuids, const Progress &progress,
-    DocumentsAnswer *answer)
+    quint64 totalSize, const QStringList &uuids, const Progress &progress, DocumentsAnswer *answer)
 {
     if (method == u"search"_s)
         answer->searchId = reader->attributes().value(u"m:id"_s).toString();

@@ -29,8 +29,8 @@ bool DocumentsProxyWorker::processMethodCallResult(int requestId, const QUrl &ur
 {
     const QString method = methodNameFromUrl(url);
     DocumentsAnswer answer;
-    const bool complete = m_answerReader.read(method, requestId, reader, totalSize,
-        userData.toStringList(),
+    const bool complete = m_answerReader.read(
+        method, requestId, reader, totalSize, userData.toStringList(),
         [this](int percentage) { Q_EMIT getProgressChanged(percentage); }, &answer);
     if (!complete)
         return false;

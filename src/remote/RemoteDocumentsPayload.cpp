@@ -118,8 +118,8 @@ QDomDocument RemoteDocumentsPayload::canonicalLookupXml(const QString &namespace
     return document;
 }
 
-QDomDocument RemoteDocumentsPayload::searchXml(const QString &namespaceUri,
-    const QString &method, const Document::Pointer &document, const QString *searchId)
+QDomDocument RemoteDocumentsPayload::searchXml(const QString &namespaceUri, const QString &method,
+    const Document::Pointer &document, const QString *searchId)
 {
     QDomDocument xml;
     QDomElement root = createRoot(xml, namespaceUri, u"m:"_s + method + u"Documents"_s);

@@ -108,8 +108,7 @@ void RemoteDocumentsProxy::getRevision(const QString &token)
 void RemoteDocumentsProxy::documentsMethodCall(const QString &method,
     const QList<RemoteDocument> &documents, bool fieldsLeftOut, bool unsetFieldsWritten)
 {
-    methodCall(
-        method, generateDocumentsXml(method, documents, fieldsLeftOut, unsetFieldsWritten));
+    methodCall(method, generateDocumentsXml(method, documents, fieldsLeftOut, unsetFieldsWritten));
 }
 
 void RemoteDocumentsProxy::create(const QList<RemoteDocument> &documents)
@@ -213,8 +212,7 @@ void RemoteDocumentsProxy::search(int requestId, const SearchFetchParameters &pa
     // The page belongs to another site: the service's cookies and credentials stay home.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(
-        QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     downloadUrl(request, QVariant());
 }
 

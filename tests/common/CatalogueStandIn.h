@@ -91,8 +91,8 @@ private:
         QMutexLocker locker(&m_mutex);
         if (m_failing)
             return StandInReply::withStatus(500);
-        return StandInReply::ok("<providers xmlns:m=\"urn:quillery:metadata\">"
-                + m_providers.toUtf8() + "</providers>",
+        return StandInReply::ok(
+            "<providers xmlns:m=\"urn:quillery:metadata\">" + m_providers.toUtf8() + "</providers>",
             "application/xml");
     }
 

@@ -71,8 +71,7 @@ QStringList searchedProviders(const QList<RecordedRequest> &requests)
 // The identifiers a lookup sent, as kind=value, in the order sent.
 QStringList sentIdentifiers(const RecordedRequest &request)
 {
-    static const QRegularExpression urn(
-        u"<m:nid>([^<]*)</m:nid>\\s*<m:nss>([^<]*)</m:nss>"_s);
+    static const QRegularExpression urn(u"<m:nid>([^<]*)</m:nid>\\s*<m:nss>([^<]*)</m:nss>"_s);
     QStringList identifiers;
     for (auto it = urn.globalMatch(QString::fromUtf8(request.body)); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -170,9 +169,8 @@ void TestWebMetadataFetcher::lookupByIdentifier_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("doi") << u"10.1000/ABC"_s << QString() << u"doi=10.1000/ABC"_s
                          << u"Growth of Cells in Culture"_s;
-    QTest::newRow("doi wins over arxiv")
-        << u"10.1000/ABC"_s << u"2103.01234"_s << u"doi=10.1000/ABC"_s
-        << u"Growth of Cells in Culture"_s;
+    QTest::newRow("doi wins over arxiv") << u"10.1000/ABC"_s << u"2103.01234"_s
+                                         << u"doi=10.1000/ABC"_s << u"Growth of Cells in Culture"_s;
     QTest::newRow("arxiv") << QString() << u"2103.01234"_s << u"arxiv=2103.01234"_s
                            << u"Quantum Things"_s;
     QTest::newRow("arxiv prefix cut in any case")

@@ -13,9 +13,9 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <memory>
@@ -112,9 +112,7 @@ void TestCatalogueJourneys::papersAreCompletedFromTheCatalogue()
         inputs.papers + u"/meltwater.pdf"_s, inputs.papers + u"/retrieval.pdf"_s };
     QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
     QVERIFY(QTest::qWaitFor(
-        [&] {
-            return window->jobTracker()->activeJobs() == 0 && table->model()->rowCount() == 3;
-        },
+        [&] { return window->jobTracker()->activeJobs() == 0 && table->model()->rowCount() == 3; },
         60000));
     QTRY_COMPARE_WITH_TIMEOUT(confirmed.size(), 1, 20000);
     Document::Pointer seed = libraryByTitle(window).value(seedTitle);
@@ -144,8 +142,8 @@ void TestCatalogueJourneys::papersAreCompletedFromTheCatalogue()
     QTRY_VERIFY(lookup->lookupButton()->isEnabled());
     QTest::mouseClick(lookup->lookupButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(lookup->state(), LookupWidget::Succeeded, 10000);
-    QCOMPARE(shownText(editor->fieldEditor(Document::PublicationField)),
-        u"Alpine Chemistry Letters"_s);
+    QCOMPARE(
+        shownText(editor->fieldEditor(Document::PublicationField)), u"Alpine Chemistry Letters"_s);
     QVERIFY(screenshot(window, u"catalogue-journey-doi.png"_s));
     // Saved as the user leaves the document.
     QVERIFY(clickTitle(table, seedTitle));

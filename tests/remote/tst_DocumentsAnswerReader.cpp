@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray answer(const QByteArray &method, const QByteArray &inner, const QByteArray &rootAttributes = {})
+QByteArray answer(
+    const QByteArray &method, const QByteArray &inner, const QByteArray &rootAttributes = {})
 {
     const QByteArray root = "m:" + method + "DocumentsResult";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root
@@ -24,8 +25,10 @@ QByteArray answer(const QByteArray &method, const QByteArray &inner, const QByte
 
 QByteArray document(int id, const QByteArray &title)
 {
-    return "<m:document><m:id>" + QByteArray::number(id) + "</m:id><m:type>JournalArticle</m:type>"
-        "<m:title>" + title + "</m:title></m:document>";
+    return "<m:document><m:id>" + QByteArray::number(id)
+        + "</m:id><m:type>JournalArticle</m:type>"
+          "<m:title>"
+        + title + "</m:title></m:document>";
 }
 
 struct Reading
@@ -46,7 +49,8 @@ Reading readAnswer(const QString &method, const QByteArray &body, const QStringL
     if (!reader.readToStartElement())
         return reading;
     DocumentsAnswerReader documentsReader;
-    reading.ok = documentsReader.read(method, 17, &reader, quint64(body.size()), uuids,
+    reading.ok = documentsReader.read(
+        method, 17, &reader, quint64(body.size()), uuids,
         [&reading](int percentage) { reading.progress.append(percentage); }, &reading.answer);
     return reading;
 }
@@ -106,7 +110,8 @@ void TestDocumentsAnswerReader::lists_data()
         << true << QStringList { u"A"_s, u"C"_s } << asRead << QString();
     QTest::newRow("remote id 0 repeats freely")
         << u"process"_s
-        << answer("process", "<m:documents>" + document(0, "A") + document(0, "B") + "</m:documents>")
+        << answer(
+               "process", "<m:documents>" + document(0, "A") + document(0, "B") + "</m:documents>")
         << true << QStringList { u"A"_s, u"B"_s } << asRead << QString();
     QTest::newRow("documents outside m:documents are not the list")
         << u"lookup"_s << answer("lookup", "<m:other>" + document(1, "X") + "</m:other>" + two)
@@ -115,8 +120,8 @@ void TestDocumentsAnswerReader::lists_data()
     cut.chop(30);
     QTest::newRow("cut answer") << u"create"_s << cut << false << QStringList()
                                 << int(RemoteEnums::ObjectCreated) << QString();
-    QTest::newRow("root of another method") << u"update"_s << answer("create", two) << false
-                                            << QStringList() << asRead << QString();
+    QTest::newRow("root of another method")
+        << u"update"_s << answer("create", two) << false << QStringList() << asRead << QString();
     QTest::newRow("malformed inside a document")
         << u"lookup"_s
         << answer("lookup", "<m:documents><m:document><m:id>1</m:title></m:document></m:documents>")
@@ -180,10 +185,11 @@ void TestDocumentsAnswerReader::canonicalLookup()
     const QStringList uuids { u"{a}"_s, QString(), u"{c}"_s };
     const Reading reading = readAnswer(u"canonicalLookup"_s,
         answer("canonicalLookup",
-            "<m:candidates>" + entity + second + "</m:candidates>"
-                "<m:candidates><m:error>No <m:b>match</m:b></m:error></m:candidates>"
-                "<m:candidates><m:error>first</m:error><m:error>second</m:error></m:candidates>"
-                "<m:candidates/>"),
+            "<m:candidates>" + entity + second
+                + "</m:candidates>"
+                  "<m:candidates><m:error>No <m:b>match</m:b></m:error></m:candidates>"
+                  "<m:candidates><m:error>first</m:error><m:error>second</m:error></m:candidates>"
+                  "<m:candidates/>"),
         uuids);
     QVERIFY(reading.ok);
     const CanonicalLookupResult &result = reading.answer.canonicalLookup;
@@ -263,7 +269,8 @@ void TestDocumentsAnswerReader::writtenDocumentsReadBack()
     }
     for (const QString &written : { indented, compact }) {
         const Reading reading = readAnswer(u"update"_s,
-            answer("update", "<m:documents>" + written.toUtf8() + written.toUtf8() + "</m:documents>"));
+            answer("update",
+                "<m:documents>" + written.toUtf8() + written.toUtf8() + "</m:documents>"));
         QVERIFY2(reading.ok, qPrintable(written));
         QCOMPARE(reading.answer.documents.size(), 1);
         QCOMPARE(reading.answer.documents.first().remoteId, 9876543210123ull);

@@ -3,11 +3,11 @@
 #include "RemoteDocumentFixture.h"
 
 #include <common/CatalogueStandIn.h>
+#include <common/TestUtils.h>
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/XmlApiAnswers.h>
-#include <common/TestUtils.h>
-#include <shared/FileDebugLog.h>
 #include <shared/Account.h>
+#include <shared/FileDebugLog.h>
 #include <xmlapi/SearchProviderLoader.h>
 
 #include <QFile>
@@ -54,7 +54,8 @@ QByteArray requestText(const RecordedRequest &request)
 
 Document::Pointer titled(const QString &title)
 {
-    const Document::Pointer document = Document::create(u"{aaaaaaaa-0000-0000-0000-000000000001}"_s);
+    const Document::Pointer document
+        = Document::create(u"{aaaaaaaa-0000-0000-0000-000000000001}"_s);
     document->setFieldValue(Document::TitleField, title);
     document->setFieldValue(Document::YearField, 1905);
     return document;
@@ -143,14 +144,14 @@ void TestRemoteDocumentsProxy::requestGoldens_data()
                             << u"unlink.txt"_s;
     QTest::newRow("get all") << Call([](RemoteDocumentsProxy *p) { p->getAll(); })
                              << u"get-all.txt"_s;
-    QTest::newRow("get since, no argument") << Call([](RemoteDocumentsProxy *p) { p->getSince(); })
-                                            << u"get-since.txt"_s;
-    QTest::newRow("get revision")
-        << Call([](RemoteDocumentsProxy *p) { p->getRevision(u"r 7&x"_s); })
-        << u"get-revision.txt"_s;
-    QTest::newRow("lookup doi")
-        << Call([](RemoteDocumentsProxy *p) { p->lookup(u"doi"_s, u"10.1000/a<b>"_s); })
-        << u"lookup-doi.txt"_s;
+    QTest::newRow("get since, no argument")
+        << Call([](RemoteDocumentsProxy *p) { p->getSince(); }) << u"get-since.txt"_s;
+    QTest::newRow("get revision") << Call([](RemoteDocumentsProxy *p) {
+        p->getRevision(u"r 7&x"_s);
+    }) << u"get-revision.txt"_s;
+    QTest::newRow("lookup doi") << Call([](RemoteDocumentsProxy *p) {
+        p->lookup(u"doi"_s, u"10.1000/a<b>"_s);
+    }) << u"lookup-doi.txt"_s;
     QTest::newRow("lookup doi as a map") << Call([](RemoteDocumentsProxy *p) {
         QMultiMap<QString, QString> urns;
         urns.insert(u"doi"_s, u"10.1000/a<b>"_s);
@@ -232,7 +233,9 @@ void TestRemoteDocumentsProxy::refusedKindIsLoggedAndLeftOut()
     const QString written = QString::fromUtf8(
         TestUtils::readFile(FileDebugLog::mostRecentLogPath(dir.filePath(u"app"_s))));
     log->setLogFilePath(u"stderr"_s);
-    QCOMPARE(written.count(u"RemoteDocumentsProxy::lookup: ASSERT: (allowedNids.contains(urnNid))"_s), 1);
+    QCOMPARE(
+        written.count(u"RemoteDocumentsProxy::lookup: ASSERT: (allowedNids.contains(urnNid))"_s),
+        1);
     QVERIFY(lookedUp.wait(5000));
     QCOMPARE(lookedUp.first().first().value<Documents>().size(), 1);
 }
@@ -248,8 +251,8 @@ void TestRemoteDocumentsProxy::lookupByIdentifier_data()
     QTest::newRow("pmid") << u"pmid"_s << u"12345"_s << u"A PubMed Paper"_s;
     QTest::newRow("pmid with leading zeros") << u"pmid"_s << u"0012345"_s << u"A PubMed Paper"_s;
     QTest::newRow("arxiv") << u"arxiv"_s << u"1234.5678"_s << u"An arXiv Preprint"_s;
-    QTest::newRow("arxiv other version") << u"arxiv"_s << u"1234.5678v1"_s
-                                         << u"An arXiv Preprint"_s;
+    QTest::newRow("arxiv other version")
+        << u"arxiv"_s << u"1234.5678v1"_s << u"An arXiv Preprint"_s;
     QTest::newRow("catalogue id") << u"quillery-id"_s << u"cat-2"_s << u"A PubMed Paper"_s;
     QTest::newRow("unknown doi") << u"doi"_s << u"10.9999/none"_s << QString();
     QTest::newRow("identifier with blank, slash and markup")
@@ -364,8 +367,8 @@ void TestRemoteDocumentsProxy::onlyWebPagesAreFetched()
     QFETCH(QString, uri);
     WebServiceStandIn &service = m_catalogue->service();
     service.reply({}, u"/api/documents/fetchParameters.xml"_s,
-        XmlApiAnswers::ok(XmlApiAnswers::result("fetchParameters", "documents",
-            "<m:uri>" + XmlApiAnswers::escaped(uri) + "</m:uri>")));
+        XmlApiAnswers::ok(XmlApiAnswers::result(
+            "fetchParameters", "documents", "<m:uri>" + XmlApiAnswers::escaped(uri) + "</m:uri>")));
     const auto proxy = newProxy();
     QSignalSpy searched(proxy.get(), qOverload<Pointers>(&RemoteDocumentsProxy::searched));
     QSignalSpy failed(proxy.get(), &RemoteDocumentsProxy::searchFailed);
@@ -428,7 +431,8 @@ void TestRemoteDocumentsProxy::libraryRoundTrip()
     proxy->update(stored);
     QTRY_VERIFY(!updated.isEmpty() || !updateFailed.isEmpty());
     QCOMPARE(updateFailed.size(), 0);
-    QCOMPARE(updated.first().first().value<Documents>().first().status, RemoteEnums::ObjectModified);
+    QCOMPARE(
+        updated.first().first().value<Documents>().first().status, RemoteEnums::ObjectModified);
 
     proxy->getAll();
     QVERIFY(finished.wait(5000));
@@ -442,7 +446,8 @@ void TestRemoteDocumentsProxy::libraryRoundTrip()
 
     proxy->unlink(stored);
     QVERIFY(unlinked.wait(5000));
-    QCOMPARE(unlinked.first().first().value<Documents>().first().status, RemoteEnums::ObjectRemoved);
+    QCOMPARE(
+        unlinked.first().first().value<Documents>().first().status, RemoteEnums::ObjectRemoved);
     QVERIFY(m_catalogue->documents().library().isEmpty());
 }
 
@@ -455,16 +460,18 @@ void TestRemoteDocumentsProxy::failuresLeaveAsTheMethodsSignal_data()
     QTest::addColumn<int>("kind");
 
     const RemoteDocument document(titled(u"T"_s));
-    const StandInReply overQuota = XmlApiAnswers::failed(
-        403, { "overquota", u"Full"_s, {}, {}, {}, {} });
+    const StandInReply overQuota
+        = XmlApiAnswers::failed(403, { "overquota", u"Full"_s, {}, {}, {}, {} });
     StandInReply cut = XmlApiAnswers::ok(XmlApiAnswers::result("create", "documents",
-        "<m:documents>" + XmlApiDocumentsStandIn::documentXml(CatalogueStandIn::entry(
-            u"JournalArticle"_s, { { u"TitleField"_s, u"T"_s } }), 5)));
+        "<m:documents>"
+            + XmlApiDocumentsStandIn::documentXml(
+                CatalogueStandIn::entry(u"JournalArticle"_s, { { u"TitleField"_s, u"T"_s } }), 5)));
     cut.body.chop(40);
     QByteArray noToken = XmlApiAnswers::result("get", "documents", "<m:documents/>");
     QTest::newRow("get, 503") << Call([](RemoteDocumentsProxy *p) { p->getAll(); }) << u"get"_s
                               << QByteArray(SIGNAL(getFailed(ApiError)))
-                              << XmlApiAnswers::failed(503, {}) << int(ApiError::SERVICEUNAVAILABLE);
+                              << XmlApiAnswers::failed(503, {})
+                              << int(ApiError::SERVICEUNAVAILABLE);
     QTest::newRow("get without a revision token")
         << Call([](RemoteDocumentsProxy *p) { p->getSince(3); }) << u"get"_s
         << QByteArray(SIGNAL(getFailed(ApiError))) << XmlApiAnswers::ok(noToken)
@@ -484,19 +491,21 @@ void TestRemoteDocumentsProxy::failuresLeaveAsTheMethodsSignal_data()
         << QByteArray(SIGNAL(lookupFailed(ApiError)))
         << XmlApiAnswers::ok(XmlApiAnswers::result("search", "documents", "<m:documents/>"))
         << int(ApiError::CLIENTPARSEFAILED);
-    QTest::newRow("search")
-        << Call([](RemoteDocumentsProxy *p) { p->search(u"x"_s, titled(u"T"_s)); }) << u"search"_s
-        << QByteArray(SIGNAL(searchFailed(ApiError))) << overQuota << int(ApiError::OVERQUOTA);
+    QTest::newRow("search") << Call([](RemoteDocumentsProxy *p) {
+        p->search(u"x"_s, titled(u"T"_s));
+    }) << u"search"_s << QByteArray(SIGNAL(searchFailed(ApiError)))
+                            << overQuota << int(ApiError::OVERQUOTA);
     QTest::newRow("fetch parameters")
         << Call([](RemoteDocumentsProxy *p) { p->fetchSearchParameters(u"x"_s, titled(u"T"_s)); })
         << u"fetchParameters"_s << QByteArray(SIGNAL(searchFailed(ApiError))) << overQuota
         << int(ApiError::OVERQUOTA);
-    QTest::newRow("process")
-        << Call([](RemoteDocumentsProxy *p) { p->search(u"x"_s, u"https://a.example/"_s, "page"); })
-        << u"process"_s << QByteArray(SIGNAL(searchFailed(ApiError))) << overQuota
-        << int(ApiError::OVERQUOTA);
+    QTest::newRow("process") << Call([](RemoteDocumentsProxy *p) {
+        p->search(u"x"_s, u"https://a.example/"_s, "page");
+    }) << u"process"_s << QByteArray(SIGNAL(searchFailed(ApiError)))
+                             << overQuota << int(ApiError::OVERQUOTA);
     QTest::newRow("canonical lookup, uuid clash")
-        << Call([document](RemoteDocumentsProxy *p) { p->canonicalLookup(Documents { document }, false); })
+        << Call([document](
+                    RemoteDocumentsProxy *p) { p->canonicalLookup(Documents { document }, false); })
         << u"canonicalLookup"_s << QByteArray(SIGNAL(canonicalLookupFailed(ApiError)))
         << XmlApiAnswers::ok(XmlApiAnswers::errorDocument({ "UUIDCLASH", {}, {}, {}, {}, {} }))
         << int(ApiError::UUIDCLASH);

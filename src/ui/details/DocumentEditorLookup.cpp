@@ -5,8 +5,8 @@
 
 #include <ui/web/PaperFinderDialog.h>
 
-#include <shared/DebugLog.h>
 #include <remote/RemoteDocumentsProxy.h>
+#include <shared/DebugLog.h>
 #include <xmlapi/SearchProviderLoader.h>
 
 #include <QLineEdit>

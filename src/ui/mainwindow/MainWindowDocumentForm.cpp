@@ -5,10 +5,10 @@
 #include <data/models/DocumentChangeCommand.h>
 #include <data/models/FieldsModel.h>
 #include <data/store/DocumentUndoObserver.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
 #include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
-#include <remote/RemoteDocumentsProxy.h>
 
 #include <QAction>
 #include <QPointer>

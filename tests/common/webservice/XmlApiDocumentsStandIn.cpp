@@ -79,15 +79,15 @@ XmlApiDocumentsStandIn::XmlApiDocumentsStandIn(WebServiceStandIn *service)
         service->route({}, u"/api/documents/%1.xml"_s.arg(method),
             [this, method](const RecordedRequest &request) { return answer(method, request); });
     }
-    service->route("GET", u"/scholar"_s,
-        [this](const RecordedRequest &request) { return page(request); });
+    service->route(
+        "GET", u"/scholar"_s, [this](const RecordedRequest &request) { return page(request); });
 }
 
 void XmlApiDocumentsStandIn::addEntry(const QJsonObject &entry)
 {
     QMutexLocker locker(&m_mutex);
-    m_entries.append({ entry.value(u"fields"_s).toObject(), entry.value(u"canonicalId"_s).toString(),
-        documentXml(entry) });
+    m_entries.append({ entry.value(u"fields"_s).toObject(),
+        entry.value(u"canonicalId"_s).toString(), documentXml(entry) });
 }
 
 void XmlApiDocumentsStandIn::setProviderAnswer(const QString &provider, ProviderAnswer answer)
@@ -152,7 +152,8 @@ QByteArray XmlApiDocumentsStandIn::documentXml(const QJsonObject &entry, quint64
     return xml + "</m:document>";
 }
 
-bool XmlApiDocumentsStandIn::matches(const Entry &entry, const QString &kind, const QString &id) const
+bool XmlApiDocumentsStandIn::matches(
+    const Entry &entry, const QString &kind, const QString &id) const
 {
     if (id.isEmpty())
         return false;
@@ -161,7 +162,8 @@ bool XmlApiDocumentsStandIn::matches(const Entry &entry, const QString &kind, co
     if (kind == u"pmid"_s) {
         bool ok = false;
         const quint64 number = id.toULongLong(&ok);
-        return ok && number != 0 && text(entry.fields.value(u"PmidField"_s)).toULongLong() == number;
+        return ok && number != 0
+            && text(entry.fields.value(u"PmidField"_s)).toULongLong() == number;
     }
     if (kind == u"arxiv"_s)
         return withoutVersion(text(entry.fields.value(u"ArxivIdField"_s))) == withoutVersion(id);
@@ -244,8 +246,8 @@ QByteArray XmlApiDocumentsStandIn::canonicalLookup(const QByteArray &body) const
         QList<const Entry *> found;
         const QString canonicalId = document.firstChildElement(u"m:canonicalId"_s).text();
         QString doi;
-        for (const QDomElement &urn : elementsNamed(
-                 document.firstChildElement(u"m:urns"_s), u"m:urn"_s)) {
+        for (const QDomElement &urn :
+            elementsNamed(document.firstChildElement(u"m:urns"_s), u"m:urn"_s)) {
             if (urn.firstChildElement(u"m:nid"_s).text() == u"doi"_s)
                 doi = urn.firstChildElement(u"m:nss"_s).text();
         }
@@ -309,8 +311,8 @@ StandInReply XmlApiDocumentsStandIn::answer(const QString &method, const Recorde
         for (const Entry &entry : m_entries) {
             bool match = false;
             for (const QDomElement &document : elementsNamed(list, u"m:document"_s)) {
-                for (const QDomElement &urn : elementsNamed(
-                         document.firstChildElement(u"m:urns"_s), u"m:urn"_s)) {
+                for (const QDomElement &urn :
+                    elementsNamed(document.firstChildElement(u"m:urns"_s), u"m:urn"_s)) {
                     match = match
                         || matches(entry, urn.firstChildElement(u"m:nid"_s).text(),
                             urn.firstChildElement(u"m:nss"_s).text());
@@ -321,11 +323,12 @@ StandInReply XmlApiDocumentsStandIn::answer(const QString &method, const Recorde
         }
         return XmlApiAnswers::ok(listAnswer("lookup", found));
     }
-    const QString title = root.firstChildElement(u"m:document"_s).firstChildElement(u"m:title"_s).text();
+    const QString title
+        = root.firstChildElement(u"m:document"_s).firstChildElement(u"m:title"_s).text();
     if (method == u"search"_s) {
         const QByteArray id = escaped(root.attribute(u"m:id"_s));
-        return XmlApiAnswers::ok(listAnswer(
-            "search", empty ? QList<const Entry *>() : entriesWithTitle(title), " m:id=\"" + id + "\""));
+        return XmlApiAnswers::ok(listAnswer("search",
+            empty ? QList<const Entry *>() : entriesWithTitle(title), " m:id=\"" + id + "\""));
     }
     if (method == u"fetchParameters"_s) {
         QUrl page = m_service->url(u"/scholar"_s);
@@ -333,8 +336,10 @@ StandInReply XmlApiDocumentsStandIn::answer(const QString &method, const Recorde
         query.addQueryItem(u"q"_s, QString::fromLatin1(QUrl::toPercentEncoding(title)));
         page.setQuery(query);
         return XmlApiAnswers::ok(XmlApiAnswers::result("fetchParameters", "documents",
-            "<m:uri>" + escaped(page.toString()) + "</m:uri><m:headers>"
-                "<m:header m:name=\"X-Provider\">" + escaped(provider) + "</m:header></m:headers>"));
+            "<m:uri>" + escaped(page.toString())
+                + "</m:uri><m:headers>"
+                  "<m:header m:name=\"X-Provider\">"
+                + escaped(provider) + "</m:header></m:headers>"));
     }
     if (method == u"process"_s) {
         QList<const Entry *> found;
@@ -343,7 +348,9 @@ StandInReply XmlApiDocumentsStandIn::answer(const QString &method, const Recorde
         static const QRegularExpression heading(u"<h3>(.*?)</h3>"_s);
         for (auto it = heading.globalMatch(html); it.hasNext();) {
             QString found3 = it.next().captured(1);
-            found3.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s)
+            found3.replace(u"&lt;"_s, u"<"_s)
+                .replace(u"&gt;"_s, u">"_s)
+                .replace(u"&quot;"_s, u"\""_s)
                 .replace(u"&amp;"_s, u"&"_s);
             found += entriesWithTitle(found3);
         }

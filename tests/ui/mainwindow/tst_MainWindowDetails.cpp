@@ -8,6 +8,7 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/Locations.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/details/DetailsNotesPane.h>
@@ -20,11 +21,10 @@
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
-#include <remote/RemoteDocumentsProxy.h>
 
 #include <common/CatalogueStandIn.h>
-#include <common/webservice/LoopbackTls.h>
 #include <common/SandboxedTestMain.h>
+#include <common/webservice/LoopbackTls.h>
 
 #include <QAction>
 #include <QFileInfo>

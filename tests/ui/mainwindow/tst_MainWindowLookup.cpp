@@ -228,12 +228,13 @@ void TestMainWindowLookup::importTakesTheCatalogueFields()
     QTRY_COMPARE_WITH_TIMEOUT(confirmed.size(), 1, 20000);
     // One lookup of the documents object, naming the DOI read from the page.
     const QList<RecordedRequest> requests = m_catalogue->recordedRequests().mid(before);
-    const auto lookup = std::find_if(requests.cbegin(), requests.cend(),
-        [](const RecordedRequest &request) {
-            return request.path == u"/api/documents/lookup.xml"_s;
-        });
+    const auto lookup
+        = std::find_if(requests.cbegin(), requests.cend(), [](const RecordedRequest &request) {
+              return request.path == u"/api/documents/lookup.xml"_s;
+          });
     QVERIFY(lookup != requests.cend());
-    QVERIFY2(lookup->body.contains("<m:nid>doi</m:nid>\n          <m:nss>" + doi.toUtf8() + "</m:nss>"),
+    QVERIFY2(
+        lookup->body.contains("<m:nid>doi</m:nid>\n          <m:nss>" + doi.toUtf8() + "</m:nss>"),
         lookup->body.constData());
 
     // What the library keeps: reopened from its database.
