@@ -150,7 +150,9 @@ bool BackupTask::createUncompressed(const QString &targetFolder) const
 void BackupTask::createBackup()
 {
     const QString newest = slotName(1);
-    const bool due = (timeElapsed(newest) >= 62 && now().time().minute() == 0) || !exists(newest);
+    // A slot 1 left undated by an interrupted backup is made again like a missing one.
+    const bool due = (timeElapsed(newest) >= 62 && now().time().minute() == 0) || !exists(newest)
+        || !backupCreationDate(slotPath(newest)).isValid();
     if (!due)
         return;
     const QString newestPath = slotPath(newest);
@@ -159,8 +161,7 @@ void BackupTask::createBackup()
     if (!createUncompressed(newestPath)) {
         LOG_STANDARD << "automatic backup into" << newest << "incomplete";
         if (m_stopRequested) {
-            // An undated slot is made again at the next timeout.
-            QFile::remove(QDir(newestPath).filePath(m_informationFile));
+            removeFolder(newestPath);
             return;
         }
     }
@@ -327,9 +328,14 @@ bool BackupTask::cleanDataBase(const QString &fileName)
     {
         LocalDataStore store;
         QEventLoop loop;
-        QObject::connect(&store, &LocalDataStore::opened, &loop, &QEventLoop::quit);
+        bool answered = false;
+        QObject::connect(&store, &LocalDataStore::opened, &loop, [&loop, &answered] {
+            answered = true;
+            loop.quit();
+        });
         store.open(m_restoreFolderPath, key);
-        loop.exec();
+        if (!answered)
+            loop.exec();
         if (!store.isOpen()) {
             LOG_STANDARD << "the backup's library does not open";
             return false;
@@ -398,6 +404,10 @@ bool BackupTask::cleanDataBase(const QString &fileName)
 
 bool BackupTask::restore()
 {
+    if (!QFileInfo(m_restoreFolderPath).isDir()) {
+        LOG_STANDARD << "no prepared backup to restore";
+        return false;
+    }
     return QFileInfo(m_restorePath).isDir() ? restoreUncompressed() : restoreCompressed();
 }
 
