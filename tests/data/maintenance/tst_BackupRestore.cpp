@@ -52,6 +52,8 @@ private Q_SLOTS:
     void slotRestoreBringsBackThisAccountsFilesOnly();
     void badBackupChangesNothing_data();
     void badBackupChangesNothing();
+    void failedCleaningRefusesTheBackup_data();
+    void failedCleaningRefusesTheBackup();
     void failedMovePutsPreviousFilesBack_data();
     void failedMovePutsPreviousFilesBack();
     void serverStepRunsOnlyAfterLocalRestore();
@@ -300,6 +302,39 @@ void TestBackupRestore::badBackupChangesNothing()
     QVERIFY(!success);
 
     QCOMPARE(MaintenanceTestSupport::folderState(m_root.path()), rootBefore);
+}
+
+void TestBackupRestore::failedCleaningRefusesTheBackup_data()
+{
+    QTest::addColumn<QString>("trigger");
+
+    QTest::newRow("groups") << u"BEFORE DELETE ON Groups"_s;
+    QTest::newRow("folders") << u"BEFORE UPDATE ON RemoteFolders"_s;
+    QTest::newRow("documents") << u"BEFORE UPDATE ON RemoteDocuments"_s;
+    QTest::newRow("files") << u"BEFORE UPDATE ON DocumentFiles"_s;
+    QTest::newRow("notes") << u"BEFORE UPDATE ON RemoteFileNotes"_s;
+}
+
+void TestBackupRestore::failedCleaningRefusesTheBackup()
+{
+    QFETCH(QString, trigger);
+
+    makeData({ u"In the backup"_s, u"Removed"_s });
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(dataPath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
+        QVERIFY(SqliteUtils::exec(&database,
+            u"CREATE TRIGGER Refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(trigger)));
+        QVERIFY(database.close());
+    }
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    const auto before = MaintenanceTestSupport::folderState(m_data);
+
+    BackupTask task(m_data);
+    QVERIFY(!task.restoreTestAndPrepare(m_backupPath));
+
+    QVERIFY(!QFileInfo::exists(task.restoreFolderPath()));
+    QCOMPARE(MaintenanceTestSupport::folderState(m_data), before);
 }
 
 void TestBackupRestore::failedMovePutsPreviousFilesBack_data()
