@@ -3,10 +3,12 @@
 #include "BackupArchive.h"
 #include "DataRescue.h"
 
-#include <data/store/LocalDataStore.h>
+#include <data/store/DataCleaner.h>
+#include <data/store/DataStoreSchema.h>
 
 #include <shared/Account.h>
 #include <shared/DebugLog.h>
+#include <shared/LocalDatabaseHandler.h>
 #include <shared/Locations.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
@@ -14,11 +16,12 @@
 #include <shared/SqliteUtils.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -324,20 +327,19 @@ bool BackupTask::cleanDataBase(const QString &fileName)
     QString key = fileName;
     key.remove(QRegularExpression(u"\\.sqlite$"_s));
 
-    // Opening it in a store brings an older backup to the current schema.
+    // What opening it in a store after a mark for repair does: the current schema and a forced
+    // repair run, without reading every document into memory.
     {
-        LocalDataStore store;
-        QEventLoop loop;
-        bool answered = false;
-        QObject::connect(&store, &LocalDataStore::opened, &loop, [&loop, &answered] {
-            answered = true;
-            loop.quit();
-        });
-        store.open(m_restoreFolderPath, key);
-        if (!answered)
-            loop.exec();
-        if (!store.isOpen()) {
-            LOG_STANDARD << "the backup's library does not open";
+        LocalDatabaseHandler::OpenError error = LocalDatabaseHandler::NoError;
+        const std::unique_ptr<SqliteDatabase> library(LocalDatabaseHandler::loadDatabase(
+            m_restoreFolderPath, key, DataStoreSchema::schemaFiles(), &error));
+        const DataCleaner::UpgradeError upgrade = error == LocalDatabaseHandler::NoError
+            ? DataCleaner::upgradeAndRepair(library.get(), DataCleaner::ForcedRepair, nullptr)
+            : DataCleaner::UpgradeFailedError;
+        LocalDatabaseHandler::unloadDatabase(library.get());
+        if (error != LocalDatabaseHandler::NoError || upgrade != DataCleaner::NoUpgradeError) {
+            LOG_STANDARD << "the backup's library does not open: error" << int(error)
+                         << "upgrade" << int(upgrade);
             return false;
         }
     }
