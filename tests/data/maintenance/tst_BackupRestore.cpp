@@ -50,6 +50,7 @@ private Q_SLOTS:
     void init();
     void zipRestoreCleansSyncStateBehindSafetyCopy();
     void slotRestoreBringsBackThisAccountsFilesOnly();
+    void zipOfEarlierVersionIsRestored();
     void badBackupChangesNothing_data();
     void badBackupChangesNothing();
     void failedCleaningRefusesTheBackup_data();
@@ -234,6 +235,29 @@ void TestBackupRestore::slotRestoreBringsBackThisAccountsFilesOnly()
     QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"a@b.org@host.sqlite"_s)),
         QStringList { u"Other account, now"_s });
     QCOMPARE(column(u"SELECT status FROM RemoteDocuments"_s), QStringList { u"ObjectCreated"_s });
+}
+
+void TestBackupRestore::zipOfEarlierVersionIsRestored()
+{
+    // Earlier versions wrote the databases alone and kept the date in the archive comment.
+    makeData({ u"From an earlier version"_s });
+    QVERIFY(MaintenanceTestSupport::writeZip(
+        m_backupPath, { { u"online.sqlite"_s, readFile(dataPath(u"online.sqlite"_s)) } }));
+    const QByteArray comment = R"({"created":"2026-03-01T09:00:00Z","documents":1})";
+    zip_t *archive = zip_open(QFile::encodeName(m_backupPath).constData(), 0, nullptr);
+    QVERIFY(archive);
+    zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
+    QCOMPARE(zip_close(archive), 0);
+    makeData({ u"Current"_s });
+
+    BackupTask task(m_data);
+    QVERIFY(task.restoreTestAndPrepare(m_backupPath));
+    QCOMPARE(task.backupCreationDate(task.restoreFolderPath()),
+        QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC).toLocalTime());
+    task.setRestorePath(m_backupPath);
+    QVERIFY(task.restore());
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
+        QStringList { u"From an earlier version"_s });
 }
 
 void TestBackupRestore::badBackupChangesNothing_data()
