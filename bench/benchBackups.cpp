@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
         BenchUtils::printLine(u"cannot copy the library"_s);
         return 1;
     }
-    BenchUtils::printLine(u"library: %1 MiB"_s.arg(QFileInfo(library).size() / 1048576.0, 0, 'f', 1));
+    BenchUtils::printLine(
+        u"library: %1 MiB"_s.arg(QFileInfo(library).size() / 1048576.0, 0, 'f', 1));
 
     QElapsedTimer timer;
     timer.start();
@@ -60,9 +61,8 @@ int main(int argc, char *argv[])
     QElapsedTimer pause;
     QTimer ticker;
     ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestPause = qMax(longestPause, pause.restart());
-    });
+    QObject::connect(
+        &ticker, &QTimer::timeout, [&] { longestPause = qMax(longestPause, pause.restart()); });
     QFutureWatcher<void> watcher;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &app, &QCoreApplication::quit);
     timer.restart();
@@ -72,10 +72,11 @@ int main(int argc, char *argv[])
     app.exec();
     ticker.stop();
     const qint64 backupMs = timer.elapsed();
-    BenchUtils::printLine(u"slot backup: %1 ms (%2x sqlite3 .backup), event loop still for at most %3 ms"_s
-                              .arg(backupMs)
-                              .arg(double(backupMs) / qMax<qint64>(cliMs, 1), 0, 'f', 2)
-                              .arg(longestPause));
+    BenchUtils::printLine(
+        u"slot backup: %1 ms (%2x sqlite3 .backup), event loop still for at most %3 ms"_s
+            .arg(backupMs)
+            .arg(double(backupMs) / qMax<qint64>(cliMs, 1), 0, 'f', 2)
+            .arg(longestPause));
 
     // Where the preparation's time goes: the copy into the working folder, then the cleaning,
     // which opens the library in a store.
@@ -101,8 +102,7 @@ int main(int argc, char *argv[])
     const bool restored = prepared && task.restore();
     const qint64 swapMs = timer.elapsed();
     BenchUtils::printLine(u"restore: prepare %1 ms, safety copy and swap %2 ms, together %3x "
-                          "sqlite3 .backup (%4)"_s
-                              .arg(prepareMs)
+                          "sqlite3 .backup (%4)"_s.arg(prepareMs)
                               .arg(swapMs)
                               .arg(double(prepareMs + swapMs) / qMax<qint64>(cliMs, 1), 0, 'f', 2)
                               .arg(restored ? u"restored"_s : u"FAILED"_s));

@@ -113,12 +113,10 @@ void TestBackupJourneys::backupAndRestore()
     QStringList notices;
     ResetDialog *restoreDialog = nullptr;
     MainWindow::DialogHooks hooks;
-    hooks.chooseFile = [&chosen](const QString &, const QString &, const QString &, bool) {
-        return chosen;
-    };
-    hooks.notify = [&notices](QMessageBox::Icon, const QString &, const QString &text) {
-        notices << text;
-    };
+    hooks.chooseFile
+        = [&chosen](const QString &, const QString &, const QString &, bool) { return chosen; };
+    hooks.notify
+        = [&notices](QMessageBox::Icon, const QString &, const QString &text) { notices << text; };
     hooks.openUrl = [](const QUrl &, int) {};
     hooks.exec = [&restoreDialog](QDialog *dialog) {
         restoreDialog = qobject_cast<ResetDialog *>(dialog);
@@ -127,15 +125,13 @@ void TestBackupJourneys::backupAndRestore()
         restoreDialog->show();
         auto *phrase = restoreDialog->findChild<QLabel *>(u"sourceText"_s);
         QTest::keyClicks(restoreDialog->findChild<QLineEdit *>(u"lineEdit"_s), phrase->text());
-        QTest::mouseClick(
-            restoreDialog->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
+        QTest::mouseClick(restoreDialog->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
         auto *label = restoreDialog->findChild<QLabel *>(u"label"_s);
         QTest::qWaitFor([label] { return label->text().contains(u"restored"_s); }, 60000);
         QTest::qWait(300);
         restoreDialog->grab().save(
             QCoreApplication::applicationDirPath() + u"/backup-journey-restored.png"_s);
-        QTest::mouseClick(
-            restoreDialog->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
+        QTest::mouseClick(restoreDialog->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
         return restoreDialog->result();
     };
     window->setDialogHooks(hooks);
@@ -164,8 +160,8 @@ void TestBackupJourneys::backupAndRestore()
 
     QTRY_VERIFY_WITH_TIMEOUT(restoreDialog, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(window->isLibraryLoaded(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), int(bibtexTitles().size()),
-        60000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        program.table()->model()->rowCount(), int(bibtexTitles().size()), 60000);
     QStringList titles = shownTitles(program.table());
     titles.sort();
     QStringList imported = bibtexTitles();

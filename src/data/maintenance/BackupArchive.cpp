@@ -51,8 +51,8 @@ struct Connection
 
 bool openConnection(Connection *connection, const QString &path, int flags)
 {
-    const int result = sqlite3_open_v2(
-        QFile::encodeName(path).constData(), &connection->handle, flags, nullptr);
+    const int result
+        = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection->handle, flags, nullptr);
     if (result != SQLITE_OK) {
         LOG_STANDARD << "cannot open" << path << ":" << sqlite3_errstr(result);
         return false;
@@ -270,8 +270,8 @@ bool BackupArchive::write(const QString &zipPath, const QStringList &databasePat
     zip_source_t *infoSource
         = zip_source_buffer(archive.get(), info.constData(), zip_uint64_t(info.size()), 0);
     if (!infoSource
-        || zip_file_add(archive.get(), InformationFile.toUtf8().constData(), infoSource,
-               ZIP_FL_ENC_UTF_8)
+        || zip_file_add(
+               archive.get(), InformationFile.toUtf8().constData(), infoSource, ZIP_FL_ENC_UTF_8)
             < 0) {
         if (infoSource)
             zip_source_free(infoSource);
@@ -332,8 +332,7 @@ std::optional<QStringList> BackupArchive::extractVerified(
         }
         const QString name = QString::fromUtf8(stat.name);
         // Two names that differ only in case would land on one file on some file systems.
-        if ((!isPlainDatabaseName(name) && name != information)
-            || seen.contains(name.toLower())) {
+        if ((!isPlainDatabaseName(name) && name != information) || seen.contains(name.toLower())) {
             LOG_STANDARD << "entry" << name << "of" << zipPath << "refused";
             return std::nullopt;
         }

@@ -14,8 +14,8 @@ BackupCoordinator::BackupCoordinator(QObject *parent, const QString &dataLocatio
 {
     m_timer->setInterval(TimerIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &BackupCoordinator::startAutoBackup);
-    connect(m_watcher, &QFutureWatcher<void>::finished, this,
-        &BackupCoordinator::autoBackupFinished);
+    connect(
+        m_watcher, &QFutureWatcher<void>::finished, this, &BackupCoordinator::autoBackupFinished);
 }
 
 BackupCoordinator::~BackupCoordinator()

@@ -139,11 +139,12 @@ bool BackupTask::createUncompressed(const QString &targetFolder) const
         if (m_stopRequested)
             return false;
         if (name.endsWith(databaseSuffix))
-            ok = copyFile(QDir(m_directory).filePath(name), QDir(targetFolder).filePath(name)) && ok;
+            ok = copyFile(QDir(m_directory).filePath(name), QDir(targetFolder).filePath(name))
+                && ok;
     }
     QFile info(QDir(targetFolder).filePath(m_informationFile));
-    if (!info.open(QIODevice::WriteOnly) || info.write(now().toString(Qt::TextDate).toLocal8Bit()) < 0
-        || !info.flush()) {
+    if (!info.open(QIODevice::WriteOnly)
+        || info.write(now().toString(Qt::TextDate).toLocal8Bit()) < 0 || !info.flush()) {
         LOG_STANDARD << "cannot date the backup in" << targetFolder;
         return false;
     }
@@ -236,8 +237,8 @@ QList<BackupTask::BackupInformation> BackupTask::getBackupList() const
             = BackupArchive::summary(zip.absoluteFilePath());
         if (!summary || summary->documentCount < 1)
             continue;
-        list.append({ summary->created.toLocalTime().toString(Qt::TextDate)
-                + u" - Documents: "_s + QString::number(summary->documentCount),
+        list.append({ summary->created.toLocalTime().toString(Qt::TextDate) + u" - Documents: "_s
+                + QString::number(summary->documentCount),
             zip.absoluteFilePath() });
     }
     return list;
@@ -250,8 +251,7 @@ bool BackupTask::createCompressed(const QString &archivePath) const
         if (isRelevantDatabaseFile(name))
             databases.append(QDir(m_directory).filePath(name));
     }
-    return BackupArchive::write(
-        archivePath, databases, now().toString(Qt::TextDate).toLocal8Bit());
+    return BackupArchive::write(archivePath, databases, now().toString(Qt::TextDate).toLocal8Bit());
 }
 
 bool BackupTask::verifyCompressedBackup(const QString &archivePath)
@@ -338,8 +338,8 @@ bool BackupTask::cleanDataBase(const QString &fileName)
             : DataCleaner::UpgradeFailedError;
         LocalDatabaseHandler::unloadDatabase(library.get());
         if (error != LocalDatabaseHandler::NoError || upgrade != DataCleaner::NoUpgradeError) {
-            LOG_STANDARD << "the backup's library does not open: error" << int(error)
-                         << "upgrade" << int(upgrade);
+            LOG_STANDARD << "the backup's library does not open: error" << int(error) << "upgrade"
+                         << int(upgrade);
             return false;
         }
     }
@@ -368,7 +368,8 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         const QString created = u"ObjectCreated"_s;
         const QString removed = u"ObjectRemoved"_s;
         run(u"Groups"_s, u"DELETE from Groups WHERE id != 0"_s);
-        run(u"Groups"_s, u"UPDATE Groups SET status = '%1' WHERE id = 0"_s.arg(u"ObjectModified"_s));
+        run(u"Groups"_s,
+            u"UPDATE Groups SET status = '%1' WHERE id = 0"_s.arg(u"ObjectModified"_s));
         run(u"RemoteFolders"_s,
             u"UPDATE RemoteFolders SET status = '%1', RemoteId = 0 WHERE status != '%2'"_s.arg(
                 created, removed));

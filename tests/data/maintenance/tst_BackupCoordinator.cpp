@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -50,9 +50,9 @@ void TestBackupCoordinator::oneAutomaticBackupAtATime()
     gate.release();
     QTRY_VERIFY(!coordinator.isBackupRunning());
     QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
-    QCOMPARE(MaintenanceTestSupport::titles(
-                 QDir(data.path()).filePath(u"backupSlot1/online.sqlite"_s))
-                 .size(),
+    QCOMPARE(
+        MaintenanceTestSupport::titles(QDir(data.path()).filePath(u"backupSlot1/online.sqlite"_s))
+            .size(),
         4001);
 
     // The next timeout after the end starts a backup again (none due: slot 1 is fresh).

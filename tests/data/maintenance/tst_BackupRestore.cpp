@@ -119,11 +119,11 @@ void TestBackupRestore::makeData(const QStringList &titles)
             QVERIFY2(SqliteUtils::exec(database, statement), qPrintable(statement));
         for (int i = 0; i < titles.size(); ++i) {
             // The last document was removed locally and waits for the server to hear of it.
-            const QString status = i + 1 == titles.size() && i > 0 ? u"ObjectRemoved"_s
-                                                                   : u"ObjectUnchanged"_s;
+            const QString status
+                = i + 1 == titles.size() && i > 0 ? u"ObjectRemoved"_s : u"ObjectUnchanged"_s;
             QVERIFY(SqliteUtils::exec(database,
-                u"INSERT INTO Documents (id, uuid, title) VALUES (%1, '{doc-%1}', '%2')"_s.arg(
-                    i + 1)
+                u"INSERT INTO Documents (id, uuid, title) VALUES (%1, '{doc-%1}', '%2')"_s
+                    .arg(i + 1)
                     .arg(titles.at(i))));
             QVERIFY(SqliteUtils::exec(database,
                 u"INSERT INTO RemoteDocuments VALUES (%1, %2, 0, '%3')"_s.arg(i + 1)
@@ -189,8 +189,8 @@ void TestBackupRestore::zipRestoreCleansSyncStateBehindSafetyCopy()
         (QStringList { u"On Growth and Form"_s, u"The Origin of Species"_s, u"Removed"_s }));
     QCOMPARE(column(u"SELECT status || ' ' || remoteId FROM RemoteDocuments ORDER BY documentId"_s),
         (QStringList { u"ObjectCreated 0"_s, u"ObjectCreated 0"_s, u"ObjectRemoved 102"_s }));
-    QCOMPARE(column(u"SELECT id || ' ' || status FROM Groups"_s),
-        QStringList { u"0 ObjectModified"_s });
+    QCOMPARE(
+        column(u"SELECT id || ' ' || status FROM Groups"_s), QStringList { u"0 ObjectModified"_s });
     QCOMPARE(column(u"SELECT status || ' ' || remoteId FROM RemoteFolders"_s),
         QStringList { u"ObjectCreated 0"_s });
     QCOMPARE(column(u"SELECT count(*) FROM Folders WHERE uuid IS NULL OR uuid = ''"_s),
@@ -275,22 +275,26 @@ void TestBackupRestore::badBackupChangesNothing_data()
         << Entries { { u"online.sqlite"_s, library }, info } << Damage::Truncate;
     QTest::newRow("damaged entry data")
         << Entries { { u"online.sqlite"_s, library }, info } << Damage::FlipByteInData;
-    QTest::newRow("entry climbs out") << Entries { { u"online.sqlite"_s, library }, info,
-        { u"../evil.sqlite"_s, library } } << Damage::None;
+    QTest::newRow("entry climbs out")
+        << Entries { { u"online.sqlite"_s, library }, info, { u"../evil.sqlite"_s, library } }
+        << Damage::None;
     QTest::newRow("absolute entry")
         << Entries { { m_root.filePath(u"evil.sqlite"_s), library }, info } << Damage::None;
     QTest::newRow("entry in a folder")
         << Entries { { u"sub/online.sqlite"_s, library }, info } << Damage::None;
     QTest::newRow("folder entry") << Entries { { u"online.sqlite"_s, library }, info,
-        { u"extra.sqlite/"_s, {} } } << Damage::None;
+        { u"extra.sqlite/"_s, {} } }
+                                  << Damage::None;
     QTest::newRow("not a database name") << Entries { { u"online.sqlite"_s, library }, info,
         { u"autorun.sh"_s, "rm -rf ~" } } << Damage::None;
-    QTest::newRow("names differing in case") << Entries { { u"online.sqlite"_s, library },
-        { u"ONLINE.sqlite"_s, library }, info } << Damage::None;
+    QTest::newRow("names differing in case")
+        << Entries { { u"online.sqlite"_s, library }, { u"ONLINE.sqlite"_s, library }, info }
+        << Damage::None;
     QTest::newRow("garbage database")
         << Entries { { u"online.sqlite"_s, "not a database" }, info } << Damage::None;
-    QTest::newRow("corrupt database page") << Entries { { u"monitor.sqlite"_s, library },
-        { u"online.sqlite"_s, brokenPage }, info } << Damage::None;
+    QTest::newRow("corrupt database page")
+        << Entries { { u"monitor.sqlite"_s, library }, { u"online.sqlite"_s, brokenPage }, info }
+        << Damage::None;
     QTest::newRow("another account's backup")
         << Entries { { u"a@b.org@host.sqlite"_s, library }, info } << Damage::None;
     QTest::newRow("no date") << Entries { { u"online.sqlite"_s, library } } << Damage::None;
@@ -386,8 +390,8 @@ void TestBackupRestore::failedMovePutsPreviousFilesBack()
     QVERIFY(!task.restore());
 
     QCOMPARE(topLevelState(), before);
-    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
-        QStringList { u"Current"_s });
+    QCOMPARE(
+        MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)), QStringList { u"Current"_s });
 }
 
 void TestBackupRestore::serverStepRunsOnlyAfterLocalRestore()

@@ -76,8 +76,8 @@ void TestBackupTask::rotation_data()
         << 0 << Ages { 3600, 86400, -1, 3600, -1 } << Ages { 0, 86400, -1, 3600, -1 };
     QTest::newRow("slot 2 a day and a second old")
         << 0 << Ages { 3600, 86401, 90000, 3600, -1 } << Ages { 0, 0, 86401, 3600, -1 };
-    QTest::newRow("both rotations in one call") << 0 << Ages { 3600, 86401, 200000, 259201, 500000 }
-                                                << Ages { 0, 0, 86401, 86401, 259201 };
+    QTest::newRow("both rotations in one call")
+        << 0 << Ages { 3600, 86401, 200000, 259201, 500000 } << Ages { 0, 0, 86401, 86401, 259201 };
 }
 
 void TestBackupTask::rotation()
@@ -127,8 +127,8 @@ void TestBackupTask::slotHoldsLastCommittedRowsOfDatabaseBeingWritten()
     // The program's connection: WAL mode, with committed rows still only in the journal.
     SqliteDatabase writer;
     QVERIFY(writer.open(library, SqliteDatabase::ReadWrite));
-    QCOMPARE(SqliteUtils::queryResultOneData(&writer, u"PRAGMA journal_mode"_s).toString(),
-        u"wal"_s);
+    QCOMPARE(
+        SqliteUtils::queryResultOneData(&writer, u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
     QVERIFY(SqliteUtils::exec(&writer, u"PRAGMA wal_autocheckpoint = 0"_s));
     QVERIFY(SqliteUtils::exec(&writer, u"INSERT INTO Documents (title) VALUES ('Committed')"_s));
     QVERIFY(SqliteUtils::beginTransaction(&writer));
@@ -143,8 +143,8 @@ void TestBackupTask::slotHoldsLastCommittedRowsOfDatabaseBeingWritten()
     QCOMPARE(MaintenanceTestSupport::titles(copy), (QStringList { u"First"_s, u"Committed"_s }));
     SqliteDatabase check;
     QVERIFY(check.open(copy, SqliteDatabase::ReadOnly));
-    QCOMPARE(SqliteUtils::queryResultOneData(&check, u"PRAGMA integrity_check"_s).toString(),
-        u"ok"_s);
+    QCOMPARE(
+        SqliteUtils::queryResultOneData(&check, u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     QVERIFY(check.close());
     QCOMPARE(task.countDocuments(dir.filePath(slot(1))), 2);
     // Reading the slot leaves no journal files in it.
@@ -182,11 +182,12 @@ void TestBackupTask::backupListOffersSlotsOneThreeAndFive()
         QTemporaryDir scratch;
         const QString library = QDir(scratch.path()).filePath(u"online.sqlite"_s);
         QVERIFY(MaintenanceTestSupport::makeLibrary(library, { u"Old"_s }));
-        QVERIFY(MaintenanceTestSupport::writeZip(legacyZip, { { u"online.sqlite"_s, readFile(library) } }));
-        const QByteArray comment
-            = QJsonDocument(QJsonObject { { u"created"_s, u"2026-03-01T09:00:00Z"_s },
-                                { u"documents"_s, 1 } })
-                  .toJson(QJsonDocument::Compact);
+        QVERIFY(MaintenanceTestSupport::writeZip(
+            legacyZip, { { u"online.sqlite"_s, readFile(library) } }));
+        const QByteArray comment = QJsonDocument(
+            QJsonObject { { u"created"_s, u"2026-03-01T09:00:00Z"_s },
+                { u"documents"_s,
+                    1 } }).toJson(QJsonDocument::Compact);
         zip_t *archive = zip_open(QFile::encodeName(legacyZip).constData(), 0, nullptr);
         QVERIFY(archive);
         zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
@@ -196,8 +197,7 @@ void TestBackupTask::backupListOffersSlotsOneThreeAndFive()
     const QList<BackupTask::BackupInformation> list = BackupTask(data.path()).getBackupList();
 
     QCOMPARE(list.size(), 2);
-    QCOMPARE(list.at(0).description,
-        onTheHour.toString(Qt::TextDate) + u" - Documents: 1"_s);
+    QCOMPARE(list.at(0).description, onTheHour.toString(Qt::TextDate) + u" - Documents: 1"_s);
     QCOMPARE(list.at(0).filePath, dir.filePath(slot(1)));
     QCOMPARE(list.at(1).filePath, legacyZip);
     QCOMPARE(list.at(1).description,

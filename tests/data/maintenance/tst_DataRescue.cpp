@@ -77,12 +77,12 @@ void TestDataRescue::setAsideNames_data()
     QTest::newRow("free") << QStringList() << true << u"online.sqlite.backup"_s;
     QTest::newRow("first taken") << QStringList { u"online.sqlite.backup"_s } << true
                                  << u"online.sqlite.2.backup"_s;
-    QTest::newRow("second taken")
-        << QStringList { u"online.sqlite.backup"_s, u"online.sqlite.2.backup"_s } << true
-        << u"online.sqlite.3.backup"_s;
+    QTest::newRow("second taken") << QStringList { u"online.sqlite.backup"_s,
+        u"online.sqlite.2.backup"_s }
+                                  << true << u"online.sqlite.3.backup"_s;
     // Its journal would be taken for the journal of the database set aside there.
-    QTest::newRow("only a journal left") << QStringList { u"online.sqlite.backup-wal"_s } << true
-                                         << u"online.sqlite.2.backup"_s;
+    QTest::newRow("only a journal left")
+        << QStringList { u"online.sqlite.backup-wal"_s } << true << u"online.sqlite.2.backup"_s;
     QTest::newRow("copied") << QStringList { u"online.sqlite.backup"_s } << false
                             << u"online.sqlite.2.backup"_s;
 }

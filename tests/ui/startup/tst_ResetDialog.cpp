@@ -306,8 +306,8 @@ void TestResetDialog::restoreClearsTheServerCopyAfterTheLocalRestore()
     dialog->setRemoteDataStore(store.get());
     QStringList calls;
     connect(dialog.get(), &ResetDialog::checkBackupFile, this, [](bool *ok) { *ok = true; });
-    connect(dialog.get(), &ResetDialog::prepareToRestore, this,
-        [&calls] { calls.append(u"close"_s); });
+    connect(
+        dialog.get(), &ResetDialog::prepareToRestore, this, [&calls] { calls.append(u"close"_s); });
     // What the restore helper does: the local swap, then its server reconciliation.
     connect(dialog.get(), &ResetDialog::restoreFiles, this, [&calls, &dialog](bool *ok) {
         calls.append(u"local restore"_s);
