@@ -159,15 +159,21 @@ void BackupTask::createBackup()
         || !backupCreationDate(slotPath(newest)).isValid();
     if (!due)
         return;
+    // Written beside slot 1, which it replaces only once complete: an interrupted backup
+    // leaves the previous one in place.
     const QString newestPath = slotPath(newest);
-    removeFolder(newestPath);
-    QDir(m_directory).mkpath(newest);
-    if (!createUncompressed(newestPath)) {
-        LOG_STANDARD << "automatic backup into" << newest << "incomplete";
-        if (m_stopRequested) {
-            removeFolder(newestPath);
-            return;
-        }
+    const QString partial = newest + u".part"_s;
+    removeFolder(slotPath(partial));
+    QDir(m_directory).mkpath(partial);
+    if (!createUncompressed(slotPath(partial)) && m_stopRequested) {
+        LOG_STANDARD << "automatic backup stopped";
+        removeFolder(slotPath(partial));
+        return;
+    }
+    if (!removeFolder(newestPath) || !QDir(m_directory).rename(partial, newest)) {
+        LOG_STANDARD << "cannot put the automatic backup in place of" << newest;
+        removeFolder(slotPath(partial));
+        return;
     }
     for (const QString &staging : { slotName(2), slotName(4) }) {
         if (!exists(staging))

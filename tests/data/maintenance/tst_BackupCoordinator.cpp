@@ -67,6 +67,10 @@ void TestBackupCoordinator::cancelledBackupCountsAsRunningUntilItsThreadEnds()
     QTemporaryDir data;
     QVERIFY(
         MaintenanceTestSupport::makeLargeLibrary(QDir(data.path()).filePath(u"online.sqlite"_s)));
+    // An undated slot 1 is due to be made again; stopped, the new one leaves it as it was.
+    QVERIFY(QDir(data.path()).mkpath(u"backupSlot1"_s));
+    const QString previous = QDir(data.path()).filePath(u"backupSlot1/online.sqlite"_s);
+    QVERIFY(MaintenanceTestSupport::makeLibrary(previous, { u"Previous"_s }));
     auto coordinator = std::make_unique<BackupCoordinator>(nullptr, data.path());
     coordinator->startTimer();
     QThreadPool::globalInstance()->setMaxThreadCount(1);
@@ -82,8 +86,9 @@ void TestBackupCoordinator::cancelledBackupCountsAsRunningUntilItsThreadEnds()
     // What the end of the program does: waits for the thread, which stops before its copies.
     coordinator.reset();
     QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
-    QVERIFY(!QFileInfo::exists(QDir(data.path()).filePath(u"backupSlot1"_s)));
-    QVERIFY(!QFileInfo::exists(QDir(data.path()).filePath(u"backupSlot2"_s)));
+    QCOMPARE(MaintenanceTestSupport::titles(previous), QStringList { u"Previous"_s });
+    QCOMPARE(QDir(data.path()).entryList({ u"backupSlot*"_s }, QDir::Dirs),
+        QStringList { u"backupSlot1"_s });
 }
 
 QTEST_GUILESS_MAIN(TestBackupCoordinator)
