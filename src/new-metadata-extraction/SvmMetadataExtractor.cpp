@@ -661,6 +661,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && std::all_of(word.cbegin(), word.cend(),
                 [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
     };
+    // A name's initial, maybe with its full stop ("N" "."), on either side of the break:
+    // "Teodora N." then "Raghunathan", "Ngaio" then "B. L\u00F3pez".
+    const auto isInitial = [](const QString &text) {
+        return text.size() == 1 && text.front().isUpper();
+    };
+    const auto endsWithNamePart = [&](const TokenLine &tokens) {
+        int last = tokens.count() - 1;
+        if (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text))
+            return true;
+        return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text);
+    };
+    const auto opensWithNamePart = [&](const TokenLine &tokens) {
+        return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text);
+    };
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
@@ -676,7 +690,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || !holdsSeparator(line) || !holdsSeparator(line + 1) || endsWithSeparator(line))
             return false;
         const TokenLine &next = annotated.lines.at(line + 1);
-        return isNameWord(tokens.at(tokens.count() - 1).text) && isNameWord(next.at(0).text)
+        return endsWithNamePart(tokens) && opensWithNamePart(next)
             && wordsInPart(tokens, tokens.count() - 1, -1) == 1 && wordsInPart(next, 0, 1) == 1;
     };
     // A line of names labelled title, set in the size of an author line, is one more of them.

@@ -502,6 +502,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 12>Jane Doe1, John Smith2, Anna\nBerg3 and Wei Zhang4"_s + body
         << QList<int> { -1, 1, -1, -1 } << QString()
         << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s, u"Wei Zhang"_s };
+    QTest::newRow("a list broken after a name's initial is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Tariku H. van den Bosch, Teodora N.\n"
+           "Raghunathan, Ottokar K. Karimzadeh"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Tariku H van den Bosch"_s, u"Teodora N Raghunathan"_s,
+               u"Ottokar K Karimzadeh"_s };
+    QTest::newRow("a list broken before a name's initial is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Kaito W. Dlamini a,b , Ngaio\n"
+           "B. L\u00F3pez b , Chiara M. von Neumann c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kaito W Dlamini"_s, u"Ngaio B L\u00F3pez"_s,
+               u"Chiara M von Neumann"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
