@@ -215,6 +215,15 @@ QString AuthorLineParser::tokensToAuthor(
         const bool innerParticle = previousKept >= 0 && t < candidate.last && isInnerParticle(text)
             && (text.compare("t"_L1, Qt::CaseInsensitive) != 0 || afterApostrophe)
             && acceptNamePart(t + 1, features);
+        // "J.-P.": the second letter of a hyphenated initial joins the first.
+        const bool initialPart = previousKept >= 0 && t - previousKept <= 2
+            && candidate.tokens.at(previousKept).text.size() == 1 && text.size() == 2
+            && text.front() == u'-' && text.back().isUpper();
+        if (initialPart) {
+            name.append(text);
+            previousKept = t;
+            continue;
+        }
         if (!innerParticle && !acceptNamePart(t, features))
             continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {

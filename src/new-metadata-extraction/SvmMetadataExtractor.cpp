@@ -574,18 +574,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1))
             && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
     };
-    for (int i = lineCount - 2; i >= 0; --i) {
-        if (continuesAuthors(i, i + 1))
-            lineLabels[i] = LineClassifier::AuthorLine;
-    }
-    for (int i = 1; i < lineCount; ++i) {
-        if (continuesAuthors(i, i - 1))
-            lineLabels[i] = LineClassifier::AuthorLine;
-    }
-    // A name between two author lines, one a line, that the classifiers left out: the lines of
-    // marks between them aside, the author lines before and after it in nearly its size, or
-    // the first name of the list, right below the title or handed on from by the author line
-    // after it.
+    // A line of affiliation marks set apart ("1, 2") may stand between them.
     const auto wordLine = [&](int line, int step) {
         for (line += step; line >= 0 && line < lineCount; line += step) {
             if (!holdsNoWord(annotated.lines.at(line)))
@@ -593,6 +582,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return -1;
     };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        const int after = wordLine(i, 1);
+        if (after >= 0 && continuesAuthors(i, after))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    for (int i = 1; i < lineCount; ++i) {
+        const int before = wordLine(i, -1);
+        if (before >= 0 && continuesAuthors(i, before))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // A name between two author lines, one a line, that the classifiers left out: the lines of
+    // marks between them aside, the author lines before and after it in nearly its size, or
+    // the first name of the list, right below the title or handed on from by the author line
+    // after it.
     for (int i = 1; i + 1 < lineCount; ++i) {
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
             || holdsNoWord(annotated.lines.at(i)))
@@ -666,8 +669,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto isInitial = [](const QString &text) {
         return text.size() == 1 && text.front().isUpper();
     };
+    // An affiliation's country ends a line as a name's first word would.
     const auto endsWithNamePart = [&](const TokenLine &tokens) {
         int last = tokens.count() - 1;
+        if (annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country))
+            return false;
         if (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text))
             return true;
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text);
@@ -682,12 +688,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             words += isNameWord(tokens.at(t).text) ? 1 : 0;
         return words;
     };
+    // The list's last name may be the one broken: then the next line holds its last word alone
+    // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
+    const auto endsList = [&](int line, int next) {
+        const TokenLine &tokens = annotated.lines.at(next);
+        const TokenLine &before = annotated.lines.at(line);
+        return tokens.count() <= 3 && isNameWord(tokens.at(0).text)
+            && isNameWord(before.at(before.count() - 1).text)
+            && !isSectionHeading(tokens) && !citation.at(next)
+            && !floats.at(next) && lineLabels.at(next) == LineClassifier::OtherLine
+            && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize;
+    };
     const auto breaksInsideName = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
-        if (line + 1 >= lineCount || lineLabels.at(line + 1) != LineClassifier::AuthorLine
-            || tokens.count() == 0 || annotated.lines.at(line + 1).count() == 0
-            || annotated.lines.at(line + 1).first != tokens.last + 1
-            || !holdsSeparator(line) || !holdsSeparator(line + 1) || endsWithSeparator(line))
+        if (line + 1 >= lineCount || tokens.count() == 0 || annotated.lines.at(line + 1).count() == 0
+            || annotated.lines.at(line + 1).first != tokens.last + 1 || !holdsSeparator(line)
+            || endsWithSeparator(line))
+            return false;
+        if (!(lineLabels.at(line + 1) == LineClassifier::AuthorLine && holdsSeparator(line + 1))
+            && !endsList(line, line + 1))
             return false;
         const TokenLine &next = annotated.lines.at(line + 1);
         return endsWithNamePart(tokens) && opensWithNamePart(next)

@@ -134,8 +134,8 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("hyphenated given name and surname")
         << u"Dong-hyun Nakashima-Oyelowo1,2, Akiko Quisbert3"_s
         << QStringList { u"Dong-hyun Nakashima-Oyelowo"_s, u"Akiko Quisbert"_s };
-    QTest::newRow("hyphenated initials are no name part")
-        << u"J.-P. Smith"_s << QStringList { u"J Smith"_s };
+    QTest::newRow("hyphenated initials stay one initial")
+        << u"J.-P. Smith, J.-W. Dubois"_s << QStringList { u"J-P Smith"_s, u"J-W Dubois"_s };
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };

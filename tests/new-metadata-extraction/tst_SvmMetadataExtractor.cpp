@@ -516,6 +516,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito W Dlamini"_s, u"Ngaio B L\u00F3pez"_s,
                u"Chiara M von Neumann"_s };
+    QTest::newRow("an affiliation's country is no name broken at the line's end")
+        << u"<size 18>Deep learning\n<size 12>JANE DOE, Institute of Things, Brazil\n"
+           "H. S. SMITH, Institute of Things, Finland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"JANE DOE"_s, u"H S SMITH"_s };
+    QTest::newRow("a list's last name broken over the line is read")
+        << u"<size 18>Deep learning\n<size 12>Ji-hoon Harris, Thi T\u0161ernova, Wojs\u0142aw\n"
+           "W\u00F3jcikiewicz\nAbstract"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ji-hoon Harris"_s, u"Thi T\u0161ernova"_s,
+               u"Wojs\u0142aw W\u00F3jcikiewicz"_s };
+    QTest::newRow("names handed on past a line of marks are read")
+        << u"<size 18>Deep learning\n<size 12>W. N. P\u00F5der,\n<size 9>1, 2\n"
+           "<size 12>Maarja Johnson, 2 Dmitri N. Thorsteinsd\u00F3ttir, 3, 1 Aino Beauch\u00EAne"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"W N P\u00F5der"_s, u"Maarja Johnson"_s,
+               u"Dmitri N Thorsteinsd\u00F3ttir"_s, u"Aino Beauch\u00EAne"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
