@@ -141,12 +141,13 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     const TokenLine &segment, const TokenFeatureMap &features) const
 {
-    // An affiliation mark ("Schmidt a") and the inner particles of "van 't Hof" and "de los
-    // Santos" are no words of a name of their own.
+    // An affiliation mark ("Schmidt a"), the inner particles of "van 't Hof" and "de los
+    // Santos" and the small words of an institution's name ("Institute of Applied ...") are no
+    // words of a name of their own.
     const auto countsAsPart = [&segment, &features, this](int t) {
         const QString &text = segment.tokens.at(t).text;
-        const bool mark = text.size() == 1 && text.front().isLower();
-        return isNamePart(segment, t, features) && !mark && !isInnerParticle(text);
+        return isNamePart(segment, t, features) && !text.front().isLower()
+            && !isInnerParticle(text);
     };
     QVector<int> parts;
     for (int t = segment.first; t <= segment.last; ++t) {
@@ -159,6 +160,13 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     int runStart = segment.first;
     int namePartsInRun = 0;
     for (int t = segment.first; t <= segment.last; ++t) {
+        // The words after an institution's or a country's are the rest of an address
+        // ("Research Unit for Energy Systems"), no names.
+        if (features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+            || features.hasFeature(t, FeatureEnum::WordList_Country)) {
+            runs.append(TokenLine(segment.tokens, runStart, segment.last));
+            break;
+        }
         if (!countsAsPart(t))
             continue;
         if (++namePartsInRun == 2) {

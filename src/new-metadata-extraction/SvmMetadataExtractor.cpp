@@ -622,18 +622,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Names set one a line, each followed by a comma and its affiliation ("JANE DOE, Institute
     // of ..."): a line below two author lines that opens as they do, capitalised words in their
     // style and size before the first comma, is one more of them.
-    const auto namesBeforeComma = [&annotated](int line) {
+    // The initials' full stops and hyphens ("J.-W. DOE") and particles count with the words.
+    const auto nameBeforeComma = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
-        constexpr int mostNameWords = 4;
-        for (int t = 0; t < tokens.count() && t <= mostNameWords; ++t) {
+        constexpr int mostNameTokens = 8;
+        int words = 0;
+        for (int t = 0; t < tokens.count() && t <= mostNameTokens; ++t) {
             const QString &text = tokens.at(t).text;
             if (text.startsWith(u','))
-                return t > 0;
-            if (text.isEmpty() || !text.front().isUpper())
-                return false;
+                return words > 1 ? t : -1;
+            const bool initialPart = text == "."_L1 || (text.size() == 2 && text.front() == u'-');
+            const bool particle = annotated.tokenFeatures.hasFeature(
+                tokens.first + t, FeatureEnum::WordList_VanName);
+            if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
+                || (words >= 4 && !initialPart))
+                return -1;
+            words += initialPart ? 0 : 1;
         }
-        return false;
+        return -1;
     };
+    const auto namesBeforeComma = [&](int line) { return nameBeforeComma(line) > 0; };
     const auto opensAlike = [&annotated](int a, int b) {
         const TokenLine &x = annotated.lines.at(a);
         const TokenLine &y = annotated.lines.at(b);
@@ -646,6 +654,76 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && lineLabels.at(i - 2) == LineClassifier::AuthorLine && namesBeforeComma(i)
             && namesBeforeComma(i - 1) && namesBeforeComma(i - 2) && opensAlike(i, i - 1)
             && opensAlike(i - 1, i - 2))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // The same lines when what follows the name's comma is an affiliation: next to one author
+    // line, above or below it, in its style, one line of an affiliation run over aside.
+    const auto namedWithAffiliation = [&](int line) {
+        const int comma = nameBeforeComma(line);
+        if (comma <= 0)
+            return false;
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = tokens.first + comma + 1; t <= tokens.last; ++t) {
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Country))
+                return true;
+        }
+        return false;
+    };
+    const auto runsOver = [&annotated, &namesBeforeComma](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const TokenLine &previous = annotated.lines.at(line - 1);
+        return tokens.count() > 0 && tokens.count() <= 6 && previous.count() > 0
+            && previous.at(previous.count() - 1).text.startsWith(u',') && !namesBeforeComma(line);
+    };
+    const auto joinsNamedLines = [&](int line, int author) {
+        return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
+            && !floats.at(line) && namedWithAffiliation(line) && opensAlike(line, author);
+    };
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || !namedWithAffiliation(i))
+            continue;
+        for (int j = i + 1; j < lineCount; ++j) {
+            if (runsOver(j))
+                continue;
+            if (joinsNamedLines(j, i))
+                lineLabels[j] = LineClassifier::AuthorLine;
+            break;
+        }
+        for (int j = i - 1; j >= 0; --j) {
+            if (j > 0 && runsOver(j))
+                continue;
+            if (joinsNamedLines(j, i))
+                lineLabels[j] = LineClassifier::AuthorLine;
+            break;
+        }
+    }
+    // Names set in columns, each over its own affiliation, put a later row's names below the
+    // first row's affiliations ("Jane Doe" "John Smith" "University of ..." "Anna Berg"): a
+    // line of nothing but names a few lines below an author line, in its style and its size,
+    // which is not the text's.
+    constexpr int affiliationLines = 10;
+    for (int i = 1; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
+            || std::abs(fontSize(i) - bodySize) < sameSize
+            || annotated.lines.at(i).count() == 0)
+            continue;
+        int author = i - 1;
+        while (author >= 0 && i - author <= affiliationLines
+            && lineLabels.at(author) != LineClassifier::AuthorLine
+            && lineLabels.at(author) != LineClassifier::TitleLine)
+            --author;
+        if (author < 0 || i - author > affiliationLines
+            || lineLabels.at(author) != LineClassifier::AuthorLine
+            || std::abs(fontSize(author) - fontSize(i)) >= sameSize
+            || !opensAlike(author, i))
+            continue;
+        // A heading in capitalised words is made of the dictionary's words, names are not.
+        const TokenLine &tokens = annotated.lines.at(i);
+        bool dictionaryWord = false;
+        for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
+            dictionaryWord = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary);
+        if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
@@ -679,7 +757,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text);
     };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
-        return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text);
+        return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
+            || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
@@ -692,18 +771,35 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
     const auto endsList = [&](int line, int next) {
         const TokenLine &tokens = annotated.lines.at(next);
+        // The surname, maybe after its particles ("van den Bosch"), then nothing but marks.
+        int surname = 0;
+        while (surname < tokens.count()
+            && annotated.tokenFeatures.hasFeature(
+                tokens.first + surname, FeatureEnum::WordList_VanName))
+            ++surname;
+        if (surname >= tokens.count() || !isNameWord(tokens.at(surname).text))
+            return false;
+        for (int t = surname + 1; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+                return false;
+        }
+        // The part before it opens with the name's first word: "Sergei N." or "Wojs\u0142aw",
+        // not "K. N. Ferrari", a whole name.
         const TokenLine &before = annotated.lines.at(line);
-        return tokens.count() <= 3 && isNameWord(tokens.at(0).text)
-            && isNameWord(before.at(before.count() - 1).text)
-            && !isSectionHeading(tokens) && !citation.at(next)
-            && !floats.at(next) && lineLabels.at(next) == LineClassifier::OtherLine
+        int part = before.count() - 1;
+        while (part > 0 && !isSeparatorToken(before.at(part - 1).text))
+            --part;
+        return isNameWord(before.at(part).text) && !isSectionHeading(tokens) && !citation.at(next)
+            && !floats.at(next) && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize;
     };
     const auto breaksInsideName = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         if (line + 1 >= lineCount || tokens.count() == 0 || annotated.lines.at(line + 1).count() == 0
             || annotated.lines.at(line + 1).first != tokens.last + 1 || !holdsSeparator(line)
-            || endsWithSeparator(line))
+            || endsWithSeparator(line) || namedWithAffiliation(line)
+            || namedWithAffiliation(line + 1))
             return false;
         if (!(lineLabels.at(line + 1) == LineClassifier::AuthorLine && holdsSeparator(line + 1))
             && !endsList(line, line + 1))

@@ -86,6 +86,9 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")
         << u"Jane Doe, Department of Physics, Germany"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("words of an institution after its cue word")
+        << u"Jane Doe, Institute of Applied Mathematics, Kitano Institute for Energy Systems"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};

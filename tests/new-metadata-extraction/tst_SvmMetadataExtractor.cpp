@@ -529,6 +529,41 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ji-hoon Harris"_s, u"Thi T\u0161ernova"_s,
                u"Wojs\u0142aw W\u00F3jcikiewicz"_s };
+    QTest::newRow("a list's last name broken after its initial is read")
+        << u"<size 18>Deep learning\n<size 12>Katarzyna T. Silva, Sergei N.\nSingh\nThe text"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katarzyna T Silva"_s, u"Sergei N Singh"_s };
+    QTest::newRow("a whole name at the line's end takes no word of the next line")
+        << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLakeside\nThe text"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Fitzgerald"_s, u"K N Ferrari"_s };
+    QTest::newRow("names of a second row below the first row's affiliations are read")
+        << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
+           "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
+           "k.santos@riverbend.edu\n<size 11>Olga Hussein\n<size 10>School of Computer Science\n"
+           "Abstract\n<size 11>The Text Goes On"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"Olga Hussein"_s };
+    QTest::newRow("a surname with its particles and marks alone on the next line is read")
+        << u"<size 18>Deep learning\n<size 12>Anneke Hoffmann 3, and Maarten\n"
+           "van den Bosch 2 [0000-0002-5493-1920]\n<size 10>1 Centre for Climate Research"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anneke Hoffmann"_s, u"Maarten van den Bosch"_s };
+    QTest::newRow("names each before its affiliation are read on both sides of an author line")
+        << u"<size 18>Deep learning\n<size 10>K. KUMAR, Graduate School, Kitano University, Brazil\n"
+           "Y. N. ESPOSITO, Faculty of Medicine, Riverbend College, Germany\n"
+           "J.-W. VAN DER BERG, Department of Physics, University of Northbridge,\nSwitzerland\n"
+           "M. A. TAKAHASHI, Institute of Applied Mathematics, France\n"
+           "O. E. FEATHERSTONEHAUGH, Research Unit for Energy Systems, France\n"
+           "Now, The Text Goes On with its Methods and Results"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s,
+               u"M A TAKAHASHI"_s, u"O E FEATHERSTONEHAUGH"_s };
     QTest::newRow("names handed on past a line of marks are read")
         << u"<size 18>Deep learning\n<size 12>W. N. P\u00F5der,\n<size 9>1, 2\n"
            "<size 12>Maarja Johnson, 2 Dmitri N. Thorsteinsd\u00F3ttir, 3, 1 Aino Beauch\u00EAne"_s
@@ -555,7 +590,7 @@ void TestSvmMetadataExtractor::resultFromLabels()
         lineTypes.append(LineClassifier::LineType(label));
     const SvmMetadataExtractor::Result result = m_untrained->resultFromLabels(annotated, lineTypes);
     QCOMPARE(result.title, title);
-    QCOMPARE(result.authors, authors);
+    QCOMPARE(result.authors.join(u"; "_s), authors.join(u"; "_s));
 }
 
 void TestSvmMetadataExtractor::installedModelsFitTheFeatureLayout_data()
