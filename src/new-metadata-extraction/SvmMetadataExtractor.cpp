@@ -771,11 +771,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
     const auto endsList = [&](int line, int next) {
         const TokenLine &tokens = annotated.lines.at(next);
-        // The surname, maybe after its particles ("van den Bosch"), then nothing but marks.
+        // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch"),
+        // then nothing but marks, an identifier set smaller among them.
         int surname = 0;
         while (surname < tokens.count()
-            && annotated.tokenFeatures.hasFeature(
-                tokens.first + surname, FeatureEnum::WordList_VanName))
+            && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
+                || annotated.tokenFeatures.hasFeature(
+                    tokens.first + surname, FeatureEnum::WordList_VanName)))
             ++surname;
         if (surname >= tokens.count() || !isNameWord(tokens.at(surname).text))
             return false;
@@ -792,21 +794,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             --part;
         return isNameWord(before.at(part).text) && !isSectionHeading(tokens) && !citation.at(next)
             && !floats.at(next) && lineLabels.at(next) != LineClassifier::TitleLine
-            && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize;
+            && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
+            < nearlySameSize;
     };
-    const auto breaksInsideName = [&](int line) {
+    // The line that goes on with a name broken at the end of this one, a line of marks between
+    // them aside, or -1.
+    const auto nameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
-        if (line + 1 >= lineCount || tokens.count() == 0 || annotated.lines.at(line + 1).count() == 0
-            || annotated.lines.at(line + 1).first != tokens.last + 1 || !holdsSeparator(line)
-            || endsWithSeparator(line) || namedWithAffiliation(line)
-            || namedWithAffiliation(line + 1))
-            return false;
-        if (!(lineLabels.at(line + 1) == LineClassifier::AuthorLine && holdsSeparator(line + 1))
-            && !endsList(line, line + 1))
-            return false;
-        const TokenLine &next = annotated.lines.at(line + 1);
-        return endsWithNamePart(tokens) && opensWithNamePart(next)
-            && wordsInPart(tokens, tokens.count() - 1, -1) == 1 && wordsInPart(next, 0, 1) == 1;
+        const int next = wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (next < 0 || next - line > mostLinesApart || tokens.count() == 0
+            || !holdsSeparator(line) || endsWithSeparator(line) || namedWithAffiliation(line)
+            || namedWithAffiliation(next))
+            return -1;
+        if (!(lineLabels.at(next) == LineClassifier::AuthorLine && holdsSeparator(next))
+            && !endsList(line, next))
+            return -1;
+        const TokenLine &following = annotated.lines.at(next);
+        return endsWithNamePart(tokens) && opensWithNamePart(following)
+                && wordsInPart(tokens, tokens.count() - 1, -1) == 1
+                && wordsInPart(following, 0, 1) == 1
+            ? next
+            : -1;
     };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
@@ -844,8 +853,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
-            while (lineLabels.at(last) == LineClassifier::AuthorLine && breaksInsideName(last))
-                ++last;
+            for (int next = 0; lineLabels.at(last) == LineClassifier::AuthorLine
+                 && (next = nameGoesOnAt(last)) >= 0;)
+                last = next;
             const TokenLine run = last == i
                 ? annotated.lines.at(i)
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,

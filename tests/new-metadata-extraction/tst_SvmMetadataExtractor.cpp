@@ -564,6 +564,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s,
                u"M A TAKAHASHI"_s, u"O E FEATHERSTONEHAUGH"_s };
+    QTest::newRow("a name broken before its initial and past a line of marks is read")
+        << u"<size 18>Deep learning\n<size 12>Nomvula W. Johansson 2, and H\u00E9l\u00E8ne\n"
+           "L. Y\u0131lmaz 3 <size 6>[0000-0003-3900-2231]\n<size 12>Ahmed Georgiou 2, Lakshmi G.\n"
+           "<size 6>1 [0000-0001-2706-1604]\n<size 12>Harris\n, I. Wang 2\n<size 10>1 Institute"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Nomvula W Johansson"_s, u"H\u00E9l\u00E8ne L Y\u0131lmaz"_s,
+               u"Ahmed Georgiou"_s, u"Lakshmi G Harris"_s, u"I Wang"_s };
     QTest::newRow("names handed on past a line of marks are read")
         << u"<size 18>Deep learning\n<size 12>W. N. P\u00F5der,\n<size 9>1, 2\n"
            "<size 12>Maarja Johnson, 2 Dmitri N. Thorsteinsd\u00F3ttir, 3, 1 Aino Beauch\u00EAne"_s
