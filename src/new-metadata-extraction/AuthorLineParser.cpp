@@ -302,10 +302,28 @@ int AuthorLineParser::countNamePartTokens(
 
 bool AuthorLineParser::isCitationLine(const TokenLine &line) const
 {
+    // A group of four of an identifier's digits ("0000-0002-5493-1920", an ORCID after a name)
+    // is no year: a dash joins it to another such group.
+    const auto isDigitGroup = [&line](int i) {
+        if (i < 0 || i >= line.count() || line.at(i).text.size() != 4)
+            return false;
+        const QString &text = line.at(i).text;
+        return std::all_of(text.cbegin(), text.cend() - 1, [](QChar c) { return c.isDigit(); })
+            && (text.back().isDigit() || text.back() == u'X');
+    };
+    const auto isDash = [&line](int i) {
+        if (i < 0 || i >= line.count())
+            return false;
+        const QString &text = line.at(i).text;
+        return text == "-"_L1 || text == u"\u2212"_s || text == u"\u2013"_s;
+    };
+    const auto inIdentifier = [&](int i) {
+        return (isDash(i - 1) && isDigitGroup(i - 2)) || (isDash(i + 1) && isDigitGroup(i + 2));
+    };
     // Names carry affiliation marks but no year, and no volume, page or DOI labels.
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
-        if (isYearToken(text))
+        if (isYearToken(text) && !inIdentifier(i))
             return true;
         if (i + 1 == line.count())
             break;

@@ -153,6 +153,9 @@ void TestAuthorLineParser::parse_data()
     // Journal lines that a classifier may take for names
     QTest::newRow("citation with a year")
         << u"Language Awareness (2016) 131: 873–876"_s << QStringList {};
+    QTest::newRow("an identifier's digit groups are no year")
+        << u"Maarten van der Berg 2 [0000 \u2212 0002 \u2212 5493 \u2212 1920]"_s
+        << QStringList { u"Maarten van der Berg"_s };
     QTest::newRow("citation with volume and pages")
         << u"Biology of Sex Differences, Vol. 3, No. 3, pp. 718–720"_s << QStringList {};
     QTest::newRow("citation with a DOI")
