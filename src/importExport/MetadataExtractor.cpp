@@ -416,8 +416,18 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
     QList<QStringList> authors;
     authors.reserve(names.size());
     for (const QString &name : names) {
-        QStringList parts
-            = NameParser::parseName(withParticlesInSurname(name), NameParser::CommaSeparatedInput);
+        QString text = withParticlesInSurname(name);
+        // A name set all in capitals is brought to its usual case first: its initials stand
+        // apart ("H S DOE"), so "HUI LI" has a given name of three letters, not three initials.
+        if (text == text.toUpper() && text != text.toLower()) {
+            QStringList words = text.split(u' ');
+            for (QString &word : words) {
+                if (word.size() > 1)
+                    word = capitalizedWords(word);
+            }
+            text = words.join(u' ');
+        }
+        QStringList parts = NameParser::parseName(text, NameParser::CommaSeparatedInput);
         // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
         // are right as printed.
         for (QString &part : parts) {

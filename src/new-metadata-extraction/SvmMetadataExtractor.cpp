@@ -518,12 +518,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A line of a large title that the classifiers missed, at the start or end of the title,
     // is known by its size: the same as the title line next to it.
     // A page number or a line of marks stands between a title and a running head.
+    // A title set in the text's size is known by its bold face, the same on both lines.
+    const auto allBold = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = 0; t < tokens.count(); ++t) {
+            if (!tokens.at(t).format.testFlag(Token::Bold))
+                return false;
+        }
+        return tokens.count() > 0;
+    };
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))
             && !isArticleTypeLabel(annotated.lines.at(line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
-            && std::abs(fontSize(titleLine) - bodySize) >= sameSize
+            && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
+                || (allBold(titleLine) && allBold(line)))
             && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
     };
     for (int i = lineCount - 2; i >= 0; --i) {

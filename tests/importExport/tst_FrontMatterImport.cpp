@@ -19,6 +19,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void fields_data();
     void fields();
+    void titleAndAuthors_data();
+    void titleAndAuthors();
 
 private:
     QTemporaryDir m_dir;
@@ -129,6 +131,44 @@ void TestFrontMatterImport::fields()
         if (!value.isNull())
             QCOMPARE(document->fieldValue<QString>(field), value);
     }
+}
+
+void TestFrontMatterImport::titleAndAuthors_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("authors");
+    // Title blocks as document classes print them, with floats, headings and blocks of names
+    // around them.
+    QTest::newRow("tugboat-two-line-title")
+        << u"Global Detection for Wireless Channels in Developing Countries and Its Consequences "
+           "for Typesetting"_s
+        << QStringList { u"Katarzyna T Silva"_s, u"Akiko S Harris"_s, u"Sergei N Singh"_s };
+    QTest::newRow("ieee-memberships")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Hui Li"_s, u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("acm-reference-format")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Hui Li"_s, u"Jo\u00E3o Pereira"_s, u"Anna Berg"_s };
+    QTest::newRow("float-before-title")
+        << u"Flowering time of alpine meadow plants and snow melt"_s
+        << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
+    QTest::newRow("capitals-title-heading")
+        << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+}
+
+void TestFrontMatterImport::titleAndAuthors()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, authors);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QStringList names;
+    for (const QStringList &parts : document->authors())
+        names.append(parts.join(u' '));
+    QCOMPARE(names.join(u"; "_s), authors.join(u"; "_s));
 }
 
 QTEST_GUILESS_MAIN(TestFrontMatterImport)

@@ -309,6 +309,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\nfor parsing\nof text\n<size 12>John Smith"_s + body
         << QList<int> { -1, 2, -1, 1, -1, -1 } << u"Deep learning for parsing of text"_s
         << QStringList { u"John Smith"_s };
+    QTest::newRow("a missed bold line of a bold title in the text's size is joined")
+        << u"<size 10>TUGboat, Volume 10 (2014), No. 6\n<b>Global Detection for Wireless "
+           "Channels in\nDeveloping Countries</b>\nJane Doe, John Smith\n<b>Abstract</b>"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1, -1 }
+        << u"Global Detection for Wireless Channels in Developing Countries"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a missed line in another size is not joined")
         << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
         << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
