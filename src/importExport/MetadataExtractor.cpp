@@ -196,6 +196,29 @@ QString plainPageText(PdfTextExtractor *extractor, int page)
     return texts.join(u'\n');
 }
 
+// Whether the pages print a journal's name only inside the paper's title ("... of Graph Neural
+// Networks?"): then it names no journal. The title may break over lines, and a running head
+// may repeat it; elsewhere the name counts as printed as it stands or in capitals.
+bool printedOnlyInTitle(const QString &journal, const QString &title, const QString &text)
+{
+    if (journal.isEmpty() || title.isEmpty() || !title.contains(journal, Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression wordPattern(u"[\\p{L}\\p{N}]+"_s);
+    QStringList words;
+    QRegularExpressionMatchIterator found = wordPattern.globalMatch(title);
+    while (found.hasNext())
+        words.append(QRegularExpression::escape(found.next().captured(0)));
+    if (words.isEmpty())
+        return false;
+    const QRegularExpression printedTitle(words.join(u"[^\\p{L}\\p{N}]+"_s),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString rest = text;
+    rest.replace(printedTitle, u" "_s);
+    rest = rest.simplified();
+    const QString name = journal.simplified();
+    return !rest.contains(name) && !rest.contains(name.toUpper());
+}
+
 } // namespace
 
 MetadataExtractor::MetadataExtractor() = default;
@@ -641,16 +664,20 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
         document->setFieldValue(Document::YearField, year);
 }
 
-void MetadataExtractor::extractJournal(Document::Pointer document, const QString &)
+void MetadataExtractor::extractJournal(Document::Pointer document, const QString &text)
 {
     QString journal;
     if (m_xmpQuality.acceptable())
         journal = xmpValue(u"prism:publicationName"_s);
     // A journal printed in the page head or foot is the common case of an offline import.
-    if (journal.isEmpty())
-        journal = firstRuleBased(u"PublJournal"_s).simplified();
-    if (journal.isEmpty())
-        journal = firstRuleBased(u"PublJournal3"_s).simplified();
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    for (const QString &rule : { u"PublJournal"_s, u"PublJournal3"_s }) {
+        if (!journal.isEmpty())
+            break;
+        journal = firstRuleBased(rule).simplified();
+        if (printedOnlyInTitle(journal, title, text))
+            journal.clear();
+    }
     if (!journal.isEmpty())
         document->setFieldValue(Document::PublicationField, journal);
 }
