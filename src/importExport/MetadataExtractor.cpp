@@ -197,26 +197,61 @@ QString plainPageText(PdfTextExtractor *extractor, int page)
 }
 
 // Whether the pages print a journal's name only inside the paper's title ("... of Graph Neural
-// Networks?"): then it names no journal. The title may break over lines, and a running head
-// may repeat it; elsewhere the name counts as printed as it stands or in capitals.
+// Networks?"): then it names no journal. A copy of the title, broken over lines or cut short in
+// a running head, is known by the title's word before or after the name; elsewhere the name
+// counts as printed as it stands or in capitals, not as words of a sentence ("the data").
 bool printedOnlyInTitle(const QString &journal, const QString &title, const QString &text)
 {
-    if (journal.isEmpty() || title.isEmpty() || !title.contains(journal, Qt::CaseInsensitive))
-        return false;
     static const QRegularExpression wordPattern(u"[\\p{L}\\p{N}]+"_s);
-    QStringList words;
-    QRegularExpressionMatchIterator found = wordPattern.globalMatch(title);
-    while (found.hasNext())
-        words.append(QRegularExpression::escape(found.next().captured(0)));
-    if (words.isEmpty())
+    const auto wordsOf = [](const QString &from) {
+        QStringList words;
+        QRegularExpressionMatchIterator found = wordPattern.globalMatch(from);
+        while (found.hasNext())
+            words.append(found.next().captured(0));
+        return words;
+    };
+    const QStringList name = wordsOf(journal);
+    const QStringList titleWords = wordsOf(title);
+    const auto same = [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    const auto wordsAt = [&](const QStringList &words, qsizetype at, Qt::CaseSensitivity cs) {
+        if (at < 0 || at + name.size() > words.size())
+            return false;
+        for (qsizetype w = 0; w < name.size(); ++w) {
+            if (words.at(at + w).compare(name.at(w), cs) != 0)
+                return false;
+        }
+        return true;
+    };
+    qsizetype inTitle = -1;
+    for (qsizetype at = 0; inTitle < 0 && at < titleWords.size(); ++at) {
+        if (wordsAt(titleWords, at, Qt::CaseInsensitive))
+            inTitle = at;
+    }
+    if (name.isEmpty() || inTitle < 0)
         return false;
-    const QRegularExpression printedTitle(words.join(u"[^\\p{L}\\p{N}]+"_s),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    QString rest = text;
-    rest.replace(printedTitle, u" "_s);
-    rest = rest.simplified();
-    const QString name = journal.simplified();
-    return !rest.contains(name) && !rest.contains(name.toUpper());
+    const QStringList words = wordsOf(text);
+    for (qsizetype at = 0; at < words.size(); ++at) {
+        if (!wordsAt(words, at, Qt::CaseInsensitive))
+            continue;
+        const qsizetype after = inTitle + name.size();
+        const bool titleCopy = (inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
+            || (after < titleWords.size() && at + name.size() < words.size()
+                && same(words.at(at + name.size()), titleWords.at(after)));
+        if (titleCopy)
+            continue;
+        bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);
+        for (qsizetype w = 0; !asPrinted && w < name.size(); ++w) {
+            const QString &word = words.at(at + w);
+            if (word != word.toUpper())
+                break;
+            asPrinted = w + 1 == name.size();
+        }
+        if (asPrinted)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
