@@ -764,7 +764,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return false;
         if (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text))
             return true;
-        return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text);
+        return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
+            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName);
     };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)

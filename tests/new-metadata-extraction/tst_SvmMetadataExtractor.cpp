@@ -571,6 +571,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s,
                u"M A TAKAHASHI"_s, u"O E FEATHERSTONEHAUGH"_s };
+    QTest::newRow("a name broken inside its particles is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Olga P. Fitzgerald, Sergei T. van\nder Berg, Robert "
+           "C. Watanabe"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Olga P Fitzgerald"_s, u"Sergei T van der Berg"_s,
+               u"Robert C Watanabe"_s };
     QTest::newRow("a name broken before its initial and past a line of marks is read")
         << u"<size 18>Deep learning\n<size 12>Nomvula W. Johansson 2, and H\u00E9l\u00E8ne\n"
            "L. Y\u0131lmaz 3 <size 6>[0000-0003-3900-2231]\n<size 12>Ahmed Georgiou 2, Lakshmi G.\n"
