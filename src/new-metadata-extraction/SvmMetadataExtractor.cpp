@@ -822,9 +822,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !endsList(line, next))
             return -1;
         const TokenLine &following = annotated.lines.at(next);
+        // The part before the break holds the name's first word, or only its initials
+        // ("A." then "Clark a, b").
+        const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
+        const bool initialsBefore = wordsBefore == 0 && isNameWord(following.at(0).text)
+            && (isInitial(tokens.at(tokens.count() - 1).text)
+                || (tokens.count() > 1 && tokens.at(tokens.count() - 1).text == "."_L1
+                    && isInitial(tokens.at(tokens.count() - 2).text)));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
-                && wordsInPart(tokens, tokens.count() - 1, -1) == 1
-                && wordsInPart(following, 0, 1) == 1
+                && (wordsBefore == 1 || initialsBefore) && wordsInPart(following, 0, 1) == 1
             ? next
             : -1;
     };

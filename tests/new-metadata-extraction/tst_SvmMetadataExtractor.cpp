@@ -571,6 +571,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s,
                u"M A TAKAHASHI"_s, u"O E FEATHERSTONEHAUGH"_s };
+    QTest::newRow("a name broken after its initials alone is read across the break")
+        << u"<size 18>Deep learning\n<size 12>T. Fontaine a, b, S. Patel a, A. K.\n"
+           "Clark a, b, I. Hansen a"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Fontaine"_s, u"S Patel"_s, u"A K Clark"_s, u"I Hansen"_s };
     QTest::newRow("a name broken inside its particles is read across the break")
         << u"<size 18>Deep learning\n<size 12>Olga P. Fitzgerald, Sergei T. van\nder Berg, Robert "
            "C. Watanabe"_s
